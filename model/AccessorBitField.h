@@ -26,10 +26,9 @@ public:
   // 2 to the power (last - first): the weight of the field's top bit, used for sign extension.
   uint32_t TopBit() const { return m_topBit; }
 
+private:
   uint32_t m_mask;
   uint32_t m_shift;
-
-private:
   uint32_t m_topBit;
 };
 
@@ -57,7 +56,6 @@ struct TContainer {
 template <unsigned kBytes, EByteOrder kOrder, bool kSigned>
 class TAccessorBitFieldT : public IAccessorI {
 public:
-  static constexpr unsigned kContainerBytes = kBytes;
 
   TAccessorBitFieldT(uint8_t /*pmid*/, unsigned first, unsigned last)
       : m_layout(first, last), m_sign(kSigned ? m_layout.TopBit() : 0) {}
@@ -73,8 +71,6 @@ public:
   }
   int Get(const void* data, unsigned offset) const override { return GetRaw(data, offset); }
   int Put(void* data, unsigned offset, int value) const override { return PutRaw(data, offset, value); }
-
-  uint32_t Mask() const { return m_layout.m_mask; }
 
 protected:
   using Container = TContainer<kBytes, kOrder>;
@@ -208,8 +204,6 @@ public:
 // the bank in the second. Uses no bit field.
 class CAccessorBNKPGM : public IAccessorI {
 public:
-  static constexpr unsigned kContainerBytes = 2;
-
   CAccessorBNKPGM(uint8_t pmid, unsigned first, unsigned last);
   int GetRaw(const void* data, unsigned offset) const override;
   int PutRaw(void* data, unsigned offset, int raw) const override;
