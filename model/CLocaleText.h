@@ -1,0 +1,31 @@
+#pragma once
+
+// Number text in the C locale whatever the host set: a host that calls
+// setlocale must not turn "1.5" into "1,5" on a page or break typed values.
+// All functions may be called from any thread.
+
+#include <locale.h>
+
+namespace Z6200 {
+
+// The process-wide C locale object, created on first use.
+locale_t CLocale();
+
+// strtod/strtof in the C locale.
+double StrToDoubleC(const char* text, char** end);
+float StrToFloatC(const char* text, char** end);
+
+// Switches the calling thread to the C locale for its lifetime (for printf and
+// sscanf families that have no _l variant).
+class CScopedCLocale {
+ public:
+  CScopedCLocale() : m_previous(uselocale(CLocale())) {}
+  ~CScopedCLocale() { uselocale(m_previous); }
+  CScopedCLocale(const CScopedCLocale&) = delete;
+  CScopedCLocale& operator=(const CScopedCLocale&) = delete;
+
+ private:
+  locale_t m_previous;
+};
+
+}  // namespace Z6200
