@@ -6,6 +6,8 @@
 
 #include <locale.h>
 
+#include <limits>
+
 namespace Z6200 {
 
 // The process-wide C locale object, created on first use.
@@ -14,6 +16,16 @@ locale_t CLocale();
 // strtod/strtof in the C locale.
 double StrToDoubleC(const char* text, char** end);
 float StrToFloatC(const char* text, char** end);
+
+// double to float the IEEE way (out of range gives an infinity) without the
+// undefined out-of-range conversion of the language.
+inline float ToFloatIeee(double d) {
+  constexpr double kMax = std::numeric_limits<float>::max();
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  if (d > kMax) return kInf;
+  if (d < -kMax) return -kInf;
+  return static_cast<float>(d);
+}
 
 // Switches the calling thread to the C locale for its lifetime (for printf and
 // sscanf families that have no _l variant).

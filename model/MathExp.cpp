@@ -1,6 +1,7 @@
 #include "model/MathExp.h"
 
 #include <cstring>
+#include <type_traits>
 
 #include "model/CLocaleText.h"
 
@@ -60,7 +61,10 @@ class Lexer {
     const double number = Z6200::StrToDoubleC(m_pos, &after);
     if (after == m_pos) return kFail;
     m_pos = after;
-    return Value(tok, static_cast<T>(number));
+    if constexpr (std::is_same_v<T, float>)
+      return Value(tok, Z6200::ToFloatIeee(number));
+    else
+      return Value(tok, number);
   }
 
  private:
