@@ -17,6 +17,7 @@ public:
 // the value is the editor's number (a list position for enumerations and sample banks).
 class IAccessorI : public IAccessor {
 public:
+  // Every operation: any thread holding the model lock (the MIDI read thread writes received values).
   virtual int GetRaw(const void* data, unsigned offset) const = 0;
   // Returns the raw value as it reads back after the write, so a caller sees any truncation.
   virtual int PutRaw(void* data, unsigned offset, int raw) const = 0;
@@ -27,6 +28,7 @@ public:
 // Text accessor over a fixed-size name field.
 class IAccessorS : public IAccessor {
 public:
+  // Both operations: any thread holding the model lock.
   virtual std::string Get(const void* data, unsigned offset) const = 0;
   virtual std::string Put(void* data, unsigned offset, const char* text) const = 0;
 };

@@ -36,8 +36,9 @@ public:
   // Makes the converter that names a bank's samples. The name-list converters build on the banks, so
   // they hand their maker in once at start-up; without one a bank has no converter.
   using FnConverterMaker = IStringConverter* (*)(CExBank* bank);
-  static void SetConverterMaker(FnConverterMaker maker);
+  static void SetConverterMaker(FnConverterMaker maker);  // any thread
 
+  // Every other operation: the MIDI read thread or the main thread, with the model lock held.
   CExBank();
   CExBank(long id, const char* shortName, const char* longName, int sampleCount);
   ~CExBank();
@@ -63,6 +64,8 @@ private:
   void Init(const char* shortName, const char* longName);
 };
 
+// Filled by the link (its receive handlers run on the MIDI read thread) and read by sections and pages on
+// the main thread: every operation runs on either thread, with the model lock held.
 class CExBankList {
 public:
   CExBankList() = default;
