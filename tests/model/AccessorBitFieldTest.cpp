@@ -246,6 +246,10 @@ TEST(BitFieldAccessors, SpecialCodingsKeepTheBitsAroundTheirField) {
       {"Waveform", Make<CAccessorUBF8WaveformTessel>(0, 3), 1, 0, 3},
       {"FORMANTSFT", Make<CAccessorSBF8FORMANTSFT>(5, 7), 1, 5, 7},
       {"SF4", Make<CAccessorUBF32SF4>(3, 27), 4, 3, 27},
+      // These recode their whole byte (or both bytes) but nothing beyond.
+      {"TAdjPCM", Make<CAccessorUBF8TAdjPCM>(0, 7), 1, 0, 7},
+      {"TAdjTessel", Make<CAccessorUBF8TAdjTessel>(0, 7), 1, 0, 7},
+      {"BNKPGM", Make<CAccessorBNKPGM>(0, 0), 2, 0, 15},
   };
   std::mt19937 random(99);
   for (const Kind& kind : kinds) {
