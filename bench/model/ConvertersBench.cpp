@@ -37,29 +37,15 @@ BENCHMARK(Baseline_snprintf);
 
 // Evaluator -------------------------------------------------------------------
 
-void MathExp_number(benchmark::State& state) {
-  float r = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(mathexp::eval("64.5", 1.0f, r));
+template <typename T>
+void MathExp(benchmark::State& state, const char* text, T x) {
+  T r = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(mathexp::eval(text, x, r));
 }
-BENCHMARK(MathExp_number);
-
-void MathExp_v(benchmark::State& state) {
-  float r = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(mathexp::eval("v", 1.0f, r));
-}
-BENCHMARK(MathExp_v);
-
-void MathExp_group(benchmark::State& state) {
-  float r = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(mathexp::eval("(v-64)", 70.0f, r));
-}
-BENCHMARK(MathExp_group);
-
-void MathExp_double(benchmark::State& state) {
-  double r = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(mathexp::eval("100-v", 30.0, r));
-}
-BENCHMARK(MathExp_double);
+BENCHMARK_CAPTURE(MathExp, number, "64.5", 1.0f);
+BENCHMARK_CAPTURE(MathExp, v, "v", 1.0f);
+BENCHMARK_CAPTURE(MathExp, group, "(v-64)", 70.0f);
+BENCHMARK_CAPTURE(MathExp, double, "100-v", 30.0);
 
 // Converters ------------------------------------------------------------------
 
@@ -133,10 +119,8 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nRatios (time per call):\n");
-  reporter.PrintRatio("MathExp_number", "Baseline_strtod");
-  reporter.PrintRatio("MathExp_v", "Baseline_strtod");
-  reporter.PrintRatio("MathExp_group", "Baseline_strtod");
-  reporter.PrintRatio("MathExp_double", "Baseline_strtod");
+  for (const char* name : {"MathExp/number", "MathExp/v", "MathExp/group", "MathExp/double"})
+    reporter.PrintRatio(name, "Baseline_strtod");
   reporter.PrintRatio("Continuous_Format", "Baseline_snprintf");
   reporter.PrintRatio("Continuous_Parse", "Baseline_strtod");
   reporter.PrintRatio("Enum_Format", "Baseline_snprintf");
