@@ -56,7 +56,6 @@ struct TContainer {
 template <unsigned kBytes, EByteOrder kOrder, bool kSigned>
 class TAccessorBitFieldT : public IAccessorI {
 public:
-
   TAccessorBitFieldT(uint8_t /*pmid*/, unsigned first, unsigned last)
       : m_layout(first, last), m_sign(kSigned ? m_layout.TopBit() : 0) {}
 
