@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "model/AccessorMapped.h"
 #include "model/AccessorStr.h"
 #include "model/ExBank.h"
+#include "bench/model/RatioReporter.h"
 
 namespace {
 
@@ -112,31 +112,15 @@ void BM_Text_Name24(benchmark::State& state) {
 }
 BENCHMARK(BM_Text_Name24);
 
-// Prints the normal table, then each benchmark's time relative to the baseline.
-class CRatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& reports) override {
-    ConsoleReporter::ReportRuns(reports);
-    for (const Run& run : reports) m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-  }
-  void PrintRatios() const {
-    auto base = m_times.find("BM_Baseline_InlineField");
-    if (base == m_times.end() || base->second <= 0) return;
-    std::printf("\nTime relative to BM_Baseline_InlineField:\n");
-    for (const auto& [name, time] : m_times) std::printf("  %-28s %6.2fx\n", name.c_str(), time / base->second);
-  }
-
-private:
-  std::map<std::string, double> m_times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  CRatioReporter reporter;
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  j7bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
+  std::printf("\nRatios (time per get and put):\n");
+  reporter.PrintAllRatios("BM_Baseline_InlineField");
   benchmark::Shutdown();
   return 0;
 }
