@@ -86,6 +86,7 @@ bool CoreMIDIOut::SendLong(const void* bytes, unsigned length, unsigned timeoutM
         std::lock_guard lock(m_requestLock);
         request->token = ++m_lastToken;
         m_awaitedToken = request->token;
+        m_awaitedComplete = false;
         m_inFlight.push_back(std::move(owned));
     }
     m_completion.Reset();
@@ -95,9 +96,10 @@ bool CoreMIDIOut::SendLong(const void* bytes, unsigned length, unsigned timeoutM
         m_awaitedToken = 0;
         return false;
     }
-    const bool completed = m_completion.Wait(timeoutMs);
+    bool completed = m_completion.Wait(timeoutMs);
     {
         std::lock_guard lock(m_requestLock);
+        completed = completed && m_awaitedComplete;
         m_awaitedToken = 0;
     }
     m_completion.Reset();
@@ -113,7 +115,11 @@ void CoreMIDIOut::Completion(MidiSysexSendRequest* request)
 void CoreMIDIOut::OnCompletion(Request* request)
 {
     std::lock_guard lock(m_requestLock);
-    if (request->complete && request->token == m_awaitedToken)
+    if (request->token == m_awaitedToken) {
+        // A transfer the system gave up on also ends the wait, as a failure: otherwise a send
+        // without time-out would wait for ever.
+        m_awaitedComplete = request->complete;
         m_completion.Set();
+    }
     m_inFlight.remove_if([request](const std::unique_ptr<Request>& held) { return held.get() == request; });
 }

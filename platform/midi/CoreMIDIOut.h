@@ -47,4 +47,5 @@ private:
     std::list<std::unique_ptr<Request>> m_inFlight;
     std::uint64_t m_lastToken = 0;
     std::uint64_t m_awaitedToken = 0;  // 0: nobody waits
+    bool m_awaitedComplete = false;    // how the awaited request ended
 };

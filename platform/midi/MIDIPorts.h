@@ -44,7 +44,7 @@ public:
     virtual bool IsOpen() = 0;
     // Any thread. Sends one packet of at most 256 bytes now.
     virtual bool SendShort(const void* bytes, unsigned length) = 0;
-    // One thread at a time. Sends a system-exclusive block and waits up to timeoutMs
+    // Any one thread at a time (the remote link's sender thread). Sends a system-exclusive block and waits up to timeoutMs
     // (0xFFFFFFFF: for ever) for it to go out; true when it did in time.
     virtual bool SendLong(const void* bytes, unsigned length, unsigned timeoutMs) = 0;
 };

@@ -97,8 +97,8 @@ public:
     virtual MidiStatus SendSysex(MidiPortRef port, MidiSysexSendRequest* request) = 0;
 };
 
-// The system the ports of this process use: the one installed by SetMidiSystem, else the
-// ALSA sequencer. A port keeps the system it was made with alive.
+// Any thread. The system the ports of this process use: the one installed by SetMidiSystem,
+// else the ALSA sequencer. A port keeps the system it was made with alive.
 std::shared_ptr<IMidiSystem> GetMidiSystem();
-// Installs the system for ports created from now on; null goes back to the ALSA sequencer.
+// Any thread. Installs the system for ports created from now on; null goes back to the ALSA sequencer.
 void SetMidiSystem(std::shared_ptr<IMidiSystem> system);

@@ -98,16 +98,28 @@ std::size_t CVirtualMidiSystem::HeldSysexCount(MidiEndpointRef destination)
 
 std::size_t CVirtualMidiSystem::ReleaseSysex(MidiEndpointRef destination, std::size_t count)
 {
+    return EndHeldSysex(destination, count, false);
+}
+
+std::size_t CVirtualMidiSystem::FailSysex(MidiEndpointRef destination, std::size_t count)
+{
+    return EndHeldSysex(destination, count, true);
+}
+
+std::size_t CVirtualMidiSystem::EndHeldSysex(MidiEndpointRef destination, std::size_t count, bool fail)
+{
     std::lock_guard lock(m_lock);
     Endpoint* endpoint = FindEndpoint(destination);
     if (!endpoint)
         return 0;
-    std::size_t released = 0;
-    for (; released < count && !endpoint->held.empty(); ++released) {
-        Enqueue({Job::Kind::Sysex, destination, {}, endpoint->held.front()});
+    std::size_t ended = 0;
+    for (; ended < count && !endpoint->held.empty(); ++ended) {
+        SysexJob job = endpoint->held.front();
         endpoint->held.pop_front();
+        job.fail = fail;
+        Enqueue({Job::Kind::Sysex, destination, {}, job});
     }
-    return released;
+    return ended;
 }
 
 void CVirtualMidiSystem::Flush()
@@ -366,14 +378,14 @@ void CVirtualMidiSystem::RunSysex(MidiEndpointRef destination, const SysexJob& j
     // until DisposeClient has seen the transfer end.
     CallClient(job.port, [&](const Port&) {
         MidiSysexSendRequest& request = *job.request;
-        for (std::uint32_t sent = 0; sent < request.bytesToSend;) {
+        for (std::uint32_t sent = 0; !job.fail && sent < request.bytesToSend;) {
             const std::uint32_t length = std::min(kSysexChunk, request.bytesToSend - sent);
             MidiPacketList list;
             list.Add(request.data + sent, length);
             DeliverTo(destination, list);
             sent += length;
         }
-        request.complete = true;
+        request.complete = !job.fail;
         if (request.completionProc)
             request.completionProc(&request);
     });

@@ -49,8 +49,11 @@ public:
     std::size_t HeldSysexCount(MidiEndpointRef destination);
     // Sends the oldest held requests; returns how many were released.
     std::size_t ReleaseSysex(MidiEndpointRef destination, std::size_t count);
+    // Ends the oldest held requests unsent, as a device that stopped taking data would.
+    std::size_t FailSysex(MidiEndpointRef destination, std::size_t count);
 
-    // Waits until everything queued so far has been delivered.
+    // Waits until everything queued so far has been delivered; not from inside a sink,
+    // read procedure or completion.
     void Flush();
 
     std::size_t GetNumberOfSources() override;
@@ -72,6 +75,7 @@ private:
     struct SysexJob {
         MidiPortRef port;
         MidiSysexSendRequest* request;
+        bool fail = false;
     };
     struct Endpoint {
         bool isSource = false;
@@ -102,6 +106,7 @@ private:
     Endpoint* FindEndpoint(MidiEndpointRef ref);  // m_lock held
     MidiEndpointRef AddEndpoint(bool isSource, const VirtualEndpointProperties& properties, DestinationSink sink);
     MidiStatus AddPort(MidiClientRef client, Port port, MidiPortRef* ref);
+    std::size_t EndHeldSysex(MidiEndpointRef destination, std::size_t count, bool fail);
     void Enqueue(Job job);  // m_lock held
 
     // Delivery thread:

@@ -148,6 +148,21 @@ TEST_F(Loopback, ALateCompletionDoesNotEndTheNextSend)
     EXPECT_TRUE(waiting.get());
 }
 
+TEST_F(Loopback, ATransferTheSystemGivesUpEndsAWaitWithoutLimitAsAFailure)
+{
+    m_system->HoldSysex(m_destination, true);
+    const Bytes message = SysexOf(10);
+    auto waiting = std::async(std::launch::async, [&] {
+        return m_output->SendLong(message.data(), static_cast<unsigned>(message.size()), 0xFFFFFFFF);
+    });
+    while (m_system->HeldSysexCount(m_destination) < 1)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_EQ(m_system->FailSysex(m_destination, 1), 1u);
+    EXPECT_FALSE(waiting.get());
+    m_system->Flush();
+    EXPECT_TRUE(m_callback.Calls().empty());
+}
+
 TEST_F(Loopback, ClosingDropsRequestsStillInFlight)
 {
     m_system->HoldSysex(m_destination, true);
