@@ -75,13 +75,16 @@ bool CCoreMIDIIn::Open(const MIDIDevKey* key, IMIDIInCallback* callback, int, in
         if (const MidiStatus status = m_system->CreateClient("MIDIClient", &m_client))
             throw ZWTMacOSException(status, nullptr);
         m_inSysex = false;
+        // The source and callback are settled before the port exists: anything may send to
+        // the port as soon as it does, and the read thread reads the callback from then on.
+        const MidiEndpointRef source = EndpointFromKey(key);
+        if (!source)
+            return false;
+        m_callback = callback;
         if (const MidiStatus status =
                 m_system->CreateInputPort(m_client, "Input Port", &CCoreMIDIIn::MIDIReadProcStatic, this, &m_port))
             throw ZWTMacOSException(status, nullptr);
-        m_source = EndpointFromKey(key);
-        if (!m_source)
-            return false;
-        m_callback = callback;
+        m_source = source;
         if (const MidiStatus status = m_system->ConnectSource(m_port, m_source, nullptr))
             throw ZWTMacOSException(status, nullptr);
         return true;
