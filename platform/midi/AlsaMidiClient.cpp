@@ -76,10 +76,9 @@ void CAlsaMidiClient::Shutdown()
         m_transfers.clear();
     }
     m_sendWake.notify_all();
+    // Wakes the read thread's poll; an eventfd write of 1 cannot fail short of overflow.
     const std::uint64_t one = 1;
-    if (write(m_wakeFd, &one, sizeof one) < 0) {
-        // The counter cannot overflow from a single write; nothing else can fail here.
-    }
+    [[maybe_unused]] const ssize_t written = write(m_wakeFd, &one, sizeof one);
     if (m_reader.joinable())
         m_reader.join();
     if (m_sender.joinable())
