@@ -90,6 +90,10 @@ private:
     struct Timer;
     struct Watch;
 
+    template <typename Entry>
+    uint64_t Insert(std::map<uint64_t, std::shared_ptr<Entry>>& entries, std::shared_ptr<Entry> entry);
+    template <typename Entry>
+    bool Erase(std::map<uint64_t, std::shared_ptr<Entry>>& entries, uint64_t id);
     bool Pass(int timeoutMs);
     int TimeoutFor(std::chrono::milliseconds maxWait);
     bool RunDueTimers();
