@@ -2,6 +2,7 @@
 
 #include "files/CMakeTree.h"
 #include "files/CVeldArchiverDecoder.h"
+#include "platform/HfcSystem.h"
 
 #include <cstring>
 
@@ -21,8 +22,9 @@ void writeLE32(unsigned char* p, uint32_t v)
         p[i] = static_cast<unsigned char>(v >> (8 * i));
 }
 
-void reportExtractFailure(const char* /*reason*/)
+void reportExtractFailure(const char* reason)
 {
+    HfcDebugPrintf("CVeldArchiver::extractData() - %s", reason);
 }
 } // namespace
 
