@@ -28,7 +28,8 @@ uint32_t uncompressedSizeOf(const Bytes& archive)
 {
     uint32_t compressed = 0, uncompressed = 0;
     uint16_t crc = 0;
-    CVeldArchiver::getHeaderInfo(archive.data(), compressed, uncompressed, crc);
+    if (archive.size() >= CVeldArchiver::kHeaderSize)
+        CVeldArchiver::getHeaderInfo(archive.data(), compressed, uncompressed, crc);
     return uncompressed;
 }
 
@@ -38,7 +39,7 @@ std::size_t extract(const Bytes& archive)
     const std::size_t capacity = std::max<std::size_t>(1, uncompressedSizeOf(archive));
     std::unique_ptr<unsigned char[]> out(new unsigned char[capacity]);
     std::unique_ptr<unsigned char[]> exact(new unsigned char[archive.size()]);
-    std::memcpy(exact.get(), archive.data(), archive.size());
+    std::copy(archive.begin(), archive.end(), exact.get());
     return CVeldArchiver::extractData(exact.get(), archive.size(), out.get(), capacity);
 }
 
