@@ -161,6 +161,23 @@ TEST(StoredArchive, IncompressibleDataIsStoredAndReadBack)
     EXPECT_EQ(out, data);
 }
 
+// Equal sizes are the only mark of a stored body, yet coded output can fill the input's size exactly: such a
+// body fails the stored CRC check and must still be decoded.
+TEST(StoredArchive, CodedBodyOfExactlyTheInputSizeIsDecoded)
+{
+    Bytes data = randomBytes(4000, 1);
+    data.resize(31);
+    for (std::size_t i = 15; i < data.size(); ++i)
+        data[i] = data[i - 14];
+    const Archive a = compress(data);
+    ASSERT_EQ(a.compressedSize, a.uncompressedSize);
+    ASSERT_FALSE(std::equal(data.begin(), data.end(), a.bytes.begin() + 16)) << "fixture no longer codes to 31 bytes";
+
+    Bytes out(data.size());
+    EXPECT_EQ(CVeldArchiver::extractData(a.bytes.data(), a.bytes.size(), out.data(), out.size()), data.size());
+    EXPECT_EQ(out, data);
+}
+
 TEST(ArchiveEncoder, OutputDoesNotDependOnEarlierCompressions)
 {
     const Bytes text = textLike(30000, 11);
