@@ -82,6 +82,9 @@ struct SEncoder
 
     void putbits(int count, unsigned value);
     void output(unsigned c, unsigned p);
+    int usedCLen() const;
+    template <typename Visit>
+    void walkCLen(int n, Visit visit) const;
     void count_t_freq();
     void write_pt_len(int count, int countBits, int zeroRunIndex);
     void write_c_len();
@@ -354,19 +357,25 @@ void SEncoder::output(unsigned c, unsigned p)
     }
 }
 
-void SEncoder::count_t_freq()
+int SEncoder::usedCLen() const
 {
-    for (auto& f : tFreq)
-        f = 0;
     int n = kNC;
     while (n > 0 && cLen[n - 1] == 0)
         --n;
+    return n;
+}
+
+// The character/length code lengths as the pt code carries them: one pt symbol per item, zero runs with
+// extra bits. visit(symbol, extra bit count, extra value).
+template <typename Visit>
+void SEncoder::walkCLen(int n, Visit visit) const
+{
     for (int i = 0; i < n;)
     {
         const int k = cLen[i++];
         if (k != 0)
         {
-            ++tFreq[k + 2];
+            visit(k + 2, 0, 0u);
             continue;
         }
         int run = 1;
@@ -376,17 +385,28 @@ void SEncoder::count_t_freq()
             ++run;
         }
         if (run <= 2)
-            tFreq[0] = static_cast<uint16_t>(tFreq[0] + run);
+        {
+            for (int z = 0; z < run; ++z)
+                visit(0, 0, 0u);
+        }
         else if (run <= 18)
-            ++tFreq[1];
+            visit(1, 4, static_cast<unsigned>(run - 3));
         else if (run == 19)
         {
-            ++tFreq[0];
-            ++tFreq[1];
+            // 4 bits cannot say 16 more zeros: one single zero, then a run of 18.
+            visit(0, 0, 0u);
+            visit(1, 4, 15u);
         }
         else
-            ++tFreq[2];
+            visit(2, kCBit, static_cast<unsigned>(run - 20));
     }
+}
+
+void SEncoder::count_t_freq()
+{
+    for (auto& f : tFreq)
+        f = 0;
+    walkCLen(usedCLen(), [this](int symbol, int, unsigned) { ++tFreq[symbol]; });
 }
 
 void SEncoder::write_pt_len(int count, int countBits, int zeroRunIndex)
@@ -412,47 +432,14 @@ void SEncoder::write_pt_len(int count, int countBits, int zeroRunIndex)
 
 void SEncoder::write_c_len()
 {
-    int n = kNC;
-    while (n > 0 && cLen[n - 1] == 0)
-        --n;
+    const int n = usedCLen();
     putbits(kCBit, static_cast<unsigned>(n));
-    for (int i = 0; i < n;)
-    {
-        const int k = cLen[i++];
-        if (k != 0)
-        {
-            putbits(ptLen[k + 2], ptCode[k + 2]);
-            continue;
-        }
-        int run = 1;
-        while (i < n && cLen[i] == 0)
-        {
-            ++i;
-            ++run;
-        }
-        if (run <= 2)
-        {
-            for (int z = 0; z < run; ++z)
-                putbits(ptLen[0], ptCode[0]);
-        }
-        else if (run <= 18)
-        {
-            putbits(ptLen[1], ptCode[1]);
-            putbits(4, static_cast<unsigned>(run - 3));
-        }
-        else if (run == 19)
-        {
-            // 4 bits cannot say 16 more zeros: one single zero, then a run of 18.
-            putbits(ptLen[0], ptCode[0]);
-            putbits(ptLen[1], ptCode[1]);
-            putbits(4, 15);
-        }
-        else
-        {
-            putbits(ptLen[2], ptCode[2]);
-            putbits(kCBit, static_cast<unsigned>(run - 20));
-        }
-    }
+    walkCLen(n,
+             [this](int symbol, int extraBits, unsigned extra)
+             {
+                 putbits(ptLen[symbol], ptCode[symbol]);
+                 putbits(extraBits, extra);
+             });
 }
 
 void SEncoder::encode_p(unsigned p)

@@ -3,6 +3,7 @@
 #include "files/CVeldArchiver.h"
 
 #include <algorithm>
+#include <cctype>
 #include <random>
 
 namespace ArchiveTestData
@@ -55,6 +56,15 @@ Bytes sparse(std::size_t size, uint32_t seed)
     for (std::size_t i = 0; i < size / 64; ++i)
         out[rng() % size] = static_cast<unsigned char>(rng());
     return out;
+}
+
+std::string testName(const char* description)
+{
+    std::string name;
+    for (const char* p = description; *p; ++p)
+        if (std::isalnum(static_cast<unsigned char>(*p)))
+            name += *p;
+    return name;
 }
 
 Bytes makeArchive(const Bytes& body, uint32_t uncompressedSize, uint16_t crc)

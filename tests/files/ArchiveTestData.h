@@ -18,6 +18,9 @@ Bytes runs(std::size_t size, uint32_t seed);
 // Mostly zeros with a few scattered values.
 Bytes sparse(std::size_t size, uint32_t seed);
 
+// A test name made of the letters and digits of a case's description.
+std::string testName(const char* description);
+
 // An archive made by hand from a header and a body.
 Bytes makeArchive(const Bytes& body, uint32_t uncompressedSize, uint16_t crc);
 

@@ -131,14 +131,7 @@ TEST_P(CorruptBody, IsRefusedForItsReason)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, CorruptBody, ::testing::ValuesIn(kBadBodies),
-                         [](const auto& info)
-                         {
-                             std::string name;
-                             for (const char* p = info.param.name; *p; ++p)
-                                 if (std::isalnum(static_cast<unsigned char>(*p)))
-                                     name += *p;
-                             return name;
-                         });
+                         [](const auto& info) { return testName(info.param.name); });
 
 TEST(CorruptArchive, TamperedCrcIsRefusedAlthoughTheBodyDecodes)
 {

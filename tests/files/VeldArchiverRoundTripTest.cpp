@@ -98,14 +98,7 @@ TEST_P(RoundTrip, ExtractsWhatWasCompressed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, RoundTrip, ::testing::ValuesIn(kRoundTrips),
-                         [](const auto& info)
-                         {
-                             std::string name;
-                             for (const char* p = info.param.name; *p; ++p)
-                                 if (std::isalnum(static_cast<unsigned char>(*p)))
-                                     name += *p;
-                             return name;
-                         });
+                         [](const auto& info) { return testName(info.param.name); });
 
 TEST(ArchiveHeader, EmptyInputGivesTheBareLittleEndianHeader)
 {
