@@ -221,8 +221,8 @@ TEST(ArchiveDecoder, ReadsSingleSymbolBlocks)
     EXPECT_EQ(out, expected);
 }
 
-// A run coded as one literal and a single-symbol position code (every match at distance 1).
-TEST(ArchiveEncoder, RunUsesSingleSymbolPositionCode)
+// One literal and matches of 256 bytes, all at distance 1 (a single-symbol position code).
+TEST(ArchiveEncoder, RunOf1000CompressesToAFewBytes)
 {
     const Archive a = compress(Bytes(1000, 0x5A));
     EXPECT_LT(a.compressedSize, 20u);
