@@ -13,25 +13,25 @@ CVeldArchiverDecoder::CVeldArchiverDecoder(const unsigned char* body, uint32_t c
 {
 }
 
+// The accumulator keeps at least 16 unread bits after every call; beyond the body it takes in zero bits.
 void CVeldArchiverDecoder::fillbuf(int bits)
 {
-    while (bits > 0)
+    m_accBits -= bits;
+    if (m_accBits < 16)
     {
-        if (m_bitcount == 0)
+        while (m_accBits <= 56)
         {
-            m_subbitbuf = 0;
+            unsigned next = 0;
             if (m_compressedLeft != 0)
             {
                 --m_compressedLeft;
-                m_subbitbuf = *m_pSource++;
+                next = *m_pSource++;
             }
-            m_bitcount = 8;
+            m_acc = (m_acc << 8) | next;
+            m_accBits += 8;
         }
-        const int take = std::min(bits, m_bitcount);
-        m_bitcount -= take;
-        m_bitbuf = ((m_bitbuf << take) | ((m_subbitbuf >> m_bitcount) & ((1u << take) - 1))) & 0xFFFF;
-        bits -= take;
     }
+    m_bitbuf = static_cast<unsigned>(m_acc >> (m_accBits - 16)) & 0xFFFF;
 }
 
 unsigned CVeldArchiverDecoder::getbits(int bits)

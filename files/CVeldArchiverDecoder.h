@@ -51,7 +51,7 @@ private:
     unsigned m_bitbuf = 0;           // the next 16 bits of the body
     uint16_t m_cTable[4096] = {};
     uint16_t m_ptTable[256] = {};
-    unsigned m_subbitbuf = 0;
-    int m_bitcount = 0;
+    uint64_t m_acc = 0;              // body bits read ahead, the unread ones at the bottom
+    int m_accBits = 16;              // unread bits in m_acc; the first fillbuf(16) starts from none
     const char* m_pError = nullptr;
 };
