@@ -77,6 +77,8 @@ const FormatCase kFormat[] = {
     {"0~10\t%d|%s|%n,v", 0, 10, 3, "%d|%s|%n", nullptr},
     {"0~10\t%.0f-%.0f,v", 0, 10, 3, "3-0", nullptr},
     {"0~10\t100%,v", 0, 10, 3, "100%", nullptr},
+    // Widths and precisions beyond three digits would only pad past the cut.
+    {"0~10\t%1000.0f|%.1000f|%9.0f,v,v,v", 0, 10, 3, "%1000.0f|%.1000f|        3", nullptr},
 };
 
 TEST(ContinuousConverter, FormatsGoldenTable) {
