@@ -1,61 +1,24 @@
 #pragma once
-// Small stand-ins for what a section needs of its remote synthesizer: a dispatcher that runs
-// handlers inline on its owner thread and queues everything else until the test runs the loop, a
-// MIDI transport that records parameter changes, and a host proxy with its model lock.
+// Small stand-ins for what a section needs of its remote synthesizer: a MIDI transport that records
+// parameter changes, and a host proxy with a real dispatcher on the test thread's run loop and its
+// model lock.
 
-#include <deque>
+#include <memory>
 #include <mutex>
-#include <thread>
-#include <tuple>
 #include <vector>
 
 #include "model/HostProxy.h"
 #include "platform/AsyncDispatch.h"
+#include "platform/RunLoop.h"
 
 namespace Z6200::test {
 
-class CFakeDispatch : public IAsyncDispatch {
-public:
-  bool CreateTimer(IAsyncDispatchHandler*, long*) override { return false; }
-  bool SetTimerPeriod(long, long) override { return false; }
-  bool DestroyTimer(long) override { return false; }
-
-  // Any thread.
-  void NotifyEvent(IAsyncDispatchHandler* handler, long eventId, long param, bool forcePost) override {
-    if (!forcePost && std::this_thread::get_id() == m_owner) {
-      handler->OnAsyncEvent(eventId, param);
-      return;
-    }
-    const std::lock_guard<std::mutex> lock(m_mutex);
-    m_queue.emplace_back(handler, eventId, param);
-  }
-
-  // Owner thread: runs every queued event in order; returns how many ran.
-  int RunLoop() {
-    int ran = 0;
-    for (;;) {
-      std::tuple<IAsyncDispatchHandler*, long, long> record;
-      {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_queue.empty()) return ran;
-        record = m_queue.front();
-        m_queue.pop_front();
-      }
-      std::get<0>(record)->OnAsyncEvent(std::get<1>(record), std::get<2>(record));
-      ++ran;
-    }
-  }
-
-  size_t Pending() {
-    const std::lock_guard<std::mutex> lock(m_mutex);
-    return m_queue.size();
-  }
-
-private:
-  std::thread::id m_owner = std::this_thread::get_id();
-  std::mutex m_mutex;
-  std::deque<std::tuple<IAsyncDispatchHandler*, long, long>> m_queue;
-};
+// The test thread plays the main thread: its run loop serves every dispatcher the tests make, and
+// a test runs it to deliver what other threads posted.
+inline RunLoop& MainLoop() {
+  static RunLoop loop;
+  return loop;
+}
 
 struct SSentChange {
   unsigned section;
@@ -83,13 +46,19 @@ private:
 
 class CFakeHostProxy : public IHostProxy {
 public:
-  explicit CFakeHostProxy(unsigned pmid = 0) : m_pmid(pmid) {}
-  IAsyncDispatch* GetDisp() override { return &m_dispatch; }
+  explicit CFakeHostProxy(unsigned pmid = 0) : m_pmid(pmid) {
+    MainLoop();
+    m_dispatch.reset(AsyncDispatchCreate());
+  }
+  IAsyncDispatch* GetDisp() override { return m_dispatch.get(); }
   unsigned GetPMID() override { return m_pmid; }
   IRemoteMIDI* GetRemoteMidi() override { return &m_midi; }
   CHfcCriticalSection& GetModelLock() override { return m_modelLock; }
 
-  CFakeDispatch m_dispatch;
+  // Runs what other threads posted. Main thread.
+  void RunMainLoop() { MainLoop().RunUntilIdle(); }
+
+  std::unique_ptr<IAsyncDispatch> m_dispatch;
   CFakeRemoteMIDI m_midi;
   CHfcCriticalSection m_modelLock;
   unsigned m_pmid;

@@ -268,7 +268,7 @@ TEST_F(SectionTest, ReceivedChangeIsWrittenUnclampedAndReachesTheSinksOnlyWhenTh
   EXPECT_EQ(m_image[2], 0);
   EXPECT_TRUE(m_sink.m_events.empty());
   EXPECT_TRUE(m_host.m_midi.Sent().empty());
-  EXPECT_EQ(m_host.m_dispatch.RunLoop(), 1);
+  m_host.RunMainLoop();
   EXPECT_EQ(m_sink.m_events, (std::vector<SEvent>{{kChanged, 0}}));
   EXPECT_EQ(m_sink.m_threads[0], std::this_thread::get_id());
 }
@@ -388,10 +388,10 @@ TEST(SectionModelLock, ReceiveThreadPutsAgainstMainThreadGets) {
   for (int i = 0; i < kRounds; ++i) {
     reads += s.GetParamI(0) + s.GetParamI(6);
     s.PutParamIEx(0, i % 101, kPutSend, eChgSourceEditor);
-    if (i % 64 == 0) host.m_dispatch.RunLoop();
+    if (i % 64 == 0) host.RunMainLoop();
   }
   receiver.join();
-  host.m_dispatch.RunLoop();
+  host.RunMainLoop();
   EXPECT_GE(reads, 0);
   EXPECT_EQ(sink.m_events.size(), size_t(kRounds));
   EXPECT_EQ(host.m_midi.Sent().size(), size_t(kRounds));
