@@ -9,15 +9,22 @@
 namespace Z6200 {
 namespace {
 
+// Widths and precisions of up to 999 keep every conversion cheap: printf
+// produces the whole padded text even though only 127 bytes are kept.
+constexpr std::size_t kMaxNumberDigits = 3;
+
 // Length of the floating conversion that starts at pattern[0] == '%', or 0
 // when it is not one.
 std::size_t floatconversionlength(const char* pattern) {
   std::size_t i = 1;
   while (pattern[i] != '\0' && std::strchr("-+ #0'", pattern[i]) != nullptr) ++i;
-  while (pattern[i] >= '0' && pattern[i] <= '9') ++i;
+  std::size_t digits = 0;
+  for (; pattern[i] >= '0' && pattern[i] <= '9'; ++i) ++digits;
+  if (digits > kMaxNumberDigits) return 0;
   if (pattern[i] == '.') {
-    ++i;
-    while (pattern[i] >= '0' && pattern[i] <= '9') ++i;
+    digits = 0;
+    for (++i; pattern[i] >= '0' && pattern[i] <= '9'; ++i) ++digits;
+    if (digits > kMaxNumberDigits) return 0;
   }
   if (pattern[i] == 'l') ++i;
   if (pattern[i] == '\0' || std::strchr("fFeEgGaA", pattern[i]) == nullptr) return 0;
@@ -46,8 +53,8 @@ std::string formatpattern(const char* pattern, const double* args, std::size_t c
       out.push_back(*p++);
       continue;
     }
-    char spec[64];
-    if (length >= sizeof spec) {  // absurd width digits: not a conversion we print
+    char spec[32];
+    if (length >= sizeof spec) {  // flags repeated beyond reason: not a conversion we print
       out.push_back(*p++);
       continue;
     }

@@ -74,11 +74,7 @@ CStringConverterCont::entry::entry(std::int32_t minValue, std::int32_t maxValue,
 
 std::string CStringConverterCont::entry::format(std::int32_t value) const {
   if (isLabel()) {
-    const std::string_view label = pattern;
-    const std::size_t bar = label.find('|');
-    if (bar == std::string_view::npos) return makemultisz(label);
-    const std::string_view shortText = label.substr(bar + 1);
-    return makemultisz(label.substr(0, bar), shortText.substr(0, shortText.find('|')));
+    return makemultisz(extractsubstring(pattern.c_str(), 0, '|'), extractsubstring(pattern.c_str(), 1, '|'));
   }
   if (dispLow == dispHigh || expressions.empty()) return emptymultisz();
 

@@ -73,10 +73,13 @@ const FormatCase kFormat[] = {
     {"0\t0:Random\n\t%+011.0lf,v", INT_MIN, INT_MAX, INT_MIN, "-2147483648", nullptr},
     {"-8388608~8388607\t0~1\t%.0f,v", 0, 0, 8388607, "8388607", nullptr},
     {"-8388607~8388607\t0~2\t%.0f,v", 0, 0, 8388607, "2", nullptr},  // narrow: scaled
+    {"0~3\t0~1\t%.9f,v", 0, 3, 1, "0.333333343", nullptr},            // narrow lines compute in float
     // Patterns that would make printf read a missing or mistyped argument.
     {"0~10\t%d|%s|%n,v", 0, 10, 3, "%d|%s|%n", nullptr},
     {"0~10\t%.0f-%.0f,v", 0, 10, 3, "3-0", nullptr},
     {"0~10\t100%,v", 0, 10, 3, "100%", nullptr},
+    // Widths and precisions beyond three digits would only pad past the cut.
+    {"0~10\t%1000.0f|%.1000f|%9.0f,v,v,v", 0, 10, 3, "%1000.0f|%.1000f|        3", nullptr},
 };
 
 TEST(ContinuousConverter, FormatsGoldenTable) {
