@@ -2,9 +2,11 @@
 // Accessors whose value depends on the expansion sample banks: a bank field (value 0/1 a ROM bank,
 // 2 + i the bank at list position i, stored as that bank's id) and a sample-number field (value =
 // position in the selected bank's entries, stored as the entry's sample number). Until a bank list
-// is bound they behave as their plain bit-field class. The binding and bank index live in the pooled
-// object and are shared by every row of the same key; they are set and read on the main thread under
-// the model lock.
+// is bound they behave as their plain bit-field class.
+//
+// Inside a section operation the list and bank index come from the calling thread's CExBankBinding,
+// so each remote synthesizer's sections see their own list. InitBankList and SetBankIndex outside
+// any binding set the pooled object's own fallback, for callers that use an accessor on its own.
 
 #include "model/AccessorBitField.h"
 
@@ -23,6 +25,8 @@ public:
   CExBankList* InitBankList(CExBankList* list) { return m_pBankList = list; }
 
 protected:
+  CExBankList* BankList() const;
+
   CExBankList* m_pBankList = nullptr;
 };
 
@@ -36,9 +40,13 @@ public:
   int Get(const void* data, unsigned offset) const override;
   int Put(void* data, unsigned offset, int value) const override;
   CExBankList* InitBankList(CExBankList* list) { return m_pBankList = list; }
-  int SetBankIndex(int bankIndex) { return m_bankIndex = bankIndex; }
+  // Inside a section operation this selects the bank for the rest of that operation only.
+  int SetBankIndex(int bankIndex);
 
 protected:
+  CExBankList* BankList() const;
+  int BankIndex() const;
+
   int m_bankIndex = 0;
   CExBankList* m_pBankList = nullptr;
 };

@@ -1,21 +1,16 @@
 #include "model/ExBank.h"
 
-#include <atomic>
 #include <cstdio>
 
-#include "model/StringConverter.h"
+#include "model/StringConverterEnumLive.h"
 
 namespace Z6200 {
 
 const char* const DEFAULTBANKNAMES[4] = {"ROM Mono", "ROM Stereo", "RAM Mono", "RAM Stereo"};
 
 namespace {
-std::atomic<CExBank::FnConverterMaker> gConverterMaker{nullptr};
-
 const char* OrEmpty(const char* text) { return text != nullptr ? text : ""; }
 }  // namespace
-
-void CExBank::SetConverterMaker(FnConverterMaker maker) { gConverterMaker.store(maker); }
 
 CExBank::CExBank() : m_id(0), m_sampleCount(0) { Init("EX__", "EX_Bank_Dummy"); }
 
@@ -32,7 +27,9 @@ CExBank::~CExBank() {
 void CExBank::Init(const char* shortName, const char* longName) {
   std::snprintf(m_shortName, sizeof m_shortName, FMT_EXBANK_SHORTNAME, OrEmpty(shortName));
   std::snprintf(m_longName, sizeof m_longName, FMT_EXBANK_LONGNAME, OrEmpty(longName));
-  if (FnConverterMaker maker = gConverterMaker.load()) m_pConverter.reset(maker(this));
+  auto converter = std::make_unique<CStringConverterEnumExBankSampleName>();
+  converter->Init(this);
+  m_pConverter = std::move(converter);
 }
 
 void CExBank::ClearSampleNameList() {

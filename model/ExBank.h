@@ -33,11 +33,6 @@ struct SExBankNameEntry {
 
 class CExBank : public std::enable_shared_from_this<CExBank> {
 public:
-  // Makes the converter that names a bank's samples. The name-list converters build on the banks, so
-  // they hand their maker in once at start-up; without one a bank has no converter.
-  using FnConverterMaker = IStringConverter* (*)(CExBank* bank);
-  static void SetConverterMaker(FnConverterMaker maker);  // any thread
-
   // Every other operation: the MIDI read thread or the main thread, with the model lock held.
   CExBank();
   CExBank(long id, const char* shortName, const char* longName, int sampleCount);
@@ -57,6 +52,7 @@ public:
   char m_shortName[5];  // exactly four characters
   char m_longName[33];  // up to 32 characters, not padded
   std::vector<std::unique_ptr<SExBankNameEntry>> m_entries;
+  // Names the bank's samples; made with the bank and bound to it.
   std::unique_ptr<IStringConverter> m_pConverter;
   int32_t m_sampleCount;  // declared by the synthesizer; may differ from the entries received so far
 

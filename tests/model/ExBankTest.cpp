@@ -10,6 +10,7 @@
 #include "model/AccessorMapped.h"
 #include "model/ExBank.h"
 #include "model/StringConverter.h"
+#include "model/TextHelpers.h"
 
 namespace Z6200 {
 namespace {
@@ -134,23 +135,13 @@ TEST(ExBankList, ABankKeptByAUserOutlivesClearingTheList) {
   EXPECT_STREQ(held->GetSampleNameEntry(0)->m_name, "still here              ");
 }
 
-class FakeSampleNames : public IStringConverter {
-public:
-  explicit FakeSampleNames(CExBank* bank) : m_bank(bank) {}
-  std::string Format(int32_t) const override { return m_bank->m_shortName; }
-  int32_t Parse(const char*) const override { return 0; }
-  std::pair<int32_t, int32_t> Range() const override { return {0, int32_t(m_bank->GetNumOfEntries()) - 1}; }
-  CExBank* m_bank;
-};
-
-TEST(ExBank, OwnsTheSampleNameConverterItsMakerBuilds) {
-  const CExBank before(5, "Bfor", "Before a maker", 1);
-  EXPECT_EQ(before.m_pConverter, nullptr);
-  CExBank::SetConverterMaker([](CExBank* bank) -> IStringConverter* { return new FakeSampleNames(bank); });
-  const CExBank bank(6, "Aftr", "After", 1);
-  CExBank::SetConverterMaker(nullptr);
+TEST(ExBank, NamesItsSamplesLiveThroughItsOwnConverter) {
+  CExBank bank(6, "Ex06", "Six", 1);
   ASSERT_NE(bank.m_pConverter, nullptr);
-  EXPECT_EQ(bank.m_pConverter->Format(0), "Aftr");
+  EXPECT_EQ(bank.m_pConverter->Range().second, -1);
+  bank.AddSampleEntry(7, 2, true, "Kick");
+  EXPECT_EQ(bank.m_pConverter->Range().second, 0);
+  EXPECT_EQ(bank.m_pConverter->Format(0), makemultisz("07:Kick                    "));
 }
 
 TEST(BankAccessor, TranslatesBankIdsToListPositions) {
