@@ -60,11 +60,13 @@ IAccessor* TextAccessor(ATYPE atype) {
   static CAccessorStr<16> str16;
   static CAccessorStr<24> str24;
   static CAccessorStrVZ<32> strVZ32;
+  static CAccessorStrVZ<96> strVZ96;
   static CAccessorStrV<256> strV256;
   switch (atype) {
     case 1: return &str16;
     case 30: return &str24;
     case 31: return &strVZ32;
+    case 33: return &strVZ96;  // a MIDI port name ("device:port") in a 96-byte field
     case 32: return &strV256;
     default: return nullptr;
   }

@@ -76,5 +76,6 @@ template class CAccessorStr<16>;
 template class CAccessorStr<24>;
 template class CAccessorStrV<256>;
 template class CAccessorStrVZ<32>;
+template class CAccessorStrVZ<96>;
 
 }  // namespace Z6200

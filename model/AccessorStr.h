@@ -36,5 +36,6 @@ extern template class CAccessorStr<16>;
 extern template class CAccessorStr<24>;
 extern template class CAccessorStrV<256>;
 extern template class CAccessorStrVZ<32>;
+extern template class CAccessorStrVZ<96>;
 
 }  // namespace Z6200

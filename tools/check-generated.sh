@@ -18,4 +18,15 @@ check() {  # check <committed file> <generator command writing to $out>
 
 check model/tables/FactoryNames.cpp python3 tools/gen_factory_names.py
 
+# The description tables, shared format texts and init images: one generator writes them all.
+mkdir "$tmp/tables"
+python3 tools/tables/generate.py "$tmp/tables"
+for generated in "$tmp"/tables/*; do
+  committed="model/tables/$(basename "$generated")"
+  if ! diff -q "$committed" "$generated" >/dev/null 2>&1; then
+    echo "out of date: $committed (run: python3 tools/tables/generate.py)"
+    status=1
+  fi
+done
+
 exit $status
