@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+// Where `CHfcBmp::LoadPNG` finds the interface image of a file name such as "Knob.png".
+//
+// The plug-in's resources are embedded in the shared object, with an override folder for
+// development; that layer belongs to the platform services. The bitmap code sees only this narrow
+// seam: a resolver that answers a file name with the image's bytes in memory (which stay valid
+// for the life of the process, as embedded blobs do) or with a path to read.
+struct tagHfcImageResource {
+  const unsigned char* data = nullptr;  // in-memory image, or null
+  std::size_t size = 0;
+  std::string path;  // file to read when data is null
+};
+
+// Returns false when there is no resource of that file name. Main (GUI) thread only.
+using HfcImageResolver = std::function<bool(const char* fileName, tagHfcImageResource* out)>;
+
+// Installs the resolver (an empty one removes it) and returns the previous one.
+HfcImageResolver HfcSetImageResolver(HfcImageResolver resolver);
+
+// Looks a file name up through the installed resolver; false when none is installed.
+bool HfcFindImageResource(const char* fileName, tagHfcImageResource* out);
