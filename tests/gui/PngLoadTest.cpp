@@ -158,7 +158,9 @@ TEST(PngLoad, DamagedFilesAreRefusedAndLeaveTheBitmapEmpty) {
     bmp.creates = 0;
     EXPECT_FALSE(bmp.LoadPNGFromMemory(bytes.data(), bytes.size()));
     ExpectEmpty(bmp);
-    if (name == std::string("huge claimed size")) EXPECT_EQ(bmp.creates, 0);
+    if (name == std::string("huge claimed size")) {
+      EXPECT_EQ(bmp.creates, 0);
+    }
   }
   CHfcBmp bmp;
   EXPECT_FALSE(bmp.LoadPNGFromMemory(nullptr, 100));
