@@ -2,6 +2,7 @@
 
 #include "gui/CHfcBmp.h"
 #include "gui/HfcImageResources.h"
+#include "platform/HfcSystem.h"
 
 #include <png.h>
 #include <sys/stat.h>
@@ -29,7 +30,10 @@ void ReadFromMemory(png_structp png, png_bytep out, std::size_t count) {
   source->pos += count;
 }
 
-[[noreturn]] void OnPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+[[noreturn]] void OnPngError(png_structp png, png_const_charp message) {
+  HfcDebugPrintf("PNG decoding failed: %s", message);
+  png_longjmp(png, 1);
+}
 void OnPngWarning(png_structp, png_const_charp) {}
 
 int ChannelsOf(int colorType) {

@@ -57,11 +57,14 @@ public:
   // The area becomes transparent: all four bytes 0.
   virtual void ClearRect(float x, float y, float w, float h);
   virtual void ClearRect(int x, int y, int w, int h) { ClearRect(F(x), F(y), F(w), F(h)); }
+  virtual void ClearRect(tagHfcRect* rect);
   virtual void FillRect(float x, float y, float w, float h);
   virtual void FillRect(int x, int y, int w, int h) { FillRect(F(x), F(y), F(w), F(h)); }
+  virtual void FillRect(tagHfcRect* rect);
   // With a pen width of 1: exactly the outermost pixels of the w x h area.
   virtual void FrameRect(float x, float y, float w, float h);
   virtual void FrameRect(int x, int y, int w, int h) { FrameRect(F(x), F(y), F(w), F(h)); }
+  virtual void FrameRect(tagHfcRect* rect);
   virtual void FillCircle(float cx, float cy, float r);
   virtual void FrameCircle(float cx, float cy, float r);
   // Pie wedge from start to end; clockwise on the screen when `clockwise`.
@@ -77,7 +80,9 @@ public:
   // The w x h part of bmp at (srcX, srcY) drawn with its top-left at (x, y), composited by its
   // alpha (scaled by `alpha`, 0..1, in the Alpha form).
   virtual void CopyBmp(int x, int y, int w, int h, CHfcBmp* bmp, int srcX, int srcY);
+  virtual void CopyBmp(tagHfcRect* dst, CHfcBmp* bmp, int srcX, int srcY);
   virtual void CopyBmpAlpha(int x, int y, int w, int h, CHfcBmp* bmp, float alpha, int srcX, int srcY);
+  virtual void CopyBmpAlpha(tagHfcRect* dst, CHfcBmp* bmp, float alpha, int srcX, int srcY);
   // Back buffers only.
   virtual void CopyBmpMax(int, int, int, int, CHfcBmp*, int, int) {}
   virtual void Scroll(tagHfcRect*, int, int) {}

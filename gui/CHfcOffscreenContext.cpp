@@ -2,18 +2,18 @@
 
 #include "gui/CHfcBmp.h"
 #include "gui/HfcPixelBlend.h"
+#include "platform/HfcGeometry.h"
+#include "platform/HfcSystem.h"
+#include "platform/ZWTException.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <new>
-#include <stdexcept>
+
 
 namespace {
 
-void HfcDebugPrintf(const char*) {}  // TEMP until the foundation lands
-
-[[noreturn]] void CannotMake(const char* what) { throw std::runtime_error(what); }
+[[noreturn]] void CannotMake(const char* what) { throw ZWTException(what, nullptr); }
 
 }  // namespace
 
@@ -104,6 +104,31 @@ void CHfcOffscreenContext::CopyBmpMax(int x, int y, int w, int h, CHfcBmp* sourc
 
 void CHfcOffscreenContext::CopyBmpSubUsingAlpha(int x, int y, int w, int h, CHfcBmp* source, int srcX, int srcY) {
   Blit(x, y, w, h, source, srcX, srcY, HfcPixelBlend::SubtractAlpha);
+}
+
+void CHfcOffscreenContext::MoveRect(tagHfcRect* rect, int dx, int dy) {
+  if (!rect) return;
+  const int64_t width = m_bmp->m_width, height = m_bmp->m_height;
+  // The source clipped to the buffer, then the destination clipped the same way; the source is
+  // cut to match the destination.
+  const int64_t left = std::max<int64_t>(rect->left, 0), top = std::max<int64_t>(rect->top, 0);
+  const int64_t right = std::min<int64_t>(rect->right, width), bottom = std::min<int64_t>(rect->bottom, height);
+  const int64_t dstLeft = std::max<int64_t>(left + dx, 0), dstTop = std::max<int64_t>(top + dy, 0);
+  const int64_t dstRight = std::min<int64_t>(right + dx, width), dstBottom = std::min<int64_t>(bottom + dy, height);
+  const int64_t cols = dstRight - dstLeft, rows = dstBottom - dstTop;
+  if (cols <= 0 || rows <= 0) return;
+  uint8_t* pixels = m_bmp->LockPixels();
+  if (!pixels) return;
+  const auto stride = static_cast<std::size_t>(m_bmp->GetRowBytes());
+  // Rows bottom-up when moving down, top-down when moving up; memmove makes each row safe.
+  for (int64_t i = 0; i < rows; ++i) {
+    const int64_t row = dy >= 0 ? rows - 1 - i : i;
+    const int64_t dstRow = dstTop + row;
+    uint8_t* to = pixels + static_cast<std::size_t>(dstRow) * stride + static_cast<std::size_t>(dstLeft) * 4;
+    const uint8_t* from = pixels + static_cast<std::size_t>(dstRow - dy) * stride + static_cast<std::size_t>(dstLeft - dx) * 4;
+    std::memmove(to, from, static_cast<std::size_t>(cols) * 4);
+  }
+  m_bmp->UnlockPixels();
 }
 
 void CHfcOffscreenContext::CopyToContext(CHfcDrawContext* target) {

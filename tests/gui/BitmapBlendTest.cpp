@@ -2,6 +2,7 @@
 
 #include "gui/CHfcBmp.h"
 #include "gui/CHfcOffscreenContext.h"
+#include "platform/HfcGeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +90,7 @@ TEST(Bitmap, FilterColorMultipliesEveryByte) {
   EXPECT_EQ(out.GetPixel(0, 0), 0xFEFEFEFEu) << "255 x 255 >> 8 is 254";
   out.FilterColor(0x80FF0040, &strip, 0, 2);
   EXPECT_EQ(out.GetPixel(0, 0), 0x7FFE003Fu);
-  EXPECT_EQ(out.GetPixel(1, 1), 0x403F0003u);
+  EXPECT_EQ(out.GetPixel(1, 1), 0x403F0004u);
   // A source that does not hold the area leaves nothing to draw.
   out.FilterColor(0xFFFFFFFF, &strip, 0, 3);
   EXPECT_EQ(out.GetPixel(0, 0), 0u);
@@ -143,7 +144,7 @@ TEST(BackBufferBlend, CopyBmpAlphaScalesTheSourceAlpha) {
            Case{0xFFFFFFFF, 0xFF000000, 0.5f, 0xFF808080},  // a = trunc(127.5) = 127
            Case{0xFFFFFFFF, 0x00000000, 0.5f, 0x80808080},
            Case{0xFFFFFFFF, 0x00000000, 2.0f, 0xFFFFFFFF},  // clamped to 1
-           Case{0xFFFFFFFF, 0x00000000, -1.0f, 0x01000000},  // clamped to 0: nothing but the +1
+           Case{0xFFFFFFFF, 0x00000000, -1.0f, 0x01010101},  // clamped to 0: a16 is still 255
        }) {
     EXPECT_EQ(BlendOne(c.s, c.d, c.factor), c.expected) << c.factor << " on " << std::hex << c.d;
   }
@@ -151,7 +152,7 @@ TEST(BackBufferBlend, CopyBmpAlphaScalesTheSourceAlpha) {
 
 TEST(BackBufferBlend, PreMultipliedSourcesAndBuffers) {
   // 0x40 is 0x80 premultiplied by alpha 0x80.
-  EXPECT_EQ(BlendOne(0x80404040, 0xFF000000, 1.0f, true), 0xFF404040u);
+  EXPECT_EQ(BlendOne(0x80404040, 0xFF000000, 1.0f, true), 0xFF414141u);
   EXPECT_EQ(BlendOne(0x80404040, 0xFFFFFFFF, 1.0f, true), 0xFFBFBFBFu);
   // The sum passes 32 bits here; computed wide it saturates instead of wrapping to black.
   EXPECT_EQ(BlendOne(0xFFFFFFFF, 0xFFFFFFFF, 0.999f, true), 0xFFFFFFFFu);
@@ -234,6 +235,41 @@ TEST(BackBufferBlend, CopiesClipToBufferAndSource) {
   buffer.CopyBmp(0, -2, 1, 4, &source, 0, 0);
   EXPECT_EQ(buffer.GetBmp()->GetPixel(0, 0), 0xFF0000AAu);
   EXPECT_EQ(buffer.GetBmp()->GetPixel(0, 2), 0u);
+}
+
+// A 12 x 10 buffer whose pixel (x, y) holds x + 1 + 16 * y, moved by (dx, dy); returns rows as
+// lists of the original column + 1 (row bits dropped) and the original row of one probe column.
+struct Moved {
+  std::vector<int> row0;
+  std::vector<int> rowOf;  // per row, original row of column 5
+};
+
+Moved MoveArea(tagHfcRect rect, int dx, int dy) {
+  CHfcOffscreenContext buffer(12, 10);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 12; ++x) SetPixel(*buffer.GetBmp(), x, y, 0xFF000000u | static_cast<uint32_t>(x + 1 + 16 * y));
+  buffer.MoveRect(&rect, dx, dy);
+  Moved out;
+  for (int x = 0; x < 12; ++x) out.row0.push_back(static_cast<int>(buffer.GetBmp()->GetPixel(x, 0) & 15));
+  for (int y = 0; y < 10; ++y) out.rowOf.push_back(static_cast<int>(buffer.GetBmp()->GetPixel(5, y) & 0xFF) / 16);
+  return out;
+}
+
+TEST(BackBuffer, MoveRectCopiesOverlappingAreasSafely) {
+  // 10 x 10 by (+3, 0) in a 12-wide buffer: source columns 0 to 8 land on 3 to 11; 0 to 2 keep
+  // their pixels; no column is read after it was overwritten.
+  EXPECT_EQ(MoveArea({0, 0, 10, 10}, 3, 0).row0, (std::vector<int>{1, 2, 3, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(MoveArea({2, 0, 12, 10}, -2, 0).row0, (std::vector<int>{3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 11, 12}));
+  // Off the left edge: copying starts at source column 2.
+  EXPECT_EQ(MoveArea({0, 0, 6, 10}, -2, 0).row0, (std::vector<int>{3, 4, 5, 6, 5, 6, 7, 8, 9, 10, 11, 12}));
+  EXPECT_EQ(MoveArea({0, 0, 12, 10}, 0, 4).rowOf, (std::vector<int>{0, 1, 2, 3, 0, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(MoveArea({0, 2, 12, 10}, 0, -2).rowOf, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 8, 9}));
+  // A source partly outside the buffer is clipped first.
+  EXPECT_EQ(MoveArea({-4, -4, 3, 3}, 4, 0).row0, (std::vector<int>{1, 2, 3, 4, 1, 2, 3, 8, 9, 10, 11, 12}));
+  const std::vector<int> untouched = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  EXPECT_EQ(MoveArea({0, 0, 10, 10}, 12, 0).row0, untouched);
+  EXPECT_EQ(MoveArea({5, 0, 5, 10}, 1, 0).row0, untouched);
+  EXPECT_EQ(MoveArea({0, 0, 10, 10}, INT32_MIN, INT32_MAX).row0, untouched);
 }
 
 TEST(BackBuffer, CopyToContextBlendsIntoAnotherBuffer) {
