@@ -57,8 +57,13 @@ void CHfcDrawContext::DrawBmpTextProportional(int x, int y, const char* text, in
     }
     if (c >= kHfcBmpFontCodes) continue;  // no cell, no advance
     if (!FitsInt(pen)) break;
-    glyph.FilterColor(argb, font->strip, 0, c * cellHeight);
-    CopyBmp(static_cast<int>(pen), y, static_cast<int>(std::min<int64_t>(font->widths[c], room)), cellHeight, &glyph, 0, 0);
+    // A cell the strip does not hold draws nothing; blending an empty cell would still raise
+    // the buffer's alpha.
+    if ((c + 1) * cellHeight <= font->strip->m_height) {
+      glyph.FilterColor(argb, font->strip, 0, c * cellHeight);
+      CopyBmp(static_cast<int>(pen), y, static_cast<int>(std::min<int64_t>(font->widths[c], room)), cellHeight, &glyph,
+              0, 0);
+    }
     room -= font->advances[c];
     if (room <= 0) break;
     pen += font->advances[c];
