@@ -2,18 +2,20 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 
 // Where `CHfcBmp::LoadPNG` finds the interface image of a file name such as "Knob.png".
 //
 // The plug-in's resources are embedded in the shared object, with an override folder for
 // development; that layer belongs to the platform services. The bitmap code sees only this narrow
-// seam: a resolver that answers a file name with the image's bytes in memory (which stay valid
-// for the life of the process, as embedded blobs do) or with a path to read.
+// seam: a resolver that answers a file name with the image's bytes in memory or with a path to
+// read.
 struct tagHfcImageResource {
   const unsigned char* data = nullptr;  // in-memory image, or null
   std::size_t size = 0;
-  std::string path;  // file to read when data is null
+  std::shared_ptr<const void> owner;    // keeps `data` alive while it is decoded, when it is not static
+  std::string path;                     // file to read when data is null
 };
 
 // Returns false when there is no resource of that file name. Main (GUI) thread only.

@@ -145,8 +145,8 @@ TEST(ProportionalText, GlyphsAreTintedByMultiplying) {
 
 TEST(ProportionalText, WidthSumsTheAdvances) {
   WhiteFont font;
-  font.info.advances['A'] = 6;
-  font.info.advances['B'] = 7;
+  font.info.advances[int{'A'}] = 6;
+  font.info.advances[int{'B'}] = 7;
   font.info.advances[13] = 9;
   EXPECT_EQ(HfcGetBmpTextWidth(&font.info, "AB\r"), 22) << "code 13 counts its own advance";
   EXPECT_EQ(HfcGetBmpTextWidth(&font.info, "A\xC8"), 6);
