@@ -35,15 +35,7 @@ uint32_t PreMultiply(uint32_t p) {
 }  // namespace
 
 CHfcDrawContext::CHfcDrawContext(cairo_surface_t* port) {
-  if (!port) return;
-  cairo_t* cr = cairo_create(port);
-  if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
-    cairo_destroy(cr);
-    return;
-  }
-  m_cr = cr;
-  m_ownsCr = true;
-  m_hasPort = true;
+  if (port) AttachPort(port);
 }
 
 CHfcDrawContext::CHfcDrawContext(cairo_t* context) {
@@ -53,8 +45,12 @@ CHfcDrawContext::CHfcDrawContext(cairo_t* context) {
 
 CHfcDrawContext::CHfcDrawContext(PathsOnly) {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-  cairo_t* cr = cairo_create(surface);
-  cairo_surface_destroy(surface);  // the context keeps its own reference
+  AttachPort(surface);
+  cairo_surface_destroy(surface);  // the cairo context keeps its own reference
+}
+
+void CHfcDrawContext::AttachPort(cairo_surface_t* port) {
+  cairo_t* cr = cairo_create(port);
   if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
     cairo_destroy(cr);
     return;
@@ -159,20 +155,25 @@ void CHfcDrawContext::FillCircle(float cx, float cy, float r) { FillArc(cx, cy, 
 
 void CHfcDrawContext::FrameCircle(float cx, float cy, float r) { FrameArc(cx, cy, r, 0.0f, kFullCircle, false); }
 
-void CHfcDrawContext::AddWedge(float cx, float cy, float r, float start, float end, bool clockwise) {
-  cairo_new_path(m_cr);
-  cairo_move_to(m_cr, cx, cy);
+void CHfcDrawContext::AddArc(double cx, double cy, float r, float start, float end, bool clockwise) {
+  // Clockwise on the screen is cairo's positive direction, and cairo's angles are negated.
   if (clockwise)
     cairo_arc(m_cr, cx, cy, r, -start, -end);
   else
     cairo_arc_negative(m_cr, cx, cy, r, -start, -end);
+}
+
+void CHfcDrawContext::PaintWedge(EHfcPaint how, float cx, float cy, float r, float start, float end, bool clockwise) {
+  if (!HasPort() || !Finite({cx, cy, r, start, end})) return;
+  cairo_new_path(m_cr);
+  cairo_move_to(m_cr, cx, cy);
+  AddArc(cx, cy, r, start, end, clockwise);
   cairo_close_path(m_cr);
+  PaintPath(how);
 }
 
 void CHfcDrawContext::FillArc(float cx, float cy, float r, float start, float end, bool clockwise) {
-  if (!HasPort() || !Finite({cx, cy, r, start, end})) return;
-  AddWedge(cx, cy, r, start, end, clockwise);
-  PaintPath(EHfcPaint::kFill);
+  PaintWedge(EHfcPaint::kFill, cx, cy, r, start, end, clockwise);
 }
 
 void CHfcDrawContext::FillArc(float cx, float cy, float r, float start, float sweep) {
@@ -182,10 +183,7 @@ void CHfcDrawContext::FillArc(float cx, float cy, float r, float start, float sw
 void CHfcDrawContext::FrameArc(float cx, float cy, float r, float start, float end, bool clockwise) {
   if (!HasPort() || !Finite({cx, cy, r, start, end})) return;
   cairo_new_path(m_cr);
-  if (clockwise)
-    cairo_arc(m_cr, cx + 0.5, cy + 0.5, r, -start, -end);
-  else
-    cairo_arc_negative(m_cr, cx + 0.5, cy + 0.5, r, -start, -end);
+  AddArc(cx + 0.5, cy + 0.5, r, start, end, clockwise);
   PaintPath(EHfcPaint::kStroke);
 }
 
@@ -194,9 +192,7 @@ void CHfcDrawContext::FrameArc(float cx, float cy, float r, float start, float s
 }
 
 void CHfcDrawContext::ClearArc(float cx, float cy, float r, float start, float end, bool clockwise) {
-  if (!HasPort() || !Finite({cx, cy, r, start, end})) return;
-  AddWedge(cx, cy, r, start, end, clockwise);
-  PaintPath(EHfcPaint::kClear);
+  PaintWedge(EHfcPaint::kClear, cx, cy, r, start, end, clockwise);
 }
 
 void CHfcDrawContext::ClearArc(float cx, float cy, float r, float start, float sweep) {

@@ -128,7 +128,10 @@ protected:
   float m_charSpacing = 0.0f;
 
 private:
-  void AddWedge(float cx, float cy, float r, float start, float end, bool clockwise);
+  void AttachPort(cairo_surface_t* port);
+  void AddArc(double cx, double cy, float r, float start, float end, bool clockwise);
+  // Centre, arc, back to the centre: a pie wedge, filled or cleared.
+  void PaintWedge(EHfcPaint how, float cx, float cy, float r, float start, float end, bool clockwise);
   void CompositeBitmap(int x, int y, int w, int h, CHfcBmp* bmp, float alpha, int srcX, int srcY);
 
   bool m_hasCurrentPoint = false;

@@ -174,6 +174,8 @@ TEST_P(Shapes, NonFiniteArgumentsDrawNothingAndDoNotBreakTheContext) {
   Dc().FillRect(NAN, 0.0f, 5.0f, 5.0f);
   Dc().FillArc(10, 10, INFINITY, 0, 1);
   Dc().SetFontSize(0);
+  Dc().DrawText(0, 200, "\xFF\xFE", 2);  // not UTF-8 (and off the canvas): must not break cairo
+  Dc().DrawText(0, 10, nullptr, 2);
   EXPECT_EQ(C().CountDrawn(), 0);
   Dc().FillRect(0, 0, 2, 2);
   EXPECT_EQ(C().CountDrawn(), 4);
