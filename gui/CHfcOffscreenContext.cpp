@@ -87,7 +87,7 @@ void CHfcOffscreenContext::CopyBmpAlpha(int x, int y, int w, int h, CHfcBmp* sou
   }
   const float f = std::isnan(alpha) ? 0.0f : std::clamp(alpha, 0.0f, 1.0f);
   if (source->IsPreMultiplied()) {
-    const auto u = static_cast<uint32_t>(65535.0f * f);
+    const auto u = static_cast<uint32_t>(65535.0 * f);
     Blit(x, y, w, h, source, srcX, srcY, [f, u](uint32_t s, uint32_t d) {
       return HfcPixelBlend::OverPreMultiplied(s, d, static_cast<uint32_t>(static_cast<float>(s >> 24) * f), u);
     });
