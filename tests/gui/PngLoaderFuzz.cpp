@@ -1,5 +1,6 @@
 // libFuzzer target for the PNG loader, which takes untrusted bytes: any input must either decode
 // into a whole bitmap or be refused with the bitmap left empty, without reading past the input.
+// Run: gui_png_fuzz -dict=tests/gui/png.dict CORPUS_FOLDER
 
 #include "gui/CHfcBmp.h"
 
