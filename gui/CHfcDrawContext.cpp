@@ -258,6 +258,11 @@ void CHfcDrawContext::CompositeBitmap(int x, int y, int w, int h, CHfcBmp* bmp, 
 
   cairo_surface_t* image = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(m_premultiplied.data()),
                                                                CAIRO_FORMAT_ARGB32, vw, vh, vw * 4);
+  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+    // As a source it would put the context itself in an error state for good.
+    cairo_surface_destroy(image);
+    return;
+  }
   if (std::isnan(alpha)) alpha = 0.0f;
   cairo_save(m_cr);
   cairo_rectangle(m_cr, static_cast<double>(left), static_cast<double>(top), vw, vh);
