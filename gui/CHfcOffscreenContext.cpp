@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstring>
 
-
 namespace {
 
 [[noreturn]] void CannotMake(const char* what) { throw ZWTException(what, nullptr); }
