@@ -5,6 +5,7 @@
 #include "gui/CHfcOffscreenContext.h"
 #include "platform/HfcGeometry.h"
 
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +14,17 @@
 #include <memory>
 
 namespace {
+
+// System-font text loads fonts into cairo's and fontconfig's process-wide caches; empty them at
+// exit so that the leak checker sees only the tests' own memory.
+class FontCaches : public ::testing::Environment {
+public:
+  void TearDown() override {
+    cairo_debug_reset_static_data();
+    FcFini();
+  }
+};
+[[maybe_unused]] const auto* const kFontCaches = ::testing::AddGlobalTestEnvironment(new FontCaches);
 
 constexpr float kQuarter = 1.5707964f;
 constexpr int kSize = 20;
