@@ -45,10 +45,10 @@ void NoFlush(png_structp) {}
 
 }  // namespace
 
-std::vector<unsigned char> EncodePng(const TestPng& spec) {
+std::vector<unsigned char> EncodePng(const TestPng& image) {
   std::vector<unsigned char> out;
   std::vector<std::vector<unsigned char>> rows;
-  for (int y = 0; y < spec.height; ++y) rows.push_back(PackRow(spec, y));
+  for (int y = 0; y < image.height; ++y) rows.push_back(PackRow(image, y));
   std::vector<png_bytep> rowPointers;
   for (auto& row : rows) rowPointers.push_back(row.data());
 
@@ -59,15 +59,15 @@ std::vector<unsigned char> EncodePng(const TestPng& spec) {
     throw std::runtime_error("libpng could not write the test image");
   }
   png_set_write_fn(png, &out, Append, NoFlush);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(spec.width), static_cast<png_uint_32>(spec.height), spec.depth,
-               spec.colorType, spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), image.depth,
+               image.colorType, image.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
-  if (!spec.palette.empty())
-    png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
-  if (!spec.paletteAlpha.empty())
-    png_set_tRNS(png, info, spec.paletteAlpha.data(), static_cast<int>(spec.paletteAlpha.size()), nullptr);
-  if (spec.transparentColor) {
-    png_color_16 color = *spec.transparentColor;
+  if (!image.palette.empty())
+    png_set_PLTE(png, info, image.palette.data(), static_cast<int>(image.palette.size()));
+  if (!image.paletteAlpha.empty())
+    png_set_tRNS(png, info, image.paletteAlpha.data(), static_cast<int>(image.paletteAlpha.size()), nullptr);
+  if (image.transparentColor) {
+    png_color_16 color = *image.transparentColor;
     png_set_tRNS(png, info, nullptr, 0, &color);
   }
   png_write_info(png, info);
