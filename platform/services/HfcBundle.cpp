@@ -1,14 +1,12 @@
 #include "platform/services/HfcBundle.h"
 
 #include "platform/services/HfcEmbeddedResources.h"
+#include "platform/services/WholeFile.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -20,43 +18,6 @@ HfcBundleRef& SetBundle()
 {
     static HfcBundleRef bundle;
     return bundle;
-}
-
-std::string FolderOf(const std::string& path)
-{
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::optional<std::vector<unsigned char>> ReadRegularFile(const std::string& path)
-{
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat info{};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    std::vector<unsigned char> bytes;
-    bytes.reserve(static_cast<size_t>(info.st_size));
-    unsigned char buffer[16384];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        bytes.insert(bytes.end(), buffer, buffer + n);
-    }
-    ::close(fd);
-    return bytes;
 }
 
 bool CopyPath(const std::string& path, char* buffer, int size)
@@ -75,11 +36,11 @@ HfcBundleRef BundleInUse()
 
 } // namespace
 
-CHfcResourceData CHfcResourceData::FromFile(std::vector<unsigned char> bytes)
+CHfcResourceData CHfcResourceData::FromFile(std::string bytes)
 {
     CHfcResourceData data;
-    auto file = std::make_shared<const std::vector<unsigned char>>(std::move(bytes));
-    data.m_data = file->data();
+    auto file = std::make_shared<const std::string>(std::move(bytes));
+    data.m_data = reinterpret_cast<const unsigned char*>(file->data());
     data.m_size = file->size();
     data.m_file = std::move(file);
     return data;
@@ -112,7 +73,7 @@ std::shared_ptr<CHfcBundle> CHfcBundle::CreateForAddress(const void* address)
             path.assign(resolved, static_cast<size_t>(n));
         }
     }
-    std::string resources = FolderOf(path) + "/" + kHfcResourceFolderName;
+    std::string resources = HfcFolderOfPath(path) + "/" + kHfcResourceFolderName;
     return std::make_shared<CHfcBundle>(std::move(path), std::move(resources));
 }
 
@@ -123,7 +84,7 @@ CHfcBundle::CHfcBundle(std::string modulePath, std::string resourceDirectory)
 
 std::string CHfcBundle::GetDirectory() const
 {
-    return FolderOf(m_modulePath);
+    return HfcFolderOfPath(m_modulePath);
 }
 
 std::optional<CHfcResourceData> CHfcBundle::FindResource(const char* name) const
@@ -132,7 +93,7 @@ std::optional<CHfcResourceData> CHfcBundle::FindResource(const char* name) const
         return std::nullopt;
     if (!m_resourceDirectory.empty()) {
         std::string path = m_resourceDirectory + "/" + name;
-        if (auto bytes = ReadRegularFile(path)) {
+        if (auto bytes = HfcReadWholeFile(path)) {
             CHfcResourceData data = CHfcResourceData::FromFile(std::move(*bytes));
             data.m_path = std::move(path);
             return data;

@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 // The folder beside the shared object that holds resource files: "<folder of J7Editor.so>/J7Resources/".
 inline constexpr const char* kHfcResourceFolderName = "J7Resources";
@@ -17,7 +16,7 @@ inline constexpr const char* kHfcResourceFolderName = "J7Resources";
 class CHfcResourceData {
 public:
     CHfcResourceData() = default;
-    static CHfcResourceData FromFile(std::vector<unsigned char> bytes);
+    static CHfcResourceData FromFile(std::string bytes);
     static CHfcResourceData FromStatic(const unsigned char* data, std::size_t size);
 
     const unsigned char* Data() const { return m_data; }
@@ -27,7 +26,7 @@ public:
 
 private:
     friend class CHfcBundle;
-    std::shared_ptr<const std::vector<unsigned char>> m_file;
+    std::shared_ptr<const std::string> m_file;
     const unsigned char* m_data = nullptr;
     std::size_t m_size = 0;
     std::string m_path;

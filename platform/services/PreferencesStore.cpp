@@ -1,11 +1,10 @@
 #include "platform/services/PreferencesStore.h"
 
-#include "platform/services/AtomicFile.h"
+#include "platform/services/WholeFile.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -178,25 +177,10 @@ std::optional<HfcPreferenceMap> HfcLoadPreferences(const std::string& path)
 {
     if (path.empty())
         return std::nullopt;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    auto text = HfcReadWholeFile(path);
+    if (!text)
         return errno == ENOENT ? std::optional<HfcPreferenceMap>(HfcPreferenceMap{}) : std::nullopt;
-    std::string text;
-    char buffer[8192];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        text.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return HfcParsePreferences(text);
+    return HfcParsePreferences(*text);
 }
 
 bool HfcSavePreferences(const std::string& path, const HfcPreferenceMap& values)

@@ -1,7 +1,7 @@
 #pragma once
 // The on-disk form of one application's preferences: a text file of "key=value" lines under the user's
 // configuration folder. Keys and values are escaped so that any byte string (a path with a line feed, a key with
-// '=') round-trips.
+// '=') round-trips. Every function here may run on any thread.
 
 #include <map>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "platform/services/AtomicFile.h"
+#include "platform/services/WholeFile.h"
 #include "platform/services/HfcPreferences.h"
 #include "TempFolder.h"
 

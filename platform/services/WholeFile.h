@@ -1,8 +1,16 @@
 #pragma once
-// Replacing a file so that a crash at any moment leaves either the old or the new content.
+// Reading a whole file, and replacing one so that a crash at any moment leaves either the old or the new content.
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+// The folder part of a path: "." when it has none, "/" for a file at the root. Any thread.
+std::string HfcFolderOfPath(const std::string& path);
+
+// The content of a regular file; nullopt (errno set) when it cannot be opened or read or is not a regular file.
+// Any thread.
+std::optional<std::string> HfcReadWholeFile(const std::string& path);
 
 // Writes data to a temporary file in the target's directory, flushes it to disk and renames it over the target.
 // The old file stays untouched until the new one is complete. Returns false (and removes the temporary file) when

@@ -1,4 +1,4 @@
-#include "platform/services/AtomicFile.h"
+#include "platform/services/WholeFile.h"
 
 #include <atomic>
 #include <cerrno>
@@ -24,7 +24,9 @@ bool WriteAll(int fd, std::string_view data)
     return true;
 }
 
-std::string DirectoryOf(const std::string& path)
+} // namespace
+
+std::string HfcFolderOfPath(const std::string& path)
 {
     size_t slash = path.rfind('/');
     if (slash == std::string::npos)
@@ -32,7 +34,37 @@ std::string DirectoryOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-} // namespace
+std::optional<std::string> HfcReadWholeFile(const std::string& path)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat info{};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        errno = EISDIR;
+        return std::nullopt;
+    }
+    std::string bytes;
+    bytes.reserve(static_cast<size_t>(info.st_size));
+    char buffer[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            int error = errno;
+            ::close(fd);
+            errno = error;
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return bytes;
+}
 
 void HfcSetAtomicWriteHookForTests(HfcAtomicWriteHook hook)
 {
@@ -66,7 +98,7 @@ bool HfcWriteFileAtomically(const std::string& path, std::string_view data, unsi
     }
 
     // Make the rename itself durable.
-    int dir = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dir = ::open(HfcFolderOfPath(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
