@@ -201,17 +201,40 @@ TEST_F(ProgressWindow, UpdatesAndBreaksOfAClosedWindowDoNotReachTheNextOne)
     m_ui.EndModal();
 }
 
-TEST_F(ProgressWindow, ANewWindowShowsTheFirstReportEvenIfItRepeatsTheLastOne)
+TEST_F(ProgressWindow, ANewWindowShowsItsFirstReportEvenWhenPartOfItRepeatsTheLastWindow)
 {
-    ASSERT_TRUE(m_ui.BeginModal(nullptr, "First", true, nullptr));
-    m_ui.NotifyProgress("Receiving", 1024, 1024);
-    m_loop.RunUntilIdle();
-    m_ui.EndModal();
-    ASSERT_TRUE(m_ui.BeginModal(nullptr, "Second", true, nullptr));
-    m_ui.NotifyProgress("Receiving", 1024, 1024);
-    m_loop.RunUntilIdle();
-    EXPECT_EQ(Shown().text, "Receiving");
-    EXPECT_EQ(Shown().percentage, 100);
+    // The last window ended on "Receiving" at 100 %; a fresh window shows no text at 0 %.
+    struct Case { const char* text; int position; };
+    const Case cases[] = {{"Receiving", 0}, {"", 1024}, {"Receiving", 1024}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(m_ui.BeginModal(nullptr, "First", true, nullptr));
+        m_ui.NotifyProgress("Receiving", 1024, 1024);
+        m_loop.RunUntilIdle();
+        m_ui.EndModal();
+        ASSERT_TRUE(m_ui.BeginModal(nullptr, "Second", true, nullptr));
+        m_ui.NotifyProgress(c.text, 1024, c.position);
+        m_loop.RunUntilIdle();
+        EXPECT_EQ(Shown().updates, 1) << "'" << c.text << "' " << c.position;
+        EXPECT_EQ(Shown().text, c.text);
+        m_ui.EndModal();
+    }
+}
+
+TEST_F(ProgressWindow, EachRunOfTheModalLoopWaitsForItsOwnBreak)
+{
+    ASSERT_TRUE(m_ui.BeginModal(nullptr, "J7Editor", true, nullptr));
+    m_ui.NotifyBreak();
+    EXPECT_TRUE(RunModalEndedByItself());
+    // The window stays: a second wait on it runs until a break of its own.
+    bool secondBreakAsked = false;
+    m_loop.Post([&] {
+        m_loop.Post([&] {
+            secondBreakAsked = true;
+            m_ui.NotifyBreak();
+        });
+    });
+    EXPECT_TRUE(RunModalEndedByItself());
+    EXPECT_TRUE(secondBreakAsked);
     m_ui.EndModal();
 }
 
