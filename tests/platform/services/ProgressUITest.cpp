@@ -1,3 +1,4 @@
+#include "platform/MessageThread.h"
 #include "platform/RunLoop.h"
 #include "platform/services/AsyncProgressUI.h"
 #include "platform/services/AsyncProgressWindowHeadless.h"
@@ -260,6 +261,39 @@ TEST_F(ProgressWindow, EndModalFromInsideTheLoopEndsIt)
     m_loop.Post([this] { m_ui.EndModal(); });
     EXPECT_TRUE(RunModalEndedByItself());
     EXPECT_FALSE(m_ui.IsActive());
+}
+
+TEST(ProgressWindowOnTheMessageThread, AWorkerEndsTheModalLoopWhileHostCallsAreStillServed)
+{
+    CMessageThread thread;
+    CHeadlessProgressWindowFactory factory;  // touched on the message thread only
+    std::unique_ptr<CAsyncProgressUI> ui;
+    std::atomic<int> begun{-1};
+    std::atomic<bool> modalReturned{false}, activeAfterEnd{true};
+    ASSERT_TRUE(thread.CallAndWait([&] { ui = std::make_unique<CAsyncProgressUI>(&thread.Loop(), &factory); }));
+    thread.Post([&] {
+        begun = ui->BeginModal(nullptr, "J7Editor", true, nullptr) ? 1 : 0;
+        ui->RunModal();
+        ui->EndModal();
+        activeAfterEnd = ui->IsActive();
+        modalReturned = true;
+    });
+    while (begun < 0)
+        std::this_thread::yield();
+    ASSERT_EQ(begun, 1);
+
+    for (int position = 0; position <= 1024; position += 64)
+        ui->NotifyProgress("Receiving...", 1024, position);
+    int seenPercentage = -1;
+    ASSERT_TRUE(thread.CallAndWait([&] { seenPercentage = factory.State().percentage; }));
+    EXPECT_EQ(seenPercentage, 100) << "a host call made during the modal loop runs after the updates posted before";
+    EXPECT_FALSE(modalReturned);
+
+    ui->NotifyBreak();
+    while (!modalReturned)
+        std::this_thread::yield();
+    EXPECT_FALSE(activeAfterEnd);
+    ASSERT_TRUE(thread.CallAndWait([&] { ui.reset(); }));
 }
 
 TEST(ProgressWindowLifetime, CallsStillQueuedWhenTheObjectGoesAreHarmless)
