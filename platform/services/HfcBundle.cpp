@@ -82,6 +82,11 @@ CHfcBundle::CHfcBundle(std::string modulePath, std::string resourceDirectory)
 {
 }
 
+std::string CHfcBundle::GetVersion()
+{
+    return J7_BUNDLE_VERSION;
+}
+
 std::string CHfcBundle::GetDirectory() const
 {
     return HfcFolderOfPath(m_modulePath);

@@ -35,6 +35,7 @@ private:
 class CHfcBundle {
 public:
     // The module (shared object or executable) that holds the code at address; null when it cannot be found.
+    // Any thread.
     static std::shared_ptr<CHfcBundle> CreateForAddress(const void* address);
     CHfcBundle(std::string modulePath, std::string resourceDirectory);
 
@@ -42,6 +43,8 @@ public:
     // The folder that holds the module.
     std::string GetDirectory() const;
     const std::string& GetResourceDirectory() const { return m_resourceDirectory; }
+    // The build's version ("1.0.3"), as the about page shows it. Any thread.
+    static std::string GetVersion();
 
     // The resource of that file name: a file in the resource folder, else the embedded blob; nullopt when neither.
     // Any thread.

@@ -143,6 +143,7 @@ TEST(ResourceBundle, TheSetBundleIsWhereResourcesAreLookedUp)
     char path[256];
     ASSERT_TRUE(HfcMacGetBundleDirectory(path, sizeof path));
     EXPECT_STREQ(path, "/nowhere");
+    EXPECT_FALSE(CHfcBundle::GetVersion().empty());
 
     HfcMacSetBundle(nullptr);
     EXPECT_FALSE(HfcFindBundleResource("set.png"));
