@@ -21,6 +21,8 @@ TEST(Alerts, ButtonsAndIconGiveTheButtonTextsAndTheKind)
         {1, 1, okCancel, kHfcAlertPlain},
         {2, 3, yesNo, kHfcAlertCaution},
         {2, 2, yesNo, kHfcAlertNote},
+        {7, 2, three, kHfcAlertNote},
+        {7, 5, three, kHfcAlertNote},
         {7, 9, three, kHfcAlertPlain},
         {-1, 0, three, kHfcAlertPlain},
         {3, 4, three, kHfcAlertStop},
