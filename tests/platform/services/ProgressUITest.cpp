@@ -44,6 +44,20 @@ protected:
         m_loop.RemoveTimer(net);
         return !netFired;
     }
+    // Asks for a break only in the loop's second pass, so that a break already queued that wrongly ended the loop
+    // in its first pass shows as a false result.
+    bool RunModalUntilALaterBreak()
+    {
+        bool breakAsked = false;
+        m_loop.Post([&] {
+            m_loop.Post([&] {
+                breakAsked = true;
+                m_ui.NotifyBreak();
+            });
+        });
+        bool ended = RunModalEndedByItself();
+        return ended && breakAsked;
+    }
     const CHeadlessProgressWindow::tagState& Shown() const { return m_factory.State(); }
 
     RunLoop m_loop;
@@ -187,16 +201,7 @@ TEST_F(ProgressWindow, UpdatesAndBreaksOfAClosedWindowDoNotReachTheNextOne)
     m_ui.NotifyBreak();  // no window: nothing to end
 
     ASSERT_TRUE(m_ui.BeginModal(nullptr, "Second", true, nullptr));
-    // Three passes: a stale break honoured in the first would end the loop before the second break is asked for.
-    bool secondBreakAsked = false;
-    m_loop.Post([&] {
-        m_loop.Post([&] {
-            secondBreakAsked = true;
-            m_ui.NotifyBreak();
-        });
-    });
-    EXPECT_TRUE(RunModalEndedByItself());
-    EXPECT_TRUE(secondBreakAsked);
+    EXPECT_TRUE(RunModalUntilALaterBreak());
     EXPECT_EQ(Shown().updates, 0);
     EXPECT_EQ(Shown().text, "");
     m_ui.EndModal();
@@ -227,15 +232,7 @@ TEST_F(ProgressWindow, EachRunOfTheModalLoopWaitsForItsOwnBreak)
     m_ui.NotifyBreak();
     EXPECT_TRUE(RunModalEndedByItself());
     // The window stays: a second wait on it runs until a break of its own.
-    bool secondBreakAsked = false;
-    m_loop.Post([&] {
-        m_loop.Post([&] {
-            secondBreakAsked = true;
-            m_ui.NotifyBreak();
-        });
-    });
-    EXPECT_TRUE(RunModalEndedByItself());
-    EXPECT_TRUE(secondBreakAsked);
+    EXPECT_TRUE(RunModalUntilALaterBreak());
     m_ui.EndModal();
 }
 
