@@ -28,7 +28,11 @@ uint32_t PreMultiply(uint32_t p) {
   const uint32_t a = p >> 24;
   if (a == 255) return p;
   if (a == 0) return 0;
-  auto mul = [a](uint32_t c) { return (c * a + 127) / 255; };
+  // c * a / 255 rounded, without a division.
+  auto mul = [a](uint32_t c) {
+    const uint32_t t = c * a + 128;
+    return (t + (t >> 8)) >> 8;
+  };
   return (a << 24) | (mul((p >> 16) & 0xFF) << 16) | (mul((p >> 8) & 0xFF) << 8) | mul(p & 0xFF);
 }
 
