@@ -50,6 +50,13 @@ void BitmapText(cairo_t* cr, const RenderedImage& font, double x, double y, cons
   cairo_surface_destroy(cell);
 }
 
+std::string CaptionOf(const RenderedImage& image) {
+  std::string caption = image.name + "  " + std::to_string(cairo_image_surface_get_width(image.surface)) + "x" +
+                        std::to_string(cairo_image_surface_get_height(image.surface));
+  if (image.entry && image.entry->frames > 1) caption += " /" + std::to_string(image.entry->frames);
+  return caption;
+}
+
 struct Placed {
   const RenderedImage* image;
   double x, y, scale;
@@ -74,7 +81,8 @@ void WriteContactSheet(const std::string& path, const Fonts& fonts, const std::v
       int shown = std::min(frames, kMaxFramesShown);
       for (int i = 0; i < shown; ++i) p.frames.push_back(shown == frames ? i : i * (frames - 1) / (shown - 1));
       double w = shown * (fw + 3.0);
-      p.scale = std::min(1.0, (kSheetWidth - 2.0 * kMargin) / w);
+      // Big plain surfaces at half size: there is nothing small on them to read.
+      p.scale = std::min(fw >= 400 && frames == 1 ? 0.5 : 1.0, (kSheetWidth - 2.0 * kMargin) / w);
       p.w = w * p.scale;
       p.h = fh * p.scale;
       if (frames > 1 && fw > 300) {  // wide strips: frames stacked as they are in the image
@@ -84,7 +92,8 @@ void WriteContactSheet(const std::string& path, const Fonts& fonts, const std::v
         p.h = image.entry->Height() * p.scale;
       }
     }
-    double cellW = std::max(p.w, 150.0) + 12;
+    std::string caption = CaptionOf(image);
+    double cellW = std::max(p.w, 5.2 * caption.size()) + 12;
     if (x + cellW > kSheetWidth - kMargin) {
       x = kMargin;
       y += rowH + kCaption + 10;
@@ -103,10 +112,7 @@ void WriteContactSheet(const std::string& path, const Fonts& fonts, const std::v
   FillRect(cr, 0, 0, kSheetWidth, height, 0x8a9096);
   for (const Placed& p : placed) {
     const RenderedImage& image = *p.image;
-    std::string caption = image.name + "  " + std::to_string(cairo_image_surface_get_width(image.surface)) + "x" +
-                          std::to_string(cairo_image_surface_get_height(image.surface));
-    if (image.entry && image.entry->frames > 1) caption += " /" + std::to_string(image.entry->frames);
-    Text(cr, fonts, Face::Sans, 9, p.x, p.y + 10, caption, 0x000000);
+    Text(cr, fonts, Face::Sans, 9, p.x, p.y + 10, CaptionOf(image), 0x000000);
     double top = p.y + kCaption;
     if (image.font) {
       const std::string sample = "Filter Cutoff 0123456789 AWim -64 +63 \x1a\x33 \x1c.\x01 \x1e";

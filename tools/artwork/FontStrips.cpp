@@ -32,7 +32,7 @@ const FontSpec kSpecs[] = {
     {"TextW4H9", 10, 10, Face::Mono, 8.0, 8, false, 0, 5, 5, {5, 5, 5, 5, 5, 5}, false},
     {"FontGeneva9", 10, 8, Face::Sans, 9.0, 8, false, 0, -1, 0, {3, 6, 6, 8, 3, 8}, false},
     {"FontGeneva9_Shadow", 10, 10, Face::Sans, 9.0, 8, true, 10, 10, 0, {3, 6, 6, 8, 3, 8}, false},
-    {"FontGeneva9ForControls", 10, 10, Face::Sans, 9.0, 9, false, 0, -1, 0, {3, 6, 6, 8, 3, 8}, false},
+    {"FontGeneva9ForControls", 10, 10, Face::Sans, 9.0, 8, false, 0, -1, 0, {3, 6, 6, 8, 3, 8}, false},
     {"FontGeneva10", 11, 9, Face::Sans, 10.0, 9, false, 0, 10, 0, {4, 6, 6, 10, 3, 8}, false},
     {"FontGeneva10ForLabel", 11, 9, Face::Sans, 10.0, 9, false, 0, 10, 0, {4, 6, 6, 10, 3, 8}, true},
     {"FontHelvB11", 12, 9, Face::SansBold, 10.0, 9, false, 0, 11, 0, {3, 6, 8, 11, 3, 9}, false},
@@ -96,6 +96,8 @@ void DrawGlyph(FT_Face face, int code, const FontSpec& spec, int limit, Cell& ce
   int left = std::max(0, g->bitmap_left);
   left = std::min(left, std::max(0, limit - static_cast<int>(g->bitmap.width)));
   int top = spec.baseline - g->bitmap_top;
+  // A mark below the baseline (the underscore) moves up rather than out of the cell.
+  top = std::min(top, spec.cellHeight - static_cast<int>(g->bitmap.rows));
   for (unsigned row = 0; row < g->bitmap.rows; ++row) {
     for (unsigned col = 0; col < g->bitmap.width; ++col) {
       cell.Put(left + static_cast<int>(col), top + static_cast<int>(row), g->bitmap.buffer[row * g->bitmap.pitch + col]);

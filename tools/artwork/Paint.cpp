@@ -9,11 +9,14 @@ namespace {
 double Channel(unsigned rgb, int shift) { return ((rgb >> shift) & 0xff) / 255.0; }
 
 void SelectFont(cairo_t* cr, const Fonts& fonts, Face face, double px) {
+  // Bold strokes merge below 8 pixels.
+  if (face == Face::SansBold && px < 8) face = Face::Sans;
   cairo_set_font_face(cr, fonts.Cairo(face));
   cairo_set_font_size(cr, px);
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+  // Small print snaps to the pixel grid; larger text keeps its shapes.
+  cairo_font_options_set_hint_style(options, px <= 10 ? CAIRO_HINT_STYLE_FULL : CAIRO_HINT_STYLE_SLIGHT);
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
   cairo_set_font_options(cr, options);
   cairo_font_options_destroy(options);
@@ -137,7 +140,7 @@ double Text(cairo_t* cr, const Fonts& fonts, Face face, double px, double x, dou
 void TextInBox(cairo_t* cr, const Fonts& fonts, Face face, double px, double x, double y, double w, double h,
                const std::string& text, unsigned rgb, double minPx) {
   double size = px;
-  while (size > minPx && TextWidth(cr, fonts, face, size, text) > w - 2) size -= 0.5;
+  while (size > minPx && TextWidth(cr, fonts, face, size, text) > w - 2) size -= 1;
   auto space = text.find(' ');
   if (TextWidth(cr, fonts, face, size, text) > w - 2 && space != std::string::npos) {
     // Two lines, split at the blank nearest the middle.
@@ -147,7 +150,7 @@ void TextInBox(cairo_t* cr, const Fonts& fonts, Face face, double px, double x, 
     }
     std::string a = text.substr(0, best), b = text.substr(best + 1);
     size = px;
-    while (size > minPx && std::max(TextWidth(cr, fonts, face, size, a), TextWidth(cr, fonts, face, size, b)) > w - 2) size -= 0.5;
+    while (size > minPx && std::max(TextWidth(cr, fonts, face, size, a), TextWidth(cr, fonts, face, size, b)) > w - 2) size -= 1;
     double lineGap = size * 1.05;
     double top = y + (h - 2 * lineGap) / 2 + size * 0.85;
     Text(cr, fonts, face, size, x + w / 2, top, a, rgb, Align::Centre);

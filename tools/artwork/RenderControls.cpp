@@ -33,26 +33,32 @@ void ButtonFace(const Frame& f, bool on, unsigned face) {
   }
 }
 
-// A push button with an optional lamp; frame 0 is off, any later frame on (or pressed).
+// A push button with an optional lamp; frame 0 is off, any later frame on (or pressed). Tall buttons carry the
+// lamp above the caption, flat ones left of it.
 void PaintButton(const Frame& f) {
   bool on = f.index > 0;
-  unsigned face = f.entry.ColourArg("face", 0x4a5059);
-  unsigned ink = f.entry.ColourArg("ink", 0xeef0f2);
+  unsigned face = f.entry.ColourArg("face", 0x3a3f46);
+  unsigned ink = f.entry.ColourArg("ink", 0xffffff);
+  unsigned lampColour = f.entry.ColourArg("lampColour", kLampOn);
   ButtonFace(f, on, face);
   double px = f.entry.IntArg("px", 8);
-  double textLeft = 0;
-  if (f.entry.IntArg("lamp", 1)) {
+  double textLeft = 0, textTop = on ? 0.5 : 0;
+  bool lamp = f.entry.IntArg("lamp", 1) != 0;
+  if (lamp && f.h >= 20) {
+    Lamp(f.cr, f.w / 2.0, 6.5, 2.5, on, lampColour);
+    textTop += 8;
+  } else if (lamp) {
     double r = std::min(2.5, f.h / 2.0 - 1.6);
     double cx = std::min(f.h / 2.0, 5.0) + 0.5;
-    Lamp(f.cr, cx, f.h / 2.0, r, on, f.entry.ColourArg("lampColour", kLampOn));
+    Lamp(f.cr, cx, f.h / 2.0, r, on, lampColour);
     textLeft = cx + r + 1;
   }
   std::string label = LabelOf(f);
   if (!label.empty()) {
-    TextInBox(f.cr, f.fonts, Face::SansBold, px, textLeft, on ? 0.5 : 0, f.w - textLeft, f.h, label,
-              on ? ink : Mix(ink, face, 0.25), 5.5);
+    TextInBox(f.cr, f.fonts, Face::SansBold, px, textLeft, textTop, f.w - textLeft, f.h - (textTop > 1 ? 8 : 0), label,
+              on ? ink : Mix(ink, face, 0.15), 6);
   }
-  if (on && f.entry.IntArg("outline", 0)) Outline(f.cr, 0, 0, f.w, f.h, f.entry.ColourArg("lampColour", kLampOn));
+  if (on && f.entry.IntArg("outline", 0)) Outline(f.cr, 0, 0, f.w, f.h, lampColour);
 }
 
 // Skins of text switches: the caption comes from the control, so only the face changes between frames.
@@ -188,7 +194,7 @@ void PaintWheel(const Frame& f) {
 void PaintKeyboard(const Frame& f) {
   cairo_t* cr = f.cr;
   static const int kOctave[12] = {8, 7, 8, 8, 7, 8, 8, 7, 8, 7, 8, 7};
-  static const bool kBlackFromA[12] = {true, false, false, true, false, true, false, false, true, false, true, false};
+  static const bool kBlackFromA[12] = {false, true, false, false, true, false, true, false, false, true, false, true};
   FillRect(cr, 0, 0, f.w, f.h, 0x101010);
   for (int j = 0; j < 52; ++j) {
     bool pressed = (f.index & (j % 2 == 0 ? 2 : 1)) != 0;

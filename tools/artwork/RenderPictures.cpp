@@ -208,8 +208,9 @@ void PaintFxArrow(const Frame& f) {
   double cx = f.w / 2.0;
   switch (f.index) {
     case 0:  // head at the end of a line into a slot: pointing right
-    case 1:  // entering a slot from a chain
       cairo_move_to(cr, 0, 0); cairo_line_to(cr, f.w, f.h / 2.0); cairo_line_to(cr, 0, f.h); break;
+    case 1:  // entering a slot from a chain below it: pointing up
+      cairo_move_to(cr, 0, f.h); cairo_line_to(cr, f.w, f.h); cairo_line_to(cr, cx, 0); break;
     case 2:  // end of a source route: pointing down
       cairo_move_to(cr, 0, 0); cairo_line_to(cr, f.w, 0); cairo_line_to(cr, cx, f.h); break;
     default:  // junction
