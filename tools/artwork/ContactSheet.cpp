@@ -64,12 +64,104 @@ struct Placed {
   double w, h;
 };
 
+// The front panel as the editor lays it out, to judge the pieces together rather than one by one.
+struct PanelPiece {
+  const char* name;
+  int x, y, frame;
+};
+
+std::vector<PanelPiece> PanelPieces() {
+  std::vector<PanelPiece> p = {
+      {"Background_Base", 0, 0, 0},          {"Tab_Prog_Main", 8, 90, 1},
+      {"Background_MainTab_Large", 8, 122, 0}, {"Switch_ModeSelect_COMBI", 19, 14, 0},
+      {"Switch_ModeSelect_MULTI", 107, 14, 0}, {"Switch_ModeSelect_PROG", 63, 14, 1},
+      {"Switch_ModeSelect_GLOBAL", 63, 45, 0}, {"Switch_Browse", 19, 45, 0},
+      {"Switch_Utility", 107, 45, 0},          {"Switch_Arrow_Up", 373, 24, 0},
+      {"Switch_Arrow_Down", 373, 37, 0},       {"DropdownList_Cat_137X13", 190, 55, 0},
+      {"DropdownList_Bank_25X13", 157, 55, 0}, {"Switch_Module", 725, 64, 0},
+      {"Label_Scene", 769, 13, 0},             {"Switch_Drum", 682, 12, 1},
+      {"Switch_Plexa", 682, 40, 0},            {"Switch_Latch", 682, 60, 0},
+      {"LED_Linked", 689, 33, 1},              {"Image_Logo_J7", 4, 545, 1},
+      {"ControllerKeyboard", 131, 529, 2},     {"ControllerWheel", 72, 531, 64},
+      {"ControllerWheel", 96, 531, 20},
+      {"Container_Horizontal_1", 14, 127, 0},  {"Container_Base", 14, 147, 0},
+  };
+  static const char* const kSelect[7] = {"Switch_Select_MixerT1", "Switch_Select_MixerT9", "Switch_Select_MixerInput",
+                                         "Switch_Select_RTC", "Switch_Select_Ext", "Switch_Select_ToneA",
+                                         "Switch_Select_Plexa"};
+  static const char* const kModule[5] = {"Switch_Module_Master", "Switch_Module_A", "Switch_Module_B",
+                                         "Switch_Module_C", "Switch_Module_D"};
+  static const char* const kRtc[8] = {"Switch_RTC_1", "Switch_RTC_2", "Switch_RTC_3", "Switch_RTC_4",
+                                      "Switch_RTC_5", "Switch_RTC_6", "Switch_RTC_7", "Switch_RTC_8"};
+  static const char* const kScene[8] = {"Switch_Scene_1", "Switch_Scene_2", "Switch_Scene_3", "Switch_Scene_4",
+                                        "Switch_Scene_5", "Switch_Scene_6", "Switch_Scene_7", "Switch_Scene_8"};
+  for (int i = 0; i < 7; ++i) p.push_back({kSelect[i], 397, 15 + 9 * i, i == 3});
+  for (int k = 0; k < 8; ++k) {
+    p.push_back({"Knob_RealTimeKnob", 459 + 27 * k, 26, 16 * k});
+    p.push_back({kRtc[k], 458 + 27 * k, 13, k % 3 == 0});
+    p.push_back({kScene[k], 769 + 17 * (k / 4), 21 + 14 * (k % 4), k == 0});
+  }
+  for (int i = 0; i < 5; ++i) p.push_back({kModule[i], 727, 17 + 9 * i, i == 0});
+  return p;
+}
+
+const RenderedImage* Find(const std::vector<RenderedImage>& images, const std::string& name) {
+  for (const RenderedImage& image : images) {
+    if (image.name == name) return &image;
+  }
+  return nullptr;
+}
+
+void PaintFrameAt(cairo_t* cr, const RenderedImage& image, int x, int y, int frame) {
+  int fh = image.entry ? image.entry->frameHeight : cairo_image_surface_get_height(image.surface);
+  cairo_save(cr);
+  cairo_rectangle(cr, x, y, cairo_image_surface_get_width(image.surface), fh);
+  cairo_clip(cr);
+  cairo_set_source_surface(cr, image.surface, x, y - frame * fh);
+  cairo_paint(cr);
+  cairo_restore(cr);
+}
+
+// Returns the height used.
+int PaintPanelPreview(cairo_t* cr, const std::vector<RenderedImage>& images, int x0, int y0) {
+  cairo_save(cr);
+  cairo_translate(cr, x0, y0);
+  for (const PanelPiece& piece : PanelPieces()) {
+    if (const RenderedImage* image = Find(images, piece.name)) PaintFrameAt(cr, *image, piece.x, piece.y, piece.frame);
+  }
+  const RenderedImage* arial = Find(images, "FontArialB12");
+  const RenderedImage* geneva = Find(images, "FontGeneva9");
+  const RenderedImage* helv = Find(images, "FontHelvB11");
+  const RenderedImage* label = Find(images, "FontArialB12");
+  // The first tab selected, the rest not.
+  if (const RenderedImage* tabs = Find(images, "Tab_Prog_Main")) {
+    cairo_save(cr);
+    cairo_rectangle(cr, 8, 90, 81, 32);
+    cairo_clip(cr);
+    PaintFrameAt(cr, *tabs, 8, 90, 0);
+    cairo_restore(cr);
+  }
+  if (arial && geneva && helv && label) {
+    BitmapText(cr, *arial, 167, 30, "000", 0x6178c2);
+    BitmapText(cr, *arial, 192, 30, "Init Program", 0x6178c2);
+    BitmapText(cr, *geneva, 190 + 13, 57, "Category: Keyboard", 0x0000ff);
+    BitmapText(cr, *geneva, 157 + 10, 57, "I-A", 0x0000ff);
+    BitmapText(cr, *geneva, 353, 58, "120.00", 0x6178c2);
+    BitmapText(cr, *label, 19, 130, "Program Select", 0x666666);
+    BitmapText(cr, *helv, 24, 160, "Filter Cutoff", 0x666666);
+    BitmapText(cr, *geneva, 24, 180, "Resonance 64  Level 127", 0x808080);
+  }
+  cairo_restore(cr);
+  return 600;
+}
+
 }  // namespace
 
 void WriteContactSheet(const std::string& path, const Fonts& fonts, const std::vector<RenderedImage>& images) {
   // Lay out first, then draw, so that the sheet is exactly as tall as needed.
   std::vector<Placed> placed;
-  double x = kMargin, y = kMargin, rowH = 0;
+  const int previewHeight = 600 + kMargin;
+  double x = kMargin, y = kMargin + previewHeight, rowH = 0;
   for (const RenderedImage& image : images) {
     Placed p{&image, 0, 0, 1.0, {}, 0, 0};
     int fw = cairo_image_surface_get_width(image.surface);
@@ -110,6 +202,7 @@ void WriteContactSheet(const std::string& path, const Fonts& fonts, const std::v
   cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSheetWidth, height);
   cairo_t* cr = cairo_create(sheet);
   FillRect(cr, 0, 0, kSheetWidth, height, 0x8a9096);
+  PaintPanelPreview(cr, images, kMargin, kMargin);
   for (const Placed& p : placed) {
     const RenderedImage& image = *p.image;
     Text(cr, fonts, Face::Sans, 9, p.x, p.y + 10, CaptionOf(image), 0x000000);

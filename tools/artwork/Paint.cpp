@@ -139,9 +139,11 @@ double Text(cairo_t* cr, const Fonts& fonts, Face face, double px, double x, dou
 
 void TextInBox(cairo_t* cr, const Fonts& fonts, Face face, double px, double x, double y, double w, double h,
                const std::string& text, unsigned rgb, double minPx) {
+  // Shrink a little first; text that still does not fit goes over two lines if it can, and only then smaller.
   double size = px;
-  while (size > minPx && TextWidth(cr, fonts, face, size, text) > w - 2) size -= 1;
   auto space = text.find(' ');
+  double floor = space != std::string::npos && h >= 2.2 * (px - 1) ? std::max(minPx, px - 1) : minPx;
+  while (size > floor && TextWidth(cr, fonts, face, size, text) > w - 2) size -= 1;
   if (TextWidth(cr, fonts, face, size, text) > w - 2 && space != std::string::npos) {
     // Two lines, split at the blank nearest the middle.
     size_t best = space;

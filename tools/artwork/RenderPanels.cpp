@@ -46,10 +46,8 @@ void PaintBase(const Frame& f) {
   FillRect(cr, 152, 20, 242, 1, 0x000000, 0.25);
   FillRect(cr, 152, 48, 242, 1, 0x000000, 0.08);
   // Knob group legend and real-time knob numbers.
-  Print(f, 425, 80, "KNOB ASSIGN", Align::Centre, 7);
   for (int k = 0; k < 8; ++k) Print(f, 459 + 27 * k + 12.5, 62, std::to_string(k + 1), Align::Centre, 7);
   Print(f, 565, 80, "REALTIME CONTROLS", Align::Centre, 7);
-  Print(f, 742, 80, "PLEXA", Align::Centre, 7);
   // Tab strip band.
   FillRect(cr, 0, 90, f.w, 32, 0x24272c);
   FillRect(cr, 0, 121, f.w, 1, 0x5a616a);

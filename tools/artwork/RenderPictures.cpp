@@ -23,10 +23,10 @@ bool Has(const std::string& s, const char* part) { return s.find(part) != std::s
 // One period of a waveform through the box, chosen by the words of its name.
 double Wave(const std::string& name, double t, int frame) {
   double p = t - std::floor(t);
-  if (Has(name, "Random") || Has(name, "S&H") || Has(name, "Decimator")) {
+  if (Has(name, "Rnd") || Has(name, "Random") || Has(name, "S&H") || Has(name, "Decimator")) {
     static const double kSteps[8] = {0.3, -0.7, 0.8, -0.2, 0.5, -0.9, 0.1, -0.4};
     int i = static_cast<int>(p * 8 + frame) % 8;
-    if (Has(name, "Continuous")) {
+    if (!Has(name, "S/H") && !Has(name, "S&H")) {  // continuous random glides between the steps
       int j = (i + 1) % 8;
       double u = p * 8 - std::floor(p * 8);
       return kSteps[i] * (1 - u) + kSteps[j] * u;
@@ -38,16 +38,20 @@ double Wave(const std::string& name, double t, int frame) {
     double q = std::floor(p * steps) / steps;
     return Has(name, "Saw") ? 1 - 2 * q : (q < 0.5 ? -1 + 4 * q : 3 - 4 * q);
   }
-  if (Has(name, "Exponential")) {
-    if (Has(name, "Down")) return 2 * std::pow(1 - p, 3) - 1;
+  if (Has(name, "Exp")) {
+    if (Has(name, "Dn")) return 2 * std::pow(1 - p, 3) - 1;
     if (Has(name, "Up")) return 2 * std::pow(p, 3) - 1;
     double tri = p < 0.5 ? 2 * p : 2 - 2 * p;
     return 2 * std::pow(tri, 2.5) - 1;
   }
-  if (Has(name, "Square")) return p < 0.5 ? 1 : -1;
+  if (Has(name, "Sq") || Has(name, "Pulse")) return p < (Has(name, "Pulse") ? 0.3 : 0.5) ? 1 : -1;
   if (Has(name, "Saw")) return 1 - 2 * p;
-  if (Has(name, "Sine") || Has(name, "Sin")) return std::sin(2 * M_PI * p);
+  if (Has(name, "Sin")) return std::sin(2 * M_PI * p);
   if (Has(name, "Guitar")) return std::sin(2 * M_PI * p) * 0.7 + 0.3 * std::sin(6 * M_PI * p);
+  if (Has(name, "Formant")) return std::sin(2 * M_PI * p) * std::sin(10 * M_PI * p);
+  if (Has(name, "Noise")) return std::sin(37 * p * p * 40 + frame);
+  if (Has(name, "PCM")) return std::sin(2 * M_PI * p) * (1 - p) + 0.4 * std::sin(14 * M_PI * p) * (1 - p);
+  if (Has(name, "Audio")) return 0.6 * std::sin(4 * M_PI * p) + 0.3 * std::sin(22 * M_PI * p);
   return p < 0.5 ? -1 + 4 * p : 3 - 4 * p;  // triangle
 }
 
@@ -122,6 +126,13 @@ void PaintPicture(const Frame& f) {
   FillRect(cr, 0, 0, f.w, f.h, 0x0c0d0f);
   VerticalGradient(cr, 1, 1, f.w - 2, f.h - 2, 0x1d2a33, 0x121a20);
   double px = f.entry.IntArg("px", 8);
+  // Small pictures show the symbol alone, where a name would not be readable.
+  if (!icon.empty() && f.h < 16 && f.entry.IntArg("iconOnly", f.w < 36)) {
+    if (icon == "filter") PlotFilter(cr, label, 3, 2, f.w - 6, f.h - 4, ink);
+    else if (icon == "routing") PlotRouting(cr, label, 2, 1, f.w - 4, f.h - 2, ink);
+    else PlotWave(cr, label, 3, 2, f.w - 6, f.h - 4, f.index, ink);
+    return;
+  }
   bool textBelow = f.h >= 20 && !icon.empty();
   double iconH = textBelow ? f.h - px - 5 : f.h - 4;
   double iconW = textBelow ? f.w - 6 : std::min<double>(f.w * 0.45, f.h * 1.8);
