@@ -1,0 +1,45 @@
+#pragma once
+// The plug-in's own "main" thread. Linux hosts pump no event loop for a plug-in, so the
+// plug-in runs one RunLoop on this thread for its whole life: dispatcher events and timers,
+// notifications, connecting and transfers and the editor's windows all run here. Host calls
+// that need the main thread are handed over with CallAndWait.
+
+#include "platform/RunLoop.h"
+
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+class CMessageThread {
+public:
+    // Starts the thread and returns once its loop exists.
+    CMessageThread();
+    // Not on the message thread. Ends the outermost run (after any nested run in progress
+    // has returned) and joins; calls still queued are dropped, and their waiters released.
+    ~CMessageThread();
+    CMessageThread(const CMessageThread&) = delete;
+    CMessageThread& operator=(const CMessageThread&) = delete;
+
+    // Any thread; valid until the destructor. Timers and watches may be added from any thread.
+    RunLoop& Loop() { return *m_loop; }
+    // Any thread.
+    bool IsCurrent() const { return std::this_thread::get_id() == m_thread.get_id(); }
+
+    // Any thread. False when the thread has already ended.
+    bool Post(RunLoop::Task task);
+    // Any thread. Runs fn on the message thread and waits for it: inline when already there;
+    // otherwise queued behind calls posted before, and run also by a nested (modal) run in
+    // progress there, so a host call made while a progress window is up does not dead-lock.
+    // An exception from fn is rethrown here. False when the thread ended before running fn.
+    bool CallAndWait(const std::function<void()>& fn);
+
+private:
+    void Main(std::promise<void>* started);
+
+    std::mutex m_mutex;  // guards m_loop against the thread's end
+    RunLoop* m_loop = nullptr;
+    bool m_stop = false;
+    std::thread m_thread;
+};

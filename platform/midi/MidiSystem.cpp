@@ -1,0 +1,49 @@
+#include "platform/midi/MidiSystem.h"
+
+#include <cstring>
+#include <mutex>
+
+#include "platform/midi/AlsaMidiSystem.h"
+
+void MidiPacketList::Add(const std::uint8_t* bytes, std::size_t length)
+{
+    const std::size_t offset = m_bytes.size();
+    if (length > 0) {
+        m_bytes.resize(offset + length);
+        std::memcpy(m_bytes.data() + offset, bytes, length);
+    }
+    m_packets.push_back({offset, length});
+}
+
+void MidiPacketList::Clear()
+{
+    m_bytes.clear();
+    m_packets.clear();
+}
+
+std::span<const std::uint8_t> MidiPacketList::Packet(std::size_t index) const
+{
+    const Extent& extent = m_packets.at(index);
+    return {m_bytes.data() + extent.offset, extent.length};
+}
+
+namespace {
+
+std::mutex g_systemLock;
+std::shared_ptr<IMidiSystem> g_system;
+
+}  // namespace
+
+std::shared_ptr<IMidiSystem> GetMidiSystem()
+{
+    std::lock_guard lock(g_systemLock);
+    if (!g_system)
+        g_system = CreateAlsaMidiSystem();
+    return g_system;
+}
+
+void SetMidiSystem(std::shared_ptr<IMidiSystem> system)
+{
+    std::lock_guard lock(g_systemLock);
+    g_system = std::move(system);
+}
