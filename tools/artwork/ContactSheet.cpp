@@ -166,7 +166,7 @@ void WriteContactSheet(const std::string& path, const Fonts& fonts, const std::v
     Placed p{&image, 0, 0, 1.0, {}, 0, 0};
     int fw = cairo_image_surface_get_width(image.surface);
     if (image.font) {
-      p.w = 720;
+      p.w = image.font->cellHeight >= 20 ? 1620 : 720;
       p.h = image.font->cellHeight * 4 + 12;
     } else {
       int frames = image.entry->frames, fh = image.entry->frameHeight;
@@ -213,11 +213,11 @@ void WriteContactSheet(const std::string& path, const Fonts& fonts, const std::v
       int ch = image.font->cellHeight;
       FillRect(cr, p.x, top, p.w, 2 * ch + 4, 0xeef0f2);
       BitmapText(cr, image, p.x + 2, top + 2, sample, 0x666666);
-      BitmapText(cr, image, p.x + 362, top + 2, sample, 0xff0000);
+      BitmapText(cr, image, p.x + p.w / 2 + 2, top + 2, sample, 0xff0000);
       BitmapText(cr, image, p.x + 2, top + ch + 2, upper, 0x0000ff);
       FillRect(cr, p.x, top + 2 * ch + 4, p.w, 2 * ch + 4, 0x24272c);
       BitmapText(cr, image, p.x + 2, top + 2 * ch + 6, sample, 0xe5e5e5);
-      BitmapText(cr, image, p.x + 362, top + 2 * ch + 6, sample, 0x6178c2);
+      BitmapText(cr, image, p.x + p.w / 2 + 2, top + 2 * ch + 6, sample, 0x6178c2);
       BitmapText(cr, image, p.x + 2, top + 3 * ch + 6, upper, 0xffffff);
       continue;
     }

@@ -80,7 +80,7 @@ int NaturalAdvance(FT_Face face, int code, bool light) {
 }
 
 // Draws a FreeType glyph into the cell, narrowed when it would be wider than `limit` columns.
-void DrawGlyph(FT_Face face, int code, const FontSpec& spec, int limit, Cell& cell) {
+void DrawGlyph(FT_Face face, int code, const FontSpec& spec, int limit, int shift, Cell& cell) {
   FT_Int32 flags = FT_LOAD_RENDER | (spec.lightHinting ? FT_LOAD_TARGET_LIGHT : FT_LOAD_DEFAULT);
   FT_Set_Transform(face, nullptr, nullptr);
   if (FT_Load_Char(face, code, flags) != 0) return;
@@ -93,7 +93,7 @@ void DrawGlyph(FT_Face face, int code, const FontSpec& spec, int limit, Cell& ce
     FT_Set_Transform(face, nullptr, nullptr);
     g = face->glyph;
   }
-  int left = std::max(0, g->bitmap_left);
+  int left = std::max(0, g->bitmap_left + shift);
   left = std::min(left, std::max(0, limit - static_cast<int>(g->bitmap.width)));
   int top = spec.baseline - g->bitmap_top;
   // A mark below the baseline (the underscore) moves up rather than out of the cell.
@@ -172,6 +172,7 @@ FontStrip RenderFontStrip(const Fonts& fonts, const std::string& name) {
   m.name = name;
   m.cellHeight = spec.cellHeight;
   m.textHeight = spec.textHeight;
+  std::array<int, 128> shift{};  // glyphs whose fixed advance is wider than their own are centred in it
   for (int c = 0; c < 128; ++c) {
     int advance;
     if (spec.fixedAdvance) {
@@ -179,10 +180,12 @@ FontStrip RenderFontStrip(const Fonts& fonts, const std::string& name) {
     } else if (c < 32 || c == 127) {
       advance = spec.controlAdvance < 0 ? SmallControlAdvance(c) : spec.controlAdvance;
     } else {
-      advance = NaturalAdvance(face, c, spec.lightHinting);
+      int natural = NaturalAdvance(face, c, spec.lightHinting);
+      advance = natural;
       for (int k = 0; k < 6; ++k) {
         if (c == kForcedChars[k]) advance = spec.forced[k];
       }
+      if (!spec.fixedAdvance) shift[c] = std::max(0, (advance - natural) / 2);
     }
     m.advances[c] = advance;
     m.widths[c] = spec.drawnWidthAll ? spec.drawnWidthAll : advance;
@@ -198,9 +201,9 @@ FontStrip RenderFontStrip(const Fonts& fonts, const std::string& name) {
     // A shadow font keeps one column and row free for its shadow.
     int limit = spec.shadow ? std::min(m.widths[c], m.advances[c] + 1) - 1 : m.widths[c];
     if (c >= 33 && c <= 126) {
-      DrawGlyph(face, c, spec, std::max(1, limit), cell);
+      DrawGlyph(face, c, spec, std::max(1, limit), shift[c], cell);
     } else if (c == 0x02 || c == 0x04) {
-      DrawGlyph(face, c == 0x02 ? '+' : '-', spec, std::max(1, limit), cell);
+      DrawGlyph(face, c == 0x02 ? '+' : '-', spec, std::max(1, limit), 0, cell);
     } else if (IsNoteCode(c)) {
       DrawNote(c, spec, limit, cell);
     }
