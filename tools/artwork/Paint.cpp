@@ -84,6 +84,16 @@ void Outline(cairo_t* cr, double x, double y, double w, double h, unsigned rgb, 
   cairo_stroke(cr);
 }
 
+void RadialDisc(cairo_t* cr, double cx, double cy, double r, double fx, double fy, unsigned inner, unsigned outer) {
+  cairo_pattern_t* p = cairo_pattern_create_radial(fx, fy, 1, cx, cy, r);
+  cairo_pattern_add_color_stop_rgb(p, 0, Channel(inner, 16), Channel(inner, 8), Channel(inner, 0));
+  cairo_pattern_add_color_stop_rgb(p, 1, Channel(outer, 16), Channel(outer, 8), Channel(outer, 0));
+  cairo_set_source(cr, p);
+  cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+}
+
 void Lamp(cairo_t* cr, double cx, double cy, double r, bool on, unsigned onRgb) {
   if (on) {
     cairo_pattern_t* glow = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r + 1.5);

@@ -30,6 +30,8 @@ void RoundedRectPath(cairo_t* cr, double x, double y, double w, double h, double
 void Bevel(cairo_t* cr, double x, double y, double w, double h, unsigned light, unsigned dark);
 // A rectangle outline with its lines on pixel centres.
 void Outline(cairo_t* cr, double x, double y, double w, double h, unsigned rgb, double alpha = 1.0);
+// A disc lit from the point (fx, fy): inner colour there, outer colour at the rim.
+void RadialDisc(cairo_t* cr, double cx, double cy, double r, double fx, double fy, unsigned inner, unsigned outer);
 void Lamp(cairo_t* cr, double cx, double cy, double r, bool on, unsigned onRgb = colour::kLampOn);
 void Triangle(cairo_t* cr, double cx, double cy, double size, int direction, unsigned rgb);  // 0 up 1 right 2 down 3 left
 unsigned Mix(unsigned a, unsigned b, double t);

@@ -1,8 +1,15 @@
 #include "tools/artwork/Render.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace j7::artwork {
+
+std::string FrameLabel(const Frame& f) {
+  std::vector<std::string> labels = f.entry.ListArg("labels");
+  if (labels.empty()) return f.entry.Arg("label");
+  return labels[std::min<size_t>(f.index, labels.size() - 1)];
+}
 
 cairo_surface_t* RenderEntry(const Fonts& fonts, const ManifestEntry& entry) {
   static const std::map<std::string, Painter> painters = [] {

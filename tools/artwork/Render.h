@@ -23,6 +23,9 @@ struct Frame {
 
 using Painter = std::function<void(const Frame&)>;
 
+// The frame's own entry of the "labels" list (the last one for frames beyond it), else the "label" argument.
+std::string FrameLabel(const Frame& f);
+
 // Painters by kind; each Register function adds its group.
 void RegisterPanelPainters(std::map<std::string, Painter>& painters);
 void RegisterControlPainters(std::map<std::string, Painter>& painters);

@@ -14,12 +14,6 @@ namespace {
 
 using namespace colour;
 
-std::string LabelOf(const Frame& f) {
-  std::vector<std::string> labels = f.entry.ListArg("labels");
-  if (labels.empty()) return f.entry.Arg("label");
-  return labels[std::min<size_t>(f.index, labels.size() - 1)];
-}
-
 void ButtonFace(const Frame& f, bool on, unsigned face) {
   cairo_t* cr = f.cr;
   FillRect(cr, 0, 0, f.w, f.h, 0x0c0d0f);
@@ -53,7 +47,7 @@ void PaintButton(const Frame& f) {
     Lamp(f.cr, cx, f.h / 2.0, r, on, lampColour);
     textLeft = cx + r + 1;
   }
-  std::string label = LabelOf(f);
+  std::string label = FrameLabel(f);
   if (!label.empty()) {
     TextInBox(f.cr, f.fonts, Face::SansBold, px, textLeft, textTop, f.w - textLeft, f.h - (textTop > 1 ? 8 : 0), label,
               on ? ink : Mix(ink, face, 0.15), 6);
@@ -73,7 +67,7 @@ void PaintSkin(const Frame& f) {
     Outline(cr, 1, 1, f.w - 2, f.h - 2, 0xffffff, 0.9);
     FillRect(cr, 2, f.h - 3, f.w - 4, 1, face);
   }
-  std::string label = LabelOf(f);
+  std::string label = FrameLabel(f);
   if (!label.empty()) TextInBox(cr, f.fonts, Face::SansBold, f.entry.IntArg("px", 10), 0, 0, f.w, f.h, label, 0x101010);
 }
 
@@ -133,13 +127,7 @@ void PaintKnobBack(const Frame& f) {
   RingPath(cr, c, c, c - 6.5, c - 0.5);
   cairo_fill(cr);
   // The cap carries the value text in grey, so it is light.
-  cairo_pattern_t* p = cairo_pattern_create_radial(c - 3, c - 4, 1, c, c, c - 7);
-  cairo_pattern_add_color_stop_rgb(p, 0, 1, 1, 1);
-  cairo_pattern_add_color_stop_rgb(p, 1, 0.82, 0.84, 0.86);
-  cairo_set_source(cr, p);
-  cairo_arc(cr, c, c, c - 7.5, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(p);
+  RadialDisc(cr, c, c, c - 7.5, c - 3, c - 4, 0xffffff, 0xd1d6db);
   SetRgb(cr, 0x000000, 0.35);
   cairo_set_line_width(cr, 1);
   cairo_arc(cr, c, c, c - 7.5, 0, 2 * M_PI);
@@ -154,13 +142,7 @@ void PaintKnobStrip(const Frame& f) {
   SetRgb(cr, 0x000000, 0.5);
   cairo_arc(cr, c, c + 0.8, r, 0, 2 * M_PI);
   cairo_fill(cr);
-  cairo_pattern_t* p = cairo_pattern_create_radial(c - r / 3, c - r / 3, 1, c, c, r);
-  cairo_pattern_add_color_stop_rgb(p, 0, 0.42, 0.45, 0.5);
-  cairo_pattern_add_color_stop_rgb(p, 1, 0.13, 0.14, 0.16);
-  cairo_set_source(cr, p);
-  cairo_arc(cr, c, c, r - 0.5, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(p);
+  RadialDisc(cr, c, c, r - 0.5, c - r / 3, c - r / 3, 0x6b737f, 0x212329);
   double a = -kKnobStart + t * (kKnobStart - kKnobEnd);
   SetRgb(cr, 0xffffff);
   cairo_set_line_width(cr, 2);

@@ -12,12 +12,6 @@ namespace {
 
 using namespace colour;
 
-std::string LabelOf(const Frame& f) {
-  std::vector<std::string> labels = f.entry.ListArg("labels");
-  if (labels.empty()) return f.entry.Arg("label");
-  return labels[std::min<size_t>(f.index, labels.size() - 1)];
-}
-
 bool Has(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
 // One period of a waveform through the box, chosen by the words of its name.
@@ -120,7 +114,7 @@ void PlotRouting(cairo_t* cr, const std::string& name, double x, double y, doubl
 // A small display: a dark window with a symbol on the left or top and the state's name.
 void PaintPicture(const Frame& f) {
   cairo_t* cr = f.cr;
-  std::string label = LabelOf(f);
+  std::string label = FrameLabel(f);
   std::string icon = f.entry.Arg("icon");
   unsigned ink = 0x9fe6ff;
   FillRect(cr, 0, 0, f.w, f.h, 0x0c0d0f);
@@ -162,7 +156,7 @@ void PaintGraphFrame(const Frame& f) {
 
 // A name mark per frame, drawn next to a point of a graph.
 void PaintPointNames(const Frame& f) {
-  std::string label = LabelOf(f);
+  std::string label = FrameLabel(f);
   if (label.empty()) return;
   TextInBox(f.cr, f.fonts, Face::SansBold, std::min(f.h, 9), 0, 0, f.w, f.h, label, 0xffffff, 5);
 }
@@ -281,7 +275,7 @@ void PaintXYCell(const Frame& f) {
 // A print on the panel: text in the panel's print colour on a transparent ground.
 void PaintPrint(const Frame& f) {
   if (f.entry.IntArg("opaque", 0)) FillRect(f.cr, 0, 0, f.w, f.h, f.entry.ColourArg("ground", 0x2b2f35));
-  TextInBox(f.cr, f.fonts, Face::SansBold, f.entry.IntArg("px", 8), 0, 0, f.w, f.h, LabelOf(f),
+  TextInBox(f.cr, f.fonts, Face::SansBold, f.entry.IntArg("px", 8), 0, 0, f.w, f.h, FrameLabel(f),
             f.entry.ColourArg("ink", kPrint), 5);
 }
 

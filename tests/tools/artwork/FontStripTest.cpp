@@ -36,6 +36,22 @@ const FontRule kFonts[] = {
     {"FontHelvB18", 21, 14, 18, 5, 10, 12, 16, 4, 14, 18, false},
 };
 
+Rgba DecodeStrip(const char* name) {
+  ImageData data = FindImage(name);
+  Rgba strip;
+  if (data.data) test::DecodePng(data.data, data.size, strip);
+  return strip;
+}
+
+// Pixels with any coverage in columns [fromX, toX) of the cell of code c.
+int MarkedInCell(const Rgba& strip, int cellHeight, int c, int fromX, int toX) {
+  int marked = 0;
+  for (int y = c * cellHeight; y < (c + 1) * cellHeight; ++y) {
+    for (int x = fromX; x < toX; ++x) marked += strip.At(x, y)[3] > 0;
+  }
+  return marked;
+}
+
 int TextWidth(const FontMetrics& f, const std::string& text) {
   int w = 0;
   for (unsigned char c : text) w += f.advances[c];
@@ -85,19 +101,14 @@ TEST(FontStrips, StripsMatchTheirMetrics) {
   for (const FontRule& r : kFonts) {
     SCOPED_TRACE(r.name);
     const FontMetrics* f = FindFontMetrics(r.name);
-    ImageData data = FindImage(r.name);
-    Rgba strip;
-    ASSERT_TRUE(test::DecodePng(data.data, data.size, strip));
+    Rgba strip = DecodeStrip(r.name);
+    ASSERT_GT(strip.width, 0);
     EXPECT_EQ(strip.height, 128 * r.cellHeight);
     EXPECT_EQ(strip.width, *std::max_element(f->widths, f->widths + 128));
     // Every printable glyph leaves a mark inside its drawn width and nothing outside it.
     for (int c = 33; c < 127; ++c) {
-      int inside = 0, outside = 0;
-      for (int y = c * r.cellHeight; y < (c + 1) * r.cellHeight; ++y) {
-        for (int x = 0; x < strip.width; ++x) (x < f->widths[c] ? inside : outside) += strip.At(x, y)[3] > 0;
-      }
-      EXPECT_GT(inside, 0) << "code " << c;
-      EXPECT_EQ(outside, 0) << "code " << c;
+      EXPECT_GT(MarkedInCell(strip, r.cellHeight, c, 0, f->widths[c]), 0) << "code " << c;
+      EXPECT_EQ(MarkedInCell(strip, r.cellHeight, c, f->widths[c], strip.width), 0) << "code " << c;
     }
   }
 }
@@ -107,9 +118,8 @@ TEST(FontStrips, StripsMatchTheirMetrics) {
 TEST(FontStrips, GlyphsAreWhiteAndShadowsDark) {
   for (const FontRule& r : kFonts) {
     SCOPED_TRACE(r.name);
-    ImageData data = FindImage(r.name);
-    Rgba strip;
-    ASSERT_TRUE(test::DecodePng(data.data, data.size, strip));
+    Rgba strip = DecodeStrip(r.name);
+    ASSERT_GT(strip.width, 0);
     int opaqueWhite = 0, dark = 0, other = 0;
     for (int y = 0; y < strip.height; ++y) {
       for (int x = 0; x < strip.width; ++x) {
@@ -135,15 +145,10 @@ TEST(FontStrips, GlyphsAreWhiteAndShadowsDark) {
 TEST(FontStrips, NoteAndSignGlyphsAreDrawn) {
   for (const FontRule& r : kFonts) {
     SCOPED_TRACE(r.name);
-    ImageData data = FindImage(r.name);
-    Rgba strip;
-    ASSERT_TRUE(test::DecodePng(data.data, data.size, strip));
+    Rgba strip = DecodeStrip(r.name);
+    ASSERT_GT(strip.width, 0);
     for (int c : {0x02, 0x04, 0x17, 0x19, 0x1a, 0x1b, 0x1c, 0x1d, 0x1e}) {
-      int marked = 0;
-      for (int y = c * r.cellHeight; y < (c + 1) * r.cellHeight; ++y) {
-        for (int x = 0; x < strip.width; ++x) marked += strip.At(x, y)[3] > 0;
-      }
-      EXPECT_GT(marked, 0) << "code " << c;
+      EXPECT_GT(MarkedInCell(strip, r.cellHeight, c, 0, strip.width), 0) << "code " << c;
     }
   }
 }
