@@ -246,6 +246,33 @@ TEST(ArtworkManifest, EveryImageNameInTheSourcesExists) {
   RecordProperty("names_checked", checked);
 }
 
+// The play pages set their overview panels side by side at fixed places; a panel must end before its neighbour
+// begins, and the last one inside the page.
+TEST(ArtworkManifest, OverviewPanelsFitBetweenTheirNeighbours) {
+  struct Gap {
+    const char* name;
+    int start, next;  // where the panel starts and where the next one does, along the axis
+    bool vertical;
+  };
+  const Gap gaps[] = {
+      {"Container_ProgPlay_Overview_Basic", 5, 37, true},  {"Container_ProgPlay_Overview_EG", 37, 95, true},
+      {"Container_ProgPlay_Overview_FLT", 201, 294, false}, {"Container_ProgPlay_Overview_FEG", 294, 367, false},
+      {"Container_ProgPlay_Overview_AEG", 367, 440, false}, {"Container_ProgPlay_Overview_EQ", 607, 675, false},
+      {"Container_ProgPlay_Overview_EQ", 199, 261, false},  {"Container_ProgPlay_Overview_16VB", 509, 559, false},
+      {"Container_ProgPlay_Overview_16VB2", 559, 611, false}, {"Container_ProgPlay_PLEXA", 547, 675, false},
+      {"Container_CombiPlay_PLEXA", 546, 675, false},       {"Container_CombiPlay_FX", 675, 798, false},
+      {"Container_FxKnob", 320, 371, false},                {"Container_XYSetup_Timbre", 110, 197, false},
+  };
+  for (const Gap& g : gaps) {
+    SCOPED_TRACE(g.name);
+    Rgba image = Decode(g.name);
+    ASSERT_GT(image.width, 0);
+    EXPECT_LE(g.start + (g.vertical ? image.height : image.width), g.next);
+  }
+  // The common LFO panel follows the oscillator LFO panels at 443 plus their width, before the EQ at 607.
+  EXPECT_LE(443 + Decode("Container_ProgPlay_Overview_LFO2").width + Decode("Container_ProgPlay_Overview_LFO").width, 607);
+}
+
 // Two runs of the generator give the same bytes, and the embedded images are exactly what it writes.
 TEST(ArtworkManifest, GeneratorIsDeterministicAndEmbeddedBytesMatchIt) {
   fs::path base = fs::temp_directory_path() / ("j7-artwork-" + std::to_string(::getpid()));
