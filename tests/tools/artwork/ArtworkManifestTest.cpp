@@ -218,14 +218,22 @@ TEST(ArtworkManifest, NamesAreCaseSensitive) {
   EXPECT_EQ(FindImage("Background_Base.png").data, nullptr);
 }
 
-// Every image name written as a literal in the project's sources must be embedded. Literals that end in '_' or
-// are a bare prefix are building blocks of names formed at run time and are checked above instead.
+// Every image name written as a literal in the project's sources must be embedded. Literals that end in '_' are
+// building blocks of names formed at run time, which the tests above check instead.
 TEST(ArtworkManifest, EveryImageNameInTheSourcesExists) {
   const std::regex literal(
-      "\"((Background|Container|DropdownList|DropdownSwitch|EditText|Font|Fx|HorizontalValueBar|Image|Knob|LED|"
-      "Label|MidiIndicatorNum|PointName|SceneSelectIndicator|Scrollbar|SlopeBar|SoundSelector|Switch|Tab|TextW4H9|"
-      "ZoneBar|ZoneSlopeBarBack|ControllerKeyboard|ControllerWheel)[A-Za-z0-9_\\-]*)\"");
-  const std::set<std::string> prefixes = {"MidiIndicatorNum", "Font", "Image", "Switch", "Tab", "Label", "Container"};
+      "\"((Background|Container|DropdownList|DropdownSwitch|EditText|HorizontalValueBarBack|HorizontalValueBar|Image|"
+      "Knob|LED|Label|Scrollbar|SoundSelector|Switch|Tab)_[A-Za-z0-9_\\-]*|PointName[A-Za-z]+|"
+      "Font(Geneva|Helv|Arial)[A-Za-z0-9_]*|TextW4H9|Fx(ArrowB|ArrowE|ArrowG|BusSelect|Src|Src_Prog)|"
+      "MidiIndicatorNum[0-9]+Sw(_s)?|HorizontalValueBar|SceneSelectIndicator|SlopeBar|ZoneBar|ZoneSlopeBarBack|"
+      "ControllerKeyboard|ControllerWheel)\"");
+  for (const char* name : {"\"Knob_Meter\"", "\"PointNameFilter\"", "\"MidiIndicatorNum01Sw_s\"", "\"FontHelvB11\"",
+                           "\"Image_About-Ovarel\"", "\"Switch_Scene_\""}) {
+    EXPECT_TRUE(std::regex_match(name, literal)) << name;
+  }
+  for (const char* text : {"\"Switch\"", "\"Tablas\"", "\"Labels\"", "\"FontManager\"", "\"Images\""}) {
+    EXPECT_FALSE(std::regex_match(text, literal)) << text;
+  }
   int checked = 0;
   for (const char* folder : {"gui", "editor", "plugin", "host", "platform"}) {
     fs::path root = fs::path(J7_SOURCE_DIR) / folder;
@@ -237,7 +245,7 @@ TEST(ArtworkManifest, EveryImageNameInTheSourcesExists) {
       std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
       for (auto it = std::sregex_iterator(text.begin(), text.end(), literal); it != std::sregex_iterator(); ++it) {
         std::string name = (*it)[1];
-        if (name.back() == '_' || prefixes.count(name) || name.rfind("FontName_", 0) == 0) continue;
+        if (name.back() == '_') continue;
         EXPECT_NE(FindImage(name).data, nullptr) << file.path() << " names the missing image " << name;
         ++checked;
       }
