@@ -6,9 +6,9 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config python3
   libgtest-dev libgmock-dev libbenchmark-dev
   libasound2-dev libcairo2-dev libpng-dev zlib1g-dev libx11-dev
-  libfreetype-dev fonts-dejavu-core
   juce-modules-source-data
   xvfb xauth
+  libfreetype-dev fonts-dejavu-core
 )
 
 missing=()
