@@ -102,6 +102,19 @@ std::vector<PanelPiece> PanelPieces() {
     p.push_back({kScene[k], 769 + 17 * (k / 4), 21 + 14 * (k % 4), k == 0});
   }
   for (int i = 0; i < 5; ++i) p.push_back({kModule[i], 727, 17 + 9 * i, i == 0});
+  // A row of edit controls on a container, as the pages show them.
+  std::vector<PanelPiece> row = {
+      {"SoundSelector_LCD_139X13", 24, 200, 0}, {"EditText_40X13", 180, 200, 0},
+      {"DropdownList_96X13", 240, 200, 0},      {"SoundSelector_Box_94x11", 350, 201, 0},
+      {"HorizontalValueBarBack_96X13_4C", 460, 200, 0},
+      {"Switch_CheckBox", 570, 201, 1},         {"Switch_CheckBox", 590, 201, 0},
+      {"Knob_MeterBack", 620, 188, 0},          {"Knob_Meter", 620, 188, 0},
+      {"Container_Graph_Large", 24, 230, 0},    {"Image_LFO", 180, 230, 3},
+      {"Image_FilterRouting", 240, 230, 2},     {"Switch_ON_L", 370, 230, 1},
+      {"MidiIndicatorNum01Sw", 420, 230, 4},    {"MidiIndicatorNum02Sw", 440, 230, 0},
+      {"Container_Horizontal_Sub1", 24, 320, 0}, {"Container_SubTab_Base", 24, 338, 0},
+  };
+  p.insert(p.end(), row.begin(), row.end());
   return p;
 }
 
@@ -133,6 +146,21 @@ int PaintPanelPreview(cairo_t* cr, const std::vector<RenderedImage>& images, int
   const RenderedImage* geneva = Find(images, "FontGeneva9");
   const RenderedImage* helv = Find(images, "FontHelvB11");
   const RenderedImage* label = Find(images, "FontArialB12");
+  // The value bar shows 60 percent.
+  if (const RenderedImage* bar = Find(images, "HorizontalValueBar")) {
+    cairo_save(cr);
+    cairo_rectangle(cr, 462, 201, 40, 11);
+    cairo_clip(cr);
+    PaintFrameAt(cr, *bar, 462, 201, 0);
+    cairo_restore(cr);
+    if (const RenderedImage* back = Find(images, "HorizontalValueBarBack_96X13_4C")) {
+      cairo_save(cr);
+      cairo_rectangle(cr, 502, 200, 30, 13);
+      cairo_clip(cr);
+      PaintFrameAt(cr, *back, 460, 200, 0);
+      cairo_restore(cr);
+    }
+  }
   // The first tab selected, the rest not.
   if (const RenderedImage* tabs = Find(images, "Tab_Prog_Main")) {
     cairo_save(cr);
@@ -150,6 +178,14 @@ int PaintPanelPreview(cairo_t* cr, const std::vector<RenderedImage>& images, int
     BitmapText(cr, *label, 19, 130, "Program Select", 0x666666);
     BitmapText(cr, *helv, 24, 160, "Filter Cutoff", 0x666666);
     BitmapText(cr, *geneva, 24, 180, "Resonance 64  Level 127", 0x808080);
+    BitmapText(cr, *geneva, 28, 202, "A000: Init Program", 0xff0000);
+    BitmapText(cr, *geneva, 182, 202, "127", 0xff0000);
+    BitmapText(cr, *geneva, 240 + 13, 202, "Poly", 0xff0000);
+    BitmapText(cr, *geneva, 352, 201, "GE: Arpeggio", 0x666666);
+    BitmapText(cr, *geneva, 460 + 71, 202, "+063", 0x666666);
+    if (const RenderedImage* controls = Find(images, "FontGeneva9ForControls")) BitmapText(cr, *controls, 630, 203, "64", 0x666666);
+    BitmapText(cr, *label, 30, 324, "Filter A", 0x666666);
+    BitmapText(cr, *geneva, 34, 346, "Cutoff", 0x808080);
   }
   cairo_restore(cr);
   return 600;
