@@ -23,6 +23,9 @@ const FontMetrics* FindFontMetrics(std::string_view name) {
 
 std::size_t ImageCount() { return detail::kImageCount; }
 std::string_view ImageName(std::size_t index) { return index < detail::kImageCount ? detail::kImages[index].name : ""; }
+const char* ImageFileName(std::size_t index) {
+  return index < detail::kImageCount ? detail::kImages[index].fileName : nullptr;
+}
 std::size_t FontCount() { return detail::kFontCount; }
 const FontMetrics& FontAt(std::size_t index) { return detail::kFonts[index]; }
 

@@ -30,6 +30,8 @@ const FontMetrics* FindFontMetrics(std::string_view name);
 
 std::size_t ImageCount();
 std::string_view ImageName(std::size_t index);  // in name order
+// The image's file name ("Knob_Meter.png"), in static storage, for registries keyed by file name; null past the end.
+const char* ImageFileName(std::size_t index);
 std::size_t FontCount();
 const FontMetrics& FontAt(std::size_t index);  // in the order the editor registers the fonts
 

@@ -7,6 +7,7 @@ namespace j7::artwork::detail {
 
 struct ImageEntry {
   const char* name;
+  const char* fileName;  // name + ".png", as a resource folder would hold it
   const char* bytes;
   std::size_t size;
 };

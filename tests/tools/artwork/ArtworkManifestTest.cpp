@@ -216,6 +216,8 @@ TEST(ArtworkManifest, NamesAreCaseSensitive) {
   EXPECT_EQ(FindImage("background_base").data, nullptr);
   EXPECT_EQ(FindImage("").data, nullptr);
   EXPECT_EQ(FindImage("Background_Base.png").data, nullptr);
+  for (size_t i = 0; i < ImageCount(); ++i) EXPECT_EQ(std::string(ImageFileName(i)), std::string(ImageName(i)) + ".png");
+  EXPECT_EQ(ImageFileName(ImageCount()), nullptr);
 }
 
 // Every image name written as a literal in the project's sources must be embedded. Literals that end in '_' are
