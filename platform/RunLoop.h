@@ -73,7 +73,8 @@ public:
     bool RemoveWatch(WatchId id);
 
     // Owner thread. Runs until Quit ends this run (or, for RunUntil, done() returns true;
-    // it is checked before waiting and after every pass). Runs may nest.
+    // it is checked before waiting and after every pass; whoever makes it true from another
+    // thread calls Wake). Runs may nest.
     void Run();
     void RunUntil(const std::function<bool()>& done);
     // Any thread. Ends the innermost run in progress; nothing happens when none is.
