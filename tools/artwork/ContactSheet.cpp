@@ -66,7 +66,7 @@ struct Placed {
 
 // The front panel as the editor lays it out, to judge the pieces together rather than one by one.
 struct PanelPiece {
-  const char* name;
+  std::string name;
   int x, y, frame;
 };
 
@@ -91,15 +91,11 @@ std::vector<PanelPiece> PanelPieces() {
                                          "Switch_Select_Plexa"};
   static const char* const kModule[5] = {"Switch_Module_Master", "Switch_Module_A", "Switch_Module_B",
                                          "Switch_Module_C", "Switch_Module_D"};
-  static const char* const kRtc[8] = {"Switch_RTC_1", "Switch_RTC_2", "Switch_RTC_3", "Switch_RTC_4",
-                                      "Switch_RTC_5", "Switch_RTC_6", "Switch_RTC_7", "Switch_RTC_8"};
-  static const char* const kScene[8] = {"Switch_Scene_1", "Switch_Scene_2", "Switch_Scene_3", "Switch_Scene_4",
-                                        "Switch_Scene_5", "Switch_Scene_6", "Switch_Scene_7", "Switch_Scene_8"};
   for (int i = 0; i < 7; ++i) p.push_back({kSelect[i], 397, 15 + 9 * i, i == 3});
   for (int k = 0; k < 8; ++k) {
     p.push_back({"Knob_RealTimeKnob", 459 + 27 * k, 26, 16 * k});
-    p.push_back({kRtc[k], 458 + 27 * k, 13, k % 3 == 0});
-    p.push_back({kScene[k], 769 + 17 * (k / 4), 21 + 14 * (k % 4), k == 0});
+    p.push_back({"Switch_RTC_" + std::to_string(k + 1), 458 + 27 * k, 13, k % 3 == 0});
+    p.push_back({"Switch_Scene_" + std::to_string(k + 1), 769 + 17 * (k / 4), 21 + 14 * (k % 4), k == 0});
   }
   for (int i = 0; i < 5; ++i) p.push_back({kModule[i], 727, 17 + 9 * i, i == 0});
   // A row of edit controls on a container, as the pages show them.
@@ -142,50 +138,42 @@ int PaintPanelPreview(cairo_t* cr, const std::vector<RenderedImage>& images, int
   for (const PanelPiece& piece : PanelPieces()) {
     if (const RenderedImage* image = Find(images, piece.name)) PaintFrameAt(cr, *image, piece.x, piece.y, piece.frame);
   }
-  const RenderedImage* arial = Find(images, "FontArialB12");
-  const RenderedImage* geneva = Find(images, "FontGeneva9");
-  const RenderedImage* helv = Find(images, "FontHelvB11");
-  const RenderedImage* label = Find(images, "FontArialB12");
-  // The value bar shows 60 percent.
-  if (const RenderedImage* bar = Find(images, "HorizontalValueBar")) {
+  // Partial pieces: the value bar at 60 percent with its digit window, and the first tab selected.
+  struct Part {
+    const char* name;
+    int clipX, clipY, clipW, clipH, x, y, frame;
+  };
+  const Part parts[] = {{"HorizontalValueBar", 462, 201, 40, 11, 462, 201, 0},
+                        {"HorizontalValueBarBack_96X13_4C", 502, 200, 30, 13, 460, 200, 0},
+                        {"Tab_Prog_Main", 8, 90, 81, 32, 8, 90, 0}};
+  for (const Part& part : parts) {
+    const RenderedImage* image = Find(images, part.name);
+    if (!image) continue;
     cairo_save(cr);
-    cairo_rectangle(cr, 462, 201, 40, 11);
+    cairo_rectangle(cr, part.clipX, part.clipY, part.clipW, part.clipH);
     cairo_clip(cr);
-    PaintFrameAt(cr, *bar, 462, 201, 0);
-    cairo_restore(cr);
-    if (const RenderedImage* back = Find(images, "HorizontalValueBarBack_96X13_4C")) {
-      cairo_save(cr);
-      cairo_rectangle(cr, 502, 200, 30, 13);
-      cairo_clip(cr);
-      PaintFrameAt(cr, *back, 460, 200, 0);
-      cairo_restore(cr);
-    }
-  }
-  // The first tab selected, the rest not.
-  if (const RenderedImage* tabs = Find(images, "Tab_Prog_Main")) {
-    cairo_save(cr);
-    cairo_rectangle(cr, 8, 90, 81, 32);
-    cairo_clip(cr);
-    PaintFrameAt(cr, *tabs, 8, 90, 0);
+    PaintFrameAt(cr, *image, part.x, part.y, part.frame);
     cairo_restore(cr);
   }
-  if (arial && geneva && helv && label) {
-    BitmapText(cr, *arial, 167, 30, "000", 0x6178c2);
-    BitmapText(cr, *arial, 192, 30, "Init Program", 0x6178c2);
-    BitmapText(cr, *geneva, 190 + 13, 57, "Category: Keyboard", 0x0000ff);
-    BitmapText(cr, *geneva, 157 + 10, 57, "I-A", 0x0000ff);
-    BitmapText(cr, *geneva, 353, 58, "120.00", 0x6178c2);
-    BitmapText(cr, *label, 19, 130, "Program Select", 0x666666);
-    BitmapText(cr, *helv, 24, 160, "Filter Cutoff", 0x666666);
-    BitmapText(cr, *geneva, 24, 180, "Resonance 64  Level 127", 0x808080);
-    BitmapText(cr, *geneva, 28, 202, "A000: Init Program", 0xff0000);
-    BitmapText(cr, *geneva, 182, 202, "127", 0xff0000);
-    BitmapText(cr, *geneva, 240 + 13, 202, "Poly", 0xff0000);
-    BitmapText(cr, *geneva, 352, 201, "GE: Arpeggio", 0x666666);
-    BitmapText(cr, *geneva, 460 + 71, 202, "+063", 0x666666);
-    if (const RenderedImage* controls = Find(images, "FontGeneva9ForControls")) BitmapText(cr, *controls, 630, 203, "64", 0x666666);
-    BitmapText(cr, *label, 30, 324, "Filter A", 0x666666);
-    BitmapText(cr, *geneva, 34, 346, "Cutoff", 0x808080);
+  // Texts as the controls print them.
+  struct Print {
+    const char* font;
+    int x, y;
+    const char* text;
+    unsigned rgb;
+  };
+  const Print prints[] = {
+      {"FontArialB12", 167, 30, "000", 0x6178c2},         {"FontArialB12", 192, 30, "Init Program", 0x6178c2},
+      {"FontGeneva9", 203, 57, "Category: Keyboard", 0x0000ff}, {"FontGeneva9", 167, 57, "I-A", 0x0000ff},
+      {"FontGeneva9", 353, 58, "120.00", 0x6178c2},      {"FontArialB12", 19, 130, "Program Select", 0x666666},
+      {"FontHelvB11", 24, 160, "Filter Cutoff", 0x666666}, {"FontGeneva9", 24, 180, "Resonance 64  Level 127", 0x808080},
+      {"FontGeneva9", 28, 202, "A000: Init Program", 0xff0000}, {"FontGeneva9", 182, 202, "127", 0xff0000},
+      {"FontGeneva9", 253, 202, "Poly", 0xff0000},        {"FontGeneva9", 352, 201, "GE: Arpeggio", 0x666666},
+      {"FontGeneva9", 531, 202, "+063", 0x666666},        {"FontGeneva9ForControls", 630, 203, "64", 0x666666},
+      {"FontArialB12", 30, 324, "Filter A", 0x666666},    {"FontGeneva9", 34, 346, "Cutoff", 0x808080},
+  };
+  for (const Print& print : prints) {
+    if (const RenderedImage* font = Find(images, print.font)) BitmapText(cr, *font, print.x, print.y, print.text, print.rgb);
   }
   cairo_restore(cr);
   return 600;
