@@ -108,7 +108,7 @@ std::vector<PanelPiece> PanelPieces() {
       {"Container_Graph_Large", 24, 230, 0},    {"Image_LFO", 180, 230, 3},
       {"Image_FilterRouting", 240, 230, 2},     {"Switch_ON_L", 370, 230, 1},
       {"MidiIndicatorNum01Sw", 420, 230, 4},    {"MidiIndicatorNum02Sw", 440, 230, 0},
-      {"Container_Horizontal_Sub1", 24, 320, 0}, {"Container_SubTab_Base", 24, 338, 0},
+      {"Container_Horizontal_Sub1", 24, 320, 0},
   };
   p.insert(p.end(), row.begin(), row.end());
   return p;
@@ -138,14 +138,16 @@ int PaintPanelPreview(cairo_t* cr, const std::vector<RenderedImage>& images, int
   for (const PanelPiece& piece : PanelPieces()) {
     if (const RenderedImage* image = Find(images, piece.name)) PaintFrameAt(cr, *image, piece.x, piece.y, piece.frame);
   }
-  // Partial pieces: the value bar at 60 percent with its digit window, and the first tab selected.
+  // Partial pieces: the value bar at 60 percent with its digit window, the first tab selected, a panel as a page
+  // crops it.
   struct Part {
     const char* name;
     int clipX, clipY, clipW, clipH, x, y, frame;
   };
   const Part parts[] = {{"HorizontalValueBar", 462, 201, 40, 11, 462, 201, 0},
                         {"HorizontalValueBarBack_96X13_4C", 502, 200, 30, 13, 460, 200, 0},
-                        {"Tab_Prog_Main", 8, 90, 81, 32, 8, 90, 0}};
+                        {"Tab_Prog_Main", 8, 90, 81, 32, 8, 90, 0},
+                        {"Container_SubTab_Base", 24, 338, 193, 170, 24, 338, 0}};
   for (const Part& part : parts) {
     const RenderedImage* image = Find(images, part.name);
     if (!image) continue;
