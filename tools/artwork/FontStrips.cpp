@@ -25,14 +25,14 @@ struct FontSpec {
   int controlAdvance;    // advance of codes 0 to 31 and 127; -1: the small-font table below
   int fixedAdvance;      // 0: proportional; else every code advances this much
   std::array<int, 6> forced;  // advances of ' ', '0', 'A', 'W', 'i', 'm'
-  bool lightHinting;
+  bool lightHinting;    // the variants for controls and labels are drawn with softer hinting
 };
 
 const FontSpec kSpecs[] = {
     {"TextW4H9", 10, 10, Face::Mono, 8.0, 8, false, 0, 5, 5, {5, 5, 5, 5, 5, 5}, false},
     {"FontGeneva9", 10, 8, Face::Sans, 9.0, 8, false, 0, -1, 0, {3, 6, 6, 8, 3, 8}, false},
     {"FontGeneva9_Shadow", 10, 10, Face::Sans, 9.0, 8, true, 10, 10, 0, {3, 6, 6, 8, 3, 8}, false},
-    {"FontGeneva9ForControls", 10, 10, Face::Sans, 9.0, 8, false, 0, -1, 0, {3, 6, 6, 8, 3, 8}, false},
+    {"FontGeneva9ForControls", 10, 10, Face::Sans, 9.0, 8, false, 0, -1, 0, {3, 6, 6, 8, 3, 8}, true},
     {"FontGeneva10", 11, 9, Face::Sans, 10.0, 9, false, 0, 10, 0, {4, 6, 6, 10, 3, 8}, false},
     {"FontGeneva10ForLabel", 11, 9, Face::Sans, 10.0, 9, false, 0, 10, 0, {4, 6, 6, 10, 3, 8}, true},
     {"FontHelvB11", 12, 9, Face::SansBold, 10.0, 9, false, 0, 11, 0, {3, 6, 8, 11, 3, 9}, false},
@@ -73,9 +73,11 @@ struct Cell {
   }
 };
 
-int NaturalAdvance(FT_Face face, int code, bool light) {
+// Advances always come from the fully hinted glyphs, so that a variant drawn with light hinting keeps the
+// metrics of the font it varies.
+int NaturalAdvance(FT_Face face, int code) {
   FT_Set_Transform(face, nullptr, nullptr);
-  FT_Load_Char(face, code, light ? FT_LOAD_TARGET_LIGHT : FT_LOAD_DEFAULT);
+  FT_Load_Char(face, code, FT_LOAD_DEFAULT);
   return static_cast<int>((face->glyph->advance.x + 32) >> 6);
 }
 
@@ -180,7 +182,7 @@ FontStrip RenderFontStrip(const Fonts& fonts, const std::string& name) {
     } else if (c < 32 || c == 127) {
       advance = spec.controlAdvance < 0 ? SmallControlAdvance(c) : spec.controlAdvance;
     } else {
-      int natural = NaturalAdvance(face, c, spec.lightHinting);
+      int natural = NaturalAdvance(face, c);
       advance = natural;
       for (int k = 0; k < 6; ++k) {
         if (c == kForcedChars[k]) advance = spec.forced[k];

@@ -95,6 +95,21 @@ TEST(FontStrips, MetricsFollowTheFixedTable) {
   EXPECT_EQ(FindFontMetrics("FontGeneva11"), nullptr);
 }
 
+// The variants for controls and labels keep the metrics of the font they vary and differ only in their images.
+TEST(FontStrips, VariantsShareMetricsButNotImages) {
+  const std::pair<const char*, const char*> variants[] = {{"FontGeneva9ForControls", "FontGeneva9"},
+                                                          {"FontGeneva10ForLabel", "FontGeneva10"}};
+  for (const auto& [variant, base] : variants) {
+    SCOPED_TRACE(variant);
+    const FontMetrics* v = FindFontMetrics(variant);
+    const FontMetrics* b = FindFontMetrics(base);
+    ASSERT_TRUE(v && b);
+    EXPECT_TRUE(std::equal(v->advances, v->advances + 128, b->advances));
+    EXPECT_TRUE(std::equal(v->widths, v->widths + 128, b->widths));
+    EXPECT_NE(DecodeStrip(variant).pixels, DecodeStrip(base).pixels);
+  }
+}
+
 // The strip is 128 cells tall and as wide as the widest drawn glyph, which fixed-cell users take as the
 // character width.
 TEST(FontStrips, StripsMatchTheirMetrics) {
