@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -307,14 +308,19 @@ protected:
   CExBankList* m_pExBankList = nullptr;
 
 private:
-  // The model lock and this section's bank binding for one operation.
+  // The model lock and this section's bank binding for one operation. A call the section makes on
+  // itself keeps the binding of the outermost one, so a bank its PrepareParamDesc selects stays
+  // selected while the calling operation reads or writes the row.
   class CScope {
   public:
-    explicit CScope(const CSectionImplBaseT& s) : m_lock(s.m_pHostProxy), m_bank(s.m_pExBankList) {}
+    explicit CScope(const CSectionImplBaseT& s) : m_lock(s.m_pHostProxy) {
+      const CExBankBinding* current = CExBankBinding::Current();
+      if (current == nullptr || current->m_pOwner != &s) m_bank.emplace(&s, s.m_pExBankList);
+    }
 
   private:
     CModelLockGuard m_lock;
-    CExBankBinding m_bank;
+    std::optional<CExBankBinding> m_bank;
   };
 
   class CSinkLock {
