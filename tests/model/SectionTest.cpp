@@ -112,6 +112,16 @@ TEST_F(SectionTest, UnboundSectionAndUnknownIdsGiveNothingAndPostNothing) {
     EXPECT_EQ(s->PutParamS(id, "5"), std::string(2, '\0'));
   }
   EXPECT_EQ(unbound.GetParamCount(), 0u);
+
+  // Bound without a block (as a section whose values live elsewhere): rows resolve but no accessor
+  // is ever handed a null block.
+  CToySection noBlock;
+  noBlock.Init(&m_host, 3, 0, nullptr, 0);
+  EXPECT_TRUE(noBlock.GetParamDesc(0, &d));
+  EXPECT_EQ(noBlock.GetParamI(0), 0);
+  EXPECT_EQ(noBlock.PutParamIEx(0, 5, kPutSend, eChgSourceEditor), 0);
+  EXPECT_EQ(noBlock.GetParamS(3), std::string(2, '\0'));
+  noBlock.OnRcvMIDIParam(0, 5, eChgSourceRemote);
   char byte = 0;
   EXPECT_EQ(unbound.RawGet(&byte, 0, 1), 0u);
   EXPECT_TRUE(sink.m_events.empty());
