@@ -1,5 +1,5 @@
 #pragma once
-// The recursive locks of the plug-in. Each thread that locks must unlock as often.
+// The recursive locks of the plug-in. Any thread; each thread that locks must unlock as often.
 
 #include <pthread.h>
 

@@ -17,13 +17,13 @@ public:
     XThread(const XThread&) = delete;
     XThread& operator=(const XThread&) = delete;
 
-    // Joins a thread started before (so this may block until its procedure has ended),
+    // Owner's thread (any but the started one). Joins a thread started before (so this may block until its procedure has ended),
     // then starts a new one. True when a thread is now running.
     bool Run(IXThreadProc* proc);
-    // Joins the thread, if any, and returns its exit value (null when there was none).
+    // Owner's thread. Joins the thread, if any, and returns its exit value (null when there was none).
     void* Join();
     bool HasThread() const { return m_hasThread; }
-    // True when called on the thread this object started.
+    // Any thread. True when called on the thread this object started.
     bool IsCurrent() const;
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 // The general mutex of the platform layers with its scope guards, and a condition variable.
+// Any thread: each object may be shared between threads exactly as the pthread object it wraps.
 
 #include <pthread.h>
 

@@ -75,16 +75,19 @@ TEST(MessageThread, EndingTheThreadReleasesAWaitingCaller)
 {
     auto owned = std::make_unique<CMessageThread>();
     CMessageThread* messages = owned.get();
-    std::atomic<bool> release{false};
+    std::atomic<bool> busy{false}, release{false};
     messages->Post([&] {
+        busy = true;
         while (!release)
             std::this_thread::sleep_for(milliseconds(1));
     });
+    while (!busy)
+        std::this_thread::yield();
     std::atomic<int> result{-1};
     std::thread caller([&] { result = messages->CallAndWait([] {}) ? 1 : 0; });
     std::this_thread::sleep_for(milliseconds(50));  // the call is queued behind the busy one
     std::thread ender([&] { owned.reset(); });
-    std::this_thread::sleep_for(milliseconds(50));  // the stop request is in
+    std::this_thread::sleep_for(milliseconds(200));  // the stop request is in
     release = true;
     ender.join();
     caller.join();
