@@ -62,7 +62,9 @@ unsigned TextLength(const PARAMDESC& desc) { return desc.atype == 32 ? 256 : 32;
 
 std::string ReadFieldText(const PARAMDESC& desc, const void* data) {
   const auto* accessor = static_cast<const IAccessorS*>(desc.accessor);
-  return accessor != nullptr && data != nullptr ? accessor->Get(data, unsigned(desc.offset)) : std::string();
+  // Text accessors may answer a display pair: the first text is the field's.
+  return accessor != nullptr && data != nullptr ? std::string(accessor->Get(data, unsigned(desc.offset)).c_str())
+                                                : std::string();
 }
 
 }  // namespace
