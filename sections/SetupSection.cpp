@@ -67,6 +67,16 @@ std::string ReadFieldText(const PARAMDESC& desc, const void* data) {
                                                 : std::string();
 }
 
+// Calls f with every row's prepared description.
+template <class F>
+void ForEachRow(const CSetupSectionImpl& section, F&& f) {
+  const unsigned count = section.GetParamCount();
+  for (unsigned index = 0; index < count; ++index) {
+    PARAMDESC desc{};
+    if (section.GetParamDescByIndex(index, &desc)) f(desc);
+  }
+}
+
 }  // namespace
 
 void CSetupSectionImpl::Init(IHostProxy* proxy, CHUNK_SETUP* data, IPlugInHostInfo* plugIn) {
@@ -101,10 +111,8 @@ bool CSetupSectionImpl::PersistLoad() {
   if (!store.Open(kPreferencesId)) return false;
   {
     CCriticalSectionGuard lock(ModelLockOf(m_pHostProxy));
-    const unsigned count = GetParamCount();
-    for (unsigned index = 0; index < count; ++index) {
-      PARAMDESC desc{};
-      if (!GetParamDescByIndex(index, &desc) || desc.data == nullptr || desc.accessor == nullptr) continue;
+    ForEachRow(*this, [&store](const PARAMDESC& desc) {
+      if (desc.data == nullptr || desc.accessor == nullptr) return;
       if (desc.ptype == kPTypeText) {
         const unsigned length = TextLength(desc);
         std::string fallback = ReadFieldText(desc, INITCHUNK_SETUP);
@@ -120,7 +128,7 @@ bool CSetupSectionImpl::PersistLoad() {
         const int fallback = accessor->GetRaw(INITCHUNK_SETUP, unsigned(desc.offset));
         accessor->PutRaw(desc.data, unsigned(desc.offset), store.ReadInteger(desc.name, fallback));
       }
-    }
+    });
   }
   Post(kSectionEventReinitialized, 0);
   store.Close();
@@ -149,11 +157,7 @@ bool CSetupSectionImpl::PersistSave() {
   CHfcPreferences store;
   if (!store.Open(kPreferencesId)) return false;
   CCriticalSectionGuard lock(ModelLockOf(m_pHostProxy));
-  const unsigned count = GetParamCount();
-  for (unsigned index = 0; index < count; ++index) {
-    PARAMDESC desc{};
-    if (GetParamDescByIndex(index, &desc)) PersistSave_sub(&store, &desc);
-  }
+  ForEachRow(*this, [this, &store](const PARAMDESC& desc) { PersistSave_sub(&store, &desc); });
   store.Close();
   return true;
 }
