@@ -98,38 +98,35 @@ void CHfcFile::Discard()
     m_finalPath.clear();
 }
 
+// Repeats the system call until n bytes are through, the end of the file, or an error.
+template <typename Bytes, typename Call>
+static long TransferAll(Bytes* bytes, long n, Call call)
+{
+    long done = 0;
+    while (done < n) {
+        ssize_t moved = call(bytes + done, static_cast<size_t>(n - done));
+        if (moved < 0 && errno == EINTR)
+            continue;
+        if (moved <= 0)
+            break;
+        done += moved;
+    }
+    return done;
+}
+
 long CHfcFile::Read(void* buffer, long n)
 {
     if (m_fd < 0 || n <= 0)
         return 0;
-    auto* bytes = static_cast<char*>(buffer);
-    long done = 0;
-    while (done < n) {
-        ssize_t got = ::read(m_fd, bytes + done, static_cast<size_t>(n - done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        done += got;
-    }
-    return done;
+    return TransferAll(static_cast<char*>(buffer), n, [this](char* at, size_t count) { return ::read(m_fd, at, count); });
 }
 
 long CHfcFile::Write(const void* buffer, long n)
 {
     if (m_fd < 0 || n <= 0)
         return 0;
-    auto* bytes = static_cast<const char*>(buffer);
-    long done = 0;
-    while (done < n) {
-        ssize_t put = ::write(m_fd, bytes + done, static_cast<size_t>(n - done));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            break;
-        done += put;
-    }
-    return done;
+    return TransferAll(static_cast<const char*>(buffer), n,
+                       [this](const char* at, size_t count) { return ::write(m_fd, at, count); });
 }
 
 bool CHfcFile::SetPos(int64_t offset, long origin)

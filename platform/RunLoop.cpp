@@ -88,58 +88,49 @@ void RunLoop::Wake()
     (void)written;  // a full counter already means "wake up"
 }
 
+template <typename Entry>
+uint64_t RunLoop::Insert(std::map<uint64_t, std::shared_ptr<Entry>>& entries, std::shared_ptr<Entry> entry)
+{
+    uint64_t id;
+    {
+        std::lock_guard lock(m_mutex);
+        id = m_nextId++;
+        entries.emplace(id, std::move(entry));
+    }
+    Wake();
+    return id;
+}
+
+template <typename Entry>
+bool RunLoop::Erase(std::map<uint64_t, std::shared_ptr<Entry>>& entries, uint64_t id)
+{
+    std::shared_ptr<Entry> removed;  // released outside the lock
+    std::lock_guard lock(m_mutex);
+    auto it = entries.find(id);
+    if (it == entries.end())
+        return false;
+    removed = std::move(it->second);
+    entries.erase(it);
+    return true;
+}
+
 RunLoop::TimerId RunLoop::AddTimer(std::chrono::milliseconds period, Task tick)
 {
     auto timer = std::make_shared<Timer>();
     timer->period = std::max(period, std::chrono::milliseconds(1));
     timer->due = m_clock->Now() + timer->period;
     timer->tick = std::move(tick);
-    TimerId id;
-    {
-        std::lock_guard lock(m_mutex);
-        id = m_nextId++;
-        m_timers.emplace(id, std::move(timer));
-    }
-    Wake();
-    return id;
+    return Insert(m_timers, std::move(timer));
 }
 
-bool RunLoop::RemoveTimer(TimerId id)
-{
-    std::shared_ptr<Timer> removed;  // released outside the lock
-    std::lock_guard lock(m_mutex);
-    auto it = m_timers.find(id);
-    if (it == m_timers.end())
-        return false;
-    removed = std::move(it->second);
-    m_timers.erase(it);
-    return true;
-}
+bool RunLoop::RemoveTimer(TimerId id) { return Erase(m_timers, id); }
 
 RunLoop::WatchId RunLoop::AddWatch(int fd, short events, std::function<void(short)> ready)
 {
-    auto watch = std::make_shared<Watch>(Watch{fd, events, std::move(ready)});
-    WatchId id;
-    {
-        std::lock_guard lock(m_mutex);
-        id = m_nextId++;
-        m_watches.emplace(id, std::move(watch));
-    }
-    Wake();
-    return id;
+    return Insert(m_watches, std::make_shared<Watch>(Watch{fd, events, std::move(ready)}));
 }
 
-bool RunLoop::RemoveWatch(WatchId id)
-{
-    std::shared_ptr<Watch> removed;
-    std::lock_guard lock(m_mutex);
-    auto it = m_watches.find(id);
-    if (it == m_watches.end())
-        return false;
-    removed = std::move(it->second);
-    m_watches.erase(it);
-    return true;
-}
+bool RunLoop::RemoveWatch(WatchId id) { return Erase(m_watches, id); }
 
 void RunLoop::Run() { RunUntil(nullptr); }
 

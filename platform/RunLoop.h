@@ -73,7 +73,8 @@ public:
     bool RemoveWatch(WatchId id);
 
     // Owner thread. Runs until Quit ends this run (or, for RunUntil, done() returns true;
-    // it is checked before waiting and after every pass). Runs may nest.
+    // it is checked before waiting and after every pass; whoever makes it true from another
+    // thread calls Wake). Runs may nest.
     void Run();
     void RunUntil(const std::function<bool()>& done);
     // Any thread. Ends the innermost run in progress; nothing happens when none is.
@@ -90,6 +91,10 @@ private:
     struct Timer;
     struct Watch;
 
+    template <typename Entry>
+    uint64_t Insert(std::map<uint64_t, std::shared_ptr<Entry>>& entries, std::shared_ptr<Entry> entry);
+    template <typename Entry>
+    bool Erase(std::map<uint64_t, std::shared_ptr<Entry>>& entries, uint64_t id);
     bool Pass(int timeoutMs);
     int TimeoutFor(std::chrono::milliseconds maxWait);
     bool RunDueTimers();

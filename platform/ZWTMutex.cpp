@@ -29,8 +29,10 @@ ZWTMutex::ZWTMutex(int type) : m_type(type)
     if (result == 0)
         result = pthread_mutexattr_settype(&attr, PthreadKind(type));
     if constexpr (kJ7HostBuild) {
-        if (result != 0)
+        if (result != 0) {
+            pthread_mutexattr_destroy(&attr);
             throw ZWTIfNotException("result == 0", nullptr);
+        }
     }
     pthread_mutex_init(&m_mutex, &attr);
     pthread_mutexattr_destroy(&attr);

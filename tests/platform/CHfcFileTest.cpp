@@ -120,6 +120,20 @@ TEST_F(FileTest, CloseAndDestructorReleaseTheDescriptor)
         EXPECT_TRUE(attached.IsOpened());
     }
     EXPECT_EQ(fcntl(fd, F_GETFD), -1);  // closed by the destructor
+
+    auto openDescriptors = [] {
+        int count = 0;
+        DIR* d = opendir("/proc/self/fd");
+        while (readdir(d))
+            ++count;
+        closedir(d);
+        return count;
+    };
+    CHfcFile reopened;
+    ASSERT_TRUE(reopened.Open(Path("data").c_str(), 1));
+    const int before = openDescriptors();
+    ASSERT_TRUE(reopened.Open(Path("data").c_str(), 1));
+    EXPECT_EQ(openDescriptors(), before);  // a second Open closes the first file instead of leaking it
 }
 
 TEST_F(FileTest, CreatingOverAFileReplacesItOnlyWhenComplete)
