@@ -1,0 +1,450 @@
+#include "gui/window/HfcWindowSystemX11.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#include <X11/extensions/XShm.h>
+#include <poll.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "gui/window/HfcWindowSystemHeadless.h"
+#include "platform/HfcSystem.h"
+
+namespace {
+
+// The cursor table: arrow, copy arrow, alias arrow, menu arrow, I-beam, cross, plus, watch,
+// closed hand, open hand, pointing hand, three counting hands, spinning, resize left, right,
+// left-right.
+constexpr unsigned kCursorGlyphs[18] = {
+    XC_left_ptr, XC_plus,  XC_exchange, XC_left_ptr, XC_xterm, XC_crosshair,      XC_plus,
+    XC_watch,    XC_fleur, XC_hand1,    XC_hand2,    XC_hand2, XC_hand2,          XC_hand2,
+    XC_watch,    XC_sb_left_arrow, XC_sb_right_arrow, XC_sb_h_double_arrow};
+
+bool g_xError = false;
+
+int RecordError(Display*, XErrorEvent*) {
+  g_xError = true;
+  return 0;
+}
+
+}  // namespace
+
+class CHfcX11WindowSystem::CHfcX11Window : public CHfcSystemWindowBase {
+public:
+  CHfcX11Window(CHfcX11WindowSystem* system, Window window, bool topLevel, int width, int height)
+      : CHfcSystemWindowBase(system, window), m_x11(system), m_display(system->m_display), m_topLevel(topLevel) {
+    ResizePort(width, height);
+    MakeImage();
+  }
+  ~CHfcX11Window() override {
+    FreeImage();
+    XDestroyWindow(m_display, m_id);
+    XFlush(m_display);
+  }
+
+  void Show() override {
+    if (m_topLevel) XMapRaised(m_display, m_id);
+    else XMapWindow(m_display, m_id);
+    XFlush(m_display);
+  }
+  void Hide() override {
+    XUnmapWindow(m_display, m_id);
+    XFlush(m_display);
+  }
+  void Raise() override {
+    XRaiseWindow(m_display, m_id);
+    XFlush(m_display);
+  }
+  void Resize(int width, int height) override {
+    ResizePort(width, height);
+    FreeImage();
+    MakeImage();
+    XResizeWindow(m_display, m_id, static_cast<unsigned>(m_width), static_cast<unsigned>(m_height));
+    XFlush(m_display);
+  }
+  void GetScreenRect(tagHfcRect* rect) override {
+    tagHfcPoint origin{0, 0};
+    LocalToScreen(&origin);
+    HfcSetRect(rect, origin.x, origin.y, origin.x + m_width, origin.y + m_height);
+  }
+  void ScreenToLocal(tagHfcPoint* point) override { Translate(DefaultRootWindow(m_display), m_id, point); }
+  void LocalToScreen(tagHfcPoint* point) override { Translate(m_id, DefaultRootWindow(m_display), point); }
+  void SetTitle(const char* title) override {
+    CHfcSystemWindowBase::SetTitle(title);
+    if (m_topLevel) XStoreName(m_display, m_id, m_title.c_str());
+  }
+  void Present(const tagHfcRect* rect) override;
+  void SetInputFocus() override {
+    // Asking for the focus of a window that is not viewable is a protocol error.
+    if (!IsOnScreen()) return;
+    XSetInputFocus(m_display, m_id, RevertToParent, CurrentTime);
+    XFlush(m_display);
+  }
+  bool IsOnScreen() const override {
+    XWindowAttributes attributes;
+    const bool viewable = XGetWindowAttributes(m_display, m_id, &attributes) && attributes.map_state == IsViewable;
+    m_x11->ReadQueuedSoon();
+    return viewable;
+  }
+  // The server resized the window (a window manager or the host).
+  void Follow(int width, int height) {
+    if (width == m_width && height == m_height) return;
+    ResizePort(width, height);
+    FreeImage();
+    MakeImage();
+  }
+
+private:
+  void Translate(Window from, Window to, tagHfcPoint* point) {
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(m_display, from, to, point->x, point->y, &x, &y, &child);
+    point->x = x;
+    point->y = y;
+    m_x11->ReadQueuedSoon();
+  }
+  void MakeImage();
+  void FreeImage();
+
+  CHfcX11WindowSystem* m_x11;
+  Display* m_display;
+  bool m_topLevel;
+  XImage* m_image = nullptr;  // the shared-memory image, or one over the port's pixels
+  XShmSegmentInfo m_segment{};
+  bool m_shared = false;
+};
+
+void CHfcX11WindowSystem::CHfcX11Window::MakeImage() {
+  const int screen = DefaultScreen(m_display);
+  Visual* visual = DefaultVisual(m_display, screen);
+  const int depth = DefaultDepth(m_display, screen);
+  if (m_x11->m_shm) {
+    m_image = XShmCreateImage(m_display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &m_segment,
+                              static_cast<unsigned>(m_width), static_cast<unsigned>(m_height));
+    if (m_image && m_image->bits_per_pixel == 32) {
+      m_segment.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(m_image->bytes_per_line) * static_cast<size_t>(m_height),
+                               IPC_CREAT | 0600);
+      if (m_segment.shmid >= 0) {
+        m_segment.shmaddr = m_image->data = static_cast<char*>(shmat(m_segment.shmid, nullptr, 0));
+        m_segment.readOnly = False;
+        // The server may refuse (a remote display): that is an X error, caught here.
+        g_xError = false;
+        XErrorHandler previous = XSetErrorHandler(RecordError);
+        const bool attached = m_image->data != reinterpret_cast<char*>(-1) && XShmAttach(m_display, &m_segment);
+        XSync(m_display, False);
+        XSetErrorHandler(previous);
+        shmctl(m_segment.shmid, IPC_RMID, nullptr);
+        if (attached && !g_xError) {
+          m_shared = true;
+          m_x11->ReadQueuedSoon();
+          return;
+        }
+        if (m_image->data != reinterpret_cast<char*>(-1)) shmdt(m_segment.shmaddr);
+      }
+    }
+    if (m_image) {
+      m_image->data = nullptr;
+      XDestroyImage(m_image);
+      m_image = nullptr;
+    }
+    m_x11->m_shm = false;  // not again for later windows
+    HfcDebugPrintf("CHfcX11WindowSystem - no shared memory, presenting with XPutImage\n");
+  }
+  // Without shared memory the image points at the port's own pixels.
+  m_image = XCreateImage(m_display, visual, static_cast<unsigned>(depth), ZPixmap, 0,
+                         reinterpret_cast<char*>(cairo_image_surface_get_data(m_port)),
+                         static_cast<unsigned>(m_width), static_cast<unsigned>(m_height), 32,
+                         cairo_image_surface_get_stride(m_port));
+  if (m_image) m_image->byte_order = LSBFirst;  // the port's 0xAARRGGBB words in memory order
+}
+
+void CHfcX11WindowSystem::CHfcX11Window::FreeImage() {
+  if (!m_image) return;
+  if (m_shared) {
+    XShmDetach(m_display, &m_segment);
+    XSync(m_display, False);
+    shmdt(m_segment.shmaddr);
+    m_shared = false;
+  }
+  m_image->data = nullptr;  // the port's pixels, or the detached segment
+  XDestroyImage(m_image);
+  m_image = nullptr;
+  m_x11->ReadQueuedSoon();
+}
+
+void CHfcX11WindowSystem::CHfcX11Window::Present(const tagHfcRect* rect) {
+  if (!m_image || m_image->bits_per_pixel != 32) return;
+  tagHfcRect area{0, 0, m_width, m_height};
+  if (rect) {
+    area.left = std::max(rect->left, 0);
+    area.top = std::max(rect->top, 0);
+    area.right = std::min(rect->right, m_width);
+    area.bottom = std::min(rect->bottom, m_height);
+  }
+  if (area.right <= area.left || area.bottom <= area.top) return;
+  cairo_surface_flush(m_port);
+  const int w = area.right - area.left;
+  const int h = area.bottom - area.top;
+  GC gc = DefaultGC(m_display, DefaultScreen(m_display));
+  if (m_shared) {
+    const uint8_t* pixels = cairo_image_surface_get_data(m_port);
+    const int stride = cairo_image_surface_get_stride(m_port);
+    for (int y = area.top; y < area.bottom; ++y)
+      std::memcpy(m_image->data + static_cast<size_t>(y) * static_cast<size_t>(m_image->bytes_per_line) +
+                      static_cast<size_t>(area.left) * 4,
+                  pixels + static_cast<size_t>(y) * static_cast<size_t>(stride) + static_cast<size_t>(area.left) * 4,
+                  static_cast<size_t>(w) * 4);
+    XShmPutImage(m_display, m_id, gc, m_image, area.left, area.top, area.left, area.top, static_cast<unsigned>(w),
+                 static_cast<unsigned>(h), False);
+    // The server reads the segment later: wait for it before the next copy into it.
+    XSync(m_display, False);
+    m_x11->ReadQueuedSoon();
+  } else {
+    XPutImage(m_display, m_id, gc, m_image, area.left, area.top, area.left, area.top, static_cast<unsigned>(w),
+              static_cast<unsigned>(h));
+    XFlush(m_display);
+  }
+}
+
+CHfcX11WindowSystem* CHfcX11WindowSystem::Open(RunLoop* loop, const char* displayName) {
+  Display* display = XOpenDisplay(displayName);
+  if (!display) return nullptr;
+  return new CHfcX11WindowSystem(loop, display);
+}
+
+CHfcX11WindowSystem::CHfcX11WindowSystem(RunLoop* loop, Display* display)
+    : CHfcWindowSystemBase(loop), m_display(display) {
+  m_wmProtocols = XInternAtom(m_display, "WM_PROTOCOLS", False);
+  m_wmDelete = XInternAtom(m_display, "WM_DELETE_WINDOW", False);
+  Bool supported = False;
+  XkbSetDetectableAutoRepeat(m_display, True, &supported);
+  const int screen = DefaultScreen(m_display);
+  m_shm = XShmQueryExtension(m_display) && DefaultDepth(m_display, screen) >= 24;
+  m_watch = loop->AddWatch(ConnectionNumber(m_display), POLLIN, [this](short) { ReadEvents(); });
+}
+
+CHfcX11WindowSystem::~CHfcX11WindowSystem() {
+  GetLoop()->RemoveWatch(m_watch);
+  for (Cursor cursor : m_cursors)
+    if (cursor) XFreeCursor(m_display, cursor);
+  XCloseDisplay(m_display);
+}
+
+IHfcSystemWindow* CHfcX11WindowSystem::Make(Window parent, bool topLevel, int x, int y, int width, int height) {
+  const int screen = DefaultScreen(m_display);
+  XSetWindowAttributes attributes{};
+  attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
+                          KeyReleaseMask | FocusChangeMask | StructureNotifyMask;
+  attributes.background_pixmap = None;  // exposed areas come from the port, without a flash
+  attributes.border_pixel = 0;
+  attributes.colormap = DefaultColormap(m_display, screen);
+  width = std::clamp(width, 1, 32767);
+  height = std::clamp(height, 1, 32767);
+  g_xError = false;
+  XErrorHandler previous = XSetErrorHandler(RecordError);
+  // The host's window may use another visual: ours is the screen's default, said explicitly.
+  Window window = XCreateWindow(m_display, parent, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                                0, DefaultDepth(m_display, screen), InputOutput, DefaultVisual(m_display, screen),
+                                CWEventMask | CWBackPixmap | CWBorderPixel | CWColormap, &attributes);
+  XSync(m_display, False);
+  XSetErrorHandler(previous);
+  ReadQueuedSoon();
+  if (!window || g_xError) {
+    HfcDebugPrintf("CHfcX11WindowSystem - cannot create a window in 0x%lx\n", parent);
+    return nullptr;
+  }
+  if (topLevel) {
+    XSetWMProtocols(m_display, window, &m_wmDelete, 1);
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize;
+    hints.x = x;
+    hints.y = y;
+    hints.width = width;
+    hints.height = height;
+    XSetWMNormalHints(m_display, window, &hints);
+  }
+  return new CHfcX11Window(this, window, topLevel, width, height);
+}
+
+IHfcSystemWindow* CHfcX11WindowSystem::CreateTopLevel(const char* title, int x, int y, int width, int height) {
+  IHfcSystemWindow* window = Make(DefaultRootWindow(m_display), true, x, y, width, height);
+  if (window) window->SetTitle(title);
+  return window;
+}
+
+IHfcSystemWindow* CHfcX11WindowSystem::CreateChild(unsigned long parent, int x, int y, int width, int height) {
+  return Make(static_cast<Window>(parent), false, x, y, width, height);
+}
+
+void CHfcX11WindowSystem::GetPointer(tagHfcPoint* point) {
+  Window root, child;
+  int rootX = 0, rootY = 0, x = 0, y = 0;
+  unsigned mask = 0;
+  XQueryPointer(m_display, DefaultRootWindow(m_display), &root, &child, &rootX, &rootY, &x, &y, &mask);
+  point->x = rootX;
+  point->y = rootY;
+  ReadQueuedSoon();
+}
+
+void CHfcX11WindowSystem::SetCursor(int index) {
+  if (index < 0 || index >= 18) return;
+  if (!m_cursors[index]) m_cursors[index] = XCreateFontCursor(m_display, kCursorGlyphs[index]);
+  for (CHfcSystemWindowBase* window : m_windows) XDefineCursor(m_display, window->GetNativeId(), m_cursors[index]);
+  XFlush(m_display);
+}
+
+void CHfcX11WindowSystem::ReadQueuedSoon() {
+  if (m_readPosted || XQLength(m_display) == 0) return;
+  m_readPosted = true;
+  GetLoop()->Post([this, alive = std::weak_ptr<int>(m_alive)] {
+    if (alive.expired()) return;
+    m_readPosted = false;
+    ReadEvents();
+  });
+}
+
+void CHfcX11WindowSystem::ReadEvents() {
+  while (XPending(m_display)) {
+    XEvent event;
+    XNextEvent(m_display, &event);
+    // Without detectable auto-repeat a held key sends release-press pairs of one time stamp:
+    // the release is dropped, so the press is a repeat.
+    if (event.type == KeyRelease && XEventsQueued(m_display, QueuedAfterReading)) {
+      XEvent next;
+      XPeekEvent(m_display, &next);
+      if (next.type == KeyPress && next.xkey.keycode == event.xkey.keycode && next.xkey.time == event.xkey.time)
+        continue;
+    }
+    Handle(event);
+  }
+}
+
+void CHfcX11WindowSystem::Handle(XEvent& event) {
+  using EKind = tagHfcRawInput::EKind;
+  tagHfcRawInput input;
+  input.window = event.xany.window;
+  switch (event.type) {
+    case Expose: {
+      auto* window = static_cast<CHfcX11Window*>(FindWindow(event.xexpose.window));
+      if (!window) return;
+      const tagHfcRect area{event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
+                            event.xexpose.y + event.xexpose.height};
+      window->Present(&area);
+      return;
+    }
+    case ConfigureNotify: {
+      auto* window = static_cast<CHfcX11Window*>(FindWindow(event.xconfigure.window));
+      if (!window) return;
+      window->Follow(event.xconfigure.width, event.xconfigure.height);
+      if (IHfcSystemWindowSink* sink = window->GetSink()) {
+        tagHfcRect rect;
+        window->GetScreenRect(&rect);
+        sink->OnSystemBoundsChanged(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+      }
+      return;
+    }
+    case ButtonPress:
+    case ButtonRelease:
+      input.kind = event.type == ButtonPress ? EKind::kButtonPress : EKind::kButtonRelease;
+      input.x = event.xbutton.x;
+      input.y = event.xbutton.y;
+      input.rootX = event.xbutton.x_root;
+      input.rootY = event.xbutton.y_root;
+      input.button = event.xbutton.button;
+      input.state = event.xbutton.state;
+      input.time = static_cast<uint32_t>(event.xbutton.time);
+      break;
+    case MotionNotify:
+      input.kind = EKind::kMotion;
+      input.x = event.xmotion.x;
+      input.y = event.xmotion.y;
+      input.rootX = event.xmotion.x_root;
+      input.rootY = event.xmotion.y_root;
+      input.state = event.xmotion.state;
+      input.time = static_cast<uint32_t>(event.xmotion.time);
+      break;
+    case KeyPress:
+    case KeyRelease: {
+      input.kind = event.type == KeyPress ? EKind::kKeyPress : EKind::kKeyRelease;
+      input.x = event.xkey.x;
+      input.y = event.xkey.y;
+      input.rootX = event.xkey.x_root;
+      input.rootY = event.xkey.y_root;
+      input.state = event.xkey.state;
+      input.key = event.xkey.keycode;
+      input.time = static_cast<uint32_t>(event.xkey.time);
+      // Ctrl is the framework's "command": it does not turn letters into control characters.
+      XKeyEvent plain = event.xkey;
+      plain.state &= ~static_cast<unsigned>(ControlMask);
+      KeySym keysym = NoSymbol;
+      char text[8];
+      XLookupString(&plain, text, sizeof text, &keysym, nullptr);
+      input.keysym = keysym;
+      break;
+    }
+    case FocusIn:
+    case FocusOut:
+      // Grabs and the pointer's own focus are not changes of the window's keyboard focus.
+      if (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab) return;
+      if (event.xfocus.detail == NotifyPointer || event.xfocus.detail == NotifyInferior) return;
+      input.kind = event.type == FocusIn ? EKind::kFocusIn : EKind::kFocusOut;
+      break;
+    case ClientMessage:
+      if (event.xclient.message_type != m_wmProtocols ||
+          static_cast<Atom>(event.xclient.data.l[0]) != m_wmDelete)
+        return;
+      input.kind = EKind::kClose;
+      break;
+    default:
+      return;
+  }
+  Enqueue(input);
+}
+
+CHfcSystemWindowBase* CHfcX11WindowSystem::WindowAtScreen(int x, int y) {
+  for (auto it = m_windows.rbegin(); it != m_windows.rend(); ++it) {
+    if (!(*it)->IsOnScreen()) continue;
+    tagHfcRect rect;
+    (*it)->GetScreenRect(&rect);
+    if (x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom) return *it;
+  }
+  return nullptr;
+}
+
+void CHfcX11WindowSystem::BeginDragGrab() {
+  // The implicit grab of the press usually holds already; an explicit one keeps the release
+  // ours wherever it happens.
+  for (CHfcSystemWindowBase* window : m_windows) {
+    if (!window->IsOnScreen()) continue;
+    XGrabPointer(m_display, window->GetNativeId(), False, PointerMotionMask | ButtonReleaseMask, GrabModeAsync,
+                 GrabModeAsync, None, None, CurrentTime);
+    break;
+  }
+  XFlush(m_display);
+}
+
+void CHfcX11WindowSystem::EndDragGrab() {
+  XUngrabPointer(m_display, CurrentTime);
+  XFlush(m_display);
+}
+
+bool CHfcX11WindowSystem::DragInputEnded() {
+  Window root, child;
+  int rootX = 0, rootY = 0, x = 0, y = 0;
+  unsigned mask = 0;
+  XQueryPointer(m_display, DefaultRootWindow(m_display), &root, &child, &rootX, &rootY, &x, &y, &mask);
+  if (XPending(m_display)) {
+    ReadEvents();
+    return false;
+  }
+  return !(mask & (Button1Mask | Button2Mask | Button3Mask));
+}
+
+IHfcWindowSystem* HfcWindowSystemCreate(RunLoop* loop) {
+  if (CHfcX11WindowSystem* x11 = CHfcX11WindowSystem::Open(loop)) return x11;
+  return new CHfcHeadlessWindowSystem(loop);
+}
