@@ -91,7 +91,11 @@ void CHfcWindowSystemBase::RemoveAppMouseHook(IHfcAppMouseHook* hook) {
 
 void CHfcWindowSystemBase::Enqueue(const tagHfcRawInput& input) {
   m_input.push_back(input);
-  if (m_dispatchPosted) return;
+  PostDispatch();
+}
+
+void CHfcWindowSystemBase::PostDispatch() {
+  if (m_dispatchPosted || m_input.empty()) return;
   m_dispatchPosted = true;
   // The loop outlives the window system, but the window system may go first: the posted call
   // then only sees the token.
@@ -263,7 +267,8 @@ void CHfcWindowSystemBase::DragMove(int x, int y, unsigned state) {
 
 void CHfcWindowSystemBase::DragDrop(int x, int y, unsigned state) {
   CHfcSystemWindowBase* target = WindowAtScreen(x, y);
-  if (m_drag->target && m_drag->target != target) SendDrag(m_drag->target, EHfcDragMessage::kLeave, x, y, state);
+  // The window under the pointer hears that the drag leaves it before it receives the drop.
+  if (m_drag->target) SendDrag(m_drag->target, EHfcDragMessage::kLeave, x, y, state);
   int effect = 0;
   if (target) effect = SendDrag(target, EHfcDragMessage::kReceive, x, y, state);
   // What the dragging side hears is the drop action the receiver's effect stands for.
@@ -281,6 +286,8 @@ int CHfcWindowSystemBase::RunDrag(CHfcDragFlavor* payload, int, int) {
   tagHfcPoint pointer{0, 0};
   GetPointer(&pointer);
   DragMove(pointer.x, pointer.y, 0);
+  // The input after the event that started the drag is still queued: the nested run takes it.
+  PostDispatch();
   // A check now and then, so that a release that happened before the drag began still ends it.
   const RunLoop::TimerId check = m_loop->AddTimer(std::chrono::milliseconds(50), [] {});
   m_loop->RunUntil([this] { return m_drag->done || (m_input.empty() && DragInputEnded()); });

@@ -104,6 +104,7 @@ protected:
 private:
   struct DragSession;
 
+  void PostDispatch();
   void Dispatch();
   void DispatchOne(const tagHfcRawInput& input);
   void DispatchButton(CHfcSystemWindowBase* window, const tagHfcRawInput& input);
