@@ -24,11 +24,20 @@ constexpr unsigned kCursorGlyphs[18] = {
     XC_watch,    XC_fleur, XC_hand1,    XC_hand2,    XC_hand2, XC_hand2,          XC_hand2,
     XC_watch,    XC_sb_left_arrow, XC_sb_right_arrow, XC_sb_h_double_arrow};
 
+// Errors of our connection (a window the host destroyed under ours, a refused shared-memory
+// segment) are recorded, never fatal; errors of the host's connections go to the handler that
+// was there before.
+Display* g_ourDisplay = nullptr;
+XErrorHandler g_previousHandler = nullptr;
 bool g_xError = false;
 
-int RecordError(Display*, XErrorEvent*) {
-  g_xError = true;
-  return 0;
+int TrapErrors(Display* display, XErrorEvent* error) {
+  if (display == g_ourDisplay) {
+    g_xError = true;
+    HfcDebugPrintf("CHfcX11WindowSystem - X error %d of request %d\n", error->error_code, error->request_code);
+    return 0;
+  }
+  return g_previousHandler ? g_previousHandler(display, error) : 0;
 }
 
 }  // namespace
@@ -42,20 +51,30 @@ public:
   }
   ~CHfcX11Window() override {
     FreeImage();
-    XDestroyWindow(m_display, m_id);
-    XFlush(m_display);
+    if (!m_gone) {
+      // The host may have destroyed its window, and ours with it, a moment ago.
+      XDestroyWindow(m_display, m_id);
+      XSync(m_display, False);
+      m_x11->ReadQueuedSoon();
+    }
   }
+  // The server destroyed the window (with the host's window): no request may name it again.
+  void SetGone() { m_gone = true; }
+  bool IsGone() const { return m_gone; }
 
   void Show() override {
+    if (m_gone) return;
     if (m_topLevel) XMapRaised(m_display, m_id);
     else XMapWindow(m_display, m_id);
     XFlush(m_display);
   }
   void Hide() override {
+    if (m_gone) return;
     XUnmapWindow(m_display, m_id);
     XFlush(m_display);
   }
   void Raise() override {
+    if (m_gone) return;
     XRaiseWindow(m_display, m_id);
     XFlush(m_display);
   }
@@ -63,6 +82,7 @@ public:
     ResizePort(width, height);
     FreeImage();
     MakeImage();
+    if (m_gone) return;
     XResizeWindow(m_display, m_id, static_cast<unsigned>(m_width), static_cast<unsigned>(m_height));
     XFlush(m_display);
   }
@@ -71,20 +91,25 @@ public:
     LocalToScreen(&origin);
     HfcSetRect(rect, origin.x, origin.y, origin.x + m_width, origin.y + m_height);
   }
-  void ScreenToLocal(tagHfcPoint* point) override { Translate(DefaultRootWindow(m_display), m_id, point); }
-  void LocalToScreen(tagHfcPoint* point) override { Translate(m_id, DefaultRootWindow(m_display), point); }
+  void ScreenToLocal(tagHfcPoint* point) override {
+    if (!m_gone) Translate(DefaultRootWindow(m_display), m_id, point);
+  }
+  void LocalToScreen(tagHfcPoint* point) override {
+    if (!m_gone) Translate(m_id, DefaultRootWindow(m_display), point);
+  }
   void SetTitle(const char* title) override {
     CHfcSystemWindowBase::SetTitle(title);
-    if (m_topLevel) XStoreName(m_display, m_id, m_title.c_str());
+    if (m_topLevel && !m_gone) XStoreName(m_display, m_id, m_title.c_str());
   }
   void Present(const tagHfcRect* rect) override;
   void SetInputFocus() override {
     // Asking for the focus of a window that is not viewable is a protocol error.
-    if (!IsOnScreen()) return;
+    if (m_gone || !IsOnScreen()) return;
     XSetInputFocus(m_display, m_id, RevertToParent, CurrentTime);
     XFlush(m_display);
   }
   bool IsOnScreen() const override {
+    if (m_gone) return false;
     XWindowAttributes attributes;
     const bool viewable = XGetWindowAttributes(m_display, m_id, &attributes) && attributes.map_state == IsViewable;
     m_x11->ReadQueuedSoon();
@@ -116,6 +141,7 @@ private:
   XImage* m_image = nullptr;  // the shared-memory image, or one over the port's pixels
   XShmSegmentInfo m_segment{};
   bool m_shared = false;
+  bool m_gone = false;
 };
 
 void CHfcX11WindowSystem::CHfcX11Window::MakeImage() {
@@ -132,11 +158,10 @@ void CHfcX11WindowSystem::CHfcX11Window::MakeImage() {
         m_segment.shmaddr = m_image->data = static_cast<char*>(shmat(m_segment.shmid, nullptr, 0));
         m_segment.readOnly = False;
         // The server may refuse (a remote display): that is an X error, caught here.
+        XSync(m_display, False);  // errors of earlier requests are not this one's
         g_xError = false;
-        XErrorHandler previous = XSetErrorHandler(RecordError);
         const bool attached = m_image->data != reinterpret_cast<char*>(-1) && XShmAttach(m_display, &m_segment);
         XSync(m_display, False);
-        XSetErrorHandler(previous);
         shmctl(m_segment.shmid, IPC_RMID, nullptr);
         if (attached && !g_xError) {
           m_shared = true;
@@ -177,7 +202,7 @@ void CHfcX11WindowSystem::CHfcX11Window::FreeImage() {
 }
 
 void CHfcX11WindowSystem::CHfcX11Window::Present(const tagHfcRect* rect) {
-  if (!m_image || m_image->bits_per_pixel != 32) return;
+  if (m_gone || !m_image || m_image->bits_per_pixel != 32) return;
   tagHfcRect area{0, 0, m_width, m_height};
   if (rect) {
     area.left = std::max(rect->left, 0);
@@ -218,6 +243,8 @@ CHfcX11WindowSystem* CHfcX11WindowSystem::Open(RunLoop* loop, const char* displa
 
 CHfcX11WindowSystem::CHfcX11WindowSystem(RunLoop* loop, Display* display)
     : CHfcWindowSystemBase(loop), m_display(display) {
+  g_ourDisplay = m_display;
+  g_previousHandler = XSetErrorHandler(TrapErrors);
   m_wmProtocols = XInternAtom(m_display, "WM_PROTOCOLS", False);
   m_wmDelete = XInternAtom(m_display, "WM_DELETE_WINDOW", False);
   Bool supported = False;
@@ -232,6 +259,10 @@ CHfcX11WindowSystem::~CHfcX11WindowSystem() {
   for (Cursor cursor : m_cursors)
     if (cursor) XFreeCursor(m_display, cursor);
   XCloseDisplay(m_display);
+  // Put back the handler we found, unless someone replaced ours meanwhile.
+  XErrorHandler current = XSetErrorHandler(g_previousHandler);
+  if (current != TrapErrors) XSetErrorHandler(current);
+  g_ourDisplay = nullptr;
 }
 
 IHfcSystemWindow* CHfcX11WindowSystem::Make(Window parent, bool topLevel, int x, int y, int width, int height) {
@@ -244,14 +275,13 @@ IHfcSystemWindow* CHfcX11WindowSystem::Make(Window parent, bool topLevel, int x,
   attributes.colormap = DefaultColormap(m_display, screen);
   width = std::clamp(width, 1, 32767);
   height = std::clamp(height, 1, 32767);
+  XSync(m_display, False);  // errors of earlier requests are not this one's
   g_xError = false;
-  XErrorHandler previous = XSetErrorHandler(RecordError);
   // The host's window may use another visual: ours is the screen's default, said explicitly.
   Window window = XCreateWindow(m_display, parent, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
                                 0, DefaultDepth(m_display, screen), InputOutput, DefaultVisual(m_display, screen),
                                 CWEventMask | CWBackPixmap | CWBorderPixel | CWColormap, &attributes);
   XSync(m_display, False);
-  XSetErrorHandler(previous);
   ReadQueuedSoon();
   if (!window || g_xError) {
     HfcDebugPrintf("CHfcX11WindowSystem - cannot create a window in 0x%lx\n", parent);
@@ -293,7 +323,9 @@ void CHfcX11WindowSystem::GetPointer(tagHfcPoint* point) {
 void CHfcX11WindowSystem::SetCursor(int index) {
   if (index < 0 || index >= 18) return;
   if (!m_cursors[index]) m_cursors[index] = XCreateFontCursor(m_display, kCursorGlyphs[index]);
-  for (CHfcSystemWindowBase* window : m_windows) XDefineCursor(m_display, window->GetNativeId(), m_cursors[index]);
+  for (CHfcSystemWindowBase* window : m_windows)
+    if (!static_cast<CHfcX11Window*>(window)->IsGone())
+      XDefineCursor(m_display, window->GetNativeId(), m_cursors[index]);
   XFlush(m_display);
 }
 
@@ -336,6 +368,9 @@ void CHfcX11WindowSystem::Handle(XEvent& event) {
       window->Present(&area);
       return;
     }
+    case DestroyNotify:
+      if (auto* window = static_cast<CHfcX11Window*>(FindWindow(event.xdestroywindow.window))) window->SetGone();
+      return;
     case ConfigureNotify: {
       auto* window = static_cast<CHfcX11Window*>(FindWindow(event.xconfigure.window));
       if (!window) return;

@@ -4,6 +4,8 @@
 // the host hands over; menus and dialogs are top-level windows. Ports are presented with
 // XPutImage, through MIT shared memory where the server offers it; exposed areas are put back
 // from the port. Keys use detectable auto-repeat; a press of a key already down is a repeat.
+// X errors of our connection (our child destroyed with the host's window) are recorded and
+// ignored; those of other connections reach the handler installed before ours.
 //
 // Message thread only.
 

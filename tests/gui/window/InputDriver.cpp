@@ -34,10 +34,13 @@ public:
     m_system.AdvanceTime(ms);
     return true;
   }
-  uint32_t ScreenRgb(IHfcSystemWindow* window, int x, int y) override {
-    tagHfcPoint point{x, y};
-    window->LocalToScreen(&point);
-    return m_system.GetScreenPixel(point.x, point.y) & 0xFFFFFF;
+  std::vector<uint32_t> ScreenRgb(IHfcSystemWindow* window, int width, int height) override {
+    tagHfcPoint origin{0, 0};
+    window->LocalToScreen(&origin);
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) pixels.push_back(m_system.GetScreenPixel(origin.x + x, origin.y + y) & 0xFFFFFF);
+    return pixels;
   }
   bool Pump(const std::function<bool()>& done) override {
     m_loop->RunUntilIdle();
@@ -89,13 +92,17 @@ public:
     return done;
   }
   bool AdvanceTime(uint32_t) override { return false; }
-  uint32_t ScreenRgb(IHfcSystemWindow* window, int x, int y) override {
-    Display* display = m_system->GetDisplay();
-    XImage* image = XGetImage(display, window->GetNativeId(), x, y, 1, 1, AllPlanes, ZPixmap);
-    if (!image) return 0xDEADBEEF;
-    const uint32_t pixel = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFF;
+  // Read on our own connection, so that the server has drawn what it was sent before.
+  std::vector<uint32_t> ScreenRgb(IHfcSystemWindow* window, int width, int height) override {
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height), 0xDEADBEEF);
+    XImage* image = XGetImage(m_system->GetDisplay(), window->GetNativeId(), 0, 0, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (!image) return pixels;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        pixels[static_cast<size_t>(y * width + x)] = static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
     XDestroyImage(image);
-    return pixel;
+    return pixels;
   }
   bool Pump(const std::function<bool()>& done) override {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);

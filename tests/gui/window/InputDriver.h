@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gui/window/IHfcWindowSystem.h"
 #include "platform/RunLoop.h"
@@ -27,8 +28,8 @@ public:
   virtual bool HoldKey(unsigned long keysym, const std::function<bool()>& repeated) = 0;
   // Moves the event clock; false where it cannot (a real server's clock).
   virtual bool AdvanceTime(uint32_t ms) = 0;
-  // The RGB of a window's pixel as the screen shows it.
-  virtual uint32_t ScreenRgb(IHfcSystemWindow* window, int x, int y) = 0;
+  // The RGB of a window's pixels as the screen shows them, row by row.
+  virtual std::vector<uint32_t> ScreenRgb(IHfcSystemWindow* window, int width, int height) = 0;
   // Runs the loop until done() or a few seconds have passed; returns done().
   virtual bool Pump(const std::function<bool()>& done) = 0;
 };

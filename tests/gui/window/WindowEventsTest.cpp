@@ -281,10 +281,11 @@ TEST_F(WindowEventsTest, TheScreenShowsThePortByteForByte) {
            ((static_cast<uint32_t>(x + y) ^ salt) & 0xFF);
   };
   auto mismatches = [&](uint32_t salt, int left, int top, int right, int bottom) {
+    const std::vector<uint32_t> screen = m_driver->ScreenRgb(m_child.get(), 200, 120);
     int count = 0;
     for (int y = top; y < bottom; ++y)
       for (int x = left; x < right; ++x)
-        if (m_driver->ScreenRgb(m_child.get(), x, y) != expected(x, y, salt)) ++count;
+        if (screen[static_cast<size_t>(y * 200 + x)] != expected(x, y, salt)) ++count;
     return count;
   };
 
@@ -303,6 +304,24 @@ TEST_F(WindowEventsTest, TheScreenShowsThePortByteForByte) {
   m_child->Hide();
   m_child->Show();
   EXPECT_TRUE(Pump([&] { return mismatches(0xFF, 0, 0, 200, 120) == 0; }));
+}
+
+TEST_F(WindowEventsTest, ChildWindowsOutlivingTheHostWindowAreHarmless) {
+  // The host closes its window before it closes the editor: ours go with it on the server.
+  m_host.reset();
+  m_child->Present(nullptr);  // may reach the server before we hear of the destruction
+  Pump([&] { return !m_child->IsOnScreen(); });
+  m_child->Show();
+  m_child->SetInputFocus();
+  m_child->Resize(50, 50);
+  m_child->Present(nullptr);
+  m_child.reset();
+  m_second.reset();
+  // The connection still works.
+  std::unique_ptr<IHfcSystemWindow> window(m_system->CreateTopLevel("after", 0, 0, 20, 20));
+  ASSERT_NE(window, nullptr);
+  window->Show();
+  EXPECT_TRUE(Pump([&] { return window->IsOnScreen(); }));
 }
 
 class MoveListener : public CHfcMouseListener {
