@@ -23,12 +23,14 @@ void SetSourceArgb(cairo_t* cr, uint32_t argb, float alpha) {
                         (argb & 0xFF) * kChannelScale, (argb >> 24) * kChannelScale * alpha);
 }
 
-// cairo works premultiplied; bitmaps are straight.
-uint32_t PreMultiply(uint32_t p) {
+// cairo works premultiplied; bitmaps are straight. Branch-free (c * a / 255 rounded, exact for
+// a = 0 and 255 too) so that the loop over a row vectorises.
+inline uint32_t PreMultiply(uint32_t p) {
   const uint32_t a = p >> 24;
-  if (a == 255) return p;
-  if (a == 0) return 0;
-  auto mul = [a](uint32_t c) { return (c * a + 127) / 255; };
+  auto mul = [a](uint32_t c) {
+    const uint32_t t = c * a + 128;
+    return (t + (t >> 8)) >> 8;
+  };
   return (a << 24) | (mul((p >> 16) & 0xFF) << 16) | (mul((p >> 8) & 0xFF) << 8) | mul(p & 0xFF);
 }
 

@@ -7,10 +7,10 @@
 
 // Where `CHfcBmp::LoadPNG` finds the interface image of a file name such as "Knob.png".
 //
-// The plug-in's resources are embedded in the shared object, with an override folder for
-// development; that layer belongs to the platform services. The bitmap code sees only this narrow
-// seam: a resolver that answers a file name with the image's bytes in memory or with a path to
-// read.
+// By default images come from the plug-in's bundle (platform/services/HfcBundle.h): a file in the
+// resource folder beside the shared object overrides the blob embedded in it. A resolver can take
+// its place (tests, tools): it answers a file name with the image's bytes in memory or with a path
+// to read.
 struct tagHfcImageResource {
   const unsigned char* data = nullptr;  // in-memory image, or null
   std::size_t size = 0;
@@ -21,8 +21,8 @@ struct tagHfcImageResource {
 // Returns false when there is no resource of that file name. Main (GUI) thread only.
 using HfcImageResolver = std::function<bool(const char* fileName, tagHfcImageResource* out)>;
 
-// Installs the resolver (an empty one removes it) and returns the previous one.
+// Installs the resolver (an empty one restores the bundle lookup) and returns the previous one.
 HfcImageResolver HfcSetImageResolver(HfcImageResolver resolver);
 
-// Looks a file name up through the installed resolver; false when none is installed.
+// Looks a file name up through the installed resolver.
 bool HfcFindImageResource(const char* fileName, tagHfcImageResource* out);

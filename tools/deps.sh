@@ -9,6 +9,7 @@ PACKAGES=(
   juce-modules-source-data
   xvfb xauth
   lhasa jlha-utils
+  libfreetype-dev fonts-dejavu-core
 )
 
 missing=()

@@ -3,6 +3,8 @@
 #include "gui/CHfcBmp.h"
 #include "gui/HfcImageResources.h"
 #include "gui/PngEncoder.h"
+#include "platform/services/HfcBundle.h"
+#include "platform/services/HfcEmbeddedResources.h"
 
 #include <gtest/gtest.h>
 
@@ -240,11 +242,24 @@ TEST_F(ImageResources, LoadPngFromFileUsesTheCallersBufferOnlyWhenLargeEnough) {
   ExpectEmpty(bmp);
 }
 
-TEST(PngLoad, WithoutResolverNothingIsFound) {
-  const auto previous = HfcSetImageResolver({});
+TEST_F(ImageResources, ByDefaultTheBundleIsAskedFolderFirstThenEmbedded) {
+  HfcSetImageResolver({});
+  const HfcBundleRef previous = HfcMacGetBundle();
+  HfcMacSetBundle(std::make_shared<CHfcBundle>(std::string(), m_dir.string()));
+
+  static const std::vector<unsigned char> embedded = EncodePng({PNG_COLOR_TYPE_RGB, 8, 1, 1, false, {7, 8, 9}, {}, {}, {}});
+  static const tagHfcEmbeddedResource table[] = {{"GuiTestEmbedded.png", embedded.data(), embedded.size()},
+                                                 {"GuiTestBoth.png", embedded.data(), embedded.size()}};
+  HfcRegisterEmbeddedResources(table, std::size(table));
+  WriteFile("GuiTestBoth.png", EncodePng({PNG_COLOR_TYPE_RGB, 8, 1, 1, false, {1, 2, 3}, {}, {}, {}}));
+
   CHfcBmp bmp;
-  EXPECT_FALSE(bmp.LoadPNG("Knob"));
-  HfcSetImageResolver(previous);
+  EXPECT_TRUE(bmp.LoadPNG("GuiTestEmbedded"));
+  EXPECT_EQ(bmp.GetPixel(0, 0), 0xFF070809u);
+  EXPECT_TRUE(bmp.LoadPNG("GuiTestBoth"));
+  EXPECT_EQ(bmp.GetPixel(0, 0), 0xFF010203u) << "the resource folder overrides the embedded image";
+  EXPECT_FALSE(bmp.LoadPNG("GuiTestMissing"));
+  HfcMacSetBundle(previous);
 }
 
 }  // namespace
