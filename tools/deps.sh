@@ -8,6 +8,7 @@ PACKAGES=(
   libasound2-dev libcairo2-dev libpng-dev zlib1g-dev libx11-dev
   juce-modules-source-data
   xvfb xauth
+  dragonfly-reverb-vst
 )
 
 missing=()
