@@ -84,7 +84,9 @@ bool Z62Vst::Initialize()
         }
         if (result)
             suspend();
-        if (m_pDisp)
+        // Connecting runs later, from the message thread's loop. A refused object is deleted
+        // before that, so it never starts a connection.
+        if (result && m_pDisp)
             m_pDisp->NotifyEvent(this, kEventConnect, 0, true);
     });
     return result;
@@ -244,4 +246,12 @@ Z62Vst::SBankSelect Z62Vst::GetBankSelect(int entry) const
         return {0xFF, 0xFF};
     return {m_bankSelect[entry].msb.load(std::memory_order_relaxed),
             m_bankSelect[entry].lsb.load(std::memory_order_relaxed)};
+}
+
+void Z62Vst::SetBankSelect(int entry, SBankSelect value)
+{
+    if (entry < 0 || entry >= kNumBankSelects)
+        return;
+    m_bankSelect[entry].msb.store(value.msb, std::memory_order_relaxed);
+    m_bankSelect[entry].lsb.store(value.lsb, std::memory_order_relaxed);
 }

@@ -123,6 +123,8 @@ public:
     static constexpr int kNumBankSelects = 16;
     // Any thread.
     SBankSelect GetBankSelect(int entry) const;
+    // Any thread; entries outside 0 to 15 are ignored.
+    void SetBankSelect(int entry, SBankSelect value);
 
     bool GetMIDIOUTtoDAW() const { return m_midiOutToDaw.load(std::memory_order_relaxed); }
     bool IsInitialised() const { return m_bInitialised; }
