@@ -96,7 +96,9 @@ void CVstTestHost::Close()
 {
     if (!m_effect)
         return;
-    Dispatch(effMainsChanged, 0, 0);
+    if (m_resumed)
+        Dispatch(effMainsChanged, 0, 0);
+    m_resumed = false;
     Dispatch(effClose);
     std::lock_guard lock(gRegistryMutex);
     gHosts.erase(m_effect);
@@ -142,6 +144,7 @@ std::vector<float> CVstTestHost::Process(int blocks, int32_t frames)
     for (auto& channel : output)
         outPtrs.push_back(channel.data());
     Dispatch(effMainsChanged, 0, 1);
+    m_resumed = true;
     Dispatch(effStartProcess);
     for (int block = 0; block < blocks; ++block) {
         // A short burst then silence, so a reverb's tail shows in its outputs.
@@ -154,6 +157,7 @@ std::vector<float> CVstTestHost::Process(int blocks, int32_t frames)
     }
     Dispatch(effStopProcess);
     Dispatch(effMainsChanged, 0, 0);
+    m_resumed = false;
     std::vector<float> last;
     for (auto& channel : output)
         last.insert(last.end(), channel.begin(), channel.end());

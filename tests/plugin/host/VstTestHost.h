@@ -43,7 +43,7 @@ public:
     // Calls the entry; on success sends open, the sample rate and the block size. Null when the
     // plug-in refused (the entry answered null) or nothing is loaded.
     AEffect* Open();
-    // Stops processing (mains off) and sends close; the plug-in is gone afterwards.
+    // Stops processing (mains off) when it runs and sends close; the plug-in is gone afterwards.
     void Close();
     // Unloads the shared object (closing the plug-in first).
     void Unload();
@@ -76,6 +76,7 @@ private:
     Entry m_entry = nullptr;
     std::string m_entryName;
     AEffect* m_effect = nullptr;
+    bool m_resumed = false;  // mains on: a plug-in may insist on off only after on
     VstTimeInfo m_timeInfo{};
     mutable std::mutex m_mutex;
     std::vector<HostCall> m_calls;
