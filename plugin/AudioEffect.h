@@ -28,7 +28,9 @@ public:
     virtual void processReplacing(float**, float**, int32_t) {}
     // Host audio thread.
     virtual void processDoubleReplacing(double**, double**, int32_t) {}
+    // Host's main or audio thread (hosts automate from either).
     virtual void setParameter(int32_t, float) {}
+    // Host's main or audio thread.
     virtual float getParameter(int32_t) { return 0; }
     // Calls setParameter, then tells the host.
     virtual void setParameterAutomated(int32_t index, float value);

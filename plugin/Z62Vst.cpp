@@ -46,6 +46,8 @@ bool Z62Vst::Initialize()
     m_midiOutToDaw = false;
     if (!m_atomicInstance.Validate() || !m_parts.InitializeCaches())
         return false;
+    // From here on the destructor takes down whatever was made, even when a step throws.
+    m_bInitialised = true;
     CheckHost();
 
     isSynth(m_bInst);
@@ -62,8 +64,6 @@ bool Z62Vst::Initialize()
     // The message thread is this plug-in's main thread: the remote synthesizer, the dispatcher
     // and the editor are made, used and deleted there.
     m_messageThread = std::make_unique<CMessageThread>();
-    // From here on the destructor takes down whatever was made, even when a step throws.
-    m_bInitialised = true;
     bool result = false;
     RunOnMessageThread([&] {
         m_pRemoteSynth = m_parts.CreateRemoteSynth(this);

@@ -52,7 +52,8 @@ struct PartsLog {
 
 class FakeRemoteSynth : public Z6200::IRemoteSynth {
 public:
-    FakeRemoteSynth(PartsLog& log, bool connectThrows) : m_log(log), m_connectThrows(connectThrows)
+    FakeRemoteSynth(PartsLog& log, bool connectThrows, bool disconnectThrows)
+        : m_log(log), m_connectThrows(connectThrows), m_disconnectThrows(disconnectThrows)
     {
         m_log.Add("synth created");
     }
@@ -82,7 +83,12 @@ public:
             throw std::runtime_error("no port");
         return true;
     }
-    void Disconnect() override { m_log.Add("Disconnect"); }
+    void Disconnect() override
+    {
+        m_log.Add("Disconnect");
+        if (m_disconnectThrows)
+            throw std::runtime_error("port vanished");
+    }
     Z6200::eMode GetMode() const override { return Z6200::eMode(mode); }
     Z6200::eMode PutMode(Z6200::eMode m) override
     {
@@ -102,6 +108,7 @@ public:
 private:
     PartsLog& m_log;
     bool m_connectThrows;
+    bool m_disconnectThrows;
 };
 
 class FakeEditor : public AEffEditor, public IZ62VstEditor {
@@ -151,6 +158,7 @@ public:
     bool withEditor = true;
     bool editorInitializes = true;
     bool connectThrows = false;
+    bool disconnectThrows = false;
     bool streamThrows = false;
     FakeRemoteSynth* synth = nullptr;
     SOPBFWStreamParams streamParams{};
@@ -163,7 +171,7 @@ public:
     void UninitializeCaches() override { log.Add("UninitializeCaches"); }
     Z6200::IRemoteSynth* CreateRemoteSynth(AudioEffect*) override
     {
-        synth = withSynth ? new FakeRemoteSynth(log, connectThrows) : nullptr;
+        synth = withSynth ? new FakeRemoteSynth(log, connectThrows, disconnectThrows) : nullptr;
         return synth;
     }
     IZ62VstEditor* CreateEditor(AudioEffect* effect, Z6200::IRemoteSynth*) override

@@ -149,6 +149,8 @@ TEST_F(PluginObject, PinPropertiesPerBuild)
         EXPECT_EQ(pin.flags, row.flags);
         EXPECT_EQ(pin.arrangementType, 77) << "other fields stay as they are";
         EXPECT_STREQ(pin.label, row.answer ? row.identity->effectName : "");
+        EXPECT_EQ(plugin->dispatcher(plugin.get(), row.opcode, row.index, 0, nullptr, 0), row.answer)
+            << "a missing record changes nothing about the answer";
     }
 }
 
@@ -240,6 +242,21 @@ TEST_F(PluginObject, StartUpAndShutdownInOrderOnTheMessageThread)
     EXPECT_EQ(parts.log.Names(), (Names{"Disconnect", "SetRTMIDISink null", "UnadviseSink", "editor Uninitialize",
                                         "synth deleted", "UninitializeCaches", "editor deleted"}));
     EXPECT_EQ(parts.log.ThreadOf("synth deleted"), messageThread);
+}
+
+TEST_F(PluginObject, ShutdownGoesOnPastAFailingStep)
+{
+    parts.disconnectThrows = true;
+    PluginPtr plugin = Open();
+    ASSERT_NE(plugin, nullptr);
+    Settle(plugin.get());
+    parts.log.Clear();
+    plugin.reset();
+    Names names = parts.log.Names();
+    EXPECT_EQ(names.front(), "Disconnect");
+    for (const char* step : {"editor Uninitialize", "synth deleted", "UninitializeCaches", "editor deleted"})
+        EXPECT_NE(std::find(names.begin(), names.end(), step), names.end()) << step;
+    EXPECT_NE(Open().get(), nullptr) << "the lock was released";
 }
 
 TEST_F(PluginObject, RefusedStartUpsLeaveNothingBehind)
