@@ -2,7 +2,9 @@
 
 #include "plugin/Z62Vst.h"
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 AEffect* Z62VstPluginMain(audioMasterCallback audioMaster, const SZ62VstIdentity& identity, IZ62VstParts& parts)
 {
@@ -92,42 +94,72 @@ bool Z62Vst::Initialize()
     return result;
 }
 
+namespace {
+
+void Guarded(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+// True inside a modal run of the message thread (a progress window while connecting or
+// transferring), whose caller further down the stack may still use the remote synthesizer.
+bool InModalRun()
+{
+    RunLoop* loop = RunLoop::Current();
+    return loop && loop->Depth() > 1;
+}
+
+}  // namespace
+
 void Z62Vst::Uninitialize()
 {
-    auto guarded = [](const std::function<void()>& step) {
-        try {
-            step();
-        } catch (...) {
-        }
-    };
-    guarded([&] {
+    Guarded([&] {
         RunOnMessageThread([&] {
-            guarded([&] {
-                if (m_pRemoteSynth) {
-                    m_pRemoteSynth->Disconnect();
-                    m_pRemoteSynth->SetRTMIDISink(nullptr);
-                    m_pRemoteSynth->UnadviseSink(this);
-                }
-            });
-            guarded([&] {
-                delete m_pDisp;
-                m_pDisp = nullptr;
-            });
-            guarded([&] {
-                if (m_pEditor)
-                    m_pEditor->Uninitialize();
-            });
-            // The device stopped with Disconnect; the stream goes before the remote synthesizer
-            // whose audio link it reads.
-            guarded([&] { ReleaseStream(); });
-            guarded([&] {
-                delete m_pRemoteSynth;
-                m_pRemoteSynth = nullptr;
-            });
+            if (m_pRemoteSynth) {
+                Guarded([&] { m_pRemoteSynth->Disconnect(); });
+                Guarded([&] { m_pRemoteSynth->SetRTMIDISink(nullptr); });
+                Guarded([&] { m_pRemoteSynth->UnadviseSink(this); });
+            }
         });
     });
-    guarded([&] { m_messageThread.reset(); });
-    guarded([&] { m_parts.UninitializeCaches(); });
+    // A close that arrives during a modal run is handed over into that run. Disconnecting ends
+    // the transfer, and the rest waits until its caller has unwound, so nothing is deleted
+    // under it.
+    bool done = false;
+    bool closingOnMessageThread = m_messageThread && m_messageThread->IsCurrent();
+    for (;;) {
+        bool ran = true;
+        Guarded([&] {
+            ran = RunOnMessageThread([&] {
+                if (InModalRun() && !closingOnMessageThread)
+                    return;
+                Guarded([&] {
+                    delete m_pDisp;
+                    m_pDisp = nullptr;
+                });
+                Guarded([&] {
+                    if (m_pEditor)
+                        m_pEditor->Uninitialize();
+                });
+                // The device stopped with Disconnect; the stream goes before the remote
+                // synthesizer whose audio link it reads.
+                Guarded([&] { ReleaseStream(); });
+                Guarded([&] {
+                    delete m_pRemoteSynth;
+                    m_pRemoteSynth = nullptr;
+                });
+                done = true;
+            });
+        });
+        if (done || !ran)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    Guarded([&] { m_messageThread.reset(); });
+    Guarded([&] { m_parts.UninitializeCaches(); });
     m_bInitialised = false;
 }
 

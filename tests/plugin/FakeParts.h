@@ -3,6 +3,7 @@
 // stream, editor caches) and of a host callback. Every fake writes what happens to it, with the
 // calling thread, into one shared log, so tests can check orders and threads across them.
 
+#include "platform/RunLoop.h"
 #include "plugin/Z62Vst.h"
 
 #include <atomic>
@@ -81,10 +82,16 @@ public:
         m_log.Add(std::string("Connect ") + (standalone ? "1" : "0") + (synchronise ? "1" : "0"));
         if (m_connectThrows)
             throw std::runtime_error("no port");
+        if (modalConnect) {
+            // Like a progress window: runs the loop until disconnected, then uses itself again.
+            RunLoop::Current()->RunUntil([this] { return disconnected.load(); });
+            m_log.Add("Connect returned");
+        }
         return true;
     }
     void Disconnect() override
     {
+        disconnected = true;
         m_log.Add("Disconnect");
         if (m_disconnectThrows)
             throw std::runtime_error("port vanished");
@@ -104,6 +111,8 @@ public:
 
     Z6200::IRemoteSynthSink* sink = nullptr;
     int mode = 0x102;
+    bool modalConnect = false;
+    std::atomic<bool> disconnected{false};
 
 private:
     PartsLog& m_log;
@@ -159,6 +168,7 @@ public:
     bool editorInitializes = true;
     bool connectThrows = false;
     bool disconnectThrows = false;
+    bool modalConnect = false;
     bool streamThrows = false;
     FakeRemoteSynth* synth = nullptr;
     SOPBFWStreamParams streamParams{};
@@ -172,6 +182,8 @@ public:
     Z6200::IRemoteSynth* CreateRemoteSynth(AudioEffect*) override
     {
         synth = withSynth ? new FakeRemoteSynth(log, connectThrows, disconnectThrows) : nullptr;
+        if (synth)
+            synth->modalConnect = modalConnect;
         return synth;
     }
     IZ62VstEditor* CreateEditor(AudioEffect* effect, Z6200::IRemoteSynth*) override

@@ -259,6 +259,19 @@ TEST_F(PluginObject, ShutdownGoesOnPastAFailingStep)
     EXPECT_NE(Open().get(), nullptr) << "the lock was released";
 }
 
+TEST_F(PluginObject, CloseDuringAModalConnectWaitsUntilItHasUnwound)
+{
+    parts.modalConnect = true;
+    PluginPtr plugin = Open();
+    ASSERT_NE(plugin, nullptr);
+    Settle(plugin.get());  // runs inside the connect's modal run
+    parts.log.Clear();
+    plugin.reset();
+    EXPECT_EQ(parts.log.Names(), (Names{"Disconnect", "SetRTMIDISink null", "UnadviseSink", "Connect returned",
+                                        "editor Uninitialize", "synth deleted", "UninitializeCaches",
+                                        "editor deleted"}));
+}
+
 TEST_F(PluginObject, RefusedStartUpsLeaveNothingBehind)
 {
     parts.cachesInitialize = false;
