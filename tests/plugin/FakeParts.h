@@ -7,6 +7,7 @@
 #include "plugin/Z62Vst.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <mutex>
@@ -83,8 +84,13 @@ public:
         if (m_connectThrows)
             throw std::runtime_error("no port");
         if (modalConnect) {
-            // Like a progress window: runs the loop until disconnected, then uses itself again.
-            RunLoop::Current()->RunUntil([this] { return disconnected.load(); });
+            // Like a progress window: runs the loop until a few passes after the disconnect (a
+            // transfer notices it only when its current request ends), then uses itself again.
+            RunLoop* loop = RunLoop::Current();
+            auto tick = loop->AddTimer(std::chrono::milliseconds(1), [] {});
+            int passesAfter = 0;
+            loop->RunUntil([&] { return disconnected.load() && ++passesAfter > 5; });
+            loop->RemoveTimer(tick);
             m_log.Add("Connect returned");
         }
         return true;
