@@ -86,6 +86,13 @@ TEST(TestHost, LoadsAnIndependentPluginReadsItsIdentityAndProcessesAudio)
     }
     EXPECT_TRUE(finite);
     EXPECT_TRUE(overwritten) << "processReplacing wrote its outputs";
+
+    ASSERT_TRUE(e->flags & effFlagsProgramChunks);
+    std::vector<uint8_t> chunk = host.GetChunk(false);
+    EXPECT_FALSE(chunk.empty());
+    EXPECT_NE(host.SetChunk(chunk, false), 0);
+    EXPECT_EQ(host.GetChunk(false), chunk) << "the state survives its own round trip";
+    host.SendMidi({{0x90, 60, 100}});
     host.Close();
     EXPECT_EQ(host.Effect(), nullptr);
 }
