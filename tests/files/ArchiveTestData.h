@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Inputs for the archive tests, all reproducible from a seed.
+namespace ArchiveTestData
+{
+using Bytes = std::vector<unsigned char>;
+
+Bytes randomBytes(std::size_t size, uint32_t seed);
+// Words from a small vocabulary with numbers in between: compresses like a parameter dump with names.
+Bytes textLike(std::size_t size, uint32_t seed);
+// Runs of one byte value of 1 to 600 bytes, so that matches of every length up to 256 appear.
+Bytes runs(std::size_t size, uint32_t seed);
+// Mostly zeros with a few scattered values.
+Bytes sparse(std::size_t size, uint32_t seed);
+
+// A test name made of the letters and digits of a case's description.
+std::string testName(const char* description);
+
+// An archive made by hand from a header and a body.
+Bytes makeArchive(const Bytes& body, uint32_t uncompressedSize, uint16_t crc);
+
+// Most significant bit first, as the archive body is written; the last byte is padded with zeros.
+class BitWriter
+{
+public:
+    void put(int bits, unsigned value);
+    Bytes finish();
+
+private:
+    Bytes m_bytes;
+    unsigned m_pending = 0;
+    int m_used = 0;
+};
+} // namespace ArchiveTestData
