@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-class AudioEffect;
-
 namespace Z6200 {
 
 // Model records, defined by the model; passed here by reference only.
