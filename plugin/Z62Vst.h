@@ -45,8 +45,8 @@ public:
 
     // Host's thread. Hands the opcodes that touch the model or the editor to the message thread.
     intptr_t dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) override;
-    // Any thread but the message thread's own handlers may call it too: runs fn there and waits;
-    // runs it inline on the message thread or when there is none. False when it could not run.
+    // Any thread. Runs fn on the message thread and waits for it: inline when already there or
+    // when there is no message thread. False when it could not run.
     bool RunOnMessageThread(const std::function<void()>& fn);
 
     // Identity answers (host's thread).

@@ -47,7 +47,8 @@ class IZ62VstParts {
 public:
     virtual ~IZ62VstParts() = default;
     // Host's thread. The image cache, the form registry and the font manager, in this order;
-    // false when one fails (those made before stay counted until UninitializeCaches).
+    // false when one fails, after counting down again the ones that had initialised (the
+    // plug-in object then never calls UninitializeCaches).
     virtual bool InitializeCaches() = 0;
     // Host's thread. Counts each cache down once, in the reverse order.
     virtual void UninitializeCaches() = 0;
