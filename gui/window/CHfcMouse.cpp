@@ -104,12 +104,14 @@ int CHfcMouse::OnAppMouseEvent(const tagHfcMouseEvent& event) {
 
 int CHfcMouse::WalkListeners(const tagHfcMouseEvent* event, bool wheel) {
   m_lock.Lock();
-  // A listener may remove itself while it runs: walk by index over the live list.
-  for (size_t i = 0; i < m_listeners.size(); ++i) {
+  // A listener may remove itself while it runs: walk by index over the live list, and do not
+  // step past the listener that moved into the place of a removed one.
+  for (size_t i = 0; i < m_listeners.size();) {
     CHfcMouseListener* listener = m_listeners[i];
     const bool consumed = wheel ? listener->OnHfcMouseMacMouseWheelMove(this, event)
                                 : listener->OnHfcMouseMacMouseMove(this, event);
     if (consumed) break;
+    if (i < m_listeners.size() && m_listeners[i] == listener) ++i;
   }
   m_lock.Unlock();
   return kHfcEventNotHandled;

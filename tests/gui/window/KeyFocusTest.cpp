@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "KeyRecorder.h"
+#include "gui/window/HfcHostKeys.h"
 #include "gui/window/HfcWindowSystemHeadless.h"
 
 namespace {
@@ -156,6 +157,60 @@ TEST_F(KeyFocusTest, KeySingletonHasOneHolderAndReleaseFocusDoesNothing) {
   EXPECT_NE(CHfcKey::sm_pInstance, nullptr);
   EXPECT_TRUE(CHfcKey::Uninitialize());
   EXPECT_EQ(CHfcKey::sm_pInstance, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HostKeysTest, HostKeyCallsBecomeFrameworkKeys) {
+  struct Row {
+    int character;
+    int virtualKey;
+    int modifiers;
+    bool delivered;
+    int outCharacter;
+    int keyCode;
+    int outModifiers;
+  };
+  const Row rows[] = {
+      {0, 11, 1, true, 28, 37, 1},      // shift-left
+      {'a', 0, 0, true, 'a', 0, 0},     // a letter
+      {'a', 0, 8, true, 'a', 0, 2},     // Ctrl-a: "command"
+      {'a', 0, 2, true, 'a', 0, 4},     // Alt-a: "option"
+      {0, 4, 0, true, 13, 0, 0},        // return
+      {0, 19, 0, true, 13, 13, 0},      // keypad enter
+      {0, 1, 0, true, 8, 8, 0},         // backspace
+      {0, 22, 0, true, 127, 46, 0},     // delete
+      {0, 6, 0, true, 27, 27, 0},       // escape
+      {0, 29, 0, true, '5', 0, 0},      // keypad 5
+      {0xE9, 0, 0, true, -23, 0, 0},    // an accented letter
+      {0, 54, 1, false, 0, 0, 0},       // shift alone
+      {0, 40, 0, false, 0, 0, 0},       // F1
+  };
+  for (const Row& row : rows) {
+    CHfcHostKeys keys;
+    tagHfcKeyEvent event;
+    ASSERT_EQ(keys.Translate(row.character, row.virtualKey, row.modifiers, true, &event), row.delivered)
+        << row.virtualKey << " " << row.character;
+    if (!row.delivered) continue;
+    EXPECT_EQ(event.kind, EHfcKeyKind::kDown);
+    EXPECT_EQ(event.character, row.outCharacter) << row.virtualKey;
+    EXPECT_EQ(event.keyCode, row.keyCode) << row.virtualKey;
+    EXPECT_EQ(event.modifiers, row.outModifiers) << row.virtualKey;
+  }
+}
+
+TEST(HostKeysTest, HeldHostKeysRepeatAndReleaseOnce) {
+  CHfcHostKeys keys;
+  tagHfcKeyEvent event;
+  ASSERT_TRUE(keys.Translate('x', 0, 0, true, &event));
+  EXPECT_EQ(event.kind, EHfcKeyKind::kDown);
+  ASSERT_TRUE(keys.Translate('x', 0, 0, true, &event));
+  EXPECT_EQ(event.kind, EHfcKeyKind::kRepeat);
+  ASSERT_TRUE(keys.Translate('x', 0, 0, false, &event));
+  EXPECT_EQ(event.kind, EHfcKeyKind::kUp);
+  EXPECT_FALSE(keys.Translate('x', 0, 0, false, &event));
 }
 
 }  // namespace
