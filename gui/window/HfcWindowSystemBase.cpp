@@ -38,6 +38,17 @@ void CHfcSystemWindowBase::GetTitle(char* buffer, int size) {
   buffer[count] = '\0';
 }
 
+bool CHfcSystemWindowBase::ClipToPort(const tagHfcRect* rect, tagHfcRect* area) const {
+  *area = {0, 0, m_width, m_height};
+  if (rect) {
+    area->left = std::max(rect->left, 0);
+    area->top = std::max(rect->top, 0);
+    area->right = std::min(rect->right, m_width);
+    area->bottom = std::min(rect->bottom, m_height);
+  }
+  return area->right > area->left && area->bottom > area->top;
+}
+
 void CHfcSystemWindowBase::ResizePort(int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
@@ -156,9 +167,20 @@ int CHfcWindowSystemBase::DeliverMouse(CHfcSystemWindowBase* window, const tagHf
   return sink ? sink->OnSystemMouse(event) : kHfcEventNotHandled;
 }
 
-void CHfcWindowSystemBase::DispatchButton(CHfcSystemWindowBase* window, const tagHfcRawInput& input) {
-  const bool press = input.kind == tagHfcRawInput::EKind::kButtonPress;
+CHfcSystemWindowBase* CHfcWindowSystemBase::WindowAtScreen(int x, int y) {
+  for (auto it = m_windows.rbegin(); it != m_windows.rend(); ++it) {
+    if (!(*it)->IsOnScreen()) continue;
+    tagHfcRect rect;
+    (*it)->GetScreenRect(&rect);
+    if (x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom) return *it;
+  }
+  return nullptr;
+}
+
+tagHfcMouseEvent CHfcWindowSystemBase::MouseEvent(EHfcMouseKind kind, CHfcSystemWindowBase* window,
+                                                  const tagHfcRawInput& input) {
   tagHfcMouseEvent event;
+  event.kind = kind;
   event.window = window;
   event.x = input.x;
   event.y = input.y;
@@ -166,6 +188,12 @@ void CHfcWindowSystemBase::DispatchButton(CHfcSystemWindowBase* window, const ta
   event.screenY = input.rootY;
   event.modifiers = HfcXStateToModifiers(input.state);
   event.time = input.time;
+  return event;
+}
+
+void CHfcWindowSystemBase::DispatchButton(CHfcSystemWindowBase* window, const tagHfcRawInput& input) {
+  const bool press = input.kind == tagHfcRawInput::EKind::kButtonPress;
+  tagHfcMouseEvent event = MouseEvent(press ? EHfcMouseKind::kDown : EHfcMouseKind::kUp, window, input);
   if (HfcXButtonToWheel(input.button, &event.wheelAxis, &event.wheelDelta)) {
     if (!press) return;  // a wheel step is a press and a release: one turn
     event.kind = EHfcMouseKind::kWheel;
@@ -177,25 +205,14 @@ void CHfcWindowSystemBase::DispatchButton(CHfcSystemWindowBase* window, const ta
   if (press) {
     // Keys follow the click into the window while someone there holds the key focus.
     if (window->GetKeySink() && !window->HasInputFocus()) window->SetInputFocus();
-    event.kind = EHfcMouseKind::kDown;
     event.clickCount = m_clicks.Press(window->GetNativeId(), event.button, input.rootX, input.rootY, input.time);
-  } else {
-    event.kind = EHfcMouseKind::kUp;
   }
   DeliverMouse(window, event);
 }
 
 void CHfcWindowSystemBase::DispatchMotion(CHfcSystemWindowBase* window, const tagHfcRawInput& input) {
-  tagHfcMouseEvent event;
-  event.kind = (input.state & kButtonsMask) ? EHfcMouseKind::kDragged : EHfcMouseKind::kMoved;
-  event.window = window;
-  event.x = input.x;
-  event.y = input.y;
-  event.screenX = input.rootX;
-  event.screenY = input.rootY;
-  event.modifiers = HfcXStateToModifiers(input.state);
-  event.time = input.time;
-  DeliverMouse(window, event);
+  const EHfcMouseKind kind = (input.state & kButtonsMask) ? EHfcMouseKind::kDragged : EHfcMouseKind::kMoved;
+  DeliverMouse(window, MouseEvent(kind, window, input));
 }
 
 void CHfcWindowSystemBase::DispatchKey(CHfcSystemWindowBase* window, const tagHfcRawInput& input) {

@@ -54,6 +54,8 @@ public:
 
 protected:
   friend class CHfcWindowSystemBase;
+  // The part of rect (null: all) inside the port; false when it is empty.
+  bool ClipToPort(const tagHfcRect* rect, tagHfcRect* area) const;
   // A new port of the size, holding what fits of the old one.
   void ResizePort(int width, int height);
 
@@ -90,8 +92,9 @@ public:
 protected:
   // Queues a record and makes sure a dispatch is posted.
   void Enqueue(const tagHfcRawInput& input);
-  // The window of ours whose content area holds the screen point, the most recent first.
-  virtual CHfcSystemWindowBase* WindowAtScreen(int x, int y) = 0;
+  // The window of ours on the screen whose content area holds the screen point, the most recent
+  // first (children are made after the windows they sit in).
+  CHfcSystemWindowBase* WindowAtScreen(int x, int y);
   // A drag's start and end: the X11 backend grabs the pointer.
   virtual void BeginDragGrab() {}
   virtual void EndDragGrab() {}
@@ -107,6 +110,7 @@ private:
   void PostDispatch();
   void Dispatch();
   void DispatchOne(const tagHfcRawInput& input);
+  static tagHfcMouseEvent MouseEvent(EHfcMouseKind kind, CHfcSystemWindowBase* window, const tagHfcRawInput& input);
   void DispatchButton(CHfcSystemWindowBase* window, const tagHfcRawInput& input);
   void DispatchMotion(CHfcSystemWindowBase* window, const tagHfcRawInput& input);
   void DispatchKey(CHfcSystemWindowBase* window, const tagHfcRawInput& input);

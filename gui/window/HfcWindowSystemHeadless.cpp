@@ -69,13 +69,8 @@ private:
 
 void CHfcHeadlessWindowSystem::CHfcHeadlessWindow::Present(const tagHfcRect* rect) {
   if (!IsOnScreen()) return;
-  tagHfcRect area{0, 0, m_width, m_height};
-  if (rect) {
-    area.left = std::max(rect->left, 0);
-    area.top = std::max(rect->top, 0);
-    area.right = std::min(rect->right, m_width);
-    area.bottom = std::min(rect->bottom, m_height);
-  }
+  tagHfcRect area;
+  if (!ClipToPort(rect, &area)) return;
   cairo_surface_flush(m_port);
   const uint8_t* pixels = cairo_image_surface_get_data(m_port);
   const int stride = cairo_image_surface_get_stride(m_port);
@@ -121,16 +116,6 @@ CHfcHeadlessWindowSystem::CHfcHeadlessWindow* CHfcHeadlessWindowSystem::Headless
 void CHfcHeadlessWindowSystem::Forget(CHfcHeadlessWindow* window) {
   if (m_grab == window->GetNativeId()) m_grab = 0;
   if (m_focus == window->GetNativeId()) m_focus = 0;
-}
-
-CHfcSystemWindowBase* CHfcHeadlessWindowSystem::WindowAtScreen(int x, int y) {
-  for (auto it = m_windows.rbegin(); it != m_windows.rend(); ++it) {
-    if (!(*it)->IsOnScreen()) continue;
-    tagHfcRect rect;
-    (*it)->GetScreenRect(&rect);
-    if (x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom) return *it;
-  }
-  return nullptr;
 }
 
 tagHfcRawInput CHfcHeadlessWindowSystem::MakeInput(tagHfcRawInput::EKind kind,

@@ -42,7 +42,6 @@ private:
   class CHfcHeadlessWindow;
 
   CHfcHeadlessWindow* Headless(CHfcSystemWindowBase* window) const;
-  CHfcSystemWindowBase* WindowAtScreen(int x, int y) override;
   bool DragInputEnded() override { return true; }
   void RequestFocus(CHfcHeadlessWindow* window);
   void Forget(CHfcHeadlessWindow* window);

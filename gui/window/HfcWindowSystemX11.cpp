@@ -40,6 +40,17 @@ int TrapErrors(Display* display, XErrorEvent* error) {
   return g_previousHandler ? g_previousHandler(display, error) : 0;
 }
 
+// The fields that button, motion and key events share.
+template <typename XPointerEvent>
+void CopyPointerFields(const XPointerEvent& event, tagHfcRawInput* input) {
+  input->x = event.x;
+  input->y = event.y;
+  input->rootX = event.x_root;
+  input->rootY = event.y_root;
+  input->state = event.state;
+  input->time = static_cast<uint32_t>(event.time);
+}
+
 }  // namespace
 
 class CHfcX11WindowSystem::CHfcX11Window : public CHfcSystemWindowBase {
@@ -203,14 +214,8 @@ void CHfcX11WindowSystem::CHfcX11Window::FreeImage() {
 
 void CHfcX11WindowSystem::CHfcX11Window::Present(const tagHfcRect* rect) {
   if (m_gone || !m_image || m_image->bits_per_pixel != 32) return;
-  tagHfcRect area{0, 0, m_width, m_height};
-  if (rect) {
-    area.left = std::max(rect->left, 0);
-    area.top = std::max(rect->top, 0);
-    area.right = std::min(rect->right, m_width);
-    area.bottom = std::min(rect->bottom, m_height);
-  }
-  if (area.right <= area.left || area.bottom <= area.top) return;
+  tagHfcRect area;
+  if (!ClipToPort(rect, &area)) return;
   cairo_surface_flush(m_port);
   const int w = area.right - area.left;
   const int h = area.bottom - area.top;
@@ -385,33 +390,18 @@ void CHfcX11WindowSystem::Handle(XEvent& event) {
     case ButtonPress:
     case ButtonRelease:
       input.kind = event.type == ButtonPress ? EKind::kButtonPress : EKind::kButtonRelease;
-      input.x = event.xbutton.x;
-      input.y = event.xbutton.y;
-      input.rootX = event.xbutton.x_root;
-      input.rootY = event.xbutton.y_root;
+      CopyPointerFields(event.xbutton, &input);
       input.button = event.xbutton.button;
-      input.state = event.xbutton.state;
-      input.time = static_cast<uint32_t>(event.xbutton.time);
       break;
     case MotionNotify:
       input.kind = EKind::kMotion;
-      input.x = event.xmotion.x;
-      input.y = event.xmotion.y;
-      input.rootX = event.xmotion.x_root;
-      input.rootY = event.xmotion.y_root;
-      input.state = event.xmotion.state;
-      input.time = static_cast<uint32_t>(event.xmotion.time);
+      CopyPointerFields(event.xmotion, &input);
       break;
     case KeyPress:
     case KeyRelease: {
       input.kind = event.type == KeyPress ? EKind::kKeyPress : EKind::kKeyRelease;
-      input.x = event.xkey.x;
-      input.y = event.xkey.y;
-      input.rootX = event.xkey.x_root;
-      input.rootY = event.xkey.y_root;
-      input.state = event.xkey.state;
+      CopyPointerFields(event.xkey, &input);
       input.key = event.xkey.keycode;
-      input.time = static_cast<uint32_t>(event.xkey.time);
       // Ctrl is the framework's "command": it does not turn letters into control characters.
       XKeyEvent plain = event.xkey;
       plain.state &= ~static_cast<unsigned>(ControlMask);
@@ -438,16 +428,6 @@ void CHfcX11WindowSystem::Handle(XEvent& event) {
       return;
   }
   Enqueue(input);
-}
-
-CHfcSystemWindowBase* CHfcX11WindowSystem::WindowAtScreen(int x, int y) {
-  for (auto it = m_windows.rbegin(); it != m_windows.rend(); ++it) {
-    if (!(*it)->IsOnScreen()) continue;
-    tagHfcRect rect;
-    (*it)->GetScreenRect(&rect);
-    if (x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom) return *it;
-  }
-  return nullptr;
 }
 
 void CHfcX11WindowSystem::BeginDragGrab() {

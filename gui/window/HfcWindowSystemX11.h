@@ -38,7 +38,6 @@ private:
   void Handle(XEvent& event);
   // After a round trip Xlib may hold events the fd watch will not report: read them soon.
   void ReadQueuedSoon();
-  CHfcSystemWindowBase* WindowAtScreen(int x, int y) override;
   void BeginDragGrab() override;
   void EndDragGrab() override;
   bool DragInputEnded() override;
