@@ -75,8 +75,8 @@ public:
 class CHfcKeyFocusListener {
 public:
   virtual ~CHfcKeyFocusListener() = default;
-  virtual void OnHfcKeySetFocus(CHfcKeyFocus*) {}
-  virtual void OnHfcKeyLostFocus(CHfcKeyFocus*) {}
+  virtual bool OnHfcKeySetFocus(CHfcKeyFocus*) { return false; }
+  virtual bool OnHfcKeyLostFocus(CHfcKeyFocus*) { return false; }
   virtual bool OnHfcKeyDown(CHfcKeyFocus*, int /*character*/, int /*keyCode*/, int /*modifiers*/) { return false; }
   virtual bool OnHfcKeyRepeat(CHfcKeyFocus* focus, int character, int keyCode, int modifiers) {
     return OnHfcKeyDown(focus, character, keyCode, modifiers);

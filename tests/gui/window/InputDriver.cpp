@@ -55,8 +55,12 @@ private:
 // XTest input comes from a second connection, as from another client.
 class X11Driver : public InputDriver {
 public:
+  // The server's auto-repeat stays off, so that a stroke can never repeat on a loaded machine.
   X11Driver(RunLoop* loop, CHfcX11WindowSystem* system, Display* test)
-      : m_loop(loop), m_system(system), m_test(test) {}
+      : m_loop(loop), m_system(system), m_test(test) {
+    XAutoRepeatOff(m_test);
+    XSync(m_test, False);
+  }
   ~X11Driver() override {
     XCloseDisplay(m_test);
     delete m_system;
@@ -78,8 +82,8 @@ public:
     XSync(m_test, False);
     return true;
   }
-  // The server repeats a held key after its repeat delay, shortened here for the time of the
-  // hold only, so that the other tests' key strokes never repeat.
+  // The server repeats a held key after its repeat delay, switched on and shortened for the time
+  // of the hold only.
   bool HoldKey(unsigned long keysym, const std::function<bool()>& repeated) override {
     unsigned delay = 0, interval = 0;
     XkbGetAutoRepeatRate(m_test, XkbUseCoreKbd, &delay, &interval);
@@ -88,6 +92,7 @@ public:
     const bool pressed = Key(keysym, true);
     const bool done = pressed && Pump(repeated);
     XkbSetAutoRepeatRate(m_test, XkbUseCoreKbd, delay, interval);
+    XAutoRepeatOff(m_test);
     XSync(m_test, False);
     return done;
   }

@@ -11,8 +11,14 @@ public:
   explicit KeyRecorder(std::string name = "", bool consume = false, bool ownRepeat = true)
       : m_name(std::move(name)), m_consume(consume), m_ownRepeat(ownRepeat) {}
 
-  void OnHfcKeySetFocus(CHfcKeyFocus*) override { Log("set"); }
-  void OnHfcKeyLostFocus(CHfcKeyFocus*) override { Log("lost"); }
+  bool OnHfcKeySetFocus(CHfcKeyFocus*) override {
+    Log("set");
+    return false;
+  }
+  bool OnHfcKeyLostFocus(CHfcKeyFocus*) override {
+    Log("lost");
+    return false;
+  }
   bool OnHfcKeyDown(CHfcKeyFocus*, int character, int keyCode, int modifiers) override {
     Log("down " + Args(character, keyCode, modifiers));
     return m_consume;

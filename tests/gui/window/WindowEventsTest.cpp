@@ -324,6 +324,26 @@ TEST_F(WindowEventsTest, ChildWindowsOutlivingTheHostWindowAreHarmless) {
   EXPECT_TRUE(Pump([&] { return window->IsOnScreen(); }));
 }
 
+TEST_F(WindowEventsTest, AResizedPortKeepsWhatFitsAndIsPresentedAtItsNewSize) {
+  cairo_t* cr = cairo_create(m_child->GetPort());
+  cairo_set_source_rgb(cr, 0.0, 0.0, 1.0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  m_child->Resize(100, 60);
+  cairo_surface_t* port = m_child->GetPort();
+  ASSERT_EQ(cairo_image_surface_get_width(port), 100);
+  ASSERT_EQ(cairo_image_surface_get_height(port), 60);
+  m_child->Present(nullptr);
+  EXPECT_TRUE(Pump([&] {
+    const std::vector<uint32_t> screen = m_driver->ScreenRgb(m_child.get(), 100, 60);
+    return std::all_of(screen.begin(), screen.end(), [](uint32_t rgb) { return rgb == 0x0000FF; });
+  }));
+  tagHfcRect rect;
+  m_child->GetScreenRect(&rect);
+  EXPECT_EQ(rect.right - rect.left, 100);
+  EXPECT_EQ(rect.bottom - rect.top, 60);
+}
+
 class MoveListener : public CHfcMouseListener {
 public:
   bool OnHfcMouseMacMouseMove(CHfcMouse*, const tagHfcMouseEvent* event) override {
