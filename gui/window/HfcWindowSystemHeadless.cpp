@@ -21,6 +21,10 @@ public:
   }
   void Hide() override { m_shown = false; }
   void Raise() override {}
+  void Move(int x, int y) override {
+    m_x = x;
+    m_y = y;
+  }
   void Resize(int width, int height) override { ResizePort(width, height); }
   void GetScreenRect(tagHfcRect* rect) override {
     const tagHfcPoint origin = Origin();

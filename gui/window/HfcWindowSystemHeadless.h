@@ -20,6 +20,9 @@ public:
 
   const char* GetName() const override { return "headless"; }
   IHfcSystemWindow* CreateTopLevel(const char* title, int x, int y, int width, int height) override;
+  IHfcSystemWindow* CreatePopup(int x, int y, int width, int height) override {
+    return CreateTopLevel("", x, y, width, height);
+  }
   IHfcSystemWindow* CreateChild(unsigned long parent, int x, int y, int width, int height) override;
   void GetPointer(tagHfcPoint* point) override { *point = m_pointer; }
   void SetCursor(int index) override { m_cursor = index; }

@@ -89,6 +89,11 @@ public:
     XRaiseWindow(m_display, m_id);
     XFlush(m_display);
   }
+  void Move(int x, int y) override {
+    if (m_gone) return;
+    XMoveWindow(m_display, m_id, x, y);
+    XFlush(m_display);
+  }
   void Resize(int width, int height) override {
     ResizePort(width, height);
     FreeImage();
@@ -270,7 +275,8 @@ CHfcX11WindowSystem::~CHfcX11WindowSystem() {
   g_ourDisplay = nullptr;
 }
 
-IHfcSystemWindow* CHfcX11WindowSystem::Make(Window parent, bool topLevel, int x, int y, int width, int height) {
+IHfcSystemWindow* CHfcX11WindowSystem::Make(Window parent, EKind kind, int x, int y, int width, int height) {
+  const bool topLevel = kind != EKind::kChild;
   const int screen = DefaultScreen(m_display);
   XSetWindowAttributes attributes{};
   attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
@@ -278,6 +284,7 @@ IHfcSystemWindow* CHfcX11WindowSystem::Make(Window parent, bool topLevel, int x,
   attributes.background_pixmap = None;  // exposed areas come from the port, without a flash
   attributes.border_pixel = 0;
   attributes.colormap = DefaultColormap(m_display, screen);
+  attributes.override_redirect = kind == EKind::kPopup ? True : False;
   width = std::clamp(width, 1, 32767);
   height = std::clamp(height, 1, 32767);
   XSync(m_display, False);  // errors of earlier requests are not this one's
@@ -285,14 +292,14 @@ IHfcSystemWindow* CHfcX11WindowSystem::Make(Window parent, bool topLevel, int x,
   // The host's window may use another visual: ours is the screen's default, said explicitly.
   Window window = XCreateWindow(m_display, parent, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
                                 0, DefaultDepth(m_display, screen), InputOutput, DefaultVisual(m_display, screen),
-                                CWEventMask | CWBackPixmap | CWBorderPixel | CWColormap, &attributes);
+                                CWEventMask | CWBackPixmap | CWBorderPixel | CWColormap | CWOverrideRedirect, &attributes);
   XSync(m_display, False);
   ReadQueuedSoon();
   if (!window || g_xError) {
     HfcDebugPrintf("CHfcX11WindowSystem - cannot create a window in 0x%lx\n", parent);
     return nullptr;
   }
-  if (topLevel) {
+  if (kind == EKind::kTopLevel) {
     XSetWMProtocols(m_display, window, &m_wmDelete, 1);
     XSizeHints hints{};
     hints.flags = USPosition | USSize;
@@ -306,13 +313,17 @@ IHfcSystemWindow* CHfcX11WindowSystem::Make(Window parent, bool topLevel, int x,
 }
 
 IHfcSystemWindow* CHfcX11WindowSystem::CreateTopLevel(const char* title, int x, int y, int width, int height) {
-  IHfcSystemWindow* window = Make(DefaultRootWindow(m_display), true, x, y, width, height);
+  IHfcSystemWindow* window = Make(DefaultRootWindow(m_display), EKind::kTopLevel, x, y, width, height);
   if (window) window->SetTitle(title);
   return window;
 }
 
 IHfcSystemWindow* CHfcX11WindowSystem::CreateChild(unsigned long parent, int x, int y, int width, int height) {
-  return Make(static_cast<Window>(parent), false, x, y, width, height);
+  return Make(static_cast<Window>(parent), EKind::kChild, x, y, width, height);
+}
+
+IHfcSystemWindow* CHfcX11WindowSystem::CreatePopup(int x, int y, int width, int height) {
+  return Make(DefaultRootWindow(m_display), EKind::kPopup, x, y, width, height);
 }
 
 void CHfcX11WindowSystem::GetPointer(tagHfcPoint* point) {

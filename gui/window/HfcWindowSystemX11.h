@@ -21,6 +21,7 @@ public:
 
   const char* GetName() const override { return "x11"; }
   IHfcSystemWindow* CreateTopLevel(const char* title, int x, int y, int width, int height) override;
+  IHfcSystemWindow* CreatePopup(int x, int y, int width, int height) override;
   IHfcSystemWindow* CreateChild(unsigned long parent, int x, int y, int width, int height) override;
   void GetPointer(tagHfcPoint* point) override;
   void SetCursor(int index) override;
@@ -34,7 +35,8 @@ private:
   class CHfcX11Window;
 
   CHfcX11WindowSystem(RunLoop* loop, Display* display);
-  IHfcSystemWindow* Make(Window parent, bool topLevel, int x, int y, int width, int height);
+  enum class EKind { kTopLevel, kPopup, kChild };
+  IHfcSystemWindow* Make(Window parent, EKind kind, int x, int y, int width, int height);
   void Handle(XEvent& event);
   // After a round trip Xlib may hold events the fd watch will not report: read them soon.
   void ReadQueuedSoon();

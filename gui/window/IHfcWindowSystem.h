@@ -57,6 +57,8 @@ public:
   virtual void Hide() = 0;
   // Brings a top-level window to the front.
   virtual void Raise() = 0;
+  // Places the window: a top-level one on the screen, a child in its parent.
+  virtual void Move(int x, int y) = 0;
   // Sizes the content area; the port surface follows, keeping what fits.
   virtual void Resize(int width, int height) = 0;
   // The content area in screen coordinates.
@@ -98,6 +100,9 @@ public:
   virtual const char* GetName() const = 0;
   // A top-level window at a screen position, hidden; null when the system refuses.
   virtual IHfcSystemWindow* CreateTopLevel(const char* title, int x, int y, int width, int height) = 0;
+  // A borderless top-level window that window managers leave alone (pop-up menus, drag images),
+  // hidden; null when the system refuses.
+  virtual IHfcSystemWindow* CreatePopup(int x, int y, int width, int height) = 0;
   // Our child of the window the host hands over (an X11 window id), at (x, y) in it, hidden.
   virtual IHfcSystemWindow* CreateChild(unsigned long parent, int x, int y, int width, int height) = 0;
 
@@ -111,8 +116,8 @@ public:
 
   // Runs a drag of the payload from the pointer's position until the button is released, in a
   // nested run of the loop, offering it to the windows of ours under the pointer; returns the
-  // drop effect of the window it was released over (0 elsewhere). The drag image sits at
-  // (offsetX, offsetY) from the pointer.
+  // drop effect of the window it was released over (0 elsewhere). The payload's drag image
+  // follows the pointer at (offsetX, offsetY) from it.
   virtual int RunDrag(CHfcDragFlavor* payload, int offsetX, int offsetY) = 0;
 };
 

@@ -344,6 +344,29 @@ TEST_F(WindowEventsTest, AResizedPortKeepsWhatFitsAndIsPresentedAtItsNewSize) {
   EXPECT_EQ(rect.bottom - rect.top, 60);
 }
 
+TEST_F(WindowEventsTest, PopupsAppearWhereTheyArePutAndMove) {
+  std::unique_ptr<IHfcSystemWindow> popup(m_system->CreatePopup(400, 300, 30, 20));
+  ASSERT_NE(popup, nullptr);
+  popup->Show();
+  ASSERT_TRUE(Pump([&] { return popup->IsOnScreen(); }));
+  auto at = [&](int left, int top) {
+    tagHfcRect rect;
+    popup->GetScreenRect(&rect);
+    return rect.left == left && rect.top == top && rect.right == left + 30 && rect.bottom == top + 20;
+  };
+  EXPECT_TRUE(at(400, 300));
+  popup->Move(410, 305);
+  EXPECT_TRUE(Pump([&] { return at(410, 305); }));
+  // A press in it arrives at its own coordinates.
+  RecordingSink sink;
+  popup->SetSink(&sink);
+  m_driver->Move(415, 310);
+  Click(Button1);
+  ASSERT_TRUE(Pump([&] { return sink.events.size() >= 2; }));
+  EXPECT_EQ(sink.events[0].x, 5);
+  EXPECT_EQ(sink.events[0].y, 5);
+}
+
 class MoveListener : public CHfcMouseListener {
 public:
   bool OnHfcMouseMacMouseMove(CHfcMouse*, const tagHfcMouseEvent* event) override {
