@@ -217,16 +217,23 @@ void CHfcWindowSystemBase::DispatchMotion(CHfcSystemWindowBase* window, const ta
 
 void CHfcWindowSystemBase::DispatchKey(CHfcSystemWindowBase* window, const tagHfcRawInput& input) {
   tagHfcKeyEvent event;
-  if (!HfcXKeysymToKey(input.keysym, &event.character, &event.keyCode)) return;
+  IHfcSystemKeySink* sink = window->GetKeySink();
+  // Keys nobody here wants (no holder, not handled, modifier and function keys) go on to the
+  // window we sit in: the host's shortcuts keep working while our editor has the keyboard.
+  if (!sink || !HfcXKeysymToKey(input.keysym, &event.character, &event.keyCode)) {
+    PassKeyOn(window, input);
+    return;
+  }
   if (input.kind == tagHfcRawInput::EKind::kKeyPress) {
-    event.kind = m_keys.Press(input.key);
+    event.kind = window->m_keys.Press(input.key);
   } else {
-    if (!m_keys.Release(input.key)) return;
+    if (!window->m_keys.Release(input.key)) return;  // its press went elsewhere
     event.kind = EHfcKeyKind::kUp;
   }
   event.modifiers = HfcXStateToModifiers(input.state);
   event.time = input.time;
-  if (IHfcSystemKeySink* sink = window->GetKeySink()) sink->OnSystemKey(event);
+  const unsigned long id = window->GetNativeId();
+  if (sink->OnSystemKey(event) != kHfcEventHandled && FindWindow(id) == window) PassKeyOn(window, input);
 }
 
 void CHfcWindowSystemBase::DispatchFocus(CHfcSystemWindowBase* window, bool in) {
@@ -235,7 +242,7 @@ void CHfcWindowSystemBase::DispatchFocus(CHfcSystemWindowBase* window, bool in) 
   // The first press after a change of focus is never a double click, and keys held while the
   // focus went elsewhere are forgotten.
   m_clicks.Reset();
-  m_keys.Reset();
+  window->m_keys.Reset();
   const unsigned long id = window->GetNativeId();
   if (IHfcSystemWindowSink* sink = window->GetSink()) sink->OnSystemActivated(in);
   if (FindWindow(id) != window) return;

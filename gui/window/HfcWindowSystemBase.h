@@ -68,6 +68,7 @@ protected:
   int m_height = 0;
   std::string m_title;
   bool m_hasFocus = false;
+  CHfcKeyRepeatTracker m_keys;  // keys pressed while the window had the keyboard
 };
 
 class CHfcWindowSystemBase : public IHfcWindowSystem {
@@ -98,6 +99,8 @@ protected:
   // A drag's start and end: the X11 backend grabs the pointer.
   virtual void BeginDragGrab() {}
   virtual void EndDragGrab() {}
+  // Hands a key the window's sinks did not take to the window it sits in (the host's).
+  virtual void PassKeyOn(CHfcSystemWindowBase* window, const tagHfcRawInput& input) = 0;
   // True when no further input can end a drag (no button down and nothing queued).
   virtual bool DragInputEnded() = 0;
 
@@ -126,6 +129,5 @@ private:
   bool m_dispatchPosted = false;
   std::vector<IHfcAppMouseHook*> m_hooks;
   CHfcClickCounter m_clicks;
-  CHfcKeyRepeatTracker m_keys;
   DragSession* m_drag = nullptr;
 };

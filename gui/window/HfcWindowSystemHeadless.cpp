@@ -42,6 +42,7 @@ public:
   }
   void Present(const tagHfcRect* rect) override;
   void SetInputFocus() override { m_headless->RequestFocus(this); }
+  unsigned long GetParentId() const { return m_parent; }
   bool IsOnScreen() const override {
     if (!m_shown) return false;
     const CHfcHeadlessWindow* parent = Parent();
@@ -191,6 +192,14 @@ void CHfcHeadlessWindowSystem::RequestFocus(CHfcHeadlessWindow* window) {
     Enqueue(MakeInput(tagHfcRawInput::EKind::kFocusOut, old));
   m_focus = window->GetNativeId();
   Enqueue(MakeInput(tagHfcRawInput::EKind::kFocusIn, window));
+}
+
+void CHfcHeadlessWindowSystem::PassKeyOn(CHfcSystemWindowBase* window, const tagHfcRawInput& input) {
+  CHfcSystemWindowBase* parent = FindWindow(Headless(window)->GetParentId());
+  if (!parent) return;
+  tagHfcRawInput passed = input;
+  passed.window = parent->GetNativeId();
+  Enqueue(passed);
 }
 
 uint32_t CHfcHeadlessWindowSystem::GetScreenPixel(int x, int y) const {

@@ -46,6 +46,7 @@ private:
 
   CHfcHeadlessWindow* Headless(CHfcSystemWindowBase* window) const;
   bool DragInputEnded() override { return true; }
+  void PassKeyOn(CHfcSystemWindowBase* window, const tagHfcRawInput& input) override;
   void RequestFocus(CHfcHeadlessWindow* window);
   void Forget(CHfcHeadlessWindow* window);
   tagHfcRawInput MakeInput(tagHfcRawInput::EKind kind, CHfcSystemWindowBase* window) const;

@@ -55,8 +55,12 @@ void CopyPointerFields(const XPointerEvent& event, tagHfcRawInput* input) {
 
 class CHfcX11WindowSystem::CHfcX11Window : public CHfcSystemWindowBase {
 public:
-  CHfcX11Window(CHfcX11WindowSystem* system, Window window, bool topLevel, int width, int height)
-      : CHfcSystemWindowBase(system, window), m_x11(system), m_display(system->m_display), m_topLevel(topLevel) {
+  CHfcX11Window(CHfcX11WindowSystem* system, Window window, Window parent, int width, int height)
+      : CHfcSystemWindowBase(system, window),
+        m_x11(system),
+        m_display(system->m_display),
+        m_parent(parent),
+        m_topLevel(parent == DefaultRootWindow(m_display)) {
     ResizePort(width, height);
     MakeImage();
   }
@@ -69,6 +73,8 @@ public:
       m_x11->ReadQueuedSoon();
     }
   }
+  Window GetParent() const { return m_parent; }
+  bool IsTopLevel() const { return m_topLevel; }
   // The server destroyed the window (with the host's window): no request may name it again.
   void SetGone() { m_gone = true; }
   bool IsGone() const { return m_gone; }
@@ -153,6 +159,7 @@ private:
 
   CHfcX11WindowSystem* m_x11;
   Display* m_display;
+  Window m_parent;
   bool m_topLevel;
   XImage* m_image = nullptr;  // the shared-memory image, or one over the port's pixels
   XShmSegmentInfo m_segment{};
@@ -276,7 +283,6 @@ CHfcX11WindowSystem::~CHfcX11WindowSystem() {
 }
 
 IHfcSystemWindow* CHfcX11WindowSystem::Make(Window parent, EKind kind, int x, int y, int width, int height) {
-  const bool topLevel = kind != EKind::kChild;
   const int screen = DefaultScreen(m_display);
   XSetWindowAttributes attributes{};
   attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
@@ -309,7 +315,7 @@ IHfcSystemWindow* CHfcX11WindowSystem::Make(Window parent, EKind kind, int x, in
     hints.height = height;
     XSetWMNormalHints(m_display, window, &hints);
   }
-  return new CHfcX11Window(this, window, topLevel, width, height);
+  return new CHfcX11Window(this, window, parent, width, height);
 }
 
 IHfcSystemWindow* CHfcX11WindowSystem::CreateTopLevel(const char* title, int x, int y, int width, int height) {
@@ -468,6 +474,30 @@ bool CHfcX11WindowSystem::DragInputEnded() {
     return false;
   }
   return !(mask & (Button1Mask | Button2Mask | Button3Mask));
+}
+
+void CHfcX11WindowSystem::PassKeyOn(CHfcSystemWindowBase* window, const tagHfcRawInput& input) {
+  auto* x11 = static_cast<CHfcX11Window*>(window);
+  if (x11->IsTopLevel() || x11->IsGone()) return;
+  XKeyEvent key{};
+  key.type = input.kind == tagHfcRawInput::EKind::kKeyPress ? KeyPress : KeyRelease;
+  key.display = m_display;
+  key.window = x11->GetParent();
+  key.root = DefaultRootWindow(m_display);
+  key.subwindow = window->GetNativeId();
+  key.time = input.time;
+  key.x_root = input.rootX;
+  key.y_root = input.rootY;
+  Window child;
+  XTranslateCoordinates(m_display, key.root, key.window, input.rootX, input.rootY, &key.x, &key.y, &child);
+  key.state = input.state;
+  key.keycode = input.key;
+  key.same_screen = True;
+  XEvent event;
+  event.xkey = key;
+  XSendEvent(m_display, key.window, True, key.type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+  XFlush(m_display);
+  ReadQueuedSoon();
 }
 
 IHfcWindowSystem* HfcWindowSystemCreate(RunLoop* loop) {

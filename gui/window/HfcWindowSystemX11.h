@@ -43,6 +43,7 @@ private:
   void BeginDragGrab() override;
   void EndDragGrab() override;
   bool DragInputEnded() override;
+  void PassKeyOn(CHfcSystemWindowBase* window, const tagHfcRawInput& input) override;
 
   Display* m_display;
   RunLoop::WatchId m_watch = 0;

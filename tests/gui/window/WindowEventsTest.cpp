@@ -260,6 +260,23 @@ TEST_F(WindowEventsTest, KeysReachTheFocusHolderAsCharactersAndKeyCodes) {
   EXPECT_EQ(holder.lines.back(), "set");
 }
 
+TEST_F(WindowEventsTest, KeysNobodyTakesGoOnToTheHostWindow) {
+  CHfcKeyFocus hostFocus;
+  KeyRecorder host;
+  ASSERT_TRUE(hostFocus.SetFocus(&host, m_host.get()));
+  ASSERT_TRUE(Pump([&] { return hostFocus.IsActive(); }));
+  m_child->SetInputFocus();
+  ASSERT_TRUE(Pump([&] { return m_child->HasInputFocus(); }));
+  host.lines.clear();
+  ASSERT_TRUE(m_driver->Key(XK_k, true));
+  m_driver->Key(XK_k, false);
+  ASSERT_TRUE(Pump([&] { return !host.lines.empty() && host.lines.back().rfind("up", 0) == 0; }));
+  Lines keys;
+  for (const std::string& line : host.lines)
+    if (line.rfind("set", 0) != 0 && line.rfind("lost", 0) != 0) keys.push_back(line);
+  EXPECT_EQ(keys, (Lines{"down 107 0 0", "char 107", "up 107 0 0"}));
+}
+
 TEST_F(WindowEventsTest, TheScreenShowsThePortByteForByte) {
   cairo_surface_t* port = m_child->GetPort();
   ASSERT_EQ(cairo_image_surface_get_width(port), 200);
