@@ -28,8 +28,9 @@ public:
   virtual void OnSystemBoundsChanged(int, int, int, int) {}
   // The user asks to close a top-level window; the sink destroys it when it agrees (true).
   virtual bool OnSystemClose() { return true; }
-  // A drag of this process over the window (screen point). The payload lives for this call only;
-  // the effect (0 none, 1 move, 2 copy, 3 link) comes back through *effect.
+  // A drag of this process over the window (screen point), only while the drag object exists
+  // (CHfcDrag). The payload lives for this call only; the effect (0 none, 1 move, 2 copy,
+  // 3 link) comes back through *effect, cleared to 0 before the call.
   virtual void OnSystemDrag(EHfcDragMessage, CHfcDragFlavor*, int, int, int, int*) {}
 };
 
@@ -37,14 +38,14 @@ public:
 class IHfcSystemKeySink {
 public:
   virtual ~IHfcSystemKeySink() = default;
-  // kHfcEventHandled or kHfcEventNotHandled.
+  // kHfcEventHandled, or kHfcEventNotHandled to pass the key on to the window ours sits in.
   virtual int OnSystemKey(const tagHfcKeyEvent&) = 0;
   // The window received (true) or lost (false) the keyboard focus.
   virtual void OnSystemKeyFocus(bool) = 0;
 };
 
 // One window: a top-level window of our own, or our child of a window the host hands over.
-// Deleting it destroys the system window.
+// Deleting it destroys the system window; every window goes before its window system.
 class IHfcSystemWindow {
 public:
   virtual ~IHfcSystemWindow() = default;
@@ -116,8 +117,9 @@ public:
 
   // Runs a drag of the payload from the pointer's position until the button is released, in a
   // nested run of the loop, offering it to the windows of ours under the pointer; returns the
-  // drop effect of the window it was released over (0 elsewhere). The payload's drag image
-  // follows the pointer at (offsetX, offsetY) from it.
+  // drop effect of the window it was released over (0 elsewhere). The cursor shows the effect
+  // the window under the pointer offers; the payload's drag image is not shown (the offsets are
+  // where it would sit).
   virtual int RunDrag(CHfcDragFlavor* payload, int offsetX, int offsetY) = 0;
 };
 
