@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 
+#include "gui/CHfcBmp.h"
+#include "gui/CHfcOffscreenContext.h"
 #include "gui/window/CHfcDrag.h"
 #include "platform/HfcSystem.h"
 
@@ -71,6 +73,9 @@ struct CHfcWindowSystemBase::DragSession {
   CHfcSystemWindowBase* target = nullptr;
   int effect = 0;
   bool done = false;
+  std::unique_ptr<IHfcSystemWindow> image;  // the payload's drag image under the pointer
+  int offsetX = 0;
+  int offsetY = 0;
 };
 
 CHfcWindowSystemBase::CHfcWindowSystemBase(RunLoop* loop) : m_loop(loop) {}
@@ -132,7 +137,7 @@ void CHfcWindowSystemBase::DispatchOne(const tagHfcRawInput& input) {
   CHfcSystemWindowBase* window = FindWindow(input.window);
   const bool focus = input.kind == EKind::kFocusIn || input.kind == EKind::kFocusOut;
   if (m_drag && !m_drag->done && !focus) {
-    // The drag owns the pointer: moves track it, the release drops it, the rest waits.
+    // The drag owns the pointer: moves track it, the release drops it, the rest is dropped.
     if (input.kind == EKind::kMotion) DragMove(input.rootX, input.rootY, input.state);
     else if (input.kind == EKind::kButtonRelease && HfcXButtonToHfc(input.button) != 0)
       DragDrop(input.rootX, input.rootY, input.state);
@@ -168,8 +173,9 @@ int CHfcWindowSystemBase::DeliverMouse(CHfcSystemWindowBase* window, const tagHf
 }
 
 CHfcSystemWindowBase* CHfcWindowSystemBase::WindowAtScreen(int x, int y) {
+  const IHfcSystemWindow* image = m_drag ? m_drag->image.get() : nullptr;
   for (auto it = m_windows.rbegin(); it != m_windows.rend(); ++it) {
-    if (!(*it)->IsOnScreen()) continue;
+    if (*it == image || !(*it)->IsOnScreen()) continue;
     tagHfcRect rect;
     (*it)->GetScreenRect(&rect);
     if (x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom) return *it;
@@ -277,7 +283,39 @@ int CHfcWindowSystemBase::SendDrag(CHfcSystemWindowBase* window, EHfcDragMessage
   return effect;
 }
 
+void CHfcWindowSystemBase::ShowDragImage(int x, int y) {
+  CHfcOffscreenContext* context = m_drag->payload->GetDragImage();
+  CHfcBmp* bmp = context ? context->GetBmp() : nullptr;
+  if (!bmp || bmp->m_width <= 0 || bmp->m_height <= 0) return;
+  IHfcSystemWindow* window = CreatePopup(x + m_drag->offsetX, y + m_drag->offsetY, bmp->m_width, bmp->m_height);
+  if (!window) return;
+  m_drag->image.reset(window);
+  // The port is premultiplied; only the pixels at least half opaque are shown.
+  cairo_surface_t* port = window->GetPort();
+  cairo_surface_flush(port);
+  uint8_t* data = cairo_image_surface_get_data(port);
+  const int stride = cairo_image_surface_get_stride(port);
+  for (int py = 0; py < bmp->m_height; ++py) {
+    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(py) * static_cast<size_t>(stride));
+    for (int px = 0; px < bmp->m_width; ++px) {
+      const uint32_t argb = bmp->GetPixel(px, py);
+      const uint32_t alpha = argb >> 24;
+      uint32_t out = alpha << 24;
+      for (int shift = 0; shift < 24; shift += 8) out |= (((argb >> shift) & 0xFF) * alpha / 255) << shift;
+      row[px] = out;
+    }
+  }
+  cairo_surface_mark_dirty(port);
+  static_cast<CHfcSystemWindowBase*>(window)->ShapeToOpaquePixels();
+  window->Show();
+  window->Present(nullptr);
+}
+
 void CHfcWindowSystemBase::DragMove(int x, int y, unsigned state) {
+  if (m_drag->image) {
+    m_drag->image->Move(x + m_drag->offsetX, y + m_drag->offsetY);
+    m_drag->image->Present(nullptr);
+  }
   CHfcSystemWindowBase* target = WindowAtScreen(x, y);
   int effect = 0;
   if (target != m_drag->target) {
@@ -301,14 +339,17 @@ void CHfcWindowSystemBase::DragDrop(int x, int y, unsigned state) {
   m_drag->done = true;
 }
 
-int CHfcWindowSystemBase::RunDrag(CHfcDragFlavor* payload, int, int) {
+int CHfcWindowSystemBase::RunDrag(CHfcDragFlavor* payload, int offsetX, int offsetY) {
   if (!payload || m_drag) return 0;
   DragSession session;
   session.payload = payload;
+  session.offsetX = offsetX;
+  session.offsetY = offsetY;
   m_drag = &session;
   BeginDragGrab();
   tagHfcPoint pointer{0, 0};
   GetPointer(&pointer);
+  ShowDragImage(pointer.x, pointer.y);
   DragMove(pointer.x, pointer.y, 0);
   // The input after the event that started the drag is still queued: the nested run takes it.
   PostDispatch();
@@ -318,6 +359,7 @@ int CHfcWindowSystemBase::RunDrag(CHfcDragFlavor* payload, int, int) {
   m_loop->RemoveTimer(check);
   if (!session.done && session.target) SendDrag(session.target, EHfcDragMessage::kLeave, pointer.x, pointer.y, 0);
   EndDragGrab();
+  session.image.reset();
   m_drag = nullptr;
   SetCursor(0);
   return session.effect;

@@ -54,6 +54,8 @@ public:
 
 protected:
   friend class CHfcWindowSystemBase;
+  // Cuts the window to the pixels of its port that are at least half opaque (a drag image).
+  virtual void ShapeToOpaquePixels() {}
   // The part of rect (null: all) inside the port; false when it is empty.
   bool ClipToPort(const tagHfcRect* rect, tagHfcRect* area) const;
   // A new port of the size, holding what fits of the old one.
@@ -119,6 +121,7 @@ private:
   void DispatchKey(CHfcSystemWindowBase* window, const tagHfcRawInput& input);
   void DispatchFocus(CHfcSystemWindowBase* window, bool in);
   int DeliverMouse(CHfcSystemWindowBase* window, const tagHfcMouseEvent& event);
+  void ShowDragImage(int x, int y);
   void DragMove(int x, int y, unsigned state);
   void DragDrop(int x, int y, unsigned state);
   // Offers the drag to a window: a fresh received payload, the effect cleared before the call.

@@ -4,12 +4,14 @@
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/shape.h>
 #include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "gui/window/HfcWindowSystemHeadless.h"
 #include "platform/HfcSystem.h"
@@ -124,6 +126,7 @@ public:
     if (m_topLevel && !m_gone) XStoreName(m_display, m_id, m_title.c_str());
   }
   void Present(const tagHfcRect* rect) override;
+  void ShapeToOpaquePixels() override;
   void SetInputFocus() override {
     // Asking for the focus of a window that is not viewable is a protocol error.
     if (m_gone || !IsOnScreen()) return;
@@ -222,6 +225,30 @@ void CHfcX11WindowSystem::CHfcX11Window::FreeImage() {
   XDestroyImage(m_image);
   m_image = nullptr;
   m_x11->ReadQueuedSoon();
+}
+
+void CHfcX11WindowSystem::CHfcX11Window::ShapeToOpaquePixels() {
+  int event = 0, error = 0;
+  if (m_gone || !XShapeQueryExtension(m_display, &event, &error)) return;
+  cairo_surface_flush(m_port);
+  const uint8_t* data = cairo_image_surface_get_data(m_port);
+  const int stride = cairo_image_surface_get_stride(m_port);
+  std::vector<XRectangle> runs;
+  for (int y = 0; y < m_height; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * static_cast<size_t>(stride));
+    for (int x = 0; x < m_width;) {
+      if ((row[x] >> 24) < 128) {
+        ++x;
+        continue;
+      }
+      const int start = x;
+      while (x < m_width && (row[x] >> 24) >= 128) ++x;
+      runs.push_back({static_cast<short>(start), static_cast<short>(y), static_cast<unsigned short>(x - start), 1});
+    }
+  }
+  XShapeCombineRectangles(m_display, m_id, ShapeBounding, 0, 0, runs.data(), static_cast<int>(runs.size()), ShapeSet,
+                          Unsorted);
+  XFlush(m_display);
 }
 
 void CHfcX11WindowSystem::CHfcX11Window::Present(const tagHfcRect* rect) {

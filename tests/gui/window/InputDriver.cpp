@@ -42,6 +42,7 @@ public:
       for (int x = 0; x < width; ++x) pixels.push_back(m_system.GetScreenPixel(origin.x + x, origin.y + y) & 0xFFFFFF);
     return pixels;
   }
+  uint32_t ScreenRgbAt(int x, int y) override { return m_system.GetScreenPixel(x, y) & 0xFFFFFF; }
   bool Pump(const std::function<bool()>& done) override {
     m_loop->RunUntilIdle();
     return done();
@@ -108,6 +109,14 @@ public:
         pixels[static_cast<size_t>(y * width + x)] = static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
     XDestroyImage(image);
     return pixels;
+  }
+  uint32_t ScreenRgbAt(int x, int y) override {
+    Display* display = m_system->GetDisplay();
+    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return 0xDEADBEEF;
+    const uint32_t rgb = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFF;
+    XDestroyImage(image);
+    return rgb;
   }
   bool Pump(const std::function<bool()>& done) override {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);

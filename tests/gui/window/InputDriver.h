@@ -30,6 +30,8 @@ public:
   virtual bool AdvanceTime(uint32_t ms) = 0;
   // The RGB of a window's pixels as the screen shows them, row by row.
   virtual std::vector<uint32_t> ScreenRgb(IHfcSystemWindow* window, int width, int height) = 0;
+  // The RGB of a screen pixel.
+  virtual uint32_t ScreenRgbAt(int screenX, int screenY) = 0;
   // Runs the loop until done() or a few seconds have passed; returns done().
   virtual bool Pump(const std::function<bool()>& done) = 0;
 };

@@ -15,6 +15,8 @@
 
 #include "InputDriver.h"
 #include "KeyRecorder.h"
+#include "gui/CHfcBmp.h"
+#include "gui/CHfcOffscreenContext.h"
 #include "gui/window/CHfcDrag.h"
 #include "gui/window/CHfcKeyFocus.h"
 #include "gui/window/CHfcMouse.h"
@@ -30,7 +32,7 @@ public:
     if (onMouse) onMouse(event);
     return kHfcEventNotHandled;
   }
-  void OnSystemDrag(EHfcDragMessage message, CHfcDragFlavor* payload, int, int, int modifiers,
+  void OnSystemDrag(EHfcDragMessage message, CHfcDragFlavor* payload, int x, int y, int modifiers,
                     int* effect) override {
     static const char* const kNames[] = {"enter", "in", "leave", "receive"};
     std::string line = kNames[static_cast<int>(message)];
@@ -47,11 +49,13 @@ public:
     }
     drags.push_back(line);
     if (message != EHfcDragMessage::kLeave) *effect = dropEffect;
+    if (onDrag) onDrag(message, x, y);
   }
 
   std::vector<tagHfcMouseEvent> events;
   bool keepMoves = false;
   std::function<void(const tagHfcMouseEvent&)> onMouse;
+  std::function<void(EHfcDragMessage, int, int)> onDrag;
   Lines drags;
   int dropEffect = 0;
 };
@@ -419,7 +423,13 @@ TEST_F(WindowEventsTest, DragBetweenOurWindowsDeliversThePayloadAndTheEffect) {
     payload.Create(8, 8);
     payload.AddData('TEXT', text, 5, -1);
     payload.AddMacFSRef(&file, -1);
-    result = payload.TrackDrag(0, 0);
+    // An opaque red drag image whose top-left corner sits 4 pixels right of and below the pointer.
+    CHfcBmp* image = payload.GetDragImage()->GetBmp();
+    uint8_t* pixels = image->LockPixels();
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) reinterpret_cast<uint32_t*>(pixels + y * image->GetRowBytes())[x] = 0xFFFF0000u;
+    image->UnlockPixels();
+    result = payload.TrackDrag(4, 4);
   };
   tagHfcRect second;
   m_second->GetScreenRect(&second);
@@ -442,10 +452,16 @@ TEST_F(WindowEventsTest, DragBetweenOurWindowsDeliversThePayloadAndTheEffect) {
 
   ASSERT_TRUE(CHfcDrag::Initialize());
   m_secondSink.dropEffect = 2;
+  std::vector<uint32_t> underImage;  // the screen inside the drag image at each move over the target
+  m_secondSink.onDrag = [&](EHfcDragMessage message, int x, int y) {
+    if (message == EHfcDragMessage::kIn) underImage.push_back(m_driver->ScreenRgbAt(x + 6, y + 6));
+  };
   m_sink.drags.clear();
   ASSERT_TRUE(drag());
   CHfcDrag::Uninitialize();
   EXPECT_EQ(result, 2);
+  ASSERT_FALSE(underImage.empty());
+  EXPECT_EQ(underImage.back(), 0xFF0000u);
   ASSERT_GE(m_secondSink.drags.size(), 4u);
   EXPECT_EQ(m_secondSink.drags.front(), "enter");
   EXPECT_EQ(m_secondSink.drags[m_secondSink.drags.size() - 2], "leave");
