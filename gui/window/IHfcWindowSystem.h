@@ -118,8 +118,9 @@ public:
   // Runs a drag of the payload from the pointer's position until the button is released, in a
   // nested run of the loop, offering it to the windows of ours under the pointer; returns the
   // drop effect of the window it was released over (0 elsewhere). The cursor shows the effect
-  // the window under the pointer offers; the payload's drag image is not shown (the offsets are
-  // where it would sit).
+  // the window under the pointer offers; the payload's drag image follows the pointer with its
+  // top-left corner at (offsetX, offsetY) from it, showing its pixels that are at least half
+  // opaque (without a compositor nothing is translucent).
   virtual int RunDrag(CHfcDragFlavor* payload, int offsetX, int offsetY) = 0;
 };
 
