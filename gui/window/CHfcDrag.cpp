@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gui/CHfcOffscreenContext.h"
+#include "gui/window/HfcRefCounted.h"
 #include "gui/window/IHfcWindowSystem.h"
 #include "platform/HfcSystem.h"
 
@@ -100,19 +101,10 @@ CHfcDrag* CHfcDrag::sm_pInstance = nullptr;
 int CHfcDrag::sm_iRefCount = 0;
 
 bool CHfcDrag::Initialize() {
-  if (sm_iRefCount == 0) sm_pInstance = new CHfcDrag;
-  ++sm_iRefCount;
-  return sm_pInstance != nullptr;
+  return HfcAcquireInstance(sm_pInstance, sm_iRefCount, [] { return new CHfcDrag; });
 }
 
-bool CHfcDrag::Uninitialize() {
-  if (sm_iRefCount == 0) return false;
-  if (--sm_iRefCount == 0) {
-    delete sm_pInstance;
-    sm_pInstance = nullptr;
-  }
-  return true;
-}
+bool CHfcDrag::Uninitialize() { return HfcReleaseInstance(sm_pInstance, sm_iRefCount); }
 
 bool CHfcDrag::IsFormatAvailable(uint32_t) { return false; }
 

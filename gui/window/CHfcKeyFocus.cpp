@@ -1,5 +1,6 @@
 #include "gui/window/CHfcKeyFocus.h"
 
+#include "gui/window/HfcRefCounted.h"
 #include "platform/HfcSystem.h"
 
 CHfcKeyFocus::~CHfcKeyFocus() { DetachFromWindow(); }
@@ -82,19 +83,10 @@ CHfcKey* CHfcKey::sm_pInstance = nullptr;
 int CHfcKey::sm_iRefCount = 0;
 
 bool CHfcKey::Initialize() {
-  if (sm_iRefCount == 0) sm_pInstance = new CHfcKey;
-  ++sm_iRefCount;
-  return sm_pInstance != nullptr;
+  return HfcAcquireInstance(sm_pInstance, sm_iRefCount, [] { return new CHfcKey; });
 }
 
-bool CHfcKey::Uninitialize() {
-  if (sm_iRefCount == 0) return false;
-  if (--sm_iRefCount == 0) {
-    delete sm_pInstance;
-    sm_pInstance = nullptr;
-  }
-  return true;
-}
+bool CHfcKey::Uninitialize() { return HfcReleaseInstance(sm_pInstance, sm_iRefCount); }
 
 void CHfcKey::SetFocus(CHfcKeyListener* listener, IHfcSystemWindow* target) {
   if (listener == m_pHolder) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gui/window/HfcRefCounted.h"
 #include "gui/window/HfcXInput.h"
 
 CHfcMouse* CHfcMouse::sm_pInstance = nullptr;
@@ -19,22 +20,19 @@ CHfcMouse::~CHfcMouse() {
 }
 
 bool CHfcMouse::Initialize(bool full) {
-  if (sm_iRefCount == 0) {
-    sm_pInstance = new CHfcMouse(full);
+  return HfcAcquireInstance(sm_pInstance, sm_iRefCount, [full] {
+    // A fresh cursor table with each instance: entry i is cursor i.
     delete[] m_piMacCursorId;
     m_piMacCursorId = new int[kNumCursors];
     for (int i = 0; i < kNumCursors; ++i) m_piMacCursorId[i] = i;
     m_iNumCursors = kNumCursors;
-  }
-  ++sm_iRefCount;
-  return sm_pInstance != nullptr;
+    return new CHfcMouse(full);
+  });
 }
 
 bool CHfcMouse::Uninitialize() {
-  if (sm_iRefCount == 0) return false;
-  if (--sm_iRefCount == 0) {
-    delete sm_pInstance;
-    sm_pInstance = nullptr;
+  if (!HfcReleaseInstance(sm_pInstance, sm_iRefCount)) return false;
+  if (sm_pInstance == nullptr) {
     delete[] m_piMacCursorId;
     m_piMacCursorId = nullptr;
     m_iNumCursors = 0;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gui/window/HfcInputListeners.h"
+#include "gui/window/HfcRefCounted.h"
 #include "gui/window/IHfcWindowSystem.h"
 #include "platform/CHfcCriticalSection.h"
 #include "platform/HfcGeometry.h"
@@ -66,6 +67,8 @@ public:
   int m_iLastModifiers = 0;
 
 protected:
+  template <typename T>
+  friend bool HfcReleaseInstance(T*& instance, int& count);
   explicit CHfcMouse(bool full);
   ~CHfcMouse() override;
 
