@@ -157,6 +157,13 @@ void CHfcWindowSystemBase::DispatchOne(const tagHfcRawInput& input) {
       if (IHfcSystemWindowSink* sink = window->GetSink()) sink->OnSystemClose();
       else window->Hide();
       break;
+    case EKind::kConfigure:
+      if (IHfcSystemWindowSink* sink = window->GetSink()) {
+        tagHfcRect rect;
+        window->GetScreenRect(&rect);
+        sink->OnSystemBoundsChanged(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+      }
+      break;
   }
 }
 

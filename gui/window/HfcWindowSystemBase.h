@@ -22,7 +22,9 @@ class CHfcWindowSystemBase;
 // One input record in the X protocol's terms; the headless backend's injected input has the
 // same form.
 struct tagHfcRawInput {
-  enum class EKind { kButtonPress, kButtonRelease, kMotion, kKeyPress, kKeyRelease, kFocusIn, kFocusOut, kClose };
+  enum class EKind {
+    kButtonPress, kButtonRelease, kMotion, kKeyPress, kKeyRelease, kFocusIn, kFocusOut, kClose, kConfigure
+  };
   EKind kind = EKind::kMotion;
   unsigned long window = 0;  // native id of the window it belongs to
   int x = 0, y = 0;          // window coordinates

@@ -21,11 +21,16 @@ public:
   }
   void Hide() override { m_shown = false; }
   void Raise() override {}
+  // The server reports every change of place or size, ours included.
   void Move(int x, int y) override {
     m_x = x;
     m_y = y;
+    m_headless->Enqueue(m_headless->MakeInput(tagHfcRawInput::EKind::kConfigure, this));
   }
-  void Resize(int width, int height) override { ResizePort(width, height); }
+  void Resize(int width, int height) override {
+    ResizePort(width, height);
+    m_headless->Enqueue(m_headless->MakeInput(tagHfcRawInput::EKind::kConfigure, this));
+  }
   void GetScreenRect(tagHfcRect* rect) override {
     const tagHfcPoint origin = Origin();
     HfcSetRect(rect, origin.x, origin.y, origin.x + m_width, origin.y + m_height);
@@ -200,6 +205,10 @@ void CHfcHeadlessWindowSystem::PassKeyOn(CHfcSystemWindowBase* window, const tag
   tagHfcRawInput passed = input;
   passed.window = parent->GetNativeId();
   Enqueue(passed);
+}
+
+void CHfcHeadlessWindowSystem::InjectClose(IHfcSystemWindow* window) {
+  if (auto* ours = FindWindow(window->GetNativeId())) Enqueue(MakeInput(tagHfcRawInput::EKind::kClose, ours));
 }
 
 uint32_t CHfcHeadlessWindowSystem::GetScreenPixel(int x, int y) const {

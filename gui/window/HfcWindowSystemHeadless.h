@@ -32,6 +32,8 @@ public:
   void InjectButton(unsigned xButton, bool press);
   // A press of a key already down is the server's auto-repeat.
   void InjectKey(unsigned long keysym, bool press);
+  // The user asks to close the window (its close box).
+  void InjectClose(IHfcSystemWindow* window);
   void AdvanceTime(uint32_t ms) { m_time += ms; }
   uint32_t GetTime() const { return m_time; }
 

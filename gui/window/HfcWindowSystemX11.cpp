@@ -421,15 +421,12 @@ void CHfcX11WindowSystem::Handle(XEvent& event) {
       if (auto* window = static_cast<CHfcX11Window*>(FindWindow(event.xdestroywindow.window))) window->SetGone();
       return;
     case ConfigureNotify: {
+      // The port follows at once; the sink hears of it in order with the input.
       auto* window = static_cast<CHfcX11Window*>(FindWindow(event.xconfigure.window));
       if (!window) return;
       window->Follow(event.xconfigure.width, event.xconfigure.height);
-      if (IHfcSystemWindowSink* sink = window->GetSink()) {
-        tagHfcRect rect;
-        window->GetScreenRect(&rect);
-        sink->OnSystemBoundsChanged(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-      }
-      return;
+      input.kind = EKind::kConfigure;
+      break;
     }
     case ButtonPress:
     case ButtonRelease:

@@ -30,6 +30,7 @@ public:
     m_system.InjectKey(keysym, true);
     return Pump(repeated);
   }
+  void Close(IHfcSystemWindow* window) override { m_system.InjectClose(window); }
   bool AdvanceTime(uint32_t ms) override {
     m_system.AdvanceTime(ms);
     return true;
@@ -96,6 +97,17 @@ public:
     XAutoRepeatOff(m_test);
     XSync(m_test, False);
     return done;
+  }
+  void Close(IHfcSystemWindow* window) override {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window->GetNativeId();
+    event.xclient.message_type = XInternAtom(m_test, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(m_test, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(m_test, window->GetNativeId(), False, NoEventMask, &event);
+    XSync(m_test, False);
   }
   bool AdvanceTime(uint32_t) override { return false; }
   // Read on our own connection, so that the server has drawn what it was sent before.

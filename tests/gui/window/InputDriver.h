@@ -26,6 +26,8 @@ public:
   virtual bool Key(unsigned long keysym, bool press) = 0;
   // Presses a key and holds it until the server repeats it (done() tells); the caller releases it.
   virtual bool HoldKey(unsigned long keysym, const std::function<bool()>& repeated) = 0;
+  // The user's request to close a top-level window, as a window manager sends it.
+  virtual void Close(IHfcSystemWindow* window) = 0;
   // Moves the event clock; false where it cannot (a real server's clock).
   virtual bool AdvanceTime(uint32_t ms) = 0;
   // The RGB of a window's pixels as the screen shows them, row by row.

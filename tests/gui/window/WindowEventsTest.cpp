@@ -56,6 +56,15 @@ public:
   bool keepMoves = false;
   std::function<void(const tagHfcMouseEvent&)> onMouse;
   std::function<void(EHfcDragMessage, int, int)> onDrag;
+  void OnSystemBoundsChanged(int x, int y, int width, int height) override {
+    bounds.push_back({x, y, x + width, y + height});
+  }
+  bool OnSystemClose() override {
+    ++closeRequests;
+    return false;
+  }
+  std::vector<tagHfcRect> bounds;
+  int closeRequests = 0;
   Lines drags;
   int dropEffect = 0;
 };
@@ -117,8 +126,16 @@ TEST_F(WindowEventsTest, PressDragAndReleaseCarryButtonPointsAndClickCount) {
   MoveInChild(35, 47);
   m_driver->Button(Button1, false);
   ASSERT_TRUE(PumpEvents(3));
-
-  ASSERT_EQ(m_sink.events.size(), 3u);
+  // While the button is down the pressed window keeps the pointer, even outside.
+  m_driver->Button(Button1, true);
+  MoveInChild(250, -5);
+  m_driver->Button(Button1, false);
+  ASSERT_TRUE(PumpEvents(6));
+  EXPECT_EQ(m_sink.events[4].kind, EHfcMouseKind::kDragged);
+  EXPECT_EQ(m_sink.events[4].x, 250);
+  EXPECT_EQ(m_sink.events[4].y, -5);
+  EXPECT_EQ(m_sink.events[5].kind, EHfcMouseKind::kUp);
+  m_sink.events.resize(3);
   struct Row {
     EHfcMouseKind kind;
     int button;
@@ -363,6 +380,20 @@ TEST_F(WindowEventsTest, AResizedPortKeepsWhatFitsAndIsPresentedAtItsNewSize) {
   m_child->GetScreenRect(&rect);
   EXPECT_EQ(rect.right - rect.left, 100);
   EXPECT_EQ(rect.bottom - rect.top, 60);
+  // The window hears of its new size.
+  ASSERT_TRUE(Pump([&] { return !m_sink.bounds.empty(); }));
+  EXPECT_EQ(m_sink.bounds.back().left, rect.left);
+  EXPECT_EQ(m_sink.bounds.back().top, rect.top);
+  EXPECT_EQ(m_sink.bounds.back().right, rect.right);
+  EXPECT_EQ(m_sink.bounds.back().bottom, rect.bottom);
+}
+
+TEST_F(WindowEventsTest, AskingToCloseATopLevelWindowReachesItsSink) {
+  RecordingSink hostSink;
+  m_host->SetSink(&hostSink);
+  m_driver->Close(m_host.get());
+  ASSERT_TRUE(Pump([&] { return hostSink.closeRequests == 1; }));
+  EXPECT_TRUE(m_host->IsOnScreen());  // the sink said no
 }
 
 TEST_F(WindowEventsTest, PopupsAppearWhereTheyArePutAndMove) {
