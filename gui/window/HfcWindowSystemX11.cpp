@@ -178,8 +178,8 @@ void CHfcX11WindowSystem::CHfcX11Window::MakeImage() {
     m_image = XShmCreateImage(m_display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &m_segment,
                               static_cast<unsigned>(m_width), static_cast<unsigned>(m_height));
     if (m_image && m_image->bits_per_pixel == 32) {
-      m_segment.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(m_image->bytes_per_line) * static_cast<size_t>(m_height),
-                               IPC_CREAT | 0600);
+      const size_t bytes = static_cast<size_t>(m_image->bytes_per_line) * static_cast<size_t>(m_height);
+      m_segment.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
       if (m_segment.shmid >= 0) {
         m_segment.shmaddr = m_image->data = static_cast<char*>(shmat(m_segment.shmid, nullptr, 0));
         m_segment.readOnly = False;
@@ -325,7 +325,8 @@ IHfcSystemWindow* CHfcX11WindowSystem::Make(Window parent, EKind kind, int x, in
   // The host's window may use another visual: ours is the screen's default, said explicitly.
   Window window = XCreateWindow(m_display, parent, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
                                 0, DefaultDepth(m_display, screen), InputOutput, DefaultVisual(m_display, screen),
-                                CWEventMask | CWBackPixmap | CWBorderPixel | CWColormap | CWOverrideRedirect, &attributes);
+                                CWEventMask | CWBackPixmap | CWBorderPixel | CWColormap | CWOverrideRedirect,
+                                &attributes);
   XSync(m_display, False);
   ReadQueuedSoon();
   if (!window || g_xError) {
