@@ -151,6 +151,12 @@ TEST_F(DrumKitSectionTest, ExpansionBanksGiveRangeAndSampleData) {
   ASSERT_TRUE(m_kits.GetParamDesc(id + 16, &desc));
   EXPECT_EQ(desc.maxValue, 2);
   EXPECT_EQ(Flags(id + 17), 0u);
+
+  // A RAM bank whose names have not arrived: the dependent rows lock, the stored values stay.
+  SetLayer(0, key + 1, 0, 2, 7, 3);
+  EXPECT_EQ(Flags(id + 256 + 16), kParamFlagsLocked);
+  EXPECT_EQ(Flags(id + 256 + 17), kParamFlagsLocked);
+  EXPECT_EQ(KeyByte(0, key + 1, 5), 3);
 }
 
 TEST_F(DrumKitSectionTest, ReceivedChangeForAnotherKitSwitchesKit) {

@@ -57,6 +57,10 @@ TEST_F(RTCSectionTest, KnobAPutSendsControlChangeAndMarksState) {
   m_rtc.PutParamIEx(0x8004, 5, 1, eChgSourceEditor);
   EXPECT_EQ(Sent().size(), 1u);
   EXPECT_EQ(m_rtc.GetStat().bytes[3], 0x85);
+  // A value past the range is sent and marked as stored, not wrapped.
+  m_rtc.PutParamIEx(0x8001, 200, 3, eChgSourceEditor);
+  EXPECT_EQ(Sent().back(), (Bytes{0xB0, 74, 127}));
+  EXPECT_EQ(m_rtc.GetStat().bytes[0], 0xFF);
   // Placeholders and unknown ids change nothing.
   EXPECT_EQ(m_rtc.PutParamIEx(0x8009, 1, 3, eChgSourceEditor), 0);
   EXPECT_EQ(m_rtc.PutParamIEx(0x7FFF, 1, 3, eChgSourceEditor), 0);
