@@ -1,0 +1,219 @@
+"""The effect side: the 170 effect tables with their layout rows, the empty table of type 0, the
+shared effect texts, the initial parameter blocks and the directory from type to table."""
+from collections import Counter
+
+from tablelib import cemit, enumtext, fields
+from tablelib.rows import Family, Fmt, FormatText, Image, Row, Table
+
+from . import layout, notation
+
+NUM_FX = 171
+BLOCK = 64
+USED_BYTES = 32
+EMPTY = Fmt("FXSTR_EMPTY")
+NEXTLINE = Fmt("FXSTR_NEXTLINE")
+# Rows of the spacing and next-column kinds are whole-row copies of these two.
+SPACING_ROW = Row(id=-1, ptype=0, name=EMPTY, unit=EMPTY, format=EMPTY)
+NEXTLINE_ROW = Row(id=-1, ptype=0, name=NEXTLINE, unit=EMPTY, format=EMPTY)
+# Bytes 0-11 of the block of type 1; the others follow from their rows' defaults.
+BLOCK1 = bytes.fromhex("c8 00 00 99 4c 06 00 23 00 80 16 a0")
+
+# Totals over tables 1-170 that the generator must reproduce.
+EXPECTED = {
+    "parameter rows": 3339,
+    "ptype": {5: 2102, 6: 310, 7: 487, 8: 60, 9: 380},
+    "atype": {2: 406, 5: 1, 26: 1874, 27: 955, 28: 100, 29: 3},
+    "rows": 6868,
+    "spacing": 1007,
+    "next column": 466,
+    "boxes": 1389,
+    "overlapping": 44,
+}
+TABLE_UNITS = 4
+
+layout.PAN_REF = notation.PAN
+
+
+def box(width, height, variant):
+    return Row(id=-1, ptype=3, min=width, max=height, flags=variant, name=EMPTY, unit=EMPTY, format=EMPTY)
+
+
+def item_row(item):
+    if item.kind != "param":
+        return Row(id=-1, ptype=item.ptype, name=item.name, unit=EMPTY, format=EMPTY)
+    return Row(id=item.id, ptype=item.ptype, atype=item.atype, offset=item.offset, first=item.first,
+               last=item.last, default=item.default, min=item.min, max=item.max, value=item.value,
+               flags=0, format=item.format, name=item.name, unit=item.unit or EMPTY)
+
+
+def realise(fx, cols):
+    """Rows of one table from its planned columns; box heights reach to the next box of the
+    column or to the page's last line."""
+    rows = [box(1 if fx.parallel else fx.cols, 1, 1 if fx.parallel else 0),
+            Row(id=-1, ptype=fx.title_ptype, name=fx.title_text, unit=EMPTY, format=EMPTY)]
+    for k, col in enumerate(cols):
+        tokens = []  # ("row", Row) / ("box", variant, line)
+        line = 1 if k == 0 else 0
+        if k > 0:
+            rows.append(NEXTLINE_ROW)
+        if col.lead_spacing:
+            tokens.append(("row", SPACING_ROW))
+            line += 1
+        for s, seg in enumerate(col.segments):
+            sep = col.seps[s - 1] if s > 0 else ("B" if col.first_box else "")
+            if "S" in sep:
+                tokens.append(("row", SPACING_ROW))
+                line += 1
+            if "B" in sep:
+                if seg[0].kind == "label":
+                    variant = 1 if fx.parallel else 2
+                else:
+                    variant = col.variant
+                tokens.append(("box", variant, line))
+            for item in seg:
+                tokens.append(("row", item_row(item)))
+                line += 1
+        if col.trail_spacing:
+            tokens.append(("row", SPACING_ROW))
+            line += 1
+        end = max(layout.PAGE_LINES, line)
+        box_lines = [t[2] for t in tokens if t[0] == "box"] + [end]
+        b = 0
+        for t in tokens:
+            if t[0] == "box":
+                rows.append(box(1, box_lines[b + 1] - t[2], t[1]))
+                b += 1
+            else:
+                rows.append(t[1])
+    return rows
+
+
+def extra_column_types(types):
+    """The two tables whose items need one column more than their header is wide: the ones with the
+    most lines per column."""
+    def load(fx):
+        ncol = 4 if fx.parallel else fx.cols
+        return (len(fx.items) + len(layout.natural_segments(fx.items))) / ncol
+    ranked = sorted(types, key=lambda fx: (-load(fx), fx.number))
+    return {fx.number for fx in ranked[:2]}
+
+
+def balance_boxes(plans, target):
+    """Turns spacing-only separators into box-only ones (or back) until the box total is right;
+    the row count of every table stays."""
+    total = sum(c.boxes() for cols in plans.values() for c in cols)
+    order = [(n, c, k) for n in sorted(plans) for c in plans[n] for k in range(len(c.seps))]
+    frm, to = ("S", "B") if total < target else ("B", "S")
+    for n, c, k in order:
+        if total == target:
+            break
+        if c.seps[k] == frm and c.segments[k][-1].kind != "label":
+            c.seps[k] = to
+            total += 1 if to == "B" else -1
+    if total != target:
+        raise ValueError("cannot reach %d boxes (have %d)" % (target, total))
+
+
+def build_types():
+    pieces = notation.read_pieces()
+    types = notation.read_types(pieces)
+    extra = extra_column_types(types)
+    plans = {fx.number: layout.plan(fx, fx.number in extra) for fx in types}
+    balance_boxes(plans, EXPECTED["boxes"])
+    tables = {fx.number: realise(fx, plans[fx.number]) for fx in types}
+    return pieces, types, tables
+
+
+def table_name(n):
+    return "EFFECT%02d" % n
+
+
+def totals(types, tables):
+    """The counts that check the transcription and the layout."""
+    params = [r for t in tables.values() for r in t if r.ptype >= 5]
+    return {
+        "parameter rows": len(params),
+        "ptype": dict(sorted(Counter(r.ptype for r in params).items())),
+        "atype": dict(sorted(Counter(r.atype for r in params).items())),
+        "rows": sum(len(t) for t in tables.values()),
+        "spacing": sum(1 for t in tables.values() for r in t if r == SPACING_ROW),
+        "next column": sum(1 for t in tables.values() for r in t if r == NEXTLINE_ROW),
+        "boxes": sum(1 for t in tables.values() for r in t[1:] if r.ptype == 3),
+        "overlapping": sum(1 for fx in types for i in fx.params() if i.overlaps),
+    }
+
+
+def check(pieces, types, tables):
+    got = totals(types, tables)
+    for key, want in EXPECTED.items():
+        if got[key] != want:
+            raise ValueError("effect tables: %s is %r, expected %r" % (key, got[key], want))
+    for fx in types:
+        if len(tables[fx.number]) != fx.rows:
+            raise ValueError("type %03d has %d rows, expected %d" % (fx.number, len(tables[fx.number]), fx.rows))
+        ids = [i.id for i in fx.params()]
+        if len(ids) != len(set(ids)):
+            raise ValueError("type %03d repeats an id" % fx.number)
+        for i in fx.params():
+            if i.offset + fields.container_size(i.atype) > USED_BYTES:
+                raise ValueError("type %03d id %d reaches past byte %d" % (fx.number, i.id, USED_BYTES - 1))
+            if i.offset == 0 and i.first == 0:
+                raise ValueError("type %03d id %d uses bit 0 of byte 0" % (fx.number, i.id))
+    # How many rows point at each counted piece, as name or as format.
+    uses = Counter()
+    for t in tables.values():
+        for r in t:
+            for ref in {r.name, r.format}:
+                if isinstance(ref, Fmt):
+                    uses[ref.name] += 1
+    for name, count, _ in pieces:
+        if count is not None and uses[name] != count:
+            raise ValueError("piece %s is used by %d rows, expected %d" % (name, uses[name], count))
+
+
+def init_blocks(types):
+    """Block 0 empty, block 1 as the synthesizer starts it, the others from the rows' defaults."""
+    data = bytearray(BLOCK * NUM_FX)
+    data[BLOCK:BLOCK + len(BLOCK1)] = BLOCK1
+    for fx in types:
+        if fx.number == 1:
+            continue
+        block = bytearray(BLOCK)
+        for i in fx.params():
+            fields.encode(block, i.offset, i.atype, i.first, i.last, i.default)
+        data[BLOCK * fx.number:BLOCK * (fx.number + 1)] = block
+    return bytes(data)
+
+
+def directory_unit(count, sizes):
+    out = [cemit.BANNER, '\n#include "model/tables/EffectDirectory.h"\n\n#include "model/tables/FormatTexts.h"\n'
+           '#include "model/tables/InitImages.h"\n#include "model/tables/Tables.h"\n\nnamespace Z6200 {\n\n',
+           "const PARAMDESC PARAM_ENTRY_SPACING = %s;\n" % cemit.c_row(SPACING_ROW),
+           "const PARAMDESC PARAM_ENTRY_NEXTLINE = %s;\n\n" % cemit.c_row(NEXTLINE_ROW),
+           "const TABLEDESC TABLEARRAY_FX[%d] = {\n" % count]
+    # Written as {rows, count} rather than copies of the handles, so that the array is constant data.
+    out.extend("    {TABLE_%s, %d},\n" % (table_name(n), sizes[n]) for n in range(count))
+    out.append("};\n\nunsigned CMIDIFXUtil::get_NumOfFX() { return %d; }\n\n" % count)
+    out.append("namespace {\nunsigned Clamped(unsigned type) {\n"
+               "  return type < CMIDIFXUtil::get_NumOfFX() ? type : CMIDIFXUtil::get_NumOfFX() - 1;\n}\n"
+               "}  // namespace\n\n"
+               "const TABLEDESC& EffectTable(unsigned type) { return TABLEARRAY_FX[Clamped(type)]; }\n\n"
+               "const unsigned char* EffectInitBlock(unsigned type) { return VINITCHUNK_FX + %d * Clamped(type); }\n"
+               "\n}  // namespace Z6200\n" % BLOCK)
+    return "".join(out)
+
+
+def family():
+    pieces, types, tables = build_types()
+    check(pieces, types, tables)
+    formats = [FormatText("FXSTR_EMPTY", "0 lines", "", "EffectTexts.cpp"),
+               FormatText("FXSTR_NEXTLINE", "1 lines", "\n", "EffectTexts.cpp")]
+    formats += [FormatText(name, "%d lines" % len(enumtext.lines(text)), text, "EffectTexts.cpp")
+                for name, _, text in pieces]
+    out = [Table(table_name(0), [box(4, 1, 0), Row(id=-1, ptype=0, name="No Effect", unit=EMPTY, format=EMPTY)],
+                 2, BLOCK, "EffectTables0.cpp")]
+    for fx in types:
+        unit = "EffectTables%d.cpp" % (1 + (fx.number - 1) * TABLE_UNITS // 170)
+        out.append(Table(table_name(fx.number), tables[fx.number], fx.rows, BLOCK, unit))
+    images = [Image("VINITCHUNK_FX", init_blocks(types), "EffectInitBlocks.cpp")]
+    return Family(formats, out, images, files={"EffectDirectory.cpp": directory_unit(NUM_FX, [len(t.rows) for t in out])})

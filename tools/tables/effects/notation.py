@@ -1,0 +1,221 @@
+"""Reading the compact effect notation of types.txt and pieces.txt into items: parameter rows,
+caption rows and label rows, in page order, with the shorthands (mix groups, copied types, copied
+L halves) expanded. Layout rows are added later by layout.py."""
+import os
+import re
+from dataclasses import dataclass, field, replace
+
+from tablelib.rows import Fmt
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+# Storage letter codes and their ATYPE.
+STORAGE = {"b": 2, "sb": 5, "w": 26, "sw": 27, "t": 28, "st": 29}
+
+DRYWET = Fmt("FMT_DRYWETSTRING")
+DRYWET3 = Fmt("FMT_DRYWETSTRING3")
+DYNMODSRC = Fmt("FMTSTR_DYNMODSRC")
+UNSIGNED = Fmt("FMT_UNSIGNED")
+SIGNED = Fmt("FMT_SIGNED")
+PAN = Fmt("FXFMT_OUTPUTPAN")
+
+ROW_RE = re.compile(
+    r"^(?P<id>\d+) (?P<name>.+?)(?: \[(?P<unit>[^\]]+)\])? (?P<ptype>[5-9]) "
+    r"(?P<over>\?)?(?P<code>sb|sw|st|b|w|t)(?P<offset>\d+):(?P<first>\d+)-(?P<last>\d+)"
+    r"(?: (?P<min>-?\d+)\.\.(?P<max>-?\d+))?(?: =(?P<default>-?\d+))?(?: (?P<format>.+))?$")
+MIX_RE = re.compile(r"^(\d+)-(\d+) mix ([AB])$")
+
+
+def unescape(text):
+    """The bytes of a quoted text with the escapes \\t \\n \\r \\xHH (and \\\\, \\")."""
+    out, i = [], 0
+    while i < len(text):
+        ch = text[i]
+        if ch != "\\":
+            out.append(ch)
+            i += 1
+            continue
+        nxt = text[i + 1]
+        if nxt == "x":
+            out.append(chr(int(text[i + 2:i + 4], 16)))
+            i += 4
+            continue
+        out.append({"t": "\t", "n": "\n", "r": "\r", "\\": "\\", '"': '"'}[nxt])
+        i += 2
+    return "".join(out)
+
+
+@dataclass(frozen=True)
+class Item:
+    """A row of an effect table that the notation lists: kind "param", "caption" or "label".
+    `name` and `format` are texts or Fmt references to shared pieces."""
+    kind: str
+    name: object
+    unit: str = ""
+    id: int = -1
+    ptype: int = 0
+    atype: int = 0
+    offset: int = 0
+    first: int = 0
+    last: int = 0
+    default: int = 0
+    min: int = 0
+    max: int = 0
+    value: int = 0
+    format: object = ""
+    overlaps: bool = False
+
+
+@dataclass
+class EffectType:
+    number: int
+    rows: int
+    cols: int
+    name: str
+    list_name: str = ""
+    title: str = ""
+    title_ptype: int = 0
+    items: list = field(default_factory=list)
+
+    @property
+    def title_text(self):
+        return self.title or self.name
+
+    @property
+    def parallel(self):
+        return self.title.startswith("L>[")
+
+    def params(self):
+        return [i for i in self.items if i.kind == "param"]
+
+
+def read_pieces(path=os.path.join(HERE, "pieces.txt")):
+    """[(name, uses or None, text)] in file order."""
+    pieces = []
+    for line in open(path, encoding="utf-8"):
+        line = line.rstrip("\n")
+        if not line or line.startswith("#"):
+            continue
+        name, uses, rest = line.split(" ", 2)
+        if rest == "@notes":
+            text = "\n".join(n + str(o) for o in range(9)
+                             for n in ("C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"))
+        else:
+            if not (rest.startswith('"') and rest.endswith('"')):
+                raise ValueError("piece %s: text not quoted" % name)
+            text = unescape(rest[1:-1])
+        pieces.append((name, None if uses == "-" else int(uses), text))
+    return pieces
+
+
+class Reader:
+    """Parses types.txt. `names` maps a shared name text to its piece, so that rows carrying that
+    name point at the one shared text."""
+
+    def __init__(self, shared_names):
+        self.shared_names = shared_names
+        self.types = {}
+
+    def name_ref(self, text):
+        return Fmt(self.shared_names[text]) if text in self.shared_names else text
+
+    def format_ref(self, text, ptype, minimum, where):
+        if text is None:
+            if ptype not in (5, 9):
+                raise ValueError("%s: a list without a format" % where)
+            return SIGNED if minimum < 0 else UNSIGNED
+        if text == "pan format":
+            return PAN
+        if text.startswith("`") and text.endswith("`"):
+            return Fmt(text[1:-1])
+        if text.startswith('"') and text.endswith('"'):
+            return unescape(text[1:-1])
+        raise ValueError("%s: unreadable format %r" % (where, text))
+
+    def param(self, line, where):
+        m = ROW_RE.match(line)
+        if not m:
+            raise ValueError("%s: unreadable row %r" % (where, line))
+        ptype = int(m["ptype"])
+        lo = int(m["min"]) if m["min"] is not None else 0
+        hi = int(m["max"]) if m["max"] is not None else 0
+        if ptype in (5, 9) and m["min"] is None:
+            raise ValueError("%s: value bar without range" % where)
+        default = int(m["default"]) if m["default"] is not None else 0
+        fmt = self.format_ref(m["format"], ptype, lo, where)
+        # The stored value column follows the default, except in the pan rows.
+        value = 0 if fmt == PAN else default
+        return Item("param", self.name_ref(m["name"]), m["unit"] or "", int(m["id"]), ptype,
+                    STORAGE[m["code"]], int(m["offset"]), int(m["first"]), int(m["last"]), default,
+                    lo, hi, value, fmt, m["over"] is not None)
+
+    def mix(self, first, variant):
+        if variant == "A":
+            return [Item("param", self.name_ref("Wet/Dry"), "", first, 5, 2, 0, 1, 7, 0, 0, 100, 0, DRYWET),
+                    Item("param", self.name_ref("Source"), "", first + 1, 7, 26, 1, 0, 5, format=DYNMODSRC),
+                    Item("param", self.name_ref("Amount"), "", first + 2, 5, 27, 1, 6, 13, 0, -100, 100, 0,
+                         SIGNED)]
+        return [Item("param", self.name_ref("Wet/Dry"), "", first, 5, 27, 0, 1, 8, 0, -100, 100, 0, DRYWET3),
+                Item("param", self.name_ref("Source"), "", first + 1, 7, 26, 1, 1, 6, format=DYNMODSRC),
+                Item("param", self.name_ref("Amount"), "", first + 2, 5, 27, 1, 7, 14, 0, -100, 100, 0, SIGNED)]
+
+    def item_lines(self, fx, line):
+        where = "type %03d" % fx.number
+        if line.startswith('"'):
+            text = unescape(line[1:-1])
+            kind = "label" if text.startswith("[") or text.startswith("R>[") else "caption"
+            return [Item(kind, self.name_ref(text), ptype=0 if kind == "label" else 1)]
+        m = MIX_RE.match(line)
+        if m:
+            first, last = int(m[1]), int(m[2])
+            if last != first + 2:
+                raise ValueError("%s: a mix group has three ids" % where)
+            return self.mix(first, m[3])
+        m = re.match(r"^every row but the title as in type (\d+)$", line)
+        if m:
+            return list(self.types[int(m[1])].items)
+        m = re.match(r"^rows of the L half as in type (\d+)$", line)
+        if m:
+            items = self.types[int(m[1])].items
+            cut = [k for k, i in enumerate(items) if i.kind == "label" and i.name.startswith("R>[")]
+            if len(cut) != 1:
+                raise ValueError("%s: type %s has no single R half" % (where, m[1]))
+            return list(items[:cut[0]])
+        return [self.param(line, where)]
+
+    def read(self, path=os.path.join(HERE, "types.txt")):
+        fx = None
+        for raw in open(path, encoding="utf-8"):
+            line = raw.rstrip("\n")
+            if not line.strip() or line.startswith("#"):
+                continue
+            if line.startswith("  "):
+                fx.items.extend(self.item_lines(fx, line.strip()))
+                continue
+            key, _, rest = line.partition(" ")
+            if key == "type":
+                m = re.match(r"^(\d+) rows (\d+) cols (\d+)$", rest)
+                fx = EffectType(int(m[1]), int(m[2]), int(m[3]), "")
+                if fx.number in self.types or fx.number != len(self.types) + 1:
+                    raise ValueError("type %03d out of order" % fx.number)
+                self.types[fx.number] = fx
+            elif key == "name":
+                fx.name = rest
+            elif key == "list":
+                fx.list_name = rest
+            elif key == "title":
+                fx.title = rest
+            elif key == "titletype":
+                fx.title_ptype = int(rest)
+            else:
+                raise ValueError("unknown line %r" % line)
+        return [self.types[n] for n in sorted(self.types)]
+
+
+def read_types(pieces):
+    names = {text: name for name, _, text in pieces if name.startswith(("STR_", "FXNAME_"))}
+    return Reader(names).read()
+
+
+def with_items(fx, items):
+    return replace(fx, items=items)
