@@ -29,6 +29,8 @@ EXPECTED = {
     "boxes": 1389,
     "overlapping": 44,
 }
+# Frame variants of the boxes, headers included.
+VARIANTS = {0: 125, 1: 90, 2: 45, 3: 19, 4: 684, 5: 588, 7: 8}
 TABLE_UNITS = 4
 
 layout.PAN_REF = notation.PAN
@@ -46,45 +48,73 @@ def item_row(item):
                flags=0, format=item.format, name=item.name, unit=item.unit or EMPTY)
 
 
-def realise(fx, cols):
-    """Rows of one table from its planned columns; box heights reach to the next box of the
-    column or to the page's last line."""
-    rows = [box(1 if fx.parallel else fx.cols, 1, 1 if fx.parallel else 0),
-            Row(id=-1, ptype=fx.title_ptype, name=fx.title_text, unit=EMPTY, format=EMPTY)]
+def column_tokens(cols):
+    """The planned columns as a token list: "nl", "sp", ("box", variant) or an item."""
+    tokens = []
     for k, col in enumerate(cols):
-        tokens = []  # ("row", Row) / ("box", variant, line)
-        line = 1 if k == 0 else 0
         if k > 0:
-            rows.append(NEXTLINE_ROW)
+            tokens.append("nl")
         if col.lead_spacing:
-            tokens.append(("row", SPACING_ROW))
-            line += 1
+            tokens.append("sp")
         for s, seg in enumerate(col.segments):
             sep = col.seps[s - 1] if s > 0 else ("B" if col.first_box else "")
             if "S" in sep:
-                tokens.append(("row", SPACING_ROW))
-                line += 1
+                tokens.append("sp")
             if "B" in sep:
-                if seg[0].kind == "label":
-                    variant = 1 if fx.parallel else 2
-                else:
-                    variant = col.variant
-                tokens.append(("box", variant, line))
-            for item in seg:
-                tokens.append(("row", item_row(item)))
-                line += 1
+                tokens.append(("box", col.label_variant if seg[0].kind == "label" else col.variant))
+            tokens.extend(seg)
         if col.trail_spacing:
-            tokens.append(("row", SPACING_ROW))
+            tokens.append("sp")
+    return tokens
+
+
+def explicit_tokens(fx):
+    """The tokens of a type whose layout types.txt spells out: "b<variant>" a box, "s" spacing,
+    "n" next column, a number that many of the listed items."""
+    tokens, items = [], list(fx.items)
+    for word in fx.layout.split():
+        if word == "n":
+            tokens.append("nl")
+        elif word == "s":
+            tokens.append("sp")
+        elif word.startswith("b"):
+            tokens.append(("box", int(word[1:])))
+        else:
+            tokens.extend(items[:int(word)])
+            del items[:int(word)]
+    if items:
+        raise ValueError("type %03d: layout leaves %d items out" % (fx.number, len(items)))
+    return tokens
+
+
+def realise(fx, tokens):
+    """Rows of one table from its layout tokens; a box reaches to the next box of its column or to
+    the page's last line."""
+    rows = [box(1 if fx.parallel else fx.cols, 1, 1 if fx.parallel else 0),
+            Row(id=-1, ptype=fx.title_ptype, name=fx.title_text, unit=EMPTY, format=EMPTY)]
+    columns, line = [[]], 1  # per column: (token, line)
+    for t in tokens:
+        if t == "nl":
+            columns.append([])
+            line = 0
+            continue
+        columns[-1].append((t, line))
+        if not isinstance(t, tuple):
             line += 1
-        end = max(layout.PAGE_LINES, line)
-        box_lines = [t[2] for t in tokens if t[0] == "box"] + [end]
+    for k, col in enumerate(columns):
+        if k > 0:
+            rows.append(NEXTLINE_ROW)
+        end = max([layout.PAGE_LINES] + [ln + 1 for t, ln in col if not isinstance(t, tuple)])
+        starts = [ln for t, ln in col if isinstance(t, tuple)] + [end]
         b = 0
-        for t in tokens:
-            if t[0] == "box":
-                rows.append(box(1, box_lines[b + 1] - t[2], t[1]))
+        for t, ln in col:
+            if isinstance(t, tuple):
+                rows.append(box(1, starts[b + 1] - ln, t[1]))
                 b += 1
+            elif t == "sp":
+                rows.append(SPACING_ROW)
             else:
-                rows.append(t[1])
+                rows.append(item_row(t))
     return rows
 
 
@@ -114,13 +144,66 @@ def balance_boxes(plans, target):
         raise ValueError("cannot reach %d boxes (have %d)" % (target, total))
 
 
+def balance_variants(tokens, free, headers):
+    """Frame variants of the laid-out tables so that the totals over all tables come out as the
+    page's artwork expects. Labels take the narrow or the wide one-line frame, whole columns take
+    the narrow (4) or wide (5) frame, and a few last boxes the short frame (7); changes go in type
+    order, so the result is the same on every run."""
+    count = Counter(t[1] for n in tokens for t in tokens[n] if isinstance(t, tuple)) + headers
+
+    def columns(n):
+        cols, cur = [], []
+        for k, t in enumerate(tokens[n]):
+            if t == "nl":
+                cols.append(cur)
+                cur = []
+            elif isinstance(t, tuple):
+                cur.append(k)
+        return cols + [cur]
+
+    def change(n, k, variant):
+        count[tokens[n][k][1]] -= 1
+        count[variant] += 1
+        tokens[n][k] = ("box", variant)
+
+    labels = [(n, k) for n in free for k, t in enumerate(tokens[n])
+              if isinstance(t, tuple) and t[1] == 2]
+    for n, k in labels[1::2]:  # the label of the second part of a serial double effect
+        if count[3] < VARIANTS[3]:
+            change(n, k, 3)
+    for n in free:
+        for col in columns(n):
+            plain = [k for k in col if tokens[n][k][1] == 4]
+            if plain and count[5] + len(plain) <= VARIANTS[5]:
+                for k in plain:
+                    change(n, k, 5)
+    for n in free:
+        for col in columns(n):
+            plain = [k for k in col if tokens[n][k][1] == 4]
+            if plain and count[5] < VARIANTS[5]:
+                change(n, plain[0], 5)
+    for n in reversed(free):
+        last = [k for k in columns(n)[-1] if tokens[n][k][1] == 4]
+        if last and count[7] < VARIANTS[7]:
+            change(n, last[-1], 7)
+    got = {v: c for v, c in count.items() if c}
+    if got != VARIANTS:
+        raise ValueError("frame variants %r, expected %r" % (got, VARIANTS))
+
+
 def build_types():
     pieces = notation.read_pieces()
     types = notation.read_types(pieces)
-    extra = extra_column_types(types)
-    plans = {fx.number: layout.plan(fx, fx.number in extra) for fx in types}
-    balance_boxes(plans, EXPECTED["boxes"])
-    tables = {fx.number: realise(fx, plans[fx.number]) for fx in types}
+    given = {fx.number: explicit_tokens(fx) for fx in types if fx.layout}
+    free = [fx for fx in types if not fx.layout]
+    extra = extra_column_types(free)
+    plans = {fx.number: layout.plan(fx, fx.number in extra) for fx in free}
+    given_boxes = sum(1 for tokens in given.values() for t in tokens if isinstance(t, tuple))
+    balance_boxes(plans, EXPECTED["boxes"] - given_boxes)
+    tokens = dict(given)
+    tokens.update((n, column_tokens(cols)) for n, cols in plans.items())
+    balance_variants(tokens, [fx.number for fx in free], Counter(1 if fx.parallel else 0 for fx in types))
+    tables = {fx.number: realise(fx, tokens[fx.number]) for fx in types}
     return pieces, types, tables
 
 

@@ -23,6 +23,7 @@ class Column:
     lead_spacing: bool = False            # an empty line 0 (under the header of wide tables)
     trail_spacing: bool = False
     variant: int = 4                      # frame variant of its boxes
+    label_variant: int = 2                # frame variant of the one-line box around a label
     first_box: bool = True
 
     def rows(self):
@@ -127,6 +128,7 @@ def plan(fx, extra_column):
         cols[0].variant = 5
         r_col = next(k for k, c in enumerate(cols) if c.segments[0][0].kind == "label")
         cols[r_col].variant = 5
+        cols[r_col].label_variant = 1
         # the trim/pan pair stands in a box of its own
         for c in (cols[0], cols[r_col]):
             segs = c.segments

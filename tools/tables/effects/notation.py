@@ -75,6 +75,7 @@ class EffectType:
     list_name: str = ""
     title: str = ""
     title_ptype: int = 0
+    layout: str = ""
     items: list = field(default_factory=list)
 
     @property
@@ -205,6 +206,8 @@ class Reader:
                 fx.list_name = rest
             elif key == "title":
                 fx.title = rest
+            elif key == "layout":
+                fx.layout = rest
             elif key == "titletype":
                 fx.title_ptype = int(rest)
             else:
