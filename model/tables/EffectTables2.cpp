@@ -227,7 +227,7 @@ const PARAMDESC TABLE_EFFECT48[45] = {
     {STR_CMNLFO_OFS, "deg", 0x17, 5, 27, 9, 4, 9, 0, -18, 18, 0, 0x0, FMT_PHASE_10STEP, nullptr, nullptr, nullptr},
     {FXSTR_NEXTLINE, FXSTR_EMPTY, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0, FXSTR_EMPTY, nullptr, nullptr, nullptr},
     {FXSTR_EMPTY, FXSTR_EMPTY, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0, FXSTR_EMPTY, nullptr, nullptr, nullptr},
-    {FXSTR_EMPTY, FXSTR_EMPTY, -1, 3, 0, 0, 0, 0, 0, 1, 10, 0, 0x4, FXSTR_EMPTY, nullptr, nullptr, nullptr},
+    {FXSTR_EMPTY, FXSTR_EMPTY, -1, 3, 0, 0, 0, 0, 0, 1, 10, 0, 0x5, FXSTR_EMPTY, nullptr, nullptr, nullptr},
     {FXNAME_WETDRY, FXSTR_EMPTY, 0x13, 5, 2, 0, 1, 7, 0, 0, 100, 0, 0x0, FMT_DRYWETSTRING, nullptr, nullptr, nullptr},
     {FXNAME_SOURCE, FXSTR_EMPTY, 0x14, 7, 26, 1, 0, 5, 0, 0, 0, 0, 0x0, FMTSTR_DYNMODSRC, nullptr, nullptr, nullptr},
     {FXNAME_AMOUNT, FXSTR_EMPTY, 0x15, 5, 27, 1, 6, 13, 0, -100, 100, 0, 0x0, FMT_SIGNED, nullptr, nullptr, nullptr},

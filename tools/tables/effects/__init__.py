@@ -128,28 +128,32 @@ def extra_column_types(types):
     return {fx.number for fx in ranked[:2]}
 
 
-def balance_boxes(plans, target):
+def balance_boxes(plans, target, weight):
     """Turns spacing-only separators into box-only ones (or back) until the box total is right;
-    the row count of every table stays."""
-    total = sum(c.boxes() for cols in plans.values() for c in cols)
+    the row count of every table stays. A table that other types copy counts once per copy."""
+    total = sum(weight[n] * c.boxes() for n, cols in plans.items() for c in cols)
     order = [(n, c, k) for n in sorted(plans) for c in plans[n] for k in range(len(c.seps))]
     frm, to = ("S", "B") if total < target else ("B", "S")
     for n, c, k in order:
         if total == target:
             break
-        if c.seps[k] == frm and c.segments[k][-1].kind != "label":
+        if c.seps[k] == frm and c.segments[k][-1].kind != "label" and weight[n] <= abs(target - total):
             c.seps[k] = to
-            total += 1 if to == "B" else -1
+            total += weight[n] if to == "B" else -weight[n]
     if total != target:
         raise ValueError("cannot reach %d boxes (have %d)" % (target, total))
 
 
-def balance_variants(tokens, free, headers):
+def balance_variants(tokens, free, headers, weight):
     """Frame variants of the laid-out tables so that the totals over all tables come out as the
     page's artwork expects. Labels take the narrow or the wide one-line frame, whole columns take
     the narrow (4) or wide (5) frame, and a few last boxes the short frame (7); changes go in type
     order, so the result is the same on every run."""
-    count = Counter(t[1] for n in tokens for t in tokens[n] if isinstance(t, tuple)) + headers
+    count = Counter(headers)
+    for n in tokens:
+        for t in tokens[n]:
+            if isinstance(t, tuple):
+                count[t[1]] += weight.get(n, 1)
 
     def columns(n):
         cols, cur = [], []
@@ -162,29 +166,29 @@ def balance_variants(tokens, free, headers):
         return cols + [cur]
 
     def change(n, k, variant):
-        count[tokens[n][k][1]] -= 1
-        count[variant] += 1
+        count[tokens[n][k][1]] -= weight[n]
+        count[variant] += weight[n]
         tokens[n][k] = ("box", variant)
 
     labels = [(n, k) for n in free for k, t in enumerate(tokens[n])
               if isinstance(t, tuple) and t[1] == 2]
     for n, k in labels[1::2]:  # the label of the second part of a serial double effect
-        if count[3] < VARIANTS[3]:
+        if count[3] + weight[n] <= VARIANTS[3]:
             change(n, k, 3)
     for n in free:
         for col in columns(n):
             plain = [k for k in col if tokens[n][k][1] == 4]
-            if plain and count[5] + len(plain) <= VARIANTS[5]:
+            if plain and count[5] + weight[n] * len(plain) <= VARIANTS[5]:
                 for k in plain:
                     change(n, k, 5)
     for n in free:
         for col in columns(n):
             plain = [k for k in col if tokens[n][k][1] == 4]
-            if plain and count[5] < VARIANTS[5]:
+            if plain and count[5] + weight[n] <= VARIANTS[5]:
                 change(n, plain[0], 5)
     for n in reversed(free):
         last = [k for k in columns(n)[-1] if tokens[n][k][1] == 4]
-        if last and count[7] < VARIANTS[7]:
+        if last and count[7] + weight[n] <= VARIANTS[7]:
             change(n, last[-1], 7)
     got = {v: c for v, c in count.items() if c}
     if got != VARIANTS:
@@ -195,14 +199,19 @@ def build_types():
     pieces = notation.read_pieces()
     types = notation.read_types(pieces)
     given = {fx.number: explicit_tokens(fx) for fx in types if fx.layout}
-    free = [fx for fx in types if not fx.layout]
+    # A type that copies another's rows copies its layout too.
+    free = [fx for fx in types if not fx.layout and not fx.copy_of]
+    weight = Counter(fx.copy_of or fx.number for fx in types)
     extra = extra_column_types(free)
     plans = {fx.number: layout.plan(fx, fx.number in extra) for fx in free}
-    given_boxes = sum(1 for tokens in given.values() for t in tokens if isinstance(t, tuple))
-    balance_boxes(plans, EXPECTED["boxes"] - given_boxes)
+    given_boxes = sum(weight[n] for n, tokens in given.items() for t in tokens if isinstance(t, tuple))
+    balance_boxes(plans, EXPECTED["boxes"] - given_boxes, weight)
     tokens = dict(given)
     tokens.update((n, column_tokens(cols)) for n, cols in plans.items())
-    balance_variants(tokens, [fx.number for fx in free], Counter(1 if fx.parallel else 0 for fx in types))
+    balance_variants(tokens, [fx.number for fx in free], Counter(1 if fx.parallel else 0 for fx in types), weight)
+    for fx in types:
+        if fx.copy_of:
+            tokens[fx.number] = tokens[fx.copy_of]
     tables = {fx.number: realise(fx, tokens[fx.number]) for fx in types}
     return pieces, types, tables
 

@@ -76,6 +76,7 @@ class EffectType:
     title: str = ""
     title_ptype: int = 0
     layout: str = ""
+    copy_of: int = 0
     items: list = field(default_factory=list)
 
     @property
@@ -174,7 +175,11 @@ class Reader:
             return self.mix(first, m[3])
         m = re.match(r"^every row but the title as in type (\d+)$", line)
         if m:
-            return list(self.types[int(m[1])].items)
+            original = self.types[int(m[1])]
+            if fx.items or original.copy_of:
+                raise ValueError("%s: a copy takes every row of a type of its own" % where)
+            fx.copy_of = original.number
+            return list(original.items)
         m = re.match(r"^rows of the L half as in type (\d+)$", line)
         if m:
             items = self.types[int(m[1])].items
