@@ -182,9 +182,8 @@ TEST_P(EveryEffectTable, KeepsTheConventionsOfHeaderTitleAndBlock) {
   for (unsigned b = 32; b < kBlock; ++b) EXPECT_EQ(VINITCHUNK_FX[kBlock * type + b], 0) << "byte " << b;
 }
 
-TEST_P(EveryEffectTable, InitialBlockReadsBackAsTheDefaultsOfFieldsOfTheirOwn) {
-  const unsigned type = GetParam();
-  if (type == 1) GTEST_SKIP() << "type 1 starts from the synthesizer's own block";
+// Type 1 starts from the synthesizer's own block (tested below); the others from their defaults.
+void ExpectBlockHoldsDefaults(unsigned type) {
   const TABLEDESC& table = TABLEARRAY_FX[type];
   const std::uint8_t* block = VINITCHUNK_FX + kBlock * type;
   std::vector<int> owners(256, 0);
@@ -200,8 +199,12 @@ TEST_P(EveryEffectTable, InitialBlockReadsBackAsTheDefaultsOfFieldsOfTheirOwn) {
     bool shared = false;
     for (unsigned b = 0; b < 256; ++b) shared |= bits[b] && owners[b] > 1;
     if (shared) continue;  // rows whose bits overlap another row's hold whichever came last
-    EXPECT_EQ(FieldValue(block, row), row.defaultValue) << "row " << i << " " << row.name;
+    EXPECT_EQ(FieldValue(block, row), row.defaultValue) << "type " << type << " row " << i << " " << row.name;
   }
+}
+
+TEST(EffectTables, InitialBlocksReadBackAsTheDefaultsOfFieldsOfTheirOwn) {
+  for (unsigned type = 2; type < kTypes; ++type) ExpectBlockHoldsDefaults(type);
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, EveryEffectTable, ::testing::Range(1u, kTypes));
@@ -328,6 +331,14 @@ TEST(EffectTables, BlockOfTypeOneStartsTheCompressorAsTheSynthesizerDoes) {
   }
 }
 
+// Texts by content: a text of a row's own may be stored once per translation unit.
+bool SameRow(const PARAMDESC& a, const PARAMDESC& b) {
+  return std::strcmp(a.name, b.name) == 0 && std::strcmp(a.unit, b.unit) == 0 && std::strcmp(a.format, b.format) == 0 &&
+         a.id == b.id && a.ptype == b.ptype && a.atype == b.atype && a.offset == b.offset && a.firstBit == b.firstBit &&
+         a.lastBit == b.lastBit && a.defaultValue == b.defaultValue && a.minValue == b.minValue &&
+         a.maxValue == b.maxValue && a.value == b.value && a.flags == b.flags;
+}
+
 TEST(EffectTables, CopiedTypesDifferOnlyInTheirTitle) {
   const struct {
     unsigned type, original;
@@ -338,7 +349,7 @@ TEST(EffectTables, CopiedTypesDifferOnlyInTheirTitle) {
     ASSERT_EQ(a.count, b.count) << c.type;
     EXPECT_STRNE(a.rows[1].name, b.rows[1].name) << c.type;
     for (unsigned i = 2; i < a.count; ++i) {
-      EXPECT_EQ(std::memcmp(&a.rows[i], &b.rows[i], sizeof(PARAMDESC)), 0) << c.type << " row " << i;
+      EXPECT_TRUE(SameRow(a.rows[i], b.rows[i])) << c.type << " row " << i;
     }
   }
 }

@@ -263,6 +263,17 @@ def check(pieces, types, tables):
             raise ValueError("piece %s is used by %d rows, expected %d" % (name, uses[name], count))
 
 
+def check_list_names(types, type_list):
+    """Each type's name (or list name) is the line "NNN:name" of the sound sections' type list."""
+    lines = enumtext.lines(type_list)
+    if len(lines) != NUM_FX:
+        raise ValueError("the effect type list has %d lines" % len(lines))
+    for fx in types:
+        want = "%03d:%s" % (fx.number, fx.list_name or fx.name)
+        if lines[fx.number].rstrip(" ") != want:
+            raise ValueError("type list line %r, table says %r" % (lines[fx.number], want))
+
+
 def init_blocks(types):
     """Block 0 empty, block 1 as the synthesizer starts it, the others from the rows' defaults."""
     data = bytearray(BLOCK * NUM_FX)
@@ -307,5 +318,10 @@ def family():
     for fx in types:
         unit = "EffectTables%d.cpp" % (1 + (fx.number - 1) * TABLE_UNITS // 170)
         out.append(Table(table_name(fx.number), tables[fx.number], fx.rows, BLOCK, unit))
-    images = [Image("VINITCHUNK_FX", init_blocks(types), "EffectInitBlocks.cpp")]
+    blocks = init_blocks(types)
+
+    def image(registry):
+        check_list_names(types, registry.text(Fmt("FMTSTR_EFFECTTYPE")))
+        return Image("VINITCHUNK_FX", blocks, "EffectInitBlocks.cpp")
+    images = [image]
     return Family(formats, out, images, files={"EffectDirectory.cpp": directory_unit(NUM_FX, [len(t.rows) for t in out])})
