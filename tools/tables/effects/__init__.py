@@ -1,5 +1,6 @@
 """The effect side: the 170 effect tables with their layout rows, the empty table of type 0, the
 shared effect texts, the initial parameter blocks and the directory from type to table."""
+import dataclasses
 from collections import Counter
 
 from tablelib import cemit, enumtext, fields
@@ -33,9 +34,6 @@ EXPECTED = {
 VARIANTS = {0: 125, 1: 90, 2: 45, 3: 19, 4: 684, 5: 588, 7: 8}
 TABLE_UNITS = 4
 
-layout.PAN_REF = notation.PAN
-
-
 def box(width, height, variant):
     return Row(id=-1, ptype=3, min=width, max=height, flags=variant, name=EMPTY, unit=EMPTY, format=EMPTY)
 
@@ -43,9 +41,8 @@ def box(width, height, variant):
 def item_row(item):
     if item.kind != "param":
         return Row(id=-1, ptype=item.ptype, name=item.name, unit=EMPTY, format=EMPTY)
-    return Row(id=item.id, ptype=item.ptype, atype=item.atype, offset=item.offset, first=item.first,
-               last=item.last, default=item.default, min=item.min, max=item.max, value=item.value,
-               flags=0, format=item.format, name=item.name, unit=item.unit or EMPTY)
+    columns = {f.name: getattr(item, f.name) for f in dataclasses.fields(Row)}
+    return Row(**dict(columns, unit=item.unit or EMPTY))
 
 
 def column_tokens(cols):
@@ -57,7 +54,7 @@ def column_tokens(cols):
         if col.lead_spacing:
             tokens.append("sp")
         for s, seg in enumerate(col.segments):
-            sep = col.seps[s - 1] if s > 0 else ("B" if col.first_box else "")
+            sep = col.seps[s - 1] if s > 0 else "B"
             if "S" in sep:
                 tokens.append("sp")
             if "B" in sep:

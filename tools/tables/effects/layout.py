@@ -13,6 +13,8 @@ decide how many separators are boxes rather than spacing.
 """
 from dataclasses import dataclass, field
 
+from .notation import PAN
+
 PAGE_LINES = 11
 
 
@@ -24,16 +26,15 @@ class Column:
     trail_spacing: bool = False
     variant: int = 4                      # frame variant of its boxes
     label_variant: int = 2                # frame variant of the one-line box around a label
-    first_box: bool = True
 
     def rows(self):
-        n = int(self.lead_spacing) + int(self.trail_spacing) + int(self.first_box)
+        n = int(self.lead_spacing) + int(self.trail_spacing) + 1  # the box of the first segment
         n += sum(len(s) for s in self.segments)
         n += sum({"SB": 2, "S": 1, "B": 1, "": 0}[k] for k in self.seps)
         return n
 
     def boxes(self):
-        return int(self.first_box) + sum(1 for k in self.seps if "B" in k)
+        return 1 + sum(1 for k in self.seps if "B" in k)
 
 
 def is_heading(item):
@@ -112,10 +113,8 @@ def plan(fx, extra_column):
         cut = next(k for k, i in enumerate(fx.items) if i.kind == "label" and i.name.startswith("R>["))
         halves = [fx.items[:cut], fx.items[cut:]]
         runs = []
-        for h, half in enumerate(halves):
-            mix = next(k for k in range(len(half)) if is_mix_start(half, k) or
-                       (half[k].kind == "param" and str(getattr(half[k].name, "name", half[k].name)) in
-                        ("FXNAME_WETDRY",) and h == 1))
+        for half in halves:
+            mix = next(k for k in range(len(half)) if is_mix_start(half, k))
             runs += [half[:mix], half[mix:]]
         if extra_column:
             # the longest run takes two columns
@@ -134,7 +133,7 @@ def plan(fx, extra_column):
             segs = c.segments
             first = 1 if segs[0][0].kind == "label" else 0
             seg = segs[first]
-            pan = next((k for k, i in enumerate(seg) if i.format == PAN_REF), None)
+            pan = next((k for k, i in enumerate(seg) if i.format == PAN), None)
             if pan is not None and pan + 1 < len(seg):
                 segs[first:first + 1] = [seg[:pan + 1], seg[pan + 1:]]
         ncol = len(cols) - 1
@@ -149,9 +148,6 @@ def plan(fx, extra_column):
         c.seps = [("B" if c.segments[k][-1].kind == "label" else "SB") for k in range(len(c.segments) - 1)]
     fit(cols, budget)
     return cols
-
-
-PAN_REF = None  # set by the package: the Fmt of the pan format
 
 
 def free_seps(cols):

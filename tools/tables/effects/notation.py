@@ -3,9 +3,9 @@ caption rows and label rows, in page order, with the shorthands (mix groups, cop
 L halves) expanded. Layout rows are added later by layout.py."""
 import os
 import re
-from dataclasses import dataclass, field, replace
+from dataclasses import dataclass, field
 
-from tablelib.rows import Fmt
+from tablelib.rows import Fmt, Row
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -46,23 +46,11 @@ def unescape(text):
 
 
 @dataclass(frozen=True)
-class Item:
-    """A row of an effect table that the notation lists: kind "param", "caption" or "label".
-    `name` and `format` are texts or Fmt references to shared pieces."""
-    kind: str
-    name: object
-    unit: str = ""
-    id: int = -1
-    ptype: int = 0
-    atype: int = 0
-    offset: int = 0
-    first: int = 0
-    last: int = 0
-    default: int = 0
-    min: int = 0
-    max: int = 0
-    value: int = 0
-    format: object = ""
+class Item(Row):
+    """A row of an effect table that the notation lists: kind "param", "caption" or "label";
+    `overlaps` marks a parameter whose bits overlap another row's. Names and formats are texts or
+    Fmt references to shared pieces; labels and captions keep id -1."""
+    kind: str = "param"
     overlaps: bool = False
 
 
@@ -147,26 +135,31 @@ class Reader:
         fmt = self.format_ref(m["format"], ptype, lo, where)
         # The stored value column follows the default, except in the pan rows.
         value = 0 if fmt == PAN else default
-        return Item("param", self.name_ref(m["name"]), m["unit"] or "", int(m["id"]), ptype,
-                    STORAGE[m["code"]], int(m["offset"]), int(m["first"]), int(m["last"]), default,
-                    lo, hi, value, fmt, m["over"] is not None)
+        return Item(name=self.name_ref(m["name"]), unit=m["unit"] or "", id=int(m["id"]), ptype=ptype,
+                    atype=STORAGE[m["code"]], offset=int(m["offset"]), first=int(m["first"]),
+                    last=int(m["last"]), default=default, min=lo, max=hi, value=value, format=fmt,
+                    overlaps=m["over"] is not None)
 
     def mix(self, first, variant):
+        """Wet/Dry, Source and Amount at ids first..first+2: A with an unsigned Wet/Dry in byte 0,
+        B with a signed one that reaches into byte 1."""
+        def row(k, name, ptype, atype, offset, bits, lo, hi, fmt):
+            return Item(name=self.name_ref(name), id=first + k, ptype=ptype, atype=atype, offset=offset,
+                        first=bits[0], last=bits[1], min=lo, max=hi, format=fmt)
         if variant == "A":
-            return [Item("param", self.name_ref("Wet/Dry"), "", first, 5, 2, 0, 1, 7, 0, 0, 100, 0, DRYWET),
-                    Item("param", self.name_ref("Source"), "", first + 1, 7, 26, 1, 0, 5, format=DYNMODSRC),
-                    Item("param", self.name_ref("Amount"), "", first + 2, 5, 27, 1, 6, 13, 0, -100, 100, 0,
-                         SIGNED)]
-        return [Item("param", self.name_ref("Wet/Dry"), "", first, 5, 27, 0, 1, 8, 0, -100, 100, 0, DRYWET3),
-                Item("param", self.name_ref("Source"), "", first + 1, 7, 26, 1, 1, 6, format=DYNMODSRC),
-                Item("param", self.name_ref("Amount"), "", first + 2, 5, 27, 1, 7, 14, 0, -100, 100, 0, SIGNED)]
+            return [row(0, "Wet/Dry", 5, 2, 0, (1, 7), 0, 100, DRYWET),
+                    row(1, "Source", 7, 26, 1, (0, 5), 0, 0, DYNMODSRC),
+                    row(2, "Amount", 5, 27, 1, (6, 13), -100, 100, SIGNED)]
+        return [row(0, "Wet/Dry", 5, 27, 0, (1, 8), -100, 100, DRYWET3),
+                row(1, "Source", 7, 26, 1, (1, 6), 0, 0, DYNMODSRC),
+                row(2, "Amount", 5, 27, 1, (7, 14), -100, 100, SIGNED)]
 
     def item_lines(self, fx, line):
         where = "type %03d" % fx.number
         if line.startswith('"'):
             text = unescape(line[1:-1])
             kind = "label" if text.startswith("[") or text.startswith("R>[") else "caption"
-            return [Item(kind, self.name_ref(text), ptype=0 if kind == "label" else 1)]
+            return [Item(kind=kind, name=self.name_ref(text), id=-1, ptype=0 if kind == "label" else 1)]
         m = MIX_RE.match(line)
         if m:
             first, last = int(m[1]), int(m[2])
@@ -223,7 +216,3 @@ class Reader:
 def read_types(pieces):
     names = {text: name for name, _, text in pieces if name.startswith(("STR_", "FXNAME_"))}
     return Reader(names).read()
-
-
-def with_items(fx, items):
-    return replace(fx, items=items)
