@@ -129,8 +129,10 @@ def balance_boxes(plans, target, weight):
     """Turns spacing-only separators into box-only ones (or back) until the box total is right;
     the row count of every table stays. A table that other types copy counts once per copy."""
     total = sum(weight[n] * c.boxes() for n, cols in plans.items() for c in cols)
-    order = [(n, c, k) for n in sorted(plans) for c in plans[n] for k in range(len(c.seps))]
     frm, to = ("S", "B") if total < target else ("B", "S")
+    # Boxes in place of empty lines go to the tallest columns first, so that they fit the page.
+    order = sorted(((n, c, k) for n in sorted(plans) for c in plans[n] for k in range(len(c.seps))),
+                   key=lambda nck: -nck[1].lines() if frm == "S" else nck[1].lines())
     for n, c, k in order:
         if total == target:
             break

@@ -33,6 +33,11 @@ class Column:
         n += sum({"SB": 2, "S": 1, "B": 1, "": 0}[k] for k in self.seps)
         return n
 
+    def lines(self):
+        """Lines the column uses on the page (boxes use none)."""
+        n = int(self.lead_spacing) + int(self.trail_spacing) + sum(len(s) for s in self.segments)
+        return n + sum(1 for k in self.seps if "S" in k)
+
     def boxes(self):
         return 1 + sum(1 for k in self.seps if "B" in k)
 
@@ -159,14 +164,16 @@ def fit(cols, budget):
     def total():
         return sum(c.rows() for c in cols)
 
-    # Too many rows: lighten separators (SB -> S), then drop them (S -> "").
+    # Too many rows: lighten separators (SB -> S), then drop them (S -> ""), tallest columns first.
     for target_from, target_to in (("SB", "S"), ("S", "")):
-        for c, k in reversed(free_seps(cols)):
+        seps = sorted(reversed(free_seps(cols)), key=lambda ck: -ck[0].lines())
+        for c, k in seps:
             if total() <= budget:
                 break
             if c.seps[k] == target_from:
                 c.seps[k] = target_to
-    # Too few: split the longest uncut runs (spacing and a new box), then a single spacing.
+    # Too few: split the longest uncut run of the shortest column (spacing and a new box), then a
+    # single spacing.
     guard = 0
     while total() < budget:
         guard += 1
@@ -178,14 +185,15 @@ def fit(cols, budget):
             for s, seg in enumerate(c.segments):
                 if seg[0].kind == "label" or len(seg) < 2:
                     continue
-                if best is None or len(seg) > len(best[0].segments[best[1]]):
-                    best = (c, s)
+                key = (c.lines(), -len(seg))
+                if best is None or key < best[2]:
+                    best = (c, s, key)
         if best is None:
             cols[-1].trail_spacing = True
             if total() < budget:
                 raise ValueError("cannot lay out table")
             continue
-        c, s = best
+        c, s, _ = best
         seg = c.segments[s]
         half = (len(seg) + 1) // 2
         c.segments[s:s + 1] = [seg[:half], seg[half:]]
