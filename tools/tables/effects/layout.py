@@ -16,6 +16,7 @@ from dataclasses import dataclass, field
 from .notation import PAN
 
 PAGE_LINES = 11
+GROUP_COST = 1  # lines a column may grow to keep a caption group whole
 
 
 @dataclass
@@ -55,6 +56,32 @@ def is_mix_start(items, k):
         and str(getattr(items[k].name, "name", items[k].name)) in ("FXNAME_WETDRY", "Wet/Dry")
 
 
+def text_of(item):
+    return getattr(item.name, "name", item.name)
+
+
+def is_modulated_start(items, k):
+    """A parameter followed by its modulation Source and Amount: a group of three."""
+    return (k + 2 < len(items) and items[k].kind == "param" and
+            text_of(items[k + 1]) in ("FXNAME_SOURCE", "Source") and text_of(items[k + 2]) in ("FXNAME_AMOUNT", "Amount"))
+
+
+def cut_choices(items):
+    """Where a run may be cut in two, best first as seen from its middle: never inside a group of
+    three or right after a caption; cuts before a group or a caption come first."""
+    inside = set()
+    for k in range(len(items)):
+        if is_mix_start(items, k) or is_modulated_start(items, k):
+            inside.update((k + 1, k + 2))
+        if is_heading(items[k]):
+            inside.add(k + 1)
+    starts = {k for k in range(len(items)) if is_heading(items[k]) or is_mix_start(items, k) or
+              is_modulated_start(items, k)}
+    middle = len(items) / 2
+    return sorted((k for k in range(1, len(items)) if k not in inside),
+                  key=lambda k: (k not in starts, abs(k - middle), k))
+
+
 def natural_segments(items):
     """Segments cut before every caption or label and before a mix group; a label stands in a
     segment of its own (it gets a one-line box)."""
@@ -68,7 +95,7 @@ def natural_segments(items):
 
 def split_columns(items, count):
     """Contiguous runs of items for `count` columns, as even in lines as possible, cutting before a
-    caption or a mix group where that costs no more than one line."""
+    caption or a mix group where that costs no more than GROUP_COST lines."""
     n = len(items)
     if count <= 1:
         return [items]
@@ -94,7 +121,9 @@ def split_columns(items, count):
             for c in full:
                 heights.append(cost(lo, c))
                 lo = c
-            score = (max(heights), -sum(1 for c in cuts if c in preferred), sum(heights[:-1]))
+            # A cut inside a group costs as much as GROUP_COST more lines in the tallest column.
+            split_groups = sum(1 for c in cuts if c not in preferred)
+            score = (max(heights) + GROUP_COST * split_groups, split_groups, sum(heights[:-1]))
             if best is None or score < best[0]:
                 best = (score, full)
             return
@@ -172,8 +201,8 @@ def fit(cols, budget):
                 break
             if c.seps[k] == target_from:
                 c.seps[k] = target_to
-    # Too few: split the longest uncut run of the shortest column (spacing and a new box), then a
-    # single spacing.
+    # Too few: split the longest uncut run of a column with room left (spacing and a new box),
+    # then a single spacing.
     guard = 0
     while total() < budget:
         guard += 1
@@ -183,9 +212,9 @@ def fit(cols, budget):
         best = None
         for c in cols:
             for s, seg in enumerate(c.segments):
-                if seg[0].kind == "label" or len(seg) < 2:
+                if seg[0].kind == "label" or not cut_choices(seg):
                     continue
-                key = (c.lines(), -len(seg))
+                key = (c.lines() >= PAGE_LINES - 1, -len(seg), c.lines())
                 if best is None or key < best[2]:
                     best = (c, s, key)
         if best is None:
@@ -195,7 +224,7 @@ def fit(cols, budget):
             continue
         c, s, _ = best
         seg = c.segments[s]
-        half = (len(seg) + 1) // 2
+        half = cut_choices(seg)[0]
         c.segments[s:s + 1] = [seg[:half], seg[half:]]
         c.seps.insert(s, "SB" if need >= 2 else "S")
     if total() != budget:
