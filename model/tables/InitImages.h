@@ -12,5 +12,6 @@ extern const std::uint8_t INITCHUNK_FMOTION[12288];
 extern const std::uint8_t INITCHUNK_SETUP[661];
 extern const std::uint8_t INITCHUNK_RTCTL[17];
 extern const std::uint8_t VINITCHUNK_DRUMKIT_Z6200[115416];
+extern const std::uint8_t VINITCHUNK_FX[10944];
 
 }  // namespace Z6200
