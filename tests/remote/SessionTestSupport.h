@@ -24,6 +24,8 @@ class TestTransport : public CRemoteMIDISessionBase {
 public:
     std::uint32_t m_dumpEstimate = 20000;
 
+    ~TestTransport() override { StopSender(); }  // as the transport's disconnect does, before its parts go
+
     struct Parsed {
         Bytes header;
         Bytes body;
