@@ -3,25 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "remote/CriticalSectionLock.h"
 #include "remote/LinkTime.h"
 #include "remote/RemoteStatus.h"
 
 namespace Z6200 {
-
-namespace {
-
-class CLock {
-public:
-    explicit CLock(CHfcCriticalSection& lock) : m_lock(lock) { m_lock.Lock(); }
-    ~CLock() { m_lock.Unlock(); }
-    CLock(const CLock&) = delete;
-    CLock& operator=(const CLock&) = delete;
-
-private:
-    CHfcCriticalSection& m_lock;
-};
-
-}  // namespace
 
 ProgressWithUI::ProgressWithUI() : m_window(AsyncProgressUICreate()), m_disp(AsyncDispatchCreate())
 {
@@ -44,7 +30,7 @@ ProgressWithUI::~ProgressWithUI()
 void ProgressWithUI::Initialize(bool standalone)
 {
     {
-        CLock lock(m_lock);
+        CCriticalSectionLock lock(m_lock);
         m_standalone = standalone;
     }
     if (m_shown)
@@ -73,7 +59,7 @@ bool ProgressWithUI::UIConfigure(const char* text, std::uint32_t range, std::uin
     if (!m_shown)
         return false;
     {
-        CLock lock(m_lock);
+        CCriticalSectionLock lock(m_lock);
         m_text = text ? text : "Transferring...";
         m_range = std::max<std::uint32_t>(range, 1);
         m_scale = std::max<std::uint32_t>(scale, 1);
@@ -96,7 +82,7 @@ void ProgressWithUI::NotifyPos(std::uint32_t total, std::uint32_t position, cons
 {
     if (!m_shown || !m_window)
         return;
-    CLock lock(m_lock);
+    CCriticalSectionLock lock(m_lock);
     const std::uint32_t level = Level(total, position, m_range, m_scale, m_offset);
     std::string shown = m_text + "\n";
     if (text) {
@@ -111,7 +97,7 @@ void ProgressWithUI::NotifyPos(std::uint32_t total, std::uint32_t position, cons
 
 void ProgressWithUI::NotifyEnd(std::int32_t status)
 {
-    CLock lock(m_lock);
+    CCriticalSectionLock lock(m_lock);
     if (m_result != kStatusWaiting && status != kStatusCanceled)
         return;
     m_result = status;
@@ -123,7 +109,7 @@ void ProgressWithUI::NotifyEnd(std::int32_t status)
 
 void ProgressWithUI::MarkRunning()
 {
-    CLock lock(m_lock);
+    CCriticalSectionLock lock(m_lock);
     m_result = kStatusWaiting;
     m_modal = false;
     m_done.Reset();
@@ -133,7 +119,7 @@ std::int32_t ProgressWithUI::Wait(std::uint32_t ms, bool modal)
 {
     bool runModal = false;
     {
-        CLock lock(m_lock);
+        CCriticalSectionLock lock(m_lock);
         m_modal = modal;
         if (m_result != kStatusWaiting)
             return m_result;  // the end came before the wait
@@ -145,14 +131,14 @@ std::int32_t ProgressWithUI::Wait(std::uint32_t ms, bool modal)
         m_disp->SetTimerPeriod(m_timer, kTimerPeriodMs);
         const bool ran = m_window->RunModal();
         m_disp->SetTimerPeriod(m_timer, 0);
-        CLock lock(m_lock);
+        CCriticalSectionLock lock(m_lock);
         if (!ran)
             m_result = kStatusFailed;
         m_modal = false;
         return m_result;
     }
     const bool ended = m_done.Wait(ms);
-    CLock lock(m_lock);
+    CCriticalSectionLock lock(m_lock);
     if (!ended && m_result == kStatusWaiting)
         m_result = kStatusTimeout;
     m_modal = false;
@@ -161,13 +147,13 @@ std::int32_t ProgressWithUI::Wait(std::uint32_t ms, bool modal)
 
 void ProgressWithUI::RestartClock()
 {
-    CLock lock(m_lock);
+    CCriticalSectionLock lock(m_lock);
     m_start = LinkMilliseconds();
 }
 
 std::int32_t ProgressWithUI::Result()
 {
-    CLock lock(m_lock);
+    CCriticalSectionLock lock(m_lock);
     return m_result;
 }
 
@@ -178,7 +164,7 @@ void ProgressWithUI::OnAsyncTimer(long timerId)
     const std::uint32_t now = LinkMilliseconds();
     bool expired = false;
     {
-        CLock lock(m_lock);
+        CCriticalSectionLock lock(m_lock);
         if (now - m_start >= m_timeout) {
             if (now > m_start)
                 expired = true;
