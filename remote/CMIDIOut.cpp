@@ -19,7 +19,8 @@ bool CMIDIOut::Open(const MIDIDevKey* key, int a, int b, int capacity)
 {
     if (m_running.load())
         Close();
-    if (!key || !m_port)
+    // Only the synthesizer's own endpoints and those of its maker have a port here.
+    if (!key || !m_port || (key->devType != kDevTypeSynth && key->devType != kDevTypeMaker))
         return false;
     m_devType = key->devType;
     if (!m_port->Open(key, a, b))

@@ -89,7 +89,8 @@ void ProgressWithUI::NotifyPos(std::uint32_t total, std::uint32_t position, cons
         shown += text;
     } else {
         char percent[32];
-        std::snprintf(percent, sizeof percent, "%u %%", std::min<std::uint32_t>(level * 100 / m_range, 100));
+        // The share of the bar: a range of items other than kSteps must not read as 100 % at the first item.
+        std::snprintf(percent, sizeof percent, "%u %%", std::min<std::uint32_t>(level * 100 / kSteps, 100));
         shown += percent;
     }
     m_window->NotifyProgress(shown.c_str(), kSteps, static_cast<int>(level));
@@ -137,7 +138,15 @@ std::int32_t ProgressWithUI::Wait(std::uint32_t ms, bool modal)
         m_modal = false;
         return m_result;
     }
-    const bool ended = m_done.Wait(ms);
+    // Without a window there is no timer: a wait during which progress was reported starts again, so a long dump
+    // that keeps arriving does not time out.
+    bool ended = false;
+    for (;;) {
+        const std::uint32_t restarts = m_restarts.load();
+        ended = m_done.Wait(ms);
+        if (ended || m_restarts.load() == restarts)
+            break;
+    }
     CCriticalSectionLock lock(m_lock);
     if (!ended && m_result == kStatusWaiting)
         m_result = kStatusTimeout;
@@ -147,6 +156,7 @@ std::int32_t ProgressWithUI::Wait(std::uint32_t ms, bool modal)
 
 void ProgressWithUI::RestartClock()
 {
+    ++m_restarts;
     CCriticalSectionLock lock(m_lock);
     m_start = LinkMilliseconds();
 }

@@ -367,7 +367,29 @@ TEST_F(Progress, LevelsCountAZeroTotalAsOneAndStayWithinTheWindowsRange)
     m_progress.NotifyPos(0, 5, nullptr);
     m_loop.RunUntilIdle();
     EXPECT_EQ(m_windows.Last().text, "Transferring...\n100 %");
+    // Item 3 of 4 just begun: half the bar, and the text says so rather than 100 %.
+    ASSERT_TRUE(m_progress.UIConfigure("Items", 4, 1, 2));
+    m_progress.NotifyPos(100, 0, nullptr);
+    m_loop.RunUntilIdle();
+    EXPECT_EQ(m_windows.Last().text, "Items\n50 %");
+    EXPECT_EQ(m_windows.Last().value, 50);
     m_progress.UIDeactivate();
+}
+
+TEST_F(Progress, AWaitWithoutAWindowLastsWhileProgressKeepsComing)
+{
+    m_progress.MarkRunning();
+    auto reporter = std::async(std::launch::async, [&] {
+        for (int i = 0; i < 8; ++i) {
+            std::this_thread::sleep_for(20ms);
+            m_progress.RestartClock();
+        }
+        m_progress.NotifyEnd(kStatusOK);
+    });
+    EXPECT_EQ(m_progress.Wait(50, false), kStatusOK);  // 160 ms in all, never 50 without progress
+    reporter.get();
+    m_progress.MarkRunning();
+    EXPECT_EQ(m_progress.Wait(30, false), kStatusTimeout);
 }
 
 }  // namespace
