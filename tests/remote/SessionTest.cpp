@@ -135,6 +135,33 @@ TEST_F(Sessions, ARequestEndsOnItsReplyWithTheBodyUnpacked)
     EXPECT_EQ(parsed[0].body, body);
 }
 
+TEST_F(Sessions, AReceiveSessionPausesBeforeItsRequest)
+{
+    PauseRecorder pauses;
+    m_device.SetResponder([&](const Bytes&) {
+        return std::vector<Bytes>{Concat({kDumpHeader, Packed(RandomBytes(100)), {0xF7}})};
+    });
+    EXPECT_EQ(Request(13, 2000), kStatusOK);
+    EXPECT_EQ(Request(5, 2000), kStatusOK);
+    EXPECT_EQ(pauses.Requested(), std::vector<unsigned>{5});  // only the session with receive progress
+}
+
+TEST_F(Sessions, ACancelledTransferRefusesFurtherSessionsUntilItsWindowCloses)
+{
+    UseWindows(ProgressWindowDouble::Mode::Opens);
+    m_windows->PressCancelWhen([](const ProgressWindowDouble::State& state) { return state.shown; });
+    ASSERT_TRUE(m_transport->UIActivate());
+    m_loop.RunUntilIdle();
+    EXPECT_TRUE(m_transport->UIIsAborted());
+    EXPECT_EQ(Request(5, 1000), kStatusCanceled);
+    ASSERT_TRUE(m_device.WaitPackets(1));
+    m_device.m_system->Flush();
+    EXPECT_EQ(m_device.Received(), (std::vector<Bytes>{{0xB0, 0x78, 0x00}}));  // the window's All Sound Off only
+    m_transport->UIDeactivate();
+    EXPECT_FALSE(m_transport->UIIsAborted());
+    EXPECT_EQ(Request(5, 30), kStatusTimeout);
+}
+
 TEST_F(Sessions, AnErrorReplyEndsWithTheSynthesizersCodeOrFails)
 {
     struct Case {
