@@ -87,7 +87,7 @@ void fixInsertFxBuses(Bytes& d)
         clampField(d[93 + 76 * e], 0x0F, 7, kInsertFxBusSelect);
 }
 
-void fixArpeggiatorSwitch(Bytes& d)
+void foldBits1And2Of695(Bytes& d)
 {
     d[695] = static_cast<unsigned char>((d[695] & ~0x06) | ((d[695] & 0x06) ? 0x02 : 0x00));
 }
@@ -122,7 +122,7 @@ void W25880PcmProgramStorage::convertToZ6200Version2(EPcmSet target, Z6200PcmPro
     clampField(d[3247], 0x3F, 13, kDrumTrackBusSelect);
     for (std::size_t i = 3242; i <= 3246; ++i)
         clampField(d[i], 0xFF, 12, kBusSelect);
-    fixArpeggiatorSwitch(d);
+    foldBits1And2Of695(d);
     if (foreignProgramBank(d[3251]))
     {
         d[3251] = 16;
@@ -176,7 +176,7 @@ void W25880CombinationStorage::convertToZ6200Version2(EPcmSet target, Z6200Combi
     fixInsertFxBuses(d);
     clearFieldFrom(d[5614], 0x1F, 9);
     clearFieldFrom(d[5615], 0x1F, 9);
-    fixArpeggiatorSwitch(d);
+    foldBits1And2Of695(d);
     for (int t = 0; t < 16; ++t)
     {
         std::size_t b = 5700 + 112 * t;
