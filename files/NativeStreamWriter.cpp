@@ -33,6 +33,22 @@ public:
         m_stream.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     void block(std::size_t offset, std::size_t size) { SaveVSTParameterBlock(m_stream, m_image + offset, size); }
+    // A preset: the current sound's record and its selection.
+    void currentSound(std::size_t record, std::size_t size, std::size_t selection)
+    {
+        slice(record, size);
+        slice(selection, Slices::kSelectionSize);
+    }
+    // The three current sounds and their selections, as the all-data and bank-chunk bodies hold them.
+    void currentState()
+    {
+        slice(Slices::kCurrentCombi, kCombiSize);
+        slice(Slices::kCurrentSong, kCombiSize);
+        slice(Slices::kCurrentProgram, kProgSize);
+        slice(Slices::kCombiSelection, Slices::kSelectionSize);
+        slice(Slices::kSongSelection, Slices::kSelectionSize);
+        slice(Slices::kProgSelection, Slices::kSelectionSize);
+    }
 
     // The state byte, three zero bytes and the knob state that close the all-data and bank-chunk bodies.
     void stateAndKnobs(const RTCSTAT& rtcStat)
@@ -92,12 +108,7 @@ bool writeBankChunk(CBodyWriter& out, const PERSISTPARAMS& params)
         out.block(Slices::kDrumKits, f.drumKitCount * kDrumKitSize);
     if (f.formantMotionCount != 0)
         out.block(Slices::kFormantMotions, f.formantMotionCount * kFormantMotionSize);
-    out.slice(Slices::kCurrentCombi, kCombiSize);
-    out.slice(Slices::kCurrentSong, kCombiSize);
-    out.slice(Slices::kCurrentProgram, kProgSize);
-    out.slice(Slices::kCombiSelection, Slices::kSelectionSize);
-    out.slice(Slices::kSongSelection, Slices::kSelectionSize);
-    out.slice(Slices::kProgSelection, Slices::kSelectionSize);
+    out.currentState();
     if (f.global != 0)
     {
         out.slice(Slices::kGlobal, kGlobalSize);
@@ -114,12 +125,7 @@ void writeAllData(CBodyWriter& out, const PERSISTPARAMS& params)
     out.slice(Slices::kPrograms, kImageProgBankCount * Slices::kProgSlotSize);
     out.slice(Slices::kDrumKits, Slices::kDrumKitsSize);
     out.slice(Slices::kFormantMotions, Slices::kFormantMotionsSize);
-    out.slice(Slices::kCurrentCombi, kCombiSize);
-    out.slice(Slices::kCurrentSong, kCombiSize);
-    out.slice(Slices::kCurrentProgram, kProgSize);
-    out.slice(Slices::kCombiSelection, Slices::kSelectionSize);
-    out.slice(Slices::kSongSelection, Slices::kSelectionSize);
-    out.slice(Slices::kProgSelection, Slices::kSelectionSize);
+    out.currentState();
     out.slice(Slices::kGlobal, kGlobalSize);
     out.zeros(2);
     out.stateAndKnobs(params.rtcStat);
@@ -169,18 +175,15 @@ bool writeBody(CBodyWriter& out, const PERSISTPARAMS& params, bool& noTrailer)
     }
     case kFTypeProgram:
     case kFTypeWrappedProgram:
-        out.slice(Slices::kCurrentProgram, kProgSize);
-        out.slice(Slices::kProgSelection, Slices::kSelectionSize);
+        out.currentSound(Slices::kCurrentProgram, kProgSize, Slices::kProgSelection);
         return true;
     case kFTypeCombination:
     case kFTypeWrappedCombination:
-        out.slice(Slices::kCurrentCombi, kCombiSize);
-        out.slice(Slices::kCombiSelection, Slices::kSelectionSize);
+        out.currentSound(Slices::kCurrentCombi, kCombiSize, Slices::kCombiSelection);
         return true;
     case kFTypeSong:
     case kFTypeWrappedSong:
-        out.slice(Slices::kCurrentSong, kCombiSize);
-        out.slice(Slices::kSongSelection, Slices::kSelectionSize);
+        out.currentSound(Slices::kCurrentSong, kCombiSize, Slices::kSongSelection);
         return true;
     case kFTypeAllDrumKits:
         out.slice(Slices::kDrumKits, Slices::kDrumKitsSize);

@@ -22,50 +22,43 @@ constexpr std::size_t kMultisampleStride = 8;
 constexpr std::size_t kTimbres = 5700;
 constexpr std::size_t kTimbreSize = 112;
 constexpr int kTimbreCount = 16;
+constexpr int kProgramModules = 1;
 constexpr int kCombiModules = 4;
 
-void checkSize(bool valid)
+// The upgrade all three share: the Plexa 2.1 data and the drum-track pattern of version-1 records, then the PCM
+// set. Nothing changes when the size or the version is refused.
+template <typename Storage>
+void upgradeToVersion2(Storage& storage, EPcmSet target, int modules)
 {
-    if (!valid)
+    if (!storage.isSizeValid())
         throw ImportPcgError("illegal parameter size");
-}
-
-void checkVersion(EParameterVersion version)
-{
-    if (version != kParamVersion1 && version != kParamVersion2)
+    if (storage.m_version != kParamVersion1 && storage.m_version != kParamVersion2)
         throw ImportPcgError("unknown parameter version");
+    std::vector<unsigned char>& data = storage.m_data;
+    if (storage.m_version == kParamVersion1)
+        PlexaConverter::convertPlexa20To21(&data[kPlexaCommon], &data[kPlexaModules], modules);
+    DrumTrackPatternConverter::convertToZ6200Version2(storage.m_version, &data[kDrumTrackPattern]);
+    storage.changePcmSet(target);
+    storage.m_version = kParamVersion2;
 }
 
-void patchProgramReference(unsigned char* record, std::size_t bankOffset, std::size_t numberOffset)
+// The GE wave ranges of the Plexa modules, the only sample references of Tessel programs and combinations.
+template <typename Storage>
+void changeGESet(Storage& storage, EPcmSet target, int modules)
+{
+    if (target == storage.m_pcmSet || !storage.isSizeValid())
+        return;
+    std::vector<unsigned char>& data = storage.m_data;
+    PlexaConverter::patchMultiSampleInGE(&data[kPlexaCommon], &data[kPlexaModules], modules, storage.m_pcmSet,
+                                         target);
+    storage.m_pcmSet = target;
+}
+
+void patchProgramReference(std::vector<unsigned char>& record, std::size_t bankOffset, std::size_t numberOffset)
 {
     ProgramOrderConverter::patchV1PreloadToV2Preload(record[bankOffset], record[numberOffset]);
 }
-
-// The part of an upgrade that programs, Tessel programs and combinations share: the Plexa 2.1 data and the
-// drum-track pattern of version-1 records.
-void upgradeCommon(std::vector<unsigned char>& data, EParameterVersion version, int modules)
-{
-    if (version == kParamVersion1)
-        PlexaConverter::convertPlexa20To21(&data[kPlexaCommon], &data[kPlexaModules], modules);
-    DrumTrackPatternConverter::convertToZ6200Version2(version, &data[kDrumTrackPattern]);
-}
 } // namespace
-
-// ---- PCM program
-
-Z6200PcmProgramStorage::Z6200PcmProgramStorage(const unsigned char* bytes, std::size_t length,
-                                               EParameterVersion version, EPcmSet set)
-{
-    assign(bytes, length, version, set);
-}
-
-void Z6200PcmProgramStorage::assign(const unsigned char* bytes, std::size_t length, EParameterVersion version,
-                                    EPcmSet set)
-{
-    m_data.assign(bytes, bytes + length);
-    m_version = version;
-    m_pcmSet = set;
-}
 
 void Z6200PcmProgramStorage::changePcmSet(EPcmSet target)
 {
@@ -86,88 +79,44 @@ void Z6200PcmProgramStorage::changePcmSet(EPcmSet target)
             Z6200::WriteBE16(field + 1, static_cast<std::uint16_t>(number));
         }
     }
-    PlexaConverter::patchMultiSampleInGE(&m_data[kPlexaCommon], &m_data[kPlexaModules], 1, m_pcmSet, target);
-    m_pcmSet = target;
+    changeGESet(*this, target, kProgramModules);
 }
 
 void Z6200PcmProgramStorage::convertToZ6200Version2(EPcmSet target)
 {
-    checkSize(isSizeValid());
-    checkVersion(m_version);
-    upgradeCommon(m_data, m_version, 1);
-    changePcmSet(target);
-    m_version = kParamVersion2;
+    upgradeToVersion2(*this, target, kProgramModules);
 }
 
 void Z6200PcmProgramStorage::patchProgramOrderV1ToV2()
 {
     if (isSizeValid())
-        patchProgramReference(m_data.data(), kProgReferenceBank, kProgReferenceNumber);
-}
-
-// ---- Tessel program
-
-Z6200TesselProgramStorage::Z6200TesselProgramStorage(const unsigned char* bytes, std::size_t length,
-                                                     EParameterVersion version, EPcmSet set)
-    : m_data(bytes, bytes + length), m_version(version), m_pcmSet(set)
-{
+        patchProgramReference(m_data, kProgReferenceBank, kProgReferenceNumber);
 }
 
 void Z6200TesselProgramStorage::changePcmSet(EPcmSet target)
 {
-    if (target == m_pcmSet || !isSizeValid())
-        return;
-    PlexaConverter::patchMultiSampleInGE(&m_data[kPlexaCommon], &m_data[kPlexaModules], 1, m_pcmSet, target);
-    m_pcmSet = target;
+    changeGESet(*this, target, kProgramModules);
 }
 
 void Z6200TesselProgramStorage::convertToZ6200Version2(EPcmSet target)
 {
-    checkSize(isSizeValid());
-    checkVersion(m_version);
-    upgradeCommon(m_data, m_version, 1);
-    changePcmSet(target);
-    m_version = kParamVersion2;
+    upgradeToVersion2(*this, target, kProgramModules);
 }
 
 void Z6200TesselProgramStorage::patchProgramOrderV1ToV2()
 {
     if (isSizeValid())
-        patchProgramReference(m_data.data(), kProgReferenceBank, kProgReferenceNumber);
-}
-
-// ---- Combination
-
-Z6200CombinationStorage::Z6200CombinationStorage(const unsigned char* bytes, std::size_t length,
-                                                 EParameterVersion version, EPcmSet set)
-{
-    assign(bytes, length, version, set);
-}
-
-void Z6200CombinationStorage::assign(const unsigned char* bytes, std::size_t length, EParameterVersion version,
-                                     EPcmSet set)
-{
-    m_data.assign(bytes, bytes + length);
-    m_version = version;
-    m_pcmSet = set;
+        patchProgramReference(m_data, kProgReferenceBank, kProgReferenceNumber);
 }
 
 void Z6200CombinationStorage::changePcmSet(EPcmSet target)
 {
-    if (target == m_pcmSet || !isSizeValid())
-        return;
-    PlexaConverter::patchMultiSampleInGE(&m_data[kPlexaCommon], &m_data[kPlexaModules], kCombiModules, m_pcmSet,
-                                         target);
-    m_pcmSet = target;
+    changeGESet(*this, target, kCombiModules);
 }
 
 void Z6200CombinationStorage::convertToZ6200Version2(EPcmSet target)
 {
-    checkSize(isSizeValid());
-    checkVersion(m_version);
-    upgradeCommon(m_data, m_version, kCombiModules);
-    changePcmSet(target);
-    m_version = kParamVersion2;
+    upgradeToVersion2(*this, target, kCombiModules);
 }
 
 void Z6200CombinationStorage::patchProgramOrderV1ToV2()
@@ -175,5 +124,5 @@ void Z6200CombinationStorage::patchProgramOrderV1ToV2()
     if (!isSizeValid())
         return;
     for (int t = 0; t < kTimbreCount; ++t)
-        patchProgramReference(m_data.data(), kTimbres + t * kTimbreSize + 1, kTimbres + t * kTimbreSize);
+        patchProgramReference(m_data, kTimbres + t * kTimbreSize + 1, kTimbres + t * kTimbreSize);
 }

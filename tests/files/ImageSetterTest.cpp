@@ -1,6 +1,6 @@
 // Writing whole records into the data image, the marks of what changed, and the version-1 program order.
 
-#include "ImageTestSupport.h"
+#include "FilesTestSupport.h"
 
 #include "files/CDirtyFlagSet.h"
 #include "files/PersistErrors.h"

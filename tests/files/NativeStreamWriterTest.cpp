@@ -1,7 +1,7 @@
 // The native streams as written from a patterned data image: sizes, headers and the order of their bodies,
 // checked against the layout numbers of the file format.
 
-#include "ImageTestSupport.h"
+#include "FilesTestSupport.h"
 
 #include "files/BigEndian.h"
 #include "files/CVeldArchiver.h"

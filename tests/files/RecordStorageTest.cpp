@@ -1,5 +1,7 @@
 // Upgrading single records to the current parameter version and moving them between PCM sets.
 
+#include "FilesTestSupport.h"
+
 #include "files/BigEndian.h"
 #include "files/DataStorages.h"
 #include "files/PersistErrors.h"
@@ -32,18 +34,6 @@ std::size_t multisample(int osc, int j)
     return 3425 + 392 * osc + 8 * j;
 }
 
-std::string errorOf(const std::function<void()>& call)
-{
-    try
-    {
-        call();
-    }
-    catch (const ImportPcgError& e)
-    {
-        return e.what();
-    }
-    return "";
-}
 
 // A program whose Plexa blocks, drum-track pattern and multisamples all hold something a conversion changes.
 Bytes sampleProgram(unsigned char oscMode)
@@ -130,16 +120,16 @@ TEST(RecordStorages, WrongSizesAndVersionsAreRefusedAndLeaveTheRecord)
          "illegal parameter size"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(errorOf(c.call), c.error) << c.name;
+        EXPECT_EQ(FilesTest::ImportErrorOf(c.call), c.error) << c.name;
 
     Bytes kit(12824, 0x5C);
     DrumKitStorage future(kit.data(), kit.size(), EParameterVersion(4), kPcmSet1);
-    EXPECT_EQ(errorOf([&] { future.convertToZ6200Version2(kPcmSet2); }), "unknown parameter version");
+    EXPECT_EQ(FilesTest::ImportErrorOf([&] { future.convertToZ6200Version2(kPcmSet2); }), "unknown parameter version");
     EXPECT_EQ(future.m_data, kit);
 
     Bytes program(4208, 0x5C);
     Z6200PcmProgramStorage refused(program.data(), program.size(), kParamVersionH47, kPcmSet1);
-    EXPECT_FALSE(errorOf([&] { refused.convertToZ6200Version2(kPcmSet2); }).empty());
+    EXPECT_FALSE(FilesTest::ImportErrorOf([&] { refused.convertToZ6200Version2(kPcmSet2); }).empty());
     EXPECT_EQ(refused.m_data, program);
     EXPECT_EQ(refused.m_pcmSet, kPcmSet1);
 }

@@ -85,37 +85,30 @@ TEST(ReferenceTables, ShippedTablesHaveTheirSizesAndAreSortedInSampleBanksZeroAn
 
 TEST(SampleReferences, TablesApplyByDirectionOfTheSetChange)
 {
-    const PatchCase drums[] = {
-        {"drum 1 to 2", kPcmSet1, kPcmSet2, 0, 145, 0, 146},
-        {"drum 2 to 1", kPcmSet2, kPcmSet1, 0, 145, 0, 134},
-        {"drum sibling to 1", kPcmSetH47, kPcmSet1, 0, 145, 0, 134},
-        {"drum sibling to 2 keeps", kPcmSetH47, kPcmSet2, 0, 145, 0, 145},
-        {"drum same set keeps", kPcmSet1, kPcmSet1, 0, 145, 0, 145},
-        {"drum 1 to sibling keeps", kPcmSet1, kPcmSetH47, 0, 145, 0, 145},
-        {"drum from none keeps", kPcmSetNone, kPcmSet1, 0, 145, 0, 145},
-        {"drum bank 2 keeps", kPcmSet1, kPcmSet2, 2, 145, 2, 145},
+    using Patch = void (*)(EPcmSet, EPcmSet, unsigned char&, short&);
+    const Patch drum = DrumSampleConverter::patch;
+    const Patch multi = MultiSampleConverter::patch;
+    const std::pair<Patch, PatchCase> cases[] = {
+        {drum, {"drum 1 to 2", kPcmSet1, kPcmSet2, 0, 145, 0, 146}},
+        {drum, {"drum 2 to 1", kPcmSet2, kPcmSet1, 0, 145, 0, 134}},
+        {drum, {"drum sibling to 1", kPcmSetH47, kPcmSet1, 0, 145, 0, 134}},
+        {drum, {"drum sibling to 2 keeps", kPcmSetH47, kPcmSet2, 0, 145, 0, 145}},
+        {drum, {"drum same set keeps", kPcmSet1, kPcmSet1, 0, 145, 0, 145}},
+        {drum, {"drum 1 to sibling keeps", kPcmSet1, kPcmSetH47, 0, 145, 0, 145}},
+        {drum, {"drum from none keeps", kPcmSetNone, kPcmSet1, 0, 145, 0, 145}},
+        {drum, {"drum bank 2 keeps", kPcmSet1, kPcmSet2, 2, 145, 2, 145}},
+        {multi, {"multi (0,6) 1 to 2", kPcmSet1, kPcmSet2, 0, 6, 0, 4}},
+        {multi, {"multi (1,3) 1 to 2", kPcmSet1, kPcmSet2, 1, 3, 1, 2}},
+        {multi, {"multi bank 2 keeps", kPcmSet1, kPcmSet2, 2, 6, 2, 6}},
+        {multi, {"multi bank 5 keeps", kPcmSet2, kPcmSet1, 5, 0, 5, 0}},
+        {multi, {"multi 2 to 2 keeps", kPcmSet2, kPcmSet2, 0, 6, 0, 6}},
+        {multi, {"multi beyond the rows keeps", kPcmSet1, kPcmSet2, 0, 30000, 0, 30000}},
     };
-    for (const PatchCase& c : drums)
+    for (const auto& [patch, c] : cases)
     {
         unsigned char bank = c.bank;
         short number = c.number;
-        DrumSampleConverter::patch(c.from, c.to, bank, number);
-        EXPECT_EQ(bank, c.newBank) << c.name;
-        EXPECT_EQ(number, c.newNumber) << c.name;
-    }
-    const PatchCase multis[] = {
-        {"multi (0,6) 1 to 2", kPcmSet1, kPcmSet2, 0, 6, 0, 4},
-        {"multi (1,3) 1 to 2", kPcmSet1, kPcmSet2, 1, 3, 1, 2},
-        {"multi bank 2 keeps", kPcmSet1, kPcmSet2, 2, 6, 2, 6},
-        {"multi bank 5 keeps", kPcmSet2, kPcmSet1, 5, 0, 5, 0},
-        {"multi 2 to 2 keeps", kPcmSet2, kPcmSet2, 0, 6, 0, 6},
-        {"multi beyond the rows keeps", kPcmSet1, kPcmSet2, 0, 30000, 0, 30000},
-    };
-    for (const PatchCase& c : multis)
-    {
-        unsigned char bank = c.bank;
-        short number = c.number;
-        MultiSampleConverter::patch(c.from, c.to, bank, number);
+        patch(c.from, c.to, bank, number);
         EXPECT_EQ(bank, c.newBank) << c.name;
         EXPECT_EQ(number, c.newNumber) << c.name;
     }

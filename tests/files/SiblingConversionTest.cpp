@@ -1,5 +1,7 @@
 // Records of the sibling model rebuilt in the own layout, step by step on synthetic records.
 
+#include "FilesTestSupport.h"
+
 #include "files/BigEndian.h"
 #include "files/PersistErrors.h"
 #include "files/SiblingStorages.h"
@@ -83,18 +85,6 @@ bool sameRange(const Bytes& d, std::size_t to, const Bytes& s, std::size_t from,
     return true;
 }
 
-std::string errorOf(const std::function<void()>& call)
-{
-    try
-    {
-        call();
-    }
-    catch (const ImportPcgError& e)
-    {
-        return e.what();
-    }
-    return "";
-}
 } // namespace
 
 TEST(SiblingProgram, SharedFieldsAreCopiedAndTheRestFilled)
@@ -334,7 +324,7 @@ TEST(SiblingRecords, WrongVersionOrSizeIsRefusedBeforeAnythingChanges)
          "illegal parameter size"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(errorOf(c.call), c.error) << c.name;
+        EXPECT_EQ(FilesTest::ImportErrorOf(c.call), c.error) << c.name;
     EXPECT_EQ(programOut.m_data, program);
     EXPECT_TRUE(combiOut.m_data.empty());
     EXPECT_EQ(globalOut.m_data, global);

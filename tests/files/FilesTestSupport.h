@@ -1,13 +1,16 @@
 #pragma once
 // One data image shared by the tests of a program (building 23 MB per test would dominate their time), and
-// records whose bytes say where they came from.
+// small helpers of the file tests.
 
+#include "files/PersistErrors.h"
 #include "remote/RemoteImage.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace FilesTest
@@ -62,5 +65,19 @@ inline void FillImagePattern()
 inline Bytes Record(std::size_t size, unsigned char fill)
 {
     return Bytes(size, fill);
+}
+
+// The message of the ImportPcgError the call raises, empty when it raises none.
+inline std::string ImportErrorOf(const std::function<void()>& call)
+{
+    try
+    {
+        call();
+    }
+    catch (const ImportPcgError& e)
+    {
+        return e.what();
+    }
+    return "";
 }
 } // namespace FilesTest
