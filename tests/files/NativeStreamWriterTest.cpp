@@ -433,10 +433,10 @@ TEST_F(NativeStreamFiles, SavedFileHoldsTheStreamAndAFailedSaveKeepsTheOldFile)
     EXPECT_EQ(read(file), first);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << "no temporary file is left";
 
-    params.type = kFTypeDrumKit;
-    params.index = 3;
+    // Larger than the file buffer: written past it, then the length filled in by seeking back.
+    params.type = kFTypeAllDrumKits;
     ASSERT_TRUE(PersistSaveStream(file.c_str(), 0, &params, kSet1));
-    EXPECT_EQ(read(file).size(), 32u + 12828u);
+    EXPECT_EQ(read(file), save(kFTypeAllDrumKits));
 }
 
 TEST_F(NativeStreamFiles, SaveIntoAMissingFolderFails)
