@@ -12,7 +12,7 @@ namespace
 {
 constexpr std::size_t kTableCount = 5;
 
-struct SPlaceholderSpec
+struct SPlaceholderShape
 {
     std::size_t rows;
     std::initializer_list<SReferenceRow> known;
@@ -20,10 +20,10 @@ struct SPlaceholderSpec
 
 // Placeholder rows: the known rows, then (bank, n) -> (bank, n + 1) for the smallest other numbers of banks 0 and
 // 1 (half each), so that every row changes its reference and the rows stay sorted.
-std::vector<SReferenceRow> makePlaceholder(const SPlaceholderSpec& spec)
+std::vector<SReferenceRow> makePlaceholder(const SPlaceholderShape& shape)
 {
-    std::vector<SReferenceRow> rows(spec.known);
-    std::size_t perBank[2] = {(spec.rows + 1) / 2, spec.rows / 2};
+    std::vector<SReferenceRow> rows(shape.known);
+    std::size_t perBank[2] = {(shape.rows + 1) / 2, shape.rows / 2};
     for (std::uint16_t bank = 0; bank < 2; ++bank)
     {
         std::size_t added = static_cast<std::size_t>(

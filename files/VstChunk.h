@@ -1,5 +1,5 @@
 #pragma once
-// The pieces native streams are built from: the VST-style header that can wrap a stream, the compressed parameter
+// The parts native streams are built from: the VST-style header that can wrap a stream, the compressed parameter
 // block that carries a bank of the bank chunk, and the scope that fills in a stream's length once its end is
 // known. Main thread.
 

@@ -28,7 +28,7 @@ namespace
 {
 const ePCMSET kSet1 = static_cast<ePCMSET>(1);
 
-// One piece of a body: image bytes, zeros, or the knob state.
+// One part of a body: image bytes, zeros, or the knob state.
 struct Part
 {
     enum Kind
