@@ -19,7 +19,8 @@ bool CMIDIOut::Open(const MIDIDevKey* key, int a, int b, int capacity)
 {
     if (m_running.load())
         Close();
-    if (!key || !m_port)
+    // Only the synthesizer's own endpoints and those of its maker have a port here.
+    if (!key || !m_port || (key->devType != kDevTypeSynth && key->devType != kDevTypeMaker))
         return false;
     m_devType = key->devType;
     if (!m_port->Open(key, a, b))
@@ -90,18 +91,18 @@ std::int64_t CMIDIOut::DueWaitMs(std::int64_t timeUs, std::uint64_t nowUs)
     return (timeUs - floorMs) / 1000;
 }
 
-bool CMIDIOut::HasDue()
+bool CMIDIOut::HasDue(std::uint64_t untilUs)
 {
     std::int64_t time = 0;
-    return m_running.load() && m_queue.peeknext(&time) && DueWaitMs(time, LinkMicroseconds()) <= 0;
+    return m_running.load() && m_queue.peeknext(&time) && DueWaitMs(time, untilUs) <= 0;
 }
 
-bool CMIDIOut::DrainDue(unsigned timeoutMs)
+bool CMIDIOut::DrainDue(std::uint64_t untilUs, unsigned timeoutMs)
 {
     std::unique_lock lock(m_drainLock);
     // The output thread announces each message it sent; the slice also catches a test clock moved meanwhile.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (m_sending || HasDue()) {
+    while (m_sending || HasDue(untilUs)) {
         if (m_drained.wait_until(lock, std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(5))) ==
                 std::cv_status::timeout &&
             std::chrono::steady_clock::now() >= deadline)

@@ -50,8 +50,9 @@ public:
     void LockSend() { m_sendLock.Lock(); }
     void UnlockSend() { m_sendLock.Unlock(); }
 
-    // Waits up to timeoutMs until no queued message is due and none is being sent. Any thread but the output's.
-    bool DrainDue(unsigned timeoutMs);
+    // Waits up to timeoutMs until no queued message is due by the clock reading untilUs and none is being sent.
+    // Any thread but the output's.
+    bool DrainDue(std::uint64_t untilUs, unsigned timeoutMs);
     // Makes the output thread look at the clock again (after a test moved it). Any thread.
     void Wake() { m_wake.Set(); }
     // Bounds each system-exclusive block's wait for completion (tests shorten it). Main thread, before Open.
@@ -65,7 +66,7 @@ public:
     void* ThreadProc() override;
 
 private:
-    bool HasDue();  // any thread
+    bool HasDue(std::uint64_t untilUs);  // any thread
 
     eDevType m_devType = kDevTypeNone;
     std::unique_ptr<IMIDIOut> m_port;

@@ -1,25 +1,12 @@
 #include "remote/EventQueue.h"
 
+#include "remote/CriticalSectionLock.h"
+
 namespace Z6200 {
-
-namespace {
-
-class CLockScope {
-public:
-    explicit CLockScope(CHfcCriticalSection& lock) : m_lock(lock) { m_lock.Lock(); }
-    ~CLockScope() { m_lock.Unlock(); }
-    CLockScope(const CLockScope&) = delete;
-    CLockScope& operator=(const CLockScope&) = delete;
-
-private:
-    CHfcCriticalSection& m_lock;
-};
-
-}  // namespace
 
 bool EventQueue::commit(int capacity)
 {
-    CLockScope lock(m_lock);
+    CCriticalSectionLock lock(m_lock);
     m_capacity = capacity > 0 ? capacity : 0;
     m_events = m_capacity ? std::make_unique<Event[]>(static_cast<std::size_t>(m_capacity)) : nullptr;
     m_head = m_tail = m_count = 0;
@@ -28,14 +15,14 @@ bool EventQueue::commit(int capacity)
 
 void EventQueue::decommit()
 {
-    CLockScope lock(m_lock);
+    CCriticalSectionLock lock(m_lock);
     m_events.reset();
     m_capacity = m_count = m_head = m_tail = 0;
 }
 
 bool EventQueue::push(const Event& event)
 {
-    CLockScope lock(m_lock);
+    CCriticalSectionLock lock(m_lock);
     if (m_count >= m_capacity)
         return false;
     // Walk back from the latest event past those later than the new one; they move one slot toward the tail.
@@ -55,7 +42,7 @@ bool EventQueue::push(const Event& event)
 
 bool EventQueue::pop(Event* out)
 {
-    CLockScope lock(m_lock);
+    CCriticalSectionLock lock(m_lock);
     if (m_count == 0)
         return false;
     *out = m_events[m_head];
@@ -66,7 +53,7 @@ bool EventQueue::pop(Event* out)
 
 bool EventQueue::peeknext(std::int64_t* time)
 {
-    CLockScope lock(m_lock);
+    CCriticalSectionLock lock(m_lock);
     if (m_count == 0)
         return false;
     *time = m_events[m_head].time;
@@ -75,19 +62,19 @@ bool EventQueue::peeknext(std::int64_t* time)
 
 void EventQueue::clear()
 {
-    CLockScope lock(m_lock);
+    CCriticalSectionLock lock(m_lock);
     m_head = m_tail = m_count = 0;
 }
 
 int EventQueue::count()
 {
-    CLockScope lock(m_lock);
+    CCriticalSectionLock lock(m_lock);
     return m_count;
 }
 
 int EventQueue::capacity()
 {
-    CLockScope lock(m_lock);
+    CCriticalSectionLock lock(m_lock);
     return m_capacity;
 }
 

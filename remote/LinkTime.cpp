@@ -45,11 +45,13 @@ unsigned LinkPauseDuration(unsigned ms)
 
 void LinkPause(unsigned ms, CMIDIOut* output)
 {
+    // What falls due within the pause as asked leaves before the caller goes on, even when a test shortened it.
+    const std::uint64_t end = LinkMicroseconds() + std::uint64_t{ms} * 1000;
     ms = LinkPauseDuration(ms);
     if (ms > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     if (output)
-        output->DrainDue(kDrainTimeoutMs);
+        output->DrainDue(end, kDrainTimeoutMs);
 }
 
 ILinkClock* SetLinkClock(ILinkClock* clock)

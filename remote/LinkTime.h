@@ -29,8 +29,9 @@ std::uint32_t LinkMilliseconds();
 // The current time cut to a whole millisecond, in microseconds: the stamp of a short message sent at once.
 std::int64_t LinkNowStamp();
 
-// Any thread. Sleeps ms (or what the hook says), then waits (bounded) until the timed output has sent what is due, so
-// that a short message queued before the pause is never overtaken by what the caller sends next. Null: no output.
+// Any thread. Sleeps ms (or what the hook says), then waits (bounded) until the timed output has sent what falls due
+// within ms, so that a short message queued before the pause is never overtaken by what the caller sends next.
+// Null: no output.
 void LinkPause(unsigned ms, CMIDIOut* output);
 // The duration the pause hook gives a fixed wait of ms that the caller performs itself (a modal wait). Any thread.
 unsigned LinkPauseDuration(unsigned ms);

@@ -34,6 +34,7 @@ public:
 
     const CHUNK_REMOTESYNTH_ROM* GetRawChunkROM() const { return m_rom.get(); }
 
+    // The lookups and writes below run on any thread; the caller holds the model lock.
     // Null for a bank above 23 (or negative); only the low 7 bits of the number count.
     CHUNK_PROG* GetProgramFromStorage(int bank, int number) const;
     // The same program inside the given image; null for the General MIDI banks.

@@ -3,25 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "remote/CriticalSectionLock.h"
 #include "remote/LinkTime.h"
 #include "remote/RemoteStatus.h"
 
 namespace Z6200 {
-
-namespace {
-
-class CLock {
-public:
-    explicit CLock(CHfcCriticalSection& lock) : m_lock(lock) { m_lock.Lock(); }
-    ~CLock() { m_lock.Unlock(); }
-    CLock(const CLock&) = delete;
-    CLock& operator=(const CLock&) = delete;
-
-private:
-    CHfcCriticalSection& m_lock;
-};
-
-}  // namespace
 
 ProgressWithUI::ProgressWithUI() : m_window(AsyncProgressUICreate()), m_disp(AsyncDispatchCreate())
 {
@@ -44,7 +30,7 @@ ProgressWithUI::~ProgressWithUI()
 void ProgressWithUI::Initialize(bool standalone)
 {
     {
-        CLock lock(m_lock);
+        CCriticalSectionLock lock(m_lock);
         m_standalone = standalone;
     }
     if (m_shown)
@@ -73,7 +59,7 @@ bool ProgressWithUI::UIConfigure(const char* text, std::uint32_t range, std::uin
     if (!m_shown)
         return false;
     {
-        CLock lock(m_lock);
+        CCriticalSectionLock lock(m_lock);
         m_text = text ? text : "Transferring...";
         m_range = std::max<std::uint32_t>(range, 1);
         m_scale = std::max<std::uint32_t>(scale, 1);
@@ -96,14 +82,15 @@ void ProgressWithUI::NotifyPos(std::uint32_t total, std::uint32_t position, cons
 {
     if (!m_shown || !m_window)
         return;
-    CLock lock(m_lock);
+    CCriticalSectionLock lock(m_lock);
     const std::uint32_t level = Level(total, position, m_range, m_scale, m_offset);
     std::string shown = m_text + "\n";
     if (text) {
         shown += text;
     } else {
         char percent[32];
-        std::snprintf(percent, sizeof percent, "%u %%", std::min<std::uint32_t>(level * 100 / m_range, 100));
+        // The share of the bar: a range of items other than kSteps must not read as 100 % at the first item.
+        std::snprintf(percent, sizeof percent, "%u %%", std::min<std::uint32_t>(level * 100 / kSteps, 100));
         shown += percent;
     }
     m_window->NotifyProgress(shown.c_str(), kSteps, static_cast<int>(level));
@@ -111,7 +98,7 @@ void ProgressWithUI::NotifyPos(std::uint32_t total, std::uint32_t position, cons
 
 void ProgressWithUI::NotifyEnd(std::int32_t status)
 {
-    CLock lock(m_lock);
+    CCriticalSectionLock lock(m_lock);
     if (m_result != kStatusWaiting && status != kStatusCanceled)
         return;
     m_result = status;
@@ -123,7 +110,7 @@ void ProgressWithUI::NotifyEnd(std::int32_t status)
 
 void ProgressWithUI::MarkRunning()
 {
-    CLock lock(m_lock);
+    CCriticalSectionLock lock(m_lock);
     m_result = kStatusWaiting;
     m_modal = false;
     m_done.Reset();
@@ -133,7 +120,7 @@ std::int32_t ProgressWithUI::Wait(std::uint32_t ms, bool modal)
 {
     bool runModal = false;
     {
-        CLock lock(m_lock);
+        CCriticalSectionLock lock(m_lock);
         m_modal = modal;
         if (m_result != kStatusWaiting)
             return m_result;  // the end came before the wait
@@ -145,14 +132,22 @@ std::int32_t ProgressWithUI::Wait(std::uint32_t ms, bool modal)
         m_disp->SetTimerPeriod(m_timer, kTimerPeriodMs);
         const bool ran = m_window->RunModal();
         m_disp->SetTimerPeriod(m_timer, 0);
-        CLock lock(m_lock);
+        CCriticalSectionLock lock(m_lock);
         if (!ran)
             m_result = kStatusFailed;
         m_modal = false;
         return m_result;
     }
-    const bool ended = m_done.Wait(ms);
-    CLock lock(m_lock);
+    // Without a window there is no timer: a wait during which progress was reported starts again, so a long dump
+    // that keeps arriving does not time out.
+    bool ended = false;
+    for (;;) {
+        const std::uint32_t restarts = m_restarts.load();
+        ended = m_done.Wait(ms);
+        if (ended || m_restarts.load() == restarts)
+            break;
+    }
+    CCriticalSectionLock lock(m_lock);
     if (!ended && m_result == kStatusWaiting)
         m_result = kStatusTimeout;
     m_modal = false;
@@ -161,13 +156,14 @@ std::int32_t ProgressWithUI::Wait(std::uint32_t ms, bool modal)
 
 void ProgressWithUI::RestartClock()
 {
-    CLock lock(m_lock);
+    ++m_restarts;
+    CCriticalSectionLock lock(m_lock);
     m_start = LinkMilliseconds();
 }
 
 std::int32_t ProgressWithUI::Result()
 {
-    CLock lock(m_lock);
+    CCriticalSectionLock lock(m_lock);
     return m_result;
 }
 
@@ -178,7 +174,7 @@ void ProgressWithUI::OnAsyncTimer(long timerId)
     const std::uint32_t now = LinkMilliseconds();
     bool expired = false;
     {
-        CLock lock(m_lock);
+        CCriticalSectionLock lock(m_lock);
         if (now - m_start >= m_timeout) {
             if (now > m_start)
                 expired = true;

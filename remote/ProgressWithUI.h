@@ -41,7 +41,7 @@ public:
     // Main thread. A session starts: the wait counts as running from now on, so an end reported before Wait is kept.
     void MarkRunning();
     // Main thread. Waits up to ms (restarted by RestartClock) for NotifyEnd: modally in the window when it shows and
-    // modal is set, else on an event. The result: the end status, 0x80000004 on time-out, 1 when the window closed
+    // modal is set (its 100 ms timer reads the link's clock), else on an event. The result: the end status, 0x80000004 on time-out, 1 when the window closed
     // without an end report.
     std::int32_t Wait(std::uint32_t ms, bool modal);
     // Any thread. Progress was made: the time-out counts from now.
@@ -83,6 +83,7 @@ private:
     std::int32_t m_result = 0;
     bool m_modal = false;
 
+    std::atomic<std::uint32_t> m_restarts{0};  // counts RestartClock calls for the wait without a window
     std::atomic<bool> m_shown{false};
     std::atomic<bool> m_aborted{false};
 };

@@ -109,6 +109,7 @@ struct SImageInitRecords {
 
 // Writes the initial contents into the whole image: numbered kit, motion, program and combination names, one
 // non-empty song named "NEW SONG", zero selections and mode. Bytes 7,493-7,495 of the songs are left as they are.
+// Main thread, under the model lock.
 void InitAllChunk(CHUNK_REMOTESYNTH* image, const SImageInitRecords& records);
 
 }  // namespace Z6200

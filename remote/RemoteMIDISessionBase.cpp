@@ -270,7 +270,8 @@ void CRemoteMIDISessionBase::OnMIDILong(IMIDIIn* port, std::int64_t, const std::
             const bool seen = end != bytes + length;
             const auto count = static_cast<std::uint32_t>(end - (bytes + at));
             m_rcv.Write(bytes + at, count, seen);
-            const int result = OnRcvSysEx(seen);
+            // After a cancel the rest of the message is dropped unparsed, so no handler sees a cut body.
+            const int result = m_rcv.Discarding() ? -1 : OnRcvSysEx(seen);
             if (result != -1 && m_disp)
                 m_disp->NotifyEvent(this, kEventNotification, result, true);
             if (seen) {

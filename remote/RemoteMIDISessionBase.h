@@ -37,6 +37,7 @@ public:
 
     // Main thread, while no session runs: the output the sender transmits on and the input whose data is framed
     // (null: none); the sender thread runs from StartSender to StopSender (the transport's connect and disconnect).
+    // The derived transport stops the sender in its own destructor at the latest.
     void SetPorts(CMIDIOut* output, IMIDIIn* input);
     bool StartSender();
     void StopSender();

@@ -1,27 +1,14 @@
 #include "remote/SXRcvCtx.h"
 
+#include "remote/CriticalSectionLock.h"
+
 namespace Z6200 {
-
-namespace {
-
-class CLock {
-public:
-    explicit CLock(CHfcCriticalSection& lock) : m_lock(lock) { m_lock.Lock(); }
-    ~CLock() { m_lock.Unlock(); }
-    CLock(const CLock&) = delete;
-    CLock& operator=(const CLock&) = delete;
-
-private:
-    CHfcCriticalSection& m_lock;
-};
-
-}  // namespace
 
 void SXRcvCtx::Write(const void* data, std::uint32_t length, bool last)
 {
     if (!m_inside || m_discard)
         return;
-    CLock lock(m_lock);
+    CCriticalSectionLock lock(m_lock);
     if (m_split) {
         m_decoder.Write(data, length, last);
     } else {
@@ -33,7 +20,7 @@ void SXRcvCtx::Write(const void* data, std::uint32_t length, bool last)
 
 void SXRcvCtx::Estimated(std::uint32_t size, std::uint32_t headerLength, bool last)
 {
-    CLock lock(m_lock);
+    CCriticalSectionLock lock(m_lock);
     if (m_split || m_discard || m_header.size() <= headerLength)
         return;
     m_estimate = size;
@@ -46,7 +33,7 @@ void SXRcvCtx::Estimated(std::uint32_t size, std::uint32_t headerLength, bool la
 
 bool SXRcvCtx::GetEstimation(std::uint32_t* estimate, std::vector<std::uint8_t>* header)
 {
-    CLock lock(m_lock);
+    CCriticalSectionLock lock(m_lock);
     if (!m_inside || !m_split || m_discard)
         return false;
     *estimate = m_estimate;
@@ -56,7 +43,7 @@ bool SXRcvCtx::GetEstimation(std::uint32_t* estimate, std::vector<std::uint8_t>*
 
 bool SXRcvCtx::End()
 {
-    CLock lock(m_lock);
+    CCriticalSectionLock lock(m_lock);
     m_header.clear();
     m_body.clear();
     m_decoder.Reset();

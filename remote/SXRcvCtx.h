@@ -31,6 +31,7 @@ public:
     bool Inside() const { return m_inside; }
     // Main thread: the user cancelled; the rest of the current message is dropped.
     void SetDiscard() { m_discard = true; }
+    bool Discarding() const { return m_discard; }
 
     // MIDI read thread (the parser), between Write and End.
     const std::vector<std::uint8_t>& Header() const { return m_header; }

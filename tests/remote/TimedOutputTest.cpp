@@ -134,6 +134,9 @@ TEST_F(TimedOutput, FullQueueClearAndClosedOutput)
     EXPECT_FALSE(m_output->ClearPendings());
     CMIDIOut never;
     EXPECT_EQ(never.SendShort(0, "\x90\x01\x02", 3), kStatusFailed);
+    const MIDIDevKey foreign = KeyOf(m_device.m_destination, kDevTypeNone);
+    EXPECT_FALSE(m_output->Open(&foreign, 4, 1024, CMIDIOut::kCapacity));  // no port for other devices
+    EXPECT_EQ(Send(0, 1), kStatusFailed);
 }
 
 TEST_F(TimedOutput, ADueMessageWaitsForTheSendLock)
