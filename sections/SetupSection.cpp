@@ -186,19 +186,18 @@ bool CSetupSectionImpl::BuildFilter(FXBFILTERINFO* filter) const {
   };
   const bool all = on(kAllSw);
   const std::uint8_t allBit = all ? 0x80 : 0x00;
-  std::uint8_t* f = filter->bytes;
-  std::memset(f, 0, sizeof filter->bytes);
-  f[0] = std::uint8_t(bits(kCombiIFirst, 7) | allBit);
-  f[1] = std::uint8_t(bits(kCombiIFirst + 7 * 0x100, 7) | allBit);
-  f[2] = all || on(kCombiSw) ? 0x80 : 0x00;
-  f[3] = 0xFF;
-  f[4] = all || on(kMultiSw) ? 0x80 : 0x00;
+  *filter = FXBFILTERINFO{};
+  filter->combiBanksLow = std::uint8_t(bits(kCombiIFirst, 7) | allBit);
+  filter->combiBanksHigh = std::uint8_t(bits(kCombiIFirst + 7 * 0x100, 7) | allBit);
+  filter->combiCount = all || on(kCombiSw) ? 0x80 : 0x00;
+  filter->songBank = 0xFF;
+  filter->songCount = all || on(kMultiSw) ? 0x80 : 0x00;
   // Bank I-F holds the Tessel programs: only with the board.
-  f[5] = std::uint8_t(bits(kProgIFirst, HasTessel() ? 6 : 5) | allBit);
-  f[6] = std::uint8_t(bits(kProgUFirst, 7) | allBit);
-  f[7] = all || on(kProgSw) ? 0x80 : 0x00;
-  f[8] = all || on(kDrumkitSw) ? 0x90 : 0x00;
-  f[9] = all || (HasTessel() && on(kFormantSw)) ? 0x10 : 0x00;
+  filter->progSlotsLow = std::uint8_t(bits(kProgIFirst, HasTessel() ? 6 : 5) | allBit);
+  filter->progSlotsHigh = std::uint8_t(bits(kProgUFirst, 7) | allBit);
+  filter->progCount = all || on(kProgSw) ? 0x80 : 0x00;
+  filter->drumKitCount = all || on(kDrumkitSw) ? 0x90 : 0x00;
+  filter->formantMotionCount = all || (HasTessel() && on(kFormantSw)) ? 0x10 : 0x00;
   return true;
 }
 
