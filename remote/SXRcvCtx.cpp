@@ -9,6 +9,10 @@ void SXRcvCtx::Write(const void* data, std::uint32_t length, bool last)
     if (!m_inside || m_discard)
         return;
     CCriticalSectionLock lock(m_lock);
+    if (length > kMaxMessage - m_received) {
+        m_discard = true;
+        return;
+    }
     if (m_split) {
         m_decoder.Write(data, length, last);
     } else {
@@ -39,6 +43,13 @@ bool SXRcvCtx::GetEstimation(std::uint32_t* estimate, std::vector<std::uint8_t>*
     *estimate = m_estimate;
     *header = m_header;
     return true;
+}
+
+void SXRcvCtx::Reserve(std::uint32_t header, std::uint32_t body)
+{
+    CCriticalSectionLock lock(m_lock);
+    m_header.reserve(header);
+    m_body.reserve(body);
 }
 
 bool SXRcvCtx::End()

@@ -13,16 +13,22 @@ namespace Z6200 {
 
 class SXRcvCtx {
 public:
+    // Far above the largest legal message (a combination bank, about 1.1 MB on the wire): a message growing past it
+    // without its F7 is dropped, so a peer cannot make the read thread allocate without end.
+    static constexpr std::uint32_t kMaxMessage = 16 * 1024 * 1024;
+
     SXRcvCtx() : m_decoder(&m_body) {}
 
     // MIDI read thread. Ignored outside a message and while discarding; before the split the bytes go to the header,
-    // after it to the decoder.
+    // after it to the decoder. A message that would grow past kMaxMessage is discarded instead.
     void Write(const void* data, std::uint32_t length, bool last);
     // MIDI read thread. Once per message, when the header holds more than headerLength bytes: keeps size as the
     // estimate, moves the bytes beyond the header into the decoder and cuts the header.
     void Estimated(std::uint32_t size, std::uint32_t headerLength, bool last);
     // Any thread. Inside a split message that is not being discarded: copies the estimate and the header out.
     bool GetEstimation(std::uint32_t* estimate, std::vector<std::uint8_t>* header);
+    // Main thread, while no message arrives: reserves the buffers so that the read thread seldom allocates.
+    void Reserve(std::uint32_t header, std::uint32_t body);
     // MIDI read thread. Forgets the message.
     bool End();
 
