@@ -87,8 +87,7 @@ CRemoteMIDIImpl::~CRemoteMIDIImpl()
 bool CRemoteMIDIImpl::StartConnection(IRemoteMIDICallback* callback, bool standalone)
 {
     Disconnect();
-    m_callback = callback;
-    SetCallback(callback);
+    AttachInput(nullptr, callback);
     Receive().Reserve(kHeaderReserve, kBodyReserve);
     InitializeProgress(standalone);
     if (!StartSender())
@@ -136,10 +135,17 @@ void CRemoteMIDIImpl::CloseOutput()
     m_output.reset();
 }
 
-std::int32_t CRemoteMIDIImpl::RunInquiry(IMIDIIn* input)
+void CRemoteMIDIImpl::AttachInput(IMIDIIn* input, IRemoteMIDICallback* callback)
 {
+    m_callback = callback;
+    SetCallback(callback);
     m_currentInput = input;
     SetPorts(m_output.get(), input);
+}
+
+std::int32_t CRemoteMIDIImpl::RunInquiry(IMIDIIn* input)
+{
+    AttachInput(input, m_callback.load());
     SXRequest inquiry;
     inquiry.header = {0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7};
     inquiry.flags = kSXSend | kSXAwaitReply;
@@ -148,10 +154,8 @@ std::int32_t CRemoteMIDIImpl::RunInquiry(IMIDIIn* input)
     inquiry.reply = SXSig{0xF0, 0x7E, 0xFF, 0x06, 0x02, 0x42};
     inquiry.timeoutMs = kInquiryTimeoutMs;
     const std::int32_t status = RunSession(inquiry);
-    if (status < 0) {
-        m_currentInput = nullptr;
-        SetPorts(m_output.get(), nullptr);
-    }
+    if (status < 0)
+        AttachInput(nullptr, m_callback.load());
     return status;
 }
 

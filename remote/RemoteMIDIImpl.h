@@ -155,6 +155,9 @@ protected:
     // Main thread. A fixed pause between the items of a loop.
     void Pause(unsigned ms);
     bool IsConnected() const { return m_connected.load(); }
+    // Main thread, while no session runs: the input whose messages are parsed (null: none) and the handlers they go
+    // to. The connection sets them; a test may feed the parser through OnMIDILong after setting them itself.
+    void AttachInput(IMIDIIn* input, IRemoteMIDICallback* callback);
 
     // MIDI read thread, RemoteMIDIParse.cpp.
     int OnRcvSysEx(bool last) override;
