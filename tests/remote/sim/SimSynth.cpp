@@ -309,19 +309,13 @@ void CSimSynth::OnMessage(const Bytes& m)
         break;
     case kFnWriteReq:
     case kFnStoreReq: {
-        std::uint8_t code = kOk;
+        // The image is the synthesizer's memory: what a dump put there is kept; only protection can refuse.
+        bool refused;
         {
             std::lock_guard lock(m_lock);
-            const bool prog = m[5] == kTypeProg || m[5] == kTypeTesselProg;
-            if (prog && m_protected.count(m[6]))
-                code = kProtected;
-            else if (m[4] == kFnWriteReq && prog && m.size() >= 10) {
-                const int slot = ImageSlotOfBank(ProgBankFromWire(m[6]));
-                if (slot >= 0)
-                    m_image->programs[slot][m[8] & 0x7F] = m_image->currentProgram;
-            }
+            refused = (m[5] == kTypeProg || m[5] == kTypeTesselProg) && m_protected.count(m[6]);
         }
-        Reply(Result(g, code));
+        Reply(Result(g, refused ? kProtected : kOk));
         break;
     }
     default:
