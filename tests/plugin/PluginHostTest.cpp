@@ -126,7 +126,7 @@ TEST_P(OurBuilds, IdentityAndBaseOpcodesThroughTheEntry)
     EXPECT_EQ(host.CanDo("receiveVstTimeInfo"), 1);
     EXPECT_EQ(host.CanDo("sendVstTimeInfo"), 0);
     EXPECT_EQ(host.Dispatch(effEditOpen), 0) << "no editor yet";
-    EXPECT_EQ(host.SendMidi({{0x90, 60, 100}, {0x80, 60, 0}}), 0);
+    EXPECT_EQ(host.SendMidi({{0x90, 60, 100}, {0x80, 60, 0}}), 1);
     host.Process(4, 128);
     host.Close();
 }
