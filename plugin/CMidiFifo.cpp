@@ -2,9 +2,10 @@
 
 namespace {
 
+// At least two slots: with one, a slot's sequence cannot tell a full ring from an empty one.
 int32_t RoundUpToPowerOfTwo(int32_t size)
 {
-    int32_t rounded = 1;
+    int32_t rounded = 2;
     while (rounded < size && rounded < (1 << 30))
         rounded <<= 1;
     return rounded;

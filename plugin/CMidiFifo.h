@@ -19,7 +19,7 @@ struct tagMidiData {
 class CMidiFifo {
 public:
     // Host's or main thread. size must be a power of two (indexes wrap with size - 1); any other
-    // size is rounded up to one.
+    // size is rounded up to one, and to 2 at least.
     explicit CMidiFifo(int32_t size);
     virtual ~CMidiFifo();
     CMidiFifo(const CMidiFifo&) = delete;

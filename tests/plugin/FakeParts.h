@@ -426,6 +426,8 @@ struct FakeVstHost {
     int32_t vendorVersion = 1;
     std::mutex mutex;
     std::vector<int32_t> opcodes;
+    // The MIDI the plug-in sent with audioMasterProcessEvents, one list per call.
+    SharedList<std::vector<VstMidiEvent>> sentEvents;
 
     static inline FakeVstHost* current = nullptr;
     static intptr_t Callback(AEffect*, int32_t opcode, int32_t, intptr_t, void* ptr, float)
@@ -442,6 +444,14 @@ struct FakeVstHost {
                 std::snprintf(static_cast<char*>(ptr), 64, "%s", host->product.c_str());
             return 1;
         case audioMasterGetVendorVersion: return host->vendorVersion;
+        case audioMasterProcessEvents: {
+            const auto* list = static_cast<const VstEvents*>(ptr);
+            std::vector<VstMidiEvent> events;
+            for (int32_t i = 0; list && i < list->numEvents; ++i)
+                events.push_back(*reinterpret_cast<const VstMidiEvent*>(list->events[i]));
+            host->sentEvents.Add(events);
+            return 1;
+        }
         default: return 0;
         }
     }
