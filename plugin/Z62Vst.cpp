@@ -323,3 +323,10 @@ void Z62Vst::SetBankSelect(int entry, SBankSelect value)
     m_bankSelect[entry].msb.store(value.msb, std::memory_order_relaxed);
     m_bankSelect[entry].lsb.store(value.lsb, std::memory_order_relaxed);
 }
+
+void Z62Vst::StoreBankSelect(int entry, uint8_t controller, uint8_t value)
+{
+    if (entry < 0 || entry >= kNumBankSelects)
+        return;
+    (controller == 0 ? m_bankSelect[entry].msb : m_bankSelect[entry].lsb).store(value, std::memory_order_relaxed);
+}

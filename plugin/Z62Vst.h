@@ -192,7 +192,7 @@ public:
     // Message thread. Event 1 connects, event 2 creates the option-board stream.
     void OnAsyncEvent(long eventId, long param) override;
 
-    // Message thread. The remote synthesizer's mode (low byte), and a mode switch.
+    // Any thread: the remote synthesizer's mode (low byte). Message thread: a mode switch.
     int GetMode() const;
     void SetMode(int mode);
 
@@ -206,6 +206,9 @@ public:
     SBankSelect GetBankSelect(int entry) const;
     // Any thread; entries outside 0 to 15 are ignored.
     void SetBankSelect(int entry, SBankSelect value);
+    // MIDI worker thread. Stores a bank-select controller value (0 the MSB, 32 the LSB) alone,
+    // so that a reset of the other byte on the message thread is kept.
+    void StoreBankSelect(int entry, uint8_t controller, uint8_t value);
 
     bool GetMIDIOUTtoDAW() const { return m_midiOutToDaw.load(std::memory_order_relaxed); }
     bool IsInitialised() const { return m_bInitialised; }
@@ -226,6 +229,8 @@ private:
     void SelectTrackSoundsFromProgramChange(int channel, int program);
     // Any thread. Adds delta to a note counter; rows and notes out of range are ignored.
     void CountNote(int row, int note, int delta);
+    // Any thread. Counts a note-on or note-off message in row; other messages count nothing.
+    void CountNoteMessage(int row, uint8_t status, uint8_t data1, uint8_t data2);
     void Echo(uint8_t status, uint8_t data1, uint8_t data2);
     std::vector<uint8_t>& ChunkBuffer(bool isPreset) { return isPreset ? m_presetChunk : m_bankChunk; }
     bool SongRunsInSequencer();

@@ -139,6 +139,14 @@ void Z62Vst::CountNote(int row, int note, int delta)
     m_noteCounters[row][note].fetch_add(delta, std::memory_order_relaxed);
 }
 
+void Z62Vst::CountNoteMessage(int row, uint8_t status, uint8_t data1, uint8_t data2)
+{
+    if ((status & 0xF0) == 0x80)
+        CountNote(row, data1, -1);
+    else if ((status & 0xF0) == 0x90)
+        CountNote(row, data1, data2 ? 1 : -1);  // velocity 0 ends the note
+}
+
 void Z62Vst::NoteOn(int channel, int note, int, int64_t) { CountNote(channel, note, 1); }
 
 void Z62Vst::NoteOff(int channel, int note, int64_t) { CountNote(channel, note, -1); }
@@ -238,24 +246,18 @@ int Z62Vst::MidiProcFromMaster(CMidiFifo* fifo, int channel)
         int ch = channel >= 0 ? channel : message.status & 0x0F;
         bool sequencer = m_pRemoteSynth && GetMode() == kModeSequencer;
         bool global = m_pRemoteSynth && !sequencer && m_pRemoteSynth->GetGlobalChannel() == ch;
+        CountNoteMessage(ch, message.status, message.data1, message.data2);
         switch (message.status & 0xF0) {
-        case 0x80: CountNote(ch, message.data1, -1); break;
-        case 0x90: CountNote(ch, message.data1, message.data2 ? 1 : -1); break;
         case 0xB0:
             if (message.data1 != 0 && message.data1 != 32)
                 break;
             if (sequencer) {
                 for (int track = 0; track < kNumBankSelects; ++track) {
-                    if (m_pRemoteSynth->GetCurTimbreMIDICh(kModeSequencer, track) != ch)
-                        continue;
-                    SBankSelect select = GetBankSelect(track);
-                    (message.data1 == 0 ? select.msb : select.lsb) = message.data2;
-                    SetBankSelect(track, select);
+                    if (m_pRemoteSynth->GetCurTimbreMIDICh(kModeSequencer, track) == ch)
+                        StoreBankSelect(track, message.data1, message.data2);
                 }
             } else if (global) {
-                SBankSelect select = GetBankSelect(0);
-                (message.data1 == 0 ? select.msb : select.lsb) = message.data2;
-                SetBankSelect(0, select);
+                StoreBankSelect(0, message.data1, message.data2);
                 return removed;  // the synthesizer selects banks through the program change below
             }
             break;
@@ -292,10 +294,7 @@ int Z62Vst::MidiProcFromGUI(CMidiFifo* fifo, int channel)
             break;
         ++removed;
         int ch = channel >= 0 ? channel : message.status & 0x0F;
-        if ((message.status & 0xF0) == 0x80)
-            CountNote(ch, message.data1, -1);
-        else if ((message.status & 0xF0) == 0x90)
-            CountNote(ch, message.data1, message.data2 ? 1 : -1);
+        CountNoteMessage(ch, message.status, message.data1, message.data2);
         ForwardMidi(MillisecondStamp(), message, ch, kSourceEditor);
     }
     return removed;
@@ -354,10 +353,7 @@ void Z62Vst::OnRTMIDIIn(int64_t, const void* bytes, unsigned length)
         else if (soundMode == kModeSequencer && m_pModel)
             row = m_pModel->GetSeqCurTrackMIDICh();
     }
-    if ((message[0] & 0xF0) == 0x80)
-        CountNote(row, message[1], -1);
-    else if ((message[0] & 0xF0) == 0x90)
-        CountNote(row, message[1], message[2] ? 1 : -1);
+    CountNoteMessage(row, message[0], message[1], message[2]);
     if (message[0] < 0xF0)
         MidiInFromTarget(message[0], message[1], message[2]);
     Echo(message[0], message[1], message[2]);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -45,4 +46,40 @@ protected:
 
     FakeVstHost host;
     FakeParts parts;
+};
+
+// One plug-in opened for the whole test, its start-up run.
+class OpenPluginObject : public PluginObject {
+protected:
+    void SetUp() override { Reopen(kJ7EditorIdentity); }
+    // Closes the plug-in and opens a fresh one with fresh fakes of the same parts.
+    void Reopen(const SZ62VstIdentity& identity)
+    {
+        plugin.reset();
+        plugin = Open(identity);
+        ASSERT_NE(plugin, nullptr);
+        e = plugin.get();
+        object = ObjectOf(e);
+        Settle(e);
+        synth = parts.synth;
+        model = parts.model;
+        editor = parts.editor;
+    }
+    // Delivers a notification the way the remote synthesizer does: on the message thread.
+    void Notify(const std::function<void(Z6200::IRemoteSynthSink*, Z6200::IRemoteSynth*)>& call)
+    {
+        object->RunOnMessageThread([&] { call(parts.synth->sink, parts.synth); });
+        Settle(e);
+    }
+    void AudioConnects()
+    {
+        Notify([](auto* sink, auto* synth) { sink->OnRemoteSynthAudioConnectionStateChanged(synth, true); });
+    }
+
+    PluginPtr plugin;
+    AEffect* e = nullptr;
+    Z62Vst* object = nullptr;
+    FakeRemoteSynth* synth = nullptr;
+    FakeSynthModel* model = nullptr;
+    FakeEditor* editor = nullptr;
 };

@@ -16,36 +16,13 @@
 
 namespace {
 
-class HostCalls : public PluginObject {
+class HostCalls : public OpenPluginObject {
 protected:
-    void SetUp() override { Reopen(kJ7EditorIdentity); }
-    void Reopen(const SZ62VstIdentity& identity)
-    {
-        plugin.reset();
-        plugin = Open(identity);
-        ASSERT_NE(plugin, nullptr);
-        e = plugin.get();
-        object = ObjectOf(e);
-        Settle(e);
-        synth = parts.synth;
-        model = parts.model;
-    }
     void SetModelSound(SZ62VstSound sound)
     {
         std::lock_guard lock(model->mutex);
         model->curSound = sound;
     }
-    void AudioConnects()
-    {
-        object->RunOnMessageThread([&] { synth->sink->OnRemoteSynthAudioConnectionStateChanged(synth, true); });
-        Settle(e);
-    }
-
-    PluginPtr plugin;
-    AEffect* e = nullptr;
-    Z62Vst* object = nullptr;
-    FakeRemoteSynth* synth = nullptr;
-    FakeSynthModel* model = nullptr;
 };
 
 TEST_F(HostCalls, AutomationQuantisesAndWritesOnlyChangedValues)

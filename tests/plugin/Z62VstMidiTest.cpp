@@ -17,17 +17,11 @@ struct Event {
     int32_t delta;
 };
 
-class HostMidi : public PluginObject {
+class HostMidi : public OpenPluginObject {
 protected:
     void SetUp() override
     {
-        plugin = Open();
-        ASSERT_NE(plugin, nullptr);
-        object = ObjectOf(plugin.get());
-        Settle(plugin.get());
-        synth = parts.synth;
-        model = parts.model;
-        editor = parts.editor;
+        OpenPluginObject::SetUp();
         plugin->dispatcher(plugin.get(), effSetSampleRate, 0, 0, nullptr, 48000.f);
     }
 
@@ -72,11 +66,6 @@ protected:
         }
     }
 
-    PluginPtr plugin;
-    Z62Vst* object = nullptr;
-    FakeRemoteSynth* synth = nullptr;
-    FakeSynthModel* model = nullptr;
-    FakeEditor* editor = nullptr;
     int64_t stamp = 0;
 };
 

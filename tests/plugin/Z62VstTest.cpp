@@ -290,29 +290,13 @@ TEST_F(PluginObject, ConnectGetsTheStandaloneFlagAndAFailureIsOneLine)
     EXPECT_NE(std::find(names.begin(), names.end(), "Connect 11"), names.end());
 }
 
-class PluginEvents : public PluginObject {
+class PluginEvents : public OpenPluginObject {
 protected:
     void SetUp() override
     {
-        plugin = Open();
-        ASSERT_NE(plugin, nullptr);
-        object = ObjectOf(plugin.get());
-        Settle(plugin.get());
+        OpenPluginObject::SetUp();
         parts.log.Clear();
     }
-    // Delivers a notification the way the remote synthesizer does: on the message thread.
-    void Notify(const std::function<void(Z6200::IRemoteSynthSink*, Z6200::IRemoteSynth*)>& call)
-    {
-        object->RunOnMessageThread([&] { call(parts.synth->sink, parts.synth); });
-        Settle(plugin.get());
-    }
-    void AudioConnects()
-    {
-        Notify([](auto* sink, auto* synth) { sink->OnRemoteSynthAudioConnectionStateChanged(synth, true); });
-    }
-
-    PluginPtr plugin;
-    Z62Vst* object = nullptr;
 };
 
 TEST_F(PluginEvents, AudioConnectionMakesOneStreamAtTheHostRate)
