@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -51,40 +50,38 @@ TEST(MidiFifo, SizeIsRoundedUpToAPowerOfTwo)
     }
 }
 
-// Four producers and one consumer at full speed: every message that a producer saw accepted
-// arrives once, and each producer's messages arrive in the order it pushed them.
+// Four producers and one consumer at full speed, on a small ring that is full most of the
+// time: a producer that finds it full tries again, so every message must arrive once, and each
+// producer's messages in the order it pushed them.
 TEST(MidiFifo, ProducersAndConsumerConcurrently)
 {
     constexpr int kProducers = 4;
     constexpr uint32_t kPerProducer = 20000;
     CMidiFifo fifo(64);
-    std::atomic<int> running{kProducers};
-    std::vector<std::vector<uint32_t>> accepted(kProducers);
     std::vector<std::thread> producers;
     for (int p = 0; p < kProducers; ++p) {
         producers.emplace_back([&, p] {
             for (uint32_t i = 0; i < kPerProducer; ++i)
-                if (fifo.Push(uint8_t(0x90 | p), 0, 0, i))
-                    accepted[size_t(p)].push_back(i);
-            --running;
+                while (!fifo.Push(uint8_t(0x90 | p), 0, 0, i))
+                    std::this_thread::yield();
         });
     }
     std::vector<std::vector<uint32_t>> received(kProducers);
     tagMidiData out{};
-    while (running.load() > 0 || fifo.GetCount() > 0) {
-        if (fifo.Pop(&out))
+    for (uint32_t total = 0; total < kProducers * kPerProducer;) {
+        if (fifo.Pop(&out)) {
             received[out.status & 0x0F].push_back(out.time);
+            ++total;
+        }
     }
     for (std::thread& t : producers)
         t.join();
-    while (fifo.Pop(&out))
-        received[out.status & 0x0F].push_back(out.time);
-    size_t total = 0;
-    for (int p = 0; p < kProducers; ++p) {
-        EXPECT_EQ(received[size_t(p)], accepted[size_t(p)]) << p;
-        total += received[size_t(p)].size();
-    }
-    EXPECT_GT(total, 64u);
+    EXPECT_FALSE(fifo.Pop(&out));
+    std::vector<uint32_t> expected(kPerProducer);
+    for (uint32_t i = 0; i < kPerProducer; ++i)
+        expected[i] = i;
+    for (int p = 0; p < kProducers; ++p)
+        EXPECT_EQ(received[size_t(p)], expected) << p;
 }
 
 }  // namespace
