@@ -121,7 +121,8 @@ void Z62Vst::StopWorker()
     m_workerEvent.Set();
     if (m_workerThread.HasThread())
         m_workerThread.Join();
-    m_workerEvent.Destroy();
+    // The event itself lives as long as the object: a late wake from another thread finds it
+    // intact and merely wakes nobody.
 }
 
 namespace {
