@@ -93,8 +93,6 @@ public:
     // Chunks through the remote synthesizer's streams. Message thread.
     int32_t getChunk(void** data, bool isPreset) override;
     int32_t setChunk(void* data, int32_t byteSize, bool isPreset) override;
-    int32_t GetSetChunkSkipCount() const { return m_setChunkSkipCount; }
-    int32_t GetGetChunkSkipCount() const { return m_getChunkSkipCount; }
 
     // Host audio thread. Queues the block's MIDI for the worker and stamps the block.
     int32_t processEvents(VstEvents* events) override;
@@ -114,7 +112,7 @@ public:
     void setLatency();
     // Message or host thread (through the remote synthesizer's audio link).
     virtual void setCpuLoad(int load);
-    int32_t GetReportedLatency() const { return m_reportedLatency.load(std::memory_order_relaxed); }
+    // Any thread. The current host block's time in microseconds, whole milliseconds.
     int64_t GetBlockTimeStamp() const { return m_blockTimeStamp.load(std::memory_order_relaxed); }
 
     // MIDI into the fifos; each returns at once (a full fifo drops the message).
@@ -122,7 +120,7 @@ public:
     void MidiInFromGUI(uint8_t status, uint8_t data1, uint8_t data2);
     // MIDI read thread: synthesizer MIDI for the host, while MIDI out to the host is on.
     void MidiInFromTarget(uint8_t status, uint8_t data1, uint8_t data2);
-    // Host audio thread. Does not wake the worker.
+    // Host audio thread. Does not wake the worker (nothing calls it; processEvents fills the fifo).
     void MidiInFromMaster(uint8_t status, uint8_t data1, uint8_t data2, uint32_t time);
 
     // Sounding notes: note-ons minus note-offs per channel row (0 to 16) and note. Any thread.
@@ -138,9 +136,6 @@ public:
     int MidiProcFromMaster(CMidiFifo* fifo, int channel);
     int MidiProcFromGUI(CMidiFifo* fifo, int channel);
     int MidiProcFromTarget(CMidiFifo* fifo, int channel);
-    CMidiFifo* GetMasterFifo() const { return m_pMasterFifo.get(); }
-    CMidiFifo* GetGUIFifo() const { return m_pGUIFifo.get(); }
-    CMidiFifo* GetTargetFifo() const { return m_pTargetFifo.get(); }
 
     int GetNumInputs() const { return m_effect.numInputs; }
     int GetNumOutputs() const { return m_effect.numOutputs; }
@@ -231,8 +226,10 @@ private:
     void CountNote(int row, int note, int delta);
     // Any thread. Counts a note-on or note-off message in row; other messages count nothing.
     void CountNoteMessage(int row, uint8_t status, uint8_t data1, uint8_t data2);
+    // MIDI worker or MIDI read thread. Hands a message to the editor's own MIDI queue.
     void Echo(uint8_t status, uint8_t data1, uint8_t data2);
     std::vector<uint8_t>& ChunkBuffer(bool isPreset) { return isPreset ? m_presetChunk : m_bankChunk; }
+    // Message thread. Program changes and chunk loads wait while the sequencer plays a song.
     bool SongRunsInSequencer();
 
     IZ62VstParts& m_parts;
