@@ -4,6 +4,7 @@
 
 #include "plugin/Z62Vst.h"
 
+#include "files/PersistParams.h"
 #include "platform/HfcSystem.h"
 #include "plugin/CParameter.h"
 
@@ -23,14 +24,12 @@ void SetText(char* text, const char* source, int32_t maxLen) { VstCopyText(text,
 Z6200::FTYPE PresetStreamType(int soundMode)
 {
     switch (soundMode) {
-    case 2: return static_cast<Z6200::FTYPE>(8);
-    case 0: return static_cast<Z6200::FTYPE>(9);
-    case 4: return static_cast<Z6200::FTYPE>(10);
-    default: return static_cast<Z6200::FTYPE>(0);
+    case 2: return Z6200::kFTypeProgram;
+    case 0: return Z6200::kFTypeCombination;
+    case 4: return Z6200::kFTypeSong;
+    default: return Z6200::kFTypeNone;
     }
 }
-
-constexpr Z6200::FTYPE kBankStreamType = static_cast<Z6200::FTYPE>(2);
 
 }  // namespace
 
@@ -132,7 +131,7 @@ int32_t Z62Vst::getChunk(void** data, bool isPreset)
 {
     std::ostringstream stream(std::ios::binary);
     if (m_pRemoteSynth) {
-        Z6200::FTYPE type = isPreset ? PresetStreamType(int(m_pRemoteSynth->GetSoundMode())) : kBankStreamType;
+        Z6200::FTYPE type = isPreset ? PresetStreamType(int(m_pRemoteSynth->GetSoundMode())) : Z6200::kFTypeBankChunk;
         try {
             m_pRemoteSynth->SaveStream(stream, type, 0);
         } catch (...) {
