@@ -143,6 +143,15 @@ void CRemoteMIDIImpl::AttachInput(IMIDIIn* input, IRemoteMIDICallback* callback)
     SetPorts(m_output.get(), input);
 }
 
+std::int32_t CRemoteMIDIImpl::TryPair(const MIDIDevKey& outKey, const MIDIDevKey& inKey, IMIDIIn* input,
+                                      std::uint32_t total, std::uint32_t count)
+{
+    const std::string label = formatstring("\"%s\" -> \"%s\"", outKey.name.c_str(), inKey.name.c_str());
+    UIProgress(total, count, label.c_str());
+    UIWait(50);
+    return RunInquiry(input);
+}
+
 std::int32_t CRemoteMIDIImpl::RunInquiry(IMIDIIn* input)
 {
     AttachInput(input, m_callback.load());
@@ -212,12 +221,7 @@ bool CRemoteMIDIImpl::Connect(IRemoteMIDICallback* callback, bool standalone)
                     break;
                 if (input.key.devType != outKey.devType)
                     continue;
-                const std::string label =
-                    formatstring("\"%s\" -> \"%s\"", outKey.name.c_str(), input.key.name.c_str());
-                UIProgress(total, count, label.c_str());
-                UIWait(50);
-                const std::int32_t status = RunInquiry(input.port.get());
-                ++count;
+                const std::int32_t status = TryPair(outKey, input.key, input.port.get(), total, count++);
                 if (status >= 0) {
                     m_input = std::move(input.port);
                     found = AcceptPair(outKey, input.key);
@@ -236,10 +240,7 @@ bool CRemoteMIDIImpl::Connect(IRemoteMIDICallback* callback, bool standalone)
         return FinishConnection(found, windowShown);
     } catch (...) {
         // A port that failed in an unexpected way: nothing stays open.
-        if (windowShown)
-            UIDeactivate();
-        Disconnect();
-        return false;
+        return FinishConnection(false, windowShown);
     }
 }
 
@@ -279,10 +280,7 @@ bool CRemoteMIDIImpl::Connect(IRemoteMIDICallback* callback, bool standalone, st
         bool found = false;
         if (outKey && OpenOutput(*outKey)) {
             UIConfigure(kSearchingText, 1, 1, 0);
-            const std::string label = formatstring("\"%s\" -> \"%s\"", outKey->name.c_str(), inKey->name.c_str());
-            UIProgress(1, 0, label.c_str());
-            UIWait(50);
-            if (RunInquiry(input.get()) >= 0) {
+            if (TryPair(*outKey, *inKey, input.get(), 1, 0) >= 0) {
                 m_input = std::move(input);
                 found = AcceptPair(*outKey, *inKey);
             }
@@ -291,10 +289,7 @@ bool CRemoteMIDIImpl::Connect(IRemoteMIDICallback* callback, bool standalone, st
             input->Close();
         return FinishConnection(found, windowShown);
     } catch (...) {
-        if (windowShown)
-            UIDeactivate();
-        Disconnect();
-        return false;
+        return FinishConnection(false, windowShown);
     }
 }
 

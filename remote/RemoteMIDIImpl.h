@@ -176,6 +176,9 @@ private:
     std::unique_ptr<IMIDIIn> OpenInputPort(const MIDIDevKey& key);
     bool OpenOutput(const MIDIDevKey& key);
     void CloseOutput();
+    // The device inquiry on one pair, shown as count of total in the progress window.
+    std::int32_t TryPair(const MIDIDevKey& outKey, const MIDIDevKey& inKey, IMIDIIn* input, std::uint32_t total,
+                         std::uint32_t count);
     std::int32_t RunInquiry(IMIDIIn* input);
     bool AcceptPair(const MIDIDevKey& outKey, const MIDIDevKey& inKey);
     bool FinishConnection(bool found, bool windowShown);

@@ -139,87 +139,75 @@ int CRemoteMIDIImpl::ParseDump(const std::vector<std::uint8_t>& h, bool last)
     if (h.size() < headerLength)
         return -1;
     const std::uint8_t type = h[5];
+    // The current buffers are a program (either kind), a combination and the song's timbre set.
+    if (current && type != kTypeProg && type != kTypeTesselProg && type != kTypeCombi && type != kTypeSongTimbre)
+        return -1;
     DumpKind kind{headerLength, 0};
-    if (current) {
-        switch (type) {
-        case kTypeProg:
-        case kTypeTesselProg:
-            kind.estimate = DumpWireSize(headerLength, kProgSize);
-            break;
-        case kTypeCombi:
-        case kTypeSongTimbre:
-            kind.estimate = DumpWireSize(headerLength, kCombiSize);
-            break;
-        default:
+    switch (type) {
+    case kTypeProg:
+    case kTypeTesselProg:
+        kind.estimate = DumpWireSize(headerLength, kProgSize);
+        break;
+    case kTypeCombi:
+    case kTypeSongTimbre:
+        kind.estimate = DumpWireSize(headerLength, kCombiSize);
+        break;
+    case kTypeGlobal:
+        kind.estimate = DumpWireSize(headerLength, kGlobalSize);
+        break;
+    case kTypeDrumkit:
+        kind.estimate = DumpWireSize(headerLength, kDrumKitSize);
+        break;
+    case kTypeSongControl:
+        kind.estimate = 6675;
+        break;
+    case kTypeSongEvents:
+        kind.estimate = 28;
+        break;
+    case kTypeFormantMotion:
+        kind.estimate = DumpWireSize(headerLength, kFormantMotionSize);
+        break;
+    case kTypeDrumPatternDesc:
+        kind.estimate = 48;
+        break;
+    case kTypeProgBank:
+    case kTypeTesselProgBank:
+        kind.estimate = DumpWireSize(headerLength, kProgBankSize);
+        break;
+    case kTypeCombiBank:
+        kind.estimate = DumpWireSize(headerLength, kCombiBankSize);
+        break;
+    case kTypeDrumkitBank:
+        kind.estimate = DumpWireSize(headerLength, h[6] == 0 ? kFirstKitBankSize : kOtherKitBankSize);
+        break;
+    case kTypePCMTitles:
+        break;  // the count follows the header unpacked
+    case kTypePCMBankList:
+        if (m_msdsInfo.state != SMSDSBankDumpInfo::kAwaitBankList)
             return -1;
-        }
-    } else {
-        switch (type) {
-        case kTypeProg:
-        case kTypeTesselProg:
-            kind.estimate = DumpWireSize(headerLength, kProgSize);
-            break;
-        case kTypeCombi:
-        case kTypeSongTimbre:
-            kind.estimate = DumpWireSize(headerLength, kCombiSize);
-            break;
-        case kTypeGlobal:
-            kind.estimate = DumpWireSize(headerLength, kGlobalSize);
-            break;
-        case kTypeDrumkit:
-            kind.estimate = DumpWireSize(headerLength, kDrumKitSize);
-            break;
-        case kTypeSongControl:
-            kind.estimate = 6675;
-            break;
-        case kTypeSongEvents:
-            kind.estimate = 28;
-            break;
-        case kTypeFormantMotion:
-            kind.estimate = DumpWireSize(headerLength, kFormantMotionSize);
-            break;
-        case kTypeDrumPatternDesc:
-            kind.estimate = 48;
-            break;
-        case kTypeProgBank:
-        case kTypeTesselProgBank:
-            kind.estimate = DumpWireSize(headerLength, kProgBankSize);
-            break;
-        case kTypeCombiBank:
-            kind.estimate = DumpWireSize(headerLength, kCombiBankSize);
-            break;
-        case kTypeDrumkitBank:
-            kind.estimate = DumpWireSize(headerLength, h[6] == 0 ? kFirstKitBankSize : kOtherKitBankSize);
-            break;
-        case kTypePCMTitles:
-            break;  // the count follows the header unpacked
-        case kTypePCMBankList:
-            if (m_msdsInfo.state != SMSDSBankDumpInfo::kAwaitBankList)
-                return -1;
-            kind.estimate = m_msdsInfo.expectedSize;
-            break;
-        case kTypeSampleNameList:
-            if (m_msdsInfo.state != SMSDSBankDumpInfo::kAwaitSampleNames)
-                return -1;
-            kind.estimate = m_msdsInfo.expectedSize;
-            break;
-        case kTypeUserGE:
-            kind.estimate = 1515;
-            break;
-        case kTypeUserGEBank:
-            kind.estimate = 192523;
-            break;
-        case kTypeUserPatternNames:
-            kind.estimate = 27440;
-            break;
-        default:
+        kind.estimate = m_msdsInfo.expectedSize;
+        break;
+    case kTypeSampleNameList:
+        if (m_msdsInfo.state != SMSDSBankDumpInfo::kAwaitSampleNames)
             return -1;
-        }
+        kind.estimate = m_msdsInfo.expectedSize;
+        break;
+    case kTypeUserGE:
+        kind.estimate = 1515;
+        break;
+    case kTypeUserGEBank:
+        kind.estimate = 192523;
+        break;
+    case kTypeUserPatternNames:
+        kind.estimate = 27440;
+        break;
+    default:
+        return -1;
     }
-    if (type == kTypePCMTitles && !current) {
+    if (type == kTypePCMTitles) {
+        IRemoteMIDICallback* callback = m_callback.load();
         if (last && h.size() >= kDumpHeaderLength + 1)
-            EndSession(h, m_callback.load() ? m_callback.load()->OnRcvPCMBankInfoNumOfTitlesInfo(this, h[10], &m_msdsInfo)
-                                            : kStatusOK);
+            EndSession(h, callback ? callback->OnRcvPCMBankInfoNumOfTitlesInfo(this, h[10], &m_msdsInfo) : kStatusOK);
         return -1;
     }
     Receive().Estimated(kind.estimate, kind.headerLength, last);

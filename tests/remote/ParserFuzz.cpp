@@ -11,28 +11,14 @@
 #include "remote/RemoteMIDIImpl.h"
 #include "remote/RemoteMIDITypes.h"
 #include "SessionTestSupport.h"
+#include "remote/sim/DetachedTransport.h"
 
 namespace {
 
-class NoInput : public IMIDIIn {
-public:
-    void AppendEnumDevices(std::vector<MIDIDevKey>*) override {}
-    bool Open(const MIDIDevKey*, IMIDIInCallback*, int, int) override { return false; }
-    void Close() override {}
-    bool IsOpen() override { return false; }
-};
-
-class FuzzTransport : public Z6200::CRemoteMIDIImpl {
-public:
-    using CRemoteMIDIImpl::AttachInput;
-};
-
 struct Harness {
     RunLoop loop;
-    NoInput input;
     Z6200::test::NotificationCallback callback;
-    FuzzTransport transport;
-    Harness() { transport.AttachInput(&input, &callback); }
+    Z6200::sim::CDetachedTransport transport{&callback};
 };
 
 }  // namespace
@@ -56,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::size_t cut = (control & 0x3F) % bytes.size();
     if (cut > 0)
-        harness->transport.OnMIDILong(&harness->input, 0, bytes.data(), static_cast<unsigned>(cut));
-    harness->transport.OnMIDILong(&harness->input, 0, bytes.data() + cut, static_cast<unsigned>(bytes.size() - cut));
+        harness->transport.Feed(bytes.data(), cut);
+    harness->transport.Feed(bytes.data() + cut, bytes.size() - cut);
     harness->loop.RunUntilIdle();  // notifications reach the callback
     return 0;
 }

@@ -9,25 +9,12 @@
 #include "TransportTestSupport.h"
 #include "model/StringConverterEnumLive.h"
 #include "remote/SysExWire.h"
+#include "remote/sim/DetachedTransport.h"
 
 namespace Z6200::test {
 namespace {
 
 namespace S = sim;
-
-// An input that is never opened: the parser is fed directly.
-class NoInput : public IMIDIIn {
-public:
-    void AppendEnumDevices(std::vector<MIDIDevKey>*) override {}
-    bool Open(const MIDIDevKey*, IMIDIInCallback*, int, int) override { return false; }
-    void Close() override {}
-    bool IsOpen() override { return false; }
-};
-
-class ParserTransport : public CRemoteMIDIImpl {
-public:
-    using CRemoteMIDIImpl::AttachInput;
-};
 
 Bytes Pattern(std::size_t size, unsigned seed)
 {
@@ -39,9 +26,6 @@ Bytes Pattern(std::size_t size, unsigned seed)
 
 class Parser : public ::testing::Test {
 protected:
-    void SetUp() override { m_transport.AttachInput(&m_input, &m_callback); }
-    void TearDown() override { m_transport.AttachInput(nullptr, nullptr); }
-
     // Delivers the message in pieces cut at the given offsets, as the read thread would.
     void Feed(const Bytes& message, std::vector<std::size_t> cuts = {})
     {
@@ -50,21 +34,16 @@ protected:
         for (std::size_t to : cuts) {
             to = std::min(to, message.size());
             if (to > from)
-                m_transport.OnMIDILong(&m_input, 0, message.data() + from, static_cast<unsigned>(to - from));
+                m_transport.Feed(message.data() + from, to - from);
             from = to;
         }
     }
-    void Short(std::initializer_list<std::uint8_t> bytes)
-    {
-        const Bytes b(bytes);
-        m_transport.OnMIDIShort(&m_input, 0, b.data(), static_cast<unsigned>(b.size()));
-    }
+    void Short(std::initializer_list<std::uint8_t> bytes) { m_transport.FeedShort(Bytes(bytes)); }
 
     RunLoop m_loop;
     ProgressWindowDouble m_windows{ProgressWindowDouble::Mode::CannotOpen};
-    NoInput m_input;
     RecordingCallback m_callback;
-    ParserTransport m_transport;
+    S::CDetachedTransport m_transport{&m_callback};
 };
 
 struct Row {
@@ -243,7 +222,7 @@ TEST_F(Parser, ShortMessagesSelectBanksAndPrograms)
         Feed(S::ModeChange(0, static_cast<std::uint8_t>(c.mode)));
         m_callback.Clear();
         for (const Bytes& m : c.messages)
-            m_transport.OnMIDIShort(&m_input, 0, m.data(), static_cast<unsigned>(m.size()));
+            m_transport.FeedShort(m);
         std::vector<Call> selections;
         for (const Call& call : m_callback.Calls()) {
             if (call.name == "ProgramChange" || call.name == "TimbreSound")

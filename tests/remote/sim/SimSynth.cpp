@@ -38,6 +38,23 @@ int KitOf(std::uint8_t bank, std::uint8_t number)
     return -1;
 }
 
+// The payload of a dump: what lies between its header and its F7, unpacked.
+Bytes Unpack(const Bytes& m, std::size_t headerLength)
+{
+    Bytes body;
+    ChunkDecode decoder(&body);
+    decoder.Write(m.data() + headerLength, static_cast<std::uint32_t>(m.size() - headerLength - 1), true);
+    return body;
+}
+
+std::uint8_t Put(const Bytes& body, std::uint8_t* to, std::size_t size)
+{
+    if (body.size() != size)
+        return kBadSize;
+    std::memcpy(to, body.data(), size);
+    return kOk;
+}
+
 }  // namespace
 
 CSimSynth::CSimSynth(std::shared_ptr<CVirtualMidiSystem> system, Setup setup)
@@ -395,20 +412,13 @@ std::uint8_t CSimSynth::ApplyDump(const Bytes& m)
 {
     if (m.size() < kDumpHeaderLength + 1)
         return kBadSize;
-    Bytes body;
-    ChunkDecode decoder(&body);
-    decoder.Write(m.data() + kDumpHeaderLength, static_cast<std::uint32_t>(m.size() - kDumpHeaderLength - 1), true);
+    const Bytes body = Unpack(m, kDumpHeaderLength);
     CHUNK_REMOTESYNTH& image = *m_image;
     const std::uint8_t type = m[5];
     const std::uint8_t bank = m[6];
     const int n = m[8] & 0x7F;
     const int song = (m[7] & 1) << 7 | n;
-    const auto put = [&](std::uint8_t* to, std::size_t size) {
-        if (body.size() != size)
-            return kBadSize;
-        std::memcpy(to, body.data(), size);
-        return kOk;
-    };
+    const auto put = [&](std::uint8_t* to, std::size_t size) { return Put(body, to, size); };
     std::lock_guard lock(m_lock);
     switch (type) {
     case kTypeProg:
@@ -487,17 +497,9 @@ std::uint8_t CSimSynth::ApplyCurrent(const Bytes& m)
 {
     if (m.size() < kCurDumpHeaderLength + 1)
         return kBadSize;
-    Bytes body;
-    ChunkDecode decoder(&body);
-    decoder.Write(m.data() + kCurDumpHeaderLength, static_cast<std::uint32_t>(m.size() - kCurDumpHeaderLength - 1),
-                  true);
+    const Bytes body = Unpack(m, kCurDumpHeaderLength);
     CHUNK_REMOTESYNTH& image = *m_image;
-    const auto put = [&](std::uint8_t* to, std::size_t size) {
-        if (body.size() != size)
-            return kBadSize;
-        std::memcpy(to, body.data(), size);
-        return kOk;
-    };
+    const auto put = [&](std::uint8_t* to, std::size_t size) { return Put(body, to, size); };
     std::lock_guard lock(m_lock);
     switch (m[5]) {
     case kTypeProg:
