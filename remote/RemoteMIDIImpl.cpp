@@ -84,7 +84,7 @@ CRemoteMIDIImpl::~CRemoteMIDIImpl()
     m_notify.Stop();
 }
 
-bool CRemoteMIDIImpl::StartConnection(IRemoteMIDICallback* callback, bool standalone)
+bool CRemoteMIDIImpl::StartConnection(IRemoteMIDICallback* callback, bool standalone, bool* windowShown)
 {
     Disconnect();
     AttachInput(nullptr, callback);
@@ -95,6 +95,7 @@ bool CRemoteMIDIImpl::StartConnection(IRemoteMIDICallback* callback, bool standa
     m_connected = false;
     m_standalone = standalone;
     m_notify.Start(callback);
+    *windowShown = UIActivate();
     BuildMidiDeviceArray();
     return true;
 }
@@ -195,11 +196,8 @@ bool CRemoteMIDIImpl::Connect(IRemoteMIDICallback* callback, bool standalone)
     bool found = false;
     bool windowShown = false;
     try {
-        if (!StartConnection(callback, standalone)) {
-            Disconnect();
-            return false;
-        }
-        windowShown = UIActivate();
+        if (!StartConnection(callback, standalone, &windowShown))
+            return FinishConnection(false, windowShown);
 
         std::vector<OpenInput> inputs;
         for (const MIDIDevKey& key : m_inKeys) {
@@ -250,11 +248,8 @@ bool CRemoteMIDIImpl::Connect(IRemoteMIDICallback* callback, bool standalone, st
         return false;
     bool windowShown = false;
     try {
-        if (!StartConnection(callback, standalone)) {
-            Disconnect();
-            return false;
-        }
-        windowShown = UIActivate();
+        if (!StartConnection(callback, standalone, &windowShown))
+            return FinishConnection(false, windowShown);
         std::unique_ptr<IMIDIIn> input;
         const MIDIDevKey* inKey = nullptr;
         for (const MIDIDevKey& key : m_inKeys) {

@@ -171,7 +171,8 @@ private:
     };
 
     // Main thread.
-    bool StartConnection(IRemoteMIDICallback* callback, bool standalone);
+    // The start both connections share; windowShown tells whether it showed the progress window.
+    bool StartConnection(IRemoteMIDICallback* callback, bool standalone, bool* windowShown);
     void BuildMidiDeviceArray();
     std::unique_ptr<IMIDIIn> OpenInputPort(const MIDIDevKey& key);
     bool OpenOutput(const MIDIDevKey& key);
