@@ -1,6 +1,7 @@
 #pragma once
 // The records the MIDI transport keeps about the connected synthesizer and hands to its users.
 
+#include <atomic>
 #include <cstdint>
 
 namespace Z6200 {
@@ -30,12 +31,13 @@ struct MODEANDSTATE {
 };
 static_assert(sizeof(MODEANDSTATE) == 6);
 
-// The exchange of the expansion sample banks' lists: which list the parser accepts and how large it is.
+// The exchange of the expansion sample banks' lists: which list the parser accepts and how large it is. The main
+// thread (requests) and the MIDI read thread (the parser and handlers) both write it.
 struct SMSDSBankDumpInfo {
     static constexpr std::uint32_t kAwaitBankList = 20;
     static constexpr std::uint32_t kAwaitSampleNames = 21;
-    std::uint32_t state = 0;
-    std::uint32_t expectedSize = 0;
+    std::atomic<std::uint32_t> state{0};
+    std::atomic<std::uint32_t> expectedSize{0};
 };
 
 }  // namespace Z6200
