@@ -16,9 +16,6 @@ namespace Z6200 {
 
 namespace {
 
-constexpr std::uint32_t kProgBankSize = kProgSize * kSoundsPerBank;
-constexpr std::uint32_t kCombiBankSize = kCombiSize * kSoundsPerBank;
-
 // The synthesizer's result codes as status words.
 std::int32_t ResultStatus(std::uint8_t code)
 {

@@ -1,6 +1,11 @@
 #include "remote/SysExWire.h"
 
+#include "remote/RemoteImage.h"
+
 namespace Z6200 {
+
+static_assert(kProgBankSize == kProgSize * kSoundsPerBank && kCombiBankSize == kCombiSize * kSoundsPerBank);
+static_assert(kFirstKitBankSize == 32 * kDrumKitSize && kOtherKitBankSize == 16 * kDrumKitSize);
 
 std::vector<std::uint8_t> ModelHeader(int channel, std::uint8_t function)
 {

@@ -60,6 +60,10 @@ enum : std::uint8_t {
 inline constexpr std::uint32_t kDumpHeaderLength = 10;     // F0 42 3g 75 73 tt bb hh nn xx
 inline constexpr std::uint32_t kCurDumpHeaderLength = 7;   // F0 42 3g 75 75 tt xx
 inline constexpr int kKitBankCount = 8;
+inline constexpr std::uint32_t kProgBankSize = 4208 * 128;
+inline constexpr std::uint32_t kCombiBankSize = 7492 * 128;
+// The synthesizer's result 03: no such song, bank or item.
+inline constexpr std::int32_t kStatusSynthNoSuchItem = static_cast<std::int32_t>(0xC0000003u);
 inline constexpr std::uint32_t kFirstKitBankSize = 32 * 12824;
 inline constexpr std::uint32_t kOtherKitBankSize = 16 * 12824;
 
@@ -88,6 +92,16 @@ void WireKit(int kit, std::uint8_t* bank, std::uint8_t* number);
 // Kit-bank index 0-7 and its wire byte (00, 40-46).
 std::uint8_t WireKitBank(int kitBank);
 int KitBankFromWire(std::uint8_t wire);
+
+// A song number 0-127 travels as two bytes: bit 7, then bits 0-6.
+inline std::uint8_t SongHighByte(int song)
+{
+    return static_cast<std::uint8_t>((song >> 7) & 1);
+}
+inline std::uint8_t SongLowByte(int song)
+{
+    return static_cast<std::uint8_t>(song & 0x7F);
+}
 
 // Parameter ids travel as their low 16 bits split 1/7/1/7, values as 32 bits split 4/7/7/7/7.
 void PutParamId(int id, std::uint8_t out[4]);
