@@ -155,6 +155,26 @@ TEST_F(Search, DisconnectIsSafeRepeatedAndForgetsTheSynthesizer)
     EXPECT_TRUE(m_transport->Connect(&m_callback, true));
 }
 
+TEST_F(Search, TheWindowShowsEachPairAsItIsTried)
+{
+    ProgressWindowDouble windows(ProgressWindowDouble::Mode::Opens);
+    m_bench.m_system->AddSource({"VELD INC.", "J7", "Extra", "KEYBOARD", true});  // an input without an output
+    CSimSynth::Setup setup;
+    setup.deviceName = "A";
+    m_bench.Add(setup);
+
+    ASSERT_TRUE(m_transport->Connect(&m_callback, true));
+    std::vector<std::string> labels;
+    for (const std::string& text : windows.Texts()) {
+        if (text.find(" -> ") != std::string::npos && (labels.empty() || labels.back() != text))
+            labels.push_back(text);
+    }
+    // The output is opened once; both inputs are tried through it in list order.
+    EXPECT_EQ(labels, (std::vector<std::string>{"Searching...\n\"A:SOUND\" -> \"Extra:KEYBOARD\"",
+                                                "Searching...\n\"A:SOUND\" -> \"A:KEYBOARD\""}));
+    EXPECT_FALSE(m_transport->UIIsActive());  // closed again after the search
+}
+
 TEST_F(Search, DisplayNamesNumberPortsOfOneTypeInListOrder)
 {
     const MIDIDevKey a(kDevTypeSynth, "A:K", nullptr, 0), b(kDevTypeSynth, "B:K", nullptr, 0),
