@@ -15,8 +15,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tablelib import cemit  # noqa: E402
 from tablelib.rows import FormatRegistry  # noqa: E402
 import global_side  # noqa: E402
+import sound_modes  # noqa: E402
 
-FAMILIES = [global_side]
+FAMILIES = [global_side, sound_modes]
 
 
 def by_unit(items):
