@@ -6,7 +6,10 @@ namespace {
 thread_local CExBankBinding* tCurrent = nullptr;
 }
 
-CExBankBinding::CExBankBinding(CExBankList* list) : m_pList(list), m_pOuter(tCurrent) { tCurrent = this; }
+CExBankBinding::CExBankBinding(const void* owner, CExBankList* list)
+    : m_pOwner(owner), m_pList(list), m_pOuter(tCurrent) {
+  tCurrent = this;
+}
 
 CExBankBinding::~CExBankBinding() { tCurrent = m_pOuter; }
 

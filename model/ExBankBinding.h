@@ -14,8 +14,9 @@ class CExBankList;
 
 class CExBankBinding {
 public:
-  // Installs the binding on the calling thread until destruction; bindings nest.
-  explicit CExBankBinding(CExBankList* list);
+  // Installs the binding on the calling thread until destruction; bindings nest. The owner is the
+  // section the binding serves.
+  CExBankBinding(const void* owner, CExBankList* list);
   ~CExBankBinding();
   CExBankBinding(const CExBankBinding&) = delete;
   CExBankBinding& operator=(const CExBankBinding&) = delete;
@@ -23,6 +24,7 @@ public:
   // The innermost binding of the calling thread, or null outside every section operation.
   static CExBankBinding* Current();
 
+  const void* m_pOwner;
   CExBankList* m_pList;
   int m_bankIndex = 0;
 

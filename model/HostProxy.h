@@ -35,21 +35,23 @@ public:
   virtual CHfcCriticalSection& GetModelLock() = 0;
 };
 
-// Holds a host's model lock for a scope; does nothing without a host (an unbound section has no
-// data to guard).
-class CModelLockGuard {
+// Holds a recursive lock for a scope; a null lock is no lock.
+class CCriticalSectionGuard {
 public:
-  explicit CModelLockGuard(IHostProxy* host) : m_pLock(host != nullptr ? &host->GetModelLock() : nullptr) {
-    if (m_pLock != nullptr) m_pLock->Lock();
+  explicit CCriticalSectionGuard(CHfcCriticalSection* cs) : m_pCs(cs) {
+    if (m_pCs != nullptr) m_pCs->Lock();
   }
-  ~CModelLockGuard() {
-    if (m_pLock != nullptr) m_pLock->Unlock();
+  ~CCriticalSectionGuard() {
+    if (m_pCs != nullptr) m_pCs->Unlock();
   }
-  CModelLockGuard(const CModelLockGuard&) = delete;
-  CModelLockGuard& operator=(const CModelLockGuard&) = delete;
+  CCriticalSectionGuard(const CCriticalSectionGuard&) = delete;
+  CCriticalSectionGuard& operator=(const CCriticalSectionGuard&) = delete;
 
 private:
-  CHfcCriticalSection* m_pLock;
+  CHfcCriticalSection* m_pCs;
 };
+
+// A host's model lock; null without a host (an unbound section has no data to guard).
+inline CHfcCriticalSection* ModelLockOf(IHostProxy* host) { return host != nullptr ? &host->GetModelLock() : nullptr; }
 
 }  // namespace Z6200

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,14 +47,14 @@ public:
   // ---- sinks (main thread) ----
 
   bool AdviseSink(ISectionSink* sink) override {
-    CSinkLock lock(m_cs);
+    CCriticalSectionGuard lock(&m_cs);
     if (sink == nullptr || IsAdvised(sink)) return false;
     m_sinks.push_back(sink);
     return true;
   }
 
   bool UnadviseSink(ISectionSink* sink) override {
-    CSinkLock lock(m_cs);
+    CCriticalSectionGuard lock(&m_cs);
     const auto it = std::find(m_sinks.begin(), m_sinks.end(), sink);
     if (sink == nullptr || it == m_sinks.end()) return false;
     m_sinks.erase(it);
@@ -198,7 +199,7 @@ public:
 
   void OnAsyncEvent(long eventId, long param) override {
     CScope scope(*this);
-    CSinkLock lock(m_cs);
+    CCriticalSectionGuard lock(&m_cs);
     // A sink may remove itself or another sink: walk a snapshot and skip whoever left meanwhile.
     const std::vector<ISectionSink*> snapshot = m_sinks;
     ISection* self = this;
@@ -270,7 +271,7 @@ protected:
   // or again under the model lock to change the table; registered sinks stay.
   void Bind(IHostProxy* host, const TABLEDESC& table, int sysExSection, int pidBase, void* data, unsigned size,
             const void* initData) {
-    CModelLockGuard lock(host);
+    CCriticalSectionGuard lock(ModelLockOf(host));
     m_pHostProxy = host;
     m_pParamTable = CParamTable::GetInstance(table, PMID(host->GetPMID()));
     m_sysExSection = sysExSection;
@@ -283,7 +284,7 @@ protected:
   // The expansion bank list the bank accessors of this section read (null: none). Same thread rule
   // as Bind; the list must outlive the section's use of it or be unbound first.
   void BindExBankList(CExBankList* list) {
-    CModelLockGuard lock(m_pHostProxy);
+    CCriticalSectionGuard lock(ModelLockOf(m_pHostProxy));
     m_pExBankList = list;
   }
 
@@ -307,25 +308,19 @@ protected:
   CExBankList* m_pExBankList = nullptr;
 
 private:
-  // The model lock and this section's bank binding for one operation.
+  // The model lock and this section's bank binding for one operation. A call the section makes on
+  // itself keeps the binding of the outermost one, so a bank its PrepareParamDesc selects stays
+  // selected while the calling operation reads or writes the row.
   class CScope {
   public:
-    explicit CScope(const CSectionImplBaseT& s) : m_lock(s.m_pHostProxy), m_bank(s.m_pExBankList) {}
+    explicit CScope(const CSectionImplBaseT& s) : m_lock(ModelLockOf(s.m_pHostProxy)) {
+      const CExBankBinding* current = CExBankBinding::Current();
+      if (current == nullptr || current->m_pOwner != &s) m_bank.emplace(&s, s.m_pExBankList);
+    }
 
   private:
-    CModelLockGuard m_lock;
-    CExBankBinding m_bank;
-  };
-
-  class CSinkLock {
-  public:
-    explicit CSinkLock(CHfcCriticalSection& cs) : m_cs(cs) { m_cs.Lock(); }
-    ~CSinkLock() { m_cs.Unlock(); }
-    CSinkLock(const CSinkLock&) = delete;
-    CSinkLock& operator=(const CSinkLock&) = delete;
-
-  private:
-    CHfcCriticalSection& m_cs;
+    CCriticalSectionGuard m_lock;
+    std::optional<CExBankBinding> m_bank;
   };
 
   const TImpl& Impl() const { return static_cast<const TImpl&>(*this); }

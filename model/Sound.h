@@ -16,6 +16,7 @@ public:
   virtual ~ISound() = default;
   // The bytes up to the first one below 0x20 or above 0x7F, at most 24. Any thread, model lock held.
   virtual std::string GetName() const = 0;
+  // Any thread.
   virtual unsigned RawSize() const = 0;
   // Both copy min(count, size - offset) bytes and return the number; 0 when offset is not below
   // the size. RawPut only writes: nobody is told. Any thread, model lock held.
@@ -42,7 +43,9 @@ private:
 class IBank {
 public:
   virtual ~IBank() = default;
+  // Any thread.
   virtual std::string GetName() const = 0;
+  // Any thread.
   virtual unsigned GetCount() const = 0;
   // Null when index is not below the count. Any thread.
   virtual ISound* GetAt(unsigned index) = 0;
@@ -54,7 +57,8 @@ public:
   unsigned GetCount() const override { return unsigned(size()); }
   ISound* GetAt(unsigned index) override { return index < size() ? &(*this)[index] : nullptr; }
 
-  // Sets the name (null: empty) and adds the sounds. Returns the size of one sound.
+  // Sets the name (null: empty) and adds the sounds. Returns the size of one sound. Main thread,
+  // while the owner is built (this and the other adders).
   unsigned Init(const char* name, unsigned count, void* data, unsigned size);
   // Appends count sounds of size / count bytes each; leftover bytes belong to no sound. Returns the
   // size of one sound (0 and nothing added when count is 0).
@@ -67,6 +71,7 @@ private:
 class IBankList {
 public:
   virtual ~IBankList() = default;
+  // Any thread.
   virtual unsigned GetCount() const = 0;
   // Null when index is not below the count. Any thread.
   virtual IBank* GetAt(unsigned index) = 0;

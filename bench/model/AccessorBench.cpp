@@ -114,13 +114,4 @@ BENCHMARK(BM_Text_Name24);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  j7bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\nRatios (time per get and put):\n");
-  reporter.PrintAllRatios("BM_Baseline_InlineField");
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return j7bench::RunWithRatiosTo(argc, argv, "BM_Baseline_InlineField", "get and put"); }

@@ -33,4 +33,16 @@ private:
   std::map<std::string, double> m_times;
 };
 
+// The whole main of a benchmark program whose ratios all go against one baseline.
+inline int RunWithRatiosTo(int argc, char** argv, const char* baseline, const char* perWhat) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\nRatios (time per %s):\n", perWhat);
+  reporter.PrintAllRatios(baseline);
+  benchmark::Shutdown();
+  return 0;
+}
+
 }  // namespace j7bench

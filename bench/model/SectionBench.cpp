@@ -4,7 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <vector>
 
 #include "bench/model/RatioReporter.h"
@@ -108,13 +107,4 @@ BENCHMARK(BM_PrepareParamDesc);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  j7bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\nRatios (time per operation):\n");
-  reporter.PrintAllRatios("BM_Baseline_InlineClampedField");
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return j7bench::RunWithRatiosTo(argc, argv, "BM_Baseline_InlineClampedField", "operation"); }

@@ -109,7 +109,7 @@ const PARAMDESC TABLE_SETUP[54] = {
     {"Filter.MultiSw", "", U32(0x8000A100), 8, 2, 9, 0, 7, 0, 0, 0, 0, 0x0, FMTSTR_OFFON, nullptr, nullptr, nullptr},
     {"Filter.MultiNum", "", U32(0x8000A200), 5, 5, 10, 0, 7, -1, -1, 127, 0, 0x0, "", nullptr, nullptr, nullptr},
     {"Filter.DrumkitSw", "", U32(0x8000A300), 8, 2, 11, 0, 7, 0, 0, 0, 0, 0x0, FMTSTR_OFFON, nullptr, nullptr, nullptr},
-    {"Filter.DrumkitNum", "", U32(0x8000A400), 5, 5, 12, 0, 7, -1, -1, 143, 0, 0x0, "", nullptr, nullptr, nullptr},
+    {"Filter.DrumkitNum", "", U32(0x8000A400), 5, 5, 12, 0, 7, -1, -1, 127, 0, 0x0, "", nullptr, nullptr, nullptr},
     {"Filter.FormantMotionSw", "", U32(0x8000A500), 8, 2, 13, 0, 7, 0, 0, 0, 0, 0x0, FMTSTR_OFFON, nullptr, nullptr, nullptr},
     {"Filter.FormantMotionNum", "", U32(0x8000A600), 5, 5, 14, 0, 7, -1, -1, 15, 0, 0x0, "", nullptr, nullptr, nullptr},
     {"Filter.GlobalSw", "", U32(0x8000A700), 8, 2, 15, 0, 7, 0, 0, 0, 0, 0x0, FMTSTR_OFFON, nullptr, nullptr, nullptr},

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "model/ParamTable.h"
 #include "model/StringConverter.h"
@@ -43,6 +45,20 @@ TEST(ParamTable, OneCompletedObjectPerTableAndModelVariant) {
   EXPECT_EQ(b->m_rows[7].maxValue, 2);  // variant 5: three lines
   EXPECT_EQ(CParamTable::GetInstance(kTable, 9)->m_rows[7].converter->Range().second, -1);  // not listed: empty
   EXPECT_EQ(kRows[1].accessor, nullptr);  // the constant table is untouched
+}
+
+// A received effect-type change may bind a table on the MIDI read thread while the main thread
+// binds the same one: both get the one completed object.
+TEST(ParamTable, ConcurrentFirstRequestsBuildOneTable) {
+  static const PARAMDESC rows[] = {
+      {"Level", "", 0, 5, 2, 0, 0, 7, 0, 0, 0, 0, 0, "0~99\t%.0f,v", nullptr, nullptr, nullptr}};
+  static const TABLEDESC table = {rows, 1};
+  std::vector<CParamTable*> seen(8);
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < seen.size(); ++i) threads.emplace_back([&, i] { seen[i] = CParamTable::GetInstance(table, 3); });
+  for (std::thread& t : threads) t.join();
+  for (CParamTable* t : seen) EXPECT_EQ(t, seen[0]);
+  EXPECT_EQ(seen[0]->m_rows[0].maxValue, 99);
 }
 
 TEST(ParamTable, RowsAreCompletedByKind) {

@@ -112,6 +112,16 @@ TEST_F(SectionTest, UnboundSectionAndUnknownIdsGiveNothingAndPostNothing) {
     EXPECT_EQ(s->PutParamS(id, "5"), std::string(2, '\0'));
   }
   EXPECT_EQ(unbound.GetParamCount(), 0u);
+
+  // Bound without a block (as a section whose values live elsewhere): rows resolve but no accessor
+  // is ever handed a null block.
+  CToySection noBlock;
+  noBlock.Init(&m_host, 3, 0, nullptr, 0);
+  EXPECT_TRUE(noBlock.GetParamDesc(0, &d));
+  EXPECT_EQ(noBlock.GetParamI(0), 0);
+  EXPECT_EQ(noBlock.PutParamIEx(0, 5, kPutSend, eChgSourceEditor), 0);
+  EXPECT_EQ(noBlock.GetParamS(3), std::string(2, '\0'));
+  noBlock.OnRcvMIDIParam(0, 5, eChgSourceRemote);
   char byte = 0;
   EXPECT_EQ(unbound.RawGet(&byte, 0, 1), 0u);
   EXPECT_TRUE(sink.m_events.empty());
@@ -365,10 +375,33 @@ TEST(SectionBankBinding, EachSectionReadsItsOwnListThroughThePooledAccessor) {
     b.BindExBankList(nullptr);  // the owner unbinds before its list goes
   }
   EXPECT_EQ(a.GetParamI(7), 4);
-  EXPECT_EQ(b.GetParamI(7), 50);  // no list: the raw id, clamped to 0..127
+  EXPECT_EQ(b.GetParamI(7), 50);  // no list: the raw id  // no list: the raw id, clamped to 0..127
   PARAMDESC d{};
   ASSERT_TRUE(a.GetParamDesc(7, &d));
   EXPECT_EQ(static_cast<const IAccessorI*>(d.accessor)->Get(imageA, 6), 40);  // outside a section: untranslated
+}
+
+// The bank a section's preparation selects for a sample-number row holds for the rest of the
+// operation that prepared it, though the preparation itself ran as a nested section call.
+TEST(SectionBankBinding, SampleNumbersCountInTheBankThePreparationSelected) {
+  CFakeHostProxy host;
+  std::uint8_t image[64] = {};
+  image[6] = 40;                 // bank id 40
+  image[8] = 0, image[9] = 200;  // sample number 200
+  CExBankList list;
+  list.AddExBank(2, "RamM", "RAM Mono", 1);
+  list.AddExBank(3, "RamS", "RAM Stereo", 1);
+  list.AddExBank(40, "Ex40", "Expansion 40", 2);
+  list.GetExBankFromExId(40)->AddSampleEntry(100, 0, false, "First");
+  list.GetExBankFromExId(40)->AddSampleEntry(200, 0, false, "Second");
+  CToySection s;
+  s.Init(&host, 3, 0, image, 64);
+  s.BindExBankList(&list);
+  EXPECT_EQ(s.GetParamI(9), 1);  // position of sample 200
+  EXPECT_EQ(s.PutParamI(9, 0), 100);
+  EXPECT_EQ(image[9], 100);
+  image[6] = 0;                      // a ROM bank: the number passes through
+  EXPECT_EQ(s.GetParamI(9), 100);
 }
 
 // Received changes on the MIDI read thread against edits and reads on the main thread, all under

@@ -2,6 +2,7 @@
 // A small concrete section over a 64-byte image, with a few rules of its own so that the template's
 // hooks and its refinements can be observed.
 
+#include "model/AccessorExBank.h"
 #include "model/ParamDesc.h"
 #include "model/SectionImplBase.h"
 
@@ -10,7 +11,8 @@ namespace Z6200::test {
 inline constexpr const char* kLevelFormat = "0~100\t%.0f,v";
 
 // id: 0 level, 1 switch (raw 0/5), 2 read-only, 3 name, 4 flagged 0x10, 5 flagged 0x100, 6 pan,
-// 7 bank (expansion bank field); plus a label and a row without storage.
+// 7 bank (expansion bank field), 9 sample number in that bank; plus a label and a row without
+// storage.
 inline const PARAMDESC kToyRows[] = {
     {"Common", "", 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "", nullptr, nullptr, nullptr},
     {"Level", "", 0, 5, 2, 0, 0, 7, 64, 0, 0, 0, 0, kLevelFormat, nullptr, nullptr, nullptr},
@@ -22,6 +24,7 @@ inline const PARAMDESC kToyRows[] = {
     {"Pan", "", 6, 5, 5, 5, 0, 7, 0, 0, 0, 0, 0, "-64~63\t%.0f,v", nullptr, nullptr, nullptr},
     {"Bank", "", 7, 5, 14, 6, 0, 7, 0, 0, 0, 0, 0, "0~127\t%.0f,v", nullptr, nullptr, nullptr},
     {"No storage", "", 8, 5, 0, 7, 0, 7, 0, 0, 0, 0, 0, kLevelFormat, nullptr, nullptr, nullptr},
+    {"Sample", "", 9, 5, 17, 8, 0, 15, 0, 0, 0, 0, 0, "0~65535\t%.0f,v", nullptr, nullptr, nullptr},
 };
 inline const TABLEDESC kToyTable = {kToyRows, sizeof kToyRows / sizeof kToyRows[0]};
 
@@ -41,6 +44,10 @@ public:
       if (m_invertLevelRange) out->minValue = 50, out->maxValue = 10;
     }
     if (m_labelSwitch && out->id == PublicId(1)) out->ptype = kPTypeLabel;
+    if (out->id == PublicId(9)) {
+      // As a drum-kit layer does: the sample number counts in the bank its bank row selects.
+      static_cast<CAcccessorU16ExBankSampleNum*>(out->accessor)->SetBankIndex(GetParamI(PublicId(7)));
+    }
     return true;
   }
 

@@ -57,7 +57,8 @@ def setup():
         switch("Filter.MultiSw", 0x8000A100, 9),
         number("Filter.MultiNum", 0x8000A200, 10, 127),
         switch("Filter.DrumkitSw", 0x8000A300, 11),
-        number("Filter.DrumkitNum", 0x8000A400, 12, 143),
+        # A signed byte cannot hold kits 128 to 143: they would read back as negative numbers.
+        number("Filter.DrumkitNum", 0x8000A400, 12, 127),
         switch("Filter.FormantMotionSw", 0x8000A500, 13),
         number("Filter.FormantMotionNum", 0x8000A600, 14, 15),
         switch("Filter.GlobalSw", 0x8000A700, 15),

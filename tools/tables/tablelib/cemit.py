@@ -66,23 +66,26 @@ def table_unit(tables):
     out = [BANNER, '\n#include "model/tables/FormatTexts.h"\n#include "model/tables/Tables.h"\n\n',
            "namespace Z6200 {\n\nnamespace {\n" + U32_HELPER + "}  // namespace\n"]
     for t in tables:
-        const = "" if t.writable else "const "
-        out.append("\n%sPARAMDESC TABLE_%s[%d] = {\n" % (const, t.name, len(t.rows)))
+        out.append("\n%sPARAMDESC TABLE_%s[%d] = {\n" % (const_of(t), t.name, len(t.rows)))
         out.extend("    %s,\n" % c_row(r) for r in t.rows)
         out.append("};\nconst TABLEDESC TABLEDESC_%s = {TABLE_%s, %d};\n" % (t.name, t.name, len(t.rows)))
     out.append("\n}  // namespace Z6200\n")
     return "".join(out)
 
 
+def header(comment, include, declarations):
+    return "".join([BANNER, "#pragma once\n// %s\n\n" % comment, include, "namespace Z6200 {\n\n"]
+                   + declarations + ["\n}  // namespace Z6200\n"])
+
+
+def const_of(item):
+    return "" if item.writable else "const "
+
+
 def tables_header(tables):
-    out = [BANNER, "#pragma once\n// Every parameter description table and its handle.\n\n",
-           '#include "model/ParamDesc.h"\n\nnamespace Z6200 {\n\n']
-    for t in tables:
-        const = "" if t.writable else "const "
-        out.append("extern %sPARAMDESC TABLE_%s[%d];\nextern const TABLEDESC TABLEDESC_%s;\n"
-                   % (const, t.name, len(t.rows), t.name))
-    out.append("\n}  // namespace Z6200\n")
-    return "".join(out)
+    return header("Every parameter description table and its handle.", '#include "model/ParamDesc.h"\n\n',
+                  ["extern %sPARAMDESC TABLE_%s[%d];\nextern const TABLEDESC TABLEDESC_%s;\n"
+                   % (const_of(t), t.name, len(t.rows), t.name) for t in tables])
 
 
 def formats_unit(formats):
@@ -94,18 +97,14 @@ def formats_unit(formats):
 
 
 def formats_header(formats):
-    out = [BANNER, "#pragma once\n// The shared format texts that many description rows point at.\n\n",
-           "namespace Z6200 {\n\n"]
-    out.extend("extern const char %s[];\n" % f.name for f in formats)
-    out.append("\n}  // namespace Z6200\n")
-    return "".join(out)
+    return header("The shared format texts that many description rows point at.", "",
+                  ["extern const char %s[];\n" % f.name for f in formats])
 
 
 def image_unit(images):
     out = [BANNER, '\n#include "model/tables/InitImages.h"\n\nnamespace Z6200 {\n']
     for img in images:
-        const = "" if img.writable else "const "
-        out.append("\n%sstd::uint8_t %s[%d] = {\n" % (const, img.name, len(img.data)))
+        out.append("\n%sstd::uint8_t %s[%d] = {\n" % (const_of(img), img.name, len(img.data)))
         for i in range(0, len(img.data), 32):
             out.append("    " + ",".join(str(b) for b in img.data[i:i + 32]) + ",\n")
         out.append("};\n")
@@ -114,13 +113,8 @@ def image_unit(images):
 
 
 def images_header(images):
-    out = [BANNER, "#pragma once\n// Constant images of freshly initialised records of the data image.\n\n",
-           "#include <cstdint>\n\nnamespace Z6200 {\n\n"]
-    for img in images:
-        const = "" if img.writable else "const "
-        out.append("extern %sstd::uint8_t %s[%d];\n" % (const, img.name, len(img.data)))
-    out.append("\n}  // namespace Z6200\n")
-    return "".join(out)
+    return header("Constant images of freshly initialised records of the data image.", "#include <cstdint>\n\n",
+                  ["extern %sstd::uint8_t %s[%d];\n" % (const_of(i), i.name, len(i.data)) for i in images])
 
 
 def catalogue_unit(tables):

@@ -1,0 +1,121 @@
+#include "gui/CHfcBmp.h"
+
+#include <cairo.h>
+
+#include <cstdlib>
+#include <cstring>
+
+CHfcBmp::~CHfcBmp() { FreePixels(); }
+
+void CHfcBmp::FreePixels() {
+  std::free(m_pixels);
+  m_pixels = nullptr;
+  m_width = 0;
+  m_height = 0;
+  m_rowBytes = 0;
+  m_lockCount = 0;
+}
+
+bool CHfcBmp::Create(int width, int height) {
+  FreePixels();
+  if (width < 1 || height < 1 || width > kMaxSize || height > kMaxSize) return false;
+  const int rowBytes = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+  if (rowBytes < width * 4) return false;
+  auto* pixels = static_cast<uint8_t*>(std::calloc(static_cast<std::size_t>(rowBytes), static_cast<std::size_t>(height)));
+  if (!pixels) return false;
+  m_pixels = pixels;
+  m_width = width;
+  m_height = height;
+  m_rowBytes = rowBytes;
+  // New pixels are straight whatever the old ones were; a stale flag would send a freshly
+  // loaded image down the premultiplied blend.
+  m_preMultiplied = false;
+  return true;
+}
+
+bool CHfcBmp::Destroy() {
+  const bool had = m_pixels != nullptr;
+  FreePixels();
+  return had;
+}
+
+bool CHfcBmp::Resize(int width, int height) {
+  Destroy();
+  return Create(width, height);
+}
+
+bool CHfcBmp::Load(const char* name) {
+  Destroy();
+  return LoadPNG(name, nullptr, 0);
+}
+
+uint8_t* CHfcBmp::LockPixels() {
+  if (!m_pixels) return nullptr;
+  ++m_lockCount;
+  return m_pixels;
+}
+
+void CHfcBmp::UnlockPixels() {
+  if (m_lockCount > 0) --m_lockCount;
+}
+
+uint32_t CHfcBmp::GetPixel(int x, int y) {
+  if (x < 0 || y < 0 || x >= m_width || y >= m_height) return 0;
+  uint8_t* base = LockPixels();
+  if (!base) return 0;
+  uint32_t pixel;
+  std::memcpy(&pixel, base + static_cast<std::size_t>(y) * m_rowBytes + static_cast<std::size_t>(x) * 4, 4);
+  UnlockPixels();
+  return pixel;
+}
+
+void CHfcBmp::MakeAlphaPreMultiplied() {
+  if (m_preMultiplied) return;
+  uint8_t* base = LockPixels();
+  if (!base) return;
+  for (int y = 0; y < m_height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(base + static_cast<std::size_t>(y) * m_rowBytes);
+    for (int x = 0; x < m_width; ++x) {
+      const uint32_t p = row[x];
+      const uint32_t a = p >> 24;
+      if (a == 0) {
+        row[x] = 0;
+        continue;
+      }
+      const uint32_t r = (((p >> 16) & 0xFF) * (a + 1)) >> 8;
+      const uint32_t g = (((p >> 8) & 0xFF) * (a + 1)) >> 8;
+      const uint32_t b = ((p & 0xFF) * (a + 1)) >> 8;
+      row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+    }
+  }
+  UnlockPixels();
+  m_preMultiplied = true;
+}
+
+void CHfcBmp::FilterColor(uint32_t argb, CHfcBmp* source, int srcX, int srcY) {
+  if (!source) return;
+  uint8_t* dst = LockPixels();
+  if (!dst) return;
+  uint8_t* src = source->LockPixels();
+  if (!src) {
+    UnlockPixels();
+    return;
+  }
+  const bool fits = srcX >= 0 && srcY >= 0 && srcX <= source->m_width - m_width && srcY <= source->m_height - m_height;
+  if (!fits) {
+    for (int y = 0; y < m_height; ++y) std::memset(dst + static_cast<std::size_t>(y) * m_rowBytes, 0, static_cast<std::size_t>(m_width) * 4);
+  } else {
+    const uint32_t fb = argb & 0xFF, fg = (argb >> 8) & 0xFF, fr = (argb >> 16) & 0xFF, fa = argb >> 24;
+    for (int y = 0; y < m_height; ++y) {
+      auto* out = reinterpret_cast<uint32_t*>(dst + static_cast<std::size_t>(y) * m_rowBytes);
+      const auto* in = reinterpret_cast<const uint32_t*>(src + static_cast<std::size_t>(srcY + y) * source->m_rowBytes) + srcX;
+      for (int x = 0; x < m_width; ++x) {
+        const uint32_t s = in[x];
+        out[x] = (((fa * (s >> 24)) >> 8) << 24) | (((fr * ((s >> 16) & 0xFF)) >> 8) << 16) |
+                 (((fg * ((s >> 8) & 0xFF)) >> 8) << 8) | ((fb * (s & 0xFF)) >> 8);
+      }
+    }
+  }
+  source->UnlockPixels();
+  UnlockPixels();
+}

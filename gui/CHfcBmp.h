@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// A 32-bit bitmap: the pixel store of interface images, glyph strips and back buffers.
+//
+// Pixel (x, y) is the 32-bit word at row y, column x: 0xAARRGGBB with straight alpha (memory
+// holds blue, green, red, alpha). Rows run top to bottom, GetRowBytes() apart; the row bytes are
+// those cairo asks for, so a window context can hand the pixels to cairo without repacking.
+//
+// Main (GUI) thread only: the lock count is not thread-safe.
+class CHfcBmp {
+public:
+  static constexpr int kMaxSize = 32767;
+
+  CHfcBmp() = default;
+  virtual ~CHfcBmp();
+  CHfcBmp(const CHfcBmp&) = delete;
+  CHfcBmp& operator=(const CHfcBmp&) = delete;
+
+  // Frees any pixels and makes width x height pixels of transparent black. False (and empty)
+  // for sizes outside 1..kMaxSize or when memory runs out.
+  virtual bool Create(int width, int height);
+  // Empties the bitmap, then loads the interface image "<name>.png" from the plug-in's
+  // resources. The buffer and size are not used.
+  virtual bool Load(const char* name);
+  virtual bool LoadPNG(const char* name, unsigned char* buffer = nullptr, unsigned long size = 0);
+  // Decodes a complete PNG file of `length` bytes. Untrusted input: any decoding error, and any
+  // read past `length`, gives false and an empty bitmap.
+  virtual bool LoadPNGFromMemory(const unsigned char* data, std::size_t length);
+  // Reads the whole file (into `buffer` when it is given and large enough), then decodes it.
+  virtual bool LoadPNGFromFile(const char* path, unsigned char* buffer = nullptr, unsigned long size = 0);
+  // Frees the pixels; true when there were pixels.
+  virtual bool Destroy();
+
+  // Destroy, then Create: the contents are lost.
+  bool Resize(int width, int height);
+
+  // Pointer to the first byte of row 0 (null when empty); lock counts nest.
+  uint8_t* LockPixels();
+  void UnlockPixels();
+  int GetRowBytes() const { return m_rowBytes; }
+
+  // 0 outside the bitmap.
+  uint32_t GetPixel(int x, int y);
+  // Multiplies each pixel's colour by its alpha, once per bitmap.
+  void MakeAlphaPreMultiplied();
+  // Fills all of this bitmap with the source's pixels from (srcX, srcY) on, each byte (alpha
+  // too) multiplied by the matching byte of argb: (argb byte x source byte) >> 8. When the source
+  // does not hold that area this bitmap is cleared instead, so a stale glyph is never drawn.
+  void FilterColor(uint32_t argb, CHfcBmp* source, int srcX, int srcY);
+
+  bool IsPreMultiplied() const { return m_preMultiplied; }
+
+  // Read directly by drawing code and controls.
+  int m_width = 0;
+  int m_height = 0;
+
+protected:
+  int m_lockCount = 0;
+  bool m_preMultiplied = false;
+  uint8_t* m_pixels = nullptr;
+  int m_rowBytes = 0;
+
+private:
+  void FreePixels();
+};

@@ -1,0 +1,153 @@
+// PNG loading of CHfcBmp: interface images by name, files, and bytes in memory.
+
+#include "gui/CHfcBmp.h"
+#include "gui/HfcImageResources.h"
+#include "platform/HfcSystem.h"
+
+#include <png.h>
+#include <sys/stat.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+
+// The bytes libpng reads; the whole file is in memory and every read is checked against its end.
+struct PngSource {
+  const unsigned char* data;
+  std::size_t size;
+  std::size_t pos;
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, std::size_t count) {
+  auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+  if (count > source->size - source->pos) png_error(png, "read past the end of the data");
+  std::memcpy(out, source->data + source->pos, count);
+  source->pos += count;
+}
+
+[[noreturn]] void OnPngError(png_structp png, png_const_charp message) {
+  HfcDebugPrintf("PNG decoding failed: %s", message);
+  png_longjmp(png, 1);
+}
+void OnPngWarning(png_structp, png_const_charp) {}
+
+int ChannelsOf(int colorType) {
+  switch (colorType) {
+    case PNG_COLOR_TYPE_GRAY_ALPHA: return 2;
+    case PNG_COLOR_TYPE_RGB: return 3;
+    case PNG_COLOR_TYPE_RGB_ALPHA: return 4;
+    default: return 1;  // grey, palette
+  }
+}
+
+// Deflate cannot compress better than 1032:1, so a file shorter than its filtered rows / 1032 is
+// truncated whatever it claims; refusing it before Create keeps a few hostile bytes from
+// allocating gigabytes of pixels.
+bool CanHoldPixels(png_uint_32 width, png_uint_32 height, int depth, int colorType, std::size_t fileSize) {
+  const uint64_t rowBits = uint64_t{width} * static_cast<uint64_t>(ChannelsOf(colorType)) * static_cast<uint64_t>(depth);
+  const uint64_t filtered = uint64_t{height} * (1 + (rowBits + 7) / 8);
+  return filtered / 1032 <= fileSize;
+}
+
+// Everything between setjmp and the end of the decode; an error anywhere in it longjmps back to
+// DecodeGuarded. Returns false for images it does not take.
+bool DecodeBody(png_structp png, png_infop info, CHfcBmp* bmp, std::vector<png_bytep>* rows, std::size_t fileSize) {
+  png_read_info(png, info);
+  png_uint_32 width = 0, height = 0;
+  int depth = 0, colorType = 0, interlace = 0;
+  png_get_IHDR(png, info, &width, &height, &depth, &colorType, &interlace, nullptr, nullptr);
+  if (!CanHoldPixels(width, height, depth, colorType, fileSize)) return false;
+
+  // Into 0xAARRGGBB words: memory order blue, green, red, alpha; alpha straight from the file.
+  if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+  if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+  if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+  if (depth > 8) png_set_strip_16(png);
+  if ((colorType & ~PNG_COLOR_MASK_ALPHA) == PNG_COLOR_TYPE_GRAY) png_set_gray_to_rgb(png);
+  if ((colorType & PNG_COLOR_MASK_ALPHA) == 0) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+  png_set_bgr(png);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) != std::size_t{width} * 4) return false;
+
+  if (!bmp->Create(static_cast<int>(width), static_cast<int>(height))) return false;
+  uint8_t* base = bmp->LockPixels();
+  rows->resize(height);
+  for (png_uint_32 y = 0; y < height; ++y) (*rows)[y] = base + std::size_t{y} * static_cast<std::size_t>(bmp->GetRowBytes());
+  png_read_image(png, rows->data());
+  // Reading up to IEND refuses a file cut off after its image data.
+  png_read_end(png, nullptr);
+  bmp->UnlockPixels();
+  return true;
+}
+
+// Kept free of locals that change after setjmp, so a longjmp leaves nothing indeterminate.
+bool DecodeGuarded(png_structp png, png_infop info, CHfcBmp* bmp, std::vector<png_bytep>* rows, std::size_t fileSize) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  return DecodeBody(png, info, bmp, rows, fileSize);
+}
+
+}  // namespace
+
+bool CHfcBmp::LoadPNGFromMemory(const unsigned char* data, std::size_t length) {
+  Destroy();
+  if (!data || length < 8 || png_sig_cmp(data, 0, 8) != 0) return false;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    return false;
+  }
+  PngSource source{data, length, 0};
+  png_set_read_fn(png, &source, ReadFromMemory);
+  png_set_user_limits(png, kMaxSize, kMaxSize);
+  std::vector<png_bytep> rows;
+  bool ok = false;
+  try {
+    ok = DecodeGuarded(png, info, this, &rows, length);
+  } catch (const std::bad_alloc&) {
+    ok = false;
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  if (!ok) Destroy();
+  return ok;
+}
+
+bool CHfcBmp::LoadPNGFromFile(const char* path, unsigned char* buffer, unsigned long size) {
+  Destroy();
+  if (!path) return false;
+  std::FILE* file = std::fopen(path, "rb");
+  if (!file) return false;
+  struct stat info {};
+  bool ok = false;
+  if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode)) {
+    const auto fileSize = static_cast<std::size_t>(info.st_size);
+    std::unique_ptr<unsigned char[]> owned;
+    unsigned char* data = buffer;
+    if (!buffer || fileSize > 0xFFFFFFFFu || size < fileSize) {
+      owned.reset(new (std::nothrow) unsigned char[fileSize ? fileSize : 1]);
+      data = owned.get();
+    }
+    if (data && std::fread(data, 1, fileSize, file) == fileSize) ok = LoadPNGFromMemory(data, fileSize);
+  }
+  std::fclose(file);
+  return ok;
+}
+
+bool CHfcBmp::LoadPNG(const char* name, unsigned char*, unsigned long) {
+  Destroy();
+  if (!name) return false;
+  char fileName[256];
+  std::snprintf(fileName, sizeof fileName, "%s.png", name);
+  tagHfcImageResource resource;
+  if (!HfcFindImageResource(fileName, &resource)) return false;
+  if (resource.data) return LoadPNGFromMemory(resource.data, resource.size);
+  if (!resource.path.empty()) return LoadPNGFromFile(resource.path.c_str(), nullptr, 0);
+  return false;
+}

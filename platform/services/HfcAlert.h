@@ -1,0 +1,38 @@
+#pragma once
+// Standard alerts: a bold caption, an explanatory text, one to three buttons and an icon. The alert's content is
+// worked out here; showing it is the business of the alert view that the GUI registers (IHfcAlertView.h). With
+// no view (no display, or a test without a responder) an alert is logged and answers its default button at once.
+
+#include <string>
+#include <vector>
+
+class CHfcWindow;
+
+enum eHfcAlertKind { kHfcAlertPlain, kHfcAlertNote, kHfcAlertCaution, kHfcAlertStop };
+
+// Answers: the button that was hit.
+enum { kHfcAlertDefault = 1, kHfcAlertCancel = 2, kHfcAlertOther = 3 };
+
+// One alert as the view shows it. Button 1 is the default button, button 2 (when present) the cancel button.
+struct tagHfcAlert {
+    std::string caption;               // the bold line, at most 255 bytes
+    std::string text;                  // the explanation, at most 255 bytes
+    std::vector<std::string> buttons;  // one to three texts, button 1 first
+    eHfcAlertKind kind;
+    long buttonsCode;                  // the buttons and icon arguments as given, for logs and tests
+    long iconCode;
+};
+
+inline constexpr std::size_t kHfcAlertTextMax = 255;
+
+// The alert that HfcMessageBox shows for these arguments (null texts are empty). Any thread.
+tagHfcAlert HfcMakeAlert(const char* text, const char* caption, long buttons, long icon);
+
+// Shows the alert application-modal and returns the button hit (1, 2 or 3). Buttons: 0 OK; 1 OK and Cancel;
+// 2 "Yes" and "No"; any other value OK, Cancel and a third button. Icon: 1 plain, 2 and 5 note, 3 caution, 4 stop;
+// other values keep the kind the buttons give (note, or plain for three buttons). The window has no effect.
+// Main thread.
+int HfcMessageBoxForWindow(const char* text, const char* caption, CHfcWindow* window, long buttons, long icon);
+int HfcMessageBox(const char* text, const char* caption, long buttons, long icon);
+// Formats the text printf-style (cut to the formatting buffer), then HfcMessageBox with buttons 0 and icon 0.
+int HfcMessageBoxFormated(const char* format, const char* caption, ...) __attribute__((format(printf, 1, 3)));
