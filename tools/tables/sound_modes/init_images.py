@@ -20,12 +20,34 @@ MINIMUM_SEQEVENT = bytes([0x01, 0x00, 0x00, 0x13, 0x00, 0x02, 0x00, 0x00, 0x0B, 
 SECTION_STATE = 0xF0
 
 
+# One-byte kinds whose stored code is not the raw value: the code their accessor writes.
+CODED_KINDS = {
+    3: lambda raw: (raw - 1) * 4,
+    4: lambda raw: raw + 1 if raw > 1 else raw,
+    6: lambda raw: raw + 64,
+    7: lambda raw: raw + 2,
+    10: lambda raw: 8 if raw == 7 else raw,
+    12: lambda raw: 2 - raw if raw < 0 else raw,
+}
+
+
+def coded(row):
+    """A row of a coded kind as the plain byte field its code occupies, its default coded."""
+    if row.atype not in CODED_KINDS:
+        return row
+    return row.at(atype=2, default=CODED_KINDS[row.atype](row.default))
+
+
 def in_record(rows, registry):
-    """The rows whose default can be written into the record: plain storage kinds, fields of the
-    record, and enumerations whose default names one of their lines."""
+    """The rows whose default can be written into the record: fields of the record whose code is
+    known, and enumerations whose default names one of their lines."""
     out = []
     for r in rows:
-        if r.id < 0 or r.flags & SECTION_STATE or r.atype not in fields.INTEGER_KINDS:
+        if r.id < 0 or r.flags & SECTION_STATE:
+            continue
+        if r.atype in CODED_KINDS and r.ptype == 5:
+            r = coded(r)
+        if r.atype not in fields.INTEGER_KINDS:
             continue
         if r.ptype in (6, 7, 8):
             values = enumtext.enum_values(registry.text(r.format))
@@ -96,8 +118,8 @@ def combi_image(registry):
 
 def seq_timbre_bytes(registry):
     """The song's set starts as the combination image. A multi has no category or name, sets its
-    tracks to receive on both ports, labels its sixteen text rows, follows the global audio inputs
-    and loads each track's tone adjust from its program."""
+    tracks to receive on both ports, labels its sixteen text rows, plays its drum track on the track
+    channel, follows the global audio inputs and loads each track's tone adjust from its program."""
     seq = bytearray(combi_image(registry))
     fields.put_text(seq, 0, "", NAME)
     seq[5608] = 0
@@ -106,6 +128,7 @@ def seq_timbre_bytes(registry):
         fields.encode(seq, start + 2, 2, 5, 7, 2)  # "BTH"
         fields.put_text(seq, multi.TEXT_ROWS + 16 * t, "Track%02d" % (t + 1), 7)
     seq[643] = 1
+    seq[692 + 9:692 + 11] = bytes([16, 16])  # the drum track plays on the track channel
     fields.encode(seq, 5610, 2, 0, 0, 1)
     return seq
 
