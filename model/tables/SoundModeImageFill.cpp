@@ -50,6 +50,25 @@ void FillInitSong(std::uint8_t* song, unsigned number) {
   }
 }
 
+void FillInitSoundModes(const SSoundModeRegions& regions) {
+  for (unsigned bank = 0; bank < kProgramBanks; ++bank) {
+    for (unsigned number = 0; number < kSoundsPerBank; ++number) {
+      FillInitProgram(regions.programBanks + kProgramBytes * (kSoundsPerBank * bank + number), bank, number);
+    }
+  }
+  for (unsigned bank = 0; bank < kCombinationBanks; ++bank) {
+    for (unsigned number = 0; number < kSoundsPerBank; ++number) {
+      FillInitCombination(regions.combinationBanks + kCombinationBytes * (kSoundsPerBank * bank + number), bank,
+                          number);
+    }
+  }
+  for (unsigned number = 0; number < kSongCount; ++number) FillInitSong(regions.songs + kSongBytes * number, number);
+  std::memcpy(regions.currentProgram, INITCHUNK_PROG, kProgramBytes);
+  std::memcpy(regions.currentCombination, INITCHUNK_COMBI, kCombinationBytes);
+  std::memcpy(regions.currentSongSet, regions.songs, kCombinationBytes);
+  std::memset(regions.stateBytes, 0, kClearedStateBytes);
+}
+
 bool FillGMProgram(std::uint8_t* prog, unsigned bank, unsigned number) {
   static_assert(sizeof VINITCHUNK_PROG_GM_CAPITAL == kSoundsPerBank * kProgramBytes);
   static_assert(sizeof VINITCHUNK_PROG_GM_VARIATION == kSoundsPerBank * kProgramBytes);

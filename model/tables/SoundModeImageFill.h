@@ -31,6 +31,24 @@ void FillInitCombination(std::uint8_t* combi, unsigned bank, unsigned number);
 // for song 0 and 1 for the others; song 0 is named "NEW SONG".
 void FillInitSong(std::uint8_t* song, unsigned number);
 
+// Where the sound-mode regions of a data image lie; the data image's owner knows its layout.
+struct SSoundModeRegions {
+  std::uint8_t* programBanks;        // kProgramBanks x kSoundsPerBank programs
+  std::uint8_t* combinationBanks;    // kCombinationBanks x kSoundsPerBank combinations
+  std::uint8_t* songs;               // kSongCount songs
+  std::uint8_t* currentProgram;      // kProgramBytes
+  std::uint8_t* currentCombination;  // kCombinationBytes
+  std::uint8_t* currentSongSet;      // kCombinationBytes
+  std::uint8_t* stateBytes;          // the state area; its first kClearedStateBytes are cleared
+};
+inline constexpr unsigned kClearedStateBytes = 25;
+
+// Fills every sound-mode region of a fresh data image: all program and combination banks and songs
+// from their init images under their names, the current program and combination from theirs, the
+// current song set as a copy of song 0, and the state bytes cleared. Main thread, before any
+// section is bound to the image.
+void FillInitSoundModes(const SSoundModeRegions& regions);
+
 // Writes program `number` of General MIDI storage bank `bank` (6-16) into `prog` (kProgramBytes).
 // A variation slot without a variation copies the capital program and marks its name with "*".
 // Returns false, writing nothing, for a bank outside 6-16 or a number above 127.

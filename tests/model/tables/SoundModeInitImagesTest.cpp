@@ -128,6 +128,16 @@ TEST_F(SoundImages, FreshCombinationAndSongSetShowTheirTimbres) {
   EXPECT_EQ(std::vector<std::uint8_t>(MINIMUM_SEQEVENT, MINIMUM_SEQEVENT + sizeof MINIMUM_SEQEVENT), event);
 }
 
+// A program of the bank that starts as analog-modelling programs.
+const std::uint8_t* AnalogProgram() {
+  static std::vector<std::uint8_t> prog = [] {
+    std::vector<std::uint8_t> p(kProgramBytes);
+    FillInitProgram(p.data(), kTesselInitBank, 0);
+    return p;
+  }();
+  return prog.data();
+}
+
 TEST(SoundModeInitImages, EveryStoredFieldLiesInsideItsRange) {
   const struct {
     const char* name;
@@ -144,6 +154,7 @@ TEST(SoundModeInitImages, EveryStoredFieldLiesInsideItsRange) {
       {"song set", TABLEDESC_MULTI, INITCHUNK_SEQTIMBRE},
       {"song track 7", TABLEDESC_MULTITRK, INITCHUNK_SEQTIMBRE + 5700 + 112 * 7},
       {"GM drum program", TABLEDESC_PROGPLAY, VINITCHUNK_PROG_GMD + 4208 * 8},
+      {"analog-modelling program", TABLEDESC_PROGPLAY, AnalogProgram()},
   };
   for (const auto& c : cases) {
     const CParamTable& done = *CParamTable::GetInstance(c.table, 0);
@@ -212,6 +223,36 @@ TEST(SoundModeImageFill, FreshBanksAreNamedByPlaceAndBankFiveIsAnalogModelling) 
     EXPECT_EQ(Text(song.data(), 0), number == 0 ? Padded("NEW SONG") : std::string(24, ' ')) << number;
     EXPECT_EQ(song[kSongBytes - 1], 0xAA) << "the song's last bytes are not the set's";
   }
+}
+
+TEST(SoundModeImageFill, FreshDataImageHoldsEverySoundModeRecord) {
+  // The sound-mode part of a data image, laid out as the remote synthesizer keeps it.
+  constexpr unsigned kPrograms = 0, kCombinations = kPrograms + kProgramBanks * 128 * kProgramBytes;
+  constexpr unsigned kSongs = kCombinations + kCombinationBanks * 128 * kCombinationBytes;
+  constexpr unsigned kCurrent = kSongs + kSongCount * kSongBytes, kState = kCurrent + kProgramBytes + 2 * kCombinationBytes;
+  std::vector<std::uint8_t> image(kState + 32, 0xEE);
+  std::uint8_t* base = image.data();
+  FillInitSoundModes({base + kPrograms, base + kCombinations, base + kSongs, base + kCurrent,
+                      base + kCurrent + kProgramBytes, base + kCurrent + kProgramBytes + kCombinationBytes,
+                      base + kState});
+  for (unsigned bank = 0; bank < kProgramBanks; ++bank) {
+    for (unsigned number = 0; number < 128; ++number) {
+      const std::uint8_t* prog = base + kPrograms + kProgramBytes * (128 * bank + number);
+      char name[16];
+      std::snprintf(name, sizeof name, "InitProg%c%c%03u", bank < 6 ? 'I' : 'U', 'A' + (bank < 6 ? bank : bank - 6),
+                    number);
+      ASSERT_EQ(Text(prog, 0), Padded(name)) << bank << "/" << number;
+      ASSERT_EQ(prog[kProgramOscPart] & 7, bank == 5 ? 3 : 0) << bank << "/" << number;
+    }
+  }
+  EXPECT_EQ(Text(base + kPrograms, 0), Padded("InitProgIA000"));
+  EXPECT_EQ(Text(base + kCombinations - kProgramBytes, 0), Padded("InitProgUG127"));
+  EXPECT_EQ(Text(base + kSongs - kCombinationBytes, 0), Padded("InitCombiUG127"));
+  EXPECT_EQ(Text(base + kCurrent, 0), Padded("InitProgramUA000"));
+  EXPECT_EQ(Text(base + kCurrent + kProgramBytes, 0), Padded("InitCombi  UA000"));
+  EXPECT_EQ(Text(base + kCurrent + kProgramBytes + kCombinationBytes, 0), Padded("NEW SONG"));
+  EXPECT_EQ(std::vector<std::uint8_t>(base + kState, base + kState + 25), std::vector<std::uint8_t>(25));
+  EXPECT_EQ(image[kState + 25], 0xEE) << "the rest of the state area is left alone";
 }
 
 TEST(SoundModeImageFill, GeneralMidiStorageComesFromItsSets) {

@@ -3,7 +3,7 @@ from 5,700) and the timbre tables the multi shares with them."""
 from tablelib.rows import Row, Table, byte_row
 
 from . import blocks as b
-from .blocks import (COMBI, F, FLOAT0, FLOAT020, MIDINOTE, OFFON, SIGNED2, cont, enum, pinned, switch)
+from .blocks import COMBI, F, FLOAT0, FLOAT020, MIDINOTE, OFFON, SIGNED2, cont, enum, switch
 
 DATA_SIZE = 7492
 TIMBRE_BYTES = 112

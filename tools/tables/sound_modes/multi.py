@@ -1,5 +1,5 @@
 """The multi tables: the current song's timbre set, laid out like a combination, and its tracks."""
-from tablelib.rows import Row, Table, text_row
+from tablelib.rows import Table, text_row
 
 from . import blocks as b
 from . import combination

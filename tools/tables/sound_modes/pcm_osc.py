@@ -2,7 +2,7 @@
 from tablelib.rows import Table, byte_row
 
 from . import blocks as b
-from .blocks import F, FLOAT0, FLOAT020, FLOAT030, MIDINOTE, OFFON, SIGNED2, cont, enum, switch
+from .blocks import F, FLOAT0, FLOAT020, MIDINOTE, OFFON, SIGNED2, cont, enum, switch
 
 DATA_SIZE = 952
 UNIT = "ProgramOscTables.cpp"
