@@ -10,6 +10,7 @@ PACKAGES=(
   xvfb xauth
   lhasa jlha-utils
   libfreetype-dev fonts-dejavu-core
+  dragonfly-reverb-vst
 )
 
 missing=()

@@ -1,0 +1,35 @@
+#pragma once
+// The single-instance lock: one lock file per user, shared by both builds, held with an exclusive
+// flock from construction to destruction. flock (unlike fcntl locks) conflicts between two
+// descriptors of one process too, so a second instance in the same host is refused as well as
+// one in another process. The system drops the lock with the descriptor, so a file left behind
+// by a crashed instance does not block the next one.
+
+#include <string>
+
+class CAtomicInstance {
+public:
+    // Takes the lock on LockFilePath(). A lock held elsewhere is not an error: Validate answers false.
+    CAtomicInstance();
+    // Takes the lock on the given file (tests).
+    explicit CAtomicInstance(std::string path);
+    // When valid, removes the file and closes it; a refused instance touches neither.
+    ~CAtomicInstance();
+    CAtomicInstance(const CAtomicInstance&) = delete;
+    CAtomicInstance& operator=(const CAtomicInstance&) = delete;
+
+    // True when this instance holds the lock.
+    bool Validate() const { return m_valid; }
+    const std::string& Path() const { return m_path; }
+
+    // "$XDG_RUNTIME_DIR/j7-editor.lock" when that is an absolute path, else
+    // "<temporary folder>j7-editor-<uid>.lock". Empty when the name does not fit.
+    static std::string LockFilePath();
+
+private:
+    void Take();
+
+    std::string m_path;
+    int m_fd = -1;
+    bool m_valid = false;
+};

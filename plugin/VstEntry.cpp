@@ -1,0 +1,25 @@
+// The shared object's entry points. Compiled once per build: J7_PLUGIN_INSTRUMENT=1 gives
+// J7Editor, 0 gives J7Fx. Everything else in the shared object is hidden (see exports.map).
+
+#include "plugin/Z62Vst.h"
+
+#ifndef J7_PLUGIN_INSTRUMENT
+#error "J7_PLUGIN_INSTRUMENT must be 0 or 1"
+#endif
+
+namespace {
+
+const SZ62VstIdentity& BuildIdentity() { return J7_PLUGIN_INSTRUMENT ? kJ7EditorIdentity : kJ7FxIdentity; }
+
+}  // namespace
+
+// Host's thread.
+extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMasterCallback audioMaster)
+{
+    return Z62VstPluginMain(audioMaster, BuildIdentity(), Z62VstBuildParts());
+}
+
+// Older Linux hosts look only for "main". C++ reserves that name for the program entry, so the
+// function gets it as its symbol name only.
+extern "C" __attribute__((visibility("default"))) AEffect* VstLegacyMain(audioMasterCallback audioMaster) asm("main");
+extern "C" AEffect* VstLegacyMain(audioMasterCallback audioMaster) { return VSTPluginMain(audioMaster); }

@@ -1,0 +1,112 @@
+// The single-instance lock: one holder among all instances that share the lock folder, in one
+// process or across processes; a refused instance leaves the holder's file alone.
+
+#include "plugin/CAtomicInstance.h"
+
+#include "PrivateLockFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(SingleInstanceLock, LockFileIsPerUserInTheRuntimeFolderElseTheTemporaryFolder)
+{
+    EXPECT_EQ(CAtomicInstance::LockFilePath(), CPrivateLockFolder::Folder() + "/j7-editor.lock");
+    std::string saved = CPrivateLockFolder::Folder();
+    unsetenv("XDG_RUNTIME_DIR");
+    setenv("TMPDIR", "/var/tmp", 1);
+    EXPECT_EQ(CAtomicInstance::LockFilePath(), "/var/tmp/j7-editor-" + std::to_string(getuid()) + ".lock");
+    setenv("XDG_RUNTIME_DIR", "relative/dir", 1);  // not absolute: ignored
+    EXPECT_EQ(CAtomicInstance::LockFilePath(), "/var/tmp/j7-editor-" + std::to_string(getuid()) + ".lock");
+    unsetenv("TMPDIR");
+    setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+}
+
+TEST(SingleInstanceLock, SecondInstanceIsRefusedUntilTheFirstIsGone)
+{
+    auto first = std::make_unique<CAtomicInstance>();
+    ASSERT_TRUE(first->Validate());
+    std::string path = first->Path();
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    {
+        CAtomicInstance second;
+        EXPECT_FALSE(second.Validate());
+    }
+    // The refused instance neither closed nor removed the holder's file.
+    EXPECT_TRUE(fs::exists(path));
+    CAtomicInstance third;
+    EXPECT_FALSE(third.Validate());
+
+    first.reset();
+    EXPECT_FALSE(fs::exists(path));
+    CAtomicInstance fourth;
+    EXPECT_TRUE(fourth.Validate());
+}
+
+TEST(SingleInstanceLock, HoldsAgainstAnotherProcess)
+{
+    CAtomicInstance holder;
+    ASSERT_TRUE(holder.Validate());
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        CAtomicInstance other;
+        _exit(other.Validate() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the other process took the lock";
+}
+
+TEST(SingleInstanceLock, FileLeftBehindByACrashedHolderIsTakenAgain)
+{
+    std::string path = CAtomicInstance::LockFilePath();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto* leaked = new CAtomicInstance;  // ends without its destructor, like a crash
+        _exit(leaked->Validate() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(fs::exists(path));
+    CAtomicInstance next;
+    EXPECT_TRUE(next.Validate());
+}
+
+TEST(SingleInstanceLock, ASymlinkInPlaceOfTheFileIsNotFollowed)
+{
+    std::string path = CAtomicInstance::LockFilePath();
+    std::string target = CPrivateLockFolder::Folder() + "/target";
+    ASSERT_EQ(symlink(target.c_str(), path.c_str()), 0);
+    {
+        CAtomicInstance instance;
+        EXPECT_FALSE(instance.Validate());
+    }
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_TRUE(fs::is_symlink(path));  // a refused instance removes nothing
+    fs::remove(path);
+}
+
+TEST(SingleInstanceLock, NoLockWithoutAUsableFolder)
+{
+    CAtomicInstance missing(CPrivateLockFolder::Folder() + "/no/such/folder/j7.lock");
+    EXPECT_FALSE(missing.Validate());
+    CAtomicInstance empty(std::string{});
+    EXPECT_FALSE(empty.Validate());
+}
+
+}  // namespace
