@@ -11,6 +11,7 @@
 #include "model/ParamTable.h"
 #include "model/tables/FormatTexts.h"
 #include "model/tables/Tables.h"
+#include "model/tables/ProgramOscTable.h"
 #include "model/tables/ToneAdjustChoice.h"
 
 namespace Z6200 {
@@ -162,6 +163,17 @@ TEST(SoundModeTables, BlocksLieWhereTheirTablesPlaceThem) {
   for (const auto& c : cases) {
     EXPECT_EQ(c.rows[c.firstRow].id, Id(c.firstId)) << c.table;
     EXPECT_EQ(c.rows[c.lastRow].id, Id(c.lastId)) << c.table;
+  }
+  // A Plexa module's blocks: module record at 2,440 + 792m, its sets at +32 and +436, its scenes at +336.
+  for (std::uint32_t m = 0; m < 4; ++m) {
+    const struct {
+      std::uint32_t combiId, multiId;
+      int offset;
+    } blocks[] = {{0x1000, 0x0F00, 0}, {0x1160, 0x1060, 32}, {0x1260, 0x1160, 436}, {0x1300, 0x1200, 336}};
+    for (const auto& b : blocks) {
+      EXPECT_EQ(Find(TABLEDESC_COMBIPLAY, b.combiId + 0x400 * m)->offset, int(2440 + 792 * m) + b.offset) << m;
+      EXPECT_EQ(Find(TABLEDESC_MULTI, b.multiId + 0x400 * m)->offset, int(2440 + 792 * m) + b.offset) << m;
+    }
   }
   const unsigned separators[][2] = {{0, 1111}, {1, 79}, {2, 53}, {3, 53}, {4, 3729}};
   const PARAMDESC* tables[] = {TABLE_PROGPLAY, TABLE_PROGEDITPCM, TABLE_COMBIPLAY, TABLE_MULTI, TABLE_MULTI};
@@ -408,6 +420,24 @@ TEST(SoundModeTables, ToneAdjustBlocksFollowTheKnobAndSwitchLayout) {
     EXPECT_STREQ(t.rows[39].name, "ToneAdjOnValSW0");
     EXPECT_EQ(t.rows[39].offset, 33 + 4 * 7) << "one byte before the block layout's; never used";
   }
+}
+
+TEST(ProgramOscTable, ModeThreeSelectsTheAnalogModellingPart) {
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    const SProgramOscTable chosen = ProgramOscTable(std::uint8_t(byte));
+    const bool tessel = (byte & 7) == 3;
+    EXPECT_EQ(chosen.table, tessel ? &TABLEDESC_PROGEDITTESSEL : &TABLEDESC_PROGEDITPCM) << byte;
+    EXPECT_EQ(chosen.size, tessel ? 416u : 952u) << byte;
+    EXPECT_EQ(chosen.init[0] & 7, tessel ? 3 : 0) << byte;
+  }
+  // The two parts share only the name row and the oscillator mode.
+  std::set<std::int32_t> pcm;
+  for (unsigned i = 0; i < TABLEDESC_PROGEDITPCM.count; ++i) pcm.insert(TABLE_PROGEDITPCM[i].id);
+  std::set<std::int32_t> shared;
+  for (unsigned i = 0; i < TABLEDESC_PROGEDITTESSEL.count; ++i) {
+    if (pcm.count(TABLE_PROGEDITTESSEL[i].id) != 0) shared.insert(TABLE_PROGEDITTESSEL[i].id);
+  }
+  EXPECT_EQ(shared, (std::set<std::int32_t>{Id(0xFFFF0000), 0}));
 }
 
 TEST(ToneAdjustChoice, PicksTheTemplateRowOfTheAssignment) {
