@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "model/ParamTable.h"
 #include "model/tables/FormatTexts.h"
@@ -178,6 +180,32 @@ TEST(SoundModeTables, BlocksLieWhereTheirTablesPlaceThem) {
   const unsigned separators[][2] = {{0, 1111}, {1, 79}, {2, 53}, {3, 53}, {4, 3729}};
   const PARAMDESC* tables[] = {TABLE_PROGPLAY, TABLE_PROGEDITPCM, TABLE_COMBIPLAY, TABLE_MULTI, TABLE_MULTI};
   for (const auto& [t, row] : separators) EXPECT_EQ(tables[t][row].ptype, 0) << t << "/" << row;
+}
+
+TEST(SoundModeTables, OscillatorBlocksStartOnTheirRows) {
+  const struct {
+    const char* table;
+    const PARAMDESC* rows;
+    std::vector<std::pair<unsigned, std::uint32_t>> starts;  // row, id of the block's first row
+  } cases[] = {
+      {"PCM", TABLE_PROGEDITPCM,
+       {{1, 0x00}, {23, 0x100}, {49, 0x200}, {65, 0x1200}, {72, 0x2200}, {80, 0x300}, {117, 0x400}, {137, 0x500},
+        {157, 0x600}, {182, 0x700}, {187, 0x800}, {214, 0x900}, {241, 0xA00}, {275, 0xB00}, {282, 0xC00},
+        {299, 0xD00}, {332, 0xE00}, {339, 0xF00}, {345, 0x1000}, {366, 0x1100}, {387, 0x1300}}},
+      {"TESSEL", TABLE_PROGEDITTESSEL,
+       {{1, 0x00}, {2, 0x2300}, {8, 0x2400}, {15, 0x2500}, {22, 0x2600}, {27, 0x2700}, {31, 0x2800}, {34, 0x2900},
+        {38, 0x2A00}, {43, 0x2B00}, {48, 0x2C00}, {56, 0x2D00}, {64, 0x2E00}, {72, 0x2F00}, {80, 0x3000},
+        {87, 0x3100}, {94, 0x3200}, {115, 0x3900}, {118, 0x3A00}, {124, 0x3B00}, {142, 0x3C00}, {160, 0x3D00},
+        {178, 0x3E00}, {193, 0x3F00}, {225, 0x4000}, {247, 0xFEFF0000}, {263, 0xFC000000}}},
+  };
+  for (const auto& c : cases) {
+    for (const auto& [row, id] : c.starts) EXPECT_EQ(c.rows[row].id, Id(id)) << c.table << " row " << row;
+  }
+  // The analog-modelling vocoder sits on the record at 336; its timbre row is pinned at 1.
+  EXPECT_EQ(Find(TABLEDESC_PROGEDITTESSEL, 0x3E01)->offset, 415);
+  EXPECT_EQ(Find(TABLEDESC_PROGEDITTESSEL, 0x3E01)->minValue, 1);
+  EXPECT_EQ(Find(TABLEDESC_PROGEDITTESSEL, 0x3E01)->maxValue, 1);
+  EXPECT_EQ(Find(TABLEDESC_COMBIPLAY, 0x2101)->maxValue, 16);
 }
 
 TEST(SoundModeTables, AudioInputsKeepTheirPageOrder) {
