@@ -24,5 +24,6 @@ extern const std::uint8_t VINITINDICES_PROG_GMD[128];
 extern const std::uint8_t VINITCHUNK_PROG_GMD[37872];
 extern const std::uint8_t VINITINDICES_PROG_GM_VARIATION[1152];
 extern const std::uint8_t VINITCHUNK_PROG_GM_VARIATION[538624];
+extern const std::uint8_t VINITCHUNK_FX[10944];
 
 }  // namespace Z6200

@@ -14,10 +14,11 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from tablelib import cemit  # noqa: E402
 from tablelib.rows import FormatRegistry  # noqa: E402
+import effects  # noqa: E402
 import global_side  # noqa: E402
 import sound_modes  # noqa: E402
 
-FAMILIES = [global_side, sound_modes]
+FAMILIES = [global_side, sound_modes, effects]
 
 
 def by_unit(items):
@@ -48,6 +49,8 @@ def build(families):
         files[unit] = cemit.table_unit(items)
     for unit, items in by_unit(images).items():
         files[unit] = cemit.image_unit(items)
+    for b in built:
+        files.update(b.files)
     return files
 
 

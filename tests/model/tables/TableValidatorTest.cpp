@@ -115,7 +115,8 @@ TEST_P(TableValidator, RowsHaveTextsAndUniqueIds) {
     ASSERT_NE(row.format, nullptr) << Where(entry, i);
     EXPECT_TRUE(row.accessor == nullptr && row.converter == nullptr && row.data == nullptr) << Where(entry, i);
     if (row.ptype == kPTypeLabel) {
-      EXPECT_EQ(row.id, 0) << Where(entry, i) << ": a label row carries id 0";
+      // Labels carry id 0; the effect tables give every row that is no parameter id -1.
+      EXPECT_TRUE(row.id == 0 || row.id == -1) << Where(entry, i) << ": a label row carries id 0 or -1";
       continue;
     }
     if (row.ptype >= 1 && row.ptype <= 3) continue;  // layout rows of the effect page

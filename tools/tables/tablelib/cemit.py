@@ -56,7 +56,7 @@ def c_format(fmt):
 
 
 def c_row(row):
-    cols = [c_string(row.name), c_string(row.unit), c_int32(row.id), str(row.ptype), str(row.atype),
+    cols = [c_format(row.name), c_format(row.unit), c_int32(row.id), str(row.ptype), str(row.atype),
             str(row.offset), str(row.first), str(row.last), str(row.default), str(row.min), str(row.max),
             str(row.value), "0x%X" % row.flags, c_format(row.format), "nullptr", "nullptr", "nullptr"]
     return "{" + ", ".join(cols) + "}"

@@ -102,10 +102,12 @@ class Image:
 @dataclass
 class Family:
     """What one generator module contributes: texts, tables and images. An entry of `images` may
-    be a callable that takes the FormatRegistry of all families and returns the Image."""
+    be a callable that takes the FormatRegistry of all families and returns the Image. `files` are
+    further generated sources by name (a family's own directory units)."""
     formats: list = field(default_factory=list)
     tables: list = field(default_factory=list)
     images: list = field(default_factory=list)
+    files: dict = field(default_factory=dict)
 
 
 class FormatRegistry:
