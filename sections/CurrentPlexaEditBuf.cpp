@@ -3,33 +3,17 @@
 #include <algorithm>
 
 #include "model/Section.h"
+#include "sections/PlexaParams.h"
 #include "sections/PlexaRemote.h"
 #include "sections/PlexaUtility.h"
 
 namespace Z6200 {
 
+using namespace plexa;
+
 namespace {
 
-// Common-block parameter numbers the repairs touch.
-constexpr int kScene = 0x02;
-constexpr int kDynPolarity = 0x1E;
-constexpr int kDynSource = 0x26;
-constexpr int kDynAction = 0x2E;
-constexpr int kDynSwitch = 0x36;      // four groups of eight: 0x36, 0x3E, 0x46, 0x4E
-constexpr int kDynSwitchLast = 0x56;  // the fifth group excludes the other four
-constexpr int kDynMode = 0x5E;
-constexpr int kAssignType = 0x76;
-constexpr int kAssignSwitchEnd = 0xA6;
-constexpr int kAssignValue1 = 0xAE;
-constexpr int kAssignValue2 = 0xB6;
-constexpr int kAssignValue3 = 0xBE;
-// Module-block parameter numbers.
-constexpr int kModuleGE = 0x00;
-constexpr int kModuleScene = 0x63;
-constexpr int kModuleSceneMap = 0x64;  // eight entries, one per common scene
-constexpr int kModuleSceneLink = 0x6C;
-
-bool InGroup(int p, int first) { return p >= first && p < first + 8; }
+bool InGroup(int p, int first) { return InRun(p, first, 8); }
 
 }  // namespace
 
@@ -139,7 +123,7 @@ void CCurrentPlexaEditBuf::PostProcess_ChangeValue(eMode mode, int id, int value
 
 void CCurrentPlexaEditBuf::PostProcessCommon(int p, int value) {
   const int c = CommonBase();
-  if (p >= kAssignType && p < kAssignSwitchEnd) {
+  if (InRun(p, kAssignType, kAssignSlider - kAssignType)) {
     RequestCurrentPlexa();
   } else if (p >= kDynSwitch && p < kDynSwitchLast) {
     if (value == 1) SetValue(c | (kDynSwitchLast + (p - kDynSwitch) % 8), 0, kRepairFlags);

@@ -2,9 +2,12 @@
 
 #include "model/FactoryNames.h"
 #include "sections/PlexaGE.h"
+#include "sections/PlexaParams.h"
 #include "sections/PlexaUtility.h"
 
 namespace Z6200::plexa_rules {
+
+using namespace plexa;
 
 namespace {
 
@@ -17,17 +20,10 @@ constexpr int kAssignableModuleParams[] = {
 constexpr std::uint32_t kDisabled = kParamFlagDisabled | kParamFlagReadOnly;
 constexpr std::uint32_t kHidden = kParamFlagHidden;
 
-constexpr int kAssignType = 0x76;
-constexpr int kAssignParam = 0x7E;
-constexpr int kAssignSwitch = 0x86;
-constexpr int kAssignSlider = 0xA6;
-constexpr int kRTCAssignTarget = 0x05;
-constexpr int kGERows = 0xA0;
 constexpr int kNoSlider = -1;
 
-bool In(int p, int first, int count) { return p >= first && p < first + count; }
+bool In(int p, int first, int count) { return InRun(p, first, count); }
 bool SliderIsSwitch(int slider) { return slider >= 8 && slider <= 23; }
-int BlockOf(int id) { return id & 0xFF00; }
 
 void SetRange(PARAMDESC* desc, int min, int max) {
   desc->minValue = min;
@@ -88,7 +84,7 @@ void OnCommon(const SOwner& owner, int id, const std::vector<int>& moduleBlocks)
       for (int g = 0; g < 4; ++g) announce(kAssignSwitch + 8 * g + i);
       if (type && i != k) announce(kAssignType + i);
     }
-    announce(0x01);
+    announce(kTimeSignature);
     AnnounceAssignedModuleParams(owner, moduleBlocks);
   } else if (In(p, kAssignSwitch, 32)) {
     const int first = kAssignSwitch + (p - kAssignSwitch) / 8 * 8;

@@ -4,6 +4,7 @@
 
 #include "model/Section.h"
 #include "model/StringConverter.h"
+#include "sections/PlexaParams.h"
 #include "sections/PlexaRemote.h"
 
 namespace PlexaUtility {
@@ -57,6 +58,8 @@ const SPerfRTRow sPerfRT[kPerfRTRowCount] = {
     {6, 3, 1, 0x52, 0, 1, "Retrigger Each Time"},
 };
 
+using namespace Z6200::plexa;
+
 namespace {
 
 constexpr int kSeedFirst = 0x4D;
@@ -69,8 +72,8 @@ int Read(const Z6200::ISection* s, int id) { return s->GetParamI_AvoidToCallISec
 
 // Type and parameter of performance assign k.
 void ReadAssign(const Z6200::ISection* s, int commonBlock, int k, int& t, int& q) {
-  t = Read(s, commonBlock | (0x76 + k));
-  q = Read(s, commonBlock | (0x7E + k));
+  t = Read(s, commonBlock | (kAssignType + k));
+  q = Read(s, commonBlock | (kAssignParam + k));
 }
 
 bool AnyRowOfScopeHas(int scope, int p) {
@@ -153,10 +156,10 @@ bool UsedByPerfRT(const Z6200::ISection* s, int modules, int commonBlock, int mo
   for (int i = 0; i < 8; ++i) {
     int t = 0, q = 0;
     ReadAssign(s, commonBlock, i, t, q);
-    if (p == 0x01 && module == 0 && t == 1 && q == 0) return true;
+    if (p == kTimeSignature && module == 0 && t == 1 && q == 0) return true;
     const int j = module - 1;
     if (j < 0 || j >= modules) continue;
-    if (Read(s, commonBlock | (0x86 + 8 * j + i)) != 1) continue;
+    if (Read(s, commonBlock | (kAssignSwitch + 8 * j + i)) != 1) continue;
     if (IsStartSeed(t, q)) {
       if (IsSeedByte(p)) return true;
     } else if (const SPerfRTRow* row = FindPerfRT(t, q); row != nullptr && row->parameter == p) {
@@ -171,10 +174,10 @@ bool GetPerfRTSourceParameterValue(Z6200::ISection* s, int k, int g, int commonB
   int t = 0, q = 0;
   ReadAssign(s, commonBlock, k, t, q);
   if (t == 1 && q == 0) {
-    value = Read(s, commonBlock | 0x01);
+    value = Read(s, commonBlock | kTimeSignature);
     return true;
   }
-  if (Read(s, commonBlock | (0x86 + 8 * g + k)) != 1) return false;
+  if (Read(s, commonBlock | (kAssignSwitch + 8 * g + k)) != 1) return false;
   if (IsStartSeed(t, q)) {
     unsigned seed = 0;
     for (int p = kSeedFirst; p <= kSeedLast; ++p) seed = seed << 8 | (unsigned(Read(s, moduleBlock | p)) & 0xFF);
