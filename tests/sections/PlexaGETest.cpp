@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ProcessState.h"
@@ -249,6 +250,28 @@ TEST_F(PlexaGETest, UserRecordAccessorsStayInBounds) {
   EXPECT_EQ(text, "a b   ");
   deleteBackSpaceChar(text);
   EXPECT_EQ(text, "a b");
+}
+
+// Banks arrive on the MIDI read thread while the main thread reads names and ranges: each read
+// sees a whole record, either the old one or the new one.
+TEST_F(PlexaGETest, BanksStoredWhileNamesAreRead) {
+  Bytes bank;
+  for (int i = 0; i < 128; ++i) {
+    const Bytes r = Record("Received GE with a longer name", 1, 1, "Parameter", 0xFFFF, 0x0001);
+    bank.insert(bank.end(), r.begin(), r.end());
+  }
+  std::thread receiver([&] {
+    for (int round = 0; round < 20; ++round) PlexaGE::SetUserGEBank(round % 8, bank);
+  });
+  for (int round = 0; round < 2000; ++round) {
+    const int ge = kFirstUserGE + round % 1024;
+    const std::string name = Name(kSet1, ge);
+    EXPECT_TRUE(name == "Received GE with a longer name" || name.rfind("User-", 0) == 0) << name;
+    int min = 0, max = 0;
+    PlexaGE::GetGEParamValueRange(kSet1, ge, 0, min, max);
+    EXPECT_TRUE((min == 0 && max == 0) || (min == -1 && max == 1));
+  }
+  receiver.join();
 }
 
 // The stored-data converter names GE parameters through the catalogue: placeholder parameter
