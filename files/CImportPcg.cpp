@@ -7,12 +7,14 @@
 #include "files/PersistErrors.h"
 #include "files/SiblingStorages.h"
 #include "files/SoundStorages.h"
+#include "files/UserPatternNames.h"
 #include "remote/RemoteImage.h"
 
 #include <algorithm>
 #include <cstring>
 #include <istream>
 #include <memory>
+#include <stdexcept>
 
 using namespace Z6200;
 
@@ -200,6 +202,8 @@ bool CImportPcg::importZ6200(std::istream& stream, std::int64_t length)
                 : importZ6200Global(stream, chunk.length, chunk.word);
         else if (is(chunk.tag, "FRM1") && !h47)
             importZ6200FormantMotion(stream, chunk.length, chunk.word);
+        else if (is(chunk.tag, "DPI1") && !h47)
+            importZ6200UserPattern(stream, chunk.length, 0);
         seekTo(stream, start + chunk.length);
     }
     return true;
@@ -404,6 +408,60 @@ void CImportPcg::importZ6200FormantMotion(std::istream& stream, std::int32_t len
         return;
     for (int i = 0; i < std::min(count, kFormantMotionCount); ++i)
         m_setter.setFormantMotion(i, readBytes(stream, kFormantMotionSize), m_dirty);
+}
+
+// The first "DPN1" list says which names the records of "DPD1" give, in order. Counts are checked against the
+// sub-chunk that holds them, and an index beyond the 1,000 names names nothing.
+void CImportPcg::importZ6200UserPattern(std::istream& stream, std::int32_t length, std::uint16_t)
+{
+    IUserPatternNames* names = IUserPatternNames::instance();
+    if (!m_importUserPatternNames || !names || length < 13)
+        return;
+    for (int i = 0; i < IUserPatternNames::kCount; ++i)
+        names->setinitstring(i);
+    std::vector<std::uint16_t> indexes;
+    std::int64_t left = length;
+    while (left >= static_cast<std::int64_t>(kChunkHeaderSize))
+    {
+        const SChunkHeader sub = readChunkHeader(stream);
+        if (sub.length < 0 || sub.length > left - static_cast<std::int64_t>(kChunkHeaderSize))
+            fail("illegal parameter size");
+        left -= kChunkHeaderSize + sub.length;
+        const std::streamoff start = stream.tellg();
+        const bool list = is(sub.tag, "DPN1") && indexes.empty();
+        if (list || is(sub.tag, "DPD1"))
+        {
+            if (sub.length < 12)
+                fail("illegal parameter size");
+            unsigned char header[12];
+            readExact(stream, header, sizeof header);
+            const auto count = static_cast<std::int32_t>(ReadBE32(header));
+            const std::int64_t entrySize = list ? 4 : 32;
+            if (count < 0 || count * entrySize > sub.length - 12)
+                fail("illegal parameter size");
+            if (!list)
+            {
+                if (indexes.empty())
+                    break;
+                for (std::int32_t i = 0; i < count; ++i)
+                {
+                    char record[33] = {};
+                    readExact(stream, record, 32);
+                    const std::uint16_t index = indexes.at(static_cast<std::size_t>(i));
+                    if (index < IUserPatternNames::kCount)
+                        names->SetString(index, record);
+                }
+                break;
+            }
+            for (std::int32_t i = 0; i < count; ++i)
+            {
+                unsigned char entry[4];
+                readExact(stream, entry, sizeof entry);
+                indexes.push_back(ReadBE16(entry));
+            }
+        }
+        seekTo(stream, start + sub.length);
+    }
 }
 
 bool CImportPcg::importPcgData(std::istream& stream, CHUNK_REMOTESYNTH* image, EPcmSet target, CDirtyFlagSet& dirty)

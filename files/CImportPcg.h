@@ -57,6 +57,7 @@ private:
     void importZ6200Global(std::istream& stream, std::int32_t length, std::uint16_t word);
     void importW25880Global(std::istream& stream, std::int32_t length, std::uint16_t word);
     void importZ6200FormantMotion(std::istream& stream, std::int32_t length, std::uint16_t word);
+    void importZ6200UserPattern(std::istream& stream, std::int32_t length, std::uint16_t word);
 
     RemoteSynthSetter m_setter;
     Z6200::CHUNK_REMOTESYNTH* m_image;
@@ -69,5 +70,6 @@ private:
     bool m_importDrumKits = true;
     bool m_importGlobal = true;
     bool m_importFormantMotions = true;
+    bool m_importUserPatternNames = true;
     CDirtyFlagSet* m_dirty;
 };

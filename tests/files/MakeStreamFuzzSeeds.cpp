@@ -45,6 +45,15 @@ std::string ownPcg()
     append(motions, be32(0));
     append(motions, records(1, 12288, 6));
     append(body, chunk("FRM1", motions, 0));
+    Bytes list = be32(2);
+    append(list, Bytes(8, 0));
+    append(list, {0, 4, 0, 0, 0x03, 0xE7, 0, 0});
+    Bytes names = be32(2);
+    append(names, Bytes(8, 0));
+    append(names, records(2, 32, 'A'));
+    Bytes patterns = chunk("DPN1", list, 0);
+    append(patterns, chunk("DPD1", names, 0));
+    append(body, chunk("DPI1", patterns, 0));
     return file({}, body);
 }
 

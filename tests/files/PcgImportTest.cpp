@@ -7,10 +7,13 @@
 #include "files/CDirtyFlagSet.h"
 #include "files/CImportPcg.h"
 #include "files/CImportTessel.h"
+#include "files/UserPatternNames.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <stdexcept>
 #include <sstream>
 #include <string>
 
@@ -372,4 +375,108 @@ TEST(LibraryImport, RecognisesAndLoadsNothing)
     EXPECT_EQ(kind, 7);
     EXPECT_FALSE(CImportTessel::importTesselData(in, &SharedImage(), flags));
     EXPECT_EQ(in.tellg(), std::streampos(0));
+}
+
+namespace
+{
+// The name holder as the importer sees it: texts by index, "set" calls counted.
+class CNames : public IUserPatternNames
+{
+public:
+    CNames() : texts(kCount, "old") { setInstance(this); }
+    ~CNames() override { setInstance(nullptr); }
+
+    void setinitstring(int index) override { texts.at(static_cast<std::size_t>(index)) = "InitDrumPattern"; }
+    bool SetString(int index, const char* text) override
+    {
+        if (!*text)
+            return false;
+        texts.at(static_cast<std::size_t>(index)) = std::string(text).substr(0, 24);
+        return true;
+    }
+
+    std::vector<std::string> texts;
+};
+
+Bytes nameList(std::initializer_list<std::uint16_t> indexes, std::int64_t count = -1)
+{
+    Bytes d = be32(static_cast<std::uint32_t>(count < 0 ? static_cast<std::int64_t>(indexes.size()) : count));
+    append(d, Bytes(8, 0));
+    for (std::uint16_t index : indexes)
+    {
+        append(d, {static_cast<unsigned char>(index >> 8), static_cast<unsigned char>(index), 0, 0});
+    }
+    return chunk("DPN1", d, 0);
+}
+
+Bytes nameRecords(std::initializer_list<const char*> names, std::int64_t count = -1)
+{
+    Bytes d = be32(static_cast<std::uint32_t>(count < 0 ? static_cast<std::int64_t>(names.size()) : count));
+    append(d, Bytes(8, 0));
+    for (const char* name : names)
+    {
+        Bytes record(32, 0);
+        std::memcpy(record.data(), name, std::min<std::size_t>(std::strlen(name), 32));
+        append(d, record);
+    }
+    return chunk("DPD1", d, 0);
+}
+
+std::string namesFile(const Bytes& subChunks)
+{
+    return file({}, chunk("DPI1", subChunks, 7));
+}
+} // namespace
+
+TEST_F(PcgImport, UserPatternNames)
+{
+    CNames names;
+    Bytes subs = nameList({5, 999, 1000, 7});
+    append(subs, nameList({1, 2}));  // only the first list counts
+    append(subs, chunk("XXXX", records(1, 3, 0), 0));
+    append(subs, nameRecords({"Groove", "A name of thirty-two characters!", "Beyond the names", ""}));
+    ASSERT_TRUE(import(namesFile(subs)));
+    EXPECT_EQ(names.texts[5], "Groove");
+    EXPECT_EQ(names.texts[999], "A name of thirty-two cha");
+    EXPECT_EQ(names.texts[7], "InitDrumPattern");  // an empty name is refused
+    EXPECT_EQ(names.texts[1], "InitDrumPattern");
+    EXPECT_FALSE(dirty.isDirty());
+
+    // More records than the list has entries: the names with an index are set, then the import fails.
+    Bytes more = nameList({3});
+    append(more, nameRecords({"First", "Second"}));
+    EXPECT_THROW(import(namesFile(more)), std::out_of_range);
+    EXPECT_EQ(names.texts[3], "First");
+
+    struct Case
+    {
+        const char* what;
+        Bytes subs;
+    } refused[] = {
+        {"list count past its sub-chunk", nameList({1}, 2)},
+        {"negative record count", [] {
+             Bytes b = nameList({1});
+             append(b, nameRecords({"x"}, 0xFFFFFFFF));
+             return b;
+         }()},
+        {"record count past its sub-chunk", [] {
+             Bytes b = nameList({1});
+             append(b, nameRecords({"x"}, 0x08000000));
+             return b;
+         }()},
+        {"sub-chunk past the chunk", chunk("DPN1", Bytes(12, 0), 0, 100)},
+    };
+    for (const Case& c : refused)
+        EXPECT_EQ(errorOf(namesFile(c.subs)), "illegal parameter size") << c.what;
+
+    Bytes records = nameRecords({"Unnamed"});  // no list: the records name nothing
+    names.texts[0] = "old";
+    ASSERT_TRUE(import(namesFile(records)));
+    EXPECT_EQ(names.texts[0], "InitDrumPattern");
+}
+
+TEST_F(PcgImport, UserPatternNamesWithoutAHolderArePassedOver)
+{
+    Bytes subs = nameList({1}, 5);  // would be refused if it were read
+    EXPECT_TRUE(import(namesFile(subs)));
 }

@@ -3,17 +3,49 @@
 // index; the rest is the stream. The sanitizers see any access outside the data image.
 #include "files/CDirtyFlagSet.h"
 #include "files/CImportPcg.h"
+#include "files/PersistErrors.h"
 #include "files/NativeStreamReader.h"
 #include "files/StreamTypeDetection.h"
+#include "files/UserPatternNames.h"
 #include "remote/RemoteImage.h"
 
+#include <cstdlib>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
+
+namespace
+{
+// A name holder, so that the names' chunk is read; an index outside the names is a crash report.
+class CNames : public IUserPatternNames
+{
+public:
+    void setinitstring(int index) override { text(index) = "InitDrumPattern"; }
+    bool SetString(int index, const char* value) override
+    {
+        text(index) = std::string(value).substr(0, 24);
+        return true;
+    }
+
+private:
+    std::string& text(int index)
+    {
+        if (index < 0 || index >= kCount)
+            std::abort();
+        return m_texts[static_cast<std::size_t>(index)];
+    }
+
+    std::vector<std::string> m_texts = std::vector<std::string>(kCount);
+};
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const std::unique_ptr<Z6200::CHUNK_REMOTESYNTH> image = std::make_unique<Z6200::CHUNK_REMOTESYNTH>();
+    static CNames names;
+    IUserPatternNames::setInstance(&names);
     if (size < 2)
         return 0;
     std::istringstream stream(std::string(reinterpret_cast<const char*>(data) + 2, size - 2));
@@ -43,7 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             CImportPcg importer(image.get(), data[1] & 1 ? kPcmSet2 : kPcmSet1, dirty);
             importer.import(stream);
         }
-        catch (const std::exception&)
+        catch (const ImportPcgError&)
+        {
+            // Refusing bad input is the expected outcome.
+        }
+        catch (const std::out_of_range&)
         {
             // Refusing bad input is the expected outcome.
         }
