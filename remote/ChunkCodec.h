@@ -22,7 +22,8 @@ public:
     void Reset(const void* source, std::uint32_t length);
 
     // Copies up to size packed bytes; fewer only at the end of the source, 0 once it is exhausted. Successive calls
-    // continue where the last stopped, so the stream may be pulled in pieces of any size.
+    // continue where the last stopped, so the stream may be pulled in pieces of any size. Sender thread (any one
+    // thread at a time).
     std::uint32_t Read(void* buffer, std::uint32_t size);
 
 private:
@@ -45,6 +46,7 @@ public:
 
     // Feeds wire bytes; full groups are unpacked as they fill. With last, a short final group is unpacked too, and a
     // lone top-bits byte with no data is dropped. The sender is trusted: bit 7 of incoming bytes is not checked.
+    // MIDI read thread (any one thread at a time).
     void Write(const void* data, std::uint32_t size, bool last);
 
 private:

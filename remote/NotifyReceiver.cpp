@@ -1,6 +1,6 @@
 #include "remote/NotifyReceiver.h"
 
-#include "remote/RemoteSynthInterfaces.h"
+#include "remote/IRemoteSynth.h"
 
 namespace Z6200 {
 

@@ -7,7 +7,7 @@
 #include "remote/ChunkCodec.h"
 #include "remote/LinkTime.h"
 #include "remote/RemoteStatus.h"
-#include "remote/RemoteSynthInterfaces.h"
+#include "remote/IRemoteSynth.h"
 
 namespace Z6200 {
 

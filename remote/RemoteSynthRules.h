@@ -1,5 +1,5 @@
 #pragma once
-// Small rules of the remote synthesizer that depend only on what the transport reports.
+// Small rules of the remote synthesizer that depend only on what the transport reports. Any thread.
 
 #include <cstdint>
 

@@ -61,7 +61,7 @@ protected:
         FillImagePattern();
         for (int r = 0; r < 16; ++r)
             for (int k = 0; k < 8; ++k)
-                s_knobs.knobs[r][k] = static_cast<std::uint8_t>(0x80 | (r * 8 + k));
+                s_knobs.bytes[r * 8 + k] = static_cast<std::uint8_t>(0x80 | (r * 8 + k));
     }
 
     void SetUp() override

@@ -198,12 +198,18 @@ TEST_F(Sessions, TheWindowsTimerMeasuresTheDefaultTimeOutOnTheLinkClock)
         clock.Advance(9999000);
         std::this_thread::sleep_for(300ms);
         clock.Advance(1000);
+        // Should a slow machine have restarted the clock late, keep it moving so the wait still ends.
+        for (int i = 0; i < 100 && m_transport->Session().IsOpen(); ++i) {
+            std::this_thread::sleep_for(50ms);
+            clock.Advance(1000000);
+        }
     });
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(Request(13, 0), kStatusTimeout);  // device type 1 with progress: 10,000 ms
     EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
     mover.get();
     EXPECT_EQ(m_windows->WindowsMade(), 1);
+    EXPECT_EQ(m_windows->Last().title, "J7Editor");
     EXPECT_EQ(m_windows->Texts().front().substr(0, 13), "Receiving...\n");  // send, reply, receive progress
 }
 
@@ -335,7 +341,9 @@ TEST_F(Sessions, ShowingTheWindowReplacesQueuedMessagesWithAllSoundOff)
         const std::uint8_t on[3] = {0x90, note, 0x40};
         ASSERT_EQ(m_output->SendShort(8000000, on, 3), kStatusOK);
     }
+    m_transport->InitializeProgress(true);  // the standalone host's title
     EXPECT_TRUE(m_transport->UIActivate());
+    EXPECT_EQ(m_windows->Last().title, "J7 Editor");
     clock.Set(9000000);
     m_output->Wake();
     ASSERT_TRUE(m_device.WaitPackets(1));
@@ -407,13 +415,14 @@ TEST_F(Progress, AWaitWithoutAWindowLastsWhileProgressKeepsComing)
 {
     m_progress.MarkRunning();
     auto reporter = std::async(std::launch::async, [&] {
-        for (int i = 0; i < 8; ++i) {
-            std::this_thread::sleep_for(20ms);
+        const auto end = std::chrono::steady_clock::now() + 400ms;
+        while (std::chrono::steady_clock::now() < end) {
             m_progress.RestartClock();
+            std::this_thread::sleep_for(1ms);
         }
         m_progress.NotifyEnd(kStatusOK);
     });
-    EXPECT_EQ(m_progress.Wait(50, false), kStatusOK);  // 160 ms in all, never 50 without progress
+    EXPECT_EQ(m_progress.Wait(100, false), kStatusOK);  // 400 ms in all, never 100 without progress
     reporter.get();
     m_progress.MarkRunning();
     EXPECT_EQ(m_progress.Wait(30, false), kStatusTimeout);

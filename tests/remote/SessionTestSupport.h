@@ -14,7 +14,7 @@
 #include "remote/CMIDIOut.h"
 #include "remote/RemoteMIDISessionBase.h"
 #include "remote/RemoteStatus.h"
-#include "remote/RemoteSynthInterfaces.h"
+#include "remote/IRemoteSynth.h"
 
 namespace Z6200::test {
 
