@@ -7,7 +7,7 @@
 #include "files/PersistErrors.h"
 #include "files/SiblingStorages.h"
 #include "files/SoundStorages.h"
-#include "files/UserPatternNames.h"
+#include "model/UserPatternName.h"
 #include "remote/RemoteImage.h"
 
 #include <algorithm>
@@ -27,6 +27,7 @@ constexpr unsigned char kProductH47 = 0x85;
 constexpr std::uint32_t kBankIdTessel = 0x8000;
 constexpr std::uint32_t kBankIdUser = 0x20000;  // + 0-6: the user banks
 constexpr int kUserBanks = 7;
+constexpr int kUserPatternNames = 1000;
 
 [[noreturn]] void fail(const char* message)
 {
@@ -414,11 +415,11 @@ void CImportPcg::importZ6200FormantMotion(std::istream& stream, std::int32_t len
 // sub-chunk that holds them, and an index beyond the 1,000 names names nothing.
 void CImportPcg::importZ6200UserPattern(std::istream& stream, std::int32_t length, std::uint16_t)
 {
-    IUserPatternNames* names = IUserPatternNames::instance();
+    CUserPatternName* names = CUserPatternNameHolder::theInstance.load();
     if (!m_importUserPatternNames || !names || length < 13)
         return;
-    for (int i = 0; i < IUserPatternNames::kCount; ++i)
-        names->setinitstring(i);
+    for (int i = 0; i < kUserPatternNames; ++i)
+        names[i].setinitstring();
     std::vector<std::uint16_t> indexes;
     std::int64_t left = length;
     while (left >= static_cast<std::int64_t>(kChunkHeaderSize))
@@ -445,11 +446,11 @@ void CImportPcg::importZ6200UserPattern(std::istream& stream, std::int32_t lengt
                     break;
                 for (std::int32_t i = 0; i < count; ++i)
                 {
-                    char record[33] = {};
+                    char record[33] = {};  // a name of 32 characters has no zero of its own
                     readExact(stream, record, 32);
                     const std::uint16_t index = indexes.at(static_cast<std::size_t>(i));
-                    if (index < IUserPatternNames::kCount)
-                        names->SetString(index, record);
+                    if (index < kUserPatternNames)
+                        names[index].SetString(record);
                 }
                 break;
             }

@@ -62,7 +62,7 @@ RTCSTAT Knobs()
     RTCSTAT knobs{};
     for (int r = 0; r < 16; ++r)
         for (int k = 0; k < 8; ++k)
-            knobs.knobs[r][k] = static_cast<std::uint8_t>(0x40 + r * 8 + k);
+            knobs.bytes[r * 8 + k] = static_cast<std::uint8_t>(0x40 + r * 8 + k);
     return knobs;
 }
 
@@ -431,13 +431,13 @@ TEST_F(NativeReader, AllDataOfVersionZeroAndOne)
     setVersion(stream, 0, 0);
     params.rtcStat = {};
     EXPECT_TRUE(load(stream, kSet1));
-    EXPECT_EQ(params.rtcStat.knobs[0][0], 0);
+    EXPECT_EQ(params.rtcStat.bytes[0], 0);
     EXPECT_EQ(at(programAt(8, 5), 4208), slot8);
 
     setVersion(stream, 0, 1);
     std::memset(ImageBytes() + kGlobalAt, 0, 10);
     EXPECT_TRUE(load(stream, kSet1));
-    EXPECT_EQ(params.rtcStat.knobs[0][0], Knobs().knobs[0][0]);
+    EXPECT_EQ(params.rtcStat.bytes[0], Knobs().bytes[0]);
     EXPECT_FALSE(dirty.m_programBanks[8]);  // only what the stream changed is upgraded
     EXPECT_EQ(at(programAt(8, 5), 4208), slot8);
 

@@ -7,7 +7,7 @@
 #include "files/CDirtyFlagSet.h"
 #include "files/CImportPcg.h"
 #include "files/CImportTessel.h"
-#include "files/UserPatternNames.h"
+#include "model/UserPatternName.h"
 
 #include <gtest/gtest.h>
 
@@ -379,23 +379,25 @@ TEST(LibraryImport, RecognisesAndLoadsNothing)
 
 namespace
 {
-// The name holder as the importer sees it: texts by index, "set" calls counted.
-class CNames : public IUserPatternNames
+// The holder of the user drum-pattern names while a test runs.
+class CNames
 {
 public:
-    CNames() : texts(kCount, "old") { setInstance(this); }
-    ~CNames() override { setInstance(nullptr); }
-
-    void setinitstring(int index) override { texts.at(static_cast<std::size_t>(index)) = "InitDrumPattern"; }
-    bool SetString(int index, const char* text) override
+    CNames() : m_names(1000, Z6200::CUserPatternName("old"))
     {
-        if (!*text)
-            return false;
-        texts.at(static_cast<std::size_t>(index)) = std::string(text).substr(0, 24);
-        return true;
+        Z6200::CUserPatternNameHolder::theInstance = m_names.data();
     }
+    ~CNames() { Z6200::CUserPatternNameHolder::theInstance = nullptr; }
 
-    std::vector<std::string> texts;
+    std::string text(std::size_t index) const
+    {
+        std::string t = m_names.at(index).GetString();
+        return t.substr(0, t.find_last_not_of(' ') + 1);
+    }
+    void set(std::size_t index, const char* text) { m_names.at(index).SetString(text); }
+
+private:
+    std::vector<Z6200::CUserPatternName> m_names;
 };
 
 Bytes nameList(std::initializer_list<std::uint16_t> indexes, std::int64_t count = -1)
@@ -436,17 +438,17 @@ TEST_F(PcgImport, UserPatternNames)
     append(subs, chunk("XXXX", records(1, 3, 0), 0));
     append(subs, nameRecords({"Groove", "A name of thirty-two characters!", "Beyond the names", ""}));
     ASSERT_TRUE(import(namesFile(subs)));
-    EXPECT_EQ(names.texts[5], "Groove");
-    EXPECT_EQ(names.texts[999], "A name of thirty-two cha");
-    EXPECT_EQ(names.texts[7], "InitDrumPattern");  // an empty name is refused
-    EXPECT_EQ(names.texts[1], "InitDrumPattern");
+    EXPECT_EQ(names.text(5), "Groove");
+    EXPECT_EQ(names.text(999), "A name of thirty-two cha");
+    EXPECT_EQ(names.text(7), "InitDrumPattern");  // an empty name is refused
+    EXPECT_EQ(names.text(1), "InitDrumPattern");
     EXPECT_FALSE(dirty.isDirty());
 
     // More records than the list has entries: the names with an index are set, then the import fails.
     Bytes more = nameList({3});
     append(more, nameRecords({"First", "Second"}));
     EXPECT_THROW(import(namesFile(more)), std::out_of_range);
-    EXPECT_EQ(names.texts[3], "First");
+    EXPECT_EQ(names.text(3), "First");
 
     struct Case
     {
@@ -470,9 +472,9 @@ TEST_F(PcgImport, UserPatternNames)
         EXPECT_EQ(errorOf(namesFile(c.subs)), "illegal parameter size") << c.what;
 
     Bytes records = nameRecords({"Unnamed"});  // no list: the records name nothing
-    names.texts[0] = "old";
+    names.set(0, "old");
     ASSERT_TRUE(import(namesFile(records)));
-    EXPECT_EQ(names.texts[0], "InitDrumPattern");
+    EXPECT_EQ(names.text(0), "InitDrumPattern");
 }
 
 TEST_F(PcgImport, UserPatternNamesWithoutAHolderArePassedOver)

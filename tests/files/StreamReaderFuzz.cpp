@@ -6,46 +6,21 @@
 #include "files/PersistErrors.h"
 #include "files/NativeStreamReader.h"
 #include "files/StreamTypeDetection.h"
-#include "files/UserPatternNames.h"
+#include "model/UserPatternName.h"
 #include "remote/RemoteImage.h"
 
-#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-namespace
-{
-// A name holder, so that the names' chunk is read; an index outside the names is a crash report.
-class CNames : public IUserPatternNames
-{
-public:
-    void setinitstring(int index) override { text(index) = "InitDrumPattern"; }
-    bool SetString(int index, const char* value) override
-    {
-        text(index) = std::string(value).substr(0, 24);
-        return true;
-    }
-
-private:
-    std::string& text(int index)
-    {
-        if (index < 0 || index >= kCount)
-            std::abort();
-        return m_texts[static_cast<std::size_t>(index)];
-    }
-
-    std::vector<std::string> m_texts = std::vector<std::string>(kCount);
-};
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const std::unique_ptr<Z6200::CHUNK_REMOTESYNTH> image = std::make_unique<Z6200::CHUNK_REMOTESYNTH>();
-    static CNames names;
-    IUserPatternNames::setInstance(&names);
+    // A name holder, so that the names' chunk is read too.
+    static std::vector<Z6200::CUserPatternName> names(1000);
+    Z6200::CUserPatternNameHolder::theInstance = names.data();
     if (size < 2)
         return 0;
     std::istringstream stream(std::string(reinterpret_cast<const char*>(data) + 2, size - 2));
