@@ -1,5 +1,6 @@
 #include "files/NativeStreamReader.h"
 
+#include "files/BankFilter.h"
 #include "files/BigEndian.h"
 #include "files/DirtyFlagMerge.h"
 #include "files/ImageSlices.h"
@@ -63,6 +64,12 @@ public:
 
 private:
     bool raw(std::size_t offset, std::size_t size) { return loadBlock(m_stream, Slices::Bytes(m_image) + offset, size); }
+    // One compressed parameter block; false when it does not extract to size bytes.
+    bool block(std::size_t offset, std::size_t size, bool& changed)
+    {
+        changed = false;
+        return LoadVSTParameterBlock(m_stream, Slices::Bytes(m_image) + offset, size, changed);
+    }
     void skip(std::size_t count)
     {
         char bytes[4];
@@ -94,27 +101,10 @@ private:
     std::optional<CVersion1Upgrade> m_upgrader;
 };
 
-std::size_t combiBank(int bank)
-{
-    return Slices::kCombis + bank * Slices::kCombiBankSize;
-}
-
-std::size_t programSlot(int slot)
-{
-    return Slices::kPrograms + slot * Slices::kProgSlotSize;
-}
-
-bool bankSelected(std::uint8_t low, std::uint8_t high, int lowCount, int bank)
-{
-    if (low & 0x80)
-        return true;
-    return bank < lowCount ? (low >> bank & 1) != 0 : (high >> (bank - lowCount) & 1) != 0;
-}
-
 void CBodyReader::combiBanks()
 {
     for (int bank = 0; bank < kCombiBankCount; ++bank)
-        if (raw(combiBank(bank), Slices::kCombiBankSize))
+        if (raw(Slices::CombiBank(bank), Slices::kCombiBankSize))
             m_marks.m_combinationBanks[bank] = true;
 }
 
@@ -127,7 +117,7 @@ void CBodyReader::songBank()
 void CBodyReader::programSlots()
 {
     for (int slot = 0; slot < kImageProgBankCount; ++slot)
-        if (raw(programSlot(slot), Slices::kProgSlotSize))
+        if (raw(Slices::ProgramSlot(slot), Slices::kProgSlotSize))
             m_marks.m_programBanks[slot] = true;
 }
 
@@ -197,64 +187,52 @@ bool CBodyReader::bankChunk(int version)
     m_stream.read(reinterpret_cast<char*>(&f), sizeof f);
     if (m_stream.gcount() != static_cast<std::streamsize>(sizeof f))
         throw fileioerror("load native failed");
-    if (f.combiCount > kSoundsPerBank || f.songCount > kSongCount || f.progCount > kSoundsPerBank
-        || f.drumKitCount > kDrumKitCount || f.formantMotionCount > kFormantMotionCount)
+    if (!BankFilterInRange(f))
         return false;
-    unsigned char* image = Slices::Bytes(m_image);
     bool changed = false;
     if (f.combiCount != 0)
         for (int bank = 0; bank < kCombiBankCount; ++bank)
         {
-            if (!bankSelected(f.combiBanksLow, f.combiBanksHigh, 7, bank))
+            if (!CombiBankSelected(f, bank))
                 continue;
-            changed = false;
-            if (!LoadVSTParameterBlock(m_stream, image + combiBank(bank), f.combiCount * kCombiSize, changed))
+            if (!block(Slices::CombiBank(bank), f.combiCount * kCombiSize, changed))
                 return false;
-            if (changed)
-            {
-                m_marks.m_combinationBanks[bank] = true;
-                if (m_upgrade)
-                    upgrader().combinations(bank, f.combiCount);
-            }
+            m_marks.m_combinationBanks[bank] = m_marks.m_combinationBanks[bank] || changed;
+            if (changed && m_upgrade)
+                upgrader().combinations(bank, f.combiCount);
         }
+    // The image has one song bank: the block goes there whatever the filter names.
     if (f.songCount != 0)
     {
-        // The image has one song bank: the block goes there whatever the filter names.
-        changed = false;
-        if (!LoadVSTParameterBlock(m_stream, image + Slices::kSongs, f.songCount * kSongSize, changed))
+        if (!block(Slices::kSongs, f.songCount * kSongSize, changed))
             return false;
-        if (changed)
-        {
-            m_marks.m_songBanks[0] = true;
-            if (m_upgrade)
-                upgrader().songs(f.songCount);
-        }
+        m_marks.m_songBanks[0] = m_marks.m_songBanks[0] || changed;
+        if (changed && m_upgrade)
+            upgrader().songs(f.songCount);
     }
     if (f.progCount != 0)
         for (int slot = 0; slot < kImageProgBankCount; ++slot)
         {
-            if (!bankSelected(f.progSlotsLow, f.progSlotsHigh, 6, slot))
+            if (!ProgramSlotSelected(f, slot))
                 continue;
-            changed = false;
-            if (!LoadVSTParameterBlock(m_stream, image + programSlot(slot), f.progCount * kProgSize, changed))
+            if (!block(Slices::ProgramSlot(slot), f.progCount * kProgSize, changed))
                 return false;
-            if (changed)
-            {
-                m_marks.m_programBanks[slot] = true;
-                if (m_upgrade)
-                    upgrader().programs(slot, f.progCount, false);
-            }
+            m_marks.m_programBanks[slot] = m_marks.m_programBanks[slot] || changed;
+            if (changed && m_upgrade)
+                upgrader().programs(slot, f.progCount, false);
         }
-    changed = false;
-    if (f.drumKitCount != 0 && !LoadVSTParameterBlock(m_stream, image + Slices::kDrumKits,
-                                                      f.drumKitCount * kDrumKitSize, changed))
-        return false;
-    m_marks.m_drumKits = m_marks.m_drumKits || changed;
-    changed = false;
-    if (f.formantMotionCount != 0 && !LoadVSTParameterBlock(m_stream, image + Slices::kFormantMotions,
-                                                            f.formantMotionCount * kFormantMotionSize, changed))
-        return false;
-    m_marks.m_formantMotions = m_marks.m_formantMotions || changed;
+    if (f.drumKitCount != 0)
+    {
+        if (!block(Slices::kDrumKits, f.drumKitCount * kDrumKitSize, changed))
+            return false;
+        m_marks.m_drumKits = m_marks.m_drumKits || changed;
+    }
+    if (f.formantMotionCount != 0)
+    {
+        if (!block(Slices::kFormantMotions, f.formantMotionCount * kFormantMotionSize, changed))
+            return false;
+        m_marks.m_formantMotions = m_marks.m_formantMotions || changed;
+    }
     bool current = currentState();
     if (m_upgrade)
     {
@@ -317,7 +295,7 @@ bool CBodyReader::read(int version)
         int slot = index > static_cast<std::uint32_t>(eBankUG) ? -1 : ImageSlotOfBank(static_cast<int>(index));
         if (slot < 0)
             return true;
-        if (raw(programSlot(slot), Slices::kProgSlotSize))
+        if (raw(Slices::ProgramSlot(slot), Slices::kProgSlotSize))
         {
             m_marks.m_programBanks[slot] = true;
             if (m_upgrade)
@@ -328,7 +306,7 @@ bool CBodyReader::read(int version)
     case kFTypeCombinationBank:
         if (index >= static_cast<std::uint32_t>(kCombiBankCount))
             return false;
-        if (raw(combiBank(static_cast<int>(index)), Slices::kCombiBankSize))
+        if (raw(Slices::CombiBank(static_cast<int>(index)), Slices::kCombiBankSize))
         {
             m_marks.m_combinationBanks[index] = true;
             if (m_upgrade)
