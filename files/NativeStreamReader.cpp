@@ -70,6 +70,26 @@ private:
         changed = false;
         return LoadVSTParameterBlock(m_stream, Slices::Bytes(m_image) + offset, size, changed);
     }
+    // The selected banks of one kind, each a block of records from the bank's start; upgrade(bank) runs for a
+    // changed bank when upgrading.
+    template <typename Upgrade>
+    bool bankBlocks(int banks, bool (*selected)(const FXBFILTERINFO&, int), std::size_t (*offset)(int),
+                    std::size_t size, std::vector<bool>& marks, Upgrade upgrade)
+    {
+        for (int bank = 0; bank < banks; ++bank)
+        {
+            bool changed = false;
+            if (selected(m_params.filter, bank) && !block(offset(bank), size, changed))
+                return false;
+            if (changed)
+            {
+                marks[bank] = true;
+                if (m_upgrade)
+                    upgrade(bank);
+            }
+        }
+        return true;
+    }
     void skip(std::size_t count)
     {
         char bytes[4];
@@ -190,17 +210,10 @@ bool CBodyReader::bankChunk(int version)
     if (!BankFilterInRange(f))
         return false;
     bool changed = false;
-    if (f.combiCount != 0)
-        for (int bank = 0; bank < kCombiBankCount; ++bank)
-        {
-            if (!CombiBankSelected(f, bank))
-                continue;
-            if (!block(Slices::CombiBank(bank), f.combiCount * kCombiSize, changed))
-                return false;
-            m_marks.m_combinationBanks[bank] = m_marks.m_combinationBanks[bank] || changed;
-            if (changed && m_upgrade)
-                upgrader().combinations(bank, f.combiCount);
-        }
+    if (f.combiCount != 0
+        && !bankBlocks(kCombiBankCount, CombiBankSelected, Slices::CombiBank, f.combiCount * kCombiSize,
+                       m_marks.m_combinationBanks, [&](int bank) { upgrader().combinations(bank, f.combiCount); }))
+        return false;
     // The image has one song bank: the block goes there whatever the filter names.
     if (f.songCount != 0)
     {
@@ -210,17 +223,10 @@ bool CBodyReader::bankChunk(int version)
         if (changed && m_upgrade)
             upgrader().songs(f.songCount);
     }
-    if (f.progCount != 0)
-        for (int slot = 0; slot < kImageProgBankCount; ++slot)
-        {
-            if (!ProgramSlotSelected(f, slot))
-                continue;
-            if (!block(Slices::ProgramSlot(slot), f.progCount * kProgSize, changed))
-                return false;
-            m_marks.m_programBanks[slot] = m_marks.m_programBanks[slot] || changed;
-            if (changed && m_upgrade)
-                upgrader().programs(slot, f.progCount, false);
-        }
+    if (f.progCount != 0
+        && !bankBlocks(kImageProgBankCount, ProgramSlotSelected, Slices::ProgramSlot, f.progCount * kProgSize,
+                       m_marks.m_programBanks, [&](int slot) { upgrader().programs(slot, f.progCount, false); }))
+        return false;
     if (f.drumKitCount != 0)
     {
         if (!block(Slices::kDrumKits, f.drumKitCount * kDrumKitSize, changed))
