@@ -232,13 +232,8 @@ TEST_F(NativeReader, HeaderLimits)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::string(c.tag) + " " + std::to_string(c.length));
-        unsigned char h[32] = {};
-        std::memcpy(h, c.tag, 4);
-        WriteBE32(h + 4, static_cast<std::uint32_t>(c.length));
-        WriteBE32(h + 8, static_cast<std::uint32_t>(c.version));
-        std::memcpy(h + 16, c.identifier, 4);
-        WriteBE32(h + 24, 1);
-        std::istringstream in(std::string(reinterpret_cast<char*>(h), 32));
+        std::istringstream in(NativeHeader(c.tag, static_cast<std::uint32_t>(c.length),
+                                           static_cast<std::uint32_t>(c.version), 1, c.identifier));
         FTYPE type = kFTypeAllData;
         unsigned char kind = 0;
         int version = -1;

@@ -26,16 +26,6 @@ const ePCMSET kSet1 = static_cast<ePCMSET>(1);
 
 constexpr std::size_t kH47Size = 3885276 + 17344;
 
-std::string nativeHeader(const char* tag, std::uint32_t length)
-{
-    unsigned char h[32] = {};
-    std::memcpy(h, tag, 4);
-    WriteBE32(h + 4, length);
-    WriteBE32(h + 8, 2);
-    std::memcpy(h + 16, "VJ7E", 4);
-    return std::string(reinterpret_cast<char*>(h), 32);
-}
-
 // The sibling model's all-data file with every record area filled with its own byte.
 std::string h47AllData(std::uint32_t version = 2)
 {
@@ -83,8 +73,8 @@ TEST(StreamTypeProbe, EachFormatWithItsDataKind)
         FTYPE type;
         unsigned char kind;
     } cases[] = {
-        {"native", nativeHeader("trpa", 7002140), true, kFTypeAllPrograms, 5},
-        {"native below its minimum", nativeHeader("trpa", 7002139), false, kFTypeNone, 0},
+        {"native", NativeHeader("trpa", 7002140), true, kFTypeAllPrograms, 5},
+        {"native below its minimum", NativeHeader("trpa", 7002139), false, kFTypeNone, 0},
         {"wrapped", wrappedProgram(), true, kFTypeProgram, 5},
         {"own PCG", PcgFixture::file(own, {}), true, kFTypePcg, 5},
         {"sibling PCG", PcgFixture::file(PcgFixture::h47(), {}), true, kFTypeH47Pcg, 133},
@@ -109,7 +99,7 @@ TEST(StreamTypeProbe, EachFormatWithItsDataKind)
             EXPECT_EQ(in.tellg(), std::streampos(6));
         }
     }
-    std::istringstream any(nativeHeader("trp ", 4244));
+    std::istringstream any(NativeHeader("trp ", 4244));
     EXPECT_TRUE(PersistFindStreamType(any, nullptr, nullptr));
     EXPECT_EQ(any.tellg(), std::streampos(32));
     FTYPE type = kFTypeAllData;
