@@ -216,15 +216,19 @@ int32_t CHfcVstEditor::mouse(int32_t x, int32_t y) {
                             : (twice ? kHfcRouteLButtonDoubleClick : kHfcRouteLButtonDown);
     // The host reports the click once it is over: the press and the release go out together.
     const int release = right ? kHfcRouteRButtonUp : kHfcRouteLButtonUp;
-    for (int route : {press, release}) {
+    auto deliver = [&](int route) {
       if (CHfcMouseListener* holder = mouse->GetCapture()) {
         tagHfcPoint point{x, y};
         LocalToGlobal(&point);
-        (holder->*kHfcGlobalMouseHandlers[route])(mouse, point.x, point.y, modifiers);
+        const HfcMouseHandler handler = kHfcGlobalMouseHandlers[route];
+        (holder->*handler)(mouse, point.x, point.y, modifiers);
       } else {
-        (this->*kHfcLocalMouseHandlers[route])(mouse, x, y, modifiers);
+        const HfcMouseHandler handler = kHfcLocalMouseHandlers[route];
+        (static_cast<CHfcMouseListener*>(this)->*handler)(mouse, x, y, modifiers);
       }
-    }
+    };
+    deliver(press);
+    deliver(release);
     m_lastClickTime = now;
     mouse->ReleaseCapture();
   }

@@ -27,13 +27,20 @@ bool CHfcWindow::Create(const char* title, int x, int y, int width, int height) 
   IHfcSystemWindow* window = system->CreateTopLevel(title ? title : "", x, y, width, height);
   if (!window) return false;
   window->SetSink(this);
-  m_pSystemWindow = window;
+  SetSystemWindow(window);
   m_bOwnWindow = true;
   if (OnCreate()) return true;
   m_pSystemWindow = nullptr;
   m_bOwnWindow = false;
   delete window;
   return false;
+}
+
+void CHfcWindow::SetSystemWindow(IHfcSystemWindow* window) {
+  m_pSystemWindow = window;
+  // Bounds reports compare with where the window starts.
+  m_rcBounds = tagHfcRect{0, 0, 0, 0};
+  if (window) window->GetScreenRect(&m_rcBounds);
 }
 
 bool CHfcWindow::Destroy() {

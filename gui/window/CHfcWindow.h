@@ -172,7 +172,7 @@ public:
 
 protected:
   // The editor sets the system window it lives in (and clears it again).
-  void SetSystemWindow(IHfcSystemWindow* window) { m_pSystemWindow = window; }
+  void SetSystemWindow(IHfcSystemWindow* window);
   // The mouse object's capture holder, or this window.
   CHfcMouseListener* MouseTarget() const;
 

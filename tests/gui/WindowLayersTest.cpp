@@ -194,3 +194,65 @@ TEST_F(WindowLayers, ResizeRepaintsBothExtentsAtOnceAndMoveOnlyWhileShown) {
 }
 
 }  // namespace
+
+namespace {
+
+// An own window that reports its hooks and its deletion.
+class OwnWindow : public CHfcWindow {
+public:
+  OwnWindow(Journal& journal, bool* deleted) : m_journal(journal), m_deleted(deleted) {}
+  ~OwnWindow() override { *m_deleted = true; }
+  bool OnCreate() override { return createResult; }
+  bool OnClose() override { return m_journal.push_back("close"), allowClose; }
+  void OnMoved(int x, int y) override { m_journal.push_back("moved " + At(x, y)); }
+  void OnSizeChanged(int w, int h) override { m_journal.push_back("size " + At(w, h)); }
+  bool OnTimer() override { return ++ticks, true; }
+
+  bool createResult = true, allowClose = false;
+  int ticks = 0;
+
+private:
+  Journal& m_journal;
+  bool* m_deleted;
+};
+
+TEST_F(WindowLayers, OwnWindowsFollowTheirHooksAndGoWithTheirSystemWindow) {
+  bool deleted = false;
+  auto* refused = new OwnWindow(journal, &deleted);
+  refused->createResult = false;
+  EXPECT_FALSE(refused->Create("refused", 0, 0, 50, 50));
+  EXPECT_EQ(refused->GetSystemWindow(), nullptr);
+  EXPECT_FALSE(refused->Destroy());
+  delete refused;
+
+  deleted = false;
+  auto* own = new OwnWindow(journal, &deleted);
+  ASSERT_TRUE(own->Create("own", 10, 20, 60, 40));
+  EXPECT_FALSE(own->Create("again", 0, 0, 1, 1));
+  EXPECT_EQ(own->GetWidth(), 60);
+  RecordingLayer layer(journal, "l");
+  ASSERT_TRUE(layer.Create(0, 0, 10, 10, own));
+  layer.SetFocus(&layer);
+  journal.clear();
+  own->OnSystemBoundsChanged(10, 20, 60, 40);
+  own->OnSystemBoundsChanged(15, 20, 60, 40);  // moved only
+  own->OnSystemBoundsChanged(15, 20, 70, 40);  // sized only
+  EXPECT_EQ(journal, (Journal{"moved 15,20", "size 70,40"}));
+
+  // Timers: a second SetTimer keeps the first; after KillTimer a new one starts.
+  EXPECT_TRUE(own->SetTimer(100));
+  EXPECT_TRUE(own->SetTimer(100));
+  own->KillTimer();
+  EXPECT_TRUE(own->SetTimer(50));
+
+  journal.clear();
+  EXPECT_FALSE(own->OnSystemClose());  // refused: the window stays
+  EXPECT_NE(own->GetSystemWindow(), nullptr);
+  own->allowClose = true;
+  EXPECT_TRUE(own->OnSystemClose());  // destroyed and deleted
+  EXPECT_TRUE(deleted);
+  EXPECT_EQ(layer.GetParentWindow(), nullptr);
+  EXPECT_EQ(journal, (Journal{"close", "close", "l removed"}));
+}
+
+}  // namespace
