@@ -1,0 +1,130 @@
+// Cost of showing and typing a value: the expression evaluator against
+// strtod of the same number, and the converters' Format and Parse against
+// snprintf and strtod. Prints each ratio after the run.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "model/MathExp.h"
+#include "model/StringConverterCont.h"
+#include "model/StringConverterEnum.h"
+
+namespace {
+
+using namespace Z6200;
+
+// Baselines -----------------------------------------------------------------
+
+void Baseline_strtod(benchmark::State& state) {
+  const char* text = "64.5";
+  for (auto _ : state) benchmark::DoNotOptimize(std::strtod(text, nullptr));
+}
+BENCHMARK(Baseline_strtod);
+
+void Baseline_snprintf(benchmark::State& state) {
+  char out[128];
+  double x = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(std::snprintf(out, sizeof out, "%+.0f", x));
+    x += 1;
+  }
+}
+BENCHMARK(Baseline_snprintf);
+
+// Evaluator -------------------------------------------------------------------
+
+template <typename T>
+void MathExp(benchmark::State& state, const char* text, T x) {
+  T r = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(mathexp::eval(text, x, r));
+}
+BENCHMARK_CAPTURE(MathExp, number, "64.5", 1.0f);
+BENCHMARK_CAPTURE(MathExp, v, "v", 1.0f);
+BENCHMARK_CAPTURE(MathExp, group, "(v-64)", 70.0f);
+BENCHMARK_CAPTURE(MathExp, double, "100-v", 30.0);
+
+// Converters ------------------------------------------------------------------
+
+const CStringConverterCont& Continuous() {
+  static const CStringConverterCont converter(0, 0, 127, "0\tOff|Off\n%+.0f,(v-64)");
+  return converter;
+}
+
+const CStringConverterEnum& Enumeration() {
+  static const CStringConverterEnum converter(0, 0, 0, [] {
+    static std::string text;
+    for (int i = 1; i <= 16; ++i) text += std::to_string(i - 1) + "\tChannel " + std::to_string(i) + "\n";
+    text += "16\tGlobal Channel|Global Ch";
+    return text.c_str();
+  }());
+  return converter;
+}
+
+void Continuous_Format(benchmark::State& state) {
+  std::int32_t v = 1;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Continuous().Format(v));
+    v = v == 127 ? 1 : v + 1;
+  }
+}
+BENCHMARK(Continuous_Format);
+
+void Continuous_Parse(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(Continuous().Parse("+12"));
+}
+BENCHMARK(Continuous_Parse);
+
+void Enum_Format(benchmark::State& state) {
+  std::int32_t v = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Enumeration().Format(v));
+    v = (v + 1) % 17;
+  }
+}
+BENCHMARK(Enum_Format);
+
+void Enum_Parse(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(Enumeration().Parse("global"));
+}
+BENCHMARK(Enum_Parse);
+
+// Keeps the console output and remembers each benchmark's time per iteration.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+  }
+
+  void PrintRatio(const char* name, const char* baseline) const {
+    const auto a = m_times.find(name);
+    const auto b = m_times.find(baseline);
+    if (a == m_times.end() || b == m_times.end() || b->second <= 0) return;
+    std::printf("%-20s / %-18s = %6.2f\n", name, baseline, a->second / b->second);
+  }
+
+ private:
+  std::map<std::string, double> m_times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\nRatios (time per call):\n");
+  for (const char* name : {"MathExp/number", "MathExp/v", "MathExp/group", "MathExp/double"})
+    reporter.PrintRatio(name, "Baseline_strtod");
+  reporter.PrintRatio("Continuous_Format", "Baseline_snprintf");
+  reporter.PrintRatio("Continuous_Parse", "Baseline_strtod");
+  reporter.PrintRatio("Enum_Format", "Baseline_snprintf");
+  reporter.PrintRatio("Enum_Parse", "Baseline_strtod");
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,84 @@
+#include "model/ParamTable.h"
+
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <utility>
+
+#include "model/AccessorPool.h"
+#include "model/StringConverterPool.h"
+#include "model/TextHelpers.h"
+
+namespace Z6200 {
+
+namespace {
+
+// The pools are statics of the same translation unit, created on first use: a lock of their own
+// keeps each safe from any thread.
+CAccessorPool& Accessors() {
+  static CAccessorPool pool;
+  return pool;
+}
+
+CStringConverterPool& Converters() {
+  static CStringConverterPool pool;
+  return pool;
+}
+
+}  // namespace
+
+std::string CParamTable::extractformatforpmid(const char* format, PMID pmid) {
+  const std::vector<std::string> pieces = breakstring(format != nullptr ? format : "", '\f');
+  if (pieces.empty()) return {};
+  if (pieces.size() == 1) return pieces[0];
+  for (size_t i = 0; i + 1 < pieces.size(); i += 2) {
+    if (std::strtoul(pieces[i].c_str(), nullptr, 0) == pmid) return pieces[i + 1];
+  }
+  return {};
+}
+
+void CParamTable::SetupEntry(PARAMDESC& row, PMID pmid) {
+  if (row.accessor != nullptr && row.converter != nullptr) return;
+  const std::string piece = extractformatforpmid(row.format, pmid);
+  row.accessor = Accessors().Get(pmid, row.ptype, row.atype, row.firstBit, row.lastBit, piece.c_str());
+  row.converter = Converters().Get(pmid, row.ptype, row.minValue, row.maxValue, piece.c_str());
+  if (row.converter != nullptr) {
+    const auto [lo, hi] = row.converter->Range();
+    row.minValue = lo;
+    row.maxValue = hi;
+  }
+  row.value = row.defaultValue;
+  if (row.ptype == kPTypeLabel) {
+    row.id = -1;
+    row.flags |= kParamFlagDisabled;
+  }
+}
+
+CParamTable::CParamTable(const TABLEDESC& table, PMID pmid) : m_rows(table.rows, table.rows + table.count) {
+  for (unsigned i = 0; i < m_rows.size(); ++i) {
+    PARAMDESC& row = m_rows[i];
+    SetupEntry(row, pmid);
+    if (row.id != -1 && row.ptype != 0 && row.atype != 0) m_idToIndex[row.id] = i;
+  }
+}
+
+CParamTable* CParamTable::GetInstance(const TABLEDESC& table, PMID pmid) {
+  // One lock for the lookup and the build: a received effect-type change may bind a table on the
+  // MIDI read thread while the main thread initialises sections. Building holds no other lock that
+  // a section operation could be waiting for (the pools lock only inside their own calls).
+  static std::mutex lock;
+  static std::map<std::pair<const TABLEDESC*, PMID>, std::unique_ptr<CParamTable>> pool;
+  const std::lock_guard<std::mutex> guard(lock);
+  std::unique_ptr<CParamTable>& slot = pool[{&table, pmid}];
+  if (!slot) {
+    try {
+      slot = std::make_unique<CParamTable>(table, pmid);
+    } catch (...) {
+      pool.erase({&table, pmid});
+      throw;
+    }
+  }
+  return slot.get();
+}
+
+}  // namespace Z6200

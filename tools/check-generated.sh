@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Regenerates every generated source into a temporary folder and fails when a committed copy differs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+status=0
+
+check() {  # check <committed file> <generator command writing to $out>
+  local committed=$1; shift
+  out="$tmp/$(basename "$committed")"
+  "$@" "$out"
+  if ! diff -q "$committed" "$out" >/dev/null; then
+    echo "out of date: $committed (run: $* $committed)"
+    status=1
+  fi
+}
+
+check model/tables/FactoryNames.cpp python3 tools/gen_factory_names.py
+
+# The description tables, shared format texts and init images: one generator writes them all.
+mkdir "$tmp/tables"
+python3 tools/tables/generate.py "$tmp/tables"
+for generated in "$tmp"/tables/*; do
+  committed="model/tables/$(basename "$generated")"
+  if ! diff -q "$committed" "$generated" >/dev/null 2>&1; then
+    echo "out of date: $committed (run: python3 tools/tables/generate.py)"
+    status=1
+  fi
+done
+
+exit $status
