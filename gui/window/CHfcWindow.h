@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gui/window/HfcInputListeners.h"
+#include "gui/window/CHfcRoutedMouseListener.h"
 #include "gui/window/HfcMouseRoutes.h"
 #include "gui/window/IHfcWindowSystem.h"
 #include "platform/HfcGeometry.h"
@@ -22,7 +23,7 @@ class CHfcDrawContext;
 class CHfcKeyFocus;
 class CHfcWindowLayer;
 
-class CHfcWindow : public CHfcMouseListener, public CHfcDragListener, public IHfcSystemWindowSink {
+class CHfcWindow : public CHfcRoutedMouseListener, public CHfcDragListener, public IHfcSystemWindowSink {
 public:
   CHfcWindow();
   ~CHfcWindow() override;
@@ -112,27 +113,7 @@ public:
 
   // --- Mouse routing: screen-coordinate handlers record the event in the mouse object and
   // pass it on in window coordinates; local handlers walk the shown layers top down.
-  using CHfcMouseListener::OnHfcMouseLButtonDownGlobal;
-  using CHfcMouseListener::OnHfcMouseLButtonDoubleClickGlobal;
-  using CHfcMouseListener::OnHfcMouseLButtonUpGlobal;
-  using CHfcMouseListener::OnHfcMouseRButtonDownGlobal;
-  using CHfcMouseListener::OnHfcMouseRButtonDoubleClickGlobal;
-  using CHfcMouseListener::OnHfcMouseRButtonUpGlobal;
-  using CHfcMouseListener::OnHfcMouseMButtonDownGlobal;
-  using CHfcMouseListener::OnHfcMouseMButtonDoubleClickGlobal;
-  using CHfcMouseListener::OnHfcMouseMButtonUpGlobal;
-  using CHfcMouseListener::OnHfcMouseMoveGlobal;
   using CHfcMouseListener::OnHfcMouseWheelMoved;
-  bool OnHfcMouseLButtonDownGlobal(CHfcMouse* m, int x, int y, int mod) override { return Global(kHfcRouteLButtonDown, m, x, y, mod); }
-  bool OnHfcMouseLButtonDoubleClickGlobal(CHfcMouse* m, int x, int y, int mod) override { return Global(kHfcRouteLButtonDoubleClick, m, x, y, mod); }
-  bool OnHfcMouseLButtonUpGlobal(CHfcMouse* m, int x, int y, int mod) override { return Global(kHfcRouteLButtonUp, m, x, y, mod); }
-  bool OnHfcMouseRButtonDownGlobal(CHfcMouse* m, int x, int y, int mod) override { return Global(kHfcRouteRButtonDown, m, x, y, mod); }
-  bool OnHfcMouseRButtonDoubleClickGlobal(CHfcMouse* m, int x, int y, int mod) override { return Global(kHfcRouteRButtonDoubleClick, m, x, y, mod); }
-  bool OnHfcMouseRButtonUpGlobal(CHfcMouse* m, int x, int y, int mod) override { return Global(kHfcRouteRButtonUp, m, x, y, mod); }
-  bool OnHfcMouseMButtonDownGlobal(CHfcMouse* m, int x, int y, int mod) override { return Global(kHfcRouteMButtonDown, m, x, y, mod); }
-  bool OnHfcMouseMButtonDoubleClickGlobal(CHfcMouse* m, int x, int y, int mod) override { return Global(kHfcRouteMButtonDoubleClick, m, x, y, mod); }
-  bool OnHfcMouseMButtonUpGlobal(CHfcMouse* m, int x, int y, int mod) override { return Global(kHfcRouteMButtonUp, m, x, y, mod); }
-  bool OnHfcMouseMoveGlobal(CHfcMouse* m, int x, int y, int mod) override { return Global(kHfcRouteMove, m, x, y, mod); }
   bool OnHfcMouseWheelMovedGlobal(CHfcMouse* mouse, int x, int y, int axis, int delta, int modifiers) override;
 
   bool OnHfcMouseLButtonDown(CHfcMouse* m, int x, int y, int mod) override { return WalkLayers(kHfcRouteLButtonDown, m, x, y, mod); }
@@ -175,15 +156,17 @@ protected:
   void SetSystemWindow(IHfcSystemWindow* window);
   // The mouse object's capture holder, or this window.
   CHfcMouseListener* MouseTarget() const;
+  // Records the event in the mouse object, then the local handler in window coordinates.
+  bool RouteGlobal(int route, CHfcMouse* mouse, int screenX, int screenY, int modifiers) override;
 
   IHfcSystemWindow* m_pSystemWindow = nullptr;
 
 private:
-  bool Global(int route, CHfcMouse* mouse, int screenX, int screenY, int modifiers);
+  using HfcDragHandler = bool (CHfcDragListener::*)(CHfcDrag*, CHfcDragFlavor*, int, int, int, int*);
+  bool RouteDrag(HfcDragHandler global, HfcDragHandler local, CHfcDrag* drag, CHfcDragFlavor* flavor, int x, int y,
+                 int modifiers, int* effect);
   bool WalkLayers(int route, CHfcMouse* mouse, int x, int y, int modifiers);
   void RepaintClient(bool redraw);
-  // Composites the rectangle into a context on the port; clears it first when asked.
-  void Composite(CHfcDrawContext* context, tagHfcRect* rect, bool clear);
 
   std::vector<CHfcWindowLayer*> m_layers;
   tagHfcRect m_rcUpdate{0, 0, 0, 0};

@@ -11,7 +11,7 @@ CHfcMouseListener* CHfcWindow::MouseTarget() const {
   return capture ? capture : const_cast<CHfcWindow*>(this);
 }
 
-bool CHfcWindow::Global(int route, CHfcMouse* mouse, int screenX, int screenY, int modifiers) {
+bool CHfcWindow::RouteGlobal(int route, CHfcMouse* mouse, int screenX, int screenY, int modifiers) {
   tagHfcPoint point{screenX, screenY};
   GlobalToLocal(&point);
   if (mouse) {
@@ -52,57 +52,42 @@ bool CHfcWindow::OnHfcMouseWheelMoved(CHfcMouse* mouse, int x, int y, int axis, 
 
 // --- Drags -------------------------------------------------------------------------------------
 
-namespace {
-
-// Every shown layer from the bottom up until one consumes the drag.
-template <typename Call>
-bool WalkLayersUp(CHfcWindow& window, Call call) {
-  for (int i = 0; i < window.GetLayerCount(); ++i) {
-    CHfcWindowLayer* layer = window.GetLayerByIndex(i);
-    if (layer && layer->IsShown() && call(layer)) return true;
+bool CHfcWindow::RouteDrag(HfcDragHandler global, HfcDragHandler local, CHfcDrag* drag, CHfcDragFlavor* flavor,
+                           int x, int y, int modifiers, int* effect) {
+  // Every shown layer from the bottom up, whatever its rectangle, until one consumes the drag.
+  for (int i = 0; i < GetLayerCount(); ++i) {
+    CHfcWindowLayer* layer = GetLayerByIndex(i);
+    if (layer && layer->IsShown() && (layer->*global)(drag, flavor, x, y, modifiers, effect)) return true;
   }
-  return false;
+  tagHfcPoint point{x, y};
+  GlobalToLocal(&point);
+  return (this->*local)(drag, flavor, point.x, point.y, modifiers, effect);
 }
-
-}  // namespace
 
 bool CHfcWindow::OnHfcDragTrackingEnterWindowGlobal(CHfcDrag* drag, CHfcDragFlavor* flavor, int x, int y, int mod,
                                                     int* effect) {
-  if (WalkLayersUp(*this, [&](CHfcWindowLayer* l) {
-        return l->OnHfcDragTrackingEnterWindowGlobal(drag, flavor, x, y, mod, effect);
-      }))
-    return true;
-  tagHfcPoint point{x, y};
-  GlobalToLocal(&point);
-  return OnHfcDragTrackingEnterWindow(drag, flavor, point.x, point.y, mod, effect);
+  return RouteDrag(&CHfcDragListener::OnHfcDragTrackingEnterWindowGlobal,
+                   &CHfcDragListener::OnHfcDragTrackingEnterWindow, drag, flavor, x, y, mod, effect);
 }
 
 bool CHfcWindow::OnHfcDragTrackingInWindowGlobal(CHfcDrag* drag, CHfcDragFlavor* flavor, int x, int y, int mod,
                                                  int* effect) {
-  if (WalkLayersUp(*this, [&](CHfcWindowLayer* l) {
-        return l->OnHfcDragTrackingInWindowGlobal(drag, flavor, x, y, mod, effect);
-      }))
-    return true;
-  tagHfcPoint point{x, y};
-  GlobalToLocal(&point);
-  return OnHfcDragTrackingInWindow(drag, flavor, point.x, point.y, mod, effect);
-}
-
-bool CHfcWindow::OnHfcDragTrackingLeaveWindowGlobal(CHfcDrag* drag) {
-  if (WalkLayersUp(*this, [&](CHfcWindowLayer* l) { return l->OnHfcDragTrackingLeaveWindowGlobal(drag); }))
-    return true;
-  return OnHfcDragTrackingLeaveWindow(drag);
+  return RouteDrag(&CHfcDragListener::OnHfcDragTrackingInWindowGlobal, &CHfcDragListener::OnHfcDragTrackingInWindow,
+                   drag, flavor, x, y, mod, effect);
 }
 
 bool CHfcWindow::OnHfcDragReceiveGlobal(CHfcDrag* drag, CHfcDragFlavor* flavor, int x, int y, int mod,
                                         int* effect) {
-  if (WalkLayersUp(*this, [&](CHfcWindowLayer* l) {
-        return l->OnHfcDragReceiveGlobal(drag, flavor, x, y, mod, effect);
-      }))
-    return true;
-  tagHfcPoint point{x, y};
-  GlobalToLocal(&point);
-  return OnHfcDragReceive(drag, flavor, point.x, point.y, mod, effect);
+  return RouteDrag(&CHfcDragListener::OnHfcDragReceiveGlobal, &CHfcDragListener::OnHfcDragReceive, drag, flavor, x,
+                   y, mod, effect);
+}
+
+bool CHfcWindow::OnHfcDragTrackingLeaveWindowGlobal(CHfcDrag* drag) {
+  for (int i = 0; i < GetLayerCount(); ++i) {
+    CHfcWindowLayer* layer = GetLayerByIndex(i);
+    if (layer && layer->IsShown() && layer->OnHfcDragTrackingLeaveWindowGlobal(drag)) return true;
+  }
+  return OnHfcDragTrackingLeaveWindow(drag);
 }
 
 void CHfcWindow::OnSystemDrag(EHfcDragMessage message, CHfcDragFlavor* payload, int x, int y, int modifiers,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gui/window/HfcInputListeners.h"
+#include "gui/window/CHfcRoutedMouseListener.h"
 #include "gui/window/HfcMouseRoutes.h"
 #include "gui/window/IHfcLayerControl.h"
 #include "platform/HfcGeometry.h"
@@ -19,7 +20,7 @@
 class CHfcOffscreenContext;
 class CHfcWindow;
 
-class CHfcWindowLayer : public CHfcMouseListener,
+class CHfcWindowLayer : public CHfcRoutedMouseListener,
                         public CHfcKeyListener,
                         public CHfcDragListener,
                         public CHfcKeyFocusListener {
@@ -76,26 +77,6 @@ public:
   virtual bool PreMouseWheelMoved(CHfcMouse* mouse, int x, int y, int axis, int delta, int modifiers);
 
   // Screen-coordinate handlers (capture holder, mouse listener): converted, then pre-dispatched.
-  using CHfcMouseListener::OnHfcMouseLButtonDownGlobal;
-  using CHfcMouseListener::OnHfcMouseLButtonDoubleClickGlobal;
-  using CHfcMouseListener::OnHfcMouseLButtonUpGlobal;
-  using CHfcMouseListener::OnHfcMouseRButtonDownGlobal;
-  using CHfcMouseListener::OnHfcMouseRButtonDoubleClickGlobal;
-  using CHfcMouseListener::OnHfcMouseRButtonUpGlobal;
-  using CHfcMouseListener::OnHfcMouseMButtonDownGlobal;
-  using CHfcMouseListener::OnHfcMouseMButtonDoubleClickGlobal;
-  using CHfcMouseListener::OnHfcMouseMButtonUpGlobal;
-  using CHfcMouseListener::OnHfcMouseMoveGlobal;
-  bool OnHfcMouseLButtonDownGlobal(CHfcMouse* m, int x, int y, int mod) override { return Global(kHfcRouteLButtonDown, m, x, y, mod); }
-  bool OnHfcMouseLButtonDoubleClickGlobal(CHfcMouse* m, int x, int y, int mod) override { return Global(kHfcRouteLButtonDoubleClick, m, x, y, mod); }
-  bool OnHfcMouseLButtonUpGlobal(CHfcMouse* m, int x, int y, int mod) override { return Global(kHfcRouteLButtonUp, m, x, y, mod); }
-  bool OnHfcMouseRButtonDownGlobal(CHfcMouse* m, int x, int y, int mod) override { return Global(kHfcRouteRButtonDown, m, x, y, mod); }
-  bool OnHfcMouseRButtonDoubleClickGlobal(CHfcMouse* m, int x, int y, int mod) override { return Global(kHfcRouteRButtonDoubleClick, m, x, y, mod); }
-  bool OnHfcMouseRButtonUpGlobal(CHfcMouse* m, int x, int y, int mod) override { return Global(kHfcRouteRButtonUp, m, x, y, mod); }
-  bool OnHfcMouseMButtonDownGlobal(CHfcMouse* m, int x, int y, int mod) override { return Global(kHfcRouteMButtonDown, m, x, y, mod); }
-  bool OnHfcMouseMButtonDoubleClickGlobal(CHfcMouse* m, int x, int y, int mod) override { return Global(kHfcRouteMButtonDoubleClick, m, x, y, mod); }
-  bool OnHfcMouseMButtonUpGlobal(CHfcMouse* m, int x, int y, int mod) override { return Global(kHfcRouteMButtonUp, m, x, y, mod); }
-  bool OnHfcMouseMoveGlobal(CHfcMouse* m, int x, int y, int mod) override { return Global(kHfcRouteMove, m, x, y, mod); }
   bool OnHfcMouseWheelMovedGlobal(CHfcMouse* mouse, int x, int y, int axis, int delta, int modifiers) override;
 
   // Drags in screen coordinates, routed to the shown controls (enabled or not), then the layer.
@@ -132,11 +113,13 @@ public:
   int GetControlCount() const { return static_cast<int>(m_controls.size()); }
   IHfcLayerControl* GetControl(int index) const;
 
+protected:
+  bool RouteGlobal(int route, CHfcMouse* mouse, int screenX, int screenY, int modifiers) override;
+
 private:
   friend class CHfcWindow;  // keeps m_pListedIn in step with its list
 
   bool Pre(int route, CHfcMouse* mouse, int x, int y, int modifiers);
-  bool Global(int route, CHfcMouse* mouse, int screenX, int screenY, int modifiers);
   bool HoldsCapture() const;
 
   bool m_bCreated = false;

@@ -49,7 +49,7 @@ bool CHfcWindowLayer::PreMouseWheelMoved(CHfcMouse* mouse, int x, int y, int axi
   return OnHfcMouseWheelMoved(mouse, x, y, axis, delta, modifiers);
 }
 
-bool CHfcWindowLayer::Global(int route, CHfcMouse* mouse, int screenX, int screenY, int modifiers) {
+bool CHfcWindowLayer::RouteGlobal(int route, CHfcMouse* mouse, int screenX, int screenY, int modifiers) {
   tagHfcPoint point{screenX, screenY};
   GlobalToLocal(&point);
   return (this->*kPreHandlers[route])(mouse, point.x, point.y, modifiers);

@@ -21,11 +21,46 @@ using Journal = std::vector<std::string>;
 
 inline std::string At(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
 
-// A control of the framework's control base, reduced to what a layer reads and calls.
-class FakeControl : public IHfcLayerControl {
+// Records the mouse and drag handlers that reach a control or a layer.
+template <typename Base>
+class Recorder : public Base {
 public:
-  FakeControl(Journal& journal, std::string name, tagHfcRect rect) : m_journal(journal), m_name(std::move(name)), m_rect(rect) {}
+  Recorder(Journal& journal, std::string name) : m_journal(journal), m_name(std::move(name)) {}
 
+  bool OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int) override { return Log("down " + At(x, y)), consume; }
+  bool OnHfcMouseLButtonDoubleClick(CHfcMouse*, int x, int y, int) override {
+    return Log("double " + At(x, y)), consume;
+  }
+  bool OnHfcMouseMove(CHfcMouse*, int x, int y, int) override { return Log("move " + At(x, y)), consume; }
+  bool OnHfcMouseWheelMoved(CHfcMouse*, int x, int y, int, int delta, int) override {
+    return Log("wheel " + At(x, y) + " " + std::to_string(delta)), consume;
+  }
+  bool OnHfcDragTrackingEnterWindow(CHfcDrag*, CHfcDragFlavor*, int x, int y, int, int*) override {
+    return Log("enter " + At(x, y)), consumeDrag;
+  }
+  bool OnHfcDragTrackingInWindow(CHfcDrag*, CHfcDragFlavor*, int x, int y, int, int*) override {
+    return Log("in " + At(x, y)), consumeDrag;
+  }
+  bool OnHfcDragTrackingLeaveWindow(CHfcDrag*) override { return Log("leave"), false; }
+  bool OnHfcDragReceive(CHfcDrag*, CHfcDragFlavor*, int x, int y, int, int* effect) override {
+    if (effect) *effect = 2;
+    return Log("drop " + At(x, y)), consumeDrag;
+  }
+
+  bool consume = false, consumeDrag = false;
+
+protected:
+  void Log(const std::string& what) { m_journal.push_back(m_name + " " + what); }
+
+private:
+  Journal& m_journal;
+  std::string m_name;
+};
+
+// A control of the framework's control base, reduced to what a layer reads and calls.
+class FakeControl : public Recorder<IHfcLayerControl> {
+public:
+  FakeControl(Journal& journal, std::string name, tagHfcRect rect) : Recorder(journal, std::move(name)), m_rect(rect) {}
   // As the control base does: a deleted control leaves its layer.
   ~FakeControl() override {
     if (parent) parent->RemoveControl(this, false);
@@ -46,57 +81,19 @@ public:
     parent = nullptr;
   }
 
-  bool OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int) override { return Log("down " + At(x, y)), consume; }
-  bool OnHfcMouseMove(CHfcMouse*, int x, int y, int) override { return Log("move " + At(x, y)), consume; }
-  bool OnHfcMouseWheelMoved(CHfcMouse*, int x, int y, int, int delta, int) override {
-    return Log("wheel " + At(x, y) + " " + std::to_string(delta)), consume;
-  }
-  bool OnHfcDragTrackingEnterWindow(CHfcDrag*, CHfcDragFlavor*, int x, int y, int, int*) override {
-    return Log("enter " + At(x, y)), consumeDrag;
-  }
-  bool OnHfcDragTrackingInWindow(CHfcDrag*, CHfcDragFlavor*, int x, int y, int, int*) override {
-    return Log("in " + At(x, y)), consumeDrag;
-  }
-  bool OnHfcDragTrackingLeaveWindow(CHfcDrag*) override { return Log("leave"), false; }
-  bool OnHfcDragReceive(CHfcDrag*, CHfcDragFlavor*, int x, int y, int, int* effect) override {
-    if (effect) *effect = 2;
-    return Log("drop " + At(x, y)), consumeDrag;
-  }
-
-  bool shown = true, enabled = true, dirty = false, dragInside = false, consume = false, consumeDrag = false;
+  bool shown = true, enabled = true, dirty = false, dragInside = false;
   CHfcWindowLayer* parent = nullptr;
 
 private:
-  void Log(const std::string& what) { m_journal.push_back(m_name + " " + what); }
-
-  Journal& m_journal;
-  std::string m_name;
   tagHfcRect m_rect;
 };
 
 // A layer that records its own handlers and hooks.
-class RecordingLayer : public CHfcWindowLayer {
+class RecordingLayer : public Recorder<CHfcWindowLayer> {
 public:
-  RecordingLayer(Journal& journal, std::string name) : m_journal(journal), m_name(std::move(name)) {}
+  using Recorder::Recorder;
   ~RecordingLayer() override { m_dying = true; }
 
-  bool OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int) override { return Log("down " + At(x, y)), consume; }
-  bool OnHfcMouseMove(CHfcMouse*, int x, int y, int) override { return Log("move " + At(x, y)), consume; }
-  bool OnHfcMouseLButtonDoubleClick(CHfcMouse*, int x, int y, int) override {
-    return Log("double " + At(x, y)), consume;
-  }
-  bool OnHfcMouseWheelMoved(CHfcMouse*, int x, int y, int, int delta, int) override {
-    return Log("wheel " + At(x, y) + " " + std::to_string(delta)), consume;
-  }
-  bool OnHfcDragTrackingEnterWindow(CHfcDrag*, CHfcDragFlavor*, int x, int y, int, int*) override {
-    return Log("enter " + At(x, y)), consumeDrag;
-  }
-  bool OnHfcDragTrackingInWindow(CHfcDrag*, CHfcDragFlavor*, int x, int y, int, int*) override {
-    return Log("in " + At(x, y)), consumeDrag;
-  }
-  bool OnHfcDragReceive(CHfcDrag*, CHfcDragFlavor*, int x, int y, int, int*) override {
-    return Log("drop " + At(x, y)), consumeDrag;
-  }
   void OnRemoveFromParent(CHfcWindow* window) override {
     if (!m_dying) Log("removed");
     CHfcWindowLayer::OnRemoveFromParent(window);
@@ -109,13 +106,9 @@ public:
     GetBackBuffer()->FillRect(0, 0, GetWidth(), GetHeight());
   }
 
-  bool consume = false, consumeDrag = false, createResult = true;
+  bool createResult = true;
 
 private:
-  void Log(const std::string& what) { m_journal.push_back(m_name + " " + what); }
-
-  Journal& m_journal;
-  std::string m_name;
   bool m_dying = false;
 };
 
