@@ -108,7 +108,8 @@ bool CHfcWindow::RemoveLayer(CHfcWindowLayer* layer, bool redraw) {
   // The handler may have reordered the list: look again before erasing.
   auto it = std::find(m_layers.begin(), m_layers.end(), layer);
   if (it != m_layers.end()) m_layers.erase(it);
-  layer->m_pListedIn = nullptr;
+  // A replacement may stand in the list twice: it stays listed until its last entry goes.
+  if (layer->m_pListedIn == this && GetLayerIndex(layer) < 0) layer->m_pListedIn = nullptr;
   if (m_layers.empty()) m_layers.shrink_to_fit();
   RepaintClient(redraw);
   return true;
@@ -123,8 +124,8 @@ void CHfcWindow::ReplaceLayer(CHfcWindowLayer* old, CHfcWindowLayer* replacement
   const int index = GetLayerIndex(old);
   if (!replacement || index < 0) return;
   old->OnRemoveFromParent(this);
-  old->m_pListedIn = nullptr;
   m_layers[static_cast<size_t>(index)] = replacement;
+  if (old->m_pListedIn == this && GetLayerIndex(old) < 0) old->m_pListedIn = nullptr;
   replacement->m_pListedIn = this;
   replacement->SetParentWindow(this);
   RepaintClient(redraw);

@@ -12,7 +12,8 @@
 CHfcWindowLayer::~CHfcWindowLayer() {
   if (m_bCreated) Destroy();
   // Destroy keeps the layer listed: a deleted layer must not stay in its window's list.
-  if (m_pListedIn) m_pListedIn->RemoveLayer(this, false);
+  while (m_pListedIn && m_pListedIn->RemoveLayer(this, false)) {
+  }
   delete m_pBackBuffer;
 }
 

@@ -1,6 +1,7 @@
 // The window's layer list, its repaint queue and compositing, and the layer's life cycle.
 
 #include "WindowFixtures.h"
+#include "gui/window/CHfcKeyFocus.h"
 
 namespace {
 
@@ -78,6 +79,16 @@ TEST_F(WindowLayers, ADeletedLayerLeavesTheListAndADeletedWindowLetsGoOfItsLayer
   ASSERT_TRUE(b->Destroy());
   EXPECT_EQ(window->GetLayerCount(), 2);
   b.reset();
+  ASSERT_EQ(window->GetLayerCount(), 1);
+  EXPECT_EQ(window->GetLayerByIndex(0), a);
+
+  // A replacement that was listed already stands twice; deleting it clears both entries.
+  auto c = std::make_unique<RecordingLayer>(journal, "c");
+  window->AddLayer(c.get(), false);
+  window->ReplaceLayer(a, c.get(), false);
+  window->AddLayer(a, false);
+  ASSERT_EQ(window->GetLayerCount(), 3);
+  c.reset();
   ASSERT_EQ(window->GetLayerCount(), 1);
   EXPECT_EQ(window->GetLayerByIndex(0), a);
 
@@ -167,7 +178,13 @@ TEST_F(WindowLayers, CreateLeavesTheLayerHiddenTransparentAndListed) {
   EXPECT_EQ(window->GetLayerIndex(&layer), 0);
   EXPECT_FALSE(layer.IsShown());
   EXPECT_EQ(layer.GetBackBuffer()->GetBmp()->GetPixel(5, 5), 0u);
+  // Destroy lets go of the key focus and the capture the layer holds.
+  layer.SetFocus(&layer);
+  ASSERT_EQ(window->GetKeyFocus()->GetHolder(), &layer);
+  CHfcMouse::sm_pInstance->SetCapture(&layer, window.get());
   EXPECT_TRUE(layer.Destroy());
+  EXPECT_EQ(window->GetKeyFocus()->GetHolder(), nullptr);
+  EXPECT_EQ(CHfcMouse::sm_pInstance->GetCapture(), nullptr);
   EXPECT_EQ(layer.GetWidth(), 0);
   EXPECT_EQ(layer.GetHeight(), 0);
   EXPECT_FALSE(layer.Destroy());
