@@ -14,13 +14,44 @@
 
 namespace Z6200 {
 
+// What sections ask of the MIDI transport. The queries answer as an unconnected link would unless
+// the transport says otherwise, so a link that only sends parameter changes stays valid.
 class IRemoteMIDI {
 public:
   virtual ~IRemoteMIDI() = default;
   // Queues a parameter-change message for the sender thread without waiting for it; the status is
   // 0x80000001 when the link is not connected. Any thread.
   virtual std::uint32_t SendParamChange(unsigned char section, int id, int value) = 0;
+
+  // The synthesizer's current mode as last reported. Any thread.
+  virtual int GetMode() { return 0; }
+  // The global MIDI channel, 0-15. Any thread.
+  virtual int GetGlobalChannel() { return 0; }
+  // Keeps the low byte of the channel. Any thread.
+  virtual void SetGlobalChannel(int /*channel*/) {}
+  // major << 16 | minor << 8 | release; 0 until known. Any thread.
+  virtual unsigned GetSystemVersion() { return 0; }
+  // 0 without the Tessel board, 1 or 2 with it. Any thread.
+  virtual int HasOPBTessel() { return 0; }
+  virtual bool HasOPBM256() { return false; }
+  virtual bool HasOPBFireWire() { return false; }
+  // A short message stamped in microseconds. Any thread.
+  virtual std::uint32_t SendShortMsg(std::int64_t /*timeUs*/, const void* /*bytes*/, unsigned /*length*/) {
+    return kNotConnected;
+  }
+  // The universal master volume (0-0x3FFF). Any thread.
+  virtual std::uint32_t SendMasterVolumeChange(unsigned /*volume*/) { return kNotConnected; }
+  // A drum-kit parameter addressed by kit, key and parameter number. Any thread.
+  virtual std::uint32_t SendDrumkitParamChange(unsigned /*kit*/, unsigned /*key*/, int /*param*/, int /*value*/) {
+    return kNotConnected;
+  }
+
+  static constexpr std::uint32_t kNotConnected = 0x80000001u;
 };
+
+// The MIDI clock source and bank-map settings the global section pushes to its owner.
+enum MIDIClock : std::int32_t {};
+enum BankMapSetting : std::int32_t {};
 
 class IHostProxy {
 public:
@@ -33,6 +64,20 @@ public:
   virtual IRemoteMIDI* GetRemoteMidi() = 0;
   // The model lock of this remote synthesizer. Any thread.
   virtual CHfcCriticalSection& GetModelLock() = 0;
+
+  // The three modes of the owner (the image's mode byte, the virtual mode, the sound mode) and the
+  // current sound's tempo in hundredths of a BPM. Any thread.
+  virtual int GetRemoteMode() { return 0; }
+  virtual int GetRemoteVirtualMode() { return GetRemoteMode(); }
+  virtual int GetRemoteSoundMode() { return GetRemoteMode(); }
+  virtual int GetRemoteTempo() { return 12000; }
+  // True when the editor runs in its own host rather than inside a plug-in host. Any thread.
+  virtual bool GetStandAlone() { return false; }
+  // Settings of the global data the owner keeps in step (clock source, bank map, the process-wide
+  // global channel of the channel converters). Any thread.
+  virtual void SetExtCtlState(MIDIClock /*clock*/) {}
+  virtual void SetBankMap(BankMapSetting /*map*/) {}
+  virtual void SetGlobalChannel(int /*channel*/) {}
 };
 
 // Holds a recursive lock for a scope; a null lock is no lock.

@@ -37,7 +37,13 @@ inline constexpr long kSectionEventParamChanged = 3;
 
 inline constexpr unsigned kNoIndex = 0xFFFFFFFFu;
 
-struct SModeChangeInfo;
+// Handed to a reinitialisation caused by a mode change or a received current-sound dump: the mode
+// before and the mode after.
+struct SModeChangeInfo {
+  std::uint8_t previousMode;
+  std::uint8_t newMode;
+};
+
 class ISectionSink;
 
 class ISection {
