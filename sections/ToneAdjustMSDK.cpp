@@ -72,7 +72,10 @@ int CToneAdjustSectionImpl::GetMSIndexByBank(int select, int osc2, int number) c
   const int bank = GetBankForToneAdjust(select, osc2);
   if (bank < NUM_OF_DEFAULTBANKS || m_pExBankList == nullptr) return number;
   const CExBank* exBank = m_pExBankList->GetExBankFromBankIndex(bank - NUM_OF_DEFAULTBANKS);
-  return exBank != nullptr ? exBank->GetSampleIndexFromSampleNumber(number) : number;
+  // A number the bank does not list (its names not received yet) passes unmapped, as the
+  // accessor reads it: mapped to -1 it would be pulled to "PROG" and lost.
+  const int position = exBank != nullptr ? exBank->GetSampleIndexFromSampleNumber(number) : -1;
+  return position >= 0 ? position : number;
 }
 
 void CToneAdjustSectionImpl::ReplaceStrConvForMSDKitName(PARAMDESC* desc, int select, int oscMode, int osc2,
