@@ -54,8 +54,9 @@ ISection* CAutomationSectionImpl::GetSwitchTargetSection(int* id, int n) const {
 }
 
 int CAutomationSectionImpl::GetParamI(int id) const {
-  if (m_pRTC == nullptr) return 0;
   const std::int32_t k = std::int32_t(std::uint32_t(id) - std::uint32_t(kFirstId));
+  // Ids outside the sixteen would land on other real-time-control parameters (the panel mode).
+  if (m_pRTC == nullptr || k < 0 || k >= kCount) return 0;
   if (k <= 7) return m_pRTC->GetParamI(k + kKnobIdBase);
   int target = -1;
   ISection* section = GetSwitchTargetSection(&target, k - 8);
@@ -64,6 +65,7 @@ int CAutomationSectionImpl::GetParamI(int id) const {
 
 int CAutomationSectionImpl::PutParamI(int id, int value) {
   const std::int32_t k = std::int32_t(std::uint32_t(id) - std::uint32_t(kFirstId));
+  if (k < 0 || k >= kCount) return 0;
   if (k <= 7) return m_pRTC != nullptr ? m_pRTC->PutParamI(k + kKnobIdBase, value) : 0;
   int target = -1;
   ISection* section = GetSwitchTargetSection(&target, k - 8);

@@ -39,7 +39,7 @@ public:
   void OnParamChanged(int id, eChgSource source);
 
 private:
-  // Layer rules by sub-id; each returns false when the row is to be left as it is.
+  // Layer rules by sub-id (bank, sample number, second start, compression).
   void PrepareBankRow(PARAMDESC* desc) const;
   void PrepareSampleRow(PARAMDESC* desc) const;
   void PrepareSecondStartRow(PARAMDESC* desc) const;

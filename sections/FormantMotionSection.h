@@ -21,7 +21,8 @@ public:
 
   // Size of the current motion's data in 16-byte steps; 0 without the Tessel board. Any thread.
   unsigned GetCurrentDataSize() override;
-  // The current motion's data (past its 28-byte header); the init image's without the board.
+  // The current motion's data (past its 28-byte header); without the board the init image's,
+  // which is read-only.
   void* GetCurrentData() override;
   // The current motion's record. Any thread.
   void* GetCurrentFMotion();

@@ -16,12 +16,9 @@
 #include <cstdint>
 
 #include "model/SectionImplBase.h"
+#include "sections/PersistTypes.h"
 
 namespace Z6200 {
-
-struct RTCSTAT {
-  std::uint8_t bytes[128];
-};
 
 class CRTCSectionImpl : public CSectionImplBaseT<CRTCSectionImpl, ISection> {
 public:

@@ -67,6 +67,16 @@ std::string ReadFieldText(const PARAMDESC& desc, const void* data) {
                                                 : std::string();
 }
 
+// Calls f with every row's prepared description.
+template <class F>
+void ForEachRow(const CSetupSectionImpl& section, F&& f) {
+  const unsigned count = section.GetParamCount();
+  for (unsigned index = 0; index < count; ++index) {
+    PARAMDESC desc{};
+    if (section.GetParamDescByIndex(index, &desc)) f(desc);
+  }
+}
+
 }  // namespace
 
 void CSetupSectionImpl::Init(IHostProxy* proxy, CHUNK_SETUP* data, IPlugInHostInfo* plugIn) {
@@ -101,10 +111,8 @@ bool CSetupSectionImpl::PersistLoad() {
   if (!store.Open(kPreferencesId)) return false;
   {
     CCriticalSectionGuard lock(ModelLockOf(m_pHostProxy));
-    const unsigned count = GetParamCount();
-    for (unsigned index = 0; index < count; ++index) {
-      PARAMDESC desc{};
-      if (!GetParamDescByIndex(index, &desc) || desc.data == nullptr || desc.accessor == nullptr) continue;
+    ForEachRow(*this, [&store](const PARAMDESC& desc) {
+      if (desc.data == nullptr || desc.accessor == nullptr) return;
       if (desc.ptype == kPTypeText) {
         const unsigned length = TextLength(desc);
         std::string fallback = ReadFieldText(desc, INITCHUNK_SETUP);
@@ -120,7 +128,7 @@ bool CSetupSectionImpl::PersistLoad() {
         const int fallback = accessor->GetRaw(INITCHUNK_SETUP, unsigned(desc.offset));
         accessor->PutRaw(desc.data, unsigned(desc.offset), store.ReadInteger(desc.name, fallback));
       }
-    }
+    });
   }
   Post(kSectionEventReinitialized, 0);
   store.Close();
@@ -149,11 +157,7 @@ bool CSetupSectionImpl::PersistSave() {
   CHfcPreferences store;
   if (!store.Open(kPreferencesId)) return false;
   CCriticalSectionGuard lock(ModelLockOf(m_pHostProxy));
-  const unsigned count = GetParamCount();
-  for (unsigned index = 0; index < count; ++index) {
-    PARAMDESC desc{};
-    if (GetParamDescByIndex(index, &desc)) PersistSave_sub(&store, &desc);
-  }
+  ForEachRow(*this, [this, &store](const PARAMDESC& desc) { PersistSave_sub(&store, &desc); });
   store.Close();
   return true;
 }
@@ -182,19 +186,18 @@ bool CSetupSectionImpl::BuildFilter(FXBFILTERINFO* filter) const {
   };
   const bool all = on(kAllSw);
   const std::uint8_t allBit = all ? 0x80 : 0x00;
-  std::uint8_t* f = filter->bytes;
-  std::memset(f, 0, sizeof filter->bytes);
-  f[0] = std::uint8_t(bits(kCombiIFirst, 7) | allBit);
-  f[1] = std::uint8_t(bits(kCombiIFirst + 7 * 0x100, 7) | allBit);
-  f[2] = all || on(kCombiSw) ? 0x80 : 0x00;
-  f[3] = 0xFF;
-  f[4] = all || on(kMultiSw) ? 0x80 : 0x00;
+  *filter = FXBFILTERINFO{};
+  filter->combiBanksLow = std::uint8_t(bits(kCombiIFirst, 7) | allBit);
+  filter->combiBanksHigh = std::uint8_t(bits(kCombiIFirst + 7 * 0x100, 7) | allBit);
+  filter->combiCount = all || on(kCombiSw) ? 0x80 : 0x00;
+  filter->songBank = 0xFF;
+  filter->songCount = all || on(kMultiSw) ? 0x80 : 0x00;
   // Bank I-F holds the Tessel programs: only with the board.
-  f[5] = std::uint8_t(bits(kProgIFirst, HasTessel() ? 6 : 5) | allBit);
-  f[6] = std::uint8_t(bits(kProgUFirst, 7) | allBit);
-  f[7] = all || on(kProgSw) ? 0x80 : 0x00;
-  f[8] = all || on(kDrumkitSw) ? 0x90 : 0x00;
-  f[9] = all || (HasTessel() && on(kFormantSw)) ? 0x10 : 0x00;
+  filter->progSlotsLow = std::uint8_t(bits(kProgIFirst, HasTessel() ? 6 : 5) | allBit);
+  filter->progSlotsHigh = std::uint8_t(bits(kProgUFirst, 7) | allBit);
+  filter->progCount = all || on(kProgSw) ? 0x80 : 0x00;
+  filter->drumKitCount = all || on(kDrumkitSw) ? 0x90 : 0x00;
+  filter->formantMotionCount = all || (HasTessel() && on(kFormantSw)) ? 0x10 : 0x00;
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "model/SectionImplBase.h"
+#include "sections/PersistTypes.h"
 
 class CHfcPreferences;
 
@@ -17,11 +18,6 @@ class IPlugInHostInfo;
 
 struct CHUNK_SETUP {
   std::uint8_t bytes[661];
-};
-
-// The bank filter of a saved bank chunk.
-struct FXBFILTERINFO {
-  std::uint8_t bytes[12];
 };
 
 class CSetupSectionImpl : public CSectionImplBaseT<CSetupSectionImpl, ISection> {

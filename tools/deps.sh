@@ -5,7 +5,7 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ pkg-config python3
   libgtest-dev libgmock-dev libbenchmark-dev
-  libasound2-dev libcairo2-dev libfontconfig-dev libpng-dev zlib1g-dev libx11-dev
+  libasound2-dev libcairo2-dev libfontconfig-dev libpng-dev zlib1g-dev libx11-dev libxtst-dev libxext-dev
   juce-modules-source-data
   xvfb xauth
   lhasa jlha-utils

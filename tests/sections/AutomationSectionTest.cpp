@@ -73,6 +73,16 @@ TEST_F(AutomationSectionTest, CombinationEditHasNoSwitchesButKeepsControls) {
   EXPECT_EQ(m_host.m_midi.ShortMsgs()[0].bytes, (std::vector<std::uint8_t>{0xB0, 71, 100}));
 }
 
+TEST_F(AutomationSectionTest, IdsOutsideTheSixteenReachNothing) {
+  m_host.m_remoteMode = 2;
+  m_prog.Set(0x11, 2);
+  EXPECT_EQ(m_automation.PutParamI(int(0x9FFFFFFFu), 1), 0);  // would be the panel mode
+  EXPECT_EQ(m_automation.PutParamI(int(0xA0000010u), 1), 0);
+  EXPECT_EQ(m_automation.GetParamI(int(0x9FFFFFFFu)), 0);
+  EXPECT_TRUE(m_prog.Puts().empty());
+  EXPECT_TRUE(m_host.m_midi.ShortMsgs().empty());
+}
+
 TEST_F(AutomationSectionTest, TextsOfRowsOutsideTheRangeComeFromTheTable) {
   EXPECT_EQ(m_automation.GetParamS(int(0xA0000010u)), std::string(2, '\0'));
   EXPECT_EQ(m_automation.GetParamCount(), 16u);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 #include "FakeSectionHost.h"
@@ -150,6 +151,12 @@ TEST_F(DrumKitSectionTest, ExpansionBanksGiveRangeAndSampleData) {
   ASSERT_TRUE(m_kits.GetParamDesc(id + 16, &desc));
   EXPECT_EQ(desc.maxValue, 2);
   EXPECT_EQ(Flags(id + 17), 0u);
+
+  // A RAM bank whose names have not arrived: the dependent rows lock, the stored values stay.
+  SetLayer(0, key + 1, 0, 2, 7, 3);
+  EXPECT_EQ(Flags(id + 256 + 16), kParamFlagsLocked);
+  EXPECT_EQ(Flags(id + 256 + 17), kParamFlagsLocked);
+  EXPECT_EQ(KeyByte(0, key + 1, 5), 3);
 }
 
 TEST_F(DrumKitSectionTest, ReceivedChangeForAnotherKitSwitchesKit) {
@@ -177,6 +184,19 @@ TEST_F(DrumKitSectionTest, ReceivedChangeForAnotherKitSwitchesKit) {
   m_kits.OnRcvMIDIGlobalArrayParam(id, 144, 1, eChgSourceRemote);
   EXPECT_EQ(m_kits.GetCurSel(), 9u);
   EXPECT_TRUE(m_host.m_midi.ParamChanges().empty());
+}
+
+// The MIDI read thread applies received changes while the main thread selects: both go through the
+// model lock, so every change lands in the kit it names.
+TEST_F(DrumKitSectionTest, ReceivedChangesAndSelectionsInterleaveSafely) {
+  m_host.m_dispatch.m_deliver = false;
+  std::thread reader([this] {
+    for (int i = 0; i < 500; ++i) m_kits.OnRcvMIDIGlobalArrayParam(6 * 256 + 8, 10 + i % 4, i & 0x7F, eChgSourceRemote);
+  });
+  for (int i = 0; i < 500; ++i) m_kits.Select(unsigned(i % 3), unsigned(i % 128));
+  reader.join();
+  for (unsigned kit = 10; kit < 14; ++kit) EXPECT_LT(KeyByte(kit, 6, 94), 128) << kit;
+  EXPECT_EQ(KeyByte(13, 6, 94), 499 & 0x7F);
 }
 
 }  // namespace

@@ -40,6 +40,12 @@ protected:
 };
 
 TEST_F(RTCSectionTest, KnobAPutSendsControlChangeAndMarksState) {
+  Bytes data(17);
+  EXPECT_EQ(m_rtc.RawGet(data.data(), 0, 17), 17u);
+  EXPECT_EQ(data, (Bytes{1, 64, 64, 64, 64, 64, 64, 64, 64, 0, 0, 0, 0, 0, 0, 0, 0}));
+  const RTCSTAT fresh = m_rtc.GetStat();
+  EXPECT_EQ(Bytes(fresh.bytes, fresh.bytes + 128), Bytes(128, 64));
+
   m_host.m_remoteMode = 2;
   EXPECT_EQ(m_rtc.PutParamIEx(0x8002, 100, 3, eChgSourceEditor), 100);
   EXPECT_EQ(Sent(), (std::vector<Bytes>{{0xB0, 0x47, 0x64}}));
@@ -51,6 +57,10 @@ TEST_F(RTCSectionTest, KnobAPutSendsControlChangeAndMarksState) {
   m_rtc.PutParamIEx(0x8004, 5, 1, eChgSourceEditor);
   EXPECT_EQ(Sent().size(), 1u);
   EXPECT_EQ(m_rtc.GetStat().bytes[3], 0x85);
+  // A value past the range is sent and marked as stored, not wrapped.
+  m_rtc.PutParamIEx(0x8001, 200, 3, eChgSourceEditor);
+  EXPECT_EQ(Sent().back(), (Bytes{0xB0, 74, 127}));
+  EXPECT_EQ(m_rtc.GetStat().bytes[0], 0xFF);
   // Placeholders and unknown ids change nothing.
   EXPECT_EQ(m_rtc.PutParamIEx(0x8009, 1, 3, eChgSourceEditor), 0);
   EXPECT_EQ(m_rtc.PutParamIEx(0x7FFF, 1, 3, eChgSourceEditor), 0);

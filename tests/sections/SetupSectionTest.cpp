@@ -86,7 +86,8 @@ protected:
   Bytes Filter() {
     FXBFILTERINFO f{};
     EXPECT_TRUE(m_setup.BuildFilter(&f));
-    return Bytes(f.bytes, f.bytes + 12);
+    const auto* raw = reinterpret_cast<const std::uint8_t*>(&f);
+    return Bytes(raw, raw + sizeof f);
   }
 
   test::CTempConfigHome m_config;

@@ -1,0 +1,58 @@
+#pragma once
+// The X11 window system: one display connection of our own, watched on the message thread's
+// RunLoop and used only there (no XInitThreads). Our editor window is a child of the window id
+// the host hands over; menus and dialogs are top-level windows. Ports are presented with
+// XPutImage, through MIT shared memory where the server offers it; exposed areas are put back
+// from the port. Keys use detectable auto-repeat; a press of a key already down is a repeat.
+// X errors of our connection (our child destroyed with the host's window) are recorded and
+// ignored; those of other connections reach the handler installed before ours.
+//
+// Message thread only.
+
+#include <X11/Xlib.h>
+
+#include "gui/window/HfcWindowSystemBase.h"
+
+class CHfcX11WindowSystem : public CHfcWindowSystemBase {
+public:
+  // Opens the display (null: $DISPLAY); null when there is none.
+  static CHfcX11WindowSystem* Open(RunLoop* loop, const char* displayName = nullptr);
+  ~CHfcX11WindowSystem() override;
+
+  const char* GetName() const override { return "x11"; }
+  IHfcSystemWindow* CreateTopLevel(const char* title, int x, int y, int width, int height) override;
+  IHfcSystemWindow* CreatePopup(int x, int y, int width, int height) override;
+  IHfcSystemWindow* CreateChild(unsigned long parent, int x, int y, int width, int height) override;
+  void GetPointer(tagHfcPoint* point) override;
+  void SetCursor(int index) override;
+
+  Display* GetDisplay() const { return m_display; }
+  bool UsesSharedMemory() const { return m_shm; }
+  // Reads what the server sent and queues it for dispatch.
+  void ReadEvents();
+
+private:
+  class CHfcX11Window;
+
+  CHfcX11WindowSystem(RunLoop* loop, Display* display);
+  enum class EKind { kTopLevel, kPopup, kChild };
+  IHfcSystemWindow* Make(Window parent, EKind kind, int x, int y, int width, int height);
+  void Handle(XEvent& event);
+  // After a round trip Xlib may hold events the fd watch will not report: read them soon.
+  void ReadQueuedSoon();
+  void BeginDragGrab() override;
+  void EndDragGrab() override;
+  bool DragInputEnded() override;
+  void PassKeyOn(CHfcSystemWindowBase* window, const tagHfcRawInput& input) override;
+
+  Display* m_display;
+  RunLoop::WatchId m_watch = 0;
+  Atom m_wmProtocols;
+  Atom m_wmDelete;
+  Cursor m_cursors[18] = {};
+  bool m_shm = false;
+  bool m_readPosted = false;
+};
+
+// The X11 window system when a display can be opened, else the headless one.
+IHfcWindowSystem* HfcWindowSystemCreate(RunLoop* loop);

@@ -1,0 +1,129 @@
+#pragma once
+// The system side of the framework's windows: an X11 display, or a headless in-memory screen
+// that tests drive with injected input and an injected clock. One window system serves the
+// process at a time (HfcGetWindowSystem); it belongs to the thread whose RunLoop it runs on (the
+// plug-in's message thread), and every operation below runs on that thread only.
+
+#include <cairo.h>
+
+#include <cstdint>
+
+#include "gui/window/HfcInputEvents.h"
+#include "platform/HfcGeometry.h"
+
+class CHfcDragFlavor;
+
+// Messages of a drag over a window.
+enum class EHfcDragMessage { kEnter, kIn, kLeave, kReceive };
+
+// What a system window reports to its framework window. The defaults ignore the event.
+class IHfcSystemWindowSink {
+public:
+  virtual ~IHfcSystemWindowSink() = default;
+  // Presses, releases, moves and wheel turns; kHfcEventHandled or kHfcEventNotHandled.
+  virtual int OnSystemMouse(const tagHfcMouseEvent&) { return kHfcEventNotHandled; }
+  // The window gained (true) or lost (false) the keyboard focus: activation and deactivation.
+  virtual void OnSystemActivated(bool) {}
+  // The window's content area moved or changed size (screen position, size).
+  virtual void OnSystemBoundsChanged(int, int, int, int) {}
+  // The user asks to close a top-level window; the sink destroys it when it agrees (true).
+  virtual bool OnSystemClose() { return true; }
+  // A drag of this process over the window (screen point), only while the drag object exists
+  // (CHfcDrag). The payload lives for this call only; the effect (0 none, 1 move, 2 copy,
+  // 3 link) comes back through *effect, cleared to 0 before the call.
+  virtual void OnSystemDrag(EHfcDragMessage, CHfcDragFlavor*, int, int, int, int*) {}
+};
+
+// Where the keys of a window go while someone holds its key focus.
+class IHfcSystemKeySink {
+public:
+  virtual ~IHfcSystemKeySink() = default;
+  // kHfcEventHandled, or kHfcEventNotHandled to pass the key on to the window ours sits in.
+  virtual int OnSystemKey(const tagHfcKeyEvent&) = 0;
+  // The window received (true) or lost (false) the keyboard focus.
+  virtual void OnSystemKeyFocus(bool) = 0;
+};
+
+// One window: a top-level window of our own, or our child of a window the host hands over.
+// Deleting it destroys the system window; every window goes before its window system.
+class IHfcSystemWindow {
+public:
+  virtual ~IHfcSystemWindow() = default;
+
+  virtual void SetSink(IHfcSystemWindowSink* sink) = 0;
+  virtual void SetKeySink(IHfcSystemKeySink* sink) = 0;
+  virtual IHfcSystemKeySink* GetKeySink() const = 0;
+
+  virtual void Show() = 0;
+  virtual void Hide() = 0;
+  // Brings a top-level window to the front.
+  virtual void Raise() = 0;
+  // Places the window: a top-level one on the screen, a child in its parent.
+  virtual void Move(int x, int y) = 0;
+  // Sizes the content area; the port surface follows, keeping what fits.
+  virtual void Resize(int width, int height) = 0;
+  // The content area in screen coordinates.
+  virtual void GetScreenRect(tagHfcRect* rect) = 0;
+  virtual void ScreenToLocal(tagHfcPoint* point) = 0;
+  virtual void LocalToScreen(tagHfcPoint* point) = 0;
+  virtual void SetTitle(const char* title) = 0;
+  // At most size - 1 characters and a terminator.
+  virtual void GetTitle(char* buffer, int size) = 0;
+
+  // The window's pixels: an ARGB32 image surface of the content size that the framework window
+  // composites into. Present puts a rectangle of it (null: all of it) on the screen; exposed
+  // areas are put back from it without the framework window's help.
+  virtual cairo_surface_t* GetPort() = 0;
+  virtual void Present(const tagHfcRect* rect) = 0;
+
+  // Asks for the keyboard focus; the key sink hears OnSystemKeyFocus(true) once it arrives.
+  virtual void SetInputFocus() = 0;
+  virtual bool HasInputFocus() const = 0;
+  // Mapped and shown on the screen (an exposed window).
+  virtual bool IsOnScreen() const = 0;
+  // The native handle: the X11 window id, or the headless window's number.
+  virtual unsigned long GetNativeId() const = 0;
+};
+
+// Sees every mouse event of every window before the window's sink (the mouse object's system
+// handler). A result of kHfcEventHandled keeps the event from the window.
+class IHfcAppMouseHook {
+public:
+  virtual ~IHfcAppMouseHook() = default;
+  virtual int OnAppMouseEvent(const tagHfcMouseEvent&) = 0;
+};
+
+class IHfcWindowSystem {
+public:
+  virtual ~IHfcWindowSystem() = default;
+
+  // "x11" or "headless".
+  virtual const char* GetName() const = 0;
+  // A top-level window at a screen position, hidden; null when the system refuses.
+  virtual IHfcSystemWindow* CreateTopLevel(const char* title, int x, int y, int width, int height) = 0;
+  // A borderless top-level window that window managers leave alone (pop-up menus, drag images),
+  // hidden; null when the system refuses.
+  virtual IHfcSystemWindow* CreatePopup(int x, int y, int width, int height) = 0;
+  // Our child of the window the host hands over (an X11 window id), at (x, y) in it, hidden.
+  virtual IHfcSystemWindow* CreateChild(unsigned long parent, int x, int y, int width, int height) = 0;
+
+  // The pointer in screen coordinates.
+  virtual void GetPointer(tagHfcPoint* point) = 0;
+  // A cursor of the table (0..17) on every window of ours.
+  virtual void SetCursor(int index) = 0;
+
+  virtual void AddAppMouseHook(IHfcAppMouseHook* hook) = 0;
+  virtual void RemoveAppMouseHook(IHfcAppMouseHook* hook) = 0;
+
+  // Runs a drag of the payload from the pointer's position until the button is released, in a
+  // nested run of the loop, offering it to the windows of ours under the pointer; returns the
+  // drop effect of the window it was released over (0 elsewhere). The cursor shows the effect
+  // the window under the pointer offers; the payload's drag image follows the pointer with its
+  // top-left corner at (offsetX, offsetY) from it, showing its pixels that are at least half
+  // opaque (without a compositor nothing is translucent).
+  virtual int RunDrag(CHfcDragFlavor* payload, int offsetX, int offsetY) = 0;
+};
+
+// The process's window system, or null; set by whoever made it. Message thread.
+IHfcWindowSystem* HfcGetWindowSystem();
+void HfcSetWindowSystem(IHfcWindowSystem* system);
