@@ -18,7 +18,7 @@ import effects  # noqa: E402
 import global_side  # noqa: E402
 import sound_modes  # noqa: E402
 
-FAMILIES = [global_side, effects, sound_modes]
+FAMILIES = [global_side, sound_modes, effects]
 
 
 def by_unit(items):

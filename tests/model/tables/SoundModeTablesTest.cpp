@@ -7,10 +7,13 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "model/ParamTable.h"
 #include "model/tables/FormatTexts.h"
 #include "model/tables/Tables.h"
+#include "model/tables/ProgramOscTable.h"
 #include "model/tables/ToneAdjustChoice.h"
 
 namespace Z6200 {
@@ -163,9 +166,46 @@ TEST(SoundModeTables, BlocksLieWhereTheirTablesPlaceThem) {
     EXPECT_EQ(c.rows[c.firstRow].id, Id(c.firstId)) << c.table;
     EXPECT_EQ(c.rows[c.lastRow].id, Id(c.lastId)) << c.table;
   }
+  // A Plexa module's blocks: module record at 2,440 + 792m, its sets at +32 and +436, its scenes at +336.
+  for (std::uint32_t m = 0; m < 4; ++m) {
+    const struct {
+      std::uint32_t combiId, multiId;
+      int offset;
+    } blocks[] = {{0x1000, 0x0F00, 0}, {0x1160, 0x1060, 32}, {0x1260, 0x1160, 436}, {0x1300, 0x1200, 336}};
+    for (const auto& b : blocks) {
+      EXPECT_EQ(Find(TABLEDESC_COMBIPLAY, b.combiId + 0x400 * m)->offset, int(2440 + 792 * m) + b.offset) << m;
+      EXPECT_EQ(Find(TABLEDESC_MULTI, b.multiId + 0x400 * m)->offset, int(2440 + 792 * m) + b.offset) << m;
+    }
+  }
   const unsigned separators[][2] = {{0, 1111}, {1, 79}, {2, 53}, {3, 53}, {4, 3729}};
   const PARAMDESC* tables[] = {TABLE_PROGPLAY, TABLE_PROGEDITPCM, TABLE_COMBIPLAY, TABLE_MULTI, TABLE_MULTI};
   for (const auto& [t, row] : separators) EXPECT_EQ(tables[t][row].ptype, 0) << t << "/" << row;
+}
+
+TEST(SoundModeTables, OscillatorBlocksStartOnTheirRows) {
+  const struct {
+    const char* table;
+    const PARAMDESC* rows;
+    std::vector<std::pair<unsigned, std::uint32_t>> starts;  // row, id of the block's first row
+  } cases[] = {
+      {"PCM", TABLE_PROGEDITPCM,
+       {{1, 0x00}, {23, 0x100}, {49, 0x200}, {65, 0x1200}, {72, 0x2200}, {80, 0x300}, {117, 0x400}, {137, 0x500},
+        {157, 0x600}, {182, 0x700}, {187, 0x800}, {214, 0x900}, {241, 0xA00}, {275, 0xB00}, {282, 0xC00},
+        {299, 0xD00}, {332, 0xE00}, {339, 0xF00}, {345, 0x1000}, {366, 0x1100}, {387, 0x1300}}},
+      {"TESSEL", TABLE_PROGEDITTESSEL,
+       {{1, 0x00}, {2, 0x2300}, {8, 0x2400}, {15, 0x2500}, {22, 0x2600}, {27, 0x2700}, {31, 0x2800}, {34, 0x2900},
+        {38, 0x2A00}, {43, 0x2B00}, {48, 0x2C00}, {56, 0x2D00}, {64, 0x2E00}, {72, 0x2F00}, {80, 0x3000},
+        {87, 0x3100}, {94, 0x3200}, {115, 0x3900}, {118, 0x3A00}, {124, 0x3B00}, {142, 0x3C00}, {160, 0x3D00},
+        {178, 0x3E00}, {193, 0x3F00}, {225, 0x4000}, {247, 0xFEFF0000}, {263, 0xFC000000}}},
+  };
+  for (const auto& c : cases) {
+    for (const auto& [row, id] : c.starts) EXPECT_EQ(c.rows[row].id, Id(id)) << c.table << " row " << row;
+  }
+  // The analog-modelling vocoder sits on the record at 336; its timbre row is pinned at 1.
+  EXPECT_EQ(Find(TABLEDESC_PROGEDITTESSEL, 0x3E01)->offset, 415);
+  EXPECT_EQ(Find(TABLEDESC_PROGEDITTESSEL, 0x3E01)->minValue, 1);
+  EXPECT_EQ(Find(TABLEDESC_PROGEDITTESSEL, 0x3E01)->maxValue, 1);
+  EXPECT_EQ(Find(TABLEDESC_COMBIPLAY, 0x2101)->maxValue, 16);
 }
 
 TEST(SoundModeTables, AudioInputsKeepTheirPageOrder) {
@@ -408,6 +448,24 @@ TEST(SoundModeTables, ToneAdjustBlocksFollowTheKnobAndSwitchLayout) {
     EXPECT_STREQ(t.rows[39].name, "ToneAdjOnValSW0");
     EXPECT_EQ(t.rows[39].offset, 33 + 4 * 7) << "one byte before the block layout's; never used";
   }
+}
+
+TEST(ProgramOscTable, ModeThreeSelectsTheAnalogModellingPart) {
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    const SProgramOscTable chosen = ProgramOscTable(std::uint8_t(byte));
+    const bool tessel = (byte & 7) == 3;
+    EXPECT_EQ(chosen.table, tessel ? &TABLEDESC_PROGEDITTESSEL : &TABLEDESC_PROGEDITPCM) << byte;
+    EXPECT_EQ(chosen.size, tessel ? 416u : 952u) << byte;
+    EXPECT_EQ(chosen.init[0] & 7, tessel ? 3 : 0) << byte;
+  }
+  // The two parts share only the name row and the oscillator mode.
+  std::set<std::int32_t> pcm;
+  for (unsigned i = 0; i < TABLEDESC_PROGEDITPCM.count; ++i) pcm.insert(TABLE_PROGEDITPCM[i].id);
+  std::set<std::int32_t> shared;
+  for (unsigned i = 0; i < TABLEDESC_PROGEDITTESSEL.count; ++i) {
+    if (pcm.count(TABLE_PROGEDITTESSEL[i].id) != 0) shared.insert(TABLE_PROGEDITTESSEL[i].id);
+  }
+  EXPECT_EQ(shared, (std::set<std::int32_t>{Id(0xFFFF0000), 0}));
 }
 
 TEST(ToneAdjustChoice, PicksTheTemplateRowOfTheAssignment) {
