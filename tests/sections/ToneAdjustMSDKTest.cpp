@@ -247,6 +247,12 @@ TEST_F(ToneAdjustMSDKTest, SelectIsSentAsGivenThenStored) {
   m_ta.PutParamIExForToneAdjustValue(SliderValueId(0), -1, kPutSend, SliderAssignId(0), eChgSourceEditor);
   EXPECT_EQ(m_host.m_midi.ParamChanges(), (std::vector<SParamChange>{{0, SliderValueId(0), -1}}));
   EXPECT_EQ(SliderValue(0), -1);
+  // Whatever the minimum is, writing it stores the program's own choice.
+  SetSlider(5, 42, 10);
+  m_ta.PutParamIExForToneAdjustValue(SliderValueId(0), 9, 0, SliderAssignId(0), eChgSourceEditor);
+  EXPECT_EQ(SliderValue(0), -1);
+  m_ta.PutParamIExForToneAdjustValue(SliderValueId(0), 10, 0, SliderAssignId(0), eChgSourceEditor);
+  EXPECT_EQ(SliderValue(0), 10);
 }
 
 TEST_F(ToneAdjustMSDKTest, ForcedMaxBypassesRangeAndLink) {
