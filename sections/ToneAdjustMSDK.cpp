@@ -97,8 +97,8 @@ void CToneAdjustSectionImpl::ReplaceStrConvForMSDKitName(PARAMDESC* desc, int se
 void CToneAdjustSectionImpl::SetupMinMaxForPCMToneAdjust(PARAMDESC* desc, int assignment) const {
   const int mode = GetOSCMode();
   const int stored = GetParamI_AvoidToCallISectionsPrepareParamDesc(desc->id);
-  const int osc2 = assignment >= 60 ? 1 : 0;
-  const int select = osc2 != 0 ? 60 : 40;
+  const int osc2 = assignment >= kToneAdjustOsc2Select ? 1 : 0;
+  const int select = osc2 != 0 ? kToneAdjustOsc2Select : kToneAdjustOsc1Select;
   int minimum = 0;
   int maximum = 0;
   int value = 0;

@@ -12,8 +12,8 @@ namespace Z6200 {
 namespace {
 
 constexpr int kFirstPCMOscValue = 38;
-constexpr int kPCMOsc1Select = 40;
-constexpr int kPCMOsc2Select = 60;
+constexpr int kPCMOsc1Select = kToneAdjustOsc1Select;
+constexpr int kPCMOsc2Select = kToneAdjustOsc2Select;
 constexpr int kTesselOsc1Wave = 35;     // assignments of a Tessel program
 constexpr int kTesselOsc1Mod = 36;
 constexpr int kTesselOsc1Control1 = 37;

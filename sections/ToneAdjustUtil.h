@@ -13,6 +13,11 @@ namespace Z6200 {
 inline constexpr int kOscModeDrums = 2;
 inline constexpr int kOscModeTessel = 3;
 
+// "[OSC1] MS/DKit Select" and "[OSC2] MS/DKit Select" of a PCM program; the oscillator's
+// "MS Bank", "Min #" and "Max #" follow at + 1, + 2, + 3.
+inline constexpr int kToneAdjustOsc1Select = 40;
+inline constexpr int kToneAdjustOsc2Select = 60;
+
 // Kinds of an assignment.
 enum eToneAdjustAssignType : int {
   eToneAdjustAssignNone = 0,
