@@ -88,8 +88,8 @@ TEST_F(ProgEditTesselTest, VTRXShowsItsWaveSelectInPlaceOfTheControls) {
   EXPECT_EQ(Flags(kVTRXSelect), 0u);
   OscSection().PutParamI(kVTRXSelect, 33);
   EXPECT_EQ(Val(kCtl2), 33);
-  EXPECT_TRUE(std::none_of(m_host.m_midi.ParamChanges().begin(), m_host.m_midi.ParamChanges().end(),
-                           [](const SParamChange& p) { return p.id == kVTRXSelect; }))
+  const auto sent = m_host.m_midi.ParamChanges();
+  EXPECT_TRUE(std::none_of(sent.begin(), sent.end(), [](const SParamChange& p) { return p.id == kVTRXSelect; }))
       << "the local row is never sent";
 }
 
