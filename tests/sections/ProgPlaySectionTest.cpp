@@ -12,7 +12,9 @@
 #include "FakeSectionHost.h"
 #include "FakeSoundSection.h"
 #include "ProcessState.h"
+#include "model/ExBank.h"
 #include "model/tables/InitImages.h"
+#include "sections/ProgEditSection.h"
 #include "sections/ProgPlaySection.h"
 
 namespace Z6200 {
@@ -259,11 +261,99 @@ TEST_F(ProgPlaySectionTest, RulesPostWhatDependsOnAChange) {
     m_play.OnParamChanged(c.id, eChgSourceEditor);
     EXPECT_EQ(Events(kSectionEventPropsChanged), c.expected) << std::hex << c.id;
   }
+  const SCase more[] = {
+      {0x5, {0x3, 0x4, -65533, -65532, -65531, -65530, -65529}},
+      {0x1701, {0x1702}},
+      {0x1806, {0x1804, 0x1805, 0x1807}},
+      {0x1900, {0x1901}},
+      {0x1907, {0x1908}},
+      {0x1A00, {0x1A0B, 0x1A0C, 0x1A0E, 0x1A0F, 0x1A10, 0x1A11, 0x1A12, 0x1A13, 0x1A14}},
+      {0x1B01, {0x1B02, 0x1B03}},
+      {0x1B08, {0x1B09, 0x1B0A}},
+      {0x1C29, {0x1C0B, 0x1C10, 0x1C24, 0x1C15, 0x1C1A}},
+      {0x1C2E, {0x1C0C, 0x1C11, 0x1C25, 0x1C16, 0x1C1B}},
+      {0x1C04, {0x1C05, 0x1C0A, 0x1C0F, 0x1C14, 0x1C19, 0x1C1E, 0x1C23, 0x1C28}},
+      {0x1C00, {0x1C01, 0x1C06, 0x1C2D, 0x1C29, 0x1C0B, 0x1C10, 0x1C15, 0x1C1A, 0x1C1F, 0x1C24}},
+  };
+  for (const SCase& c : more) {
+    m_host.m_dispatch.Clear();
+    m_play.OnParamChanged(c.id, eChgSourceEditor);
+    EXPECT_EQ(Events(kSectionEventPropsChanged), c.expected) << std::hex << c.id;
+  }
   m_host.m_dispatch.Clear();
   m_play.OnParamChanged(0x14, eChgSourceEditor);
   const auto inputs = Events(kSectionEventPropsChanged);
   ASSERT_EQ(inputs.size(), 54u);
   EXPECT_EQ(std::vector<long>(inputs.begin(), inputs.begin() + 3), (std::vector<long>{0x207, 0x208, 0x201}));
+}
+
+TEST_F(ProgPlaySectionTest, ConditionsBetweenRows) {
+  struct SCase {
+    int control, value, row;
+    std::uint32_t flags;
+  };
+  const SCase cases[] = {
+      {0xC, 1, 0xA, kParamFlagsLocked},     {0xC, 0, 0xA, 0},
+      {0x1701, 0, 0x1702, kParamFlagsLocked}, {0x1701, 1, 0x1702, 0},
+      {0x1706, 0, 0x1705, kParamFlagsLocked}, {0x1706, 1, 0x1707, 0},
+      {0x1902, 0, 0x1903, kParamFlagsLocked}, {0x1902, 1, 0x1903, 0},
+      {0x1B01, 1, 0x1B02, kParamFlagsLocked}, {0x1B01, 0, 0x1B02, 0},
+      {0x1B05, 1, 0x1B06, kParamFlagsLocked}, {0x1B05, 0, 0x1B07, kParamFlagsLocked},
+      {0x1B08, 1, 0x1B09, kParamFlagsLocked}, {0x1B08, 0, 0x1B0A, kParamFlagsLocked},
+  };
+  for (const SCase& c : cases) {
+    Force(c.control, c.value);
+    EXPECT_EQ(Flags(c.row), c.flags) << std::hex << c.control << "=" << std::dec << c.value << " row " << std::hex
+                                     << c.row;
+  }
+  // Oscillator-mode rows.
+  for (int mode : {0, 1, 2}) {
+    SetOscMode(mode);
+    EXPECT_EQ(Flags(0x16) == 0, mode == 1) << mode;
+    EXPECT_EQ(Flags(0x5) == 0, mode == 2) << mode;
+  }
+  SetOscMode(2);
+  Force(0x5, 1);
+  EXPECT_EQ(Flags(0x3), kParamFlagsLocked);
+  // The controller amount of oscillator 2 needs a Double program on both sides.
+  Force(0x1B01, 0);
+  SetOscMode(1);
+  m_edit.Set(0, 1);
+  EXPECT_EQ(Flags(0x1B03), 0u);
+  m_edit.Set(0, 0);
+  EXPECT_EQ(Flags(0x1B03), kParamFlagsLocked);
+  // Zone edges bound each other.
+  Force(0x1902, 1);
+  Force(0x1906, 90);
+  Force(0x1905, 20);
+  EXPECT_EQ(Desc(0x1905).maxValue, 90);
+  EXPECT_EQ(Desc(0x1906).minValue, 20);
+}
+
+// The edit and play sections wired as the remote synthesizer wires them.
+TEST_F(ProgPlaySectionTest, EditSectionReachesThePlaySection) {
+  CExBankList banks;
+  CProgEditSectionImpl edit;
+  CProgPlaySectionImpl play;
+  play.Init(&m_host, nullptr, &edit, m_image.data());
+  edit.Init(&m_host, nullptr, &play, m_image.data(), &banks);
+  play.OnReinitialized(nullptr);
+  edit.OnReinitialized(nullptr);
+  m_host.m_dispatch.Clear();
+
+  edit.Osc().PutParamI(0x0, 1);
+  std::vector<long> onPlay;
+  for (const auto& [id, param] : m_host.m_dispatch.PostedFor(&play)) {
+    if (id == kSectionEventPropsChanged) onPlay.push_back(param);
+  }
+  EXPECT_EQ(onPlay, (std::vector<long>{0x1A0B, 0x1B03, 0x5}));
+
+  // A slider assigned to an oscillator row follows its edits, and writes it back.
+  play.ToneAdjust().PutParamI(0x118, 45);
+  edit.Osc().PutParamI(0xC01, 33);
+  EXPECT_EQ(play.ToneAdjust().GetParamI(0x119), 33);
+  play.ToneAdjust().PutParamI(0x119, 12);
+  EXPECT_EQ(edit.Osc().GetParamI(0xC01), 12);
 }
 
 }  // namespace
