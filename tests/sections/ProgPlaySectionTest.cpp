@@ -13,6 +13,7 @@
 #include "FakeSoundSection.h"
 #include "ProcessState.h"
 #include "model/ExBank.h"
+#include "model/UserPatternName.h"
 #include "model/tables/InitImages.h"
 #include "sections/ProgEditSection.h"
 #include "sections/ProgPlaySection.h"
@@ -322,6 +323,17 @@ TEST_F(ProgPlaySectionTest, ConditionsBetweenRows) {
   EXPECT_EQ(Flags(0x1B03), 0u);
   m_edit.Set(0, 0);
   EXPECT_EQ(Flags(0x1B03), kParamFlagsLocked);
+  // Drum-track patterns: the preset names, or the user names once the link made them.
+  Force(0x1900, 0);
+  EXPECT_EQ(Desc(0x1901).maxValue, 671);
+  EXPECT_EQ(Desc(0x1901).ptype, 6);
+  Force(0x1900, 1);
+  const IStringConverter* plain = Desc(0x1901).converter;
+  CUserPatternName names[1000]{};
+  CUserPatternNameHolder::theInstance = names;
+  EXPECT_EQ(Desc(0x1901).maxValue, 999);
+  EXPECT_NE(Desc(0x1901).converter, plain);
+  CUserPatternNameHolder::theInstance = nullptr;
   // Zone edges bound each other.
   Force(0x1902, 1);
   Force(0x1906, 90);
