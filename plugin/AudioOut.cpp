@@ -163,9 +163,9 @@ bool CAudioOut::Open(const AudioDevKey* key)
         OpenDevice(device);
         return true;
     } catch (const std::exception& e) {
-        HfcDebugPrintf("%s\n", e.what());
+        HfcDebugPrintf("%s", e.what());
     } catch (...) {
-        HfcDebugPrintf("unknown exception\n");
+        HfcDebugPrintf("unknown exception");
     }
     Close();
     return false;
