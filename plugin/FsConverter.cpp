@@ -2,6 +2,138 @@
 
 #include <algorithm>
 
+namespace {
+
+using State = CFsConverter::State;
+constexpr uint32_t kRingSize = CFsConverter::kRingSize;
+// Well under the ring size less the longest phase, so a chunk never overwrites history in use.
+constexpr uint32_t kStoreChunk = 256;
+
+// Audio thread. The walk over input and output positions shared by every variant; kernel gives
+// the output sample for the newest history index w, the offset t after it and its phase p.
+template <class Kernel>
+inline __attribute__((always_inline)) int WalkPositions(State& s, const float* const* in, float* const* out,
+                                                        int frames, uint32_t shift, Kernel kernel)
+{
+    if (s.channels == 0) {
+        s.position = 0;
+        s.write = 0;
+        return 0;
+    }
+    const uint32_t q = s.oversampling;
+    const uint32_t total = uint32_t(frames) * q;
+    const uint32_t mask = s.ringMask;
+    uint32_t w = s.write;
+    uint32_t pos = s.position;
+    int produced = 0;
+    for (unsigned c = 0; c < s.channels; ++c) {
+        // Every channel starts from the same saved state, so all channels stay in step.
+        float* ring = s.rings[c].data();
+        const float* src = in[c];
+        float* dst = out[c];
+        // Input goes into the history a chunk ahead of its use: a wide load right behind a
+        // narrow store of the same bytes would stall on every output.
+        uint32_t stored = 0;
+        auto storeUpTo = [&](uint32_t needed) {
+            while (stored < needed) {
+                const uint32_t end = std::min(uint32_t(frames), stored + kStoreChunk);
+                for (; stored < end; ++stored) {
+                    const uint32_t slot = (s.write + stored + 1) & mask;
+                    ring[slot] = ring[slot + kRingSize] = src[stored];
+                }
+            }
+        };
+        w = s.write;
+        pos = s.position;
+        uint32_t consumed = 0;
+        produced = 0;
+        while (pos < total) {
+            while (consumed <= pos) {
+                ++w;
+                consumed += q;
+            }
+            storeUpTo(w - s.write);
+            const uint32_t t = q - consumed + pos;
+            dst[produced++] = kernel(ring, w, t, t >> shift);
+            pos += s.step;
+        }
+        while (consumed < total) {
+            ++w;
+            consumed += q;
+        }
+        storeUpTo(uint32_t(frames));
+    }
+    s.position = pos - total;
+    s.write = w;
+    return produced;
+}
+
+// Audio thread. The nearest phase alone.
+int WalkPhase(State& s, const float* const* in, float* const* out, int frames)
+{
+    const uint32_t length = s.phaseLength, mask = s.ringMask;
+    return WalkPositions(s, in, out, frames, 0, [&](const float* ring, uint32_t w, uint32_t, uint32_t p) {
+        const float* h0 = s.phases[p].data();
+        float s0 = 0.0f;
+        for (uint32_t k = 0; k < length; ++k)
+            s0 += h0[k] * ring[(w - k) & mask];
+        return s0;
+    });
+}
+
+// Audio thread. Two neighbouring phases in one pass, in single precision, blended by the
+// 14-bit fraction: the reference loop.
+int WalkInterpolateScalar(State& s, const float* const* in, float* const* out, int frames)
+{
+    const uint32_t length = s.phaseLength, mask = s.ringMask;
+    return WalkPositions(s, in, out, frames, 14, [&](const float* ring, uint32_t w, uint32_t t, uint32_t p) {
+        const float a = float(t & s.fractionMask) * s.fractionScale;
+        const float* h0 = s.phases[p].data();
+        const float* h1 = s.phases[p + 1].data();
+        float s0 = 0.0f, s1 = 0.0f;
+        for (uint32_t k = 0; k < length; ++k) {
+            const float x = ring[(w - k) & mask];
+            s0 += h0[k] * x;
+            s1 += h1[k] * x;
+        }
+        return a * s1 + (1.0f - a) * s0;
+    });
+}
+
+using V8 = float __attribute__((vector_size(32)));
+using V8i = int __attribute__((vector_size(32)));
+
+// Audio thread. The same in eight lanes over the reversed tables and the contiguous copy of the
+// history; it differs from the reference only by the order of rounding. Built for AVX2 and for
+// the baseline, picked when the library loads.
+__attribute__((target_clones("avx2", "default"))) int WalkInterpolateVector(State& s, const float* const* in,
+                                                                             float* const* out, int frames)
+{
+    const uint32_t padded = s.reversedLength, mask = s.ringMask;
+    return WalkPositions(s, in, out, frames, 14, [&](const float* ring, uint32_t w, uint32_t t, uint32_t p) {
+        const float a = float(t & s.fractionMask) * s.fractionScale;
+        const float* x = ring + (w & mask) + kRingSize + 1 - padded;
+        const float* h0 = s.reversed[p].data();
+        const float* h1 = s.reversed[p + 1].data();
+        V8 a0 = {}, a1 = {};
+        for (uint32_t k = 0; k < padded; k += 8) {
+            V8 vx, v0, v1;
+            __builtin_memcpy(&vx, x + k, sizeof vx);
+            __builtin_memcpy(&v0, h0 + k, sizeof v0);
+            __builtin_memcpy(&v1, h1 + k, sizeof v1);
+            a0 += v0 * vx;
+            a1 += v1 * vx;
+        }
+        V8 sum = a1 * a + a0 * (1.0f - a);
+        sum += __builtin_shuffle(sum, V8i{4, 5, 6, 7, 0, 1, 2, 3});
+        sum += __builtin_shuffle(sum, V8i{2, 3, 0, 1, 6, 7, 4, 5});
+        sum += __builtin_shuffle(sum, V8i{1, 0, 3, 2, 5, 4, 7, 6});
+        return sum[0];
+    });
+}
+
+}  // namespace
+
 CFsConverter::CFsConverter(unsigned channels, EDSPMODE mode) : m_mode(mode)
 {
     m_state.channels = std::min(channels, kMaxChannels);
@@ -24,6 +156,8 @@ void CFsConverter::SetFilterCoeffs(int taps, int inputRate, int cutoff, int over
 {
     for (auto& table : m_state.phases)
         std::vector<float>().swap(table);
+    for (auto& table : m_state.reversed)
+        std::vector<float>().swap(table);
     uint32_t factor = std::min<uint32_t>(uint32_t(oversampling), kMaxPhases - 1);
     m_state.oversampling = factor;
     m_state.step = uint32_t(step);
@@ -43,6 +177,13 @@ void CFsConverter::SetFilterCoeffs(int taps, int inputRate, int cutoff, int over
         for (uint32_t k = 0; k < length && p + k * factor < uint32_t(taps); ++k)
             table[k] = float(m_coeffs.GetFilterCoeff(int(p + k * factor)));
     }
+    const uint32_t padded = (length + 7) & ~7u;
+    m_state.reversedLength = padded;
+    for (uint32_t p = 0; factor && p <= factor; ++p) {
+        std::vector<float>& table = m_state.reversed[p];
+        table.assign(padded, 0.0f);
+        std::reverse_copy(m_state.phases[p].begin(), m_state.phases[p].end(), table.begin() + (padded - length));
+    }
     Reset();
 }
 
@@ -54,70 +195,24 @@ void CFsConverter::Reset()
     m_state.position = 0;
 }
 
-int CFsConverter::Process(const float* const* in, float* const* out, int frames) { return Walk<false>(in, out, frames); }
+int CFsConverter::Process(const float* const* in, float* const* out, int frames)
+{
+    return WalkFor<false>(in, out, frames);
+}
 
 template <bool Interpolate>
-int CFsConverter::Walk(const float* const* in, float* const* out, int frames)
+int CFsConverter::WalkFor(const float* const* in, float* const* out, int frames)
 {
-    State& s = m_state;
-    if (s.channels == 0) {
-        s.position = 0;
-        s.write = 0;
+    frames = std::max(frames, 0);
+    if (m_state.oversampling == 0 || m_state.phaseLength == 0) {
+        // Not designed yet: nothing useful to produce, and no tables to read.
         return 0;
     }
-    const uint32_t q = s.oversampling;
-    const uint32_t total = uint32_t(frames) * q;
-    const uint32_t mask = s.ringMask;
-    const uint32_t length = s.phaseLength;
-    const uint32_t shift = Interpolate ? 14 : 0;
-    uint32_t w = s.write;
-    uint32_t pos = s.position;
-    int produced = 0;
-    for (unsigned c = 0; c < s.channels; ++c) {
-        // Every channel starts from the same saved state, so all channels stay in step.
-        float* ring = s.rings[c].data();
-        const float* src = in[c];
-        float* dst = out[c];
-        w = s.write;
-        pos = s.position;
-        uint32_t consumed = 0;
-        produced = 0;
-        while (pos < total) {
-            while (consumed <= pos) {
-                ++w;
-                ring[w & mask] = *src++;
-                consumed += q;
-            }
-            const uint32_t t = q - consumed + pos;
-            const uint32_t p = t >> shift;
-            const float* h0 = length ? s.phases[p].data() : nullptr;
-            float s0 = 0.0f;
-            if constexpr (Interpolate) {
-                const float a = float(t & s.fractionMask) * s.fractionScale;
-                const float* h1 = length ? s.phases[p + 1].data() : nullptr;
-                float s1 = 0.0f;
-                for (uint32_t k = 0; k < length; ++k) {
-                    const float x = ring[(w - k) & mask];
-                    s0 += h0[k] * x;
-                    s1 += h1[k] * x;
-                }
-                dst[produced++] = a * s1 + (1.0f - a) * s0;
-            } else {
-                for (uint32_t k = 0; k < length; ++k)
-                    s0 += h0[k] * ring[(w - k) & mask];
-                dst[produced++] = s0;
-            }
-            pos += s.step;
-        }
-        while (consumed < total) {
-            ++w;
-            ring[w & mask] = *src++;
-            consumed += q;
-        }
-    }
-    s.position = pos - total;
-    s.write = w;
-    return produced;
+    if constexpr (!Interpolate)
+        return WalkPhase(m_state, in, out, frames);
+    if (m_mode != kDSPModeScalar)
+        return WalkInterpolateVector(m_state, in, out, frames);
+    return WalkInterpolateScalar(m_state, in, out, frames);
 }
 
 CFsCwInterpolation::CFsCwInterpolation(unsigned channels, EDSPMODE mode) : CFsConverter(channels, mode)
@@ -128,7 +223,7 @@ CFsCwInterpolation::CFsCwInterpolation(unsigned channels, EDSPMODE mode) : CFsCo
 
 int CFsCwInterpolation::Process(const float* const* in, float* const* out, int frames)
 {
-    return Walk<true>(in, out, frames);
+    return WalkFor<true>(in, out, frames);
 }
 
 void CFsCwInterpolation::Design(int taps, int inputRate, int cutoff, int oversampling)

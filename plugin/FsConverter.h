@@ -20,7 +20,13 @@ public:
     // The state between calls. Positions are unsigned 32-bit and wrap as such.
     struct State {
         std::array<std::vector<float>, kMaxPhases> phases;  // 0 to L hold P floats each
-        std::array<std::array<float, kRingSize>, kMaxChannels> rings;
+        // The same tables backwards, with zeros in front up to a multiple of 8: the vector loop
+        // then walks the history forwards.
+        std::array<std::vector<float>, kMaxPhases> reversed;
+        uint32_t reversedLength = 0;
+        // Each sample is stored twice, kRingSize apart, so that the newest P samples always lie
+        // side by side in the second half.
+        std::array<std::array<float, 2 * kRingSize>, kMaxChannels> rings;
         unsigned channels = 0;
         uint32_t write = 0;  // the newest sample sits at write & ringMask
         uint32_t position = 0;
@@ -54,9 +60,9 @@ public:
 protected:
     State m_state;
 
-    // Audio thread. The walk shared by both variants: Q position units per input sample.
+    // Audio thread. The scalar walk in mode 0, the vector loop otherwise.
     template <bool Interpolate>
-    int Walk(const float* const* in, float* const* out, int frames);
+    int WalkFor(const float* const* in, float* const* out, int frames);
 
 private:
     EDSPMODE m_mode;

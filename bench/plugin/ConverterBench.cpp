@@ -8,7 +8,7 @@
 #include <samplerate.h>
 #include <soxr.h>
 
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -64,16 +64,24 @@ double ThdN(const Convert& convert, double outRate = kOutRate)
     return 10 * std::log10(residual / signal);
 }
 
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 void Run(benchmark::State& state, const std::string& name, const Convert& convert)
 {
     std::vector<float> in = Sine(997, kBlock), out(kOutCapacity);
     long frames = 0;
-    auto start = std::chrono::steady_clock::now();
+    // Processor time of this thread: other work on a shared machine does not count.
+    double start = ThreadSeconds();
     for (auto _ : state) {
         benchmark::DoNotOptimize(convert(in.data(), out.data()));
         frames += kBlock;
     }
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double seconds = ThreadSeconds() - start;
     g_framesPerSecond[name] = double(frames) / seconds;
     state.counters["frames/s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
 }
@@ -81,7 +89,7 @@ void Run(benchmark::State& state, const std::string& name, const Convert& conver
 void BM_Ours(benchmark::State& state)
 {
     auto make = [] {
-        auto conv = std::make_shared<Z6200::COPBFWFsConverter>(1, kDSPModeScalar);
+        auto conv = std::make_shared<Z6200::COPBFWFsConverter>(1, kDSPModeVector2);
         conv->SetFilterCoeffs(Z6200::COPBFWFsConverter::kSend, int(kInRate), false);
         return Convert([conv](const float* in, float* out) {
             const float* src[] = {in};
@@ -91,7 +99,7 @@ void BM_Ours(benchmark::State& state)
     };
     Run(state, "ours", make());
     // The truncated 14-bit step sets the true output rate.
-    Z6200::COPBFWFsConverter probe(1, kDSPModeScalar);
+    Z6200::COPBFWFsConverter probe(1, kDSPModeVector2);
     probe.SetFilterCoeffs(Z6200::COPBFWFsConverter::kSend, int(kInRate), false);
     state.counters["THD+N dB"] = ThdN(make(), kInRate * probe.GetState().oversampling / probe.GetState().step);
 }

@@ -268,3 +268,36 @@ TEST(FsConverterSound, SineKeepsItsLevelAndStaysCleanUpToFifteenKilohertz)
         }
     }
 }
+
+TEST(FsConverterProcess, VectorLoopStaysWithinAMillionthOfTheScalarLoop)
+{
+    struct Row {
+        int direction;
+        int hostRate;
+        bool light;
+    } rows[] = {{COPBFWFsConverter::kSend, 44100, false},
+                {COPBFWFsConverter::kReturn, 44100, false},
+                {COPBFWFsConverter::kSend, 96000, false},
+                {COPBFWFsConverter::kSend, 192000, false},
+                {COPBFWFsConverter::kSend, 44100, true}};
+    for (const Row& row : rows) {
+        COPBFWFsConverter scalar(1, kDSPModeScalar), vector(1, kDSPModeVector2);
+        scalar.SetFilterCoeffs(row.direction, row.hostRate, row.light);
+        vector.SetFilterCoeffs(row.direction, row.hostRate, row.light);
+        std::vector<float> in(997), a(4000), b(4000);
+        uint32_t seed = 1;
+        for (int block = 0; block < 20; ++block) {
+            for (float& x : in) {
+                seed = seed * 1664525u + 1013904223u;
+                x = float(int32_t(seed)) / 2147483648.0f;
+            }
+            const float* src[] = {in.data()};
+            float* da[] = {a.data()};
+            float* db[] = {b.data()};
+            int n = scalar.Process(src, da, int(in.size()));
+            ASSERT_EQ(vector.Process(src, db, int(in.size())), n);
+            for (int i = 0; i < n; ++i)
+                ASSERT_NEAR(a[size_t(i)], b[size_t(i)], 1e-6) << row.hostRate << " block " << block;
+        }
+    }
+}
