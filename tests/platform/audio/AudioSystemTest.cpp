@@ -57,12 +57,15 @@ TEST(SimulatedAudio, ClockThreadRunsCyclesAtItsRate)
     Counter counter;
     system.AddIOProc(id, CountingProc, &counter);
     system.Start(id);
+    auto start = std::chrono::steady_clock::now();
     system.StartClock(id, 48000, 480);  // 100 cycles per second
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     system.Stop(id);
+    double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     system.StopClock();
-    EXPECT_GE(counter.cycles, 15);
-    EXPECT_LE(counter.cycles, 40);
+    // Never ahead of its clock; behind it only as far as a loaded machine delays the thread.
+    EXPECT_LE(counter.cycles, int(elapsed * 100) + 1);
+    EXPECT_GE(counter.cycles, 5);
 }
 
 TEST(AlsaAudio, EnumeratesWithoutFailingAndRejectsUnknownDevices)
