@@ -41,7 +41,7 @@ public:
     ~COPBFWFsConvertManager() override;
 
     // Host audio thread. Never waits or allocates.
-    void processReplacing(float** inputs, float** outputs, int frames);
+    void processReplacing(float** inputs, float** outputs, int frames) override;
     // Main or host thread (not the audio thread). Redesigns the converters off the audio thread
     // when the rate changed, then restarts synchronisation.
     void prepareToPlay(double sampleRate, int blockSize) override;
@@ -52,11 +52,11 @@ public:
     // Main thread.
     void DisableFsConv() override;
     // Main thread. 0 "Low", 1 "High"; other values change nothing.
-    void setCpuLoad(int load);
+    void setCpuLoad(int load) override;
     // Main thread.
-    int getLatency();
+    int getLatency() override;
     // Main thread. Reports frames plus the device's input latency to the synthesizer and the host.
-    void UpdateLatency(int frames);
+    void UpdateLatency(int frames) override;
     // Main thread. Runs a latency report that the device I/O thread asked for.
     void ServiceMainThread();
     // Any thread.

@@ -45,6 +45,7 @@ Z62Vst::~Z62Vst()
 
 bool Z62Vst::Initialize()
 {
+    m_bypass = false;
     m_midiOutToDaw = false;
     if (!m_atomicInstance.Validate() || !m_parts.InitializeCaches())
         return false;
@@ -60,8 +61,14 @@ bool Z62Vst::Initialize()
     programsAreChunks();
     setUniqueID(m_identity.uniqueId);
 
+    m_pMasterFifo = std::make_unique<CMidiFifo>(kMidiFifoSize);
+    m_pGUIFifo = std::make_unique<CMidiFifo>(kMidiFifoSize);
+    m_pTargetFifo = std::make_unique<CMidiFifo>(kMidiFifoSize);
     for (int entry = 0; entry < kNumBankSelects; ++entry)
         ResetBankSelect(entry);
+    for (auto& row : m_noteCounters)
+        for (auto& counter : row)
+            counter.store(0, std::memory_order_relaxed);
 
     // The message thread is this plug-in's main thread: the remote synthesizer, the dispatcher
     // and the editor are made, used and deleted there.
@@ -70,6 +77,7 @@ bool Z62Vst::Initialize()
     RunOnMessageThread([&] {
         m_pRemoteSynth = m_parts.CreateRemoteSynth(this);
         if (m_pRemoteSynth) {
+            m_pModel.reset(m_parts.CreateSynthModel(m_pRemoteSynth));
             m_pRemoteSynth->AdviseSink(this);
             m_pRemoteSynth->SetRTMIDISink(this);
         }
@@ -91,7 +99,30 @@ bool Z62Vst::Initialize()
         if (result && m_pDisp)
             m_pDisp->NotifyEvent(this, kEventConnect, 0, true);
     });
+    // The worker starts once the synthesizer and the editor it talks to exist, so it never reads
+    // them while the message thread makes them.
+    StartWorker();
     return result;
+}
+
+void Z62Vst::StartWorker()
+{
+    if (!m_workerEvent.Create())
+        return;
+    m_workerEvent.Reset();
+    m_workerRun = true;
+    if (!m_workerThread.Run(this))
+        m_workerRun = false;
+}
+
+void Z62Vst::StopWorker()
+{
+    m_workerRun = false;
+    m_workerEvent.Set();
+    if (m_workerThread.HasThread())
+        m_workerThread.Join();
+    // The event itself lives as long as the object: a late wake from another thread finds it
+    // intact and merely wakes nobody.
 }
 
 namespace {
@@ -125,6 +156,8 @@ void Z62Vst::Uninitialize()
             }
         });
     });
+    // Nothing feeds the synthesizer fifo any more; the worker stops before what it uses goes.
+    Guarded([&] { StopWorker(); });
     // A close that arrives during a modal run is handed over into that run. Disconnecting ends
     // the transfer, and the rest waits until its caller has unwound, so nothing is deleted
     // under it.
@@ -147,6 +180,7 @@ void Z62Vst::Uninitialize()
                 // The device stopped with Disconnect; the stream goes before the remote
                 // synthesizer whose audio link it reads.
                 Guarded([&] { ReleaseStream(); });
+                Guarded([&] { m_pModel.reset(); });
                 Guarded([&] {
                     delete m_pRemoteSynth;
                     m_pRemoteSynth = nullptr;
@@ -159,6 +193,9 @@ void Z62Vst::Uninitialize()
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     Guarded([&] { m_messageThread.reset(); });
+    m_pMasterFifo.reset();
+    m_pGUIFifo.reset();
+    m_pTargetFifo.reset();
     Guarded([&] { m_parts.UninitializeCaches(); });
     m_bInitialised = false;
 }
@@ -286,4 +323,11 @@ void Z62Vst::SetBankSelect(int entry, SBankSelect value)
         return;
     m_bankSelect[entry].msb.store(value.msb, std::memory_order_relaxed);
     m_bankSelect[entry].lsb.store(value.lsb, std::memory_order_relaxed);
+}
+
+void Z62Vst::StoreBankSelect(int entry, uint8_t controller, uint8_t value)
+{
+    if (entry < 0 || entry >= kNumBankSelects)
+        return;
+    (controller == 0 ? m_bankSelect[entry].msb : m_bankSelect[entry].lsb).store(value, std::memory_order_relaxed);
 }

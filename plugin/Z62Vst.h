@@ -6,12 +6,17 @@
 // Threads: the host's thread creates, initialises and closes the object and calls the
 // dispatcher; dispatcher opcodes that touch the model are handed to the message thread and
 // waited for (the audio calls never wait for it); notifications and dispatcher events run on
-// the message thread.
+// the message thread. MIDI crosses threads only through three fifos that a worker thread of its
+// own empties: host MIDI (audio thread), editor MIDI (message thread) and synthesizer MIDI (MIDI
+// read thread).
 
 #include "platform/AsyncDispatch.h"
 #include "platform/MessageThread.h"
+#include "platform/XEvent.h"
+#include "platform/XThread.h"
 #include "plugin/AudioEffectX.h"
 #include "plugin/CAtomicInstance.h"
+#include "plugin/CMidiFifo.h"
 #include "plugin/Z62VstIdentity.h"
 #include "plugin/Z62VstParts.h"
 #include "remote/IRemoteSynth.h"
@@ -21,14 +26,22 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
-class Z62Vst : public AudioEffectX,
+class Z62Vst : public IXThreadProc,
+               public AudioEffectX,
                public Z6200::IRemoteSynthSink,
                public Z6200::IRTMIDISink,
                public IAsyncDispatchHandler {
 public:
     static constexpr int32_t kNumPrograms = 128;
     static constexpr int32_t kNumParams = 16;
+    static constexpr int32_t kMidiFifoSize = 1024;
+    static constexpr int kNumNoteRows = 17;
+    // Until the option board reports one, the initial delay assumed with a device.
+    static constexpr int32_t kDefaultLatency = 1800;
+    // The setup's latency display text.
+    static constexpr int kSetupAudioLatency = int(0x8000B600u);
     // Main-thread events the object posts to itself.
     static constexpr long kEventConnect = 1;
     static constexpr long kEventCreateStream = 2;
@@ -60,6 +73,69 @@ public:
     int32_t getPlugCategory() override;
     bool getInputProperties(int32_t index, VstPinProperties* properties) override;
     bool getOutputProperties(int32_t index, VstPinProperties* properties) override;
+
+    // Host automation: the automation section's 16 parameters. Host's main or audio thread.
+    void setParameter(int32_t index, float value) override;
+    // Host's main or audio thread.
+    float getParameter(int32_t index) override;
+    // Message thread (the texts below).
+    void getParameterLabel(int32_t index, char* text) override;
+    void getParameterDisplay(int32_t index, char* text) override;
+    void getParameterName(int32_t index, char* text) override;
+
+    // Programs: the 128 sounds of the current bank. Message thread.
+    int32_t getProgram() override;
+    void setProgram(int32_t program) override;
+    void setProgramName(char*) override {}
+    void getProgramName(char* text) override;
+    bool getProgramNameIndexed(int32_t category, int32_t index, char* text) override;
+
+    // Chunks through the remote synthesizer's streams. Message thread.
+    int32_t getChunk(void** data, bool isPreset) override;
+    int32_t setChunk(void* data, int32_t byteSize, bool isPreset) override;
+
+    // Host audio thread. Queues the block's MIDI for the worker and stamps the block.
+    int32_t processEvents(VstEvents* events) override;
+    // Host audio thread (the accumulating call of old hosts): stamps the block only.
+    void process(float** inputs, float** outputs, int32_t frames) override;
+    // Host audio thread. The stream's block, or silence without a stream.
+    void processReplacing(float** inputs, float** outputs, int32_t frames) override;
+    // Host's thread. Blocks MIDI in every direction; the audio is not bypassed (answers false).
+    bool setBypass(bool bypass) override;
+    bool IsBypassed() const { return m_bypass.load(std::memory_order_relaxed); }
+    // Host's thread; resume also from the option-board device after a buffer change.
+    void suspend() override;
+    void resume() override;
+    void setSampleRate(float sampleRate) override;
+    void setBlockSizeAndSampleRate(int32_t blockSize, float sampleRate) override;
+    // Host's or message thread. Reports the initial delay to the host.
+    void setLatency();
+    // Message or host thread (through the remote synthesizer's audio link).
+    virtual void setCpuLoad(int load);
+    // Any thread. The current host block's time in microseconds, whole milliseconds.
+    int64_t GetBlockTimeStamp() const { return m_blockTimeStamp.load(std::memory_order_relaxed); }
+
+    // MIDI into the fifos; each returns at once (a full fifo drops the message).
+    // Message thread: MIDI the user plays in the editor.
+    void MidiInFromGUI(uint8_t status, uint8_t data1, uint8_t data2);
+    // MIDI read thread: synthesizer MIDI for the host, while MIDI out to the host is on.
+    void MidiInFromTarget(uint8_t status, uint8_t data1, uint8_t data2);
+    // Host audio thread. Does not wake the worker (nothing calls it; processEvents fills the fifo).
+    void MidiInFromMaster(uint8_t status, uint8_t data1, uint8_t data2, uint32_t time);
+
+    // Sounding notes: note-ons minus note-offs per channel row (0 to 16) and note. Any thread.
+    void NoteOn(int channel, int note, int velocity, int64_t time);
+    void NoteOff(int channel, int note, int64_t time);
+    // The sum over the rows whose bit is set in channelMask.
+    int GetNoteInfo(int note, uint32_t channelMask) const;
+
+    // MIDI worker thread: waits for the wake event, then empties the three fifos.
+    void* ThreadProc() override;
+    // MIDI worker thread. One pass over a fifo; each answers the entries it removed. A channel of
+    // 0 or more replaces every message's channel, -1 keeps it.
+    int MidiProcFromMaster(CMidiFifo* fifo, int channel);
+    int MidiProcFromGUI(CMidiFifo* fifo, int channel);
+    int MidiProcFromTarget(CMidiFifo* fifo, int channel);
 
     int GetNumInputs() const { return m_effect.numInputs; }
     int GetNumOutputs() const { return m_effect.numOutputs; }
@@ -99,8 +175,8 @@ public:
     void OnRemoteSynthPLEXAUserGEChanged(Z6200::IRemoteSynth*, int) override {}
     void OnRemoteSynthPCMVersionChanged(Z6200::IRemoteSynth*, int) override {}
 
-    // MIDI read thread. Synthesizer MIDI is not passed on to the host yet.
-    void OnRTMIDIIn(int64_t, const void*, unsigned) override {}
+    // MIDI read thread. Counts notes, passes the message to the host and the editor.
+    void OnRTMIDIIn(int64_t time, const void* bytes, unsigned length) override;
     // Message thread.
     void SetMIDIOUTtoDAW(bool on) override { m_midiOutToDaw.store(on, std::memory_order_relaxed); }
     // Message thread.
@@ -111,7 +187,7 @@ public:
     // Message thread. Event 1 connects, event 2 creates the option-board stream.
     void OnAsyncEvent(long eventId, long param) override;
 
-    // Message thread. The remote synthesizer's mode (low byte), and a mode switch.
+    // Any thread: the remote synthesizer's mode (low byte). Message thread: a mode switch.
     int GetMode() const;
     void SetMode(int mode);
 
@@ -125,6 +201,9 @@ public:
     SBankSelect GetBankSelect(int entry) const;
     // Any thread; entries outside 0 to 15 are ignored.
     void SetBankSelect(int entry, SBankSelect value);
+    // MIDI worker thread. Stores a bank-select controller value (0 the MSB, 32 the LSB) alone,
+    // so that a reset of the other byte on the message thread is kept.
+    void StoreBankSelect(int entry, uint8_t controller, uint8_t value);
 
     bool GetMIDIOUTtoDAW() const { return m_midiOutToDaw.load(std::memory_order_relaxed); }
     bool IsInitialised() const { return m_bInitialised; }
@@ -135,11 +214,31 @@ private:
     void CreateStream();
     void ReleaseStream();
     bool NeedsMessageThread(int32_t opcode) const;
+    void StartWorker();
+    void StopWorker();
+    // MIDI worker thread. Sends one message to the synthesizer and echoes it to the editor.
+    void ForwardMidi(int64_t time, const tagMidiData& message, int channel, int source);
+    // MIDI worker thread. Selects the sound of a host program change on the global channel.
+    void SelectSoundFromProgramChange(int program);
+    // MIDI worker thread. Selects the sounds of the sequencer tracks listening on channel.
+    void SelectTrackSoundsFromProgramChange(int channel, int program);
+    // Any thread. Adds delta to a note counter; rows and notes out of range are ignored.
+    void CountNote(int row, int note, int delta);
+    // Any thread. Counts a note-on or note-off message in row; other messages count nothing.
+    void CountNoteMessage(int row, uint8_t status, uint8_t data1, uint8_t data2);
+    // MIDI worker or MIDI read thread. Hands a message to the editor's own MIDI queue.
+    void Echo(uint8_t status, uint8_t data1, uint8_t data2);
+    std::vector<uint8_t>& ChunkBuffer(bool isPreset) { return isPreset ? m_presetChunk : m_bankChunk; }
+    // Message thread. Program changes and chunk loads wait while the sequencer plays a song.
+    bool SongRunsInSequencer();
 
     IZ62VstParts& m_parts;
     const SZ62VstIdentity& m_identity;
+    std::vector<uint8_t> m_presetChunk;
+    std::vector<uint8_t> m_bankChunk;
     bool m_bInst = false;
     bool m_bInitialised = false;
+    std::atomic<bool> m_bypass{false};
     std::atomic<bool> m_midiOutToDaw{false};
     std::atomic<int> m_audioOutCh{-1};
     CAtomicInstance m_atomicInstance;
@@ -147,6 +246,13 @@ private:
     Z6200::IRemoteSynth* m_pRemoteSynth = nullptr;
     IAsyncDispatch* m_pDisp = nullptr;
     IZ62VstEditor* m_pEditor = nullptr;  // the base classes own it as their editor
+    std::unique_ptr<IZ62VstSynthModel> m_pModel;
+    // Written by the audio thread, read by the worker.
+    std::atomic<int64_t> m_blockTimeStamp{0};
+    std::unique_ptr<CMidiFifo> m_pMasterFifo;
+    std::unique_ptr<CMidiFifo> m_pGUIFifo;
+    std::unique_ptr<CMidiFifo> m_pTargetFifo;
+    std::atomic<int32_t> m_noteCounters[kNumNoteRows][128] = {};
     struct SAtomicBankSelect {
         std::atomic<uint8_t> msb{0};
         std::atomic<uint8_t> lsb{0};
@@ -154,12 +260,20 @@ private:
     SAtomicBankSelect m_bankSelect[kNumBankSelects];
     // Written once on the message thread after the stream is made; read by the audio thread.
     std::atomic<IOPBFWFsConvertManager*> m_pStream{nullptr};
-    float m_pendingSampleRate = 0;
+    std::atomic<float> m_pendingSampleRate{0};
+    // The base's rate for the worker, which must not read the host's plain copy.
+    std::atomic<float> m_midiSampleRate{44100.f};
+    XEvent m_workerEvent;
+    XThread m_workerThread;
+    std::atomic<bool> m_workerRun{false};
+    std::atomic<int32_t> m_reportedLatency{0};
     bool m_hostIsStandalone = false;
     bool m_hostIsAUWrapper = false;
     bool m_hostIsRTASWrapper = false;
     bool m_hostChecked = false;
+    int32_t m_setChunkSkipCount = 0;
     int32_t m_setChunkBaseCount = 0;
+    int32_t m_getChunkSkipCount = 0;
     int32_t m_getChunkBaseCount = 0;
 };
 

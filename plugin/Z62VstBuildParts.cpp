@@ -12,6 +12,12 @@ public:
     Z6200::IRemoteSynth* CreateRemoteSynth(AudioEffect*) override { return nullptr; }
     IZ62VstEditor* CreateEditor(AudioEffect*, Z6200::IRemoteSynth*) override { return nullptr; }
     IOPBFWFsConvertManager* CreateStream(const SOPBFWStreamParams&) override { return nullptr; }
+    IZ62VstSynthModel* CreateSynthModel(Z6200::IRemoteSynth*) override { return nullptr; }
+    void GetDeviceLatencies(long* input, long* output) override
+    {
+        *input = 0;
+        *output = 0;
+    }
 };
 
 }  // namespace

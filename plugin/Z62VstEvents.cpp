@@ -48,7 +48,8 @@ void Z62Vst::CreateStream()
         if (!stream)
             return;
         m_pStream.store(stream);
-        float rate = m_pendingSampleRate != 0 ? m_pendingSampleRate : getSampleRate();
+        float pending = m_pendingSampleRate.load();
+        float rate = pending != 0 ? pending : getSampleRate();
         if (m_pRemoteSynth) {
             m_pRemoteSynth->SetCpuLoad();
             m_pRemoteSynth->SetLatency();

@@ -5,6 +5,7 @@
 // by value.
 
 #include <cstdint>
+#include <iosfwd>
 #include <vector>
 
 namespace Z6200 {
@@ -14,9 +15,13 @@ struct SOUNDINDEX;
 struct EXTCTLSTATE;
 // The synthesizer's mode byte: 0 and 1 combination, 2 and 3 program, 4 sequencer, higher global.
 enum eMode : int;
-// Program bank numbers (remote/RemoteImage.h) and the origin of a change (the model's).
+// Program bank numbers (remote/RemoteImage.h) and the origin of a change (the model's; 4 the
+// editor's own MIDI, 6 the host's MIDI).
 enum eBankID : std::int32_t;
 enum eChgSource : std::int32_t;
+// Stream types: 2 the bank chunk, 8 the current program, 9 the current combination, 10 the
+// current song.
+enum FTYPE : std::int32_t;
 // Records of the transport, passed by pointer only.
 struct MODEANDSTATE;
 struct SMSDSBankDumpInfo;
@@ -131,6 +136,28 @@ public:
     virtual bool SetLatency() = 0;
     // Main thread. Applies the setup's processor-load setting to the audio link.
     virtual void SetCpuLoad() = 0;
+
+    // Any thread. The synthesizer's global MIDI channel, 0 to 15.
+    virtual int GetGlobalChannel() const = 0;
+    // Any thread. The sound mode behind the current mode: 0 combination, 2 program, 4 sequencer.
+    virtual eMode GetSoundMode() const = 0;
+    // Any thread (the plug-in's MIDI worker). Sends a short message at the given time in
+    // microseconds; false while a bulk transfer holds the MIDI link.
+    virtual bool RTMIDIOut(std::int64_t time, const void* bytes, unsigned length, eChgSource source) = 0;
+    // Any thread. Mode 4: the MIDI channel of the multi setup's track; other modes: the global channel.
+    virtual int GetCurTimbreMIDICh(int mode, int track) = 0;
+    // Any thread. Mode 4 only: sets the track's program, keeping its bank, and sends it.
+    virtual void PutCurTimbreSound(int mode, int track, int sound) = 0;
+    // Main thread. Loads a chunk from the host into the data image.
+    virtual void LoadStreamFromHost(std::istream& stream, bool preset, bool hostWrapper) = 0;
+    // Main thread. Writes the state of the given stream type.
+    virtual bool SaveStream(std::ostream& stream, FTYPE type, unsigned index) = 0;
+    // Main or host thread. Sets the latency display text of the setup.
+    virtual void DispLatency(const char* text) = 0;
+    // Main or host thread. Stores the latency display text in the preferences.
+    virtual void SaveLatency() = 0;
+    // Any thread. The synthesizer's sequencer is playing.
+    virtual bool GetSongRunning() = 0;
 };
 
 }  // namespace Z6200

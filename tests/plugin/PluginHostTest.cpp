@@ -126,9 +126,22 @@ TEST_P(OurBuilds, IdentityAndBaseOpcodesThroughTheEntry)
     EXPECT_EQ(host.CanDo("receiveVstTimeInfo"), 1);
     EXPECT_EQ(host.CanDo("sendVstTimeInfo"), 0);
     EXPECT_EQ(host.Dispatch(effEditOpen), 0) << "no editor yet";
-    EXPECT_EQ(host.SendMidi({{0x90, 60, 100}, {0x80, 60, 0}}), 0);
+    EXPECT_EQ(host.SendMidi({{0x90, 60, 100}, {0x80, 60, 0}}), 1);
     host.Process(4, 128);
     host.Close();
+}
+
+TEST_P(OurBuilds, SilentWithoutAStreamAtEveryBlockSize)
+{
+    CVstTestHost host;
+    ASSERT_TRUE(host.Load(GetParam().path));
+    ASSERT_NE(host.Open(), nullptr);
+    for (int32_t frames : {1, 2, 3, 64, 441, 1024, 4097, 8192}) {
+        std::vector<float> out = host.Process(2, frames);  // the host fills its outputs with 1.0 first
+        ASSERT_EQ(out.size(), size_t(frames) * size_t(GetParam().outputs));
+        for (float sample : out)
+            ASSERT_EQ(sample, 0.f) << frames;
+    }
 }
 
 TEST_P(OurBuilds, HundredOpenCloseCycles)

@@ -1,8 +1,7 @@
 // The plug-in object in process, with fake parts: entry refusals, identity answers of both
 // builds, host detection, start-up and shutdown orders and threads, and the main-thread events.
 
-#include "FakeParts.h"
-#include "PrivateLockFolder.h"
+#include "PluginFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,43 +12,6 @@
 namespace {
 
 using Names = std::vector<std::string>;
-
-// Closes the plug-in the way a host does (through the record) unless the test did.
-struct PluginCloser {
-    void operator()(AEffect* e) const
-    {
-        if (e)
-            e->dispatcher(e, effClose, 0, 0, nullptr, 0);
-    }
-};
-using PluginPtr = std::unique_ptr<AEffect, PluginCloser>;
-
-Z62Vst* ObjectOf(AEffect* e) { return static_cast<Z62Vst*>(static_cast<AudioEffect*>(e->object)); }
-
-class PluginObject : public ::testing::Test {
-protected:
-    PluginObject() { FakeVstHost::current = &host; }
-    ~PluginObject() override { FakeVstHost::current = nullptr; }
-
-    PluginPtr Open(const SZ62VstIdentity& identity = kJ7EditorIdentity)
-    {
-        return PluginPtr(Z62VstPluginMain(&FakeVstHost::Callback, identity, parts));
-    }
-    // Waits until everything posted to the message thread so far has run.
-    static void Settle(AEffect* e)
-    {
-        ObjectOf(e)->RunOnMessageThread([] {});
-    }
-    std::string Text(AEffect* e, int32_t opcode)
-    {
-        char buffer[256] = {};
-        e->dispatcher(e, opcode, 0, 0, buffer, 0);
-        return buffer;
-    }
-
-    FakeVstHost host;
-    FakeParts parts;
-};
 
 TEST_F(PluginObject, EntryRefusesWithoutAUsableHost)
 {
@@ -328,29 +290,13 @@ TEST_F(PluginObject, ConnectGetsTheStandaloneFlagAndAFailureIsOneLine)
     EXPECT_NE(std::find(names.begin(), names.end(), "Connect 11"), names.end());
 }
 
-class PluginEvents : public PluginObject {
+class PluginEvents : public OpenPluginObject {
 protected:
     void SetUp() override
     {
-        plugin = Open();
-        ASSERT_NE(plugin, nullptr);
-        object = ObjectOf(plugin.get());
-        Settle(plugin.get());
+        OpenPluginObject::SetUp();
         parts.log.Clear();
     }
-    // Delivers a notification the way the remote synthesizer does: on the message thread.
-    void Notify(const std::function<void(Z6200::IRemoteSynthSink*, Z6200::IRemoteSynth*)>& call)
-    {
-        object->RunOnMessageThread([&] { call(parts.synth->sink, parts.synth); });
-        Settle(plugin.get());
-    }
-    void AudioConnects()
-    {
-        Notify([](auto* sink, auto* synth) { sink->OnRemoteSynthAudioConnectionStateChanged(synth, true); });
-    }
-
-    PluginPtr plugin;
-    Z62Vst* object = nullptr;
 };
 
 TEST_F(PluginEvents, AudioConnectionMakesOneStreamAtTheHostRate)

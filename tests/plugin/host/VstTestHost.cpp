@@ -72,6 +72,13 @@ bool CVstTestHost::Load(const std::string& path, std::string* error)
     return false;
 }
 
+void CVstTestHost::Use(Entry entry, const std::string& name)
+{
+    Unload();
+    m_entry = entry;
+    m_entryName = name;
+}
+
 AEffect* CVstTestHost::Open()
 {
     if (!m_entry || m_effect)

@@ -37,8 +37,12 @@ public:
     CVstTestHost(const CVstTestHost&) = delete;
     CVstTestHost& operator=(const CVstTestHost&) = delete;
 
+    using Entry = AEffect* (*)(audioMasterCallback);
+
     // dlopen and look up the entry: "VSTPluginMain", else "main". False with a reason otherwise.
     bool Load(const std::string& path, std::string* error = nullptr);
+    // Uses an entry linked into the test program itself, as if loaded (a plug-in with fake parts).
+    void Use(Entry entry, const std::string& name);
     const std::string& EntryName() const { return m_entryName; }
     // Calls the entry; on success sends open, the sample rate and the block size. Null when the
     // plug-in refused (the entry answered null) or nothing is loaded.
@@ -72,7 +76,6 @@ private:
 
     Options m_options;
     void* m_library = nullptr;
-    using Entry = AEffect* (*)(audioMasterCallback);
     Entry m_entry = nullptr;
     std::string m_entryName;
     AEffect* m_effect = nullptr;
