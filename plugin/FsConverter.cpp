@@ -104,10 +104,9 @@ using V8 = float __attribute__((vector_size(32)));
 using V8i = int __attribute__((vector_size(32)));
 
 // Audio thread. The same in eight lanes over the reversed tables and the contiguous copy of the
-// history; it differs from the reference only by the order of rounding. Built for AVX2 and for
-// the baseline, picked when the library loads.
-__attribute__((target_clones("avx2", "default"))) int WalkInterpolateVector(State& s, const float* const* in,
-                                                                             float* const* out, int frames)
+// history; it differs from the reference only by the order of rounding.
+inline __attribute__((always_inline)) int WalkInterpolateVector(State& s, const float* const* in,
+                                                                float* const* out, int frames)
 {
     const uint32_t padded = s.reversedLength, mask = s.ringMask;
     return WalkPositions(s, in, out, frames, 14, [&](const float* ring, uint32_t w, uint32_t t, uint32_t p) {
@@ -132,10 +131,25 @@ __attribute__((target_clones("avx2", "default"))) int WalkInterpolateVector(Stat
     });
 }
 
+// Built twice, for AVX2 and for the baseline; the converter picks one when it is made. (Not an
+// ifunc: its resolver would run before a sanitizer's runtime is up.)
+__attribute__((target("avx2"))) int WalkInterpolateAvx2(State& s, const float* const* in, float* const* out,
+                                                        int frames)
+{
+    return WalkInterpolateVector(s, in, out, frames);
+}
+
+int WalkInterpolateBaseline(State& s, const float* const* in, float* const* out, int frames)
+{
+    return WalkInterpolateVector(s, in, out, frames);
+}
+
 }  // namespace
 
 CFsConverter::CFsConverter(unsigned channels, EDSPMODE mode) : m_mode(mode)
 {
+    __builtin_cpu_init();
+    m_avx2 = __builtin_cpu_supports("avx2");
     m_state.channels = std::min(channels, kMaxChannels);
     for (auto& ring : m_state.rings)
         ring.fill(0.0f);
@@ -211,7 +225,7 @@ int CFsConverter::WalkFor(const float* const* in, float* const* out, int frames)
     if constexpr (!Interpolate)
         return WalkPhase(m_state, in, out, frames);
     if (m_mode != kDSPModeScalar)
-        return WalkInterpolateVector(m_state, in, out, frames);
+        return m_avx2 ? WalkInterpolateAvx2(m_state, in, out, frames) : WalkInterpolateBaseline(m_state, in, out, frames);
     return WalkInterpolateScalar(m_state, in, out, frames);
 }
 

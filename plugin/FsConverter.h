@@ -66,6 +66,7 @@ protected:
 
 private:
     EDSPMODE m_mode;
+    bool m_avx2 = false;
     COversamplingFilterCoeffs m_coeffs;
 };
 
