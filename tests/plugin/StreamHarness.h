@@ -16,7 +16,7 @@ public:
     std::atomic<bool> connected{true};
     std::mutex mutex;
     std::vector<std::pair<long, long>> shown;
-    int saves = 0;
+    std::atomic<int> saves{0};
 
     bool IsConnected() override { return connected.load(); }
     void DispLatency(long samples, long milliseconds) override
@@ -24,11 +24,7 @@ public:
         std::lock_guard lock(mutex);
         shown.emplace_back(samples, milliseconds);
     }
-    void SaveLatency() override
-    {
-        std::lock_guard lock(mutex);
-        ++saves;
-    }
+    void SaveLatency() override { ++saves; }
 };
 
 struct StreamHarness {
