@@ -135,115 +135,104 @@ AudioStatus CSimulatedAudioSystem::GetDevices(std::vector<AudioDeviceID>* device
 AudioStatus CSimulatedAudioSystem::GetStreamConfiguration(AudioDeviceID id, EAudioSide side,
                                                           std::vector<std::uint32_t>* channelsPerBuffer)
 {
-    Device* device = Find(id);
-    if (!device)
-        return -ENODEV;
-    *channelsPerBuffer = side == EAudioSide::Input ? device->desc.inputBuffers : device->desc.outputBuffers;
-    return kAudioNoError;
+    return WithDevice(id, [&](Device* device) -> AudioStatus {
+        *channelsPerBuffer = side == EAudioSide::Input ? device->desc.inputBuffers : device->desc.outputBuffers;
+        return kAudioNoError;
+    });
 }
 
 AudioStatus CSimulatedAudioSystem::GetDeviceName(AudioDeviceID id, bool* hasName, std::string* name)
 {
-    Device* device = Find(id);
-    if (!device)
-        return -ENODEV;
-    *hasName = device->desc.hasName;
-    if (device->desc.hasName)
-        *name = device->desc.name;
-    return kAudioNoError;
+    return WithDevice(id, [&](Device* device) -> AudioStatus {
+        *hasName = device->desc.hasName;
+        if (device->desc.hasName)
+            *name = device->desc.name;
+        return kAudioNoError;
+    });
 }
 
 AudioStatus CSimulatedAudioSystem::GetStreamFormat(AudioDeviceID id, EAudioSide side,
                                                    AudioStreamBasicDescription* format)
 {
-    Device* device = Find(id);
-    if (!device)
-        return -ENODEV;
-    if (device->desc.failFormat != kAudioNoError)
-        return device->desc.failFormat;
-    *format = side == EAudioSide::Input ? device->desc.inputFormat : device->desc.outputFormat;
-    return kAudioNoError;
+    return WithDevice(id, [&](Device* device) -> AudioStatus {
+        if (device->desc.failFormat != kAudioNoError)
+            return device->desc.failFormat;
+        *format = side == EAudioSide::Input ? device->desc.inputFormat : device->desc.outputFormat;
+        return kAudioNoError;
+    });
 }
 
 AudioStatus CSimulatedAudioSystem::GetBufferFrameSizeRange(AudioDeviceID id, EAudioSide, double* minimum,
                                                            double* maximum)
 {
-    Device* device = Find(id);
-    if (!device)
-        return -ENODEV;
-    *minimum = device->desc.minimumFrames;
-    *maximum = device->desc.maximumFrames;
-    return kAudioNoError;
+    return WithDevice(id, [&](Device* device) -> AudioStatus {
+        *minimum = device->desc.minimumFrames;
+        *maximum = device->desc.maximumFrames;
+        return kAudioNoError;
+    });
 }
 
 AudioStatus CSimulatedAudioSystem::SetBufferFrameSize(AudioDeviceID id, EAudioSide side, std::uint32_t frames)
 {
-    Device* device = Find(id);
-    if (!device)
-        return -ENODEV;
-    if (frames < device->desc.minimumFrames || frames > device->desc.maximumFrames)
-        return -EINVAL;
-    device->frameSize[side == EAudioSide::Input ? 0 : 1] = frames;
-    return kAudioNoError;
+    return WithDevice(id, [&](Device* device) -> AudioStatus {
+        if (frames < device->desc.minimumFrames || frames > device->desc.maximumFrames)
+            return -EINVAL;
+        device->frameSize[side == EAudioSide::Input ? 0 : 1] = frames;
+        return kAudioNoError;
+    });
 }
 
 AudioStatus CSimulatedAudioSystem::GetBufferFrameSize(AudioDeviceID id, EAudioSide side, std::uint32_t* frames)
 {
-    Device* device = Find(id);
-    if (!device)
-        return -ENODEV;
-    *frames = device->frameSize[side == EAudioSide::Input ? 0 : 1];
-    return kAudioNoError;
+    return WithDevice(id, [&](Device* device) -> AudioStatus {
+        *frames = device->frameSize[side == EAudioSide::Input ? 0 : 1];
+        return kAudioNoError;
+    });
 }
 
 AudioStatus CSimulatedAudioSystem::GetLatency(AudioDeviceID id, EAudioSide, std::uint32_t* frames)
 {
-    Device* device = Find(id);
-    if (!device)
-        return -ENODEV;
-    *frames = device->desc.latencyFrames;
-    return kAudioNoError;
+    return WithDevice(id, [&](Device* device) -> AudioStatus {
+        *frames = device->desc.latencyFrames;
+        return kAudioNoError;
+    });
 }
 
 AudioStatus CSimulatedAudioSystem::AddIOProc(AudioDeviceID id, AudioDeviceIOProc proc, void* clientData)
 {
-    Device* device = Find(id);
-    if (!device)
-        return -ENODEV;
-    device->proc = proc;
-    device->clientData = clientData;
-    return kAudioNoError;
+    return WithDevice(id, [&](Device* device) -> AudioStatus {
+        device->proc = proc;
+        device->clientData = clientData;
+        return kAudioNoError;
+    });
 }
 
 AudioStatus CSimulatedAudioSystem::RemoveIOProc(AudioDeviceID id)
 {
-    Device* device = Find(id);
-    if (!device)
-        return -ENODEV;
-    device->proc = nullptr;
-    device->clientData = nullptr;
-    return kAudioNoError;
+    return WithDevice(id, [&](Device* device) -> AudioStatus {
+        device->proc = nullptr;
+        device->clientData = nullptr;
+        return kAudioNoError;
+    });
 }
 
 AudioStatus CSimulatedAudioSystem::Start(AudioDeviceID id)
 {
-    Device* device = Find(id);
-    if (!device)
-        return -ENODEV;
-    device->input.resize(device->desc.inputBuffers.size());
-    device->output.resize(device->desc.outputBuffers.size());
-    device->started = true;
-    return kAudioNoError;
+    return WithDevice(id, [&](Device* device) -> AudioStatus {
+        device->input.resize(device->desc.inputBuffers.size());
+        device->output.resize(device->desc.outputBuffers.size());
+        device->started = true;
+        return kAudioNoError;
+    });
 }
 
 AudioStatus CSimulatedAudioSystem::Stop(AudioDeviceID id)
 {
-    Device* device = Find(id);
-    if (!device)
-        return -ENODEV;
-    device->started = false;
-    // A cycle that already began finishes before Stop returns.
-    while (device->inCycle.load() != 0)
-        std::this_thread::yield();
-    return kAudioNoError;
+    return WithDevice(id, [&](Device* device) -> AudioStatus {
+        device->started = false;
+        // A cycle that already began finishes before Stop returns.
+        while (device->inCycle.load() != 0)
+            std::this_thread::yield();
+        return kAudioNoError;
+    });
 }

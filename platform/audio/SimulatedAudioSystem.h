@@ -8,6 +8,7 @@
 #include "platform/audio/AudioSystem.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -84,6 +85,13 @@ private:
         std::vector<std::vector<std::uint32_t>> input, output;
     };
     Device* Find(AudioDeviceID device);
+    // -ENODEV for an unknown device, else what operation answers for it.
+    template <class Operation>
+    AudioStatus WithDevice(AudioDeviceID id, Operation operation)
+    {
+        Device* device = Find(id);
+        return device ? operation(device) : AudioStatus(-ENODEV);
+    }
 
     std::mutex m_mutex;  // the device table; never held while a cycle runs
     std::map<AudioDeviceID, std::unique_ptr<Device>> m_devices;
