@@ -154,6 +154,13 @@ TEST(AudioOutLatency, BufferSizeOutOfRangeChangesNothing)
     EXPECT_EQ(input, 414);
     EXPECT_EQ(output, 414);
     EXPECT_EQ(owner.resumed, 1);
+
+    // The stream adds the board's input latency at the host rate, truncated: 414 * 44.1 / 48.
+    StreamHarness h;
+    h.Make(true, 44100, 256, StreamHarness::kCpuHigh);
+    h.HostBlock(256);
+    h.stream->UpdateLatency(1000);
+    EXPECT_EQ(h.effect.getAeffect()->initialDelay, 1000 + 380);
 }
 
 TEST(AudioOutCycle, ChannelMapByteOrderAndExtraOutputChannels)
