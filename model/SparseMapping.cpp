@@ -49,4 +49,22 @@ std::pair<std::int32_t, std::int32_t> CStringConverterSparseWrap::Range() const 
   return {0, (m_mapping != nullptr ? m_mapping->OuterCount() : 0) - 1};
 }
 
+int CAccessorSparseWrap::GetRaw(const void* data, unsigned offset) const {
+  return m_inner != nullptr ? m_inner->GetRaw(data, offset) : 0;
+}
+
+int CAccessorSparseWrap::PutRaw(void* data, unsigned offset, int raw) const {
+  return m_inner != nullptr ? m_inner->PutRaw(data, offset, raw) : 0;
+}
+
+int CAccessorSparseWrap::Get(const void* data, unsigned offset) const {
+  if (m_inner == nullptr || m_mapping == nullptr) return 0;
+  return m_mapping->vi2vo(m_inner->Get(data, offset));
+}
+
+int CAccessorSparseWrap::Put(void* data, unsigned offset, int position) const {
+  if (m_inner == nullptr || m_mapping == nullptr) return 0;
+  return m_mapping->vi2vo(m_inner->Put(data, offset, m_mapping->vo2vi(position)));
+}
+
 }  // namespace Z6200

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "model/Accessor.h"
 #include "model/StringConverter.h"
 
 namespace Z6200 {
@@ -60,6 +61,30 @@ class CStringConverterSparseWrap : public IStringConverter {
 
  private:
   const IStringConverter* m_inner = nullptr;
+  const SparseMapping* m_mapping = nullptr;
+};
+
+// The wrapped integer accessor seen through a mapping: Get and Put work on
+// positions, GetRaw and PutRaw pass straight through. Both pointers are set
+// by the owner; the wrap owns neither. Without them it reads 0 and writes
+// nothing.
+class CAccessorSparseWrap : public IAccessorI {
+ public:
+  CAccessorSparseWrap() = default;
+  CAccessorSparseWrap(const IAccessorI* inner, const SparseMapping* mapping) : m_inner(inner), m_mapping(mapping) {}
+
+  void SetInner(const IAccessorI* inner) { m_inner = inner; }
+  void SetMapping(const SparseMapping* mapping) { m_mapping = mapping; }
+
+  // Every operation: any thread holding the model lock.
+  int GetRaw(const void* data, unsigned offset) const override;
+  int PutRaw(void* data, unsigned offset, int raw) const override;
+  int Get(const void* data, unsigned offset) const override;
+  // Writes the inner value of the position; returns the position it reads back as.
+  int Put(void* data, unsigned offset, int position) const override;
+
+ private:
+  const IAccessorI* m_inner = nullptr;
   const SparseMapping* m_mapping = nullptr;
 };
 

@@ -6,9 +6,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 
+#include "bench/model/RatioReporter.h"
 #include "model/MathExp.h"
 #include "model/StringConverterCont.h"
 #include "model/StringConverterEnum.h"
@@ -92,31 +92,12 @@ void Enum_Parse(benchmark::State& state) {
 }
 BENCHMARK(Enum_Parse);
 
-// Keeps the console output and remembers each benchmark's time per iteration.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-  }
-
-  void PrintRatio(const char* name, const char* baseline) const {
-    const auto a = m_times.find(name);
-    const auto b = m_times.find(baseline);
-    if (a == m_times.end() || b == m_times.end() || b->second <= 0) return;
-    std::printf("%-20s / %-18s = %6.2f\n", name, baseline, a->second / b->second);
-  }
-
- private:
-  std::map<std::string, double> m_times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  j7bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nRatios (time per call):\n");
   for (const char* name : {"MathExp/number", "MathExp/v", "MathExp/group", "MathExp/double"})

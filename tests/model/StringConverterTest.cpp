@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "model/AccessorBitField.h"
+#include "model/AccessorMapped.h"
 #include "model/DisplayPair.h"
 #include "model/SparseMapping.h"
 #include "model/StringConverterCont.h"
@@ -125,6 +127,34 @@ TEST(SparseMapping, WrapShowsOnlyOfferedLines) {
   EXPECT_EQ(unbound.Range(), std::make_pair(0, -1));
   EXPECT_EQ(unbound.Format(0), std::string(2, '\0'));
   EXPECT_EQ(unbound.Parse("A"), 0);
+}
+
+TEST(SparseMapping, AccessorWrapWritesOfferedInnerValues) {
+  // An enumeration whose lines carry the raw values 10 to 14; lines 1 and 3 offered.
+  const CAccessorMapped<CAccessorUBF8> inner(0, 0, 7, {10, 11, 12, 13, 14});
+  SparseMapping mapping;
+  mapping.Reset(5, false);
+  mapping.Set(1, true);
+  mapping.Set(3, true);
+  const CAccessorSparseWrap wrap(&inner, &mapping);
+  unsigned char data[2] = {0xEE, 0};
+
+  EXPECT_EQ(wrap.Put(data, 1, 1), 1);
+  EXPECT_EQ(data[1], 13);
+  EXPECT_EQ(data[0], 0xEE);
+  EXPECT_EQ(wrap.Get(data, 1), 1);
+  EXPECT_EQ(wrap.GetRaw(data, 1), 13);
+
+  EXPECT_EQ(wrap.PutRaw(data, 1, 12), 12);  // raw values pass straight through
+  EXPECT_EQ(wrap.Get(data, 1), 0);         // line 2 is not offered
+
+  EXPECT_EQ(wrap.Put(data, 1, 5), 0);  // past the count: inner value 0, raw 10
+  EXPECT_EQ(data[1], 10);
+
+  const CAccessorSparseWrap unbound;
+  EXPECT_EQ(unbound.Put(data, 1, 1), 0);
+  EXPECT_EQ(data[1], 10);
+  EXPECT_EQ(unbound.Get(data, 1), 0);
 }
 
 TEST(ConverterPool, KeyTextJoinsNumbersAndFormat) {
