@@ -57,6 +57,8 @@ COPBFWFsConvertManager::~COPBFWFsConvertManager()
     COPBFWFsConvertManager* self = this;
     theInstance.compare_exchange_strong(self, nullptr);
     s_deviceGate.WaitUntilLeft();
+    // The owner unpublished this manager before deleting it; a block that began before that ends.
+    m_hostGate.WaitUntilLeft();
     m_dispatch.reset();
     delete m_converters.exchange(nullptr);
 }
@@ -112,6 +114,8 @@ void COPBFWFsConvertManager::processReplacing(float** inputs, float** outputs, i
 {
     if (!outputs || frames <= 0)
         return;
+    // The whole block: the converters and the manager itself outlive it (see the destructor).
+    XAudioThreadGate::Span span(m_hostGate);
     juce::AudioSampleBuffer output(outputs, m_numOutputs, frames);
     if (inputs && m_numInputs == 2) {
         juce::AudioSampleBuffer input(inputs, 2, frames);
@@ -135,7 +139,6 @@ void COPBFWFsConvertManager::processBlock(const juce::AudioSampleBuffer& input, 
         output.clear(0, frames);
         return;
     }
-    XAudioThreadGate::Span span(m_hostGate);
     SConverters* conv = m_converters.load();
     double rate = m_effect ? double(m_effect->getSampleRate()) : m_effectRate.load();
     m_effectRate = rate;

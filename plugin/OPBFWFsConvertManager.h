@@ -36,8 +36,8 @@ public:
     // Main thread. Becomes the current instance as its last step.
     COPBFWFsConvertManager(AudioEffect* effect, Z6200::IOPBFWLink* link, bool standalone, bool instrument,
                            int numInputs, int numOutputs);
-    // Main thread. The device must no longer reach this instance: clears the current instance
-    // when it is this one and waits for a device cycle that is still running to end.
+    // Main thread, after the owner unpublished the manager. Clears the current instance when it
+    // is this one, then waits for a device cycle and a host block still running to end.
     ~COPBFWFsConvertManager() override;
 
     // Host audio thread. Never waits or allocates.
