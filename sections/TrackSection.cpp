@@ -55,6 +55,10 @@ bool CTrackSectionImpl::PrepareParamDesc(unsigned index, PARAMDESC* desc) const 
     desc->maxValue = m_busMapping.OuterCount() - 1;
     desc->accessor = const_cast<CAccessorSparseWrap*>(&m_busAccessor);
     desc->converter = const_cast<CStringConverterSparseWrap*>(&m_busConverter);
+  } else if ((desc->flags & kSoloMark) != 0) {
+    // Solo is an editor switch: the row's offset would otherwise land on the program number.
+    desc->data = &m_solo;
+    desc->offset = 0;
   } else if (id == kDrumKitIFX1Patch) {
     // The patch only matters while the kit's own buses are played.
     if (gettrackoscmodehelper() != 2 || Raw(kBusSelect) != 0) desc->flags |= kParamFlagsLocked;

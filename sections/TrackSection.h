@@ -19,6 +19,8 @@ public:
   static constexpr int kDrumKitIFX1Patch = 69;
   static constexpr unsigned kCurrentProgramOffset = 23457980;
   static constexpr unsigned kSelectionOffset = 23477172;
+  // Section mark of rows that live in the section, not in the record (solo).
+  static constexpr std::uint32_t kSoloMark = 0x10;
 
   CTrackSectionImpl() = default;
   // A copy is a fresh, unbound track (the owner fills its list with copies of a prototype).
@@ -47,6 +49,7 @@ private:
   CAccessorSparseWrap m_busAccessor;
   CStringConverterSparseWrap m_busConverter;
   const std::uint8_t* m_pImage = nullptr;
+  mutable std::uint8_t m_solo = 0;
 };
 
 }  // namespace Z6200
