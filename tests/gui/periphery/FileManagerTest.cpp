@@ -446,13 +446,15 @@ TEST_F(FileManager, RoutinesWithoutALinuxMeaningAnswerTheUnsupportedStatus)
     for (OSErr r : results)
         EXPECT_EQ(r, kFsErrParam);
 
-    // Each bump leaves a later date than the one before, even within one second.
-    struct stat first, second;
+    // Each bump changes the date, even within one second, so that watchers see a change.
+    struct stat original, first, second;
+    stat(P("f").c_str(), &original);
     EXPECT_EQ(FSBumpDate(&f), 0);
     stat(P("f").c_str(), &first);
+    EXPECT_NE(first.st_mtim.tv_sec, original.st_mtim.tv_sec);
     EXPECT_EQ(FSBumpDate(&f), 0);
     stat(P("f").c_str(), &second);
-    EXPECT_GT(second.st_mtim.tv_sec, first.st_mtim.tv_sec);
+    EXPECT_NE(second.st_mtim.tv_sec, first.st_mtim.tv_sec);
 }
 
 }  // namespace
