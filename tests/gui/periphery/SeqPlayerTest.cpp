@@ -3,9 +3,12 @@
 
 #include "gui/periphery/CHfcSeqPlayer.h"
 
+#include "platform/services/HfcEmbeddedResources.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -333,6 +336,32 @@ TEST(SeqPlayerLoading, FromFile)
 
     for (const std::string& p : {goodPath, cutPath, hugePath, shortPath})
         unlink(p.c_str());
+}
+
+// Resources "SMF /128" (a good file) and "SMF /129" (a track length beyond its bytes).
+const unsigned char kGoodSmf[] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 120, 'M', 'T', 'r', 'k',
+                                  0, 0, 0, 8, 0x00, 0xC3, 0x05, 0x00, 0xFF, 0x2F, 0x00, 0x00};
+const unsigned char kLyingSmf[] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 120, 'M', 'T', 'r', 'k',
+                                   0, 0, 1, 0, 0x00, 0xC3, 0x05};
+const tagHfcEmbeddedResource kResources[] = {{"SMF /128", kGoodSmf, sizeof kGoodSmf},
+                                             {"SMF /129", kLyingSmf, sizeof kLyingSmf}};
+const bool kRegistered = HfcRegisterEmbeddedResources(kResources, std::size(kResources));
+
+TEST(SeqPlayerLoading, FromResource)
+{
+    ASSERT_TRUE(kRegistered);
+    Recorder out;
+    CHfcSeqPlayer player;
+    player.SetListener(&out);
+    ASSERT_TRUE(player.LoadSmfFromResource("SMF ", 128));
+    EXPECT_EQ(player.GetTimeBase(), 120);
+    player.Start();
+    player.AddTimeByTicks(1);
+    ASSERT_FALSE(out.messages.empty());
+    EXPECT_EQ(out.messages[0], (Message{0xC3, 0x05}));
+    EXPECT_FALSE(player.LoadSmfFromResource("SMF ", 129));
+    EXPECT_FALSE(player.Unload());
+    EXPECT_FALSE(player.LoadSmfFromResource("SMF ", 130));
 }
 
 TEST(SeqPlayer, TitleIsAFixedText)
