@@ -41,17 +41,20 @@ void CHfcAudioPlugin::Broadcast(Call call)
 
 void CHfcAudioPlugin::SetParameterAutoFloat(long type, long index, float value, long flags)
 {
-    Broadcast([&](CHfcAudioPluginListener* l) { l->OnHfcAudioPluginSetParameterAutoFloat(this, type, index, value, flags); });
+    Broadcast(
+        [&](CHfcAudioPluginListener* l) { l->OnHfcAudioPluginSetParameterAutoFloat(this, type, index, value, flags); });
 }
 
 void CHfcAudioPlugin::PostSetParameterFloat(long type, long index, float value, long flags)
 {
-    Broadcast([&](CHfcAudioPluginListener* l) { l->OnHfcAudioPluginFloatValueChanged(this, type, index, value, flags); });
+    Broadcast(
+        [&](CHfcAudioPluginListener* l) { l->OnHfcAudioPluginFloatValueChanged(this, type, index, value, flags); });
 }
 
 void CHfcAudioPlugin::SetParameterAutoInt(long type, long index, long value, long flags)
 {
-    Broadcast([&](CHfcAudioPluginListener* l) { l->OnHfcAudioPluginSetParameterAutoInt(this, type, index, value, flags); });
+    Broadcast(
+        [&](CHfcAudioPluginListener* l) { l->OnHfcAudioPluginSetParameterAutoInt(this, type, index, value, flags); });
 }
 
 void CHfcAudioPlugin::PostSetParameterInt(long type, long index, long value, long flags)
@@ -61,7 +64,8 @@ void CHfcAudioPlugin::PostSetParameterInt(long type, long index, long value, lon
 
 void CHfcAudioPlugin::SetParameterAutoPtr(long type, long index, void* value, long flags)
 {
-    Broadcast([&](CHfcAudioPluginListener* l) { l->OnHfcAudioPluginSetParameterAutoPtr(this, type, index, value, flags); });
+    Broadcast(
+        [&](CHfcAudioPluginListener* l) { l->OnHfcAudioPluginSetParameterAutoPtr(this, type, index, value, flags); });
 }
 
 void CHfcAudioPlugin::PostSetParameterPtr(long type, long index, void* value, long flags)

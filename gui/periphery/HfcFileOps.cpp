@@ -54,7 +54,8 @@ OSErr TargetName(const std::string& source, size_t length, const uint16_t* name,
     }
     if (length > 255 || !HfcUtf16ToUtf8(name, length, out))
         return kFsErrBadName;
-    if (out->empty() || *out == "." || *out == ".." || out->find('/') != std::string::npos || out->find('\0') != std::string::npos)
+    if (out->empty() || *out == "." || *out == ".." || out->find('/') != std::string::npos ||
+        out->find('\0') != std::string::npos)
         return kFsErrBadName;
     return kFsNoErr;
 }

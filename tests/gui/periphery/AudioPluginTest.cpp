@@ -21,16 +21,34 @@ struct Log : CHfcAudioPluginListener {
     {
         Note("float " + std::to_string(t) + "," + std::to_string(i) + "=" + std::to_string(int(v)));
     }
-    void OnHfcAudioPluginIntValueChanged(CHfcAudioPlugin*, long, long, long v, long) override { Note("int " + std::to_string(v)); }
+    void OnHfcAudioPluginIntValueChanged(CHfcAudioPlugin*, long, long, long v, long) override
+    {
+        Note("int " + std::to_string(v));
+    }
     void OnHfcAudioPluginPtrValueChanged(CHfcAudioPlugin*, long, long, void*, long) override { Note("ptr"); }
-    void OnHfcAudioPluginSetParameterAutoFloat(CHfcAudioPlugin*, long, long, float, long) override { Note("autofloat"); }
+    void OnHfcAudioPluginSetParameterAutoFloat(CHfcAudioPlugin*, long, long, float, long) override
+    {
+        Note("autofloat");
+    }
     void OnHfcAudioPluginSetParameterAutoInt(CHfcAudioPlugin*, long, long, long, long) override { Note("autoint"); }
     void OnHfcAudioPluginSetParameterAutoPtr(CHfcAudioPlugin*, long, long, void*, long) override { Note("autoptr"); }
-    void OnHfcAudioPluginProgramIndexChanged(CHfcAudioPlugin*, long i) override { Note("program " + std::to_string(i)); }
-    void OnHfcAudioPluginProgramDataSet(CHfcAudioPlugin*, void*, long s) override { Note("programdata " + std::to_string(s)); }
-    void OnHfcAudioPluginProgramNameChanged(CHfcAudioPlugin*, const char* n) override { Note(std::string("name ") + n); }
+    void OnHfcAudioPluginProgramIndexChanged(CHfcAudioPlugin*, long i) override
+    {
+        Note("program " + std::to_string(i));
+    }
+    void OnHfcAudioPluginProgramDataSet(CHfcAudioPlugin*, void*, long s) override
+    {
+        Note("programdata " + std::to_string(s));
+    }
+    void OnHfcAudioPluginProgramNameChanged(CHfcAudioPlugin*, const char* n) override
+    {
+        Note(std::string("name ") + n);
+    }
     void OnHfcAudioPluginBankIndexChanged(CHfcAudioPlugin*, long i) override { Note("bank " + std::to_string(i)); }
-    void OnHfcAudioPluginBankDataSet(CHfcAudioPlugin*, void*, long s) override { Note("bankdata " + std::to_string(s)); }
+    void OnHfcAudioPluginBankDataSet(CHfcAudioPlugin*, void*, long s) override
+    {
+        Note("bankdata " + std::to_string(s));
+    }
     void OnHfcAudioPluginIdle(CHfcAudioPlugin*) override { Note("idle"); }
 };
 
@@ -108,7 +126,10 @@ struct Model : CHfcAudioPlugin {
     void SetSampleRate(float r) override { Note("rate " + std::to_string(int(r))); }
     void SetBlockSize(long n) override { Note("block " + std::to_string(n)); }
     void MidiIn(long s, long d1, long d2, long offset) override { midi.insert(midi.end(), {s, d1, d2, offset}); }
-    void SetParameterFloat(long t, long i, float, long) override { Note("set " + std::to_string(t) + "," + std::to_string(i)); }
+    void SetParameterFloat(long t, long i, float, long) override
+    {
+        Note("set " + std::to_string(t) + "," + std::to_string(i));
+    }
     float GetParameterFloat(long, long i) override { return float(i) / 10.0f; }
     void Fill(char* text, long size, char c)
     {
@@ -155,7 +176,8 @@ TEST(GenericVstWrapper, HostCallsReachTheModel)
     w.setBlockSize(256);
     w.setParameter(4, 0.5f);
     w.close();
-    EXPECT_EQ(model.log, (std::vector<std::string>{"init", "start", "stop", "rate 48000", "block 256", "set 0,4", "uninit"}));
+    EXPECT_EQ(model.log,
+              (std::vector<std::string>{"init", "start", "stop", "rate 48000", "block 256", "set 0,4", "uninit"}));
     EXPECT_FLOAT_EQ(w.getSampleRate(), 48000.0f);
     EXPECT_EQ(w.getBlockSize(), 256);
     EXPECT_FLOAT_EQ(w.getParameter(3), 0.3f);
@@ -241,8 +263,10 @@ TEST(GenericVstWrapper, OnlyMidiEventsReachTheModelInOrderAndTheAnswerIsOne)
         int32_t numEvents;
         intptr_t reserved;
         VstEvent* events[3];
-    } list{3, 0, {reinterpret_cast<VstEvent*>(&noteOn), reinterpret_cast<VstEvent*>(&sysex),
-                   reinterpret_cast<VstEvent*>(&noteOff)}};
+    } list{3,
+           0,
+           {reinterpret_cast<VstEvent*>(&noteOn), reinterpret_cast<VstEvent*>(&sysex),
+            reinterpret_cast<VstEvent*>(&noteOff)}};
     EXPECT_EQ(Dispatch(w, effProcessEvents, 0, 0, &list), 1);
     EXPECT_EQ(model.midi, (std::vector<long>{0x90, 60, 100, 5, 0x80, 60, 0, 17}));
 }

@@ -184,7 +184,9 @@ TEST_F(FileManager, NamesConvertBetweenUnicodeAndShortNames)
     };
     const Case cases[] = {
         {U(u"Song.mid"), false, 0, "Song.mid"},
-        {U(u"Größe"), false, 0, "Gr\xC3\xB6\xC3\x9F" "e"},
+        {U(u"Größe"), false, 0,
+         "Gr\xC3\xB6\xC3\x9F"
+         "e"},
         {U(u""), false, 0, ""},
         {std::u16string(31, u'x'), false, 0, std::string(31, 'x')},
         {std::u16string(32, u'x'), false, kFsErrBadName, ""},
@@ -263,7 +265,8 @@ TEST_F(FileManager, MoveAndRenameNeverReplaceAndReportWhyTheyFail)
     for (const Case& c : cases) {
         const FSRef object = Ref(c.from);
         FSRef moved;
-        EXPECT_EQ(FSMoveRenameObjectUnicode(&object, c.to, c.newName.size(), Units(c.newName), 0xFFFF, &moved), c.status)
+        EXPECT_EQ(FSMoveRenameObjectUnicode(&object, c.to, c.newName.size(), Units(c.newName), 0xFFFF, &moved),
+                  c.status)
             << c.name;
         EXPECT_TRUE(Exists(c.after)) << c.name;
         EXPECT_EQ(moved.path, P(c.after)) << c.name;
@@ -438,9 +441,14 @@ TEST_F(FileManager, RoutinesWithoutALinuxMeaningAnswerTheUnsupportedStatus)
     uint32_t id = 0;
     long l = 0;
     const OSErr results[] = {
-        FSGetFinderInfo(&f, nullptr, nullptr, nullptr), FSSetFinderInfo(&f, nullptr, nullptr),
-        FSChangeCreatorType(&f, 0, 'TEXT'), FSChangeFinderFlags(&f, true, 0x4000), FSCreateFileIDRef(&f, &id),
-        FSResolveFileIDRef(0, 1, nullptr), FSGetVolParms(0, 0, nullptr, nullptr), FSGetDirAccess(&f, &l, &l, &l),
+        FSGetFinderInfo(&f, nullptr, nullptr, nullptr),
+        FSSetFinderInfo(&f, nullptr, nullptr),
+        FSChangeCreatorType(&f, 0, 'TEXT'),
+        FSChangeFinderFlags(&f, true, 0x4000),
+        FSCreateFileIDRef(&f, &id),
+        FSResolveFileIDRef(0, 1, nullptr),
+        FSGetVolParms(0, 0, nullptr, nullptr),
+        FSGetDirAccess(&f, &l, &l, &l),
         FSSetDirAccess(&f, 0, 0, 0),
     };
     for (OSErr r : results)
