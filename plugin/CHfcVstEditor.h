@@ -1,0 +1,101 @@
+#pragma once
+// The base of the plug-in's editor object: a VST 2 editor that is at the same time a framework
+// window living in the window the host hands over. On open it makes our X11 child of that window
+// (the framework's window system is made on first use and goes with the last editor), starts the
+// mouse and key objects, lets the derived editor build its layers (OnCreate) and drives the
+// editor's idle from a 60 Hz timer. It also forwards edit gestures and MIDI to the host.
+//
+// The host's editor opcodes reach it on the plug-in's message thread, which runs the window
+// system's loop; everything here runs there.
+
+#include <cstdint>
+
+#include "gui/window/CHfcWindow.h"
+#include "platform/RunLoop.h"
+#include "plugin/AEffEditor.h"
+
+class CHfcVstEditor : public AEffEditor, public CHfcWindow, public CHfcKeyListener {
+public:
+  // The number of live editor objects.
+  static int sm_iRefCount;
+  // The idle timer: first tick 1/6 s after open, then every 1/60 s.
+  static constexpr int kIdleFirstDelayMs = 1000 / 6;
+  static constexpr int kIdleIntervalMs = 1000 / 60;
+
+  explicit CHfcVstEditor(AudioEffect* effect);
+  // Closes the editor when the host left it open.
+  ~CHfcVstEditor() override;
+
+  // --- The host's editor calls --------------------------------------------------------------
+  // The client rectangle as 16-bit sides; valid while the editor lives.
+  bool getRect(ERect** rect) override;
+  // window: the X11 id of the host's parent window. False when no window could be made there or
+  // OnCreate refused (then nothing is left open).
+  bool open(void* window) override;
+  void close() override;
+  // With the idle timer running the host's idle does nothing; otherwise it runs OnIdle.
+  void idle() override;
+  void draw(ERect* rect) override;
+  // A click the host reports in the editor's area: the press and its release.
+  int32_t mouse(int32_t x, int32_t y) override;
+  void top() override;
+  // Releases the mouse capture.
+  void sleep() override;
+  int32_t setKnobMode(int32_t mode) override;
+
+  // --- The editor's own operations -------------------------------------------------------------
+  virtual void update();
+  // Repaints the rectangle clipped to the client rectangle (null: all of it) at once.
+  void Update(tagHfcRect* rect) override;
+  void GetClientRect(tagHfcRect* rect) override;
+  bool OnCreate() override { return true; }
+  virtual void OnIdle() {}
+  bool IsWindowActive() override;
+  bool IsMouseOnWindow() override;
+  bool Resize(int width, int height, bool redraw) override;
+  virtual int GetMouse() { return m_iMouse; }
+  virtual void ValueChanged(int, float) {}
+  bool OnHfcMouseMacMouseMove(CHfcMouse* mouse, const tagHfcMouseEvent* event) override;
+  bool OnHfcMouseMacMouseWheelMove(CHfcMouse* mouse, const tagHfcMouseEvent* event) override;
+
+  void BeginEdit(int index);
+  void EndEdit(int index);
+  // One MIDI event to the host; the host's answer.
+  bool SendMidiMessage(uint8_t status, uint8_t data1, uint8_t data2);
+
+  bool MacInstallIdleTimer();
+  void MacUninstallIdleTimer();
+  bool IsIdleTimerInstalled() const { return m_idleTimer != 0; }
+  // The timer's work.
+  void MacIdle();
+  // The editor shell turns the timer off for hosts that drive the idle themselves.
+  void SetIdleTimerWanted(bool wanted) { m_bIdleTimerWanted = wanted; }
+  int GetKnobMode() const { return m_iKnobMode; }
+
+  // Moves and wheel turns of our window come through the mouse object's raw events instead.
+  int OnMacMouseMoved(const tagHfcMouseEvent*) override { return kHfcEventNotHandled; }
+  int OnMacMouseDragged(const tagHfcMouseEvent*) override { return kHfcEventNotHandled; }
+  int OnMacMouseWheelMoved(const tagHfcMouseEvent*) override { return kHfcEventNotHandled; }
+
+protected:
+  tagHfcRect m_rcClient{0, 0, 0, 0};
+
+private:
+  bool AcquireWindowSystem();
+  void ReleaseWindowSystem();
+  // Records a raw event of our window in the mouse object; false for other windows' events.
+  bool RecordRawEvent(CHfcMouse* mouse, const tagHfcMouseEvent* event);
+
+  ERect m_rcHost{};
+  RunLoop* m_pIdleLoop = nullptr;
+  RunLoop::TimerId m_idleTimer = 0;
+  bool m_bIdleTimerWanted = true;
+  bool m_bInHostClick = false;
+  bool m_bRawListener = false;
+  bool m_bHoldsWindowSystem = false;
+  uint32_t m_lastClickTime = 0;
+  int m_lastClickX = -1;
+  int m_lastClickY = -1;
+  int m_iMouse = 0;
+  int m_iKnobMode = 2;
+};
