@@ -139,10 +139,13 @@ bool CHfcCtrlCharEditText::PlainMouseMove(int x, int y, int modifiers) {
   if (m_bEditing || !HasMouseCapture()) return true;
   const int64_t step = (modifiers & kHfcModShift) ? 1 : m_iKeyStep;
   int64_t accumulator = m_iDragAccumulator;
-  // Snapped to the step grid first; a step of 0 (a record that gives none) has no grid.
-  if (step != 0) {
-    accumulator -= accumulator % step;
-    if (y > m_ptLast.y) accumulator += step;
+  // Snapped to the step grid first: down to it when the pointer moves up, up to it when the
+  // pointer moves down, so that reaching the grid counts as the first step either way and a
+  // value already on the grid moves by whole steps. A step of 0 or less has no grid.
+  if (step > 0) {
+    int64_t below = accumulator - accumulator % step;
+    if (below > accumulator) below -= step;
+    accumulator = (y > m_ptLast.y && below != accumulator) ? below + step : below;
   }
   accumulator += static_cast<int64_t>(m_ptLast.y - y) * step;
   m_iDragAccumulator = static_cast<int>(std::clamp<int64_t>(accumulator, INT_MIN, INT_MAX));
