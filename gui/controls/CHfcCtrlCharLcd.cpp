@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -108,7 +109,8 @@ void CHfcCtrlCharLcd::Draw(CHfcDrawContext* context) {
 
 void CHfcCtrlCharLcd::OnIdle(int elapsedMs) {
   // Kept within a few intervals below 0, so a long idle outside editing cannot overflow it.
-  m_iBlinkCountdown = std::max(m_iBlinkCountdown - std::max(elapsedMs, 0), -4 * m_iBlinkInterval);
+  m_iBlinkCountdown = static_cast<int>(std::max<int64_t>(int64_t{m_iBlinkCountdown} - std::max(elapsedMs, 0),
+                                                          -4 * int64_t{m_iBlinkInterval}));
   if (m_pEditBuf && m_iBlinkCountdown < 0) {
     m_iCursorShown ^= 1;
     m_bDirty = true;
@@ -248,8 +250,11 @@ void CHfcCtrlCharLcd::EditDelete() {
   }
   first = std::max(first, 0);
   last = std::min(last, length - 1);
-  if (first <= last)
+  if (first <= last) {
     std::memmove(m_pEditBuf + first, m_pEditBuf + last + 1, static_cast<size_t>(length - last));
+    // Overwriting at the new end must not bring the moved characters' old copies back.
+    std::memset(m_pEditBuf + length - (last - first + 1), 0, static_cast<size_t>(last - first + 1));
+  }
   m_bDirty = true;
 }
 
