@@ -32,6 +32,16 @@ inline constexpr std::size_t kFormantMotionsSize = sizeof(CHUNK_REMOTESYNTH::for
 
 static_assert(kSelectionSize == 8 && kSongSize == sizeof(CHUNK_SONG));
 
+inline constexpr std::size_t CombiBank(int bank)
+{
+    return kCombis + bank * kCombiBankSize;
+}
+
+inline constexpr std::size_t ProgramSlot(int slot)
+{
+    return kPrograms + slot * kProgSlotSize;
+}
+
 inline unsigned char* Bytes(CHUNK_REMOTESYNTH* image)
 {
     return reinterpret_cast<unsigned char*>(image);

@@ -1,5 +1,6 @@
 #include "files/NativeStreamWriter.h"
 
+#include "files/BankFilter.h"
 #include "files/BigEndian.h"
 #include "files/CHfcFileStreamBuf.h"
 #include "files/ImageSlices.h"
@@ -63,30 +64,10 @@ private:
     const unsigned char* m_image;
 };
 
-std::size_t combiBank(int bank)
-{
-    return Slices::kCombis + bank * Slices::kCombiBankSize;
-}
-
-std::size_t programSlot(int slot)
-{
-    return Slices::kPrograms + slot * Slices::kProgSlotSize;
-}
-
-// Bit 7 of the first byte selects every bank; otherwise bits 0..lowCount-1 of the first byte and bits 0..6 of the
-// second select banks one by one.
-bool bankSelected(std::uint8_t low, std::uint8_t high, int lowCount, int bank)
-{
-    if (low & 0x80)
-        return true;
-    return bank < lowCount ? (low >> bank & 1) != 0 : (high >> (bank - lowCount) & 1) != 0;
-}
-
 bool writeBankChunk(CBodyWriter& out, const PERSISTPARAMS& params)
 {
     const FXBFILTERINFO& f = params.filter;
-    if (f.combiCount > kSoundsPerBank || f.songCount > kSongCount || f.progCount > kSoundsPerBank
-        || f.drumKitCount > kDrumKitCount || f.formantMotionCount > kFormantMotionCount)
+    if (!BankFilterInRange(f))
         return false;
     // The image has one song bank; a later one would lie beyond the songs.
     int songBank = static_cast<std::int8_t>(f.songBank) < 0 ? 0 : f.songBank;
@@ -96,14 +77,14 @@ bool writeBankChunk(CBodyWriter& out, const PERSISTPARAMS& params)
     out.bytes(&f, sizeof f);
     if (f.combiCount != 0)
         for (int bank = 0; bank < kCombiBankCount; ++bank)
-            if (bankSelected(f.combiBanksLow, f.combiBanksHigh, 7, bank))
-                out.block(combiBank(bank), f.combiCount * kCombiSize);
+            if (CombiBankSelected(f, bank))
+                out.block(Slices::CombiBank(bank), f.combiCount * kCombiSize);
     if (f.songCount != 0)
         out.block(Slices::kSongs + songBank * Slices::kSongBankSize, f.songCount * kSongSize);
     if (f.progCount != 0)
         for (int slot = 0; slot < kImageProgBankCount; ++slot)
-            if (bankSelected(f.progSlotsLow, f.progSlotsHigh, 6, slot))
-                out.block(programSlot(slot), f.progCount * kProgSize);
+            if (ProgramSlotSelected(f, slot))
+                out.block(Slices::ProgramSlot(slot), f.progCount * kProgSize);
     if (f.drumKitCount != 0)
         out.block(Slices::kDrumKits, f.drumKitCount * kDrumKitSize);
     if (f.formantMotionCount != 0)
@@ -162,7 +143,7 @@ bool writeBody(CBodyWriter& out, const PERSISTPARAMS& params, bool& noTrailer)
             noTrailer = true;
             return true;
         }
-        out.slice(programSlot(slot), Slices::kProgSlotSize);
+        out.slice(Slices::ProgramSlot(slot), Slices::kProgSlotSize);
         return true;
     }
     case kFTypeCombinationBank:
@@ -170,7 +151,7 @@ bool writeBody(CBodyWriter& out, const PERSISTPARAMS& params, bool& noTrailer)
         int bank = image[Slices::kCombiSelection];
         if (bank >= kCombiBankCount)
             return false;
-        out.slice(combiBank(bank), Slices::kCombiBankSize);
+        out.slice(Slices::CombiBank(bank), Slices::kCombiBankSize);
         return true;
     }
     case kFTypeProgram:

@@ -7,6 +7,7 @@
 
 namespace Z6200 {
 
+class CExBankList;
 class IStringConverter;
 
 class IRemoteSynthServices {
@@ -14,6 +15,9 @@ public:
   virtual ~IRemoteSynthServices() = default;
   // The converter naming drum kits 0-152; owned by the remote synthesizer. Main thread.
   virtual IStringConverter* GetDrumKitName() = 0;
+  // The expansion multisample banks (the RAM banks first), owned by the remote synthesizer; null
+  // when it keeps none. Main thread.
+  virtual CExBankList* GetMultisampleBankList() { return nullptr; }
   // Settings the setup section applies at once. Main thread.
   virtual void SetMIDIOUTtoDAW(bool on) = 0;
   virtual void SetPrgChgToGUI(bool on) = 0;

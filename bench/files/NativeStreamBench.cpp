@@ -1,5 +1,7 @@
-// Writing the 23 MB all-data stream, to memory and to a file through the atomic save, beside a plain memory copy of
-// the same size in the same run.
+// Writing the 23 MB all-data stream, to memory and to a file through the atomic save, and reading it back from
+// memory, beside a plain memory copy of the same size in the same run.
+#include "files/CDirtyFlagSet.h"
+#include "files/NativeStreamReader.h"
 #include "files/NativeStreamWriter.h"
 #include "remote/RemoteImage.h"
 
@@ -100,7 +102,30 @@ void BM_SaveAllDataToFile(benchmark::State& state)
     std::filesystem::remove(path);
 }
 
+// Over identical data: every block is read, compared and found unchanged, the reader's common case for a host
+// chunk restored into the state it came from.
+void BM_LoadAllDataFromMemory(benchmark::State& state)
+{
+    Z6200::PERSISTPARAMS params = allData();
+    std::ostringstream saved;
+    if (!Z6200::PersistSaveStream(saved, 0, &params, kSet))
+    {
+        state.SkipWithError("save failed");
+        return;
+    }
+    const std::string stream = std::move(saved).str();
+    measure(state, "load from memory",
+            [&]
+            {
+                std::istringstream in(stream);
+                CDirtyFlagSet dirty;
+                if (!Z6200::PersistLoadStream(in, 0, &params, dirty, kSet, nullptr))
+                    state.SkipWithError("load failed");
+            });
+}
+
 BENCHMARK(BM_MemoryCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAllDataFromMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveAllDataToMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveAllDataToFile)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -116,15 +116,33 @@ public:
   using CHfcMouseListener::OnHfcMouseWheelMoved;
   bool OnHfcMouseWheelMovedGlobal(CHfcMouse* mouse, int x, int y, int axis, int delta, int modifiers) override;
 
-  bool OnHfcMouseLButtonDown(CHfcMouse* m, int x, int y, int mod) override { return WalkLayers(kHfcRouteLButtonDown, m, x, y, mod); }
-  bool OnHfcMouseLButtonDoubleClick(CHfcMouse* m, int x, int y, int mod) override { return WalkLayers(kHfcRouteLButtonDoubleClick, m, x, y, mod); }
-  bool OnHfcMouseLButtonUp(CHfcMouse* m, int x, int y, int mod) override { return WalkLayers(kHfcRouteLButtonUp, m, x, y, mod); }
-  bool OnHfcMouseRButtonDown(CHfcMouse* m, int x, int y, int mod) override { return WalkLayers(kHfcRouteRButtonDown, m, x, y, mod); }
-  bool OnHfcMouseRButtonDoubleClick(CHfcMouse* m, int x, int y, int mod) override { return WalkLayers(kHfcRouteRButtonDoubleClick, m, x, y, mod); }
-  bool OnHfcMouseRButtonUp(CHfcMouse* m, int x, int y, int mod) override { return WalkLayers(kHfcRouteRButtonUp, m, x, y, mod); }
-  bool OnHfcMouseMButtonDown(CHfcMouse* m, int x, int y, int mod) override { return WalkLayers(kHfcRouteMButtonDown, m, x, y, mod); }
-  bool OnHfcMouseMButtonDoubleClick(CHfcMouse* m, int x, int y, int mod) override { return WalkLayers(kHfcRouteMButtonDoubleClick, m, x, y, mod); }
-  bool OnHfcMouseMButtonUp(CHfcMouse* m, int x, int y, int mod) override { return WalkLayers(kHfcRouteMButtonUp, m, x, y, mod); }
+  bool OnHfcMouseLButtonDown(CHfcMouse* m, int x, int y, int mod) override {
+    return WalkLayers(kHfcRouteLButtonDown, m, x, y, mod);
+  }
+  bool OnHfcMouseLButtonDoubleClick(CHfcMouse* m, int x, int y, int mod) override {
+    return WalkLayers(kHfcRouteLButtonDoubleClick, m, x, y, mod);
+  }
+  bool OnHfcMouseLButtonUp(CHfcMouse* m, int x, int y, int mod) override {
+    return WalkLayers(kHfcRouteLButtonUp, m, x, y, mod);
+  }
+  bool OnHfcMouseRButtonDown(CHfcMouse* m, int x, int y, int mod) override {
+    return WalkLayers(kHfcRouteRButtonDown, m, x, y, mod);
+  }
+  bool OnHfcMouseRButtonDoubleClick(CHfcMouse* m, int x, int y, int mod) override {
+    return WalkLayers(kHfcRouteRButtonDoubleClick, m, x, y, mod);
+  }
+  bool OnHfcMouseRButtonUp(CHfcMouse* m, int x, int y, int mod) override {
+    return WalkLayers(kHfcRouteRButtonUp, m, x, y, mod);
+  }
+  bool OnHfcMouseMButtonDown(CHfcMouse* m, int x, int y, int mod) override {
+    return WalkLayers(kHfcRouteMButtonDown, m, x, y, mod);
+  }
+  bool OnHfcMouseMButtonDoubleClick(CHfcMouse* m, int x, int y, int mod) override {
+    return WalkLayers(kHfcRouteMButtonDoubleClick, m, x, y, mod);
+  }
+  bool OnHfcMouseMButtonUp(CHfcMouse* m, int x, int y, int mod) override {
+    return WalkLayers(kHfcRouteMButtonUp, m, x, y, mod);
+  }
   bool OnHfcMouseMove(CHfcMouse* m, int x, int y, int mod) override { return WalkLayers(kHfcRouteMove, m, x, y, mod); }
   bool OnHfcMouseWheelMoved(CHfcMouse* mouse, int x, int y, int axis, int delta, int modifiers) override;
 

@@ -64,14 +64,26 @@ public:
 
   // Pre-dispatch in layer coordinates: the controls under the point in order of addition (unless
   // the layer holds the capture), then the layer's own handler.
-  virtual bool PreMouseLButtonDown(CHfcMouse* m, int x, int y, int mod) { return Pre(kHfcRouteLButtonDown, m, x, y, mod); }
-  virtual bool PreMouseLButtonDoubleClick(CHfcMouse* m, int x, int y, int mod) { return Pre(kHfcRouteLButtonDoubleClick, m, x, y, mod); }
+  virtual bool PreMouseLButtonDown(CHfcMouse* m, int x, int y, int mod) {
+    return Pre(kHfcRouteLButtonDown, m, x, y, mod);
+  }
+  virtual bool PreMouseLButtonDoubleClick(CHfcMouse* m, int x, int y, int mod) {
+    return Pre(kHfcRouteLButtonDoubleClick, m, x, y, mod);
+  }
   virtual bool PreMouseLButtonUp(CHfcMouse* m, int x, int y, int mod) { return Pre(kHfcRouteLButtonUp, m, x, y, mod); }
-  virtual bool PreMouseRButtonDown(CHfcMouse* m, int x, int y, int mod) { return Pre(kHfcRouteRButtonDown, m, x, y, mod); }
-  virtual bool PreMouseRButtonDoubleClick(CHfcMouse* m, int x, int y, int mod) { return Pre(kHfcRouteRButtonDoubleClick, m, x, y, mod); }
+  virtual bool PreMouseRButtonDown(CHfcMouse* m, int x, int y, int mod) {
+    return Pre(kHfcRouteRButtonDown, m, x, y, mod);
+  }
+  virtual bool PreMouseRButtonDoubleClick(CHfcMouse* m, int x, int y, int mod) {
+    return Pre(kHfcRouteRButtonDoubleClick, m, x, y, mod);
+  }
   virtual bool PreMouseRButtonUp(CHfcMouse* m, int x, int y, int mod) { return Pre(kHfcRouteRButtonUp, m, x, y, mod); }
-  virtual bool PreMouseMButtonDown(CHfcMouse* m, int x, int y, int mod) { return Pre(kHfcRouteMButtonDown, m, x, y, mod); }
-  virtual bool PreMouseMButtonDoubleClick(CHfcMouse* m, int x, int y, int mod) { return Pre(kHfcRouteMButtonDoubleClick, m, x, y, mod); }
+  virtual bool PreMouseMButtonDown(CHfcMouse* m, int x, int y, int mod) {
+    return Pre(kHfcRouteMButtonDown, m, x, y, mod);
+  }
+  virtual bool PreMouseMButtonDoubleClick(CHfcMouse* m, int x, int y, int mod) {
+    return Pre(kHfcRouteMButtonDoubleClick, m, x, y, mod);
+  }
   virtual bool PreMouseMButtonUp(CHfcMouse* m, int x, int y, int mod) { return Pre(kHfcRouteMButtonUp, m, x, y, mod); }
   virtual bool PreMouseMove(CHfcMouse* m, int x, int y, int mod) { return Pre(kHfcRouteMove, m, x, y, mod); }
   virtual bool PreMouseWheelMoved(CHfcMouse* mouse, int x, int y, int axis, int delta, int modifiers);

@@ -12,6 +12,18 @@ extern const std::uint8_t INITCHUNK_FMOTION[12288];
 extern const std::uint8_t INITCHUNK_SETUP[661];
 extern const std::uint8_t INITCHUNK_RTCTL[17];
 extern const std::uint8_t VINITCHUNK_DRUMKIT_Z6200[115416];
+extern const std::uint8_t INITCHUNK_PROG[4208];
+extern const std::uint8_t INITCHUNK_PCMOSC[952];
+extern const std::uint8_t INITCHUNK_TESSELOSC[416];
+extern const std::uint8_t INITCHUNK_COMBI[7492];
+extern const std::uint8_t INITCHUNK_SEQTIMBRE[7492];
+extern const std::uint8_t INITCHUNK_SEQCTRL[5840];
+extern const std::uint8_t MINIMUM_SEQEVENT[24];
+extern const std::uint8_t VINITCHUNK_PROG_GM_CAPITAL[538624];
+extern const std::uint8_t VINITINDICES_PROG_GMD[128];
+extern const std::uint8_t VINITCHUNK_PROG_GMD[37872];
+extern const std::uint8_t VINITINDICES_PROG_GM_VARIATION[1152];
+extern const std::uint8_t VINITCHUNK_PROG_GM_VARIATION[538624];
 extern const std::uint8_t VINITCHUNK_FX[10944];
 
 }  // namespace Z6200

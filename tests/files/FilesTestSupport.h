@@ -2,6 +2,7 @@
 // One data image shared by the tests of a program (building 23 MB per test would dominate their time), and
 // small helpers of the file tests.
 
+#include "files/BigEndian.h"
 #include "files/PersistErrors.h"
 #include "remote/RemoteImage.h"
 
@@ -65,6 +66,19 @@ inline void FillImagePattern()
 inline Bytes Record(std::size_t size, unsigned char fill)
 {
     return Bytes(size, fill);
+}
+
+// A native stream header as the file format lays it out.
+inline std::string NativeHeader(const char* tag, std::uint32_t length, std::uint32_t version = 2, std::uint32_t set = 1,
+                                const char* identifier = "VJ7E")
+{
+    unsigned char h[32] = {};
+    std::memcpy(h, tag, 4);
+    Z6200::WriteBE32(h + 4, length);
+    Z6200::WriteBE32(h + 8, version);
+    std::memcpy(h + 16, identifier, 4);
+    Z6200::WriteBE32(h + 24, set);
+    return std::string(reinterpret_cast<char*>(h), 32);
 }
 
 // The message of the ImportPcgError the call raises, empty when it raises none.

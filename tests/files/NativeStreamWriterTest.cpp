@@ -111,13 +111,7 @@ RTCSTAT NativeStreams::s_knobs{};
 
 std::string expectedHeader(const char* tag, std::uint32_t length)
 {
-    unsigned char h[32] = {};
-    std::memcpy(h, tag, 4);
-    WriteBE32(h + 4, length);
-    WriteBE32(h + 8, 2);
-    std::memcpy(h + 16, "VJ7E", 4);
-    WriteBE32(h + 24, 1);
-    return std::string(reinterpret_cast<char*>(h), 32);
+    return NativeHeader(tag, length);
 }
 
 // Reads one compressed parameter block of the given size at pos and compares it with the image.

@@ -16,8 +16,9 @@ from tablelib import cemit  # noqa: E402
 from tablelib.rows import FormatRegistry  # noqa: E402
 import effects  # noqa: E402
 import global_side  # noqa: E402
+import sound_modes  # noqa: E402
 
-FAMILIES = [global_side, effects]
+FAMILIES = [global_side, sound_modes, effects]
 
 
 def by_unit(items):

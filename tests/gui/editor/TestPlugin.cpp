@@ -16,6 +16,7 @@ public:
   }
   // Message thread: the window goes here, not in the host thread's delete.
   void Uninitialize() override { close(); }
+  void MidiIn(uint8_t, uint8_t, uint8_t) override {}
 
 private:
   AudioEffect* m_owner;
@@ -30,6 +31,11 @@ public:
     return new CTestEditorPart(effect);
   }
   IOPBFWFsConvertManager* CreateStream(const SOPBFWStreamParams&) override { return nullptr; }
+  IZ62VstSynthModel* CreateSynthModel(Z6200::IRemoteSynth*) override { return nullptr; }
+  void GetDeviceLatencies(long* input, long* output) override {
+    *input = 0;
+    *output = 0;
+  }
 };
 
 }  // namespace

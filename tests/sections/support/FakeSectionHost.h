@@ -135,6 +135,7 @@ public:
   void SetGlobalChannel(int channel) override;
 
   IStringConverter* GetDrumKitName() override { return m_pDrumKitName; }
+  CExBankList* GetMultisampleBankList() override { return m_pMultisampleBanks; }
   void SetMIDIOUTtoDAW(bool on) override;
   void SetPrgChgToGUI(bool on) override;
   bool SetFWLatency(long frames) override;
@@ -149,6 +150,7 @@ public:
   bool m_standAlone = false;
   bool m_linkPresent = true;
   IStringConverter* m_pDrumKitName = nullptr;
+  CExBankList* m_pMultisampleBanks = nullptr;
 
   CCallLog m_log;
   CRecordingDispatch m_dispatch;

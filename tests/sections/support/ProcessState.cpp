@@ -1,5 +1,7 @@
 #include "ProcessState.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "model/UserPatternName.h"
 #include "model/tables/Tables.h"
 #include "sections/RTCSection.h"
+#include "sections/ToneAdjustUtil.h"
 
 namespace Z6200::test {
 
@@ -49,6 +52,9 @@ void ResetProcessState() {
   CStringConverterEnumCombiMIDICh::SetGlobalChannel(0);
   ResetPooledBankAccessors(TABLEDESC_DRUMKIT);
   CRTCSectionImpl::ResetRememberedModeForTest();
+  std::fill(std::begin(CToneAdjustUtil::sm_asProgSwitchValueBuffer), std::end(CToneAdjustUtil::sm_asProgSwitchValueBuffer),
+            std::int16_t(0));
+  ResetPooledBankAccessors(TABLEDESC_TONEADJUST_PCMOSC_VALUE_TEMPLATE);
   for (auto& [name, reset] : Registered()) reset();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // Process-wide state that sections share across instances, returned to its start for each test:
 // the PCM version, the user drum-pattern names, the global channel the channel converters mark,
-// the bank fallbacks of the pooled bank accessors and the real-time controls' remembered mode.
-// Sections of later work add their own state (user generated-effect parameters, the tone-adjust
-// switch buffer) with RegisterProcessStateReset.
+// the bank fallbacks of the pooled bank accessors, the real-time controls' remembered mode and
+// the tone-adjust switch buffer. Sections of later work add their own state (user
+// generated-effect parameters) with RegisterProcessStateReset.
 
 #include <functional>
 #include <string>
