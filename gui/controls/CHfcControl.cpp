@@ -244,6 +244,12 @@ void CHfcControl::UpdateMouseDownCounter(int n) {
     m_pListener->OnHfcCtrlMouseLButtonLongDown(this, 0, 0, 0);
 }
 
+void CHfcControl::ProposeIntValue(int value, int& lastReported) {
+  if (value == lastReported) return;
+  lastReported = value;
+  if (m_pListener) m_pListener->OnHfcCtrlIntValueChanged(this, value);
+}
+
 float CHfcControl::GetMouseDeltaRatio() {
   const uint32_t now = CurrentTimeMs();
   const uint32_t elapsed = now - m_dwLastMoveTime;

@@ -183,6 +183,9 @@ public:
   float GetMouseDeltaRatio();
   // delta x 0.1 with shift, else delta x the ratio; queries the ratio either way.
   float GetMouseDelta(int delta, int modifiers);
+  // Proposes the value to the listener when it differs from the last proposed one, which it
+  // then becomes.
+  void ProposeIntValue(int value, int& lastReported);
   // The drag-speed clock starts now.
   void ResetMouseMoveTime() { m_dwLastMoveTime = CurrentTimeMs(); }
 

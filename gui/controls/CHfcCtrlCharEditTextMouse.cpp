@@ -100,8 +100,7 @@ bool CHfcCtrlCharEditText::OnMouseMoveEx(CHfcMouse* mouse, int x, int y, int mod
       const double limited = std::clamp(std::trunc(m_dDragValue), static_cast<double>(GetMinIntValue()),
                                         static_cast<double>(std::max(GetMinIntValue(), GetMaxIntValue())));
       const int value = std::isnan(limited) ? m_iLastReported : static_cast<int>(limited);
-      if (value != m_iLastReported && m_pListener) m_pListener->OnHfcCtrlIntValueChanged(this, value);
-      m_iLastReported = value;
+      ProposeIntValue(value, m_iLastReported);
     }
   }
   m_ptLast = tagHfcPoint{x, y};
@@ -150,10 +149,7 @@ bool CHfcCtrlCharEditText::PlainMouseMove(int x, int y, int modifiers) {
   accumulator += static_cast<int64_t>(m_ptLast.y - y) * step;
   m_iDragAccumulator = static_cast<int>(std::clamp<int64_t>(accumulator, INT_MIN, INT_MAX));
   const int value = std::clamp(m_iDragAccumulator, m_iMinValue, std::max(m_iMinValue, m_iMaxValue));
-  if (value != m_iLastReported) {
-    m_iLastReported = value;
-    if (m_pListener) m_pListener->OnHfcCtrlIntValueChanged(this, value);
-  }
+  ProposeIntValue(value, m_iLastReported);
   m_ptLast = tagHfcPoint{x, y};
   return true;
 }

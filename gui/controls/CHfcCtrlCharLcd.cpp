@@ -10,6 +10,7 @@
 #include "gui/CHfcBmp.h"
 #include "gui/CHfcDrawContext.h"
 #include "gui/HfcBmpFont.h"
+#include "gui/controls/HfcValueText.h"
 #include "gui/window/CHfcKeyFocus.h"
 #include "platform/HfcSystem.h"
 
@@ -74,16 +75,12 @@ void CHfcCtrlCharLcd::SetText(const char* text, bool redraw) {
 
 void CHfcCtrlCharLcd::SetIntValue(int value, bool redraw) {
   CHfcControl::SetIntValue(value, redraw);
-  char text[16];
-  std::snprintf(text, sizeof text, "%d", value);
-  SetText(text, redraw);
+  SetText(HfcValueText(value).text, redraw);
 }
 
 void CHfcCtrlCharLcd::SetFloatValue(float value, bool redraw) {
   CHfcControl::SetFloatValue(value, redraw);
-  char text[64];
-  std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
-  SetText(text, redraw);
+  SetText(HfcValueText(value).text, redraw);
 }
 
 void CHfcCtrlCharLcd::SetPtrValue(void* text, bool redraw) { SetText(static_cast<const char*>(text), redraw); }
@@ -209,13 +206,7 @@ void CHfcCtrlCharLcd::EditSetCursorEnd() {
   RestartBlink();
 }
 
-void CHfcCtrlCharLcd::EditIncrementCursor() {
-  int column = m_iCursor + 1;
-  if (m_bSelecting) {
-    m_iSelStart = m_iSelEnd;
-    m_bSelecting = false;
-    column = m_iSelEnd + 1;
-  }
+void CHfcCtrlCharLcd::PlaceCursor(int column) {
   column = std::clamp(column, m_iEditStart, m_iEditEnd + 1);
   if (column == m_iCursor) return;
   m_iCursor = column;
@@ -223,18 +214,19 @@ void CHfcCtrlCharLcd::EditIncrementCursor() {
   m_bDirty = true;
 }
 
+void CHfcCtrlCharLcd::EditIncrementCursor() {
+  if (!m_bSelecting) return PlaceCursor(m_iCursor + 1);
+  // The selection collapses to its end and the cursor goes after it.
+  m_iSelStart = m_iSelEnd;
+  m_bSelecting = false;
+  PlaceCursor(m_iSelEnd + 1);
+}
+
 void CHfcCtrlCharLcd::EditDecrementCursor() {
-  int column = m_iCursor - 1;
-  if (m_bSelecting) {
-    m_iSelEnd = m_iSelStart;
-    m_bSelecting = false;
-    column = m_iSelStart;
-  }
-  column = std::clamp(column, m_iEditStart, m_iEditEnd + 1);
-  if (column == m_iCursor) return;
-  m_iCursor = column;
-  RestartBlink();
-  m_bDirty = true;
+  if (!m_bSelecting) return PlaceCursor(m_iCursor - 1);
+  m_iSelEnd = m_iSelStart;
+  m_bSelecting = false;
+  PlaceCursor(m_iSelStart);
 }
 
 void CHfcCtrlCharLcd::EditDelete() {

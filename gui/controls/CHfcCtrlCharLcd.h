@@ -92,6 +92,8 @@ private:
   int ColumnAt(int x) const;
   int ClampToEditRange(int column) const;
   void RestartBlink();
+  // Moves the cursor within edit start .. edit end + 1; a move restarts the blink.
+  void PlaceCursor(int column);
   // Frees the edit buffer and lets go of the global key focus; nothing is reported.
   void FreeEditBuf();
   // Writes the text into the display text, at most `columns` characters.

@@ -75,10 +75,7 @@ bool CHfcCtrlCharLcd::OnHfcMouseMove(CHfcMouse*, int x, int y, int modifiers) {
   const int64_t accumulator = m_iDragAccumulator + static_cast<int64_t>(m_ptLast.y - y) * step;
   m_iDragAccumulator = static_cast<int>(std::clamp<int64_t>(accumulator, INT_MIN, INT_MAX));
   const int value = std::clamp(m_iDragAccumulator, m_iMinValue, std::max(m_iMinValue, m_iMaxValue));
-  if (value != m_iLastReported) {
-    m_iLastReported = value;
-    if (m_pListener) m_pListener->OnHfcCtrlIntValueChanged(this, value);
-  }
+  ProposeIntValue(value, m_iLastReported);
   m_ptLast = tagHfcPoint{x, y};
   return true;
 }

@@ -6,6 +6,7 @@
 
 #include "gui/CHfcBmp.h"
 #include "gui/CHfcOffscreenContext.h"
+#include "gui/controls/HfcValueText.h"
 
 CHfcCtrlStringDisplay::~CHfcCtrlStringDisplay() {
   if (m_bCreated) Destroy();
@@ -59,16 +60,12 @@ void CHfcCtrlStringDisplay::SetText(const char* text, bool redraw) {
 
 void CHfcCtrlStringDisplay::SetIntValue(int value, bool redraw) {
   CHfcControl::SetIntValue(value, redraw);
-  char text[16];
-  std::snprintf(text, sizeof text, "%d", value);
-  SetText(text, redraw);
+  SetText(HfcValueText(value).text, redraw);
 }
 
 void CHfcCtrlStringDisplay::SetFloatValue(float value, bool redraw) {
   CHfcControl::SetFloatValue(value, redraw);
-  char text[64];
-  std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
-  SetText(text, redraw);
+  SetText(HfcValueText(value).text, redraw);
 }
 
 void CHfcCtrlStringDisplay::SetPtrValue(void* text, bool redraw) { SetText(static_cast<const char*>(text), redraw); }

@@ -14,11 +14,7 @@ protected:
   void SetUp() override {
     ControlFixture::SetUp();
     ASSERT_TRUE(glyphs.Create(6, 8 * 128));
-    CHfcOffscreenContext cells(&glyphs);
-    for (int c = 0; c < 128; ++c) {
-      cells.SetBrushColor(0xFF000000u | static_cast<uint32_t>(c));
-      cells.FillRect(0, c * 8, 6, 8);
-    }
+    FillGlyphCells(glyphs, 6, 8);
   }
   // The cell codes drawn on the row at y for n columns from x (0 where nothing was drawn).
   std::string Cells(int x, int y, int n) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "GlyphCells.h"
 #include "WindowFixtures.h"
 #include "gui/controls/CHfcControl.h"
 #include "gui/window/CHfcKeyFocus.h"

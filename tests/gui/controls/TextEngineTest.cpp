@@ -9,6 +9,7 @@
 #include "gui/CHfcOffscreenContext.h"
 #include "gui/HfcBmpFont.h"
 #include "gui/controls/CHfcEditTextEngine.h"
+#include "GlyphCells.h"
 
 namespace {
 
@@ -270,11 +271,7 @@ TEST(TextEngine, DrawsCellsSelectionAndCursorInsideTheField) {
   // A strip whose cell c is filled with colour 0xFF0000nn, nn = c.
   CHfcBmp strip;
   ASSERT_TRUE(strip.Create(4, 2 * 128));
-  CHfcOffscreenContext cells(&strip);
-  for (int c = 0; c < 128; ++c) {
-    cells.SetBrushColor(0xFF000000u | static_cast<uint32_t>(c));
-    cells.FillRect(0, c * 2, 4, 2);
-  }
+  FillGlyphCells(strip, 4, 2);
   CHfcEditTextEngine engine(nullptr, 0);
   engine.SetDrawParameters(&strip, 0xFF00FF00u, 0xFFFFFFFFu, 0, 0, 3);
   engine.SetText("AB\xC3");  // 0xC3 draws the cell of 0x43 ('C')

@@ -192,47 +192,57 @@ TEST_F(TextField, KeysAreSwallowedWhileTheMouseIsCaptured) {
   EXPECT_STREQ(field->GetEngine()->GetText(), "azbc");
 }
 
-TEST_F(TextField, PlainDragStepsAndReportsTheGesture) {
-  auto field = std::make_unique<Field>();
-  tagHfcCtrlCharEditTextParam param;
-  param.fontBmp = &font;
-  param.columns = 4;
-  param.intMin = 0;
-  param.intMax = 100;
-  param.keyStep = 5;
-  ASSERT_TRUE(field->Create(&param, 1, 2));
-  field->m_pListener = &listener;
-  layer->AddControl(field.get(), false);
-  field->SetIntValue(12, false);
-  field->OnHfcMouseLButtonDown(Mouse(), 2, 10, 0);
-  field->OnHfcMouseMove(Mouse(), 2, 8, 0);            // up 2 steps from the grid point 10
-  field->OnHfcMouseMove(Mouse(), 2, 9, 0);            // down one pixel: back to 15
-  field->OnHfcMouseMove(Mouse(), 2, 7, kHfcModShift);  // fine: 15 + 2
-  field->OnHfcMouseLButtonUp(Mouse(), 2, 7, 0);
-  EXPECT_EQ(listener.lines, (std::vector<std::string>{"down 2,10", "begin", "move 2,8", "int 20", "move 2,9",
-                                                      "int 15", "move 2,7", "int 17", "end", "lost capture"}));
-}
-
-TEST_F(TextField, PlainDragWithoutAStepDoesNotDivideByZero) {
-  auto field = std::make_unique<Field>();
-  tagHfcCtrlCharEditTextParam param;
-  param.fontBmp = &font;
-  param.intMax = 100;
-  param.keyStep = 0;
-  ASSERT_TRUE(field->Create(&param, 1, 2));
-  layer->AddControl(field.get(), false);
-  field->SetIntValue(12, false);
-  field->OnHfcMouseLButtonDown(Mouse(), 2, 10, 0);
-  EXPECT_TRUE(field->OnHfcMouseMove(Mouse(), 2, 4, 0));
+TEST_F(TextField, PlainDragSnapsToTheStepGridAndReportsTheGesture) {
+  struct Move {
+    int y, modifiers;
+  };
+  struct Case {
+    const char* name;
+    int keyStep, value;
+    std::vector<Move> moves;  // from a press at y = 10
+    std::vector<int> proposed;
+  } cases[] = {
+      {"off the grid, up", 5, 12, {{8, 0}}, {20}},
+      {"off the grid, down", 5, 12, {{11, 0}}, {10}},
+      {"on the grid, down one pixel", 5, 12, {{8, 0}, {9, 0}}, {20, 15}},
+      {"shift steps by one", 5, 12, {{8, 0}, {6, kHfcModShift}}, {20, 22}},
+      {"negative values, down", 5, -12, {{11, 0}}, {-15}},
+      {"negative values, up", 5, -12, {{9, 0}}, {-10}},
+      {"limited to the range", 5, 90, {{0, 0}}, {100}},
+      {"no step", 0, 12, {{4, 0}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto field = std::make_unique<Field>();
+    tagHfcCtrlCharEditTextParam param;
+    param.fontBmp = &font;
+    param.columns = 4;
+    param.intMin = -100;
+    param.intMax = 100;
+    param.keyStep = c.keyStep;
+    ASSERT_TRUE(field->Create(&param, 1, 2));
+    field->m_pListener = &listener;
+    layer->AddControl(field.get(), false);
+    field->SetIntValue(c.value, false);
+    listener.lines.clear();
+    field->OnHfcMouseLButtonDown(Mouse(), 2, 10, 0);
+    for (const Move& move : c.moves) field->OnHfcMouseMove(Mouse(), 2, move.y, move.modifiers);
+    field->OnHfcMouseLButtonUp(Mouse(), 2, 0, 0);
+    std::vector<std::string> ints;
+    for (const std::string& line : listener.lines)
+      if (line.rfind("int ", 0) == 0) ints.push_back(line);
+    std::vector<std::string> wanted;
+    for (int v : c.proposed) wanted.push_back("int " + std::to_string(v));
+    EXPECT_EQ(ints, wanted);
+    EXPECT_EQ(listener.lines.front(), "down 2,10");
+    EXPECT_EQ(listener.lines[1], "begin");
+    EXPECT_EQ(std::vector<std::string>(listener.lines.end() - 2, listener.lines.end()),
+              (std::vector<std::string>{"end", "lost capture"}));
+  }
 }
 
 TEST_F(TextField, DrawsTheTextCellsAndFocusRings) {
-  // Cell c of the font is filled with 0xFF0000nn, nn = c.
-  CHfcOffscreenContext cells(&font);
-  for (int c = 0; c < 128; ++c) {
-    cells.SetBrushColor(0xFF000000u | static_cast<uint32_t>(c));
-    cells.FillRect(0, c * 8, 6, 8);
-  }
+  FillGlyphCells(font, 6, 8);
   auto field = MakeField();
   field->SetPtrValue(const_cast<char*>("AB\xC3"), true);
   field->Update(false, false);
