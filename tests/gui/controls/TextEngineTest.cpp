@@ -292,4 +292,25 @@ TEST(TextEngine, DrawsCellsSelectionAndCursorInsideTheField) {
   EXPECT_EQ(selected.GetBmp()->GetPixel(16, 2), 0u);
 }
 
+TEST(TextEngine, CursorLineShowsLeftOfItsCharacterWhileTheBlinkIsOn) {
+  CHfcBmp strip;
+  ASSERT_TRUE(strip.Create(6, 8 * 128));
+  FillGlyphCells(strip, 6, 8);
+  CHfcEditTextEngine engine(nullptr, 0);
+  engine.SetDrawParameters(&strip, 0xFF00FF00u, 0xFFFF0000u, 0, 0, 4);
+  engine.SetText("ab");
+  engine.SetCursorPosition(1);
+  const auto pixelAt = [&engine](int x) {
+    CHfcOffscreenContext buffer(40, 20);
+    engine.Draw(&buffer, 10, 5, 24, 8);
+    return buffer.GetBmp()->GetPixel(x, 9);
+  };
+  EXPECT_EQ(pixelAt(15), 0xFF000061u);  // phase 0: the cursor is off
+  engine.Idle(0);
+  EXPECT_EQ(pixelAt(15), 0xFFFF0000u);  // x + 1 x 6 - 1, over the last column of 'a'
+  EXPECT_EQ(pixelAt(16), 0xFF000062u);
+  engine.SetSelection(0, 1);  // no cursor while there is a selection
+  EXPECT_EQ(pixelAt(15), 0xFF000061u);
+}
+
 }  // namespace
