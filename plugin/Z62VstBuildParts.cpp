@@ -1,6 +1,7 @@
-// The parts of this build. The remote synthesizer, the editor and the option-board stream are
-// not part of it yet: the plug-in runs offline and headless, and makes no stream.
+// The parts of this build. The remote synthesizer and the editor are not part of it yet: the
+// plug-in runs offline and headless, and without the synthesizer's audio link it makes no stream.
 
+#include "plugin/AudioOut.h"
 #include "plugin/Z62VstParts.h"
 
 namespace {
@@ -13,11 +14,7 @@ public:
     IZ62VstEditor* CreateEditor(AudioEffect*, Z6200::IRemoteSynth*) override { return nullptr; }
     IOPBFWFsConvertManager* CreateStream(const SOPBFWStreamParams&) override { return nullptr; }
     IZ62VstSynthModel* CreateSynthModel(Z6200::IRemoteSynth*) override { return nullptr; }
-    void GetDeviceLatencies(long* input, long* output) override
-    {
-        *input = 0;
-        *output = 0;
-    }
+    void GetDeviceLatencies(long* input, long* output) override { CoreAudio::getLatencies(input, output); }
 };
 
 }  // namespace

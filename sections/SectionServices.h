@@ -18,6 +18,11 @@ public:
   // The expansion multisample banks (the RAM banks first), owned by the remote synthesizer; null
   // when it keeps none. Main thread.
   virtual CExBankList* GetMultisampleBankList() { return nullptr; }
+  // The 4,208-byte record of a stored program (General MIDI banks included) and the record of a
+  // preset drum kit (index 0-8, kit numbers 144-152) of the read-only storage; null when the owner
+  // keeps none. Any thread.
+  virtual const void* GetProgramFromStorage(int /*bank*/, int /*number*/) { return nullptr; }
+  virtual const void* GetPresetDrumKit(int /*index*/) { return nullptr; }
   // Settings the setup section applies at once. Main thread.
   virtual void SetMIDIOUTtoDAW(bool on) = 0;
   virtual void SetPrgChgToGUI(bool on) = 0;

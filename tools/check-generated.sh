@@ -17,6 +17,7 @@ check() {  # check <committed file> <generator command writing to $out>
 }
 
 check model/tables/FactoryNames.cpp python3 tools/gen_factory_names.py
+check sections/PlexaGETables.cpp python3 tools/gen_plexa_ge.py
 
 # The description tables, shared format texts and init images: one generator writes them all.
 mkdir "$tmp/tables"

@@ -7,6 +7,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libasound2-dev libcairo2-dev libfontconfig-dev libpng-dev zlib1g-dev libx11-dev libxtst-dev libxext-dev
   juce-modules-source-data
+  libsamplerate0-dev libsoxr-dev
   xvfb xauth
   lhasa jlha-utils
   libfreetype-dev fonts-dejavu-core

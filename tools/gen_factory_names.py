@@ -89,7 +89,11 @@ def preset_patterns():
 
 
 def rtc_names():
-    return ["PH RTC Assign %03d" % k for k in range(572)]
+    # Index 0 means "no assign" and has no name; the known names keep their places.
+    named = {1: "Alternate Drum Map", 2: "Alternate DrumMap On/Off", 3: "Arp<->Gated<->Fixed",
+             115: "Env. Loop Mode", 390: "Pattern Randomize", 490: "Tempo Envelope Shape",
+             570: "Waveform Select [15]", 571: "Waveform Select [16]"}
+    return [""] + [named.get(k, "PH RTC Assign %03d" % k) for k in range(1, 572)]
 
 
 def main():

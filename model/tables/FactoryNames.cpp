@@ -6280,10 +6280,10 @@ const char* const PRESETPATTERNNAMES[672] = {
 namespace PlexaUtility {
 
 const char* const RTCASSIGNNAMES[572] = {
-    "PH RTC Assign 000",
-    "PH RTC Assign 001",
-    "PH RTC Assign 002",
-    "PH RTC Assign 003",
+    "",
+    "Alternate Drum Map",
+    "Alternate DrumMap On/Off",
+    "Arp<->Gated<->Fixed",
     "PH RTC Assign 004",
     "PH RTC Assign 005",
     "PH RTC Assign 006",
@@ -6395,7 +6395,7 @@ const char* const RTCASSIGNNAMES[572] = {
     "PH RTC Assign 112",
     "PH RTC Assign 113",
     "PH RTC Assign 114",
-    "PH RTC Assign 115",
+    "Env. Loop Mode",
     "PH RTC Assign 116",
     "PH RTC Assign 117",
     "PH RTC Assign 118",
@@ -6670,7 +6670,7 @@ const char* const RTCASSIGNNAMES[572] = {
     "PH RTC Assign 387",
     "PH RTC Assign 388",
     "PH RTC Assign 389",
-    "PH RTC Assign 390",
+    "Pattern Randomize",
     "PH RTC Assign 391",
     "PH RTC Assign 392",
     "PH RTC Assign 393",
@@ -6770,7 +6770,7 @@ const char* const RTCASSIGNNAMES[572] = {
     "PH RTC Assign 487",
     "PH RTC Assign 488",
     "PH RTC Assign 489",
-    "PH RTC Assign 490",
+    "Tempo Envelope Shape",
     "PH RTC Assign 491",
     "PH RTC Assign 492",
     "PH RTC Assign 493",
@@ -6850,8 +6850,8 @@ const char* const RTCASSIGNNAMES[572] = {
     "PH RTC Assign 567",
     "PH RTC Assign 568",
     "PH RTC Assign 569",
-    "PH RTC Assign 570",
-    "PH RTC Assign 571",
+    "Waveform Select [15]",
+    "Waveform Select [16]",
 };
 
 }  // namespace PlexaUtility

@@ -1,0 +1,123 @@
+// The audio layer's backends: a simulated device stepped by the test or by its clock thread,
+// and ALSA PCM, which finds no board here and runs its real I/O loop on ALSA's null PCM.
+
+#include "platform/audio/AlsaAudioSystem.h"
+#include "platform/audio/SimulatedAudioSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+struct Counter {
+    std::atomic<int> cycles{0};
+    std::atomic<std::uint32_t> lastBytes{0};
+};
+
+void CountingProc(AudioDeviceID, const AudioBufferList* input, AudioBufferList* output, void* clientData)
+{
+    auto* counter = static_cast<Counter*>(clientData);
+    counter->lastBytes = input->mNumberBuffers ? input->mBuffers[0].mDataByteSize : 0;
+    for (std::uint32_t b = 0; b < output->mNumberBuffers; ++b)
+        std::fill_n(static_cast<float*>(output->mBuffers[b].mData), output->mBuffers[b].mDataByteSize / 4, 0.0f);
+    ++counter->cycles;
+}
+
+}  // namespace
+
+TEST(SimulatedAudio, StepsRunOnlyWhileStartedAndCarryTheGeneratorsSamples)
+{
+    CSimulatedAudioSystem system;
+    SSimulatedAudioDevice desc;
+    desc.name = "sim";
+    desc.inputBuffers = {2, 4};
+    AudioDeviceID id = system.AddDevice(desc);
+    system.SetGenerator(id, [](std::uint32_t channel, std::uint64_t frame) { return float(channel * 1000 + frame); });
+    Counter counter;
+    ASSERT_EQ(system.AddIOProc(id, CountingProc, &counter), kAudioNoError);
+    EXPECT_FALSE(system.Step(id, 64));
+    ASSERT_EQ(system.Start(id), kAudioNoError);
+    EXPECT_TRUE(system.Step(id, 64));
+    EXPECT_TRUE(system.Step(id, 64));
+    EXPECT_EQ(counter.cycles, 2);
+    EXPECT_EQ(counter.lastBytes, 64u * 2 * 4);
+    EXPECT_EQ(system.SetBufferFrameSize(id, EAudioSide::Input, 8), -EINVAL);
+    ASSERT_EQ(system.Stop(id), kAudioNoError);
+    EXPECT_FALSE(system.Step(id, 64));
+    EXPECT_NE(system.GetLatency(0, EAudioSide::Input, nullptr), kAudioNoError);
+}
+
+TEST(SimulatedAudio, ClockThreadRunsCyclesAtItsRate)
+{
+    CSimulatedAudioSystem system;
+    AudioDeviceID id = system.AddDevice({});
+    Counter counter;
+    system.AddIOProc(id, CountingProc, &counter);
+    system.Start(id);
+    auto start = std::chrono::steady_clock::now();
+    system.StartClock(id, 48000, 480);  // 100 cycles per second
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    system.Stop(id);
+    double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    system.StopClock();
+    // Never ahead of its clock; behind it only as far as a loaded machine delays the thread.
+    EXPECT_LE(counter.cycles, int(elapsed * 100) + 1);
+    EXPECT_GE(counter.cycles, 5);
+}
+
+TEST(AlsaAudio, EnumeratesWithoutFailingAndRejectsUnknownDevices)
+{
+    CAlsaAudioSystem system;
+    std::vector<AudioDeviceID> devices;
+    EXPECT_EQ(system.GetDevices(&devices), kAudioNoError);
+    std::vector<std::uint32_t> channels;
+    EXPECT_EQ(system.GetStreamConfiguration(AudioDeviceID(devices.size() + 1), EAudioSide::Input, &channels), -ENODEV);
+    EXPECT_EQ(system.Start(AudioDeviceID(devices.size() + 1)), -ENODEV);
+}
+
+TEST(AlsaAudio, MissingPcmFailsToStartCleanly)
+{
+    CAlsaAudioSystem system({{"j7_no_such_pcm", "J7 missing", 6, 2}});
+    std::vector<AudioDeviceID> devices;
+    system.GetDevices(&devices);
+    AudioDeviceID id = devices.back();
+    Counter counter;
+    system.AddIOProc(id, CountingProc, &counter);
+    EXPECT_LT(system.Start(id), 0);
+    EXPECT_EQ(system.Stop(id), kAudioNoError);
+    EXPECT_EQ(counter.cycles, 0);
+}
+
+TEST(AlsaAudio, NullPcmRunsTheRealIOLoop)
+{
+    CAlsaAudioSystem system({{"null", "J7 null", 6, 2}});
+    std::vector<AudioDeviceID> devices;
+    system.GetDevices(&devices);
+    AudioDeviceID id = devices.back();
+    std::vector<std::uint32_t> in, out;
+    ASSERT_EQ(system.GetStreamConfiguration(id, EAudioSide::Input, &in), kAudioNoError);
+    ASSERT_EQ(system.GetStreamConfiguration(id, EAudioSide::Output, &out), kAudioNoError);
+    EXPECT_EQ(in, std::vector<std::uint32_t>{6});
+    EXPECT_EQ(out, std::vector<std::uint32_t>{2});
+    AudioStreamBasicDescription format;
+    ASSERT_EQ(system.GetStreamFormat(id, EAudioSide::Output, &format), kAudioNoError);
+    EXPECT_EQ(format.mFormatFlags & kAudioFormatFlagIsFloat, kAudioFormatFlagIsFloat);
+    ASSERT_EQ(system.SetBufferFrameSize(id, EAudioSide::Input, 128), kAudioNoError);
+    Counter counter;
+    ASSERT_EQ(system.AddIOProc(id, CountingProc, &counter), kAudioNoError);
+    AudioStatus started = system.Start(id);
+    if (started < 0)
+        GTEST_SKIP() << "ALSA null PCM unavailable: " << started;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (counter.cycles < 10 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(system.Stop(id), kAudioNoError);
+    EXPECT_GE(counter.cycles, 10);
+    EXPECT_EQ(counter.lastBytes, 128u * 6 * 4);
+    const int after = counter.cycles;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(counter.cycles, after);  // stopped means stopped
+}
