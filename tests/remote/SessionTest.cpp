@@ -294,27 +294,39 @@ TEST_F(Sessions, ALargeDumpTheSynthesizerStartsOpensAReceiveSession)
     const Bytes packed = Packed(body);
     for (std::uint32_t estimate : {16384u, 16383u}) {
         m_transport->m_dumpEstimate = estimate;
+        const bool opened = estimate >= CRemoteMIDISessionBase::kUnsolicitedMinimum;
         const int windowsBefore = m_windows->WindowsMade();
         m_device.Emit(Concat({kDumpHeader, Bytes(packed.begin(), packed.begin() + 5000)}));  // handed over unfinished
         m_device.m_system->Flush();
-        auto rest = std::async(std::launch::async, [&] {
-            if (estimate >= CRemoteMIDISessionBase::kUnsolicitedMinimum)
-                Eventually([&] { return m_transport->Session().IsOpen(); });
-            m_device.Emit(Concat({Bytes(packed.begin() + 5000, packed.end()), {0xF7}}));
-        });
-        if (estimate < CRemoteMIDISessionBase::kUnsolicitedMinimum) {
-            rest.get();
+        const Bytes rest = Concat({Bytes(packed.begin() + 5000, packed.end()), {0xF7}});
+        bool restSent = false;
+        if (opened) {
+            // The rest leaves once the session's window shows its text, which happens inside the modal wait. The
+            // session counts as open before its window is up and before the wait runs, so a rest sent as soon as it
+            // is open may end the session first: the wait then returns at once and the window closes without ever
+            // having shown a text.
+            m_windows->OnUpdate([&](const ProgressWindowDouble::State& state) {
+                if (restSent || state.text.rfind("Receiving...\n", 0) != 0)
+                    return;
+                restSent = true;
+                EXPECT_TRUE(m_transport->Session().IsOpen()) << estimate;
+                m_device.Emit(rest);
+            });
+        } else {
+            m_device.Emit(rest);
+            restSent = true;
             m_device.m_system->Flush();
         }
         m_loop.RunUntilIdle();  // event 1 runs the session, which ends with the message
-        if (rest.valid())
-            rest.get();
-        const bool opened = estimate >= CRemoteMIDISessionBase::kUnsolicitedMinimum;
+        m_windows->OnUpdate(nullptr);
+        ASSERT_TRUE(restSent) << estimate;
         EXPECT_EQ(m_windows->WindowsMade() - windowsBefore, opened ? 1 : 0) << estimate;
         if (opened) {
+            ASSERT_FALSE(m_windows->Texts().empty()) << estimate;
             EXPECT_EQ(m_windows->Texts().back().substr(0, 13), "Receiving...\n");
         }
         m_device.m_system->Flush();
+        ASSERT_FALSE(m_transport->ParsedMessages().empty()) << estimate;
         EXPECT_EQ(m_transport->ParsedMessages().back().body, body) << estimate;
         EXPECT_FALSE(m_transport->Session().IsOpen());
     }

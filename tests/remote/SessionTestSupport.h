@@ -131,7 +131,8 @@ private:
 };
 
 // The progress window as the session tests need it: either it cannot be made (BeginModal fails, sessions wait on an
-// event), or it runs in the modal loop and presses Cancel once pressWhen says so.
+// event), or it runs in the modal loop and presses Cancel once pressWhen says so. A test that must act while the
+// window is up (not merely made) hooks its updates: they reach it on the main thread, from inside the modal wait.
 class ProgressWindowDouble : public IAsyncProgressWindowFactory {
 public:
     struct State {
@@ -146,6 +147,7 @@ public:
     ~ProgressWindowDouble() override { AsyncProgressSetWindowFactory(m_previous); }
 
     void PressCancelWhen(std::function<bool(const State&)> when) { m_pressWhen = std::move(when); }
+    void OnUpdate(std::function<void(const State&)> hook) { m_onUpdate = std::move(hook); }  // null: none
     int WindowsMade() const { return m_made; }
     const std::vector<std::string>& Texts() const { return m_texts; }  // every text shown, in order
     const State& Last() const { return m_state; }
@@ -184,6 +186,8 @@ private:
         bool Update(Change change)
         {
             change(m_owner->m_state);
+            if (m_owner->m_onUpdate)
+                m_owner->m_onUpdate(m_owner->m_state);
             if (!m_pressed && m_owner->m_pressWhen && m_owner->m_pressWhen(m_owner->m_state)) {
                 m_pressed = true;
                 // Pressed from the loop, as a click arrives, not from inside the window's own update.
@@ -205,6 +209,7 @@ private:
     Mode m_mode;
     IAsyncProgressWindowFactory* m_previous = nullptr;
     std::function<bool(const State&)> m_pressWhen;
+    std::function<void(const State&)> m_onUpdate;
     State m_state;
     std::vector<std::string> m_texts;
     int m_made = 0;
