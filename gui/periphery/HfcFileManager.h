@@ -124,3 +124,23 @@ OSErr FSResolveFileIDRef(FSVolumeRefNum volume, uint32_t fileID, FSRef* ref);
 OSErr FSGetVolParms(FSVolumeRefNum volume, size_t bufferSize, void* buffer, size_t* actualSize);
 OSErr FSGetDirAccess(const FSRef* ref, long* ownerID, long* groupID, long* accessRights);
 OSErr FSSetDirAccess(const FSRef* ref, long ownerID, long groupID, long accessRights);
+struct FSSpec;  // no file specifications on this system
+OSErr FSPathMakeSpec(const char* path, FSSpec* spec, bool* isDirectory);
+OSErr FSSpecMakePath(const FSSpec* spec, char* path, size_t size);
+OSErr FSRefMakeFSSpec(const FSRef* ref, FSSpec* spec);
+// Objects are not found by volume, directory ID and name here.
+OSErr FSMakeFSRef(FSVolumeRefNum volume, long directoryID, const unsigned char* name, FSRef* ref);
+OSErr FSMakePath(FSVolumeRefNum volume, long directoryID, const unsigned char* name, char* path, size_t size);
+OSErr FSGetVolMountInfoSize(FSVolumeRefNum volume, size_t* size);
+OSErr FSGetVolMountInfo(FSVolumeRefNum volume, void* buffer);
+OSErr FSVolumeMount_(const void* mountInfo, FSVolumeRefNum* volume);
+OSErr FSSetInvisible(const FSRef* ref);
+OSErr FSClearInvisible(const FSRef* ref);
+OSErr FSSetNameLocked(const FSRef* ref);
+OSErr FSClearNameLocked(const FSRef* ref);
+OSErr FSSetIsStationery(const FSRef* ref);
+OSErr FSClearIsStationery(const FSRef* ref);
+OSErr FSSetHasCustomIcon(const FSRef* ref);
+OSErr FSClearHasCustomIcon(const FSRef* ref);
+OSErr FSClearHasBeenInited(const FSRef* ref);
+OSErr FSCopyFileMgrAttributes(const FSRef* source, const FSRef* destination, bool copyLockBit);

@@ -308,3 +308,21 @@ OSErr FSResolveFileIDRef(FSVolumeRefNum, uint32_t, FSRef*) { return kFsErrParam;
 OSErr FSGetVolParms(FSVolumeRefNum, size_t, void*, size_t*) { return kFsErrParam; }
 OSErr FSGetDirAccess(const FSRef*, long*, long*, long*) { return kFsErrParam; }
 OSErr FSSetDirAccess(const FSRef*, long, long, long) { return kFsErrParam; }
+OSErr FSPathMakeSpec(const char*, FSSpec*, bool*) { return kFsErrParam; }
+OSErr FSSpecMakePath(const FSSpec*, char*, size_t) { return kFsErrParam; }
+OSErr FSRefMakeFSSpec(const FSRef*, FSSpec*) { return kFsErrParam; }
+OSErr FSMakeFSRef(FSVolumeRefNum, long, const unsigned char*, FSRef*) { return kFsErrParam; }
+OSErr FSMakePath(FSVolumeRefNum, long, const unsigned char*, char*, size_t) { return kFsErrParam; }
+OSErr FSGetVolMountInfoSize(FSVolumeRefNum, size_t*) { return kFsErrParam; }
+OSErr FSGetVolMountInfo(FSVolumeRefNum, void*) { return kFsErrParam; }
+OSErr FSVolumeMount_(const void*, FSVolumeRefNum*) { return kFsErrParam; }
+OSErr FSSetInvisible(const FSRef*) { return kFsErrParam; }
+OSErr FSClearInvisible(const FSRef*) { return kFsErrParam; }
+OSErr FSSetNameLocked(const FSRef*) { return kFsErrParam; }
+OSErr FSClearNameLocked(const FSRef*) { return kFsErrParam; }
+OSErr FSSetIsStationery(const FSRef*) { return kFsErrParam; }
+OSErr FSClearIsStationery(const FSRef*) { return kFsErrParam; }
+OSErr FSSetHasCustomIcon(const FSRef*) { return kFsErrParam; }
+OSErr FSClearHasCustomIcon(const FSRef*) { return kFsErrParam; }
+OSErr FSClearHasBeenInited(const FSRef*) { return kFsErrParam; }
+OSErr FSCopyFileMgrAttributes(const FSRef*, const FSRef*, bool) { return kFsErrParam; }

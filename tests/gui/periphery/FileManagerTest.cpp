@@ -449,7 +449,12 @@ TEST_F(FileManager, RoutinesWithoutALinuxMeaningAnswerTheUnsupportedStatus)
         FSResolveFileIDRef(0, 1, nullptr),
         FSGetVolParms(0, 0, nullptr, nullptr),
         FSGetDirAccess(&f, &l, &l, &l),
-        FSSetDirAccess(&f, 0, 0, 0),
+        FSSetDirAccess(&f, 0, 0, 0), FSPathMakeSpec(f.path.c_str(), nullptr, nullptr),
+        FSSpecMakePath(nullptr, nullptr, 0), FSRefMakeFSSpec(&f, nullptr), FSMakeFSRef(0, 2, nullptr, nullptr),
+        FSMakePath(0, 2, nullptr, nullptr, 0), FSGetVolMountInfoSize(0, nullptr), FSGetVolMountInfo(0, nullptr),
+        FSVolumeMount_(nullptr, nullptr), FSSetInvisible(&f), FSClearInvisible(&f), FSSetNameLocked(&f),
+        FSClearNameLocked(&f), FSSetIsStationery(&f), FSClearIsStationery(&f), FSSetHasCustomIcon(&f),
+        FSClearHasCustomIcon(&f), FSClearHasBeenInited(&f), FSCopyFileMgrAttributes(&f, &f, false),
     };
     for (OSErr r : results)
         EXPECT_EQ(r, kFsErrParam);
