@@ -1,0 +1,80 @@
+#include "sections/TrackSection.h"
+
+#include "sections/SectionServices.h"
+
+namespace Z6200 {
+
+void CTrackSectionImpl::Init(IHostProxy* host, const TABLEDESC& table, int mode, int idBase, void* image, void* data,
+                             unsigned size, const void* initImage) {
+  m_pImage = static_cast<const std::uint8_t*>(image);
+  Bind(host, table, mode, idBase, data, size, initImage);
+  const unsigned index = m_pParamTable != nullptr ? m_pParamTable->IndexOf(kBusSelect) : 0xFFFFFFFFu;
+  if (index >= (m_pParamTable != nullptr ? m_pParamTable->m_rows.size() : 0)) return;
+  const PARAMDESC& row = m_pParamTable->m_rows[index];
+  m_busMapping.Reset(std::size_t(row.maxValue + 1), true);
+  m_busAccessor.SetInner(static_cast<const IAccessorI*>(row.accessor));
+  m_busAccessor.SetMapping(&m_busMapping);
+  m_busConverter.SetInner(row.converter);
+  m_busConverter.SetMapping(&m_busMapping);
+}
+
+const std::uint8_t* CTrackSectionImpl::ProgramRecord(int program) const {
+  const int bank = program >> 7;
+  const int number = program & 0x7F;
+  if (m_pImage == nullptr) return nullptr;
+  if (bank == m_pImage[kSelectionOffset] && number == m_pImage[kSelectionOffset + 1]) {
+    return m_pImage + kCurrentProgramOffset;
+  }
+  auto* services = dynamic_cast<IRemoteSynthServices*>(m_pHostProxy);
+  return services != nullptr ? static_cast<const std::uint8_t*>(services->GetProgramFromStorage(bank, number))
+                             : nullptr;
+}
+
+int CTrackSectionImpl::Raw(int id) const {
+  if (m_pParamTable == nullptr || m_pData == nullptr) return 0;
+  const unsigned index = m_pParamTable->IndexOf(id);
+  if (index >= m_pParamTable->m_rows.size()) return 0;
+  const PARAMDESC& row = m_pParamTable->m_rows[index];
+  const auto* accessor = static_cast<const IAccessorI*>(row.accessor);
+  return accessor != nullptr ? accessor->GetRaw(m_pData, unsigned(row.offset)) : 0;
+}
+
+int CTrackSectionImpl::gettrackoscmodehelper() const {
+  if (m_pData == nullptr) return 0;
+  const std::uint8_t* record = ProgramRecord(Raw(0));
+  return record != nullptr ? record[3256] & 7 : 0;
+}
+
+bool CTrackSectionImpl::PrepareParamDesc(unsigned index, PARAMDESC* desc) const {
+  if (!CSectionImplBaseT::PrepareParamDesc(index, desc)) return false;
+  const int id = desc->id - m_pidBase;
+  if (id == kBusSelect && m_busMapping.Size() > 0) {
+    // "DKit" plays the kit's own buses, which only a drum program has.
+    m_busMapping.Set(0, gettrackoscmodehelper() == 2);
+    desc->minValue = 0;
+    desc->maxValue = m_busMapping.OuterCount() - 1;
+    desc->accessor = const_cast<CAccessorSparseWrap*>(&m_busAccessor);
+    desc->converter = const_cast<CStringConverterSparseWrap*>(&m_busConverter);
+  } else if ((desc->flags & kSoloMark) != 0) {
+    // Solo is an editor switch: the row's offset would otherwise land on the program number.
+    desc->data = &m_solo;
+    desc->offset = 0;
+  } else if (id == kDrumKitIFX1Patch) {
+    // The patch only matters while the kit's own buses are played.
+    if (gettrackoscmodehelper() != 2 || Raw(kBusSelect) != 0) desc->flags |= kParamFlagsLocked;
+  }
+  return true;
+}
+
+void CTrackSectionImpl::OnParamChanged(int id, eChgSource /*source*/) {
+  const int local = id - m_pidBase;
+  if (local == 0) {
+    // Another program changes which rows and bus values the page may offer.
+    Post(kSectionEventReinitialized, 0);
+    return;
+  }
+  if (local == kBusSelect) Post(kSectionEventPropsChanged, m_pidBase + kDrumKitIFX1Patch);
+  Post(kSectionEventParamChanged, id);
+}
+
+}  // namespace Z6200
