@@ -85,6 +85,12 @@ std::int32_t CRemoteMIDISessionBase::DoSXSession_No_Connect_lookup(
                                            expectedSize, reply, error);
     if (status < 0)
         return status;
+    return RunSession(flags, timeoutMs);
+}
+
+std::int32_t CRemoteMIDISessionBase::RunSession(std::uint32_t flags, std::uint32_t timeoutMs)
+{
+    std::int32_t status = kStatusOK;
     if ((flags & kSXAwaitReply) && timeoutMs == 0)
         timeoutMs = DefaultTimeout(m_output ? m_output->GetDevType() : 0, flags);
 
@@ -279,9 +285,10 @@ void CRemoteMIDISessionBase::OnMIDILong(IMIDIIn* port, std::int64_t, const std::
             } else if (!m_session->IsOpen() && !m_progress->IsShown()) {
                 std::uint32_t estimate = 0;
                 std::vector<std::uint8_t> header;
-                if (m_rcv.GetEstimation(&estimate, &header) && header.size() >= 5 && estimate >= kUnsolicitedMinimum &&
-                    m_disp)
-                    m_disp->NotifyEvent(this, kEventUnsolicitedDump, 0, true);
+                std::uint32_t serial = 0;
+                if (m_rcv.GetEstimation(&estimate, &header, &serial) && header.size() >= 5 &&
+                    estimate >= kUnsolicitedMinimum && m_disp)
+                    m_disp->NotifyEvent(this, kEventUnsolicitedDump, static_cast<long>(serial), true);
             }
             at += count + (seen ? 1 : 0);
         }
@@ -303,14 +310,27 @@ void CRemoteMIDISessionBase::OnAsyncEvent(long eventId, long param)
     }
     if (eventId != kEventUnsolicitedDump || m_session->IsOpen() || m_progress->IsShown())
         return;
+    // The event may run after the message it was posted for has ended, or while a later one arrives: a session
+    // opened then would wait its whole time-out for an end that was already parsed.
+    const auto serial = static_cast<std::uint32_t>(param);
     std::uint32_t estimate = 0;
+    std::uint32_t current = 0;
     std::vector<std::uint8_t> header;
-    if (!m_rcv.GetEstimation(&estimate, &header) || header.size() < 5 || estimate < kUnsolicitedMinimum ||
-        !IsLinkConnected())
+    if (!m_rcv.GetEstimation(&estimate, &header, &current) || current != serial || !m_rcv.StillArriving(serial) ||
+        header.size() < 5 || estimate < kUnsolicitedMinimum || !IsLinkConnected())
         return;
     const SXSig signature(header.data(), static_cast<std::uint32_t>(header.size()));
-    DoSXSession_No_Connect_lookup(kSXAwaitReply | kSXReceiveProgress, 0, nullptr, 0, nullptr, 0, estimate, signature,
-                                  signature, 0);
+    const std::uint32_t flags = kSXAwaitReply | kSXReceiveProgress;
+    if (m_session->Begin(flags, 0, nullptr, 0, nullptr, 0, estimate, signature, signature) < 0)
+        return;
+    // The F7 may have come in between the check and the session's opening, parsed while no session was open. Asked
+    // again now that the session is open, under the lock the read thread writes under: either the end is still to
+    // come and will find the session, or it is already in and the session ends here.
+    if (!m_rcv.StillArriving(serial)) {
+        m_session->End();
+        return;
+    }
+    RunSession(flags, 0);
 }
 
 }  // namespace Z6200

@@ -92,6 +92,8 @@ protected:
 
 private:
     bool WaitForSender();  // main thread
+    // Main thread. The part of a session after its Begin: starts the sender, waits and ends the session.
+    std::int32_t RunSession(std::uint32_t flags, std::uint32_t timeoutMs);
 
     std::unique_ptr<ProgressWithUI> m_progress;
     std::unique_ptr<IAsyncDispatch> m_disp;

@@ -20,6 +20,8 @@ void SXRcvCtx::Write(const void* data, std::uint32_t length, bool last)
         m_header.insert(m_header.end(), bytes, bytes + length);
     }
     m_received += length;
+    if (last)
+        m_lastWritten = true;
 }
 
 void SXRcvCtx::Estimated(std::uint32_t size, std::uint32_t headerLength, bool last)
@@ -35,14 +37,30 @@ void SXRcvCtx::Estimated(std::uint32_t size, std::uint32_t headerLength, bool la
     m_header.resize(headerLength);
 }
 
-bool SXRcvCtx::GetEstimation(std::uint32_t* estimate, std::vector<std::uint8_t>* header)
+bool SXRcvCtx::GetEstimation(std::uint32_t* estimate, std::vector<std::uint8_t>* header, std::uint32_t* serial)
 {
     CCriticalSectionLock lock(m_lock);
     if (!m_inside || !m_split || m_discard)
         return false;
     *estimate = m_estimate;
     *header = m_header;
+    if (serial)
+        *serial = m_serial;
     return true;
+}
+
+bool SXRcvCtx::StillArriving(std::uint32_t serial)
+{
+    CCriticalSectionLock lock(m_lock);
+    return m_inside && !m_discard && !m_lastWritten && m_serial == serial;
+}
+
+void SXRcvCtx::Begin()
+{
+    CCriticalSectionLock lock(m_lock);
+    ++m_serial;
+    m_lastWritten = false;
+    m_inside = true;
 }
 
 void SXRcvCtx::Reserve(std::uint32_t header, std::uint32_t body)
@@ -61,6 +79,7 @@ bool SXRcvCtx::End()
     m_split = false;
     m_estimate = 0;
     m_received = 0;
+    m_lastWritten = false;
     m_inside = false;
     m_discard = false;
     return true;

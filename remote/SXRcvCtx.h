@@ -25,15 +25,21 @@ public:
     // MIDI read thread. Once per message, when the header holds more than headerLength bytes: keeps size as the
     // estimate, moves the bytes beyond the header into the decoder and cuts the header.
     void Estimated(std::uint32_t size, std::uint32_t headerLength, bool last);
-    // Any thread. Inside a split message that is not being discarded: copies the estimate and the header out.
-    bool GetEstimation(std::uint32_t* estimate, std::vector<std::uint8_t>* header);
+    // Any thread. Inside a split message that is not being discarded: copies the estimate and the header out, and the
+    // message's serial number when serial is given.
+    bool GetEstimation(std::uint32_t* estimate, std::vector<std::uint8_t>* header, std::uint32_t* serial = nullptr);
+    // Any thread. Whether the message numbered serial is still arriving: begun, not discarded, its F7 not yet written.
+    // Taken under the lock Write takes, so a session opened before a true answer is open when the read thread parses
+    // the end of that message.
+    bool StillArriving(std::uint32_t serial);
     // Main thread, while no message arrives: reserves the buffers so that the read thread seldom allocates.
     void Reserve(std::uint32_t header, std::uint32_t body);
     // MIDI read thread. Forgets the message.
     bool End();
 
-    // MIDI read thread.
-    void Begin() { m_inside = true; }
+    // MIDI read thread. Every message gets the next serial number, so that a thread acting on it later can tell it
+    // from one that began since.
+    void Begin();
     bool Inside() const { return m_inside; }
     // Main thread: the user cancelled; the rest of the current message is dropped.
     void SetDiscard() { m_discard = true; }
@@ -53,6 +59,8 @@ private:
     bool m_split = false;
     std::uint32_t m_received = 0;
     std::uint32_t m_estimate = 0;
+    std::uint32_t m_serial = 0;  // of the current or last message
+    bool m_lastWritten = false;  // the F7 of the current message is in
     std::atomic<bool> m_inside{false};
     std::atomic<bool> m_discard{false};
 };

@@ -1,8 +1,9 @@
 // Sessions of the link over virtual endpoints: send-only, request and reply, error replies, time-outs on the link's
 // clock, cancel in the progress window, busy from another thread, block splitting, and a large dump the synthesizer
-// starts by itself.
+// starts by itself, also one that ends before the main thread gets to it.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <random>
@@ -330,6 +331,39 @@ TEST_F(Sessions, ALargeDumpTheSynthesizerStartsOpensAReceiveSession)
         EXPECT_EQ(m_transport->ParsedMessages().back().body, body) << estimate;
         EXPECT_FALSE(m_transport->Session().IsOpen());
     }
+}
+
+TEST_F(Sessions, ADumpThatEndedBeforeItsEventRunsOpensNoSession)
+{
+    UseWindows(ProgressWindowDouble::Mode::Opens);
+    const Bytes body = RandomBytes(6000);
+    const Bytes packed = Packed(body);
+    // The read thread stops between parsing the dump's end and forgetting it, while the main thread has yet to run
+    // the event the dump's start posted: the message is still in the receive context, but its end has gone by.
+    std::atomic<bool> ended{false};
+    std::atomic<bool> release{false};
+    m_transport->m_afterDumpEnd = [&] {
+        ended = true;
+        Eventually([&] { return release.load(); }, 20000ms);
+    };
+    m_device.Emit(Concat({kDumpHeader, Bytes(packed.begin(), packed.begin() + 5000)}));  // event 1 is posted
+    m_device.m_system->Flush();
+    m_device.Emit(Concat({Bytes(packed.begin() + 5000, packed.end()), {0xF7}}));
+    ASSERT_TRUE(Eventually([&] { return ended.load(); }));
+    // Should a session open after all, let the read thread finish so that the session waits for nothing.
+    m_windows->OnUpdate([&](const ProgressWindowDouble::State&) { release = true; });
+    const auto start = std::chrono::steady_clock::now();
+    m_loop.RunUntilIdle();
+    const auto took = std::chrono::steady_clock::now() - start;
+    release = true;
+    m_device.m_system->Flush();
+    m_windows->OnUpdate(nullptr);
+    m_transport->m_afterDumpEnd = nullptr;
+    EXPECT_EQ(m_windows->WindowsMade(), 0);
+    EXPECT_LT(took, 2000ms);
+    EXPECT_FALSE(m_transport->Session().IsOpen());
+    ASSERT_EQ(m_transport->ParsedMessages().size(), 1u);
+    EXPECT_EQ(m_transport->ParsedMessages().back().body, body);
 }
 
 TEST_F(Sessions, NotificationsReachTheCallbackOnTheMainThread)

@@ -23,6 +23,9 @@ namespace Z6200::test {
 class TestTransport : public CRemoteMIDISessionBase {
 public:
     std::uint32_t m_dumpEstimate = 20000;
+    // Read thread, once the end of a dump is parsed and before the receive context forgets it. Set while no message
+    // arrives.
+    std::function<void()> m_afterDumpEnd;
 
     ~TestTransport() override { StopSender(); }  // as the transport's disconnect does, before its parts go
 
@@ -52,6 +55,8 @@ protected:
             if (last) {
                 Record();
                 Session().NotifyEndRX(header.data(), 10, kStatusOK);
+                if (m_afterDumpEnd)
+                    m_afterDumpEnd();
             }
             return -1;
         case 0x24:
