@@ -6,6 +6,7 @@
 #include "plugin/Z62Vst.h"
 
 #include "platform/HfcSystem.h"
+#include "platform/midi/MidiMessageLength.h"
 
 #include <cstdlib>
 #include <memory>
@@ -17,35 +18,6 @@ constexpr int kSourceEditor = 4;
 constexpr int kSourceHost = 6;
 constexpr int kModeSequencer = 4;
 constexpr int kNoBank = -1;
-
-// Bytes a message takes on the wire, by its status; 0 for a status the synthesizer does not
-// take as a short message.
-unsigned MidiLength(uint8_t status)
-{
-    switch (status & 0xF0) {
-    case 0x80:
-    case 0x90:
-    case 0xA0:
-    case 0xB0:
-    case 0xE0: return 3;
-    case 0xC0:
-    case 0xD0: return 2;
-    case 0xF0: break;
-    default: return 0;  // a data byte where a status belongs
-    }
-    switch (status) {
-    case 0xF2: return 3;
-    case 0xF3: return 2;
-    case 0xF6:
-    case 0xF8:
-    case 0xFA:
-    case 0xFB:
-    case 0xFC:
-    case 0xFE:
-    case 0xFF: return 1;
-    default: return 0;
-    }
-}
 
 // Now, at millisecond resolution, in microseconds.
 int64_t MillisecondStamp() { return int64_t(HfcGetSystemTimeMs()) * 1000; }
@@ -197,7 +169,7 @@ void Z62Vst::ForwardMidi(int64_t time, const tagMidiData& message, int channel, 
         status = uint8_t((status & 0xF0) | (channel & 0x0F));
     const uint8_t bytes[3] = {status, message.data1, message.data2};
     if (m_pRemoteSynth)
-        m_pRemoteSynth->RTMIDIOut(time, bytes, MidiLength(message.status), static_cast<Z6200::eChgSource>(source));
+        m_pRemoteSynth->RTMIDIOut(time, bytes, ShortMessageLength(message.status), static_cast<Z6200::eChgSource>(source));
     Echo(message.status, message.data1, message.data2);
 }
 
