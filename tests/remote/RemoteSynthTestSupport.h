@@ -76,11 +76,14 @@ public:
         std::map<std::string, std::vector<std::int32_t>> statuses;  // consumed front first
         std::vector<int> counters;                                  // the receive-all counter at each try
         std::function<void()> onReceiveAll;
+        std::function<void()> onSendAllSelected;
     };
     ScriptedBulk(CRemoteSynthImpl& synth, std::shared_ptr<Shared> shared) : m_synth(synth), m_shared(shared) {}
 
     std::int32_t HandleSendAll_withSelected(const CHUNK_REMOTESYNTH&, const char* title, bool) override
     {
+        if (m_shared->onSendAllSelected)
+            m_shared->onSendAllSelected();
         return Call(std::string("SendAllSelected ") + title);
     }
     std::int32_t HandleSendAll_withDirtyFlag(const CHUNK_REMOTESYNTH&, const char* title, bool,
