@@ -332,7 +332,8 @@ private:
     void SetSelection(int soundMode, const SOUNDINDEX& sound);
 
     // Streams (RemoteSynthStreams.cpp).
-    bool SendStreamLive(const PERSISTPARAMS& params, CHUNK_REMOTESYNTH& copy, bool fromHost, CDirtyFlagSet& dirty);
+    bool SendStreamLive(const PERSISTPARAMS& params, CHUNK_REMOTESYNTH& copy, bool fromHost, CDirtyFlagSet& dirty,
+                        bool live);
     bool ApplyStream(const PERSISTPARAMS& params, CHUNK_REMOTESYNTH& copy, bool live);
     void ApplyAll(const PERSISTPARAMS& params, bool live);
     void ApplySong(const CHUNK_REMOTESYNTH& copy);

@@ -41,11 +41,3 @@ bool CRemoteSynthImpl::SelectFileName(const char* path, unsigned)
 }
 
 }  // namespace Z6200
-
-namespace Z6200 {
-bool CRemoteSynthImpl::LoadStream(std::istream&, unsigned, bool, bool, CDirtyFlagSet&, ePCMSET*) { return false; }
-bool CRemoteSynthImpl::SaveStream(std::ostream&, FTYPE, unsigned) { return false; }
-bool CRemoteSynthImpl::AutoLoadData(const char*, ePCMSET*) { return false; }
-void CRemoteSynthImpl::PatchProgramOrderV1ToV2() {}
-void CRemoteSynthImpl::OnApplyAll() {}
-}  // namespace Z6200

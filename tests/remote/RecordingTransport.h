@@ -24,6 +24,7 @@ public:
         bool windowOpens = true;
         bool windowUp = false;
         unsigned version = 0x20003;
+        bool connects = true;
     };
     explicit RecordingTransport(Shared& shared) : m_s(shared) {}
 
@@ -66,6 +67,8 @@ public:
     std::uint16_t GetBnkPgmPair() override { return m_s.pair; }
     int GetDevType() override { return m_s.devType; }
     void Fake_FullOption() override { Call("FullOption"); }
+    bool Connect(IRemoteMIDICallback*, bool) override { return m_s.connects; }
+    bool Connect(IRemoteMIDICallback*, bool, std::string) override { return m_s.connects; }
 
     std::int32_t SendProgramChange(eBankID bank, unsigned number) override
     {

@@ -36,8 +36,8 @@ protected:
         osc = static_cast<std::uint8_t>((osc & ~7) | (tessel ? kOscModeTessel : 0));
     }
 
+    RecordingTransport::Shared m_link;  // outlives the remote synthesizer, whose destructor still sends
     RemoteSynthBench m_bench;
-    RecordingTransport::Shared m_link;
     CRemoteSynthImpl* m_synth = nullptr;
 };
 
