@@ -271,6 +271,8 @@ public:
     // While set, received program changes and current dumps are not applied. Any thread.
     bool GetModeVisit() const { return m_modeVisit; }
     void SetModeVisit(bool on) { m_modeVisit = on; }
+    // The timer that announces the attempted connection. Main thread.
+    long GetSettleTimerId() const { return m_settleTimer; }
     // Posts an event to this object through the dispatcher. Any thread.
     void Post(long eventId, long param);
 

@@ -21,7 +21,8 @@ namespace Z6200::test {
 class RecordingSynthSink : public IRemoteSynthSink, public IRemoteSynthMIDISink {
 public:
     std::vector<std::string> m_events;
-    std::function<void()> m_onConnection;  // runs inside the connection notification
+    std::vector<std::string>* m_log = nullptr;  // also gets every event, prefixed "sink "
+    std::function<void()> m_onConnection;       // runs inside the connection notification
 
     void OnRemoteSynthConnectionStateChanged(IRemoteSynth*, bool connected, bool attempted) override
     {
@@ -64,7 +65,12 @@ public:
     }
 
 private:
-    void Add(std::string e) { m_events.push_back(std::move(e)); }
+    void Add(std::string e)
+    {
+        if (m_log != nullptr)
+            m_log->push_back("sink " + e);
+        m_events.push_back(std::move(e));
+    }
 };
 
 // The bulk half: each call is recorded by name; statuses come from the script (0 when none is given). The
