@@ -23,6 +23,7 @@
 #include "model/Mode.h"
 #include "model/Sound.h"
 #include "model/StringConverterEnumLive.h"
+#include "plugin/OPBFWLink.h"
 #include "remote/ExBankManager.h"
 #include "remote/IRemoteAudio.h"
 #include "remote/IRemoteSynth.h"
@@ -64,7 +65,8 @@ class CRemoteSynthImpl : public IRemoteSynth,
                          public IAsyncDispatchHandler,
                          public IRemoteMIDICallback,
                          public IRemoteSynthServices,
-                         public IPlexaRemoteSynth {
+                         public IPlexaRemoteSynth,
+                         public IOPBFWLink {
 public:
     // Events of OnAsyncEvent.
     static constexpr long kEventEndAuditionAndSelect = 1;
@@ -191,6 +193,10 @@ public:
     bool GetSongRunning() override { return m_midi->GetSongRunning(); }
     void SetParentWindow(CHfcWindow* window) override;
     void PatchProgramOrderV1ToV2() override;
+
+    // --- IOPBFWLink (DispLatency and SaveLatency above serve it too)
+    // Any thread.
+    bool IsConnected() override { return m_audio && m_audio->IsConnected(); }
 
     // --- IAsyncDispatchHandler (main thread)
     void OnAsyncTimer(long timerId) override;
