@@ -4,6 +4,8 @@
 
 namespace Z6200 {
 
+template class CSoundPlaySectionT<CCombiPlaySectionImpl, CCombiTimbreSectionImpl, CCombiToneAdjustSectionImpl>;
+
 namespace {
 constexpr std::uint32_t kSoloMark = 0x10;
 }  // namespace

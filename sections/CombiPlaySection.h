@@ -12,6 +12,9 @@
 
 namespace Z6200 {
 
+class CCombiPlaySectionImpl;
+extern template class CSoundPlaySectionT<CCombiPlaySectionImpl, CCombiTimbreSectionImpl, CCombiToneAdjustSectionImpl>;
+
 class CCombiPlaySectionImpl
     : public CSoundPlaySectionT<CCombiPlaySectionImpl, CCombiTimbreSectionImpl, CCombiToneAdjustSectionImpl> {
 public:

@@ -6,6 +6,8 @@
 
 namespace Z6200 {
 
+template class CSoundPlaySectionT<CMultiSectionImpl, CMultiTrackSectionImpl, CMultiToneAdjustSectionImpl>;
+
 namespace {
 constexpr std::uint32_t kFirstText = 0xFFFF0005u;
 constexpr std::uint32_t kLastText = 0xFFFF0014u;

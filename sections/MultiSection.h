@@ -13,6 +13,9 @@
 
 namespace Z6200 {
 
+class CMultiSectionImpl;
+extern template class CSoundPlaySectionT<CMultiSectionImpl, CMultiTrackSectionImpl, CMultiToneAdjustSectionImpl>;
+
 class CMultiSectionImpl
     : public CSoundPlaySectionT<CMultiSectionImpl, CMultiTrackSectionImpl, CMultiToneAdjustSectionImpl> {
 public:

@@ -21,14 +21,7 @@ using test::CFakeSectionHost;
 constexpr unsigned kImageSize = 23477197;
 constexpr unsigned kTimbre0 = CCombiEditSectionImpl::kCombinationOffset + CCombiEditSectionImpl::kTimbreOffset;
 
-class CStorageHost : public CFakeSectionHost {
-public:
-  const void* GetProgramFromStorage(int bank, int number) override {
-    const auto it = m_programs.find({bank, number});
-    return it != m_programs.end() ? it->second.data() : nullptr;
-  }
-  std::map<std::pair<int, int>, std::vector<std::uint8_t>> m_programs;
-};
+using test::CStorageHost;
 
 class CombiEditSectionTest : public ::testing::Test {
 protected:
