@@ -113,6 +113,8 @@ int CSoundPlaySectionT<TImpl, TTimbre, TToneAdjust>::SeedModule(int id) const {
 
 template <class TImpl, class TTimbre, class TToneAdjust>
 void CSoundPlaySectionT<TImpl, TTimbre, TToneAdjust>::SendMIDIParam(const PARAMDESC& desc) const {
+  // Rows of the section's own state (the audio inputs' solo switches) never reach the synthesizer.
+  if ((desc.flags & 0x10) != 0 && desc.id >= L().audioIn && desc.id < L().audioIn + 6 * 256) return;
   const int target = desc.id - (L().ifx + 0x2C);
   if (target < 0 || target > 2) return Base::SendMIDIParam(desc);
   if (this->m_sysExSection == 255 || this->m_pHostProxy == nullptr || desc.accessor == nullptr || desc.data == nullptr) {
