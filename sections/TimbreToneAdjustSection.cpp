@@ -9,7 +9,6 @@ namespace {
 constexpr int kIdRange = 0x1000;  // sixteen blocks of 256 ids from timbre 0's base
 constexpr int kProgSwitchAssign = 0x100;
 constexpr int kProgSliderAssign = 0x118;
-bool IsMeta(int assignment) { return assignment == 42 || assignment == 43 || assignment == 62 || assignment == 63; }
 }  // namespace
 
 void CTimbreToneAdjustSectionImpl::Init(IHostProxy* host, const TABLEDESC& table, eMode mode, int idBase, void* data,
@@ -133,7 +132,7 @@ void CTimbreToneAdjustSectionImpl::LoadProgToneAdjust(int program) {
     const int v = m_pProgPlay->GetParamI_AvoidToCallISectionsPrepareParamDesc(kProgSwitchAssign + 3 * k + 2);
     PutParamIEx(m_pidBase + 3 * k, a, kPutNotify, eChgSourceEditor);
     PutParamIEx(m_pidBase + 3 * k + 2, v, kPutNotify, eChgSourceEditor);
-    if (pcm && IsMeta(a)) PutParamIEx(m_pidBase + 3 * k + 1, 1, kPutNotify, eChgSourceEditor);
+    if (pcm && CToneAdjustUtil::IsMSMetaAssign(a)) PutParamIEx(m_pidBase + 3 * k + 1, 1, kPutNotify, eChgSourceEditor);
   }
   for (int k = 0; k < CToneAdjustUtil::kControlCount - CToneAdjustUtil::kSwitchCount; ++k) {
     const int a = m_pProgPlay->GetParamI_AvoidToCallISectionsPrepareParamDesc(kProgSliderAssign + 2 * k);

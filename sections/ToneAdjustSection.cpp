@@ -27,7 +27,6 @@ constexpr int kWaveFormant = 4;
 constexpr int kWaveAudioIn = 7;
 constexpr int kTesselControlOffset = 64;  // the Formant and Audio In controls are stored 64 up
 
-bool IsMeta(int assignment) { return assignment == 42 || assignment == 43 || assignment == 62 || assignment == 63; }
 
 // The model lock and this section's bank binding for a sequence of operations that must see one
 // bank selection (a description prepared, then its accessor used).
@@ -275,7 +274,7 @@ void CToneAdjustSectionImpl::ResetToneAdjsutValue(int assignId, int assignment, 
     PutParamIEx(assignId + 2, reset, flags | kPutForce, eChgSourceEditor);
     return;
   }
-  const bool on = metaOn && mode != kOscModeTessel && IsMeta(assignment);
+  const bool on = metaOn && mode != kOscModeTessel && CToneAdjustUtil::IsMSMetaAssign(assignment);
   PutParamIEx(assignId + 1, on ? 1 : 0, flags, eChgSourceEditor);
   if (setValue) PutParamIEx(assignId + 2, reset, flags, eChgSourceEditor);
 }

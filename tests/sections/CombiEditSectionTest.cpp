@@ -11,6 +11,7 @@
 #include "FakeSectionHost.h"
 #include "ProcessState.h"
 #include "sections/CombiEditSection.h"
+#include "sections/ProgramLoan.h"
 #include "sections/RTCSection.h"
 
 namespace Z6200 {
@@ -144,9 +145,9 @@ TEST_F(CombiEditSectionTest, DrumKitPatchNeedsADrumProgramOnTheKitBuses) {
 }
 
 TEST_F(CombiEditSectionTest, TrackProgramOfTheCurrentProgramIsReadFromTheImage) {
-  m_image[CTrackSectionImpl::kSelectionOffset] = 3;
-  m_image[CTrackSectionImpl::kSelectionOffset + 1] = 9;
-  m_image[CTrackSectionImpl::kCurrentProgramOffset + 3256] = 2;
+  m_image[program_lookup::kSelectionOffset] = 3;
+  m_image[program_lookup::kSelectionOffset + 1] = 9;
+  m_image[program_lookup::kCurrentProgramOffset + 3256] = 2;
   Timbre(0)[0] = 9;
   Timbre(0)[1] = 3;
   EXPECT_EQ(m_edit.Track(0).gettrackoscmodehelper(), 2);
