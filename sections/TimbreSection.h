@@ -107,7 +107,8 @@ public:
 
 protected:
   virtual const STimbreOwnerIds& Ids() const = 0;
-  virtual ISoundSection* Owner() const = 0;
+  // The combination play or multi section that owns the timbre.
+  ISoundSection* Owner() const { return m_pOwner; }
   // The rules only one of the two kinds has.
   virtual void PrepareOwnRules(PARAMDESC* desc) const = 0;
 
@@ -116,6 +117,7 @@ protected:
   bool HasTessel() const;
 
   CTimbreToneAdjustSectionImpl* m_pToneAdjust = nullptr;
+  ISoundSection* m_pOwner = nullptr;
 
 private:
   bool DrumKitRoutesToIFX(int bus) const;
@@ -145,11 +147,9 @@ public:
 
 protected:
   const STimbreOwnerIds& Ids() const override { return kIds; }
-  ISoundSection* Owner() const override { return m_pOwner; }
   void PrepareOwnRules(PARAMDESC* desc) const override;
 
 private:
-  ISoundSection* m_pOwner = nullptr;
   mutable std::uint8_t m_solo = 0;
   IStringConverter* m_pMIDIChannel = nullptr;
 };
@@ -166,11 +166,7 @@ public:
 
 protected:
   const STimbreOwnerIds& Ids() const override { return kIds; }
-  ISoundSection* Owner() const override { return m_pOwner; }
   void PrepareOwnRules(PARAMDESC* desc) const override;
-
-private:
-  ISoundSection* m_pOwner = nullptr;
 };
 
 }  // namespace Z6200
