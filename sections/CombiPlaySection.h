@@ -26,9 +26,11 @@ public:
   void Init(IHostProxy* host, CRTCSectionImpl* rtc, ISection* combiEdit, void* image, ISection* progPlay,
             ISection* progEdit);
 
-  // Clears the solo switches of the audio inputs and the timbres; posts nothing. Main thread.
+  // Clears the solo switches of the audio inputs and the timbres; posts nothing. Any thread (the
+  // MIDI read thread after a received program change or dump).
   void InitSolo();
-  // A global section's parameter, through the real-time-control section's global section.
+  // A global section's parameter, through the real-time-control section's global section. Any
+  // thread.
   int GetGlobalParameter(int id) const;
 
   // ---- hooks of the shared play rules (any thread, model lock held) ----

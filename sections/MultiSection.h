@@ -30,10 +30,12 @@ public:
 
   // The MIDI channel of track 0-15, -1 for another index. Any thread.
   int GetTrackMIDICh(int track) const;
-  // Sets the number within the bank of track 0-15, keeping the bank; notified, not sent.
+  // Sets the number within the bank of track 0-15, keeping the bank; notified, not sent. Any
+  // thread (the MIDI read thread for received sound changes).
   void PutTrackSound(int track, int program);
   // Sets bank and number of track 0-15 from a sound address ({bank, number}, as SOUNDINDEX); the
-  // caller's number is reduced to its low seven bits in place. Notified, not sent.
+  // caller's number is reduced to its low seven bits in place. Notified, not sent. Any thread (the
+  // MIDI read thread for received sound changes).
   template <class TSound>
     requires requires(TSound& s) {
       s.bank;

@@ -92,10 +92,11 @@ public:
   const CTimbreEnableTesselUtil& TesselSet() const { return m_tessel; }
   IHostProxy* GetHostProxy() const { return this->m_pHostProxy; }
 
-  // Binds every effect child to the type its type row holds. Main thread (after an audition) or
-  // inside a reinitialisation.
+  // Binds every effect child to the type its type row holds. Any thread: the main thread after an
+  // audition, the reinitialising thread otherwise.
   void UpdateFXType();
-  // Joins module m's four seed bytes into its local seed word; written only.
+  // Joins module m's four seed bytes into its local seed word; written only. Any thread, model
+  // lock held.
   void UpdatePLEXARandomSeedStorage(int m);
 
   // ---- hooks of the section template (any thread, model lock held) ----

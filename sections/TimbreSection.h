@@ -77,7 +77,7 @@ public:
   int GetParamI(int id) const override;
   int PutParamIEx(int id, int value, unsigned flags, eChgSource source) override;
 
-  // ---- control-change filter ----
+  // ---- control-change filter (any thread, model lock held) ----
   void SetupControlChangeFilter(int id);
   // False above 95. Any thread, model lock held (the real-time controls ask it on the MIDI read
   // thread).
@@ -93,7 +93,7 @@ public:
   // A global section's parameter through the owner; -1 when no section answers.
   int GetGlobalParameter(int id) const;
 
-  // ---- the Tessel limit ----
+  // ---- the Tessel limit (any thread, model lock held) ----
   void SetEnableTesselStat(int id);
   void PutParamPropsChangedForTimbreParam(int id);
 
