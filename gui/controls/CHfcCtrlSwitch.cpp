@@ -2,6 +2,7 @@
 
 #include "gui/CHfcBmp.h"
 #include "gui/CHfcDrawContext.h"
+#include "gui/controls/HfcStripFrames.h"
 
 CHfcCtrlSwitch::~CHfcCtrlSwitch() {
   if (m_bCreated) Destroy();
@@ -25,7 +26,7 @@ bool CHfcCtrlSwitch::CreateEx(tagHfcCtrlSwitchParamEx* param, int controlId, int
   m_bHasDisabledFrame = param->hasDisabledFrame;
   m_iFrames = (m_bOnePerState ? m_iStates : 2 * m_iStates) + (m_bHasDisabledFrame ? (m_bOnePerState ? 1 : 2) : 0);
   const int width = param->width != 0 ? param->width : m_pBmp->m_width;
-  const int height = param->height != 0 ? param->height : m_pBmp->m_height / m_iFrames;
+  const int height = HfcStripFrameHeight(m_pBmp, param->height, m_iFrames);
   HfcSetRect(&m_rcControl, param->x, param->y, param->x + width, param->y + height);
   SetFocusMergin(m_iFocusMergin);  // the update rectangle follows the new control rectangle
   SetMinIntValue(0, true);
@@ -62,20 +63,14 @@ int CHfcCtrlSwitch::GetFrameIndex() const {
 }
 
 void CHfcCtrlSwitch::DrawBackground(CHfcDrawContext* context) {
-  context->CopyBmp(m_rcControl.left, m_rcControl.top, GetWidth(), GetHeight(), m_pBackBmp, m_iBackSrcX, m_iBackSrcY);
+  HfcCopyBackground(context, m_rcControl, m_pBackBmp, m_iBackSrcX, m_iBackSrcY);
 }
 
 void CHfcCtrlSwitch::DrawFrame(CHfcDrawContext* context) {
   if (!m_pBmp) return;
-  const int w = GetWidth(), h = GetHeight();
-  if (m_bEnabled) {
-    context->CopyBmp(m_rcControl.left, m_rcControl.top, w, h, m_pBmp, 0, GetFrameIndex() * h);
-  } else if (m_bHasDisabledFrame) {
-    const int frame = m_bOnePerState ? m_iStates : 2 * m_iStates;
-    context->CopyBmp(m_rcControl.left, m_rcControl.top, w, h, m_pBmp, 0, frame * h);
-  } else {
-    context->CopyBmpAlpha(m_rcControl.left, m_rcControl.top, w, h, m_pBmp, m_fDisabledAlpha, 0, GetFrameIndex() * h);
-  }
+  if (m_bEnabled) HfcCopyStripFrame(context, m_rcControl, m_pBmp, GetFrameIndex());
+  else if (m_bHasDisabledFrame) HfcCopyStripFrame(context, m_rcControl, m_pBmp, m_bOnePerState ? m_iStates : 2 * m_iStates);
+  else HfcCopyStripFrameAlpha(context, m_rcControl, m_pBmp, GetFrameIndex(), m_fDisabledAlpha);
 }
 
 void CHfcCtrlSwitch::Draw(CHfcDrawContext* context) {
