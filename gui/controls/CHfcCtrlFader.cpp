@@ -7,7 +7,7 @@
 
 namespace {
 
-tagHfcCtrlFaderParam MakeHorizontalInit() {
+constexpr tagHfcCtrlFaderParam MakeHorizontalInit() {
   tagHfcCtrlFaderParam param;
   param.x = param.y = 40;
   param.width = 100;
@@ -23,7 +23,7 @@ tagHfcCtrlFaderParam MakeHorizontalInit() {
   return param;
 }
 
-tagHfcCtrlFaderParam MakeVerticalInit() {
+constexpr tagHfcCtrlFaderParam MakeVerticalInit() {
   tagHfcCtrlFaderParam param;
   param.maximum = 16383;
   param.dragRatio = 128;
@@ -37,8 +37,8 @@ int MulDiv(int64_t a, int64_t b, int64_t c) { return c == 0 ? 0 : static_cast<in
 
 }  // namespace
 
-const tagHfcCtrlHorizontalFaderParam CHfcCtrlHorizontalFader::sm_mInitParam = MakeHorizontalInit();
-const tagHfcCtrlVerticalFaderParam CHfcCtrlVerticalFader::sm_mInitParam = MakeVerticalInit();
+constinit const tagHfcCtrlHorizontalFaderParam CHfcCtrlHorizontalFader::sm_mInitParam = MakeHorizontalInit();
+constinit const tagHfcCtrlVerticalFaderParam CHfcCtrlVerticalFader::sm_mInitParam = MakeVerticalInit();
 
 CHfcCtrlFaderBase::CHfcCtrlFaderBase(bool vertical, const tagHfcCtrlFaderParam& initParam)
     : m_bVertical(vertical), m_initParam(initParam), m_param(initParam) {}

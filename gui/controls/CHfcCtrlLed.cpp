@@ -3,7 +3,7 @@
 #include "gui/controls/HfcStripFrames.h"
 #include "gui/window/CHfcMouse.h"
 
-const tagHfcCtrlLedParam CHfcCtrlLed::kZeroParam = [] {
+constinit const tagHfcCtrlLedParam CHfcCtrlLed::kZeroParam = [] {
   tagHfcCtrlLedParam param;
   param.states = 0;
   return param;
