@@ -6,7 +6,7 @@
 //
 // The operations are split by area: RemoteSynthImpl.cpp (construction, sinks, events, getters),
 // RemoteSynthConnect.cpp, RemoteSynthModes.cpp, RemoteSynthAudition.cpp, RemoteSynthStreams.cpp,
-// RemoteSynthCommands*.cpp, RemoteSynthReceive.cpp.
+// RemoteSynthCommands*.cpp, RemoteSynthMessages.cpp, RemoteSynthDumps.cpp, RemoteSynthNames.cpp.
 //
 // Threads: the IRemoteSynth operations run on the main thread unless their interface line says otherwise; the
 // receive handlers run on the MIDI read thread and reach the sinks only through the dispatcher. The model lock
@@ -226,7 +226,8 @@ public:
     // Any thread.
     void PostReceiveCurrentPlexa() override;
 
-    // --- IRemoteMIDICallback: MIDI read thread unless said (RemoteSynthReceive.cpp)
+    // --- IRemoteMIDICallback: MIDI read thread unless said (RemoteSynthMessages.cpp, RemoteSynthDumps.cpp,
+    // RemoteSynthNames.cpp)
     int OnRcvShortMsg(IRemoteMIDI* midi, std::int64_t time, const void* bytes, unsigned length,
                       eChgSource source) override;
     int OnRcvProgramChange(IRemoteMIDI* midi, eBankID bank, unsigned number) override;
@@ -266,7 +267,22 @@ public:
     int GetCurTimbreMIDICh(IRemoteMIDI* midi, int mode, int track) override;
     int OnRcvPlayStopContinue(IRemoteMIDI* midi, int message, bool running, bool fromStart) override;
 
+    // --- Expansion banks, sample names and user name lists (RemoteSynthNames.cpp); main thread. The Handle
+    // operations answer the status of their last request, 0 when they sent none.
+    std::int32_t HandleReceivePCMSampleNames();
+    std::int32_t HandleReceiveRAMSampleNames();
+    std::int32_t HandleReceiveNewPLEXAGE(unsigned char bank);
+    std::int32_t HandleReceiveUserPatternList();
+    void CreateDummyRamBank();
+    // Tells the parameters that show expansion samples (and with banksToo their banks) that their texts changed.
+    void SyncParamOnReceiveSampleNames(bool banksToo);
+    void SyncParamOnReceiveSampleNamesSubForToneAdjust(int base, ISection* toneAdjust);
+
     // --- Own operations
+    // Set while a bulk send runs: received program changes, short messages and current-sound dumps are ignored
+    // then. Any thread.
+    void SetSendingAll(bool on) { m_sendingAll = on; }
+    bool GetSendingAll() const { return m_sendingAll; }
     // The common loader of streams and files (RemoteSynthStreams.cpp).
     virtual bool LoadStream(std::istream& stream, unsigned index, bool autoLoad, bool fromHost, CDirtyFlagSet& dirty,
                             ePCMSET* pcmSet);
@@ -370,6 +386,17 @@ private:
     void LoadCurrentProgramFromSelection();
     void LoadCurrentCombinationFromSelection();
     void LoadCurrentSongFromSelection();
+    // Received messages and names (RemoteSynthMessages.cpp, RemoteSynthNames.cpp).
+    // MIDI read thread.
+    void SelectSong(int song);
+    // Any thread.
+    int CurrentOSCMode() const;
+    // Any thread, model lock held by the caller when it reads the banks.
+    CExBankList* ExBankList(bool multisample);
+    void SettlePause();
+    std::int32_t RequestSampleNames(bool multisample, long bankId, int count, const char* label,
+                                    const char* progress);
+    void PostPropsChanged(ISection* section, int id);
 
     CHfcWindow* m_parentWindow = nullptr;
     const std::uint8_t m_modelVariant = 0;
@@ -422,6 +449,7 @@ private:
     std::atomic<bool> m_recallPending{false};
     int m_storagePCMSet = 0;
     std::atomic<bool> m_modeVisit{false};
+    std::atomic<bool> m_sendingAll{false};
     std::atomic<int> m_virtualMode{0};
     std::atomic<int> m_soundMode{0};
     std::atomic<unsigned> m_masterVolume{kMaxMasterVolume};
