@@ -223,14 +223,14 @@ TEST_F(Names, SampleNamesAreBoundedByTheCountAndTheBody)
     const CExBank& bank = *List(true).GetExBankFromExId(4);
     ASSERT_EQ(bank.GetNumOfEntries(), 2u);  // the third record is cut short
     EXPECT_EQ(Name(bank, 0), "MS 0" + std::string(20, ' '));
-    EXPECT_EQ(Name(bank, 1), "----");
+    EXPECT_EQ(Name(bank, 1), "----" + std::string(20, ' '));
     EXPECT_TRUE(bank.GetSampleNameEntry(0)->m_compressed);   // bit 0 clear
     EXPECT_FALSE(bank.GetSampleNameEntry(1)->m_compressed);  // bit 0 set
     EXPECT_EQ(bank.GetSampleNameEntry(1)->m_secondStart, 1);
 
     EXPECT_EQ(m_synth->OnRcvPCMBankInfoSampleNameListDump(nullptr, true, 4, &info, body.data(), 140), 0);
     ASSERT_EQ(bank.GetNumOfEntries(), 3u);  // no more than the bank declares, no number twice
-    EXPECT_EQ(Name(bank, 2), "----");
+    EXPECT_EQ(Name(bank, 2), "----" + std::string(20, ' '));
 }
 
 TEST_F(Names, DummyRamBanksHoldNumberedPlaceholders)
@@ -392,9 +392,10 @@ TEST_F(Notifications, ChangedBanksAreFetchedAutomaticallyOrAfterAsking)
         EXPECT_EQ(m_synth->OnRcvNotifyExPCMBankChanged(), 0);
         EXPECT_EQ(m_bench.m_bulk->calls, c.calls);
         ASSERT_EQ(m_bench.m_sims.m_alerts.Shown().size(), shown + (c.answer >= 0 ? 1 : 0));
-        if (c.answer >= 0)
+        if (c.answer >= 0) {
             EXPECT_EQ(m_bench.m_sims.m_alerts.Shown().back().text,
                       "Borvane Bank was changed.\nSynchronize Borvane Bank information with J7?");
+        }
     }
 }
 

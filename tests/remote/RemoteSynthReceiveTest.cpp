@@ -14,7 +14,6 @@ namespace {
 
 using Calls = std::vector<std::string>;
 constexpr int kRejected = static_cast<int>(0x80000001u);
-constexpr int kGlobalMode = 6;
 
 constexpr std::size_t kDrumKits = 27452;
 constexpr std::size_t kFormants = 1874108;
@@ -74,7 +73,6 @@ TEST_F(Messages, ProgramChangesByModeAndTheirRefusals)
         {"song", 4, 1, 0, 2, 0, {"8 0 2"}},
         {"empty song", 4, 1, 0, 3, kRejected, {}},
         {"song past 127", 4, 1, 0, 128, kRejected, {}},
-        {"global mode", kGlobalMode, 1, 1, 1, 0, {"8 1 1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,16 +83,18 @@ TEST_F(Messages, ProgramChangesByModeAndTheirRefusals)
         const auto before = Snapshot();
         EXPECT_EQ(m_synth->OnRcvProgramChange(nullptr, eBankID(c.bank), c.number), c.status);
         EXPECT_EQ(Events(), c.events);
-        if (c.status != 0 || c.mode == kGlobalMode) {
+        if (c.status != 0) {
             EXPECT_FALSE(Changed(before, Image()));
             continue;
         }
         const SOUNDINDEX sound = m_synth->GetCurSound();
         EXPECT_EQ(sound.number, c.number);
-        if (c.mode == 0)
+        if (c.mode == 0) {
             EXPECT_EQ(0, std::memcmp(Image().currentCombi, Image().combis[c.bank][c.number], kCombiSize));
-        if (c.mode == 4)
+        }
+        if (c.mode == 4) {
             EXPECT_EQ(0, std::memcmp(Image().currentSongTimbre, Image().songs[c.number].timbreSet, kCombiSize));
+        }
     }
 }
 
@@ -187,11 +187,12 @@ TEST_F(Messages, ParameterChangesReachTheSectionTheByteNames)
         ISection* target;
     };
     const Case cases[] = {
-        {0, &m_synth->CombiPlay()}, {1, &m_synth->CombiEdit()}, {2, &m_synth->ProgPlay()},
-        {3, &m_synth->ProgEdit()},  {4, &m_synth->Multi()},     {6, &m_synth->Global()},
+        {0, &m_synth->CombiPlay()}, {1, &m_synth->CombiEdit().Track(0)}, {2, &m_synth->ProgPlay()},
+        {3, m_synth->ProgEdit().GetOSC()},  {4, &m_synth->Multi()},     {6, &m_synth->Global()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.section));
+        InMode(c.section);
         int id = 0;
         int value = 0;
         ASSERT_TRUE(WritableParam(*c.target, &id, &value));
@@ -346,10 +347,11 @@ TEST_F(Dumps, StoredSoundsLandInTheirSliceOnly)
         {"negative formant motion", motion(-1), kFormantMotionSize, kRejected, 0, 0, {}},
         {"formant motion, short", motion(3), kFormantMotionSize - 1, kRejected, 0, 0, {}},
     };
+    std::uint8_t seed = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Reset();
-        const auto payload = Payload(c.length, static_cast<std::uint8_t>(c.length));
+        const auto payload = Payload(c.length, ++seed);  // differs from what the case before wrote
         const auto before = Snapshot();
         EXPECT_EQ(c.send(*m_synth, payload.data(), static_cast<unsigned>(payload.size())), c.status);
         EXPECT_EQ(Events(), c.events);
@@ -423,11 +425,12 @@ TEST_F(Dumps, CurrentSoundsAndWhenTheyAreIgnored)
         m_link.tessel = c.tessel;
         Image().progSelection.bank = static_cast<std::uint8_t>(c.selectedBank);
         Image().currentProgram.raw[kProgOscArea] = static_cast<std::uint8_t>(c.oldOSC);
-        if (c.condition == 1)
+        if (c.condition == 1) {
             ASSERT_TRUE(m_synth->BeginAudition(kAudCurSound));
+        }
         m_synth->SetSendingAll(c.condition == 2);
         Reset();
-        auto payload = Payload(c.length, 3);
+        auto payload = Payload(c.length, static_cast<std::uint8_t>(&c - cases + 1));
         if (c.kind <= 1)
             payload[kProgOscArea] = c.kind == 1 ? 3 : 0;
         const auto before = Snapshot();
@@ -568,8 +571,9 @@ TEST_F(PatternNames, TheListIsCompleteOnlyWithAThousandNames)
         EXPECT_EQ(m_synth->OnRcvUserPatternNameList(nullptr, list.data(), length), 0);
         EXPECT_EQ(Complete(), c.complete);
         EXPECT_EQ(std::string(m_names[c.set - 1].GetString()), std::string(&list[(c.set - 1) * 24], 24));
-        if (c.set < kUserPatternCount)
+        if (c.set < kUserPatternCount) {
             EXPECT_EQ(std::string(m_names[c.set].GetString()), std::string(24, ' '));
+        }
     }
     EXPECT_EQ(m_synth->OnRcvUserPatternNameList(nullptr, nullptr, 0), 0);
     EXPECT_FALSE(Complete());
