@@ -7,7 +7,10 @@
 
 #include "ReceiveTestSupport.h"
 #include "model/UserPatternName.h"
+#include "remote/SysExWire.h"
 #include "remote/UserPatternList.h"
+#include "remote/sim/DetachedTransport.h"
+#include "remote/sim/SimMessages.h"
 
 namespace Z6200::test {
 namespace {
@@ -511,6 +514,55 @@ TEST_F(Dumps, SongControlDataSetsTrackAndTempoOfItsSongOnly)
     EXPECT_EQ(m_synth->Multi().GetCurTrack(), 10);
     EXPECT_EQ(m_synth->Multi().GetSongTempo(), 0x3039);
     EXPECT_TRUE(Events().empty());
+}
+
+// The synthesizer's messages through the transport's parser: numbers the image has no place for and bodies
+// shorter than their record reach the handlers and change nothing.
+TEST_F(Dumps, OutOfRangeNumbersAndShortBodiesFromTheWireChangeNothing)
+{
+    sim::CDetachedTransport wire(m_synth);
+    const auto D = [](std::uint8_t type, std::uint8_t bank, std::uint8_t high, std::uint8_t number, std::size_t size) {
+        const auto payload = Payload(size, 9);
+        return sim::Dump(0, type, bank, high, number, 0, payload.data(), payload.size());
+    };
+    const auto C = [](std::uint8_t type, std::size_t size) {
+        const auto payload = Payload(size, 9);
+        return sim::CurrentDump(0, type, 0, payload.data(), payload.size());
+    };
+    struct Row {
+        const char* name;
+        sim::Bytes message;
+    };
+    const Row rows[] = {
+        {"program of bank 80", D(kTypeProg, 0x7F, 0, 5, kProgSize)},
+        {"program of a General MIDI bank", D(kTypeProg, 0x0A, 0, 5, kProgSize)},
+        {"program, short", D(kTypeProg, 0x00, 0, 5, kProgSize - 1)},
+        {"program bank 80", D(kTypeProgBank, 0x7F, 0, 0, kProgBank)},
+        {"Tessel program of bank 80", D(kTypeTesselProg, 0x7F, 0, 1, 3672)},
+        {"combination of bank 70", D(kTypeCombi, 0x7F, 0, 3, kCombiSize)},
+        {"combination bank 32", D(kTypeCombiBank, 0x20, 0, 0, kCombiBank)},
+        {"song 200", D(kTypeSongTimbre, 0, 1, 72, kCombiSize)},
+        {"song control of song 300", D(kTypeSongControl, 0, 2, 44, 6)},
+        {"song control, short", D(kTypeSongControl, 0, 0, 3, 5)},
+        {"kit 100 of bank 0", D(kTypeDrumkit, 0x00, 0, 100, kDrumKitSize)},
+        {"kit 20 of bank 1", D(kTypeDrumkit, 0x40, 0, 20, kDrumKitSize)},
+        {"kit of bank 64", D(kTypeDrumkit, 0x7F, 0, 1, kDrumKitSize)},
+        {"kit bank 9", D(kTypeDrumkitBank, 0x09, 0, 0, 16 * kDrumKitSize)},
+        {"kit bank 7, short", D(kTypeDrumkitBank, 0x46, 0, 0, 16 * kDrumKitSize - 1)},
+        {"global, short", D(kTypeGlobal, 0, 0, 0, kGlobalSize - 1)},
+        {"formant motion, short", D(kTypeFormantMotion, 0, 0, 3, kFormantMotionSize - 1)},
+        {"pattern description 1000", D(kTypeDrumPatternDesc, 0, 7, 0x68, 24)},
+        {"current program, short", C(kTypeProg, kProgSize - 1)},
+        {"current combination, short", C(kTypeCombi, kCombiSize - 1)},
+    };
+    InMode(2);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto before = Snapshot();
+        wire.Feed(row.message.data(), row.message.size());
+        EXPECT_FALSE(Changed(before, Image()));
+        EXPECT_TRUE(Events().empty());
+    }
 }
 
 // --- User drum-pattern names
