@@ -34,7 +34,7 @@ constexpr long ProgramCode(int bank, int number)
 int CRemoteSynthImpl::OnRcvCurProgDump(IRemoteMIDI*, const void* data, unsigned length)
 {
     if (GetAuditionState() || m_sendingAll || m_modeVisit ||
-        IsTesselOSCBank(eModeProgPlay, eBankID(m_image->progSelection.bank)))
+        IsTesselOSCBank(eModeProgPlay, eBankID(SelectedProgramBank())))
         return 0;
     if (data == nullptr || length < kProgSize)
         return kRejected;
@@ -55,7 +55,7 @@ int CRemoteSynthImpl::OnRcvCurProgDump(IRemoteMIDI*, const void* data, unsigned 
 int CRemoteSynthImpl::OnRcvCurProgTesselDump(IRemoteMIDI*, const void* data, unsigned length)
 {
     if (GetAuditionState() || !HasTessel() || m_sendingAll || m_modeVisit ||
-        !IsTesselOSCBank(eModeProgPlay, eBankID(m_image->progSelection.bank)))
+        !IsTesselOSCBank(eModeProgPlay, eBankID(SelectedProgramBank())))
         return 0;
     if (data == nullptr || length < kTesselProgSize)
         return kRejected;

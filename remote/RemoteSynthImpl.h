@@ -392,6 +392,7 @@ private:
     void SelectSong(int song);
     // Any thread.
     int CurrentOSCMode() const;
+    int SelectedProgramBank() const;
     // Any thread, model lock held by the caller when it reads the banks.
     CExBankList* ExBankList(bool multisample);
     void SettlePause();

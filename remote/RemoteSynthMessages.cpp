@@ -107,6 +107,12 @@ int CRemoteSynthImpl::CurrentOSCMode() const
     return m_image->currentProgram.raw[kProgOscArea] & 0x07;
 }
 
+int CRemoteSynthImpl::SelectedProgramBank() const
+{
+    CCriticalSectionGuard guard(&m_modelLock);
+    return m_image->progSelection.bank;
+}
+
 // A new PCM version renames the ROM samples and asks for the conversion of the loaded data on the main thread.
 int CRemoteSynthImpl::OnRcvModeAndState(IRemoteMIDI*, const MODEANDSTATE*)
 {

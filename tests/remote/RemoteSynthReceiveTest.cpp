@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 #include "ReceiveTestSupport.h"
 #include "model/UserPatternName.h"
@@ -565,6 +567,39 @@ TEST_F(Dumps, OutOfRangeNumbersAndShortBodiesFromTheWireChangeNothing)
     }
 }
 
+// The read thread applies changes and dumps while the main thread reads the sections and runs the notifications.
+TEST_F(Dumps, TheReadThreadAndTheMainThreadShareTheImageUnderTheModelLock)
+{
+    InMode(2);
+    int id = 0;
+    int value = 0;
+    ASSERT_TRUE(WritableParam(m_synth->ProgPlay(), &id, &value));
+    const int now = m_synth->ProgPlay().GetParamI(id);
+    sim::CDetachedTransport wire(m_synth);
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+        const auto program = Payload(kProgSize, 5);
+        for (int i = 0; i < 64; ++i) {
+            const auto change = sim::ParamChange(0, 2, id, i & 1 ? value : now);
+            wire.Feed(change.data(), change.size());
+            const auto dump = sim::Dump(0, kTypeProg, 0x00, 0, static_cast<std::uint8_t>(i), 0, program.data(),
+                                        program.size());
+            wire.Feed(dump.data(), dump.size());
+            wire.FeedShort({0xC0, static_cast<std::uint8_t>(i)});
+        }
+        done = true;
+    });
+    while (!done) {
+        (void)m_synth->GetCurSound();
+        (void)m_synth->ProgPlay().GetParamI(id);
+        m_bench.m_sims.m_loop.RunUntilIdle();
+    }
+    reader.join();
+    m_bench.m_sims.m_loop.RunUntilIdle();
+    EXPECT_EQ(m_synth->GetCurSound(), (SOUNDINDEX{0, 63}));
+    EXPECT_EQ(0, std::memcmp(Image().programs[0][63].raw, Payload(kProgSize, 5).data(), kProgSize));
+}
+
 // --- User drum-pattern names
 
 class PatternNames : public ReceiveRig {
@@ -644,6 +679,39 @@ TEST_F(PatternNames, OneNameByIndex)
     EXPECT_EQ(std::string(m_names[5].GetString()), "Abc" + std::string(21, ' '));
     EXPECT_EQ(m_synth->OnRcvDrumPatternDescDump(nullptr, 5, "", 1), 0);  // an empty name is refused
     EXPECT_EQ(std::string(m_names[5].GetString()), "Abc" + std::string(21, ' '));
+}
+
+// --- Teardown
+
+TEST(Teardown, DisconnectsThenDeletesTheTransportBeforeTheAudioLink)
+{
+    std::vector<std::string> order;
+    class DyingTransport : public RecordingTransport {
+    public:
+        DyingTransport(Shared& shared, std::vector<std::string>& order) : RecordingTransport(shared), m_order(order) {}
+        ~DyingTransport() override { m_order.push_back("transport deleted"); }
+        void Disconnect() override { m_order.push_back("disconnect"); }
+        std::vector<std::string>& m_order;
+    };
+    class DyingAudio : public AudioLinkDouble {
+    public:
+        DyingAudio(std::shared_ptr<Shared> shared, std::vector<std::string>& order)
+            : AudioLinkDouble(std::move(shared)), m_order(order)
+        {
+        }
+        ~DyingAudio() override { m_order.push_back("audio link deleted"); }
+        std::vector<std::string>& m_order;
+    };
+    RemoteSynthBench bench;
+    RecordingTransport::Shared link;
+    SRemoteSynthParts parts;
+    parts.transport = std::make_unique<DyingTransport>(link, order);
+    parts.audio = std::make_unique<DyingAudio>(bench.m_audio, order);
+    std::unique_ptr<IRemoteSynth> synth(RemoteSynthCreate(std::move(parts)));
+    ASSERT_TRUE(synth->Connect(false, false));
+    order.clear();
+    synth.reset();
+    EXPECT_EQ(order, (std::vector<std::string>{"disconnect", "transport deleted", "audio link deleted"}));
 }
 
 }  // namespace
