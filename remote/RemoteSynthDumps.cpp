@@ -29,11 +29,17 @@ constexpr long ProgramCode(int bank, int number)
 
 }  // namespace
 
+void CRemoteSynthImpl::Store(void* target, const void* data, std::size_t size)
+{
+    CCriticalSectionGuard guard(&m_modelLock);
+    std::memcpy(target, data, size);
+}
+
 // --- Current sounds
 
 int CRemoteSynthImpl::OnRcvCurProgDump(IRemoteMIDI*, const void* data, unsigned length)
 {
-    if (GetAuditionState() || m_sendingAll || m_modeVisit ||
+    if (IgnoresCurrentSounds() ||
         IsTesselOSCBank(eModeProgPlay, eBankID(SelectedProgramBank())))
         return 0;
     if (data == nullptr || length < kProgSize)
@@ -54,7 +60,7 @@ int CRemoteSynthImpl::OnRcvCurProgDump(IRemoteMIDI*, const void* data, unsigned 
 
 int CRemoteSynthImpl::OnRcvCurProgTesselDump(IRemoteMIDI*, const void* data, unsigned length)
 {
-    if (GetAuditionState() || !HasTessel() || m_sendingAll || m_modeVisit ||
+    if (IgnoresCurrentSounds() || !HasTessel() ||
         !IsTesselOSCBank(eModeProgPlay, eBankID(SelectedProgramBank())))
         return 0;
     if (data == nullptr || length < kTesselProgSize)
@@ -74,14 +80,11 @@ int CRemoteSynthImpl::OnRcvCurProgTesselDump(IRemoteMIDI*, const void* data, uns
 
 int CRemoteSynthImpl::OnRcvCurCombiDump(IRemoteMIDI*, const void* data, unsigned length)
 {
-    if (GetAuditionState() || m_sendingAll || m_modeVisit)
+    if (IgnoresCurrentSounds())
         return 0;
     if (data == nullptr || length < kCombiSize)
         return kRejected;
-    {
-        CCriticalSectionGuard guard(&m_modelLock);
-        std::memcpy(m_image->currentCombi, data, kCombiSize);
-    }
+    Store(m_image->currentCombi, data, kCombiSize);
     m_combiPlay.InitSolo();
     m_combiPlay.OnReinitialized(nullptr);
     m_combiEdit.OnReinitialized(nullptr);
@@ -91,7 +94,7 @@ int CRemoteSynthImpl::OnRcvCurCombiDump(IRemoteMIDI*, const void* data, unsigned
 // The tempo is the multi section's own: the synthesizer's timbre set does not carry the running tempo.
 int CRemoteSynthImpl::OnRcvCurSongTimbreDump(IRemoteMIDI*, const void* data, unsigned length)
 {
-    if (GetAuditionState() || m_sendingAll || m_modeVisit)
+    if (IgnoresCurrentSounds())
         return 0;
     if (data == nullptr || length < kCombiSize)
         return kRejected;
@@ -138,10 +141,7 @@ int CRemoteSynthImpl::OnRcvProgDump(IRemoteMIDI*, eBankID bank, int number, cons
     }
     if (data == nullptr || length < size)
         return kRejected;
-    {
-        CCriticalSectionGuard guard(&m_modelLock);
-        std::memcpy(target, data, size);
-    }
+    Store(target, data, size);
     Post(kEventBankList, code);
     return 0;
 }
@@ -159,10 +159,7 @@ int CRemoteSynthImpl::OnRcvProgTesselDump(IRemoteMIDI* midi, eBankID bank, int n
     if (data == nullptr || length < kTesselProgSize || (bank <= eBankGMDrums && bank != eBankIF) ||
         program == nullptr || number >= kSoundsPerBank)
         return kRejected;
-    {
-        CCriticalSectionGuard guard(&m_modelLock);
-        std::memcpy(program->raw, data, kTesselProgSize);
-    }
+    Store(program->raw, data, kTesselProgSize);
     Post(kEventBankList, ProgramCode(bank, number));
     return 0;
 }
@@ -191,10 +188,7 @@ int CRemoteSynthImpl::OnRcvCombiDump(IRemoteMIDI*, eBankID bank, int number, con
     }
     if (data == nullptr || length < size)
         return kRejected;
-    {
-        CCriticalSectionGuard guard(&m_modelLock);
-        std::memcpy(target, data, size);
-    }
+    Store(target, data, size);
     Post(kEventBankList, code);
     return 0;
 }
@@ -252,10 +246,7 @@ int CRemoteSynthImpl::OnRcvGlobalDump(IRemoteMIDI*, const void* data, unsigned l
 {
     if (data == nullptr || length < kGlobalSize)
         return kRejected;
-    {
-        CCriticalSectionGuard guard(&m_modelLock);
-        std::memcpy(m_image->global, data, kGlobalSize);
-    }
+    Store(m_image->global, data, kGlobalSize);
     m_global.OnReinitialized(nullptr);
     return 0;
 }
@@ -282,10 +273,7 @@ int CRemoteSynthImpl::OnRcvDrumkitDump(IRemoteMIDI*, eBankID kitBank, int number
     const std::size_t size = static_cast<std::size_t>(count) * kDrumKitSize;
     if (data == nullptr || length < size)
         return kRejected;
-    {
-        CCriticalSectionGuard guard(&m_modelLock);
-        std::memcpy(m_image->drumKits[first], data, size);
-    }
+    Store(m_image->drumKits[first], data, size);
     m_drumKit.OnReinitialized(nullptr);
     return 0;
 }
@@ -295,10 +283,7 @@ int CRemoteSynthImpl::OnRcvFormantMotionDump(IRemoteMIDI*, int motion, const voi
     if (motion < 0 || data == nullptr || length < kFormantMotionSize)
         return kRejected;
     const int index = std::min(motion, kFormantMotionCount - 1);
-    {
-        CCriticalSectionGuard guard(&m_modelLock);
-        std::memcpy(m_image->formantMotions[index], data, kFormantMotionSize);
-    }
+    Store(m_image->formantMotions[index], data, kFormantMotionSize);
     m_formantMotion.OnReinitialized(nullptr);
     return 0;
 }

@@ -393,11 +393,17 @@ private:
     // Any thread.
     int CurrentOSCMode() const;
     int SelectedProgramBank() const;
-    // Any thread, model lock held by the caller when it reads the banks.
+    // While auditioning, sending all or visiting the modes, received current sounds are not applied. Any thread.
+    bool IgnoresCurrentSounds() const { return GetAuditionState() || m_sendingAll || m_modeVisit; }
+    // Copies received bytes into the image under the model lock. MIDI read thread.
+    void Store(void* target, const void* data, std::size_t size);
+    // Any thread; the caller holds the model lock while it reads the list's banks.
     CExBankList* ExBankList(bool multisample);
+    // Main thread: the pause after a name request, and one bank's name request with its progress labels.
     void SettlePause();
     std::int32_t RequestSampleNames(bool multisample, long bankId, int count, const char* label,
                                     const char* progress);
+    // Posts the section's parameter-properties event through the dispatcher. Any thread.
     void PostPropsChanged(ISection* section, int id);
 
     CHfcWindow* m_parentWindow = nullptr;
