@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <thread>
 
 #include "ReceiveTestSupport.h"
 #include "model/ExBank.h"
 #include "platform/services/HfcAlertScripted.h"
 #include "remote/RemoteMIDITypes.h"
+#include "remote/sim/DetachedTransport.h"
+#include "remote/sim/SimMessages.h"
 
 namespace Z6200::test {
 namespace {
@@ -367,6 +370,21 @@ TEST_F(Notifications, AChangedUserGEBankIsToldAndFetched)
     EXPECT_EQ(m_synth->OnRcvNotifyUserGEChanged(3), 0);
     EXPECT_EQ(Events(), (Calls{"17 3"}));
     EXPECT_EQ(m_bench.m_bulk->calls, (Calls{"UserGE 3"}));
+}
+
+TEST_F(Notifications, NotificationsFromTheReadThreadRunOnTheMainThread)
+{
+    m_bench.SetSetup(setupid::kAutoSyncPCMBank, 1);
+    sim::CDetachedTransport wire(m_synth);
+    std::thread reader([&] {
+        for (const auto& message : {sim::Notify(0, 1, 3), sim::Notify(0, 0)})
+            wire.Feed(message.data(), message.size());
+    });
+    reader.join();
+    EXPECT_TRUE(m_bench.m_bulk->calls.empty());
+    m_bench.m_sims.m_loop.RunUntilIdle();
+    EXPECT_EQ(m_bench.m_bulk->calls, (Calls{"UserGE 3", "PCMSampleNames"}));
+    EXPECT_EQ(Events(), (Calls{"17 3"}));
 }
 
 TEST_F(Notifications, ChangedBanksAreFetchedAutomaticallyOrAfterAsking)
