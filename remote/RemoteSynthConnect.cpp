@@ -159,11 +159,16 @@ void CRemoteSynthImpl::StorePortName()
     }
 }
 
-// Makes the synthesizer report every sound mode's current sound; what it reports meanwhile is not applied.
+// Makes the synthesizer report every sound mode's current sound; what it reports meanwhile is not applied. The flag
+// is cleared also when a step throws: left set, it would keep every later selection on the synthesizer unapplied.
 void CRemoteSynthImpl::VisitModes()
 {
+    struct CVisitFlag {
+        std::atomic<bool>& flag;
+        explicit CVisitFlag(std::atomic<bool>& f) : flag(f) { flag = true; }
+        ~CVisitFlag() { flag = false; }
+    } visit(m_modeVisit);
     m_substitutedProgramBank = -1;
-    m_modeVisit = true;
     CURRENTSEL prog{}, combi{}, song{};
     std::uint8_t mode = 0;
     {
@@ -189,7 +194,6 @@ void CRemoteSynthImpl::VisitModes()
     Sleep(100);
     m_midi->SendModeChange(mode);
     Sleep(1000);
-    m_modeVisit = false;
 }
 
 bool CRemoteSynthImpl::LocalControlBit() const
