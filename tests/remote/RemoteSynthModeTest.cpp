@@ -28,16 +28,7 @@ protected:
         m_bench.m_sink.m_events.clear();
         m_bench.m_sink.m_log = &m_link.calls;
     }
-    // The link's calls without the progress window's.
-    Calls LinkCalls() const
-    {
-        Calls calls;
-        for (const std::string& c : m_link.calls)
-            if (c.rfind("UI", 0) != 0 && c.rfind("Title", 0) != 0 && c.rfind("Label", 0) != 0 &&
-                c.rfind("sink", 0) != 0)
-                calls.push_back(c);
-        return calls;
-    }
+    Calls LinkCalls() const { return LinkCallsOf(m_link.calls); }
     // Puts the object and the transport in mode m, as a received mode change does.
     void InMode(int m)
     {
