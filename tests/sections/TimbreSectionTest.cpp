@@ -55,6 +55,20 @@ TYPED_TEST(TimbreSectionTest, ControlChangeFilter) {
   }
 }
 
+TYPED_TEST(TimbreSectionTest, FootAssignmentsNameTheirControllersInTheirTexts) {
+  this->m_global.m_texts[std::int32_t(0x8000010Bu)] = "Foot Switch \r\r(CC#82)";
+  this->m_global.m_texts[std::int32_t(0x8000010Cu)] = "Master Volume";
+  for (int f = T::kFirstFilter; f <= T::kOtherCC; ++f) this->SetField(1, f, 0, kPutForce);
+  this->SetField(1, 37, 1);
+  EXPECT_TRUE(this->Timbre(1).IsEnableControlChange(82));
+  this->SetField(1, 37, 0);
+  EXPECT_FALSE(this->Timbre(1).IsEnableControlChange(82));
+  // "Other CC" passes the foot switch's controller only when its own flag does.
+  this->SetField(1, T::kOtherCC, 1);
+  EXPECT_FALSE(this->Timbre(1).IsEnableControlChange(82));
+  EXPECT_TRUE(this->Timbre(1).IsEnableControlChange(83));
+}
+
 TYPED_TEST(TimbreSectionTest, KnobAssignmentsWithoutAControllerNameNone) {
   const int assign = TypeParam::kLayout.knobBAssign;
   // Every assignment the row allows: its controller, or none for the master volume and "Off".
