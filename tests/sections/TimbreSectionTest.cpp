@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 
 #include "PlayFixture.h"
+#include "model/tables/InitImages.h"
 #include "sections/RTCTables.h"
 
 namespace Z6200 {
@@ -150,6 +152,16 @@ TYPED_TEST(TimbreSectionTest, DrumKitPatchesFollowTheKitsBuses) {
   EXPECT_EQ(this->FieldFlags(2, 69), 0u);
   EXPECT_EQ(this->FieldFlags(2, 71), kParamFlagsLocked);
   EXPECT_EQ(std::vector<std::uint8_t>(this->CurrentProgram(), this->CurrentProgram() + 4208), current);
+  // The kit is found while the current program is a Tessel program too, whose oscillator rows
+  // have no kit number.
+  std::memcpy(this->CurrentProgram() + 3256, INITCHUNK_TESSELOSC, sizeof INITCHUNK_TESSELOSC);
+  this->CurrentProgram()[3256] = std::uint8_t((this->CurrentProgram()[3256] & ~7) | 3);
+  this->m_progEdit.OnReinitialized(nullptr);
+  const std::vector<std::uint8_t> tessel(this->CurrentProgram(), this->CurrentProgram() + 4208);
+  EXPECT_EQ(this->FieldFlags(2, 69), 0u);
+  EXPECT_EQ(this->FieldFlags(2, 71), kParamFlagsLocked);
+  EXPECT_EQ(std::vector<std::uint8_t>(this->CurrentProgram(), this->CurrentProgram() + 4208), tessel);
+  EXPECT_EQ(this->m_progEdit.GetOSCMode(), 3);
   // Not on "DKit": no patch applies.
   this->Force(this->TimbreId(2, T::kBusSelect), 1);
   EXPECT_EQ(this->FieldFlags(2, 69), kParamFlagsLocked);
