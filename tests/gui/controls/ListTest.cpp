@@ -524,3 +524,36 @@ TEST_F(List, DragImageIsTheItemWithAHoldMark) {
 }
 
 }  // namespace
+
+namespace {
+
+// A list with its own cell look, as the editor's list paints: selected cells in one colour,
+// the rest in another.
+class PaintedList : public CHfcCtrlList {
+public:
+  using CHfcCtrlList::DrawCell;
+  void DrawCell(CHfcOffscreenContext* context, CHfcCtrlListItem* item, int, int width, int height) override {
+    context->SetBrushColor(item->IsSelected() ? 0xFF111111u : 0xFF222222u);
+    context->FillRect(0, 0, width, height);
+  }
+};
+
+TEST_F(List, ADerivedPainterKeepsTheListsBehaviour) {
+  PaintedList painted;
+  tagHfcCtrlListParam param = Param();
+  ASSERT_TRUE(painted.Create(&param, 1, 2));
+  for (int i = 0; i < 3; ++i) painted.AddItem();
+  painted.m_pListener = &owner;
+  layer->AddControl(&painted, false);
+  painted.Show(true);
+  const tagHfcPoint p = Cell(1);
+  Press(p.x, p.y);
+  Release(p.x, p.y);
+  EXPECT_EQ(owner.lines, (Journal{"sel 1", "finish", "desel 1", "sel 1", "finish"}));
+  painted.Update(false, false);
+  EXPECT_EQ(BackPixel(10 + 50, 10), 0xFF111111u);
+  EXPECT_EQ(BackPixel(10, 10), 0xFF222222u);
+  EXPECT_EQ(Cleared(BackPixel(10 + 50, 10 + 20)), 0u);  // no fourth item
+}
+
+}  // namespace
