@@ -57,11 +57,13 @@ public:
 // A list whose item table can be made to run out of memory.
 class StarvedList : public CHfcCtrlList {
 public:
-  bool starve = false;
+  bool starve = false, starveShrink = false;
 
 protected:
   bool ReallocItemTable(int entries) override {
-    return entries > m_iNumItems && starve ? false : CHfcCtrlList::ReallocItemTable(entries);
+    if (entries > m_iNumItems && starve) return false;
+    if (entries > 0 && entries <= m_iNumItems && starveShrink) return false;
+    return CHfcCtrlList::ReallocItemTable(entries);
   }
 };
 
@@ -380,6 +382,12 @@ TEST_F(List, AFailedTableGrowthKeepsTheItemsAndTheMaximumHolds) {
   EXPECT_NE(list.AddItem(), nullptr);
   EXPECT_EQ(list.AddItem(), nullptr);  // the maximum
   EXPECT_EQ(list.GetMaxIntValue(), 3);
+  // A table that cannot shrink after a deletion keeps the remaining items.
+  list.starveShrink = true;
+  EXPECT_TRUE(list.DeleteItem(0));
+  ASSERT_EQ(list.GetNumItems(), 2);
+  EXPECT_STREQ(list.GetItem(0)->GetCaption(), "B");
+  EXPECT_EQ(list.GetItem(1)->GetIndex(), 1);
 }
 
 TEST_F(List, CaptionsAreCutTo256CharactersAndCopiedTerminated) {
