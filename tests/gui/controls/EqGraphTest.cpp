@@ -194,6 +194,11 @@ TEST_F(EqGraph, APressWithinThreePixelsOfAHandleProposesTheFrequencyAndGainThere
     Release();
     EXPECT_EQ(graph->GetDraggedBand(), -1);
   }
+  // The second click of a double click acts as a press.
+  listener.records.clear();
+  DoubleClick(kLeft + 67, kTop + 31);
+  EXPECT_EQ(listener.records.size(), 2u);
+  EXPECT_FALSE(Holds(*graph));
   EXPECT_EQ(graph->GetPositionBand(72.0f, 31.0f), 0);
   EXPECT_EQ(graph->GetPositionBand(4.0f, 4.0f), 1);
   EXPECT_EQ(graph->GetPositionBand(30.0f, 30.0f), -1);

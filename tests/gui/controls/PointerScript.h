@@ -44,7 +44,9 @@ protected:
     system->InjectMotion(kLayerScreenX + x, kLayerScreenY + y);
     Pump();
   }
+  // Each press comes a second after the last, so two are never one double click.
   void Press(int x, int y, unsigned button = kLeftButton) {
+    system->AdvanceTime(1000);
     MoveTo(x, y);
     system->InjectButton(button, true);
     Pump();
@@ -55,6 +57,12 @@ protected:
   }
   void Click(int x, int y) {
     Press(x, y);
+    Release();
+  }
+  // Two clicks in quick succession: a press, then a double click.
+  void DoubleClick(int x, int y) {
+    Click(x, y);
+    system->InjectButton(kLeftButton, true);
     Release();
   }
   // Holds or lets go of a modifier key (XK_Shift_L shift, XK_Control_L command, XK_Alt_L option).
