@@ -153,8 +153,12 @@ TEST_F(EnvelopeGraph, ADragProposesLevelsAndTimesWithinTheRange) {
   auto graph = MakeGraph();
   Set(*graph, 0, 127, 0);  // (2, 2)
   Set(*graph, 1, 127, 0);  // on point 0
+  graph->SetMouseDownCursorId(4);
+  CHfcMouse::SetCursorById(0);
+  const int arrow = system->GetCursor();
   Press(kLeft + 2, kTop + 2);
   EXPECT_TRUE(Holds(*graph));
+  EXPECT_NE(system->GetCursor(), arrow);
   EXPECT_EQ(graph->GetSelectedPoint(), 1);
   MoveTo(kLeft + 22, kTop + 45);   // level 127 - 43 x 127 / 85, time 127 x 20 / 41
   MoveTo(kLeft + 200, kTop - 30);  // beyond the top and far right: the maximum
@@ -162,6 +166,7 @@ TEST_F(EnvelopeGraph, ADragProposesLevelsAndTimesWithinTheRange) {
   MoveTo(kLeft + 22, kTop + 45);
   Release();
   EXPECT_FALSE(Holds(*graph));
+  EXPECT_EQ(system->GetCursor(), arrow);
   EXPECT_EQ(graph->GetSelectedPoint(), Envelope::kNoPoint);
   EXPECT_EQ(Reports(), (std::vector<std::string>{"1:127/0", "1:63/61", "1:127/127", "1:0/0", "1:63/61", "1:63/61"}));
   EXPECT_EQ(owner.lines, (std::vector<std::string>{"move 2,2", "down 2,2", "begin", "ptr", "move 22,45", "ptr",
