@@ -11,9 +11,10 @@ CHfcCtrlHorizontalSlideSwitch::~CHfcCtrlHorizontalSlideSwitch() {
 }
 
 bool CHfcCtrlHorizontalSlideSwitch::Create(tagHfcCtrlHorizontalSlideSwitchParam* param, int controlId, int subId) {
-  // Every size below is divided by the position count: a record without positions is refused.
-  if (!param || !param->stripBmp || param->positions < 1) return false;
+  if (!param || !param->stripBmp) return false;
   m_param = *param;
+  // Sizes and positions are divided by the count: a record without positions shows one.
+  m_param.positions = std::max(m_param.positions, 1);
   if (m_param.width == 0) m_param.width = m_param.stripBmp->m_width;
   if (m_param.height == 0) m_param.height = m_param.stripBmp->m_height / m_param.positions;
   CHfcControl::Create(m_param.x, m_param.y, m_param.width, m_param.height, controlId);
@@ -42,12 +43,12 @@ void CHfcCtrlHorizontalSlideSwitch::Draw(CHfcDrawContext* context) {
   else
     context->ClearRect(left, top, w, h);
   // Drawn alike whether enabled or not.
-  const int picture = std::clamp(m_iValue, 0, std::max(m_param.positions - 1, 0));
+  const int picture = std::clamp(m_iValue, 0, m_param.positions - 1);
   if (m_param.stripBmp) context->CopyBmp(left, top, w, h, m_param.stripBmp, 0, picture * h);
 }
 
 int CHfcCtrlHorizontalSlideSwitch::GetPositionAt(int x) {
-  int cell = GetWidth() / std::max(m_param.positions, 1);
+  int cell = GetWidth() / m_param.positions;
   if (cell == 0) cell = 1;
   const int max = GetMaxIntValue();
   return std::clamp(max - x / cell, 0, std::max(max, 0));

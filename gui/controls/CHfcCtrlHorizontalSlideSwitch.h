@@ -16,7 +16,7 @@ struct tagHfcCtrlHorizontalSlideSwitchParam {
   CHfcBmp* stripBmp = nullptr;  // required: the positions' pictures stacked top to bottom
   CHfcBmp* backBmp = nullptr;   // optional: drawn behind the switch
   int backX = 0, backY = 0;
-  int positions = 1;  // at least 1
+  int positions = 1;
   int unused = 0;
 };
 
@@ -25,7 +25,7 @@ public:
   CHfcCtrlHorizontalSlideSwitch() = default;
   ~CHfcCtrlHorizontalSlideSwitch() override;
 
-  // False without a record, without a strip or with fewer than one position.
+  // False without a record or a strip; fewer than one position counts as one.
   bool Create(tagHfcCtrlHorizontalSlideSwitchParam* param, int controlId, int subId);
   void Destroy() override;
   void Draw(CHfcDrawContext* context) override;

@@ -59,9 +59,11 @@ TEST_F(HorizontalSwitch, CreationNeedsAStripAndFillsTheSizeFromIt) {
   CHfcBmp tall;
   ASSERT_TRUE(tall.Create(40, 90));
   param.stripBmp = &tall;
-  param.positions = 0;  // nothing to divide the strip by
-  EXPECT_FALSE(control.Create(&param, 1, 2));
-  EXPECT_FALSE(control.IsCreated());
+  param.positions = 0;  // taken as one position
+  ASSERT_TRUE(control.Create(&param, 1, 2));
+  EXPECT_EQ(control.GetHeight(), 90);
+  EXPECT_EQ(control.GetMaxIntValue(), 0);
+  EXPECT_EQ(control.GetPositionAt(-7), 0);
   param.positions = 3;
   ASSERT_TRUE(control.Create(&param, 1, 2));
   EXPECT_EQ(control.GetWidth(), 40);
