@@ -12,16 +12,6 @@ using Value = Envelope::tagEnvelopeValue;
 constexpr int kLeft = 20, kTop = 5;  // the graph's corner in the layer
 constexpr uint32_t kLine = 0xFF0000FFu, kHandle = 0xFF00FF00u, kSelected = 0xFFFF0000u;
 
-// An owner that applies every proposal, as a page would.
-class Owner : public RecordJournal<Value> {
-public:
-  void OnHfcCtrlPtrValueChanged(CHfcControl* control, void* record) override {
-    RecordJournal::OnHfcCtrlPtrValueChanged(control, record);
-    if (apply) control->SetPtrValue(record, true);
-  }
-  bool apply = true;
-};
-
 std::string Describe(const Value& v) {
   return std::to_string(v.index) + ":" + std::to_string(v.level) + "/" + std::to_string(v.time);
 }
@@ -30,6 +20,7 @@ class EnvelopeGraph : public PointerScript {
 protected:
   void SetUp() override {
     PointerScript::SetUp();
+    owner.apply = true;
     param.x = kLeft;
     param.y = kTop;
     param.width = 170;
@@ -61,7 +52,7 @@ protected:
   uint32_t GraphPixel(int x, int y) { return BackPixel(kLeft + x, kTop + y); }
 
   tagHfcCtrlEnvelopeGraphParam param;
-  Owner owner;
+  ApplyingOwner<Value> owner;
 };
 
 TEST_F(EnvelopeGraph, CreationNeedsASizeAndTwoPoints) {

@@ -10,16 +10,6 @@ namespace {
 
 using Command = tagHfcCtrlMTapCommand;
 
-// An owner that applies every proposal, as the delay page would.
-class Owner : public RecordJournal<Command> {
-public:
-  void OnHfcCtrlPtrValueChanged(CHfcControl* control, void* record) override {
-    RecordJournal::OnHfcCtrlPtrValueChanged(control, record);
-    if (apply) control->SetPtrValue(record, true);
-  }
-  bool apply = false;
-};
-
 // Pan and time of a local point worked out independently, in double precision, for the default
 // geometry: centre (50, 47), radii 10 and 45; points on or below the diameter count as just
 // above it.
@@ -60,7 +50,7 @@ protected:
     EXPECT_NEAR(c.b, time, 1e-5) << x << "," << y;
   }
 
-  Owner owner;
+  ApplyingOwner<Command> owner;
 };
 
 TEST_F(MTap, TapsSitOnTheHalfCircleByPanAndTime) {

@@ -35,6 +35,17 @@ public:
   std::optional<int> defaultValue;
 };
 
+// An owner that, when asked to, applies every proposed record back, as a page would.
+template <typename Record>
+class ApplyingOwner : public RecordJournal<Record> {
+public:
+  void OnHfcCtrlPtrValueChanged(CHfcControl* control, void* record) override {
+    RecordJournal<Record>::OnHfcCtrlPtrValueChanged(control, record);
+    if (apply) control->SetPtrValue(record, true);
+  }
+  bool apply = false;
+};
+
 class PointerScript : public ControlFixture {
 protected:
   // The fixture's layer sits at (10, 20) in a window at (100, 200) on the screen.
