@@ -225,4 +225,44 @@ TEST_F(EnvelopeGraph, TheBackgroundIsDrawnUnderTheGraphAndRestoresItsAreaWhenHid
   EXPECT_EQ(GraphPixel(-1, 87), 0xFFFFFFFFu);
 }
 
+TEST_F(EnvelopeGraph, RecordsThatLeaveNothingToDivideByDoNotStopTheGraph) {
+  // A range of 0, handles as high as the graph, and fewer pixels than points: every division
+  // by them counts as 0.
+  param.maximum = 0;
+  param.height = 5;
+  param.width = 7;
+  auto graph = MakeGraph();
+  Set(*graph, 1, 3, 3);
+  EXPECT_EQ(Point(*graph, 1).x, 2);
+  EXPECT_EQ(Point(*graph, 1).y, 2);
+  Press(kLeft + 2, kTop + 2);
+  ASSERT_TRUE(Holds(*graph));
+  MoveTo(kLeft + 6, kTop + 40);
+  Release();
+  EXPECT_EQ(Reports(), (std::vector<std::string>{"4:0/0", "4:0/0", "4:0/0"}));
+}
+
+TEST_F(EnvelopeGraph, DestroyDuringADragEndsTheEdit) {
+  auto graph = MakeGraph();
+  Set(*graph, 2, 50, 60);
+  const tagHfcPoint p2 = Point(*graph, 2);
+  Press(kLeft + p2.x, kTop + p2.y);
+  ASSERT_TRUE(Holds(*graph));
+  graph->Destroy();
+  EXPECT_FALSE(Holds(*graph));
+  EXPECT_EQ(owner.lines.back(), "end");
+  EXPECT_EQ(Describe(owner.records.back()), "2:50/60");
+  EXPECT_EQ(graph->GetParam().width, 250);
+  Release();
+}
+
+TEST_F(EnvelopeGraph, AMovedGraphDrawsWhereItIs) {
+  auto graph = MakeGraph();
+  Set(*graph, 0, 0, 0);
+  graph->Move(kLeft + 10, kTop, false);
+  Redraw(*graph);
+  EXPECT_EQ(GraphPixel(10 + 2, 87), kHandle);
+  EXPECT_EQ(GraphPixel(2, 87), 0u);
+}
+
 }  // namespace

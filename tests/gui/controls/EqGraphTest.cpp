@@ -279,4 +279,21 @@ TEST_F(EqGraph, GuideLinesAreDrawnOnlyOnTheAxes) {
   EXPECT_EQ(green, 0);
 }
 
+TEST_F(EqGraph, UndefinedLevelsAndRangesDrawNothingOffTheAxes) {
+  // Upside-down band ranges, and a sample rate of 0 that makes every level undefined.
+  param.minBandFreq = 20000.0f;
+  param.maxBandFreq = 20.0f;
+  auto graph = MakeGraph(1);
+  Apply(*graph, CHfcCtrlEqGraph::kSampleRate, 0, {0.0f});
+  EXPECT_TRUE(std::isnan(graph->GetGain(1000.0f, false)));
+  EXPECT_EQ(graph->GetGainPosition(NAN), -1.0f);
+  Apply(*graph, CHfcCtrlEqGraph::kGain, 0, {NAN});
+  Redraw(*graph);
+  for (int x = 0; x < 120; ++x) ASSERT_EQ(GraphPixel(x, 30), 0u) << x;
+  Press(kLeft + 67, kTop + 1);  // the handle, lifted off the top
+  ASSERT_EQ(listener.records.size(), 1u);
+  EXPECT_EQ(listener.records.back().a, 20.0f);
+  Release();
+}
+
 }  // namespace
