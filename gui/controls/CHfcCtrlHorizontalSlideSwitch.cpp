@@ -25,8 +25,6 @@ bool CHfcCtrlHorizontalSlideSwitch::Create(tagHfcCtrlHorizontalSlideSwitchParam*
   return true;
 }
 
-void CHfcCtrlHorizontalSlideSwitch::Destroy() { CHfcControl::Destroy(); }
-
 void CHfcCtrlHorizontalSlideSwitch::SetIntValue(int value, bool redraw) {
   value = ClipIntValueRange(value);
   if (value == m_iValue) return;

@@ -27,7 +27,6 @@ public:
 
   // False without a record or a strip; fewer than one position counts as one.
   bool Create(tagHfcCtrlHorizontalSlideSwitchParam* param, int controlId, int subId);
-  void Destroy() override;
   void Draw(CHfcDrawContext* context) override;
   // Clamps to 0..n-1 and stores; tells no listener.
   void SetIntValue(int value, bool redraw) override;
