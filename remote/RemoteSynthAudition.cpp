@@ -75,6 +75,7 @@ bool CRemoteSynthImpl::BeginAudition(AUDCTX context)
     if (context == kAudCurSound || context == kAudCurSoundQuiet)
         m_rtc.SaveStat(&a.rtc);
     a.context = context;
+    m_auditioning = true;
     a.imageMode = static_cast<std::uint8_t>(imageMode);
     a.virtualMode = static_cast<std::uint8_t>(m_virtualMode.load());
     a.soundMode = static_cast<std::uint8_t>(soundMode);
@@ -123,6 +124,7 @@ bool CRemoteSynthImpl::EndAudition(bool keep)
         }
     }
     m_audition = SAuditionState{};
+    m_auditioning = false;
     Post(kEventAudition, 0);
     return true;
 }

@@ -21,15 +21,7 @@ protected:
         m_synth = &m_bench.Make(std::make_unique<RecordingTransport>(m_link));
         m_link.calls.clear();
     }
-    // The link's calls without the progress window's.
-    Calls LinkCalls() const
-    {
-        Calls calls;
-        for (const std::string& c : m_link.calls)
-            if (c.rfind("UI", 0) != 0 && c.rfind("Title", 0) != 0 && c.rfind("Label", 0) != 0)
-                calls.push_back(c);
-        return calls;
-    }
+    Calls LinkCalls() const { return LinkCallsOf(m_link.calls); }
     void MakeCurrentProgramTessel(bool tessel)
     {
         std::uint8_t& osc = m_synth->GetRawChunk()->currentProgram.raw[kProgOscArea];

@@ -60,14 +60,7 @@ public:
         auto set = ePCMSET(-1);
         return m_synth->LoadStream(in, index, false, false, dirty, &set);
     }
-    Calls LinkCalls() const
-    {
-        Calls calls;
-        for (const std::string& c : m_link.calls)
-            if (c.rfind("UI", 0) != 0 && c.rfind("Title", 0) != 0 && c.rfind("Label", 0) != 0)
-                calls.push_back(c);
-        return calls;
-    }
+    Calls LinkCalls() const { return LinkCallsOf(m_link.calls); }
     void GoLive()
     {
         ASSERT_TRUE(m_synth->Connect(false, false));
