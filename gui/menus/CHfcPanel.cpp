@@ -1,7 +1,21 @@
 #include "gui/menus/CHfcPanel.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "gui/CHfcDrawContext.h"
 #include "platform/RunLoop.h"
+
+namespace {
+
+// The panels with a window, oldest first: a modal panel lets the ones opened after it (a menu
+// popped up from a dialog) have the mouse.
+std::vector<const CHfcPanel*>& Panels() {
+  static std::vector<const CHfcPanel*> panels;
+  return panels;
+}
+
+}  // namespace
 
 CHfcPanel::~CHfcPanel() { DestroyWindow(); }
 
@@ -12,6 +26,7 @@ bool CHfcPanel::Adopt(IHfcSystemWindow* window, int width, int height) {
   m_height = height;
   m_window->SetSink(this);
   m_window->SetKeySink(this);
+  Panels().push_back(this);
   return true;
 }
 
@@ -30,7 +45,9 @@ bool CHfcPanel::CreateTopLevel(const char* title, int x, int y, int width, int h
 }
 
 void CHfcPanel::DestroyWindow() {
+  SetModal(false);
   if (!m_window) return;
+  Panels().erase(std::remove(Panels().begin(), Panels().end(), this), Panels().end());
   m_window->SetSink(nullptr);
   m_window->SetKeySink(nullptr);
   delete m_window;
@@ -70,6 +87,20 @@ bool CHfcPanel::ContainsScreenPoint(int screenX, int screenY) const {
   int x = 0, y = 0;
   ScreenToLocal(screenX, screenY, &x, &y);
   return x >= 0 && y >= 0 && x < m_width && y < m_height;
+}
+
+void CHfcPanel::SetModal(bool modal) {
+  if (modal == m_modal || !m_system || (modal && !m_window)) return;
+  m_modal = modal;
+  if (modal) m_system->AddAppMouseHook(this);
+  else m_system->RemoveAppMouseHook(this);
+}
+
+int CHfcPanel::OnAppMouseEvent(const tagHfcMouseEvent& event) {
+  const auto& panels = Panels();
+  for (auto it = std::find(panels.begin(), panels.end(), this); it != panels.end(); ++it)
+    if ((*it)->m_window == event.window) return kHfcEventNotHandled;
+  return kHfcEventHandled;
 }
 
 bool HfcRunModal(const std::function<bool()>& done) {

@@ -12,7 +12,7 @@
 
 class CHfcDrawContext;
 
-class CHfcPanel : public IHfcSystemWindowSink, public IHfcSystemKeySink {
+class CHfcPanel : public IHfcSystemWindowSink, public IHfcSystemKeySink, private IHfcAppMouseHook {
 public:
   CHfcPanel() = default;
   ~CHfcPanel() override;
@@ -39,6 +39,9 @@ public:
   // The screen point in this window's coordinates.
   void ScreenToLocal(int screenX, int screenY, int* x, int* y) const;
   bool ContainsScreenPoint(int screenX, int screenY) const;
+  // While modal, the mouse events of our other windows are swallowed: nothing behind an alert or
+  // a dialog can be clicked.
+  void SetModal(bool modal);
 
   int OnSystemKey(const tagHfcKeyEvent&) override { return kHfcEventNotHandled; }
   void OnSystemKeyFocus(bool) override {}
@@ -47,12 +50,14 @@ protected:
   virtual void Paint(CHfcDrawContext& dc) = 0;
 
 private:
+  int OnAppMouseEvent(const tagHfcMouseEvent& event) override;
   bool Adopt(IHfcSystemWindow* window, int width, int height);
 
   IHfcWindowSystem* m_system = nullptr;
   IHfcSystemWindow* m_window = nullptr;
   int m_width = 0;
   int m_height = 0;
+  bool m_modal = false;
 };
 
 // Runs the calling thread's loop nested until done() is true: posted calls, timers and the
