@@ -209,6 +209,30 @@ TEST_F(FileDialogProtocol, DoModalAnswersEvenWhenTheEndDeletesTheDialog) {
   }
 }
 
+// Shows a dialog and leaves it up, as a dialog on a parent window stays up after GetOneFile.
+class LeavesItUp : public IHfcFileDialogPresenter {
+public:
+  bool Run(CHfcNavDialog* dialog) override {
+    dialog->Start();
+    return true;
+  }
+};
+
+TEST_F(FileDialogProtocol, OneRunningDialogPerObject) {
+  LeavesItUp presenter;
+  HfcSetFileDialogPresenter(&presenter);
+  auto dialog = std::make_unique<CHfcOpenFileDialog>();
+  ASSERT_TRUE(dialog->Create(nullptr, &m_listener, nullptr));
+  char path[64];
+  EXPECT_FALSE(dialog->GetItemPath(path, sizeof path));  // no reply yet
+  ASSERT_TRUE(dialog->GetOneFile());
+  EXPECT_NE(dialog->GetNavDialog(), nullptr);
+  EXPECT_FALSE(dialog->GetOneFile());  // the running one would be lost
+  EXPECT_FALSE(dialog->GetItemPath(path, sizeof path));
+  dialog.reset();  // takes the running dialog with it
+  HfcSetFileDialogPresenter(&m_script);
+}
+
 TEST_F(FileDialogProtocol, WithoutAPresenterNothingIsShownAndNothingWaits) {
   HfcSetFileDialogPresenter(nullptr);
   HfcSetWindowSystem(nullptr);
