@@ -30,9 +30,13 @@ bool CHfcFileDialogWindow::Run(CHfcNavDialog* dialog) {
   panel->Relist();
   panel->SetModal(true);
   panel->Show();
-  panel->GetSystemWindow()->SetInputFocus();
+  panel->FocusWhenShown();
   if (dialog->GetOptions().modality == EHfcNavModality::kApplicationModal)
-    HfcRunModal([&alive] { return alive.expired(); });
+    HfcRunModal([&alive, panel] {
+      if (alive.expired()) return true;
+      panel->FocusWhenShown();
+      return false;
+    });
   return true;
 }
 

@@ -32,9 +32,10 @@ protected:
     HfcSetWindowSystem(nullptr);
   }
 
+  // On the screen with the keyboard, so that synthetic keys reach it.
   bool AlertShown() {
     IHfcSystemWindow* window = m_alerts.GetOpenWindow();
-    return window && window->IsOnScreen();
+    return window && window->IsOnScreen() && window->HasInputFocus();
   }
   tagHfcPoint OnScreen(IHfcSystemWindow* window, const tagHfcRect& rect) {
     tagHfcPoint point{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};

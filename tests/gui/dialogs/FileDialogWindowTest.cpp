@@ -72,9 +72,10 @@ protected:
     fs::remove_all(m_root);
   }
 
+  // On the screen with the keyboard, so that synthetic input reaches it.
   bool Shown() {
     IHfcSystemWindow* window = m_presenter.GetOpenWindow();
-    return window && window->IsOnScreen();
+    return window && window->IsOnScreen() && window->HasInputFocus();
   }
   tagHfcPoint Centre(const tagHfcRect& rect) {
     tagHfcPoint point{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};

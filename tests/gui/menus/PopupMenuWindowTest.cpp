@@ -81,9 +81,10 @@ protected:
     const tagHfcRect rect = MenuRect(level);
     return {rect.left + 20, rect.top + RowTop(position) + CHfcPopupMenuWindow::ItemHeight() / 2};
   }
+  // On the screen, and (the menu) holding the input, so that synthetic input reaches it.
   bool MenuShown(int level = 0) {
     IHfcSystemWindow* window = m_presenter.GetOpenWindow(level);
-    return window && window->IsOnScreen();
+    return window && window->IsOnScreen() && m_presenter.IsHoldingInput();
   }
   tagHfcPoint Anchor(int x, int y) {
     tagHfcPoint point{x, y};
