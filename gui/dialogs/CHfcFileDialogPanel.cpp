@@ -29,7 +29,11 @@ bool Inside(const tagHfcRect& r, int x, int y) { return x >= r.left && x < r.rig
 }  // namespace
 
 CHfcFileDialogPanel::CHfcFileDialogPanel(CHfcFileDialogWindow* owner, CHfcNavDialog* dialog, std::string folder)
-    : m_owner(owner), m_dialog(dialog), m_folder(std::move(folder)), m_saveName(dialog->GetSaveFileName()) {}
+    : m_owner(owner), m_dialog(dialog), m_folder(std::move(folder)), m_saveName(dialog->GetSaveFileName()) {
+  const tagHfcRect inner{kList.left + 1, kList.top + 1, kList.right - 1, kList.bottom - 1};
+  m_list.CreateList(inner, (inner.bottom - inner.top) / RowHeight(),
+                    (dialog->GetOptions().flags & kHfcNavAllowMultipleFiles) != 0, this);
+}
 
 CHfcFileDialogPanel::~CHfcFileDialogPanel() {
   if (m_owner->m_open == this) m_owner->m_open = nullptr;
@@ -72,9 +76,14 @@ void CHfcFileDialogPanel::Relist() {
   std::sort(files.begin(), files.end(), byName);
   m_entries = std::move(folders);
   m_entries.insert(m_entries.end(), files.begin(), files.end());
-  m_selected.assign(m_entries.size(), false);
-  m_anchor = -1;
-  m_scroll = 0;
+  m_list.ClearItems();
+  for (const Entry& entry : m_entries) {
+    CHfcCtrlListItem* item = m_list.AddItem();
+    if (!item) break;
+    item->SetCaption(entry.name.c_str());
+    item->SetUserData(entry.isFolder ? CHfcFileListControl::kFolder : 0);
+  }
+  m_list.SetCurrentLine(0);
   Redraw();
 }
 
@@ -86,22 +95,7 @@ void CHfcFileDialogPanel::EnterFolder(const std::string& folder) {
   Relist();
 }
 
-int CHfcFileDialogPanel::VisibleRows() const { return (kList.bottom - kList.top - 2) / RowHeight(); }
-
-bool CHfcFileDialogPanel::RowRect(int row, tagHfcRect* rect) const {
-  if (row < m_scroll || row >= m_scroll + VisibleRows() || row >= static_cast<int>(m_entries.size())) return false;
-  const int top = kList.top + 1 + (row - m_scroll) * RowHeight();
-  *rect = {kList.left + 1, top, kList.right - 1, top + RowHeight()};
-  return true;
-}
-
-int CHfcFileDialogPanel::RowAt(int x, int y) const {
-  for (int row = m_scroll; row < m_scroll + VisibleRows(); ++row) {
-    tagHfcRect rect;
-    if (RowRect(row, &rect) && Inside(rect, x, y)) return row;
-  }
-  return -1;
-}
+bool CHfcFileDialogPanel::RowRect(int row, tagHfcRect* rect) { return m_list.GetItemRect(row, rect); }
 
 tagHfcRect CHfcFileDialogPanel::ButtonRect(CHfcFileDialogWindow::EButton button) const {
   using EButton = CHfcFileDialogWindow::EButton;
@@ -133,25 +127,7 @@ void CHfcFileDialogPanel::Paint(CHfcDrawContext& dc) {
   dc.SetPenWidth(1);
   dc.SetPenColor(kHfcUiFrame);
   dc.FrameRect(kList.left, kList.top, kList.right - kList.left, kList.bottom - kList.top);
-  for (int row = m_scroll; row < static_cast<int>(m_entries.size()); ++row) {
-    tagHfcRect rect;
-    if (!RowRect(row, &rect)) break;
-    const bool selected = m_selected[static_cast<size_t>(row)];
-    if (selected) {
-      dc.SetBrushColor(kHfcUiHighlight);
-      dc.FillRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-    }
-    const Entry& entry = m_entries[static_cast<size_t>(row)];
-    const uint32_t ink = selected ? kHfcUiHighlightText : kHfcUiText;
-    if (entry.isFolder) {
-      // A folder: a small tab and body in front of the name.
-      dc.SetBrushColor(selected ? kHfcUiHighlightText : 0xFFD8A840);
-      dc.FillRect(rect.left + 4, rect.top + 4, 5, 2);
-      dc.FillRect(rect.left + 4, rect.top + 6, 11, 7);
-    }
-    const std::string shown = entry.isFolder ? entry.name + "/" : entry.name;
-    HfcDrawUiText(dc, rect.left + 20, rect.top + 2, shown.c_str(), rect.right - rect.left - 24, ink);
-  }
+  m_list.PaintAll(&dc);
 
   if (IsSave()) {
     HfcDrawUiText(dc, kMargin, kNameTop + 5, "Save as:", 60, kHfcUiText);
@@ -177,25 +153,28 @@ void CHfcFileDialogPanel::Paint(CHfcDrawContext& dc) {
                   m_pressed == static_cast<int>(EButton::kDefault), true, true);
 }
 
-void CHfcFileDialogPanel::Select(int row, bool toggle) {
-  if (row < 0 || row >= static_cast<int>(m_entries.size())) return;
-  const bool several = (m_dialog->GetOptions().flags & kHfcNavAllowMultipleFiles) != 0;
-  if (toggle && several && !m_entries[static_cast<size_t>(row)].isFolder) {
-    m_selected[static_cast<size_t>(row)] = !m_selected[static_cast<size_t>(row)];
-  } else {
-    m_selected.assign(m_entries.size(), false);
-    m_selected[static_cast<size_t>(row)] = true;
+bool CHfcFileDialogPanel::OnHfcCtrlEvent(CHfcControl*, int code, int value, void* pointer) {
+  if (code == kHfcCtrlListEvent_Select) {
+    // The list asks; the owner applies.
+    m_list.SetItemSelected(static_cast<CHfcCtrlListItem*>(pointer)->GetIndex(), value != 0);
+  } else if (code == kHfcCtrlListEvent_SelectFinish) {
+    // A file picked in a save dialog proposes its name.
+    const int row = m_list.GetSelectedItemIndex();
+    if (IsSave() && m_list.GetNumSelectedItems() == 1 && !m_entries[static_cast<size_t>(row)].isFolder)
+      m_saveName = m_entries[static_cast<size_t>(row)].name;
+  } else if (code == kHfcCtrlListEvent_Execute) {
+    Execute(value);
+  } else if (code == kHfcCtrlListEvent_ScrollRequest) {
+    m_list.AutoScroll(value, CHfcCtrlList::kScrollMinimal);
   }
-  m_anchor = row;
-  // A file picked in a save dialog proposes its name.
-  if (IsSave() && !m_entries[static_cast<size_t>(row)].isFolder) m_saveName = m_entries[static_cast<size_t>(row)].name;
-  ScrollTo(row);
-  Redraw();
+  return true;
 }
 
-void CHfcFileDialogPanel::ScrollTo(int row) {
-  if (row < m_scroll) m_scroll = row;
-  if (row >= m_scroll + VisibleRows()) m_scroll = row - VisibleRows() + 1;
+void CHfcFileDialogPanel::Execute(int row) {
+  if (row < 0 || row >= static_cast<int>(m_entries.size())) return;
+  const Entry& entry = m_entries[static_cast<size_t>(row)];
+  if (entry.isFolder) EnterFolder(Path(entry));
+  else if (!IsSave()) PressDefault();
 }
 
 void CHfcFileDialogPanel::OnSaveFileNameChanged() {
@@ -229,7 +208,7 @@ void CHfcFileDialogPanel::ChooseType() {
 void CHfcFileDialogPanel::PressDefault() {
   std::vector<std::string> chosen;
   for (size_t row = 0; row < m_entries.size(); ++row)
-    if (m_selected[row]) chosen.push_back(Path(m_entries[row]));
+    if (m_list.GetItemSelected(static_cast<int>(row))) chosen.push_back(Path(m_entries[row]));
   if (IsSave()) {
     std::string name = m_saveName;
     if (name.empty() || name.find('/') != std::string::npos) return;
@@ -242,13 +221,13 @@ void CHfcFileDialogPanel::PressDefault() {
     Finish(kHfcNavUserActionSaveAs, {m_folder}, name);
     return;
   }
-  if (chosen.size() == 1 && m_entries[static_cast<size_t>(m_anchor >= 0 ? m_anchor : 0)].isFolder &&
-      std::filesystem::is_directory(chosen.front())) {
+  std::error_code error;
+  if (chosen.size() == 1 && std::filesystem::is_directory(chosen.front(), error)) {
     EnterFolder(chosen.front());
     return;
   }
   chosen.erase(std::remove_if(chosen.begin(), chosen.end(),
-                              [](const std::string& path) { return std::filesystem::is_directory(path); }),
+                              [&error](const std::string& path) { return std::filesystem::is_directory(path, error); }),
                chosen.end());
   if (!chosen.empty()) Finish(kHfcNavUserActionOpen, chosen, "");
 }
@@ -268,24 +247,31 @@ void CHfcFileDialogPanel::Finish(int userAction, std::vector<std::string> select
 int CHfcFileDialogPanel::OnSystemMouse(const tagHfcMouseEvent& event) {
   using EButton = CHfcFileDialogWindow::EButton;
   if (m_finishing) return kHfcEventHandled;
+  const tagHfcPoint inList{event.x - kList.left - 1, event.y - kList.top - 1};
   if (event.kind == EHfcMouseKind::kWheel) {
     if (Inside(kList, event.x, event.y)) {
-      const int most = std::max(0, static_cast<int>(m_entries.size()) - VisibleRows());
-      m_scroll = std::clamp(m_scroll - 3 * event.wheelDelta, 0, most);
+      m_list.SetCurrentLine(m_list.GetCurrentLine() - 3 * event.wheelDelta);
       Redraw();
     }
     return kHfcEventHandled;
   }
+  if (event.kind == EHfcMouseKind::kMoved || event.kind == EHfcMouseKind::kDragged) {
+    if (m_listPressed) m_list.OnHfcMouseMove(nullptr, inList.x, inList.y, event.modifiers);
+    return kHfcEventHandled;
+  }
   if (event.button != 1) return kHfcEventHandled;
+  if (event.kind == EHfcMouseKind::kUp && m_listPressed) {
+    m_listPressed = false;
+    m_list.OnHfcMouseLButtonUp(nullptr, inList.x, inList.y, event.modifiers);
+    Redraw();
+    return kHfcEventHandled;
+  }
   if (event.kind == EHfcMouseKind::kDown) {
-    const int row = RowAt(event.x, event.y);
-    if (row >= 0) {
-      Select(row, (event.modifiers & kHfcModCommand) != 0);
-      if (event.clickCount == 2) {
-        const Entry& entry = m_entries[static_cast<size_t>(row)];
-        if (entry.isFolder) EnterFolder(Path(entry));
-        else if (!IsSave()) PressDefault();
-      }
+    if (Inside(kList, event.x, event.y)) {
+      m_listPressed = event.clickCount != 2;
+      if (event.clickCount == 2) m_list.OnHfcMouseLButtonDoubleClick(nullptr, inList.x, inList.y, event.modifiers);
+      else m_list.OnHfcMouseLButtonDown(nullptr, inList.x, inList.y, event.modifiers);
+      if (!m_finishing) Redraw();
       return kHfcEventHandled;
     }
     if (Inside(ButtonRect(EButton::kType), event.x, event.y)) {
@@ -317,8 +303,8 @@ int CHfcFileDialogPanel::OnSystemKey(const tagHfcKeyEvent& event) {
   } else if (code == kKeyReturn) {
     PressDefault();
   } else if (code == kKeyUp || code == kKeyDown) {
-    const int count = static_cast<int>(m_entries.size());
-    if (count > 0) Select(std::clamp(m_anchor + (code == kKeyDown ? 1 : -1), 0, count - 1), false);
+    m_list.OnHfcKeyChar(nullptr, code, 0);
+    Redraw();
   } else if (IsSave() && code == kKeyBackspace) {
     if (!m_saveName.empty()) m_saveName.pop_back();
     Redraw();

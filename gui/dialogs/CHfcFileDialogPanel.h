@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "gui/controls/CHfcControlListener.h"
 #include "gui/dialogs/CHfcFileDialogWindow.h"
+#include "gui/dialogs/CHfcFileListControl.h"
 #include "gui/menus/CHfcPanel.h"
 
-class CHfcFileDialogPanel : public CHfcPanel, public IHfcNavDialogView {
+class CHfcFileDialogPanel : public CHfcPanel, public IHfcNavDialogView, private CHfcControlListener {
 public:
   struct Entry {
     std::string name;
@@ -24,7 +26,7 @@ public:
 
   const std::string& Folder() const { return m_folder; }
   const std::vector<Entry>& Entries() const { return m_entries; }
-  bool RowRect(int row, tagHfcRect* rect) const;
+  bool RowRect(int row, tagHfcRect* rect);
   tagHfcRect ButtonRect(CHfcFileDialogWindow::EButton button) const;
   const std::string& SaveName() const { return m_saveName; }
 
@@ -40,10 +42,9 @@ protected:
 
 private:
   bool IsSave() const;
-  int RowAt(int x, int y) const;
-  int VisibleRows() const;
-  void Select(int row, bool toggle);
-  void ScrollTo(int row);
+  // The list's events: selection, execution (double click), scrolling.
+  bool OnHfcCtrlEvent(CHfcControl* control, int code, int value, void* pointer) override;
+  void Execute(int row);
   void PressDefault();
   void ChooseType();
   // The user's action and the dialog's end, run from the loop rather than from inside an event
@@ -55,9 +56,8 @@ private:
   CHfcNavDialog* m_dialog;
   std::string m_folder;
   std::vector<Entry> m_entries;
-  std::vector<bool> m_selected;
-  int m_anchor = -1;  // the row the keys move from
-  int m_scroll = 0;   // the first row shown
+  CHfcFileListControl m_list;
+  bool m_listPressed = false;  // a press went to the list: so does its release
   std::string m_saveName;
   int m_pressed = -1;  // the button held down
   bool m_finishing = false;
