@@ -13,6 +13,7 @@
 #include "gui/dialogs/CHfcFileDialogWindow.h"
 #include "gui/dialogs/HfcFileTypeFilter.h"
 #include "gui/menus/CHfcPopupMenuWindow.h"
+#include "gui/window/CHfcWindow.h"
 #include "menus/ModalScript.h"
 
 namespace {
@@ -26,6 +27,7 @@ public:
     char buffer[1024] = {};
     path = dialog->GetItemPath(buffer, sizeof buffer) ? buffer : "<none>";
     saveName = dialog->GetReply().saveFileName;
+    count = dialog->GetSelectedCount();
     this->action = action;
   }
   void OnHfcFileDialogTerminate(CHfcFileDialog* dialog, void* userData) override {
@@ -38,11 +40,13 @@ public:
   }
   bool OnHfcFileDialogBrowseFilterFSRef(CHfcFileDialog* dialog, const tagHfcFileRef* item, bool isFolder,
                                         void*) override {
-    return filter.Shows(item->path.c_str(), isFolder, dialog->GetFileTypeIndex());
+    return showAll || filter.Shows(item->path.c_str(), isFolder, dialog->GetFileTypeIndex());
   }
 
   CHfcFileTypeFilter filter;
+  bool showAll = false;
   int action = -1;
+  int count = 0;
   std::string path, saveName;
   std::vector<int> types;
   bool ended = false;
@@ -197,6 +201,50 @@ TEST_F(FileDialogWindow, SaveKeepsTheProposedExtensionOnATypedName) {
   EXPECT_EQ(listener.action, 1);
   EXPECT_EQ(listener.path, m_root.string());
   EXPECT_EQ(listener.saveName, "mine.J7all");
+}
+
+TEST_F(FileDialogWindow, OnAParentWindowDoModalWaitsAndCtrlClicksChooseSeveralFiles) {
+  auto* parent = new CHfcWindow();  // own windows delete themselves when destroyed
+  ASSERT_TRUE(parent->Create("editor", 40, 40, 200, 120));
+  parent->Show();
+  Listener listener;
+  listener.showAll = true;
+  auto* dialog = new CHfcOpenFileDialog();
+  ASSERT_TRUE(dialog->Create(parent, &listener, nullptr));
+  ASSERT_EQ(dialog->GetOptions().modality, EHfcNavModality::kWindowModal);
+  ModalScript script(m_loop, *m_driver);
+  script.Then(
+      [&] {
+        const tagHfcPoint banks = Item("Banks");
+        script.Click(banks.x, banks.y);
+        script.Click(banks.x, banks.y);
+      },
+      [&] { return Shown(); });
+  script.Then(
+      [&] {
+        const tagHfcPoint one = Item("one.J7all");
+        const tagHfcPoint two = Item("two.PCG");
+        script.Click(one.x, one.y);
+        m_driver->Key(XK_Control_L, true);
+        script.Click(two.x, two.y);
+        m_driver->Key(XK_Control_L, false);
+      },
+      [&] { return m_presenter.GetFolder() == (m_root / "Banks").string(); });
+  int waited = 0;
+  script.Then(
+      [&] {
+        Screenshot("file_dialog_two_files");
+        script.Stroke(XK_Return);
+      },
+      [&] { return ++waited > 20; });  // the clicks have been dispatched by then
+  script.Start();
+  EXPECT_EQ(dialog->DoModal(), 1);
+  script.Stop();
+  EXPECT_FALSE(script.TimedOut());
+  EXPECT_EQ(listener.action, 1);
+  EXPECT_EQ(listener.count, 2);
+  EXPECT_EQ(listener.path, (m_root / "Banks" / "one.J7all").string());
+  parent->Destroy();
 }
 
 TEST_F(FileDialogWindow, EscapeCancels) {
