@@ -52,13 +52,11 @@ public:
   bool ended = false;
 };
 
-class FileDialogWindow : public ::testing::Test {
+class FileDialogWindow : public ModalWindowTest {
 protected:
   void SetUp() override {
-    std::string whyNot;
-    m_driver = InputDriver::Make(&m_loop, &whyNot);
-    if (!m_driver) GTEST_SKIP() << whyNot;
-    HfcSetWindowSystem(m_driver->System());
+    ModalWindowTest::SetUp();
+    if (!m_driver) return;
     m_previousMenus = HfcSetPopupMenuPresenter(&m_menus);
     m_previousDialogs = HfcSetFileDialogPresenter(&m_presenter);
     m_root = fs::temp_directory_path() / ("j7_file_dialog_" + std::to_string(::getpid()));
@@ -72,7 +70,7 @@ protected:
     if (!m_driver) return;
     HfcSetFileDialogPresenter(m_previousDialogs);
     HfcSetPopupMenuPresenter(m_previousMenus);
-    HfcSetWindowSystem(nullptr);
+    ModalWindowTest::TearDown();
     fs::remove_all(m_root);
   }
 
@@ -102,8 +100,6 @@ protected:
     SaveScreenshot(*m_driver, m_presenter.GetOpenWindow(), width, height, name);
   }
 
-  RunLoop m_loop;
-  std::unique_ptr<InputDriver> m_driver;
   CHfcPopupMenuWindow m_menus;
   CHfcFileDialogWindow m_presenter;
   IHfcPopupMenuPresenter* m_previousMenus = nullptr;

@@ -32,13 +32,11 @@ protected:
   }
 };
 
-class PopupMenuWindow : public ::testing::Test {
+class PopupMenuWindow : public ModalWindowTest {
 protected:
   void SetUp() override {
-    std::string whyNot;
-    m_driver = InputDriver::Make(&m_loop, &whyNot);
-    if (!m_driver) GTEST_SKIP() << whyNot;
-    HfcSetWindowSystem(m_driver->System());
+    ModalWindowTest::SetUp();
+    if (!m_driver) return;
     m_previous = HfcSetPopupMenuPresenter(&m_presenter);
     ASSERT_TRUE(m_host.CreateTopLevel("host", 100, 100, 320, 240));
     m_host.Show();
@@ -60,7 +58,7 @@ protected:
     if (!m_driver) return;
     HfcSetPopupMenuPresenter(m_previous);
     m_host.DestroyWindow();
-    HfcSetWindowSystem(nullptr);
+    ModalWindowTest::TearDown();
   }
 
   // Top of a row of m_menu in its window.
@@ -92,8 +90,6 @@ protected:
     return point;
   }
 
-  RunLoop m_loop;
-  std::unique_ptr<InputDriver> m_driver;
   CHfcPopupMenuWindow m_presenter;
   IHfcPopupMenuPresenter* m_previous = nullptr;
   HostPanel m_host;
