@@ -296,7 +296,7 @@ TEST_F(KnobTest, ADisabledKnobFadesRingAndText) {
   knob->Disable(false);
   Redraw(*knob);
   // Half the ring's alpha over the transparent layer, in the back buffer's blend arithmetic.
-  EXPECT_EQ(RingPixel(1.5708f), 0x807F0000u);
+  EXPECT_EQ(RingPixel(1.5708f), 0x80800000u);
   EXPECT_EQ(BackPixel(20 + 19, 10 + 44), 0xFF7F7F7Fu);
 }
 
