@@ -1,6 +1,7 @@
 #include "editor/controls/XEControlSupport.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "gui/CHfcDrawContext.h"
 #include "gui/controls/CHfcControl.h"
@@ -22,6 +23,12 @@ CHfcBmp* XELoadImage(const std::string& name) {
 }
 
 tagHfcBmpFontInfo* XEGetBmpFontInfo(const std::string& name) { return g_fontLookup ? g_fontLookup(name) : nullptr; }
+
+int XETruncateToRange(double value, int low, int high) {
+  high = std::max(low, high);
+  if (std::isnan(value)) return low;
+  return static_cast<int>(std::clamp(std::trunc(value), static_cast<double>(low), static_cast<double>(high)));
+}
 
 uint32_t XEFadeColor(uint32_t argb, float factor) {
   const float alpha = static_cast<float>(argb >> 24) * std::clamp(factor, 0.0f, 1.0f);

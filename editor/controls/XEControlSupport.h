@@ -30,6 +30,11 @@ tagHfcBmpFontInfo* XEGetBmpFontInfo(const std::string& name);
 inline constexpr const char* kXEFontGeneva9 = "FontGeneva9";
 inline constexpr const char* kXEFontHelvB11 = "FontHelvB11";
 
+// A drag accumulator as a value: truncated toward zero, then limited to [low, high] (high below
+// low counts as low); NaN gives low. Limited in floating point first, so that no accumulator
+// overflows the conversion.
+int XETruncateToRange(double value, int low, int high);
+
 // The colour with its alpha byte multiplied by the factor and truncated.
 uint32_t XEFadeColor(uint32_t argb, float factor);
 
