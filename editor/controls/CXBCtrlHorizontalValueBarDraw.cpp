@@ -6,6 +6,7 @@
 
 #include "editor/controls/CXBCtrlHorizontalValueBar.h"
 #include "editor/controls/XEControlSupport.h"
+#include "editor/shell/ResourceManager.h"
 #include "gui/CHfcBmp.h"
 #include "gui/CHfcDrawContext.h"
 
@@ -61,7 +62,8 @@ void CXBCtrlHorizontalValueBar::DrawBar(CHfcDrawContext* context) {
   const int barLeft = m_rcControl.left + m_iBarX;
   const int barTop = m_rcControl.top + m_iBarY + 1;
   if (m_bMinImage && m_iValue == m_iMinValue) {
-    if (CHfcBmp* image = XELoadImage(kMinimumImage)) copy(barLeft, barTop, m_iBarWidth, m_iBarHeight, image, 0);
+    ResourceManager* images = ResourceManager::GetInstance();
+    if (CHfcBmp* image = images ? images->LoadImage(kMinimumImage) : nullptr) copy(barLeft, barTop, m_iBarWidth, m_iBarHeight, image, 0);
     return;
   }
   int start = 0, width = 0;

@@ -8,22 +8,6 @@
 #include "gui/window/CHfcWindow.h"
 #include "gui/window/CHfcWindowLayer.h"
 
-namespace {
-XEImageLookup g_imageLookup = nullptr;
-XEFontLookup g_fontLookup = nullptr;
-}  // namespace
-
-void XESetResourceLookups(XEImageLookup images, XEFontLookup fonts) {
-  g_imageLookup = images;
-  g_fontLookup = fonts;
-}
-
-CHfcBmp* XELoadImage(const std::string& name) {
-  return g_imageLookup && !name.empty() ? g_imageLookup(name) : nullptr;
-}
-
-tagHfcBmpFontInfo* XEGetBmpFontInfo(const std::string& name) { return g_fontLookup ? g_fontLookup(name) : nullptr; }
-
 int XETruncateToRange(double value, int low, int high) {
   high = std::max(low, high);
   if (std::isnan(value)) return low;

@@ -3,9 +3,17 @@
 #include <algorithm>
 
 #include "editor/controls/XEControlSupport.h"
+#include "editor/shell/FontManager.h"
 #include "gui/CHfcBmp.h"
 #include "gui/CHfcDrawContext.h"
 #include "gui/HfcBmpFont.h"
+
+namespace {
+tagHfcBmpFontInfo* DefaultFont() {
+  FontManager* fonts = FontManager::mInstance;
+  return fonts ? fonts->GetBmpFontInfo(FontManager::FontName_Geneva9) : nullptr;
+}
+}  // namespace
 
 bool XESoundSelector::Create(SXESoundSelector* param, int controlId, int subId) {
   m_text.clear();
@@ -15,7 +23,7 @@ bool XESoundSelector::Create(SXESoundSelector* param, int controlId, int subId) 
   m_pBackBmp = param->backBmp;
   m_iBackX = param->backX;
   m_iBackY = param->backY;
-  m_pFont = param->font ? param->font : XEGetBmpFontInfo(kXEFontGeneva9);
+  m_pFont = param->font ? param->font : DefaultFont();
   m_iTextMargin = param->textMargin;
   m_bStripPrefix = param->stripPrefix;
   m_dwTextColor = param->textColor;

@@ -19,7 +19,7 @@ struct SXESoundSelector {
   CHfcBmp* frameBmp = nullptr;  // required: it gives the size
   CHfcBmp* backBmp = nullptr;
   int backX = 0, backY = 0;
-  tagHfcBmpFontInfo* font = nullptr;  // null: the editor's "FontGeneva9"
+  tagHfcBmpFontInfo* font = nullptr;  // null: the font cache's "FontGeneva9"
   int textMargin = 0;
   bool stripPrefix = false;  // show only what follows "number: "
   uint32_t textColor = 0;

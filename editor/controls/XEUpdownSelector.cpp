@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "editor/controls/XEControlSupport.h"
+#include "editor/shell/FontManager.h"
 #include "gui/CHfcBmp.h"
 #include "gui/CHfcDrawContext.h"
 #include "gui/HfcBmpFont.h"
@@ -12,6 +13,11 @@
 namespace {
 bool Inside(const tagHfcRect& rect, int x, int y) {
   return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+}
+
+tagHfcBmpFontInfo* DefaultFont() {
+  FontManager* fonts = FontManager::mInstance;
+  return fonts ? fonts->GetBmpFontInfo(FontManager::FontName_HelvB11) : nullptr;
 }
 }  // namespace
 
@@ -25,7 +31,7 @@ bool XEUpdownSelector::Create(SXEUpdownSelector* param, int controlId, int subId
   m_pFrameBmp = param->frameBmp;
   m_rcUp = param->upArea;
   m_rcDown = param->downArea;
-  m_pFont = param->font ? param->font : XEGetBmpFontInfo(kXEFontHelvB11);
+  m_pFont = param->font ? param->font : DefaultFont();
   m_dwTextColor = param->textColor;
   m_iSubId = subId;
   const bool created = CHfcControl::Create(param->x, param->y, m_pFrameBmp->m_width, m_pFrameBmp->m_height, controlId);

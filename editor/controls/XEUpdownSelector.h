@@ -19,7 +19,7 @@ struct SXEUpdownSelector {
   tagHfcRect upArea{0, 0, 0, 0};
   tagHfcRect downArea{0, 0, 0, 0};
   int reserved[3] = {0, 0, 0};
-  tagHfcBmpFontInfo* font = nullptr;  // null: the editor's "FontHelvB11"
+  tagHfcBmpFontInfo* font = nullptr;  // null: the font cache's "FontHelvB11"
   uint32_t textColor = 0;
 };
 

@@ -3,7 +3,9 @@
 
 #include "EditorControlFixtures.h"
 #include "editor/controls/CXBCtrlHorizontalValueBar.h"
-#include "editor/controls/XEControlSupport.h"
+#include "PngEncoder.h"
+#include "editor/shell/ResourceManager.h"
+#include "gui/HfcImageResources.h"
 #include "gui/window/HfcInputEvents.h"
 
 namespace {
@@ -15,8 +17,19 @@ constexpr int kX = 10, kY = 10, kBarX = 2, kBarY = 4, kW = 63, kDispX = 70, kDis
 
 using Bar = Clocked<CXBCtrlHorizontalValueBar>;
 
-CHfcBmp* g_rndImage = nullptr;
-CHfcBmp* FindImage(const std::string& name) { return name == "HorizontalValueBar_RND" ? g_rndImage : nullptr; }
+// The minimum image, a green PNG, as the only image of the resources.
+bool FindImage(const char* fileName, tagHfcImageResource* out) {
+  if (std::string(fileName) != "HorizontalValueBar_RND.png") return false;
+  TestPng png;
+  png.width = kW;
+  png.height = 6;
+  for (int i = 0; i < kW * 6; ++i) png.samples.insert(png.samples.end(), {0, 255, 0, 255});
+  auto bytes = std::make_shared<std::vector<unsigned char>>(EncodePng(png));
+  out->data = bytes->data();
+  out->size = bytes->size();
+  out->owner = bytes;
+  return true;
+}
 
 class ValueBarTest : public EditorControlFixture {
 protected:
@@ -25,15 +38,15 @@ protected:
     back = SolidBmp(200, 100, 0xFF303030u);
     frame = SolidBmp(120, 20, kFrame);
     barStrip = SolidBmp(kW, 6, kLit);
-    rnd = SolidBmp(kW, 6, kRnd);
-    g_rndImage = rnd.get();
-    XESetResourceLookups(FindImage, nullptr);
+    previousResolver = HfcSetImageResolver(FindImage);
+    ASSERT_TRUE(ResourceManager::Initialize());
     glyphs = std::make_unique<CHfcBmp>();
     ASSERT_TRUE(glyphs->Create(4, 6 * 128));
     FillGlyphCells(*glyphs, 4, 6);
   }
   void TearDown() override {
-    XESetResourceLookups(nullptr, nullptr);
+    ResourceManager::Uninitialize();
+    HfcSetImageResolver(previousResolver);
     EditorControlFixture::TearDown();
   }
   tagXBCtrlHorizontalValueBarParamEx2 Record(int minValue, int maxValue, int origin) {
@@ -85,7 +98,8 @@ protected:
     return window->GetKeyFocus()->OnHostKey(event) == kHfcEventHandled;
   }
 
-  std::unique_ptr<CHfcBmp> back, frame, barStrip, rnd, glyphs;
+  std::unique_ptr<CHfcBmp> back, frame, barStrip, glyphs;
+  HfcImageResolver previousResolver;
   EditorJournal listener;
 };
 
