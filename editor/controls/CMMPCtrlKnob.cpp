@@ -14,9 +14,6 @@ namespace {
 // The glyph strip shows plus and minus at these codes.
 constexpr char kGlyphMinus = 4;
 constexpr char kGlyphPlus = 2;
-
-bool IsLowerKey(int character) { return character == 28 || character == 31; }
-bool IsRaiseKey(int character) { return character == 29 || character == 30; }
 }  // namespace
 
 CMMPCtrlKnob::CMMPCtrlKnob() : m_pEngine(new CHfcEditTextEngine(this, 1024)) {}
@@ -183,14 +180,7 @@ bool CMMPCtrlKnob::OnKeyDown(int character, int, int modifiers) {
     if (character < 32 || character == 127) m_pEngine->KeyDown(character, modifiers);
     return false;
   }
-  const bool lower = IsLowerKey(character);
-  if (!lower && !IsRaiseKey(character)) return false;
-  const int64_t step = m_bExtended ? m_iKeyStep : 1;
-  const int64_t wanted = static_cast<int64_t>(m_iValue) + (lower ? -step : step);
-  const int value = static_cast<int>(std::clamp<int64_t>(wanted, GetMinIntValue(),
-                                                         std::max(GetMinIntValue(), GetMaxIntValue())));
-  if (value != m_iValue && m_pListener) m_pListener->OnHfcCtrlIntValueChanged(this, value);
-  return true;
+  return XEProposeArrowStep(this, character, m_bExtended ? m_iKeyStep : 1);
 }
 
 bool CMMPCtrlKnob::OnKeyRepeat(int character, int keyCode, int modifiers) {

@@ -184,14 +184,7 @@ bool CXBCtrlHorizontalValueBar::OnKeyDown(int character, int, int modifiers) {
     if (character < 32 || character == 127) m_pEngine->KeyDown(character, modifiers);
     return false;
   }
-  int delta = 0;
-  if (character == 28 || character == 31) delta = -1;
-  else if (character == 29 || character == 30) delta = 1;
-  else return false;
-  const int value = static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(m_iValue) + delta, GetMinIntValue(),
-                                                         std::max(GetMinIntValue(), GetMaxIntValue())));
-  if (value != m_iValue && m_pListener) m_pListener->OnHfcCtrlIntValueChanged(this, value);
-  return true;
+  return XEProposeArrowStep(this, character, 1);
 }
 
 bool CXBCtrlHorizontalValueBar::OnKeyRepeat(int character, int keyCode, int modifiers) {

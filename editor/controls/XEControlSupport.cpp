@@ -4,11 +4,24 @@
 #include <cmath>
 
 #include "gui/CHfcDrawContext.h"
+#include "gui/controls/CHfcControl.h"
 
 int XETruncateToRange(double value, int low, int high) {
   high = std::max(low, high);
   if (std::isnan(value)) return low;
   return static_cast<int>(std::clamp(std::trunc(value), static_cast<double>(low), static_cast<double>(high)));
+}
+
+bool XEProposeArrowStep(CHfcControl* control, int character, int step) {
+  int64_t delta = 0;
+  if (character == 28 || character == 31) delta = -static_cast<int64_t>(step);
+  else if (character == 29 || character == 30) delta = step;
+  else return false;
+  const int current = control->GetIntValue();
+  const int low = control->GetMinIntValue();
+  const int value = static_cast<int>(std::clamp<int64_t>(current + delta, low, std::max(low, control->GetMaxIntValue())));
+  if (value != current && control->m_pListener) control->m_pListener->OnHfcCtrlIntValueChanged(control, value);
+  return true;
 }
 
 uint32_t XEFadeColor(uint32_t argb, float factor) {

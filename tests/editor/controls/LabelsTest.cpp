@@ -11,13 +11,6 @@
 
 namespace {
 
-// A control with the disabled alpha factor the control factory gives.
-template <typename Base>
-class Faded : public Base {
-public:
-  explicit Faded(float factor) { this->m_fDisabledAlpha = factor; }
-};
-
 class LabelsTest : public EditorControlFixture {
 protected:
   template <typename Control>
@@ -89,8 +82,9 @@ TEST_F(LabelsTest, ADisabledLabelFadesItsColourAndConsumesOnlyWhatItsPageDoes) {
   param.font = &font.info;  // height 0: the font's cell height
   param.text = "x";
   param.textColor = 0xFF666666u;
-  Faded<XEStaticText> label(0.35f);
+  XEStaticText label;
   ASSERT_TRUE(label.Create(&param, 1, 2));
+  label.SetDisabledAlpha(0.35f);  // as the control factory sets it
   EXPECT_EQ(label.GetHeight(), 9);
   label.Enable(false);
   Place(label);
