@@ -89,6 +89,8 @@ TEST_F(DropdownTest, APressOpensTheMenuBelowTheListAndAChoiceIsReported) {
   // confirms once the loop runs again).
   EXPECT_EQ(listener.lines, (std::vector<std::string>{"int 0", "focus"}));
   EXPECT_TRUE(list->IsFocused());
+  Key(' ');  // the space key does not work a list
+  EXPECT_EQ(listener.Values(), (std::vector<std::string>{"int 0"}));
 
   // A dismissed menu changes nothing; without a selection nothing is aligned or checked.
   listener.lines.clear();

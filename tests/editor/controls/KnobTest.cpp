@@ -1,6 +1,7 @@
 // The editor's knob: classic and extended drags, presses by area, double click and text entry,
 // value keys, and the drawn value band.
 
+#include <algorithm>
 #include <cmath>
 
 #include "EditorControlFixtures.h"
@@ -305,6 +306,52 @@ TEST_F(KnobTest, ADisabledKnobFadesRingAndText) {
   // Half the ring's alpha over the transparent layer, in the back buffer's blend arithmetic.
   EXPECT_EQ(RingPixel(1.5708f), 0x80800000u);
   EXPECT_EQ(BackPixel(20 + 19, 10 + 44), 0xFF7F7F7Fu);
+}
+
+TEST_F(KnobTest, ThePlainKnobPaintsOutsideTheBandAndTheModulationOverIt) {
+  // Ring red, outside the band black, the modulation band green, its mark blue; a clear cover.
+  auto cover = SolidBmp(40, 40, 0);
+  tagMMPCtrlKnobParamEx2 param;
+  param.x = 20;
+  param.y = 10;
+  param.maxValue = 127;
+  param.centerX = 19.5f;
+  param.centerY = 19.5f;
+  param.radius = 20;
+  param.startAngle = kStart;
+  param.endAngle = kEnd;
+  param.halfWidth = 0.02f;
+  param.backColor = 0xFF000000u;
+  param.modColor = 0xFF00FF00u;
+  param.modMarkColor = 0xFF0000FFu;
+  param.knobBmp = ring.get();
+  param.coverBmp = cover.get();
+  CMMPCtrlKnob knob;
+  EXPECT_FALSE(knob.CreateEx2(nullptr, 1, 2));
+  param.coverBmp = nullptr;
+  EXPECT_FALSE(knob.CreateEx2(&param, 1, 2));  // the cover is required
+  param.coverBmp = cover.get();
+  ASSERT_TRUE(knob.CreateEx2(&param, 1, 2));
+  knob.SetIntValue(40, false);
+  knob.SetModValue(80, false);
+  layer->AddControl(&knob, false);
+  knob.Show(false);
+  Redraw(knob);
+  // The strongest channel of a probe pixel.
+  const auto colour = [&](int value) {
+    const float angle = knob.ValueToAngle(value);
+    const uint32_t pixel = RingPixel(angle);
+    const uint32_t r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+    if (std::max({r, g, b}) < 0x40) return 'k';
+    return r >= g && r >= b ? 'r' : g >= b ? 'g' : 'b';
+  };
+  EXPECT_EQ(colour(20), 'r');   // the value band
+  EXPECT_EQ(colour(60), 'g');   // value to modulated value
+  EXPECT_EQ(colour(110), 'k');  // beyond both
+  EXPECT_EQ(knob.ValueToAngle(0), kStart);
+  knob.SetModValue(40, false);
+  Redraw(knob);
+  EXPECT_EQ(colour(60), 'k');  // no modulation when it equals the value
 }
 
 TEST_F(KnobTest, SetFontInfoResetsTheGlyphSizeOnlyWhenSomethingChanged) {
