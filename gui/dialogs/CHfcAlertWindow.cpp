@@ -136,8 +136,10 @@ int CHfcAlertWindow::RunAlert(const tagHfcAlert& alert) {
   m_panel = std::move(panel);
   m_panel->SetModal(true);
   m_panel->Show();
-  m_panel->GetSystemWindow()->SetInputFocus();
-  HfcRunModal([this] { return m_panel->Answer() != 0; });
+  HfcRunModal([this] {
+    m_panel->FocusWhenShown();
+    return m_panel->Answer() != 0;
+  });
   const int answer = m_panel->Answer();
   m_panel.reset();
   const int count = static_cast<int>(alert.buttons.size());

@@ -113,6 +113,7 @@ bool CHfcProgressWindow::SetControlText(int id, const char* text) {
   if (id != kProgressTextId) return false;
   m_panel->m_text = text ? text : "";
   m_panel->Redraw();
+  m_panel->FocusWhenShown();
   return true;
 }
 
@@ -126,7 +127,7 @@ bool CHfcProgressWindow::EnableControl(int id, bool enabled) {
 void CHfcProgressWindow::Show() {
   m_panel->SetModal(true);
   m_panel->Show();
-  if (m_panel->GetSystemWindow()) m_panel->GetSystemWindow()->SetInputFocus();
+  m_panel->FocusWhenShown();
 }
 
 IHfcSystemWindow* CHfcProgressWindow::GetSystemWindow() const { return m_panel->GetSystemWindow(); }

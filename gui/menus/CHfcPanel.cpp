@@ -89,6 +89,14 @@ bool CHfcPanel::ContainsScreenPoint(int screenX, int screenY) const {
   return x >= 0 && y >= 0 && x < m_width && y < m_height;
 }
 
+bool CHfcPanel::FocusWhenShown() {
+  if (!m_focusAsked && IsOnScreen()) {
+    m_window->SetInputFocus();
+    m_focusAsked = true;
+  }
+  return m_focusAsked;
+}
+
 void CHfcPanel::SetModal(bool modal) {
   if (modal == m_modal || !m_system || (modal && !m_window)) return;
   m_modal = modal;

@@ -39,6 +39,9 @@ public:
   // The screen point in this window's coordinates.
   void ScreenToLocal(int screenX, int screenY, int* x, int* y) const;
   bool ContainsScreenPoint(int screenX, int screenY) const;
+  // Asks for the keyboard once the window is on the screen (asking earlier is refused); true
+  // once asked. Call it until it returns true (a modal run's condition).
+  bool FocusWhenShown();
   // While modal, the mouse events of our other windows are swallowed: nothing behind an alert or
   // a dialog can be clicked.
   void SetModal(bool modal);
@@ -58,6 +61,7 @@ private:
   int m_width = 0;
   int m_height = 0;
   bool m_modal = false;
+  bool m_focusAsked = false;
 };
 
 // Runs the calling thread's loop nested until done() is true: posted calls, timers and the

@@ -30,6 +30,8 @@ public:
   // The open menu windows, the tracked menu first (for tests and screenshots).
   int GetOpenCount() const { return static_cast<int>(m_panels.size()); }
   IHfcSystemWindow* GetOpenWindow(int level) const;
+  // The pointer and keys are held by the menu (they are once its window is on the screen).
+  bool IsHoldingInput() const { return m_holding; }
 
 private:
   friend class CHfcMenuPanel;

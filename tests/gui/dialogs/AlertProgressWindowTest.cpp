@@ -17,24 +17,23 @@
 
 namespace {
 
-class DialogWindows : public ::testing::Test {
+class DialogWindows : public ModalWindowTest {
 protected:
   void SetUp() override {
-    std::string whyNot;
-    m_driver = InputDriver::Make(&m_loop, &whyNot);
-    if (!m_driver) GTEST_SKIP() << whyNot;
-    HfcSetWindowSystem(m_driver->System());
+    ModalWindowTest::SetUp();
+    if (!m_driver) return;
     m_previousView = HfcSetAlertView(&m_alerts);
   }
   void TearDown() override {
     if (!m_driver) return;
     HfcSetAlertView(m_previousView);
-    HfcSetWindowSystem(nullptr);
+    ModalWindowTest::TearDown();
   }
 
+  // On the screen with the keyboard, so that synthetic keys reach it.
   bool AlertShown() {
     IHfcSystemWindow* window = m_alerts.GetOpenWindow();
-    return window && window->IsOnScreen();
+    return window && window->IsOnScreen() && window->HasInputFocus();
   }
   tagHfcPoint OnScreen(IHfcSystemWindow* window, const tagHfcRect& rect) {
     tagHfcPoint point{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
@@ -42,8 +41,6 @@ protected:
     return point;
   }
 
-  RunLoop m_loop;
-  std::unique_ptr<InputDriver> m_driver;
   CHfcAlertWindow m_alerts;
   IHfcAlertView* m_previousView = nullptr;
 };

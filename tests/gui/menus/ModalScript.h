@@ -6,17 +6,37 @@
 // Screenshots of windows go to PNG files in the working folder (the test's output).
 
 #include <X11/keysym.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "gui/PngEncoder.h"
 #include "gui/window/InputDriver.h"
 #include "platform/RunLoop.h"
+
+// The input driver of the environment (headless, or X11 with XTest) and its window system, current
+// for the test. A derived fixture calls SetUp first and returns when m_driver is null (skipped).
+class ModalWindowTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::string whyNot;
+    m_driver = InputDriver::Make(&m_loop, &whyNot);
+    if (!m_driver) GTEST_SKIP() << whyNot;
+    HfcSetWindowSystem(m_driver->System());
+  }
+  void TearDown() override {
+    if (m_driver) HfcSetWindowSystem(nullptr);
+  }
+
+  RunLoop m_loop;
+  std::unique_ptr<InputDriver> m_driver;
+};
 
 class ModalScript {
 public:

@@ -32,13 +32,11 @@ protected:
   }
 };
 
-class PopupMenuWindow : public ::testing::Test {
+class PopupMenuWindow : public ModalWindowTest {
 protected:
   void SetUp() override {
-    std::string whyNot;
-    m_driver = InputDriver::Make(&m_loop, &whyNot);
-    if (!m_driver) GTEST_SKIP() << whyNot;
-    HfcSetWindowSystem(m_driver->System());
+    ModalWindowTest::SetUp();
+    if (!m_driver) return;
     m_previous = HfcSetPopupMenuPresenter(&m_presenter);
     ASSERT_TRUE(m_host.CreateTopLevel("host", 100, 100, 320, 240));
     m_host.Show();
@@ -60,7 +58,7 @@ protected:
     if (!m_driver) return;
     HfcSetPopupMenuPresenter(m_previous);
     m_host.DestroyWindow();
-    HfcSetWindowSystem(nullptr);
+    ModalWindowTest::TearDown();
   }
 
   // Top of a row of m_menu in its window.
@@ -81,9 +79,10 @@ protected:
     const tagHfcRect rect = MenuRect(level);
     return {rect.left + 20, rect.top + RowTop(position) + CHfcPopupMenuWindow::ItemHeight() / 2};
   }
+  // On the screen, and (the menu) holding the input, so that synthetic input reaches it.
   bool MenuShown(int level = 0) {
     IHfcSystemWindow* window = m_presenter.GetOpenWindow(level);
-    return window && window->IsOnScreen();
+    return window && window->IsOnScreen() && m_presenter.IsHoldingInput();
   }
   tagHfcPoint Anchor(int x, int y) {
     tagHfcPoint point{x, y};
@@ -91,8 +90,6 @@ protected:
     return point;
   }
 
-  RunLoop m_loop;
-  std::unique_ptr<InputDriver> m_driver;
   CHfcPopupMenuWindow m_presenter;
   IHfcPopupMenuPresenter* m_previous = nullptr;
   HostPanel m_host;
