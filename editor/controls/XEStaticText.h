@@ -1,6 +1,6 @@
 #pragma once
-// A label or value read-out in a proportional bitmap font, aligned in its box over a piece of
-// the page background. Pages change its text with SetPtrValue and its colour with SetTextColor.
+// A label or value read-out in a proportional bitmap font, aligned in its box over the page
+// background behind it. Pages change its text with SetPtrValue and its colour with SetTextColor.
 // A label consumes a press only when its page does.
 //
 // Main (GUI) thread only.
