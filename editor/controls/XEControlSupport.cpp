@@ -1,0 +1,53 @@
+#include "editor/controls/XEControlSupport.h"
+
+#include <algorithm>
+
+#include "gui/CHfcDrawContext.h"
+#include "gui/controls/CHfcControl.h"
+#include "gui/window/CHfcWindow.h"
+#include "gui/window/CHfcWindowLayer.h"
+
+namespace {
+XEImageLookup g_imageLookup = nullptr;
+XEFontLookup g_fontLookup = nullptr;
+}  // namespace
+
+void XESetResourceLookups(XEImageLookup images, XEFontLookup fonts) {
+  g_imageLookup = images;
+  g_fontLookup = fonts;
+}
+
+CHfcBmp* XELoadImage(const std::string& name) {
+  return g_imageLookup && !name.empty() ? g_imageLookup(name) : nullptr;
+}
+
+tagHfcBmpFontInfo* XEGetBmpFontInfo(const std::string& name) { return g_fontLookup ? g_fontLookup(name) : nullptr; }
+
+uint32_t XEFadeColor(uint32_t argb, float factor) {
+  const float alpha = static_cast<float>(argb >> 24) * std::clamp(factor, 0.0f, 1.0f);
+  return (static_cast<uint32_t>(alpha) << 24) | (argb & 0x00FFFFFFu);
+}
+
+void XEDrawCornerMarks(CHfcDrawContext* context, uint32_t argb, int left, int top, int right, int bottom,
+                       int length) {
+  context->SetPenWidth(1.0f);
+  context->SetPenColor(argb);
+  const auto stroke = [context](int x0, int y0, int x1, int y1) {
+    context->MoveTo(x0, y0);
+    context->LineTo(x1, y1);
+  };
+  stroke(left, top, left + length, top);
+  stroke(left, top, left, top + length);
+  stroke(right, top, right - length, top);
+  stroke(right, top, right, top + length);
+  stroke(left, bottom, left + length, bottom);
+  stroke(left, bottom, left, bottom - length);
+  stroke(right, bottom, right - length, bottom);
+  stroke(right, bottom, right, bottom - length);
+}
+
+void XEReleaseWindowFocus(CHfcControl* control) {
+  // The layer only releases a named holder; the window releases whoever holds its focus.
+  CHfcWindowLayer* layer = control->GetParentLayer();
+  if (layer && layer->GetParentWindow()) layer->GetParentWindow()->ReleaseFocus(nullptr);
+}
