@@ -3,14 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "editor/controls/XEControlSupport.h"
 #include "gui/CHfcBmp.h"
 #include "gui/CHfcDrawContext.h"
-
-namespace {
-
-uint32_t HalveAlpha(uint32_t argb) { return ((argb >> 25) << 24) | (argb & 0x00FFFFFFu); }
-
-}  // namespace
 
 CMMPCtrlScrollBar::~CMMPCtrlScrollBar() {
   if (m_bCreated) Destroy();
@@ -163,7 +158,7 @@ void CMMPCtrlScrollBar::DrawHorizontalBar(CHfcDrawContext* context) {
 
 void CMMPCtrlScrollBar::DrawThumb(CHfcDrawContext* context) {
   const bool faded = !m_bEnabled || ThumbFillsTrack();
-  context->SetBrushColor(faded ? HalveAlpha(m_param.thumbColor) : m_param.thumbColor);
+  context->SetBrushColor(faded ? XEFadeColor(m_param.thumbColor, 0.5f) : m_param.thumbColor);
   const int start = IsVertical() ? m_param.insetTop : m_param.insetLeft;
   const int along = ThumbFillsTrack() ? start + m_iSwitchLength : ValueToPosition(m_iValue);
   if (IsVertical()) {

@@ -3,17 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "editor/controls/XEControlSupport.h"
 #include "gui/CHfcBmp.h"
 #include "gui/CHfcDrawContext.h"
-#include "gui/window/CHfcKeyFocus.h"
-#include "gui/window/CHfcWindow.h"
-#include "gui/window/CHfcWindowLayer.h"
 
 namespace {
 
 constexpr float kSlopeAlpha = 0.7f;
-
-uint32_t HalveAlpha(uint32_t argb) { return ((argb >> 25) << 24) | (argb & 0x00FFFFFFu); }
 
 // Truncates toward zero; a value beyond int (a runaway drag) stops at the int range.
 int TruncateToInt(double value) {
@@ -174,7 +170,7 @@ void Z62ZoneSlopeBar::DrawNeedles(CHfcDrawContext* context) {
     const bool inside = value >= m_iZoneLow && value <= m_iZoneHigh;
     const uint32_t color = inside ? m_param.needleColorInside : m_param.needleColorOutside;
     const float x = static_cast<float>(m_rcControl.left + m_param.barX) + static_cast<float>(i) * s;
-    context->SetBrushColor(HalveAlpha(color));
+    context->SetBrushColor(XEFadeColor(color, 0.5f));
     context->FillRect(x - s, y, 3.0f * s, h);
     context->SetBrushColor(color);
     context->FillRect(x, y, s, h);
@@ -214,9 +210,7 @@ bool Z62ZoneSlopeBar::OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int modifi
   if (!IsBarArea(x, y)) return false;
   if (m_pListener && m_pListener->OnHfcCtrlMouseLButtonDown(this, x, y, modifiers)) return true;
   SetMouseCapture();
-  if (m_pParentLayer && m_pParentLayer->GetParentWindow()) {
-    if (CHfcKeyFocus* focus = m_pParentLayer->GetParentWindow()->GetKeyFocus()) focus->ReleaseFocus();
-  }
+  XEReleaseWindowFocus(this);
   const int value = GetValueOnTheBar(x);
   const int target = PickDragTarget(x, value);
   TellValueChanged(target - 1, value);
