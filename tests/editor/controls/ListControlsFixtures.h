@@ -2,11 +2,14 @@
 // Helpers of the tests of the lists, scroll bars, tab strips, zone bars, formant graph and scene
 // indicator: solid test bitmaps and listeners that record or write back what controls propose.
 
+#include <map>
 #include <string>
 
 #include "ControlFixtures.h"
 #include "gui/CHfcBmp.h"
 #include "gui/CHfcOffscreenContext.h"
+#include "gui/HfcBmpFont.h"
+#include "editor/controls/XEControlSupport.h"
 
 // Fills a w x h bitmap with one colour per band of `bandHeight` rows (colours[i] for band i).
 inline void FillBands(CHfcBmp& bmp, int w, int h, int bandHeight, std::initializer_list<uint32_t> colours) {
@@ -58,3 +61,35 @@ public:
 
 inline uint32_t AlphaOf(uint32_t argb) { return argb >> 24; }
 inline uint32_t RgbOf(uint32_t argb) { return argb & 0x00FFFFFFu; }
+
+// The editor's image and font caches as the controls reach them, filled by the test; installed
+// while an object lives.
+class TestResources {
+public:
+  TestResources() { XESetResourceLookups(&Image, &Font); }
+  ~TestResources() {
+    XESetResourceLookups(nullptr, nullptr);
+    Images().clear();
+    Fonts().clear();
+  }
+  void AddImage(const std::string& name, CHfcBmp* bmp) { Images()[name] = bmp; }
+  void AddFont(const std::string& name, tagHfcBmpFontInfo* font) { Fonts()[name] = font; }
+
+private:
+  static std::map<std::string, CHfcBmp*>& Images() {
+    static std::map<std::string, CHfcBmp*> images;
+    return images;
+  }
+  static std::map<std::string, tagHfcBmpFontInfo*>& Fonts() {
+    static std::map<std::string, tagHfcBmpFontInfo*> fonts;
+    return fonts;
+  }
+  static CHfcBmp* Image(const std::string& name) {
+    auto it = Images().find(name);
+    return it == Images().end() ? nullptr : it->second;
+  }
+  static tagHfcBmpFontInfo* Font(const std::string& name) {
+    auto it = Fonts().find(name);
+    return it == Fonts().end() ? nullptr : it->second;
+  }
+};
