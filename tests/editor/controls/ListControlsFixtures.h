@@ -61,6 +61,14 @@ public:
 
 inline uint32_t AlphaOf(uint32_t argb) { return argb >> 24; }
 inline uint32_t RgbOf(uint32_t argb) { return argb & 0x00FFFFFFu; }
+// Every channel within `tolerance` of the expected one (tinting and blending round).
+inline bool NearColour(uint32_t actual, uint32_t expected, int tolerance = 2) {
+  for (int shift = 0; shift < 32; shift += 8) {
+    const int a = static_cast<int>((actual >> shift) & 0xFFu), e = static_cast<int>((expected >> shift) & 0xFFu);
+    if (a - e > tolerance || e - a > tolerance) return false;
+  }
+  return true;
+}
 
 // The editor's image and font caches as the controls reach them, filled by the test; installed
 // while an object lives.

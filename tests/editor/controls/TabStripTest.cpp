@@ -217,7 +217,7 @@ TEST_F(TabStrip, DrawsTabsInTheirRowsAndTheNameOfALonePage) {
   Make(strip, 1);
   strip.Update(true, false);
   // "P0" is 8 pixels wide: centred on the 20-pixel tab at x 6, and at y 3 + (10 - 8) / 2.
-  EXPECT_EQ(BackPixel(7, 5) & 0xFFF0F0F0u, 0xFFE0E0E0u);  // white glyphs tinted 0xFFE5E5E5
+  EXPECT_TRUE(NearColour(BackPixel(7, 5), 0xFFE5E5E5u));  // white glyphs tinted
   EXPECT_EQ(BackPixel(5, 5), kSelected);
   pages.push_back(std::make_unique<JournalPage>(journal, "P1"));
   ASSERT_TRUE(pages.back()->Create(0, 0, 50, 30, nullptr));
