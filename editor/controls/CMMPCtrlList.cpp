@@ -93,19 +93,11 @@ bool CMMPCtrlList::OnHfcMouseLButtonDown(CHfcMouse* mouse, int x, int y, int mod
   return handled;
 }
 
-bool CMMPCtrlList::OnHfcMouseLButtonUp(CHfcMouse*, int x, int y, int modifiers) {
-  ReleaseMouseCapture();
-  if (m_pListener && m_pListener->OnHfcCtrlMouseLButtonUp(this, x, y, modifiers)) return true;
-  const int index = PointToIndex(x, y);
-  const CHfcCtrlListItem* item = GetItem(index);
-  if (m_iPressMode == kPressToggle && item && (!m_bHoldEnabled || item->IsHold())) {
-    SelectCell(index, kSelectToggle);
-    SelectFinish();
-  }
-  m_iPressMode = kPressNone;
-  m_iPressIndex = -1;
-  m_iPressed = 0;
-  return true;
+bool CMMPCtrlList::OnHfcMouseLButtonUp(CHfcMouse* mouse, int x, int y, int modifiers) {
+  // A plain press selected at the press: its release does not select again, only a toggling
+  // press acts here.
+  if (m_iPressMode == kPressClick) m_iPressMode = kPressNone;
+  return CHfcCtrlList::OnHfcMouseLButtonUp(mouse, x, y, modifiers);
 }
 
 // --- Keys ----------------------------------------------------------------------------------------
