@@ -1,7 +1,6 @@
 #include "editor/controls/CMMPCtrlKnob.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -29,49 +28,29 @@ CMMPCtrlKnob::~CMMPCtrlKnob() {
 
 bool CMMPCtrlKnob::Create(tagMMPCtrlKnobParam* param, int controlId, int subId) {
   if (!param || !param->coverBmp) return false;
-  SetMinIntValue(param->minValue, true);
-  SetMaxIntValue(param->maxValue, true);
-  m_iOriginValue = param->originValue;
-  m_fCenterX = param->centerX;
-  m_fCenterY = param->centerY;
-  m_fRadius = param->radius;
-  m_fStartAngle = param->startAngle;
-  m_fEndAngle = param->endAngle;
-  m_fHalfWidth = param->halfWidth;
-  m_dwRingBackColor = param->backColor;
-  m_dwSecondColor = param->secondColor;
-  m_dwModColor = param->modColor;
-  m_dwModMarkColor = param->modMarkColor;
+  CopySharedFields(*param);
   m_pKnobBmp = param->knobBmp;
   m_iKnobX = param->knobX;
   m_iKnobY = param->knobY;
   m_iKnobWidth = m_pKnobBmp ? m_pKnobBmp->m_width : 0;
   m_iKnobHeight = m_pKnobBmp ? m_pKnobBmp->m_height : 0;
-  m_pGlyphBmp = param->glyphBmp;
-  m_iGlyphWidth = param->glyphWidth;
-  m_iGlyphHeight = param->glyphHeight;
-  m_iTextX = param->textX;
-  m_iTextY = param->textY;
-  m_iTextLength = param->textLength;
-  if (m_pGlyphBmp && m_iTextLength > 0) {
-    AllocateText(m_iTextLength);
-    if (m_iGlyphWidth == 0) m_iGlyphWidth = m_pGlyphBmp->m_width;
-    if (m_iGlyphHeight == 0) m_iGlyphHeight = m_pGlyphBmp->m_height / kHfcBmpFontCodes;
-  }
   m_pCoverBmp = param->coverBmp;
   const int width = param->width != 0 ? param->width : m_pCoverBmp->m_width;
   const int height = param->height != 0 ? param->height : m_pCoverBmp->m_height;
-  m_pEngine->SetDrawParameters(m_pGlyphBmp, kSelectionColor, kCaretColor, m_iGlyphWidth, m_iGlyphHeight, 0);
   m_iPixelsPerStep = param->pixelsPerStep;
   m_bExtended = false;
-  HfcSetRect(&m_rcControl, param->x, param->y, param->x + width, param->y + height);
+  FinishCreate(param->x, param->y, width, height, controlId, subId);
+  return true;
+}
+
+void CMMPCtrlKnob::FinishCreate(int x, int y, int width, int height, int controlId, int subId) {
+  HfcSetRect(&m_rcControl, x, y, x + width, y + height);
   m_rcUpdate = m_rcControl;
   m_iCtrlId = controlId;
   m_iSubId = subId;
   m_bDirty = true;
   m_bEnabled = true;
   m_bCreated = true;
-  return true;
 }
 
 bool CMMPCtrlKnob::CreateEx(tagMMPCtrlKnobParamEx* param, int controlId, int subId) {
@@ -97,6 +76,10 @@ bool CMMPCtrlKnob::CreateEx2(tagMMPCtrlKnobParamEx2* param, int controlId, int s
   }
   return true;
 }
+
+int CMMPCtrlKnob::GlyphStripWidth() const { return m_pGlyphBmp->m_width; }
+
+int CMMPCtrlKnob::GlyphStripCellHeight() const { return m_pGlyphBmp->m_height / kHfcBmpFontCodes; }
 
 void CMMPCtrlKnob::AllocateText(int length) { m_text.assign(static_cast<size_t>(std::max(length, 0)) + 1, '\0'); }
 
@@ -330,12 +313,7 @@ bool CMMPCtrlKnob::OnMoveEx(CHfcMouse* mouse, int x, int y, int modifiers) {
     if (elapsed > 1600) factor = 0.03125f;
     else if (elapsed > 100) factor = 50.0f / static_cast<float>(elapsed);
     m_fDragAccumulator += static_cast<float>(dy) * step * factor;
-    // Limited in float first: a runaway accumulator must not overflow the conversion.
-    const float low = static_cast<float>(GetMinIntValue());
-    const float high = static_cast<float>(std::max(GetMinIntValue(), GetMaxIntValue()));
-    const float limited = std::isnan(m_fDragAccumulator) ? low : std::clamp(m_fDragAccumulator, low, high);
-    const int value = std::clamp(static_cast<int>(static_cast<int64_t>(limited)), GetMinIntValue(),
-                                 std::max(GetMinIntValue(), GetMaxIntValue()));
+    const int value = XETruncateToRange(m_fDragAccumulator, GetMinIntValue(), GetMaxIntValue());
     ProposeIntValue(value, m_iDragValue);
   }
   m_ptLast = tagHfcPoint{x, y};

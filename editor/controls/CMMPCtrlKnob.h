@@ -121,6 +121,15 @@ protected:
   // key focus too.
   void CloseEdit(bool release);
   void AllocateText(int length);
+  // The fields that the knob's records and the editor knob's records share by name: range,
+  // origin, ring geometry, colours, glyphs and display (with its text buffer and the engine's
+  // glyphs).
+  template <typename Param>
+  void CopySharedFields(const Param& param);
+  // The rectangle and ids; dirty, enabled and created.
+  void FinishCreate(int x, int y, int width, int height, int controlId, int subId);
+  int GlyphStripWidth() const;
+  int GlyphStripCellHeight() const;
 
   bool OnLButtonDown(CHfcMouse* mouse, int x, int y, int modifiers);
   bool OnLButtonDownEx(CHfcMouse* mouse, int x, int y, int modifiers);
@@ -166,3 +175,32 @@ protected:
   int m_iPressArea = 0;  // 0 none, 1 knob, 2 display
   uint32_t m_dwDisabledOverlay = kDisabledOverlay;
 };
+
+template <typename Param>
+void CMMPCtrlKnob::CopySharedFields(const Param& param) {
+  SetMinIntValue(param.minValue, true);
+  SetMaxIntValue(param.maxValue, true);
+  m_iOriginValue = param.originValue;
+  m_fCenterX = param.centerX;
+  m_fCenterY = param.centerY;
+  m_fRadius = param.radius;
+  m_fStartAngle = param.startAngle;
+  m_fEndAngle = param.endAngle;
+  m_fHalfWidth = param.halfWidth;
+  m_dwRingBackColor = param.backColor;
+  m_dwSecondColor = param.secondColor;
+  m_dwModColor = param.modColor;
+  m_dwModMarkColor = param.modMarkColor;
+  m_pGlyphBmp = param.glyphBmp;
+  m_iGlyphWidth = param.glyphWidth;
+  m_iGlyphHeight = param.glyphHeight;
+  m_iTextX = param.textX;
+  m_iTextY = param.textY;
+  m_iTextLength = param.textLength;
+  if (m_pGlyphBmp && m_iTextLength > 0) {
+    AllocateText(m_iTextLength);
+    if (m_iGlyphWidth == 0) m_iGlyphWidth = GlyphStripWidth();
+    if (m_iGlyphHeight == 0) m_iGlyphHeight = GlyphStripCellHeight();
+  }
+  m_pEngine->SetDrawParameters(m_pGlyphBmp, kSelectionColor, kCaretColor, m_iGlyphWidth, m_iGlyphHeight, 0);
+}

@@ -1,27 +1,18 @@
 #include "editor/controls/XEControlSupport.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "gui/CHfcDrawContext.h"
 #include "gui/controls/CHfcControl.h"
 #include "gui/window/CHfcWindow.h"
 #include "gui/window/CHfcWindowLayer.h"
 
-namespace {
-XEImageLookup g_imageLookup = nullptr;
-XEFontLookup g_fontLookup = nullptr;
-}  // namespace
-
-void XESetResourceLookups(XEImageLookup images, XEFontLookup fonts) {
-  g_imageLookup = images;
-  g_fontLookup = fonts;
+int XETruncateToRange(double value, int low, int high) {
+  high = std::max(low, high);
+  if (std::isnan(value)) return low;
+  return static_cast<int>(std::clamp(std::trunc(value), static_cast<double>(low), static_cast<double>(high)));
 }
-
-CHfcBmp* XELoadImage(const std::string& name) {
-  return g_imageLookup && !name.empty() ? g_imageLookup(name) : nullptr;
-}
-
-tagHfcBmpFontInfo* XEGetBmpFontInfo(const std::string& name) { return g_fontLookup ? g_fontLookup(name) : nullptr; }
 
 uint32_t XEFadeColor(uint32_t argb, float factor) {
   const float alpha = static_cast<float>(argb >> 24) * std::clamp(factor, 0.0f, 1.0f);

@@ -30,19 +30,7 @@ bool XEKnob::CreateCommon(tagZ62lKnobParam* param, int controlId, int subId) {
   m_iBackX = param->backX;
   m_iBackY = param->backY;
   m_pBackBmp = param->backBmp;
-  SetMinIntValue(param->minValue, true);
-  SetMaxIntValue(param->maxValue, true);
-  m_iOriginValue = param->originValue;
-  m_fCenterX = param->centerX;
-  m_fCenterY = param->centerY;
-  m_fRadius = param->radius;
-  m_fStartAngle = param->startAngle;
-  m_fEndAngle = param->endAngle;
-  m_fHalfWidth = param->halfWidth;
-  m_dwRingBackColor = param->backColor;
-  m_dwSecondColor = param->secondColor;
-  m_dwModColor = param->modColor;
-  m_dwModMarkColor = param->modMarkColor;
+  CopySharedFields(*param);
   m_pKnobBmp = param->ringBmp;
   m_pMeterBackBmp = param->ringBackBmp;
   m_iKnobX = param->ringX;
@@ -51,26 +39,8 @@ bool XEKnob::CreateCommon(tagZ62lKnobParam* param, int controlId, int subId) {
     m_iKnobWidth = m_pKnobBmp->m_width;
     m_iKnobHeight = m_pKnobBmp->m_height;
   }
-  m_iGlyphWidth = param->glyphWidth;
-  m_iGlyphHeight = param->glyphHeight;
-  m_pGlyphBmp = param->glyphBmp;
-  m_iTextX = param->textX;
-  m_iTextY = param->textY;
-  m_iTextLength = param->textLength;
-  if (m_pGlyphBmp && m_iTextLength > 0) {
-    AllocateText(m_iTextLength);
-    if (m_iGlyphWidth == 0) m_iGlyphWidth = m_pGlyphBmp->m_width;
-    if (m_iGlyphHeight == 0) m_iGlyphHeight = m_pGlyphBmp->m_height / kHfcBmpFontCodes;
-  }
-  m_pEngine->SetDrawParameters(m_pGlyphBmp, kSelectionColor, kCaretColor, m_iGlyphWidth, m_iGlyphHeight, 0);
-  HfcSetRect(&m_rcControl, param->x, param->y, param->x + param->width, param->y + param->height);
-  m_rcUpdate = m_rcControl;
-  m_iCtrlId = controlId;
-  m_iSubId = subId;
-  m_bDirty = true;
   m_bExtended = false;
-  m_bEnabled = true;
-  m_bCreated = true;
+  FinishCreate(param->x, param->y, param->width, param->height, controlId, subId);
   return true;
 }
 
