@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editor/controls/XEControlSupport.h"
+#include "editor/shell/ResourceManager.h"
 #include "gui/CHfcDrawContext.h"
 
 CHfcCtrlSceneSelect::~CHfcCtrlSceneSelect() {
@@ -10,7 +10,8 @@ CHfcCtrlSceneSelect::~CHfcCtrlSceneSelect() {
 }
 
 bool CHfcCtrlSceneSelect::Create(int x, int y, int id1, int id2) {
-  m_pLampBmp = XELoadImage(kImageName);
+  ResourceManager* images = ResourceManager::GetInstance();
+  m_pLampBmp = images ? images->LoadImage(kImageName) : nullptr;
   if (!m_pLampBmp) return false;
   CHfcControl::Create(x, y, kWidth, kHeight, id1);
   m_iSubId = id2;

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "editor/controls/CTabPageLayer.h"
-#include "editor/controls/XEControlSupport.h"
+#include "editor/shell/FontManager.h"
+#include "editor/shell/ResourceManager.h"
 #include "gui/CHfcBmp.h"
 #include "gui/CHfcDrawContext.h"
 #include "gui/HfcBmpFont.h"
@@ -27,7 +28,8 @@ bool CTabControl::Create(const stTabControlCreateParam& param, int id1, int id2)
     m_pageSelect = true;
     // Groups divide by it.
     m_tabsPerGroup = std::max(param.tabsPerGroup, 1);
-    m_switchBmp = XELoadImage(kSwitchImage);
+    ResourceManager* images = ResourceManager::GetInstance();
+    m_switchBmp = images ? images->LoadImage(kSwitchImage) : nullptr;
     if (!m_switchBmp) return false;
   }
   if (!param.tabBmp) return false;
@@ -184,7 +186,8 @@ void CTabControl::Draw(CHfcDrawContext* context) {
   if (!context) return;
   context->SetBrushColor(kBrushColor);
   // The background is copied even while the strip is hidden; nothing else is.
-  if (m_backBmp) context->CopyBmp(m_rcControl.left, m_rcControl.top, GetWidth(), GetHeight(), m_backBmp, m_backSrcX, m_backSrcY);
+  if (m_backBmp)
+    context->CopyBmp(m_rcControl.left, m_rcControl.top, GetWidth(), GetHeight(), m_backBmp, m_backSrcX, m_backSrcY);
   if (!m_bVisible) return;
   if (m_pageSelect && m_switchBmp) {
     if (m_group > 0) {
@@ -218,7 +221,7 @@ void CTabControl::DrawTab(CHfcDrawContext* context, int d) {
 }
 
 void CTabControl::DrawSingleTabName(CHfcDrawContext* context) {
-  tagHfcBmpFontInfo* font = XEGetBmpFontInfo(kNameFont);
+  tagHfcBmpFontInfo* font = FontManager::mInstance ? FontManager::mInstance->GetBmpFontInfo(kNameFont) : nullptr;
   CTabPageLayer* page = GetTabPageLayer(0);
   if (!font || !page) return;
   const char* name = page->GetName().c_str();

@@ -6,17 +6,15 @@
 #include "editor/controls/XEControlSupport.h"
 #include "gui/CHfcBmp.h"
 #include "gui/CHfcDrawContext.h"
+#include "gui/window/CHfcWindow.h"
+#include "gui/window/CHfcWindowLayer.h"
 
 namespace {
 
 constexpr float kSlopeAlpha = 0.7f;
 
-// Truncates toward zero; a value beyond int (a runaway drag) stops at the int range.
-int TruncateToInt(double value) {
-  if (!(value > -2147483648.0)) return INT32_MIN;
-  if (!(value < 2147483647.0)) return INT32_MAX;
-  return static_cast<int>(value);
-}
+// Truncates toward zero; a runaway drag stops at the int range instead of overflowing it.
+int TruncateToInt(double value) { return XETruncateToRange(value, INT32_MIN, INT32_MAX); }
 
 }  // namespace
 
@@ -210,7 +208,8 @@ bool Z62ZoneSlopeBar::OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int modifi
   if (!IsBarArea(x, y)) return false;
   if (m_pListener && m_pListener->OnHfcCtrlMouseLButtonDown(this, x, y, modifiers)) return true;
   SetMouseCapture();
-  XEReleaseWindowFocus(this);
+  // The window's key focus is released, whoever holds it.
+  if (m_pParentLayer && m_pParentLayer->GetParentWindow()) m_pParentLayer->GetParentWindow()->ReleaseFocus(nullptr);
   const int value = GetValueOnTheBar(x);
   const int target = PickDragTarget(x, value);
   TellValueChanged(target - 1, value);
@@ -280,7 +279,7 @@ bool Z62ZoneSlopeBar::OnMouseMoveOnTheBarMinMax(int x, int modifiers) {
   if (m_iDragTarget == kDragNone) return false;
   m_fDragAccumulator += GetMouseDelta(m_iLastX - x, modifiers);
   const int value =
-      std::clamp(TruncateToInt(static_cast<double>(m_fDragAccumulator) / m_fDragUnit), m_iMinValue, m_iMaxValue);
+      XETruncateToRange(static_cast<double>(m_fDragAccumulator) / m_fDragUnit, m_iMinValue, m_iMaxValue);
   if (value != m_iLastValue) TellValueChanged(m_iDragTarget - 1, value);
   m_iLastX = x;
   m_iLastValue = value;

@@ -1,15 +1,17 @@
 #pragma once
 // Helpers of the tests of the lists, scroll bars, tab strips, zone bars, formant graph and scene
-// indicator: solid test bitmaps and listeners that record or write back what controls propose.
+// indicator: solid test bitmaps, listeners that record or write back what controls propose, and
+// the editor's image and font caches over the generated artwork.
 
-#include <map>
 #include <string>
 
 #include "ControlFixtures.h"
+#include "editor/shell/FontManager.h"
+#include "editor/shell/ResourceManager.h"
 #include "gui/CHfcBmp.h"
 #include "gui/CHfcOffscreenContext.h"
 #include "gui/HfcBmpFont.h"
-#include "editor/controls/XEControlSupport.h"
+#include "plugin/HfcEditorResources.h"
 
 // Fills a w x h bitmap with one colour per band of `bandHeight` rows (colours[i] for band i).
 inline void FillBands(CHfcBmp& bmp, int w, int h, int bandHeight, std::initializer_list<uint32_t> colours) {
@@ -70,34 +72,18 @@ inline bool NearColour(uint32_t actual, uint32_t expected, int tolerance = 2) {
   return true;
 }
 
-// The editor's image and font caches as the controls reach them, filled by the test; installed
-// while an object lives.
-class TestResources {
+// The editor's image and font caches over the generated artwork, for as long as the object lives.
+class ArtworkCaches {
 public:
-  TestResources() { XESetResourceLookups(&Image, &Font); }
-  ~TestResources() {
-    XESetResourceLookups(nullptr, nullptr);
-    Images().clear();
-    Fonts().clear();
+  ArtworkCaches() {
+    EXPECT_TRUE(HfcRegisterArtworkResources());
+    EXPECT_TRUE(ResourceManager::Initialize());
+    EXPECT_TRUE(FontManager::Initialize());
   }
-  void AddImage(const std::string& name, CHfcBmp* bmp) { Images()[name] = bmp; }
-  void AddFont(const std::string& name, tagHfcBmpFontInfo* font) { Fonts()[name] = font; }
-
-private:
-  static std::map<std::string, CHfcBmp*>& Images() {
-    static std::map<std::string, CHfcBmp*> images;
-    return images;
+  ~ArtworkCaches() {
+    while (FontManager::mRefCounter > 0) FontManager::Uninitialize();
+    while (ResourceManager::mRefCounter > 0) ResourceManager::Uninitialize();
   }
-  static std::map<std::string, tagHfcBmpFontInfo*>& Fonts() {
-    static std::map<std::string, tagHfcBmpFontInfo*> fonts;
-    return fonts;
-  }
-  static CHfcBmp* Image(const std::string& name) {
-    auto it = Images().find(name);
-    return it == Images().end() ? nullptr : it->second;
-  }
-  static tagHfcBmpFontInfo* Font(const std::string& name) {
-    auto it = Fonts().find(name);
-    return it == Fonts().end() ? nullptr : it->second;
-  }
+  CHfcBmp* Image(const char* name) { return ResourceManager::GetInstance()->LoadImage(name); }
+  tagHfcBmpFontInfo* Font(const char* name) { return FontManager::mInstance->GetBmpFontInfo(name); }
 };

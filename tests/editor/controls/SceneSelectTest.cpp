@@ -6,17 +6,16 @@
 
 namespace {
 
-constexpr uint32_t kLit = 0xFFFFFF00u, kUnlit = 0xFF404040u;
-
 class SceneSelect : public ControlFixture {
 protected:
-  void SetUp() override {
-    ControlFixture::SetUp();
-    FillBands(lamp, 20, 20, 10, {kLit, kUnlit});
-  }
-  // At (10, 30) in the layer, shown, with the listener.
+  // At (10, 30) in the layer, shown, with the listener; the lamp picture from the artwork.
   void Make(CHfcCtrlSceneSelect& scenes) {
-    resources.AddImage("SceneSelectIndicator", &lamp);
+    if (!caches) caches = std::make_unique<ArtworkCaches>();
+    CHfcBmp* lamp = caches->Image("SceneSelectIndicator");
+    ASSERT_NE(lamp, nullptr);
+    lit = lamp->GetPixel(10, 5);
+    unlit = lamp->GetPixel(10, 15);
+    ASSERT_NE(lit, unlit);
     ASSERT_TRUE(scenes.Create(10, 30, 5, 6));
     scenes.m_pListener = &listener;
     layer->AddControl(&scenes, false);
@@ -26,15 +25,15 @@ protected:
     return scenes.OnHfcMouseLButtonDown(CHfcMouse::sm_pInstance, x, y, 0);
   }
 
-  TestResources resources;
-  CHfcBmp lamp;
+  std::unique_ptr<ArtworkCaches> caches;
+  uint32_t lit = 0, unlit = 0;
   PairJournal listener;
 };
 
 TEST_F(SceneSelect, CreationNeedsTheLampPicture) {
   CHfcCtrlSceneSelect scenes;
-  EXPECT_FALSE(scenes.Create(0, 0, 1, 2));
-  resources.AddImage("SceneSelectIndicator", &lamp);
+  EXPECT_FALSE(scenes.Create(0, 0, 1, 2));  // no image cache
+  caches = std::make_unique<ArtworkCaches>();
   ASSERT_TRUE(scenes.Create(3, 4, 1, 2));
   EXPECT_EQ(scenes.GetWidth(), 176);
   EXPECT_EQ(scenes.GetHeight(), 10);
@@ -82,8 +81,8 @@ TEST_F(SceneSelect, SetIntValueClampsAndDrawsTheLitLamp) {
   EXPECT_EQ(scenes.GetIntValue(), 0);
   scenes.SetIntValue(2, true);
   scenes.Update(false, false);
-  EXPECT_EQ(BackPixel(10 + 44, 35), kLit);
-  EXPECT_EQ(BackPixel(10 + 22, 35), kUnlit);
+  EXPECT_TRUE(NearColour(BackPixel(10 + 44 + 10, 35), lit));
+  EXPECT_TRUE(NearColour(BackPixel(10 + 22 + 10, 35), unlit));
   EXPECT_EQ(BackPixel(10 + 20, 35), 0u);  // the gap stays clear
   EXPECT_FALSE(scenes.IsDirty());
   scenes.SetIntValue(2, true);  // no change: no redraw

@@ -26,14 +26,8 @@ protected:
   void SetUp() override {
     ControlFixture::SetUp();
     FillBands(tabs, 8 * kStep, 2 * kTabH, kTabH, {kSelected, kUnselected});
-    FillBands(switches, 48, 24, 24, {0xFFC0C0C0u});
     FillBands(back, 300, 40, 40, {kBack});
-    FillBands(glyphs, 8, 8 * 128, 8 * 128, {0xFFFFFFFFu});
-    font.strip = &glyphs;
-    for (int c = 0; c < 128; ++c) font.widths[c] = font.advances[c] = 4;
-    font.cellHeight = font.textHeight = 8;
-    resources.AddImage("Switch_TabSw", &switches);
-    resources.AddFont("FontHelvB11_Shadow", &font);
+    caches = std::make_unique<ArtworkCaches>();
   }
   stTabControlCreateParam Param(bool pageSelect = false) {
     stTabControlCreateParam param;
@@ -69,9 +63,16 @@ protected:
     return shown;
   }
 
-  TestResources resources;
-  CHfcBmp tabs, switches, back, glyphs;
-  tagHfcBmpFontInfo font;
+  // Pixels of the tab rectangle (within the first tab) that are not the selected row's colour.
+  int MarkedTabPixels() {
+    int marked = 0;
+    for (int y = 0; y < kTabH; ++y)
+      for (int x = 0; x < kTabW - 1; ++x) marked += BackPixel(x, y) != kSelected ? 1 : 0;
+    return marked;
+  }
+
+  std::unique_ptr<ArtworkCaches> caches;
+  CHfcBmp tabs, back;
   PairJournal listener;
   std::vector<std::unique_ptr<JournalPage>> pages;
 };
@@ -100,7 +101,7 @@ TEST_F(TabStrip, CreationNeedsItsPicturesAndSizesItself) {
     ASSERT_TRUE(grouped.Create(param, 1, 2));
     EXPECT_EQ(grouped.GetWidth(), c.width) << c.maxWidth;
   }
-  resources.AddImage("Switch_TabSw", nullptr);
+  caches.reset();  // no image cache: no page-select switches
   CTabControl noSwitches;
   EXPECT_FALSE(noSwitches.Create(Param(true), 1, 2));
 }
@@ -216,14 +217,12 @@ TEST_F(TabStrip, DrawsTabsInTheirRowsAndTheNameOfALonePage) {
   CTabControl strip;
   Make(strip, 1);
   strip.Update(true, false);
-  // "P0" is 8 pixels wide: centred on the 20-pixel tab at x 6, and at y 3 + (10 - 8) / 2.
-  EXPECT_TRUE(NearColour(BackPixel(7, 5), 0xFFE5E5E5u));  // white glyphs tinted
-  EXPECT_EQ(BackPixel(5, 5), kSelected);
+  EXPECT_GT(MarkedTabPixels(), 0);  // the page's name over its tab
   pages.push_back(std::make_unique<JournalPage>(journal, "P1"));
   ASSERT_TRUE(pages.back()->Create(0, 0, 50, 30, nullptr));
   strip.AddTabPageLayer(window.get(), pages.back().get());
   strip.Update(true, false);
-  EXPECT_EQ(BackPixel(7, 5), kSelected);  // no name with two pages
+  EXPECT_EQ(MarkedTabPixels(), 0);  // no name with two pages
   EXPECT_EQ(BackPixel(kStep + 5, 5), kUnselected);
 }
 
