@@ -125,6 +125,14 @@ TEST_F(ZoneSlopeBar, ShiftDragStartsInTheMiddleOfTheStep) {
   EXPECT_EQ(listener.Last(), "pair 0,132");
 }
 
+TEST_F(ZoneSlopeBar, DragUnitOfZeroCountsAsOne) {
+  param.dragUnit = 0.0f;  // values are the accumulator divided by the unit
+  auto bar = MakeBar();
+  PressAt(*bar, 50);
+  MoveTo(*bar, 51, kHfcModShift);
+  EXPECT_EQ(listener.Last(), "pair 0,51");
+}
+
 TEST_F(ZoneSlopeBar, PlainDragScalesWithTheTimeBetweenMoves) {
   auto bar = MakeBar();
   PressAt(*bar, 98);  // zone high at 98
