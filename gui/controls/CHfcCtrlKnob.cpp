@@ -128,14 +128,8 @@ bool CHfcCtrlKnob::OnHfcMouseMove(CHfcMouse*, int x, int y, int modifiers) {
       break;
     }
     case kHfcKnobModeCircular: {
-      const float fraction = ValueFromPoint(x, y);
-      float used = fraction;
-      // A jump of more than half the travel crossed the gap: pin to the end the pointer left
-      // and keep the last fraction, so the value stays pinned until the pointer comes back.
-      if (m_fLastFraction - fraction > 0.5f) used = 1.0f;
-      else if (fraction - m_fLastFraction > 0.5f) used = 0.0f;
-      else m_fLastFraction = fraction;
-      ProposeIntValue(CircularValue(used), m_iLastReported);
+      const float fraction = HfcKnobFollowCircular(m_fLastFraction, ValueFromPoint(x, y));
+      ProposeIntValue(CircularValue(fraction), m_iLastReported);
       break;
     }
     default:

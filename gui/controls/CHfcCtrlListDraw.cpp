@@ -83,8 +83,9 @@ void CHfcCtrlList::DrawCell(CHfcDrawContext* context, int index, bool force) {
   try {
     CHfcOffscreenContext buffer(w, h);
     if (m_bPartialRedraw) {
-      // The cell's own background: the target cell is reset and the buffer starts from it.
-      PaintBackground(context, cell);
+      // The buffer starts from the cell's own background and replaces what the cell showed:
+      // composited over the old cell, a translucent background would keep the old look.
+      context->ClearRect(&cell);
       if (m_param.backBmp)
         buffer.CopyBmp(0, 0, w, h, m_param.backBmp, m_param.backX + cell.left - m_rcControl.left,
                        m_param.backY + cell.top - m_rcControl.top);

@@ -115,12 +115,8 @@ bool CHfcCtrlSelectKnob::OnHfcMouseMove(CHfcMouse*, int x, int y, int modifiers)
       break;
     }
     case kHfcKnobModeCircular: {
-      const float fraction = ValueFromPoint(x, y);
-      float used = fraction;
-      if (m_fLastFraction - fraction > 0.5f) used = 1.0f;
-      else if (fraction - m_fLastFraction > 0.5f) used = 0.0f;
-      else m_fLastFraction = fraction;
-      ProposeIntValue(PositionOf(used), m_iLastReported);
+      const float fraction = HfcKnobFollowCircular(m_fLastFraction, ValueFromPoint(x, y));
+      ProposeIntValue(PositionOf(fraction), m_iLastReported);
       break;
     }
     default: {

@@ -50,6 +50,16 @@ inline float HfcKnobCircularFraction(const tagHfcKnobArc& arc, int width, int he
   return t <= travel + arc.halfGap ? 1.0f : 0.0f;
 }
 
+// One move of an absolute circular drag: a jump of more than half the travel crossed the gap, so
+// the fraction pins to the end the pointer left and the last fraction is kept, which holds the
+// pin until the pointer comes back; otherwise the fraction is taken and remembered.
+inline float HfcKnobFollowCircular(float& lastFraction, float fraction) {
+  if (lastFraction - fraction > 0.5f) return 1.0f;
+  if (fraction - lastFraction > 0.5f) return 0.0f;
+  lastFraction = fraction;
+  return fraction;
+}
+
 // The angle turned from one point to the other around (hw, hh), clockwise on the screen
 // positive, unwrapped so that the shorter way round the centre counts.
 inline float HfcKnobTurnedAngle(tagHfcPoint from, tagHfcPoint to, int hw, int hh) {

@@ -57,11 +57,13 @@ public:
 // A list whose item table can be made to run out of memory.
 class StarvedList : public CHfcCtrlList {
 public:
-  bool starve = false;
+  bool starve = false, starveShrink = false;
 
 protected:
   bool ReallocItemTable(int entries) override {
-    return entries > m_iNumItems && starve ? false : CHfcCtrlList::ReallocItemTable(entries);
+    if (entries > m_iNumItems && starve) return false;
+    if (entries > 0 && entries <= m_iNumItems && starveShrink) return false;
+    return CHfcCtrlList::ReallocItemTable(entries);
   }
 };
 
@@ -380,6 +382,12 @@ TEST_F(List, AFailedTableGrowthKeepsTheItemsAndTheMaximumHolds) {
   EXPECT_NE(list.AddItem(), nullptr);
   EXPECT_EQ(list.AddItem(), nullptr);  // the maximum
   EXPECT_EQ(list.GetMaxIntValue(), 3);
+  // A table that cannot shrink after a deletion keeps the remaining items.
+  list.starveShrink = true;
+  EXPECT_TRUE(list.DeleteItem(0));
+  ASSERT_EQ(list.GetNumItems(), 2);
+  EXPECT_STREQ(list.GetItem(0)->GetCaption(), "B");
+  EXPECT_EQ(list.GetItem(1)->GetIndex(), 1);
 }
 
 TEST_F(List, CaptionsAreCutTo256CharactersAndCopiedTerminated) {
@@ -521,6 +529,39 @@ TEST_F(List, DragImageIsTheItemWithAHoldMark) {
   EXPECT_EQ(image.GetBmp()->GetPixel(3, 3), kHold);
   EXPECT_EQ(image.GetBmp()->GetPixel(1 + 22, 1 + 7), 0xFF000000u | 'C');
   EXPECT_TRUE(list.GetItemSelected(2));  // the item itself is untouched
+}
+
+}  // namespace
+
+namespace {
+
+// A list with its own cell look, as the editor's list paints: selected cells in one colour,
+// the rest in another.
+class PaintedList : public CHfcCtrlList {
+public:
+  using CHfcCtrlList::DrawCell;
+  void DrawCell(CHfcOffscreenContext* context, CHfcCtrlListItem* item, int, int width, int height) override {
+    context->SetBrushColor(item->IsSelected() ? 0xFF111111u : 0xFF222222u);
+    context->FillRect(0, 0, width, height);
+  }
+};
+
+TEST_F(List, ADerivedPainterKeepsTheListsBehaviour) {
+  PaintedList painted;
+  tagHfcCtrlListParam param = Param();
+  ASSERT_TRUE(painted.Create(&param, 1, 2));
+  for (int i = 0; i < 3; ++i) painted.AddItem();
+  painted.m_pListener = &owner;
+  layer->AddControl(&painted, false);
+  painted.Show(true);
+  const tagHfcPoint p = Cell(1);
+  Press(p.x, p.y);
+  Release(p.x, p.y);
+  EXPECT_EQ(owner.lines, (Journal{"sel 1", "finish", "desel 1", "sel 1", "finish"}));
+  painted.Update(false, false);
+  EXPECT_EQ(BackPixel(10 + 50, 10), 0xFF111111u);
+  EXPECT_EQ(BackPixel(10, 10), 0xFF222222u);
+  EXPECT_EQ(Cleared(BackPixel(10 + 50, 10 + 20)), 0u);  // no fourth item
 }
 
 }  // namespace

@@ -140,6 +140,15 @@ TEST_F(ScrollBar, DraggingTheThumbReportsEveryMoveAndStopsAtTheEnds) {
   }
 }
 
+TEST_F(ScrollBar, ThumbDragsMapOntoARangeAwayFromZero) {
+  Make(true, 100, 200, 25, 100);
+  ASSERT_TRUE(Press(X(5), Y(12)));
+  Drag(X(5), Y(44));
+  Drag(X(5), Y(300));
+  Release(X(5), Y(300));
+  EXPECT_EQ(owner.lines, (Journal{"int 150", "int 200"}));
+}
+
 TEST_F(ScrollBar, AnEmptyRangeIgnoresPressesAndShowsDisabledButtons) {
   Make(true, 5, 5, 10, 5);
   EXPECT_FALSE(bar.OnHfcMouseLButtonDown(Mouse(), 5, 5, 0));
