@@ -218,7 +218,7 @@ bool CMMPCtrlKnob::OnHfcMouseLButtonDown(CHfcMouse* mouse, int x, int y, int mod
 void CMMPCtrlKnob::CaptureForDrag() {
   SetMouseCapture();
   if (m_bFocusOnClick) SetFocus(0);
-  else XEReleaseWindowFocus(this);
+  else ReleaseFocus(nullptr);
 }
 
 bool CMMPCtrlKnob::OnLButtonDown(CHfcMouse*, int x, int y, int) {

@@ -209,7 +209,7 @@ bool CXBCtrlHorizontalValueBar::OnKeyChar(int character) {
 void CXBCtrlHorizontalValueBar::TakeFocusPart(int part) {
   if (m_iFocusIndex == part) return;
   if (m_bFocusOnClick) SetFocus(part);
-  else XEReleaseWindowFocus(this);
+  else ReleaseFocus(nullptr);
 }
 
 bool CXBCtrlHorizontalValueBar::OnHfcMouseLButtonDown(CHfcMouse* mouse, int x, int y, int modifiers) {

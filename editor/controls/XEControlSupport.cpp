@@ -4,9 +4,6 @@
 #include <cmath>
 
 #include "gui/CHfcDrawContext.h"
-#include "gui/controls/CHfcControl.h"
-#include "gui/window/CHfcWindow.h"
-#include "gui/window/CHfcWindowLayer.h"
 
 int XETruncateToRange(double value, int low, int high) {
   high = std::max(low, high);
@@ -35,10 +32,4 @@ void XEDrawCornerMarks(CHfcDrawContext* context, uint32_t argb, int left, int to
   stroke(left, bottom, left, bottom - length);
   stroke(right, bottom, right - length, bottom);
   stroke(right, bottom, right, bottom - length);
-}
-
-void XEReleaseWindowFocus(CHfcControl* control) {
-  // The layer only releases a named holder; the window releases whoever holds its focus.
-  CHfcWindowLayer* layer = control->GetParentLayer();
-  if (layer && layer->GetParentWindow()) layer->GetParentWindow()->ReleaseFocus(nullptr);
 }

@@ -1,13 +1,11 @@
 #pragma once
 // What the editor's controls share: the corner focus marks, the faded colours of disabled
-// drawing, the conversion of drag accumulators and the release of a window's key focus from
-// whoever holds it.
+// drawing and the conversion of drag accumulators.
 //
 // Main (GUI) thread only.
 
 #include <cstdint>
 
-class CHfcControl;
 class CHfcDrawContext;
 
 // A drag accumulator as a value: truncated toward zero, then limited to [low, high] (high below
@@ -21,6 +19,3 @@ uint32_t XEFadeColor(uint32_t argb, float factor);
 // Two strokes of `length` pixels at each corner of the pixel rectangle [left, right] x
 // [top, bottom] (inclusive), pointing inward, with a 1-pixel pen.
 void XEDrawCornerMarks(CHfcDrawContext* context, uint32_t argb, int left, int top, int right, int bottom, int length);
-
-// Releases the key focus of the control's window, whoever holds it.
-void XEReleaseWindowFocus(CHfcControl* control);

@@ -77,7 +77,7 @@ bool XESoundSelector::OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int modifi
   if (m_pListener && m_pListener->OnHfcCtrlMouseLButtonDown(this, x, y, modifiers)) return true;
   ResetMouseMoveTime();
   if (m_bFocusOnClick) SetFocus(0);
-  else XEReleaseWindowFocus(this);
+  else ReleaseFocus(nullptr);
   return true;
 }
 

@@ -117,7 +117,7 @@ bool XEUpdownSelector::OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int modif
     SetMouseCapture();
   }
   if (m_bFocusOnClick) SetFocus(0);
-  else XEReleaseWindowFocus(this);
+  else ReleaseFocus(nullptr);
   return true;
 }
 

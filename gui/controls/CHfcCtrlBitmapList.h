@@ -5,17 +5,9 @@
 // Main (GUI) thread only.
 
 #include "gui/controls/CHfcControl.h"
+#include "gui/controls/HfcStripFrames.h"
 
-struct tagHfcCtrlBitmapListParam {
-  int x = 0, y = 0;
-  int width = 0;   // 0: the bitmap's width
-  int height = 0;  // 0: the bitmap's height / N
-  CHfcBmp* bmp = nullptr;  // required
-  CHfcBmp* backBmp = nullptr;
-  int backSrcX = 0, backSrcY = 0;
-  int unused = 0;
-  int states = 1;  // N, at least 1
-};
+using tagHfcCtrlBitmapListParam = tagHfcCtrlStripParam;
 
 class CHfcCtrlBitmapList : public CHfcControl {
 public:

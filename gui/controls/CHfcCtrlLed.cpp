@@ -3,6 +3,12 @@
 #include "gui/controls/HfcStripFrames.h"
 #include "gui/window/CHfcMouse.h"
 
+constinit const tagHfcCtrlLedParam CHfcCtrlLed::kZeroParam = [] {
+  tagHfcCtrlLedParam param;
+  param.states = 0;
+  return param;
+}();
+
 CHfcCtrlLed::~CHfcCtrlLed() {
   if (m_bCreated) Destroy();
 }
@@ -23,7 +29,7 @@ bool CHfcCtrlLed::Create(tagHfcCtrlLedParam* param, int controlId, int subId) {
 
 void CHfcCtrlLed::Destroy() {
   CHfcControl::Destroy();
-  m_param = tagHfcCtrlLedParam{};
+  m_param = kZeroParam;
 }
 
 void CHfcCtrlLed::SetIntValue(int value, bool redraw) {

@@ -12,21 +12,15 @@
 #include <cstdint>
 
 #include "gui/controls/CHfcControl.h"
+#include "gui/controls/HfcStripFrames.h"
 
-struct tagHfcCtrlLedParam {
-  int x = 0, y = 0;
-  int width = 0;   // 0: the bitmap's width
-  int height = 0;  // 0: the bitmap's height / N
-  CHfcBmp* bmp = nullptr;  // required
-  CHfcBmp* backBmp = nullptr;
-  int backSrcX = 0, backSrcY = 0;
-  int unused = 0;
-  int states = 0;  // N, at least 1
-};
+using tagHfcCtrlLedParam = tagHfcCtrlStripParam;
 
 class CHfcCtrlLed : public CHfcControl {
 public:
   static constexpr int kParamCount = 10;
+  // The record before Create and after Destroy: every field 0.
+  static const tagHfcCtrlLedParam kZeroParam;
 
   CHfcCtrlLed() = default;
   ~CHfcCtrlLed() override;
@@ -54,5 +48,5 @@ public:
 private:
   void ReportRelease();
 
-  tagHfcCtrlLedParam m_param{};
+  tagHfcCtrlLedParam m_param = kZeroParam;
 };

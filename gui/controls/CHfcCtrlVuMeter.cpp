@@ -5,7 +5,7 @@
 #include "gui/controls/HfcStripFrames.h"
 
 namespace {
-tagHfcCtrlVuMeterParam MakeInitParam() {
+constexpr tagHfcCtrlVuMeterParam MakeInitParam() {
   tagHfcCtrlVuMeterParam param;
   param.width = 1;
   param.height = 1;
@@ -16,8 +16,8 @@ tagHfcCtrlVuMeterParam MakeInitParam() {
 }
 }  // namespace
 
-const tagHfcCtrlHorizontalVuMeterParam CHfcCtrlHorizontalVuMeter::sm_mInitParam = MakeInitParam();
-const tagHfcCtrlVerticalVuMeterParam CHfcCtrlVerticalVuMeter::sm_mInitParam = MakeInitParam();
+constinit const tagHfcCtrlHorizontalVuMeterParam CHfcCtrlHorizontalVuMeter::sm_mInitParam = MakeInitParam();
+constinit const tagHfcCtrlVerticalVuMeterParam CHfcCtrlVerticalVuMeter::sm_mInitParam = MakeInitParam();
 
 CHfcCtrlVuMeterBase::CHfcCtrlVuMeterBase(const tagHfcCtrlVuMeterParam& initParam)
     : m_initParam(initParam), m_param(initParam) {}

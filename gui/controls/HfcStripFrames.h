@@ -1,9 +1,23 @@
 #pragma once
-// Helpers of the stock bitmap controls whose looks are frames stacked vertically in one strip.
+// Helpers of the stock bitmap controls whose looks are frames stacked vertically in one strip, and
+// the creation record that the LED and the bitmap list share.
 
 #include "gui/CHfcBmp.h"
 #include "gui/CHfcDrawContext.h"
 #include "platform/HfcGeometry.h"
+
+// x and y place the control in its layer; the background's control-sized area from (backSrcX,
+// backSrcY) lies under the frame.
+struct tagHfcCtrlStripParam {
+  int x = 0, y = 0;
+  int width = 0;   // 0: the bitmap's width
+  int height = 0;  // 0: the bitmap's height / N
+  CHfcBmp* bmp = nullptr;  // required
+  CHfcBmp* backBmp = nullptr;
+  int backSrcX = 0, backSrcY = 0;
+  int unused = 0;
+  int states = 1;  // N, at least 1
+};
 
 // The frame height a creation record asks for: its own height, or the strip's height shared by
 // `frames` frames (integer division) when the record gives 0.

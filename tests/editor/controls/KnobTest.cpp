@@ -177,6 +177,13 @@ TEST_F(KnobTest, DoubleClickOpensTextEntryUnlessThePageTakesIt) {
   EXPECT_EQ(knob->GetFocusIndex(), 1);
   EXPECT_EQ(knob->GetEngine()->GetSelectionStart(), 0);
   EXPECT_EQ(knob->GetEngine()->GetSelectionEnd(), 2);
+  // The focus marks frame the display: from 2 px above and left of it to its far corner.
+  Redraw(*knob);
+  constexpr uint32_t kMark = 0xFFBDFF00u;
+  const int left = 20 + 8 - 2, top = 10 + 44 - 2, right = 20 + 8 + 6 * 4, bottom = 10 + 44 + 6;
+  EXPECT_EQ(BackPixel(left + 1, top), kMark);
+  EXPECT_EQ(BackPixel(right, top + 1), kMark);
+  EXPECT_EQ(BackPixel(right - 1, bottom), kMark);
 }
 
 TEST_F(KnobTest, ReturnReportsTheTextWithTheSignGlyphsMadeCharactersAndEscReportsNothing) {

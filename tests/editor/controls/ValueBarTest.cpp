@@ -215,6 +215,28 @@ TEST_F(ValueBarTest, DoubleClickOnTheDisplayEditsAndReturnReportsTheText) {
   EXPECT_EQ(bar->GetFocusIndex(), CXBCtrlHorizontalValueBar::kFocusBar);
 }
 
+TEST_F(ValueBarTest, FocusBracketsMarkThePartThatHasTheFocus) {
+  constexpr uint32_t kMark = 0xFFBDFF00u;
+  auto bar = Make(0, 127, 0, 0);
+  layer->Fill(0);
+  Click(kX + kBarX + 1, kY + kBarY);
+  Redraw(*bar);
+  // The bar's brackets: (bar x - 3, bar y - 3) to that + (bar width + 5, bar height + 5).
+  const int left = kX + kBarX - 3, top = kY + kBarY - 3, right = left + kW + 5, bottom = top + 6 + 5;
+  for (const auto& p : {std::pair{left + 1, top}, {left, top + 1}, {right - 1, top}, {right, bottom - 1},
+                        {left + 1, bottom}})
+    EXPECT_EQ(BackPixel(p.first, p.second), kMark) << At(p.first, p.second);
+  EXPECT_NE(BackPixel(left + 5, top), kMark);
+  // The display's: 2 px around digits x character width by the character height.
+  Click(kX + kDispX + 1, kY + kDispY + 1);
+  layer->Fill(0);
+  Redraw(*bar);
+  const int dl = kX + kDispX - 2, dt = kY + kDispY - 2, dr = dl + 4 * 4 + 2, db = dt + 6 + 2;
+  EXPECT_EQ(BackPixel(dl + 1, dt), kMark);
+  EXPECT_EQ(BackPixel(dr, db - 1), kMark);
+  EXPECT_NE(BackPixel(left + 1, top), kMark);
+}
+
 TEST_F(ValueBarTest, ADisabledBarIsTranslucent) {
   TestFont font;
   auto param = Record(0, 127, 0);

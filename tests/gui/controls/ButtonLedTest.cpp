@@ -19,6 +19,16 @@ protected:
     control.Show(true);
     Idle(control);
   }
+  // Creates the control at (20, 30) on the strip from the record with `states` states, and places it.
+  template <typename Control, typename Param>
+  void Build(Control& control, Param param, int states) {
+    param.x = 20;
+    param.y = 30;
+    param.bmp = &strip;
+    if constexpr (requires { param.states; }) param.states = states;
+    ASSERT_TRUE(control.Create(&param, 1, 2));
+    Place(control);
+  }
   int Shown() { return FrameAt(25, 34); }
 
   CHfcBmp strip;
@@ -28,15 +38,9 @@ protected:
 TEST_F(Buttons, ButtonClicksOnlyWhenReleasedOverIt) {
   MakeStrip(strip, 10, 8, 4);
   CHfcCtrlButton button;
-  tagHfcCtrlButtonParam param;
-  param.x = 20;
-  param.y = 30;
-  param.bmp = &strip;
-  param.states = 2;
-  ASSERT_TRUE(button.Create(&param, 1, 2));
+  Build(button, tagHfcCtrlButtonParam{}, 2);
   EXPECT_EQ(button.GetParam().height, 8);  // the strip shared by 2N frames
   EXPECT_EQ(button.GetParam().width, 10);
-  Place(button);
   button.SetIntValue(5, true);  // clamped to N - 1
   EXPECT_EQ(button.GetIntValue(), 1);
 
@@ -65,13 +69,8 @@ TEST_F(Buttons, ButtonClicksOnlyWhenReleasedOverIt) {
 
 TEST_F(Buttons, ButtonLosingTheCaptureReportsNothingAndAListenerCanTakeThePress) {
   MakeStrip(strip, 10, 8, 2);
-  CHfcCtrlButton button, other;
-  tagHfcCtrlButtonParam param;
-  param.x = 20;
-  param.y = 30;
-  param.bmp = &strip;
-  ASSERT_TRUE(button.Create(&param, 1, 2));
-  Place(button);
+  CHfcCtrlButton button;
+  Build(button, tagHfcCtrlButtonParam{}, 1);
   Press(22, 33);
   CHfcMouse::sm_pInstance->ReleaseCapture();
   EXPECT_FALSE(button.IsPressed());
@@ -86,13 +85,7 @@ TEST_F(Buttons, ButtonLosingTheCaptureReportsNothingAndAListenerCanTakeThePress)
 TEST_F(Buttons, DisabledButtonIsTranslucentFromItsCurrentFrame) {
   MakeStrip(strip, 10, 8, 4);
   CHfcCtrlButton button;
-  tagHfcCtrlButtonParam param;
-  param.x = 20;
-  param.y = 30;
-  param.bmp = &strip;
-  param.states = 2;
-  ASSERT_TRUE(button.Create(&param, 1, 2));
-  Place(button);
+  Build(button, tagHfcCtrlButtonParam{}, 2);
   button.SetIntValue(1, true);
   const auto translucent = [this](int frame) {
     CHfcOffscreenContext scratch(1, 1);
@@ -139,13 +132,8 @@ TEST_F(Buttons, CreationFailures) {
 TEST_F(Buttons, OnOffButtonAsksForTheOtherStateOnThePress) {
   MakeStrip(strip, 10, 8, 2);
   CHfcCtrlOnOffButton button;
-  tagHfcCtrlOnOffButtonParam param;
-  param.x = 20;
-  param.y = 30;
-  param.bmp = &strip;
-  ASSERT_TRUE(button.Create(&param, 1, 2));
+  Build(button, tagHfcCtrlOnOffButtonParam{}, 1);
   EXPECT_EQ(button.GetHeight(), 8);
-  Place(button);
   EXPECT_EQ(Shown(), 0);
   button.SetIntValue(7, true);
   EXPECT_EQ(button.GetIntValue(), 1);
@@ -165,15 +153,9 @@ TEST_F(Buttons, OnOffButtonAsksForTheOtherStateOnThePress) {
 TEST_F(Buttons, LedClickReportsTheReleaseTwice) {
   MakeStrip(strip, 10, 8, 3);
   CHfcCtrlLed led;
-  tagHfcCtrlLedParam param;
-  param.x = 20;
-  param.y = 30;
-  param.bmp = &strip;
-  param.states = 3;
-  ASSERT_TRUE(led.Create(&param, 1, 2));
+  Build(led, tagHfcCtrlLedParam{}, 3);
   EXPECT_EQ(led.GetHeight(), 8);
   EXPECT_EQ(led.GetMaxIntValue(), 2);
-  Place(led);
   led.SetIntValue(9, true);
   Idle(led);
   EXPECT_EQ(Shown(), 2);
@@ -190,13 +172,8 @@ TEST_F(Buttons, LedFillsWithItsBackColourBeforeTheBackground) {
   MakeStrip(back, 5, 8, 1);
   CHfcCtrlLed led;
   tagHfcCtrlLedParam param;
-  param.x = 20;
-  param.y = 30;
-  param.bmp = &strip;
   param.backBmp = &back;  // covers the left half only
-  param.states = 1;
-  ASSERT_TRUE(led.Create(&param, 1, 2));
-  Place(led);
+  Build(led, param, 1);
   EXPECT_LT(BackPixel(27, 34) >> 24, 2u);  // no fill: next to nothing shows
   led.SetBackColor(0xFF000000u, true);
   Idle(led);
@@ -209,12 +186,8 @@ TEST_F(Buttons, LedParametersAreItsRecord) {
   CHfcBmp other;
   CHfcCtrlLed led;
   tagHfcCtrlLedParam param;
-  param.x = 20;
-  param.y = 30;
-  param.bmp = &strip;
   param.backSrcX = 6;
-  param.states = 3;
-  ASSERT_TRUE(led.Create(&param, 1, 2));
+  Build(led, param, 3);
   EXPECT_EQ(led.GetRecordField(0), 20);
   EXPECT_EQ(led.GetRecordField(4), reinterpret_cast<intptr_t>(&strip));
   EXPECT_EQ(led.GetRecordField(6), 6);
@@ -237,14 +210,8 @@ TEST_F(Buttons, LedParametersAreItsRecord) {
 TEST_F(Buttons, BitmapListShowsFrameVAndTakesNoInput) {
   MakeStrip(strip, 10, 8, 4);
   CHfcCtrlBitmapList list;
-  tagHfcCtrlBitmapListParam param;
-  param.x = 20;
-  param.y = 30;
-  param.bmp = &strip;
-  param.states = 4;
-  ASSERT_TRUE(list.Create(&param, 1, 2));
+  Build(list, tagHfcCtrlBitmapListParam{}, 4);
   EXPECT_EQ(list.GetParam().height, 8);
-  Place(list);
   for (auto [set, frame] : {std::pair{2, 2}, {7, 3}, {-4, 0}}) {
     list.SetIntValue(set, true);
     Idle(list);
