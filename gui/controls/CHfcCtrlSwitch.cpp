@@ -68,8 +68,9 @@ void CHfcCtrlSwitch::DrawBackground(CHfcDrawContext* context) {
 
 void CHfcCtrlSwitch::DrawFrame(CHfcDrawContext* context) {
   if (!m_pBmp) return;
+  const int disabledFrame = m_bOnePerState ? m_iStates : 2 * m_iStates;
   if (m_bEnabled) HfcCopyStripFrame(context, m_rcControl, m_pBmp, GetFrameIndex());
-  else if (m_bHasDisabledFrame) HfcCopyStripFrame(context, m_rcControl, m_pBmp, m_bOnePerState ? m_iStates : 2 * m_iStates);
+  else if (m_bHasDisabledFrame) HfcCopyStripFrame(context, m_rcControl, m_pBmp, disabledFrame);
   else HfcCopyStripFrameAlpha(context, m_rcControl, m_pBmp, GetFrameIndex(), m_fDisabledAlpha);
 }
 

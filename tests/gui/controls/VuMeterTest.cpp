@@ -30,7 +30,8 @@ protected:
   // Lit pixels along the bar: columns of the horizontal meter's row, rows of the vertical one's column.
   int LitAlong(bool vertical, int from = 0) {
     int n = 0;
-    for (int i = from; i < (vertical ? 60 : 100); ++i) n += FrameAt(vertical ? 22 : 20 + i, vertical ? 30 + i : 32) == 0;
+    for (int i = from; i < (vertical ? 60 : 100); ++i)
+      n += FrameAt(vertical ? 22 : 20 + i, vertical ? 30 + i : 32) == 0;
     return n;
   }
   bool LitAt(int column) { return FrameAt(20 + column, 32) == 0; }
