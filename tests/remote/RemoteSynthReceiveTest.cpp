@@ -546,6 +546,7 @@ TEST_F(Dumps, OutOfRangeNumbersAndShortBodiesFromTheWireChangeNothing)
         {"song 200", D(kTypeSongTimbre, 0, 1, 72, kCombiSize)},
         {"song control of song 300", D(kTypeSongControl, 0, 2, 44, 6)},
         {"song control, short", D(kTypeSongControl, 0, 0, 3, 5)},
+        {"song events are not kept", D(kTypeSongEvents, 0, 0, 3, 100)},
         {"kit 100 of bank 0", D(kTypeDrumkit, 0x00, 0, 100, kDrumKitSize)},
         {"kit 20 of bank 1", D(kTypeDrumkit, 0x40, 0, 20, kDrumKitSize)},
         {"kit of bank 64", D(kTypeDrumkit, 0x7F, 0, 1, kDrumKitSize)},
