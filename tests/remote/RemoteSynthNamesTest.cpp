@@ -162,8 +162,13 @@ protected:
         m_synth = &m_bench.Make(std::move(link));
         m_link->m_synth = m_synth;
         m_synth->DrumKit().AdviseSink(&m_drumKitProps);
+        m_synth->ProgEdit().GetOSC()->AdviseSink(&m_oscProps);
     }
-    ~Names() override { m_synth->DrumKit().UnadviseSink(&m_drumKitProps); }
+    ~Names() override
+    {
+        m_synth->DrumKit().UnadviseSink(&m_drumKitProps);
+        m_synth->ProgEdit().GetOSC()->UnadviseSink(&m_oscProps);
+    }
     CExBankList& List(bool multisample)
     {
         return multisample ? *m_synth->GetExBankManager()->GetMultisampleList()
@@ -175,6 +180,7 @@ protected:
     NameLink* m_link = nullptr;
     CRemoteSynthImpl* m_synth = nullptr;
     PropsSink m_drumKitProps;
+    PropsSink m_oscProps;
 };
 
 TEST_F(Names, BankListRecordsAreBoundedByTheExpectedSizeAndTheBody)
@@ -297,6 +303,8 @@ TEST_F(Names, PCMSampleNamesAskForIncompleteBanksAndSkipCompleteOnes)
     EXPECT_EQ(m_link->m_info.state, 0u);
     EXPECT_EQ(m_link->m_info.expectedSize, 0u);
     EXPECT_EQ(m_drumKitProps.m_ids.size(), 128u * 8);
+    EXPECT_EQ(m_oscProps.m_ids, (std::vector<int>{769, 770, 775, 776, 781, 782, 787, 788, 4865, 4866, 4871, 4872,
+                                                 4877, 4878, 4883, 4884}));
 }
 
 TEST_F(Names, AFailedRequestEndsTheSynchronisationAndKeepsWhatArrived)
@@ -339,6 +347,7 @@ TEST_F(Names, RAMSampleNamesRefreshBothRamBanksOfBothLists)
     EXPECT_EQ(Name(*stereo, 7), "DS 7" + std::string(20, ' '));
     EXPECT_EQ(m_link->m_info.state, 0u);
     EXPECT_EQ(m_drumKitProps.m_ids.size(), 128u * 4);  // sample parameters only
+    EXPECT_EQ(m_oscProps.m_ids, (std::vector<int>{770, 776, 782, 788, 4866, 4872, 4878, 4884}));
 }
 
 TEST_F(Names, RAMSampleNamesWithoutRamBanksOnlyLabelTheSteps)
