@@ -350,6 +350,27 @@ TEST_F(Names, RAMSampleNamesRefreshBothRamBanksOfBothLists)
     EXPECT_EQ(m_oscProps.m_ids, (std::vector<int>{770, 776, 782, 788, 4866, 4872, 4878, 4884}));
 }
 
+TEST_F(Names, TheToneAdjustBlocksOfEveryModeAreTold)
+{
+    PropsSink program;
+    PropsSink firstTimbre;
+    PropsSink lastTimbre;
+    PropsSink firstTrack;
+    PropsSink lastTrack;
+    const std::pair<ISection*, PropsSink*> watched[] = {
+        {&m_synth->ProgPlay().ToneAdjust(), &program},     {&m_synth->CombiPlay().ToneAdjust(0), &firstTimbre},
+        {&m_synth->CombiPlay().ToneAdjust(15), &lastTimbre}, {&m_synth->Multi().ToneAdjust(0), &firstTrack},
+        {&m_synth->Multi().ToneAdjust(15), &lastTrack},
+    };
+    for (const auto& [section, sink] : watched)
+        section->AdviseSink(sink);
+    m_synth->SyncParamOnReceiveSampleNames(false);
+    for (const auto& [section, sink] : watched) {
+        EXPECT_EQ(sink->m_ids.size(), 16u);
+        section->UnadviseSink(sink);
+    }
+}
+
 TEST_F(Names, RAMSampleNamesWithoutRamBanksOnlyLabelTheSteps)
 {
     m_link->m_log.clear();
