@@ -235,6 +235,12 @@ TEST_F(Streams, TheAutomaticLoadAtStartReplacesTheImageAndResetsTheSelections)
     // Auto-loaded data is not replaced by the initial image when connecting.
     ASSERT_TRUE(next.Connect(false, false));
     EXPECT_EQ(next.GetRawChunk()->programs[7][3].raw[100], 0x31);
+
+    // With the bank filter's all switch on, nothing is loaded at start.
+    next.GetSetup()->PutParamI(setupid::kAllSw, 1);
+    static_cast<CSetupSectionImpl*>(next.GetSetup())->PersistSave();
+    CRemoteSynthImpl& filtered = m_bench.Make(std::make_unique<RecordingTransport>(m_link));
+    EXPECT_NE(filtered.GetRawChunk()->programs[7][3].raw[100], 0x31);
 }
 
 }  // namespace
