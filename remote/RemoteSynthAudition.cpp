@@ -134,11 +134,10 @@ bool CRemoteSynthImpl::EndAudition(bool keep)
 void CRemoteSynthImpl::KeepAuditionSound()
 {
     const SAuditionState& a = m_audition;
-    if (m_midi->GetMode() != a.virtualMode) {
+    if (m_midi->GetMode() != a.virtualMode)
         m_midi->SendModeChange(a.virtualMode);
-        if (m_midi->GetMode() != a.imageMode)
-            m_midi->SendModeChange(a.imageMode);
-    }
+    if (m_midi->GetMode() != a.imageMode)
+        m_midi->SendModeChange(a.imageMode);
     if (a.soundMode == eModeCombiPlay) {
         LoadCurrentCombinationFromSelection();
         m_combiPlay.UpdateFXType();

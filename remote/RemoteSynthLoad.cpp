@@ -129,13 +129,11 @@ bool CRemoteSynthImpl::SendStreamLive(const PERSISTPARAMS& params, CHUNK_REMOTES
     case kFTypeWrappedSong: {
         if (!live)
             return true;
+        // The song record is built in the copy, so that a failed send leaves the image as it was.
         const int song = m_image->songSelection.number & 0x7F;
-        {
-            CCriticalSectionGuard guard(&m_modelLock);
-            std::memcpy(m_image->songs[song].timbreSet, copy.currentSongTimbre, kCombiSize);
-            m_image->songs[song].currentTrack = copy.songSelection.currentTrack & 0xF;
-        }
-        if (m_midi->SendSongSetDump(song, &m_image->songs[song], kSongSize, m_songControl.data(),
+        std::memcpy(copy.songs[song].timbreSet, copy.currentSongTimbre, kCombiSize);
+        copy.songs[song].currentTrack = copy.songSelection.currentTrack & 0xF;
+        if (m_midi->SendSongSetDump(song, &copy.songs[song], kSongSize, m_songControl.data(),
                                     static_cast<unsigned>(m_songControl.size()), MINIMUM_SEQEVENT,
                                     sizeof MINIMUM_SEQEVENT, false) < 0)
             return false;

@@ -292,6 +292,15 @@ TEST_F(Audition, AProgramChangeFromTheSynthesizerEndsTheAudition)
     EXPECT_EQ(m_synth->GetCurSound(), (SOUNDINDEX{17, 7}));
 }
 
+TEST_F(Audition, EventOneEndsTheAuditionAndThenSwitchesTheMode)
+{
+    InMode(2);
+    ASSERT_TRUE(m_synth->BeginAudition(kAudCurSoundQuiet));
+    m_synth->OnAsyncEvent(CRemoteSynthImpl::kEventEndAuditionAndSelect, eModeMulti);
+    EXPECT_FALSE(m_synth->GetAuditionState());
+    EXPECT_EQ(m_synth->GetMode(), eModeMulti);
+}
+
 TEST_F(Audition, GlobalItemsAreRestoredWhenNotKept)
 {
     struct Case {
