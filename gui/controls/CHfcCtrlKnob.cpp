@@ -6,6 +6,7 @@
 
 #include "gui/CHfcBmp.h"
 #include "gui/CHfcDrawContext.h"
+#include "gui/controls/HfcStripFrames.h"
 #include "gui/window/CHfcMouse.h"
 
 namespace {
@@ -35,7 +36,7 @@ bool CHfcCtrlKnob::Create(const tagHfcCtrlKnobParam* param, int controlId, int s
   // A strip always has at least one frame; a count of 0 would divide by zero below.
   m_param.frames = std::max(1, m_param.frames);
   const int width = m_param.width ? m_param.width : m_param.stripBmp->m_width;
-  const int height = m_param.height ? m_param.height : m_param.stripBmp->m_height / m_param.frames;
+  const int height = HfcStripFrameHeight(m_param.stripBmp, m_param.height, m_param.frames);
   CHfcControl::Create(m_param.x, m_param.y, width, height, controlId);
   SetMinIntValue(m_param.minValue, true);
   SetMaxIntValue(m_param.maxValue, true);
@@ -169,11 +170,7 @@ int CHfcCtrlKnob::FrameOfValue() const {
 void CHfcCtrlKnob::Draw(CHfcDrawContext* context) {
   if (!context || !m_bVisible) return;
   context->ClearRect(&m_rcControl);
-  const int w = GetWidth(), h = GetHeight();
-  if (m_param.backBmp)
-    context->CopyBmp(m_rcControl.left, m_rcControl.top, w, h, m_param.backBmp, m_param.backX, m_param.backY);
-  const int sourceY = FrameOfValue() * h;
-  if (m_bEnabled) context->CopyBmp(m_rcControl.left, m_rcControl.top, w, h, m_param.stripBmp, 0, sourceY);
-  else
-    context->CopyBmpAlpha(m_rcControl.left, m_rcControl.top, w, h, m_param.stripBmp, m_fDisabledAlpha, 0, sourceY);
+  HfcCopyBackground(context, m_rcControl, m_param.backBmp, m_param.backX, m_param.backY);
+  if (m_bEnabled) HfcCopyStripFrame(context, m_rcControl, m_param.stripBmp, FrameOfValue());
+  else HfcCopyStripFrameAlpha(context, m_rcControl, m_param.stripBmp, FrameOfValue(), m_fDisabledAlpha);
 }

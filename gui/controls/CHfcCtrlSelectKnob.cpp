@@ -6,6 +6,7 @@
 
 #include "gui/CHfcBmp.h"
 #include "gui/CHfcDrawContext.h"
+#include "gui/controls/HfcStripFrames.h"
 #include "gui/window/CHfcMouse.h"
 
 namespace {
@@ -23,7 +24,7 @@ bool CHfcCtrlSelectKnob::Create(const tagHfcCtrlSelectKnobParam* param, int cont
   m_param.positions = std::max(1, m_param.positions);
   if (m_param.pixelsPerPosition == 0) m_param.pixelsPerPosition = 1;
   const int width = m_param.width ? m_param.width : m_param.stripBmp->m_width;
-  const int height = m_param.height ? m_param.height : m_param.stripBmp->m_height / m_param.positions;
+  const int height = HfcStripFrameHeight(m_param.stripBmp, m_param.height, m_param.positions);
   CHfcControl::Create(m_param.x, m_param.y, width, height, controlId);
   SetMinIntValue(0, true);
   SetMaxIntValue(m_param.positions - 1, true);
@@ -146,8 +147,6 @@ void CHfcCtrlSelectKnob::SetIntValue(int value, bool redraw) {
 void CHfcCtrlSelectKnob::Draw(CHfcDrawContext* context) {
   if (!context || !m_bVisible) return;
   context->ClearRect(&m_rcControl);
-  const int w = GetWidth(), h = GetHeight();
-  if (m_param.backBmp)
-    context->CopyBmp(m_rcControl.left, m_rcControl.top, w, h, m_param.backBmp, m_param.backX, m_param.backY);
-  context->CopyBmp(m_rcControl.left, m_rcControl.top, w, h, m_param.stripBmp, 0, m_iValue * h);
+  HfcCopyBackground(context, m_rcControl, m_param.backBmp, m_param.backX, m_param.backY);
+  HfcCopyStripFrame(context, m_rcControl, m_param.stripBmp, m_iValue);
 }

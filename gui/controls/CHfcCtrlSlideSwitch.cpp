@@ -4,6 +4,7 @@
 
 #include "gui/CHfcBmp.h"
 #include "gui/CHfcDrawContext.h"
+#include "gui/controls/HfcStripFrames.h"
 
 CHfcCtrlSlideSwitch::~CHfcCtrlSlideSwitch() {
   if (m_bCreated) Destroy();
@@ -14,7 +15,7 @@ bool CHfcCtrlSlideSwitch::Create(const tagHfcCtrlSlideSwitchParam* param, int co
   m_param = *param;
   m_param.positions = std::max(1, m_param.positions);
   if (m_param.width == 0) m_param.width = m_param.stripBmp->m_width;
-  if (m_param.height == 0) m_param.height = m_param.stripBmp->m_height / m_param.positions;
+  m_param.height = HfcStripFrameHeight(m_param.stripBmp, m_param.height, m_param.positions);
   CHfcControl::Create(m_param.x, m_param.y, m_param.width, m_param.height, controlId);
   SetMinIntValue(0, true);
   SetMaxIntValue(m_param.positions - 1, true);
@@ -81,10 +82,8 @@ void CHfcCtrlSlideSwitch::SetIntValue(int value, bool redraw) {
 void CHfcCtrlSlideSwitch::Draw(CHfcDrawContext* context) {
   if (!context) return;
   context->ClearRect(&m_rcControl);
-  const int w = GetWidth(), h = GetHeight();
-  if (m_param.backBmp)
-    context->CopyBmp(m_rcControl.left, m_rcControl.top, w, h, m_param.backBmp, m_param.backX, m_param.backY);
+  HfcCopyBackground(context, m_rcControl, m_param.backBmp, m_param.backX, m_param.backY);
   const int frame = std::clamp(m_iValue, 0, m_param.positions - 1);
-  if (m_bEnabled) context->CopyBmp(m_rcControl.left, m_rcControl.top, w, h, m_param.stripBmp, 0, frame * h);
-  else context->CopyBmpAlpha(m_rcControl.left, m_rcControl.top, w, h, m_param.stripBmp, m_fDisabledAlpha, 0, frame * h);
+  if (m_bEnabled) HfcCopyStripFrame(context, m_rcControl, m_param.stripBmp, frame);
+  else HfcCopyStripFrameAlpha(context, m_rcControl, m_param.stripBmp, frame, m_fDisabledAlpha);
 }

@@ -5,6 +5,7 @@
 #include "gui/CHfcBmp.h"
 #include "gui/CHfcDrawContext.h"
 #include "gui/controls/HfcDragMath.h"
+#include "gui/controls/HfcStripFrames.h"
 #include "gui/window/CHfcMouse.h"
 
 CHfcCtrlWheel::~CHfcCtrlWheel() {
@@ -16,7 +17,7 @@ bool CHfcCtrlWheel::Create(const tagHfcCtrlWheelParam* param, int controlId, int
   m_param = *param;
   m_param.frames = std::max(1, m_param.frames);
   const int width = m_param.width ? m_param.width : m_param.stripBmp->m_width;
-  const int height = m_param.height ? m_param.height : m_param.stripBmp->m_height / m_param.frames;
+  const int height = HfcStripFrameHeight(m_param.stripBmp, m_param.height, m_param.frames);
   CHfcControl::Create(m_param.x, m_param.y, width, height, controlId);
   SetMinIntValue(m_param.minValue, true);
   SetMaxIntValue(m_param.maxValue, true);
@@ -78,9 +79,8 @@ void CHfcCtrlWheel::SetIntValue(int value, bool redraw) {
 void CHfcCtrlWheel::Draw(CHfcDrawContext* context) {
   if (!context || !m_bVisible) return;
   context->ClearRect(&m_rcControl);
-  const int w = GetWidth(), h = GetHeight();
   if (m_param.backBmp) {
-    context->CopyBmp(m_rcControl.left, m_rcControl.top, w, h, m_param.backBmp, m_param.backX, m_param.backY);
+    HfcCopyBackground(context, m_rcControl, m_param.backBmp, m_param.backX, m_param.backY);
   } else {
     context->SetBrushColor(0xff000000u);
     context->FillRect(&m_rcControl);
@@ -88,5 +88,5 @@ void CHfcCtrlWheel::Draw(CHfcDrawContext* context) {
   const long long span = static_cast<long long>(m_iMaxValue) - m_iMinValue + 1;
   const int frame =
       span > 0 ? static_cast<int>((static_cast<long long>(m_iValue) - m_iMinValue) * m_param.frames / span) : 0;
-  context->CopyBmp(m_rcControl.left, m_rcControl.top, w, h, m_param.stripBmp, 0, frame * h);
+  HfcCopyStripFrame(context, m_rcControl, m_param.stripBmp, frame);
 }

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "StockControlFixtures.h"
+#include "StockDragFixture.h"
 #include "gui/controls/CHfcCtrlList.h"
 #include "gui/window/CHfcKeyFocus.h"
 
@@ -16,7 +16,7 @@ uint32_t Cleared(uint32_t pixel) { return (pixel >> 24) <= 1 ? 0u : pixel; }
 
 // An owner that applies the list's selection requests, as the editor's browsers do, and records
 // every event as a short line.
-class ListOwner : public StockJournal {
+class ListOwner : public OwnerJournal {
 public:
   bool OnHfcCtrlEvent(CHfcControl* control, int code, int value, void* pointer) override {
     auto* list = static_cast<CHfcCtrlList*>(control);
@@ -68,10 +68,10 @@ protected:
 };
 
 // A row-major list at (10, 10) of 100 x 40: 2 columns x 2 rows of 50 x 20 cells, 4 x 4 glyphs.
-class List : public StockFixture {
+class List : public StockDragFixture {
 protected:
   void SetUp() override {
-    StockFixture::SetUp();
+    StockDragFixture::SetUp();
     font.Create(4, 4 * 128);
     FillGlyphCells(font, 4, 4);
   }
@@ -144,8 +144,8 @@ TEST_F(List, ClicksAskTheOwnerToSelect) {
     Select(c.before);
     owner.lines.clear();
     const tagHfcPoint p = Cell(c.cell);
-    EXPECT_TRUE(Press(p.x, p.y, c.modifiers));
-    Release(p.x, p.y, c.modifiers);
+    EXPECT_TRUE(Down(p.x, p.y, c.modifiers));
+    Up(p.x, p.y, c.modifiers);
     EXPECT_EQ(owner.lines, c.expected);
     EXPECT_EQ(Selection(), c.after);
     list.Destroy();
@@ -158,8 +158,8 @@ TEST_F(List, SingleSelectionListIgnoresShiftAndCommand) {
   Make(4, param);
   Select({0});
   const tagHfcPoint p = Cell(2);
-  Press(p.x, p.y, kHfcModShift | kHfcModCommand);
-  Release(p.x, p.y);
+  Down(p.x, p.y, kHfcModShift | kHfcModCommand);
+  Up(p.x, p.y);
   EXPECT_EQ(Selection(), (std::vector<int>{2}));
 }
 
@@ -167,14 +167,14 @@ TEST_F(List, WithoutAnOwnerNothingIsSelectedAndDisabledItemsIgnorePresses) {
   Make(4);
   list.m_pListener = nullptr;
   const tagHfcPoint p = Cell(1);
-  EXPECT_TRUE(Press(p.x, p.y));
-  Release(p.x, p.y);
+  EXPECT_TRUE(Down(p.x, p.y));
+  Up(p.x, p.y);
   EXPECT_TRUE(Selection().empty());
   list.m_pListener = &owner;
   list.SetItemEnabled(2, false);
   const tagHfcPoint q = Cell(2);
-  EXPECT_TRUE(Press(q.x, q.y));
-  Release(q.x, q.y);
+  EXPECT_TRUE(Down(q.x, q.y));
+  Up(q.x, q.y);
   EXPECT_TRUE(owner.lines.empty());
   EXPECT_EQ(list.GetPressMode(), CHfcCtrlList::kPressNone);
 }
@@ -198,9 +198,9 @@ TEST_F(List, AMoveOfMoreThanThreePixelsTurnsTheClickIntoADrag) {
     Select({0, 1});
     owner.lines.clear();
     const tagHfcPoint p = Cell(1);
-    Press(p.x, p.y);
+    Down(p.x, p.y);
     Drag(p.x + c.dx, p.y + c.dy);
-    Release(p.x + c.dx, p.y + c.dy);
+    Up(p.x + c.dx, p.y + c.dy);
     EXPECT_EQ(owner.lines, c.expected);
     list.Destroy();
   }
@@ -209,11 +209,11 @@ TEST_F(List, AMoveOfMoreThanThreePixelsTurnsTheClickIntoADrag) {
 TEST_F(List, ControlClickReportsAContextClickEvenOutsideTheItems) {
   Make(3);
   const tagHfcPoint empty = Cell(3);
-  EXPECT_TRUE(Press(empty.x, empty.y, kHfcModControl));
-  Release(empty.x, empty.y);
+  EXPECT_TRUE(Down(empty.x, empty.y, kHfcModControl));
+  Up(empty.x, empty.y);
   const tagHfcPoint item = Cell(0);
-  Press(item.x, item.y, kHfcModControl);
-  Release(item.x, item.y);
+  Down(item.x, item.y, kHfcModControl);
+  Up(item.x, item.y);
   EXPECT_EQ(owner.lines, (Journal{"context -1 85,40", "context 0 35,20", "sel 0", "finish", "desel 0", "sel 0",
                                   "finish"}));
 }
@@ -225,8 +225,8 @@ TEST_F(List, RightButtonSelectsAnUnselectedItemAndReportsTheContextOnRelease) {
   EXPECT_FALSE(list.OnHfcMouseRButtonDown(Mouse(), selected.x - 10, selected.y - 10, 0));
   EXPECT_EQ(owner.lines, (Journal{"right 75,10"}));  // offered, then left alone
   owner.lines.clear();
-  EXPECT_TRUE(RightPress(other.x, other.y));
-  RightRelease(other.x, other.y);
+  EXPECT_TRUE(RightDown(other.x, other.y));
+  RightUp(other.x, other.y);
   EXPECT_EQ(owner.lines, (Journal{"right 25,30", "desel 1", "sel 2", "finish", "context 2 35,40"}));
   EXPECT_EQ(Selection(), (std::vector<int>{2}));
 }
@@ -234,8 +234,8 @@ TEST_F(List, RightButtonSelectsAnUnselectedItemAndReportsTheContextOnRelease) {
 TEST_F(List, DoubleClickExecutesAnEnabledItem) {
   Make(4);
   const tagHfcPoint p = Cell(3);
-  Press(p.x, p.y);
-  Release(p.x, p.y);
+  Down(p.x, p.y);
+  Up(p.x, p.y);
   owner.lines.clear();
   EXPECT_TRUE(DoubleClick(p.x, p.y));
   EXPECT_EQ(owner.lines, (Journal{"desel 3", "sel 3", "exec 3"}));
@@ -555,8 +555,8 @@ TEST_F(List, ADerivedPainterKeepsTheListsBehaviour) {
   layer->AddControl(&painted, false);
   painted.Show(true);
   const tagHfcPoint p = Cell(1);
-  Press(p.x, p.y);
-  Release(p.x, p.y);
+  Down(p.x, p.y);
+  Up(p.x, p.y);
   EXPECT_EQ(owner.lines, (Journal{"sel 1", "finish", "desel 1", "sel 1", "finish"}));
   painted.Update(false, false);
   EXPECT_EQ(BackPixel(10 + 50, 10), 0xFF111111u);

@@ -1,18 +1,18 @@
 // The stock scroll bar: thumb size and travel, the parts under the pointer, stepping and paging
 // with the press repeat on the idle, thumb drags, and the drawn buttons and thumb.
 
-#include "StockControlFixtures.h"
+#include "StockDragFixture.h"
 #include "gui/controls/CHfcCtrlScrollBar.h"
 
 namespace {
 
 constexpr uint32_t kFrame = 0xFFFFFFFFu;
 
-class ScrollBar : public StockFixture {
+class ScrollBar : public StockDragFixture {
 protected:
   void SetUp() override {
-    StockFixture::SetUp();
-    buttons = MakeStrip(8, 10, 10);  // buttons of 10 x 10
+    StockDragFixture::SetUp();
+    MakeStrip(buttons, 10, 10, 8);  // buttons of 10 x 10
   }
   // A vertical bar of 10 x 100 at (150, 0), or a horizontal one of 100 x 10 at (0, 80).
   void Make(bool vertical, int minimum, int maximum, int view, int value) {
@@ -21,7 +21,7 @@ protected:
     param.y = vertical ? 0 : 80;
     param.width = vertical ? 10 : 100;
     param.height = vertical ? 100 : 10;
-    param.buttonBmp = buttons.get();
+    param.buttonBmp = &buttons;
     param.vertical = vertical ? 1 : 0;
     param.minValue = minimum;
     param.maxValue = maximum;
@@ -37,9 +37,9 @@ protected:
   int X(int x) const { return bar.GetControlRect().left + x; }
   int Y(int y) const { return bar.GetControlRect().top + y; }
 
-  std::unique_ptr<CHfcBmp> buttons;
+  CHfcBmp buttons;
   CHfcCtrlScrollBar bar;
-  StockJournal owner;
+  OwnerJournal owner;
 };
 
 TEST_F(ScrollBar, ThumbLengthFollowsTheViewAndNeverFallsBelowEight) {
@@ -59,7 +59,7 @@ TEST_F(ScrollBar, ThumbLengthFollowsTheViewAndNeverFallsBelowEight) {
     tagHfcCtrlScrollBarParam param;
     param.width = 10;
     param.height = c.height;
-    param.buttonBmp = buttons.get();
+    param.buttonBmp = &buttons;
     param.minValue = c.minimum;
     param.maxValue = c.maximum;
     param.viewSize = c.view;
@@ -92,7 +92,7 @@ TEST_F(ScrollBar, PartsUnderThePointer) {
 TEST_F(ScrollBar, HoldingAnArrowRepeatsAfterHalfASecondThenOnEveryIdle) {
   Make(true, 0, 100, 10, 3);
   owner.writeBack = true;
-  ASSERT_TRUE(Press(X(5), Y(5)));
+  ASSERT_TRUE(Down(X(5), Y(5)));
   EXPECT_EQ(owner.lines, (Journal{"int 2"}));
   bar.Idle(500);  // exactly 500 ms: not yet
   EXPECT_EQ(owner.lines.size(), 1u);
@@ -104,7 +104,7 @@ TEST_F(ScrollBar, HoldingAnArrowRepeatsAfterHalfASecondThenOnEveryIdle) {
   bar.Idle(17);
   EXPECT_EQ(owner.lines, (Journal{"int 2", "int 1", "int 0"}));
   EXPECT_EQ(bar.GetPressedPart(), CHfcCtrlScrollBar::kPartFirstButton);
-  Release(X(5), Y(5));
+  Up(X(5), Y(5));
   EXPECT_EQ(bar.GetPressedPart(), CHfcCtrlScrollBar::kPartNone);
   bar.Idle(1000);
   EXPECT_EQ(owner.lines.size(), 3u);
@@ -113,12 +113,12 @@ TEST_F(ScrollBar, HoldingAnArrowRepeatsAfterHalfASecondThenOnEveryIdle) {
 TEST_F(ScrollBar, PagingRepeatsEvenPastThePointer) {
   Make(true, 0, 100, 25, 0);
   owner.writeBack = true;
-  ASSERT_TRUE(Press(X(5), Y(80)));  // below the thumb
+  ASSERT_TRUE(Down(X(5), Y(80)));  // below the thumb
   bar.Idle(501);
   bar.Idle(17);
   bar.Idle(17);
   bar.Idle(17);
-  Release(X(5), Y(80));
+  Up(X(5), Y(80));
   EXPECT_EQ(owner.lines, (Journal{"int 9", "int 18", "int 27", "int 36", "int 45"}));
 }
 
@@ -129,12 +129,12 @@ TEST_F(ScrollBar, DraggingTheThumbReportsEveryMoveAndStopsAtTheEnds) {
     owner.lines.clear();
     auto point = [&](int along) { return vertical ? tagHfcPoint{X(5), Y(along)} : tagHfcPoint{X(along), Y(5)}; };
     tagHfcPoint p = point(12);
-    ASSERT_TRUE(Press(p.x, p.y));  // on the thumb: nothing at the press
+    ASSERT_TRUE(Down(p.x, p.y));  // on the thumb: nothing at the press
     for (int along : {44, 200, 201, -50}) {
       p = point(along);
       Drag(p.x, p.y);
     }
-    Release(p.x, p.y);
+    Up(p.x, p.y);
     EXPECT_EQ(owner.lines, (Journal{"int 50", "int 100", "int 100", "int 0"}));
     bar.Destroy();
   }
@@ -142,10 +142,10 @@ TEST_F(ScrollBar, DraggingTheThumbReportsEveryMoveAndStopsAtTheEnds) {
 
 TEST_F(ScrollBar, ThumbDragsMapOntoARangeAwayFromZero) {
   Make(true, 100, 200, 25, 100);
-  ASSERT_TRUE(Press(X(5), Y(12)));
+  ASSERT_TRUE(Down(X(5), Y(12)));
   Drag(X(5), Y(44));
   Drag(X(5), Y(300));
-  Release(X(5), Y(300));
+  Up(X(5), Y(300));
   EXPECT_EQ(owner.lines, (Journal{"int 150", "int 200"}));
 }
 
@@ -163,7 +163,7 @@ TEST_F(ScrollBar, AnEmptyRangeIgnoresPressesAndShowsDisabledButtons) {
 TEST_F(ScrollBar, DrawsTrackThumbAndPressedButtons) {
   Make(true, 0, 100, 25, 50);  // thumb at 32, 16 long
   owner.consumeMouse = false;
-  ASSERT_TRUE(Press(X(5), Y(95)));
+  ASSERT_TRUE(Down(X(5), Y(95)));
   bar.Update(false, false);
   EXPECT_EQ(BackPixel(X(5), Y(5)), FrameColor(0));
   EXPECT_EQ(BackPixel(X(5), Y(95)), FrameColor(5));  // pressed
@@ -173,7 +173,7 @@ TEST_F(ScrollBar, DrawsTrackThumbAndPressedButtons) {
   EXPECT_EQ(BackPixel(X(5), Y(10 + 32)), kFrame);  // the thumb
   EXPECT_EQ(BackPixel(X(5), Y(10 + 47)), kFrame);
   EXPECT_EQ(BackPixel(X(5), Y(10 + 48)), 0u);
-  Release(X(5), Y(95));
+  Up(X(5), Y(95));
   bar.Update(false, false);
   EXPECT_EQ(BackPixel(X(5), Y(95)), FrameColor(4));
 }

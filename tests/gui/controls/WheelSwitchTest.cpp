@@ -2,21 +2,21 @@
 // drag, a fresh start at each press) and the vertical slide switch (bands of the control's
 // height, reports against the value, disabled look).
 
-#include "StockControlFixtures.h"
+#include "StockDragFixture.h"
 #include "gui/controls/CHfcCtrlSlideSwitch.h"
 #include "gui/controls/CHfcCtrlWheel.h"
 
 namespace {
 
-class Wheel : public StockFixture {
+class Wheel : public StockDragFixture {
 protected:
   // The front panel's wheel: 128 frames over 0 .. 1270 in steps of 10, at (20, 10), 16 x 40.
   void Make(int value, bool springBack, uint8_t frames = 128) {
-    strip = MakeStrip(frames, 16, 40);
+    MakeStrip(strip, 16, 40, frames);
     tagHfcCtrlWheelParam param;
     param.x = 20;
     param.y = 10;
-    param.stripBmp = strip.get();
+    param.stripBmp = &strip;
     param.frames = frames;
     param.minValue = 0;
     param.maxValue = 1270;
@@ -31,14 +31,14 @@ protected:
   }
   // A press at (28, 30), moves to the given heights, and the release.
   void DragThrough(const std::vector<int>& ys, int modifiers = 0) {
-    ASSERT_TRUE(Press(28, 30, modifiers));
+    ASSERT_TRUE(Down(28, 30, modifiers));
     for (int y : ys) Drag(28, y, modifiers);
-    Release(28, ys.empty() ? 30 : ys.back());
+    Up(28, ys.empty() ? 30 : ys.back());
   }
 
-  std::unique_ptr<CHfcBmp> strip;
+  CHfcBmp strip;
   CHfcCtrlWheel wheel;
-  StockJournal owner;
+  OwnerJournal owner;
 };
 
 TEST_F(Wheel, DragStepsAndSnaps) {
@@ -91,7 +91,7 @@ TEST_F(Wheel, EachDragStartsFromTheValueShown) {
 
 TEST_F(Wheel, CommandPressTakesTheOwnersDefault) {
   Make(100, false);
-  owner.hasDefault = true;
+  owner.supplyDefault = true;
   owner.defaultValue = 640;
   DragThrough({29}, kHfcModCommand);
   EXPECT_EQ(owner.lines, (Journal{"begin", "default?", "int 650", "end"}));
@@ -126,15 +126,15 @@ TEST_F(Wheel, CreateNeedsAStrip) {
 
 // --- Slide switch -------------------------------------------------------------------------------
 
-class SlideSwitch : public StockFixture {
+class SlideSwitch : public StockDragFixture {
 protected:
   // Three positions of 10 x 60 at (30, 20).
   void Make(int value) {
-    strip = MakeStrip(3, 10, 60);
+    MakeStrip(strip, 10, 60, 3);
     tagHfcCtrlSlideSwitchParam param;
     param.x = 30;
     param.y = 20;
-    param.stripBmp = strip.get();
+    param.stripBmp = &strip;
     param.positions = 3;
     ASSERT_TRUE(slide.Create(&param, 1, 2));
     slide.SetIntValue(value, false);
@@ -142,9 +142,9 @@ protected:
     layer->AddControl(&slide, false);
     slide.Show(true);
   }
-  std::unique_ptr<CHfcBmp> strip;
+  CHfcBmp strip;
   CHfcCtrlSlideSwitch slide;
-  StockJournal owner;
+  OwnerJournal owner;
 };
 
 TEST_F(SlideSwitch, TheTopBandIsTheHighestPosition) {
@@ -156,14 +156,14 @@ TEST_F(SlideSwitch, TheTopBandIsTheHighestPosition) {
 
 TEST_F(SlideSwitch, ReportsAgainstTheValueUntilTheOwnerWritesItBack) {
   Make(1);
-  ASSERT_TRUE(Press(35, 45));  // on the current position: nothing but the begin
+  ASSERT_TRUE(Down(35, 45));  // on the current position: nothing but the begin
   Drag(35, 25);                // the top band
   Drag(35, 26);                // again, as the owner did not write it back
   owner.writeBack = true;
   Drag(35, 70);  // the bottom band, written back
   Drag(35, 71);
   Drag(35, 200);  // below the switch
-  Release(35, 200);
+  Up(35, 200);
   EXPECT_EQ(owner.lines, (Journal{"begin", "int 2", "int 2", "int 0", "end"}));
   EXPECT_EQ(Mouse()->GetCapture(), nullptr);
 }
@@ -179,7 +179,7 @@ TEST_F(SlideSwitch, ADisabledSwitchIgnoresPressesAndLooksFaded) {
   slide.Enable(true);
   slide.Update(false, false);
   EXPECT_EQ(BackPixel(31, 21), FrameColor(2));
-  EXPECT_TRUE(RightPress(31, 21));
+  EXPECT_TRUE(RightDown(31, 21));
   EXPECT_EQ(owner.lines, (Journal{"right 1,1"}));
 }
 
