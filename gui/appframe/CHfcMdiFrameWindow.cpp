@@ -44,6 +44,9 @@ bool CHfcMdiFrameWindow::ActivateChildWindow(CHfcMdiChildWindow* child) {
   if (!child || !HasChild(child)) return false;
   BringToFront(child);
   child->Activate();
+  // The keyboard follows once the window is on the screen (asking earlier is refused).
+  IHfcSystemWindow* window = child->GetSystemWindow();
+  if (window && window->IsOnScreen()) window->SetInputFocus();
   child->OnMacActivated();
   return true;
 }
