@@ -128,32 +128,38 @@ int CHfcDialog::GetItemValueMax(int item) {
   return control ? control->maximum : 0;
 }
 
-bool CHfcDialog::SetItemValue(int item, int value) {
-  tagHfcDialogItemDesc* control = ControlOf(m_panel.get(), item);
+namespace {
+
+// Changes a control of the panel, then keeps its range in order and its value inside it (the
+// bound that was set wins over the other) and redraws; false when the item is no control.
+template <typename Change>
+bool AdjustControl(CHfcDialogPanel* panel, int item, Change change) {
+  tagHfcDialogItemDesc* control = ControlOf(panel, item);
   if (!control) return false;
-  control->value = std::clamp(value, control->minimum, control->maximum);
-  m_panel->Redraw();
+  change(*control);
+  control->value = std::clamp(control->value, control->minimum, control->maximum);
+  panel->Redraw();
   return true;
+}
+
+}  // namespace
+
+bool CHfcDialog::SetItemValue(int item, int value) {
+  return AdjustControl(m_panel.get(), item, [value](tagHfcDialogItemDesc& c) { c.value = value; });
 }
 
 bool CHfcDialog::SetItemValueMin(int item, int value) {
-  tagHfcDialogItemDesc* control = ControlOf(m_panel.get(), item);
-  if (!control) return false;
-  control->minimum = value;
-  control->maximum = std::max(control->maximum, value);
-  control->value = std::clamp(control->value, control->minimum, control->maximum);
-  m_panel->Redraw();
-  return true;
+  return AdjustControl(m_panel.get(), item, [value](tagHfcDialogItemDesc& c) {
+    c.minimum = value;
+    c.maximum = std::max(c.maximum, value);
+  });
 }
 
 bool CHfcDialog::SetItemValueMax(int item, int value) {
-  tagHfcDialogItemDesc* control = ControlOf(m_panel.get(), item);
-  if (!control) return false;
-  control->maximum = value;
-  control->minimum = std::min(control->minimum, value);
-  control->value = std::clamp(control->value, control->minimum, control->maximum);
-  m_panel->Redraw();
-  return true;
+  return AdjustControl(m_panel.get(), item, [value](tagHfcDialogItemDesc& c) {
+    c.maximum = value;
+    c.minimum = std::min(c.minimum, value);
+  });
 }
 
 bool CHfcDialog::MacModalFilterProc(const tagHfcDialogEvent&, short*) { return false; }

@@ -1,6 +1,7 @@
 #include "gui/appframe/HfcDialogResource.h"
 
 #include <sstream>
+#include <vector>
 
 #include "gui/menus/HfcMenuResource.h"
 
@@ -14,46 +15,10 @@ constexpr Keyword kKinds[] = {{"button", EHfcDialogItem::kButton}, {"text", EHfc
                               {"edit", EHfcDialogItem::kEdit},     {"check", EHfcDialogItem::kCheck},
                               {"slider", EHfcDialogItem::kSlider}};
 
-// The words of a line up to a '#' outside quotes; a quoted word (\" and \\ inside) keeps its
-// blanks. False for a quote that is never closed.
-bool SplitLine(const std::string& line, std::vector<std::string>* words) {
-  size_t i = 0;
-  while (i < line.size()) {
-    const char c = line[i];
-    if (c == ' ' || c == '\t' || c == '\r') {
-      ++i;
-    } else if (c == '#') {
-      break;
-    } else if (c == '"') {
-      std::string word;
-      for (++i;; ++i) {
-        if (i >= line.size()) return false;
-        if (line[i] == '"') break;
-        if (line[i] == '\\' && i + 1 < line.size()) ++i;
-        word += line[i];
-      }
-      ++i;
-      words->push_back(word);
-    } else {
-      const size_t start = i;
-      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
-      words->push_back(line.substr(start, i - start));
-    }
-  }
-  return true;
-}
-
+// A number of a description that fits the dialog's coordinates.
 bool Number(const std::string& word, int* value) {
-  if (word.empty()) return false;
-  size_t used = 0;
-  try {
-    const long number = std::stol(word, &used, 10);
-    if (used != word.size() || number < -kHfcDialogMaxSize * 16 || number > kHfcDialogMaxSize * 16) return false;
-    *value = static_cast<int>(number);
-    return true;
-  } catch (...) {
-    return false;
-  }
+  return HfcParseDescriptionNumber(word, value) && *value >= -16 * kHfcDialogMaxSize &&
+         *value <= 16 * kHfcDialogMaxSize;
 }
 
 }  // namespace
@@ -71,7 +36,8 @@ bool HfcParseDialogDesc(const std::string& text, tagHfcDialogDesc* out, std::str
   while (std::getline(lines, line)) {
     ++number;
     std::vector<std::string> w;
-    if (!SplitLine(line, &w)) return fail("unterminated text");
+    std::vector<bool> quoted;
+    if (!HfcSplitDescriptionLine(line, &w, &quoted)) return fail("unterminated text");
     if (w.empty()) continue;
     if (ended) return fail("text after the end");
     if (w[0] == "dialog" && !seen) {
