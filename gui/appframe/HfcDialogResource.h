@@ -13,9 +13,9 @@
 //   end
 //
 // Words and quoted texts are those of the menu descriptions (HfcMenuResource.h); numbers lie within
-// 16 times the largest dialog size either way. Items are numbered from 1 in the order written; item 1 is the default (OK) item and item 2 the
-// cancel item. Buttons, check boxes and sliders are controls, which have a value, a minimum and a
-// maximum; texts and edit fields are not. Any thread.
+// 16 times the largest dialog size either way. Items are numbered from 1 in the order written;
+// item 1 is the default (OK) item and item 2 the cancel item. Buttons, check boxes and sliders are
+// controls, which have a value, a minimum and a maximum; texts and edit fields are not. Any thread.
 
 #include <string>
 #include <vector>
