@@ -146,6 +146,9 @@ public:
   int GetSubId() const { return m_iSubId; }
   void SetBackColor(uint32_t argb, bool redraw);
   uint32_t GetBackColor() const { return m_dwBackColor; }
+  // The factor colours and pictures are faded by while the control is disabled.
+  void SetDisabledAlpha(float alpha) { m_fDisabledAlpha = alpha; }
+  float GetDisabledAlpha() const { return m_fDisabledAlpha; }
   void SetFocusColor(uint32_t argb) { m_dwFocusColor = argb; }
   uint32_t GetFocusColor() const { return m_dwFocusColor; }
   // A negative margin counts as 0; the update rectangle is the control rectangle grown by it.
