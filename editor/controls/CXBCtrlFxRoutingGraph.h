@@ -69,6 +69,8 @@ public:
   // A slot row cannot be used when the previous slot holds an effect type above 153.
   bool IsRowUnusable(int row) const;
 
+  const tagXBCtrlFxRoutingGraphParam& GetParam() const { return m_param; }
+
 protected:
   void AdjustFieldRect();
   void DrawGraph(CHfcDrawContext* context);

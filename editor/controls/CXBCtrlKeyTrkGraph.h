@@ -72,6 +72,8 @@ public:
   // Screen position of a key and an amount in the layer.
   tagHfcPoint ToScreen(Point point) const;
 
+  const tagXBCtrlKeyTrkGraphParam& GetParam() const { return m_param; }
+
 protected:
   void DrawLines(CHfcDrawContext* context);
 

@@ -80,6 +80,8 @@ public:
   int GetFieldHeight() const { return m_iFieldHeight; }
   int GetColumnWidth() const { return m_iColumnWidth; }
 
+  const tagXBCtrlVeloZoneGraphParam& GetParam() const { return m_param; }
+
 protected:
   void AdjustFieldRect();
   void DrawLane(CHfcDrawContext* context);

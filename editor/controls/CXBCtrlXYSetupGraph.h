@@ -58,6 +58,8 @@ public:
   };
   Picture SelectPicture() const;
 
+  const tagXBCtrlXYSetupGraphParam& GetParam() const { return m_param; }
+
 protected:
   void AdjustFieldRect();
   void DrawGraph(CHfcDrawContext* context);
