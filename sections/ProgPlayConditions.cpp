@@ -4,6 +4,7 @@
 #include "model/StringConverterEnumLive.h"
 #include "model/UserPatternName.h"
 #include "sections/PlexaRules.h"
+#include "sections/ProgramLoan.h"
 #include "sections/ProgPlaySection.h"
 #include "sections/SectionServices.h"
 
@@ -31,18 +32,8 @@ bool OneOf(int id, std::initializer_list<int> ids) {
 
 bool CProgPlaySectionImpl::DrumKitRoutesToEffect(int effect) const {
   if (m_pPartner == nullptr || m_pImage == nullptr) return false;
-  const int kit = m_pPartner->GetParamI(0x302);
-  const std::uint8_t* record = nullptr;
-  if (kit >= 144 && kit <= 152) {
-    record = m_pServices != nullptr ? static_cast<const std::uint8_t*>(m_pServices->GetPresetDrumKit(kit - 144)) : nullptr;
-  } else if (kit >= 0 && kit < 144) {
-    record = m_pImage + kDrumKitOffset + unsigned(kit) * kDrumKitSize;
-  }
-  if (record == nullptr) return false;
-  for (unsigned key = 0; key < 128; ++key) {
-    if ((record[117 + 100 * key] & 0x0F) == effect) return true;
-  }
-  return false;
+  const std::uint8_t* kit = program_lookup::DrumKit(m_pImage, m_pHostProxy, m_pPartner->GetParamI(0x302));
+  return program_lookup::DrumKitUsesBus(kit, effect);
 }
 
 void CProgPlaySectionImpl::DisableIFXParamByChainTo(int chainTo, PARAMDESC* desc) const {

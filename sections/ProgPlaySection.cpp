@@ -7,6 +7,7 @@
 #include "model/tables/Tables.h"
 #include "sections/PlexaRemote.h"
 #include "sections/PlexaRules.h"
+#include "sections/ProgramLoan.h"
 #include "sections/RTCSection.h"
 #include "sections/SectionServices.h"
 
@@ -29,7 +30,6 @@ int ChainTargetBias(int id) { return id - kChainTargetFirst + 2; }
 }  // namespace
 
 void CProgPlaySectionImpl::Init(IHostProxy* host, CRTCSectionImpl* rtc, ISection* editSection, void* image) {
-  m_pServices = dynamic_cast<IRemoteSynthServices*>(host);
   auto* plexa = dynamic_cast<IPlexaRemoteSynth*>(host);
   m_pPlexaRTCName = plexa != nullptr ? plexa->GetPlexaRTCName() : nullptr;
   m_pRTC = rtc;
@@ -85,17 +85,9 @@ bool CProgPlaySectionImpl::FindSectionByPID(int id, ISection** out) {
 // ---- values ----
 
 bool CProgPlaySectionImpl::IsDrumTrackProgramDrums() const {
-  const int value = CSectionImplBaseT::GetParamI(0x1A00);
-  const int bank = value >> 7;
-  const int number = value & 127;
-  const std::uint8_t* record = nullptr;
-  if (m_pImage != nullptr && bank == m_pImage[kSelectionOffset] && number == m_pImage[kSelectionOffset + 1]) {
-    record = m_pImage + kCurrentProgramOffset;
-  } else if (m_pServices != nullptr) {
-    record = static_cast<const std::uint8_t*>(m_pServices->GetProgramFromStorage(bank, number));
-  }
   // A program the storage cannot supply is taken as no Drums program.
-  return record != nullptr && (record[3256] & 7) == 2;
+  const std::uint8_t* record = program_lookup::Record(m_pImage, m_pHostProxy, CSectionImplBaseT::GetParamI(0x1A00));
+  return program_lookup::OscMode(record) == 2;
 }
 
 int CProgPlaySectionImpl::GetParamI(int id) const {

@@ -21,7 +21,6 @@
 namespace Z6200 {
 
 class CRTCSectionImpl;
-class IRemoteSynthServices;
 
 class CProgPlaySectionImpl : public CSectionImplBaseT<CProgPlaySectionImpl, ISoundSection> {
 public:
@@ -97,7 +96,6 @@ private:
   mutable std::int32_t m_seed = 0;
   mutable std::uint8_t m_drumKitFXSwitch = 0;
   std::uint8_t* m_pImage = nullptr;
-  IRemoteSynthServices* m_pServices = nullptr;
 };
 
 }  // namespace Z6200

@@ -33,20 +33,7 @@ int CProgToneAdjustSectionImpl::GetOSCMode() const {
 
 int CProgToneAdjustSectionImpl::PutParamIEx(int id, int value, unsigned flags, eChgSource source) {
   if (id < kFirstId || id > kLastId) return CSectionImplBaseT::PutParamIEx(id, value, flags, source);
-  CCriticalSectionGuard lock(ModelLockOf(m_pHostProxy));
-  const int old = GetParamI_AvoidToCallISectionsPrepareParamDesc(id);
-  const int sub = id & 0xFF;
-  int result = 0;
-  if (CToneAdjustUtil::IsSwitchSubId(sub) && sub % 3 == 2) {
-    result = PutParamIExForToneAdjustValue(id, value, flags, id - 2, source);
-  } else if (sub > CToneAdjustUtil::kFirstSliderSubId && sub < CToneAdjustUtil::kSubIdCount && sub % 2 == 1) {
-    result = PutParamIExForToneAdjustValue(id, value, flags, id - 1, source);
-  } else {
-    result = CSectionImplBaseT::PutParamIEx(id, value, flags & ~kPutNotify, source);
-  }
-  const int now = GetParamI_AvoidToCallISectionsPrepareParamDesc(id);
-  if (flags & kPutNotify) OnParamChangedForToneAdjust(id, now, old, source);
-  return result;
+  return PutToneAdjustParam(id, value, flags, source);
 }
 
 void CProgToneAdjustSectionImpl::OnParamChangedForToneAdjust(int id, int newValue, int oldValue, eChgSource source) {

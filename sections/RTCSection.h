@@ -74,6 +74,9 @@ public:
   };
   STarget GetTargetSectionAndPId(int panelMode, int index, bool slider) const;
 
+  // The global section the real-time controls were bound with (null when none). Any thread.
+  ISection* GetGlobalSection() const { return m_pGlobal; }
+
   // A copy of the knob state (for tests and the remote synthesizer). Any thread.
   RTCSTAT GetStat() const;
 

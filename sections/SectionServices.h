@@ -23,6 +23,9 @@ public:
   // keeps none. Any thread.
   virtual const void* GetProgramFromStorage(int /*bank*/, int /*number*/) { return nullptr; }
   virtual const void* GetPresetDrumKit(int /*index*/) { return nullptr; }
+  // The current track of the song (0-15) as the multi section's current-track parameter was set;
+  // the owner keeps it in the song's state. Any thread, model lock held.
+  virtual void SetSeqCurTrack(int /*track*/) {}
   // Settings the setup section applies at once. Main thread.
   virtual void SetMIDIOUTtoDAW(bool on) = 0;
   virtual void SetPrgChgToGUI(bool on) = 0;

@@ -27,7 +27,6 @@ constexpr int kWaveFormant = 4;
 constexpr int kWaveAudioIn = 7;
 constexpr int kTesselControlOffset = 64;  // the Formant and Audio In controls are stored 64 up
 
-bool IsMeta(int assignment) { return assignment == 42 || assignment == 43 || assignment == 62 || assignment == 63; }
 
 // The model lock and this section's bank binding for a sequence of operations that must see one
 // bank selection (a description prepared, then its accessor used).
@@ -275,7 +274,7 @@ void CToneAdjustSectionImpl::ResetToneAdjsutValue(int assignId, int assignment, 
     PutParamIEx(assignId + 2, reset, flags | kPutForce, eChgSourceEditor);
     return;
   }
-  const bool on = metaOn && mode != kOscModeTessel && IsMeta(assignment);
+  const bool on = metaOn && mode != kOscModeTessel && CToneAdjustUtil::IsMSMetaAssign(assignment);
   PutParamIEx(assignId + 1, on ? 1 : 0, flags, eChgSourceEditor);
   if (setValue) PutParamIEx(assignId + 2, reset, flags, eChgSourceEditor);
 }
@@ -306,6 +305,23 @@ int CToneAdjustSectionImpl::PutParamIExForToneAdjustValue(int id, int value, uns
     return stored;
   }
   return CSectionImplBaseT::PutParamIEx(id, value, flags & ~kPutNotify, source);
+}
+
+int CToneAdjustSectionImpl::PutToneAdjustParam(int id, int value, unsigned flags, eChgSource source) {
+  CCriticalSectionGuard lock(ModelLockOf(m_pHostProxy));
+  const int old = GetParamI_AvoidToCallISectionsPrepareParamDesc(id);
+  const int sub = id & 0xFF;
+  int result = 0;
+  if (CToneAdjustUtil::IsSwitchSubId(sub) && sub % 3 == 2) {
+    result = PutParamIExForToneAdjustValue(id, value, flags, id - 2, source);
+  } else if (sub > CToneAdjustUtil::kFirstSliderSubId && sub < CToneAdjustUtil::kSubIdCount && sub % 2 == 1) {
+    result = PutParamIExForToneAdjustValue(id, value, flags, id - 1, source);
+  } else {
+    result = CSectionImplBaseT::PutParamIEx(id, value, flags & ~kPutNotify, source);
+  }
+  const int now = GetParamI_AvoidToCallISectionsPrepareParamDesc(id);
+  if (flags & kPutNotify) OnParamChangedForToneAdjust(id, now, old, source);
+  return result;
 }
 
 void CToneAdjustSectionImpl::UpdateRelatedParams(int /*id*/, int assignment) {

@@ -90,6 +90,10 @@ public:
   void UpdateMinMaxForToneAdjustRelated(int value);
 
 protected:
+  // A put of one of this section's ids: switch and slider values through their assignment, the
+  // rest through the template; with kPutNotify, OnParamChangedForToneAdjust follows with the
+  // values before and after.
+  int PutToneAdjustParam(int id, int value, unsigned flags, eChgSource source);
   // The stored value of a sub id, read without the tone-adjust adjustments.
   int Raw(int subId) const;
   // The value of control index (0-15), stored.

@@ -65,6 +65,8 @@ public:
 
   // The assignment does nothing on this program type: "Off" and the "(N/A)" entries.
   static bool IsDisableParam(int value, int oscMode);
+  // The multisample bank and bound assignments of a PCM program, which a switch carries while on.
+  static bool IsMSMetaAssign(int value) { return value == 42 || value == 43 || value == 62 || value == 63; }
   // The target is an on/off parameter: the switch's on/off carries it.
   static bool IsTwoStateAssign(int value, int oscMode);
 

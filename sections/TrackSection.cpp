@@ -1,6 +1,6 @@
 #include "sections/TrackSection.h"
 
-#include "sections/SectionServices.h"
+#include "sections/ProgramLoan.h"
 
 namespace Z6200 {
 
@@ -19,15 +19,7 @@ void CTrackSectionImpl::Init(IHostProxy* host, const TABLEDESC& table, int mode,
 }
 
 const std::uint8_t* CTrackSectionImpl::ProgramRecord(int program) const {
-  const int bank = program >> 7;
-  const int number = program & 0x7F;
-  if (m_pImage == nullptr) return nullptr;
-  if (bank == m_pImage[kSelectionOffset] && number == m_pImage[kSelectionOffset + 1]) {
-    return m_pImage + kCurrentProgramOffset;
-  }
-  auto* services = dynamic_cast<IRemoteSynthServices*>(m_pHostProxy);
-  return services != nullptr ? static_cast<const std::uint8_t*>(services->GetProgramFromStorage(bank, number))
-                             : nullptr;
+  return program_lookup::Record(m_pImage, m_pHostProxy, program);
 }
 
 int CTrackSectionImpl::Raw(int id) const {
@@ -41,8 +33,7 @@ int CTrackSectionImpl::Raw(int id) const {
 
 int CTrackSectionImpl::gettrackoscmodehelper() const {
   if (m_pData == nullptr) return 0;
-  const std::uint8_t* record = ProgramRecord(Raw(0));
-  return record != nullptr ? record[3256] & 7 : 0;
+  return program_lookup::OscMode(ProgramRecord(Raw(0)));
 }
 
 bool CTrackSectionImpl::PrepareParamDesc(unsigned index, PARAMDESC* desc) const {

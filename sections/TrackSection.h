@@ -17,8 +17,6 @@ class CTrackSectionImpl : public CSectionImplBaseT<CTrackSectionImpl, ISection> 
 public:
   static constexpr int kBusSelect = 64;
   static constexpr int kDrumKitIFX1Patch = 69;
-  static constexpr unsigned kCurrentProgramOffset = 23457980;
-  static constexpr unsigned kSelectionOffset = 23477172;
   // Section mark of rows that live in the section, not in the record (solo).
   static constexpr std::uint32_t kSoloMark = 0x10;
 

@@ -11,6 +11,7 @@
 #include "FakeSectionHost.h"
 #include "ProcessState.h"
 #include "sections/CombiEditSection.h"
+#include "sections/ProgramLoan.h"
 #include "sections/RTCSection.h"
 
 namespace Z6200 {
@@ -21,14 +22,7 @@ using test::CFakeSectionHost;
 constexpr unsigned kImageSize = 23477197;
 constexpr unsigned kTimbre0 = CCombiEditSectionImpl::kCombinationOffset + CCombiEditSectionImpl::kTimbreOffset;
 
-class CStorageHost : public CFakeSectionHost {
-public:
-  const void* GetProgramFromStorage(int bank, int number) override {
-    const auto it = m_programs.find({bank, number});
-    return it != m_programs.end() ? it->second.data() : nullptr;
-  }
-  std::map<std::pair<int, int>, std::vector<std::uint8_t>> m_programs;
-};
+using test::CStorageHost;
 
 class CombiEditSectionTest : public ::testing::Test {
 protected:
@@ -151,9 +145,9 @@ TEST_F(CombiEditSectionTest, DrumKitPatchNeedsADrumProgramOnTheKitBuses) {
 }
 
 TEST_F(CombiEditSectionTest, TrackProgramOfTheCurrentProgramIsReadFromTheImage) {
-  m_image[CTrackSectionImpl::kSelectionOffset] = 3;
-  m_image[CTrackSectionImpl::kSelectionOffset + 1] = 9;
-  m_image[CTrackSectionImpl::kCurrentProgramOffset + 3256] = 2;
+  m_image[program_lookup::kSelectionOffset] = 3;
+  m_image[program_lookup::kSelectionOffset + 1] = 9;
+  m_image[program_lookup::kCurrentProgramOffset + 3256] = 2;
   Timbre(0)[0] = 9;
   Timbre(0)[1] = 3;
   EXPECT_EQ(m_edit.Track(0).gettrackoscmodehelper(), 2);

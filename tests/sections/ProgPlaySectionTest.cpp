@@ -28,20 +28,7 @@ using test::SParamChange;
 constexpr unsigned kImageSize = 23477197;
 constexpr int kSeed = std::int32_t(0xFFFF0002u);
 
-// A host that also supplies stored programs and preset drum kits.
-class CStorageHost : public CFakeSectionHost {
-public:
-  const void* GetProgramFromStorage(int bank, int number) override {
-    const auto it = m_programs.find({bank, number});
-    return it != m_programs.end() ? it->second.data() : nullptr;
-  }
-  const void* GetPresetDrumKit(int index) override {
-    const auto it = m_kits.find(index);
-    return it != m_kits.end() ? it->second.data() : nullptr;
-  }
-  std::map<std::pair<int, int>, std::vector<std::uint8_t>> m_programs;
-  std::map<int, std::vector<std::uint8_t>> m_kits;
-};
+using test::CStorageHost;
 
 class ProgPlaySectionTest : public ::testing::Test {
 protected:

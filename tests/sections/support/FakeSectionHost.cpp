@@ -124,4 +124,26 @@ bool CFakeSectionHost::SetFWLatency(long frames) {
 }
 void CFakeSectionHost::SetCpuLoad(int load) { m_log.Add("synth.SetCpuLoad " + std::to_string(load)); }
 
+std::int32_t CScriptedRemoteMIDI::SendCurSongTimbreDump(const void* data, unsigned length) {
+  {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    m_lastDump.assign(bytes, bytes + length);
+  }
+  m_pLog->Add("link.SendCurSongTimbreDump " + std::to_string(length));
+  return 0;
+}
+
+void CFakeSectionHost::SetSeqCurTrack(int track) { m_log.Add("host.SetSeqCurTrack " + std::to_string(track)); }
+
+const void* CStorageHost::GetProgramFromStorage(int bank, int number) {
+  const auto it = m_programs.find({bank, number});
+  return it != m_programs.end() ? it->second.data() : nullptr;
+}
+
+const void* CStorageHost::GetPresetDrumKit(int index) {
+  const auto it = m_kits.find(index);
+  return it != m_kits.end() ? it->second.data() : nullptr;
+}
+
 }  // namespace Z6200::test

@@ -8,6 +8,7 @@
 // the MIDI read thread would) and inspect the records afterwards.
 
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -93,6 +94,9 @@ public:
   std::uint32_t SendShortMsg(std::int64_t timeUs, const void* bytes, unsigned length) override;
   std::uint32_t SendMasterVolumeChange(unsigned volume) override;
   std::uint32_t SendDrumkitParamChange(unsigned kit, unsigned key, int param, int value) override;
+  bool GetSongRunning() override { return m_songRunning; }
+  // Logged as "link.SendCurSongTimbreDump <length>"; the bytes are kept in m_lastDump.
+  std::int32_t SendCurSongTimbreDump(const void* data, unsigned length) override;
 
   std::vector<SParamChange> ParamChanges() const;
   std::vector<SDrumkitChange> DrumkitChanges() const;
@@ -107,6 +111,8 @@ public:
   int m_tessel = 1;
   bool m_m256 = true;
   bool m_fireWire = true;
+  bool m_songRunning = false;
+  std::vector<std::uint8_t> m_lastDump;
 
 private:
   CCallLog* m_pLog;
@@ -140,6 +146,8 @@ public:
   void SetPrgChgToGUI(bool on) override;
   bool SetFWLatency(long frames) override;
   void SetCpuLoad(int load) override;
+  // Logged as "host.SetSeqCurTrack <track>".
+  void SetSeqCurTrack(int track) override;
 
   // Scripted answers. A negative virtual or sound mode follows the remote mode (the sound mode as
   // the play mode of the same sound: 1 -> 0, 3 -> 2).
@@ -157,6 +165,17 @@ public:
   CScriptedRemoteMIDI m_midi{&m_log};
   CHfcCriticalSection m_modelLock;
   unsigned m_pmid;
+};
+
+// A host that also supplies stored programs and preset drum kits, as the remote synthesizer's
+// program storage does.
+class CStorageHost : public CFakeSectionHost {
+public:
+  const void* GetProgramFromStorage(int bank, int number) override;
+  const void* GetPresetDrumKit(int index) override;
+
+  std::map<std::pair<int, int>, std::vector<std::uint8_t>> m_programs;
+  std::map<int, std::vector<std::uint8_t>> m_kits;
 };
 
 }  // namespace Z6200::test
