@@ -11,15 +11,12 @@
 #include "editor/controls/CXBCtrlVeloZoneGraph.h"
 #include "editor/controls/CXBCtrlXYSetupGraph.h"
 #include "editor/controls/XEControlCreater.h"
-#include "editor/shell/ResourceManager.h"
+#include "editor/controls/XEControlCreaterRecords.h"
 #include "gui/CHfcBmp.h"
 
 namespace {
 
-CHfcBmp* Image(const char* name) {
-  ResourceManager* images = ResourceManager::GetInstance();
-  return images ? images->LoadImage(name) : nullptr;
-}
+CHfcBmp* Image(const char* name) { return XEControlCreaterRecords::Image(name); }
 
 template <typename Control>
 Control* Finish(Control* control) {
