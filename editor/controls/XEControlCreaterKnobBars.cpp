@@ -1,6 +1,7 @@
 // The factory's value controls: the knob, the horizontal value bars in their fixed widths, the
 // zone slope bar and the MIDI activity indicator.
 
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 
@@ -13,11 +14,12 @@
 namespace {
 
 // The knob's ring: a 37-pixel image whose arc runs clockwise from about 228.5 degrees down to
-// about -47 degrees (radians, single precision).
+// about -47 degrees. The angles are given by their single-precision bits, which the decimal
+// forms (3.9880764, -0.8203046) do not round to exactly.
 constexpr float kKnobCenter = 18.0f;
 constexpr float kKnobRadius = 18.0f;
-constexpr float kKnobStartAngle = 3.9880764f;
-constexpr float kKnobEndAngle = -0.8203046f;
+constexpr float kKnobStartAngle = std::bit_cast<float>(0x407F3CA5u);
+constexpr float kKnobEndAngle = std::bit_cast<float>(0xBF51FF7Cu);
 constexpr float kKnobHalfWidth = 0.05f;
 
 struct ValueBarWidth {
