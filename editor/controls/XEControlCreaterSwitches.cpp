@@ -195,16 +195,8 @@ CHfcCtrlSwitch* XEControlCreater::CreateSwitch(int x, int y, int id, int secondI
 
 CHfcCtrlTextSwitch* XEControlCreater::CreateTextSwitch(int x, int y, const std::string& skin, int states,
                                                        unsigned int colour, int id, int yOffset) {
-  tagHfcCtrlTextSwitchParam param;
-  tagHfcBmpFontInfo* font = XEControlCreaterRecords::Font(FontManager::FontName_HelvB11);
-  if (!XEControlCreaterRecords::TextSwitch(*this, x, y, skin, states, font, colour, 1, 1, yOffset, param))
-    return XEControlCreaterRecords::Refuse("text switch");
-  auto* control = new CHfcCtrlTextSwitch();
-  control->Create(&param, id, 0);
-  control->SetMinIntValue(0, true);
-  control->SetMaxIntValue(states - 1, true);
-  control->SetDisabledAlpha(kDisabledAlpha);
-  return control;
+  // Centred, one pixel in from the centre, in the parameter label font.
+  return CreateTextSwitch(x, y, skin, states, FontManager::FontName_HelvB11, colour, id, 1, yOffset, 1);
 }
 
 CHfcCtrlTextSwitch* XEControlCreater::CreateTextSwitch(int x, int y, const std::string& skin, int states,

@@ -144,7 +144,7 @@ XEStaticText* XEControlCreater::CreateStaticText(int x, int y, int w, int h, con
   param.vOffset = 0;
   auto* label = new XEStaticText();
   label->Create(&param, id, 0);
-  label->Enable(false);  // labels are not enabled by their Create
+  label->Enable(true);  // labels are not enabled by their Create
   label->SetDisabledAlpha(kDisabledAlpha);
   return label;
 }
