@@ -63,7 +63,8 @@ void CXBCtrlHorizontalValueBar::DrawBar(CHfcDrawContext* context) {
   const int barTop = m_rcControl.top + m_iBarY + 1;
   if (m_bMinImage && m_iValue == m_iMinValue) {
     ResourceManager* images = ResourceManager::GetInstance();
-    if (CHfcBmp* image = images ? images->LoadImage(kMinimumImage) : nullptr) copy(barLeft, barTop, m_iBarWidth, m_iBarHeight, image, 0);
+    CHfcBmp* image = images ? images->LoadImage(kMinimumImage) : nullptr;
+    if (image) copy(barLeft, barTop, m_iBarWidth, m_iBarHeight, image, 0);
     return;
   }
   int start = 0, width = 0;

@@ -19,7 +19,8 @@ bool XEProposeArrowStep(CHfcControl* control, int character, int step) {
   else return false;
   const int current = control->GetIntValue();
   const int low = control->GetMinIntValue();
-  const int value = static_cast<int>(std::clamp<int64_t>(current + delta, low, std::max(low, control->GetMaxIntValue())));
+  const int high = std::max(low, control->GetMaxIntValue());
+  const int value = static_cast<int>(std::clamp<int64_t>(current + delta, low, high));
   if (value != current && control->m_pListener) control->m_pListener->OnHfcCtrlIntValueChanged(control, value);
   return true;
 }

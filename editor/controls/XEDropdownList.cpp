@@ -125,9 +125,11 @@ void XEDropdownList::Draw(CHfcDrawContext* context) {
   context->ClearRect(&m_rcControl);
   if (m_pBackBmp) DrawBackground(context);
   if (m_pBmp) {
+    // Picture 0, or the pressed one below it; disabled, the extra picture after the states.
     const int picture = m_dwPressed && !m_bOnePerState ? 1 : 0;
+    const int disabledPicture = m_bOnePerState ? m_iStates : 2 * m_iStates;
     if (m_bEnabled) HfcCopyStripFrame(context, m_rcControl, m_pBmp, picture);
-    else if (m_bHasDisabledFrame) HfcCopyStripFrame(context, m_rcControl, m_pBmp, m_bOnePerState ? m_iStates : 2 * m_iStates);
+    else if (m_bHasDisabledFrame) HfcCopyStripFrame(context, m_rcControl, m_pBmp, disabledPicture);
     else HfcCopyStripFrameAlpha(context, m_rcControl, m_pBmp, picture, m_fDisabledAlpha);
   }
   DrawText(context);

@@ -25,5 +25,6 @@ void XEStaticBmp::Draw(CHfcDrawContext* context) {
 }
 
 void XEStaticBmp::Erase(CHfcDrawContext* context) {
-  if (context && m_pBmp) context->CopyBmp(m_rcControl.left, m_rcControl.top, m_iWidth, m_iHeight, m_pBmp, m_iSrcX, m_iSrcY);
+  if (!context || !m_pBmp) return;
+  context->CopyBmp(m_rcControl.left, m_rcControl.top, m_iWidth, m_iHeight, m_pBmp, m_iSrcX, m_iSrcY);
 }

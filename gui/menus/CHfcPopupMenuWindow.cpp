@@ -15,6 +15,7 @@ constexpr int kCheckColumn = 16;  // room for the check mark left of the text
 constexpr int kRightMargin = 12;
 constexpr int kArrowColumn = 12;  // room for a submenu's arrow
 constexpr int kMinWidth = 48;
+constexpr auto kQuickRelease = std::chrono::milliseconds(400);
 constexpr int kKeyEscape = 27, kKeyReturn = 13, kKeyUp = 38, kKeyDown = 40, kKeyRight = 39, kKeyLeft = 37;
 
 bool Choosable(const tagHfcPopupMenuItem* item) { return item && !item->separator && item->enabled; }
@@ -151,6 +152,9 @@ tagHfcPopupChoice CHfcPopupMenuWindow::Track(const CHfcPopupMenu& menu, int scre
   m_choice = {};
   m_done = false;
   m_holding = false;
+  m_armed = false;
+  m_openRow = -2;  // taken from the first event
+  m_openedAt = std::chrono::steady_clock::now();
   if (!Open(&menu, screenX, screenY, alignPosition)) return {};
   m_system->AddAppMouseHook(this);
   HfcRunModal([this] {
@@ -203,6 +207,11 @@ int CHfcPopupMenuWindow::OnAppMouseEvent(const tagHfcMouseEvent& event) {
     m_panels[static_cast<size_t>(level)]->ScreenToLocal(event.screenX, event.screenY, &x, &y);
     row = m_panels[static_cast<size_t>(level)]->RowAt(x, y);
   }
+  const int where = level * 0x10000 + row;
+  if (m_openRow == -2) m_openRow = where;
+  if (where != m_openRow || event.kind == EHfcMouseKind::kDown ||
+      std::chrono::steady_clock::now() - m_openedAt > kQuickRelease)
+    m_armed = true;
   switch (event.kind) {
     case EHfcMouseKind::kMoved:
     case EHfcMouseKind::kDragged:
@@ -213,7 +222,7 @@ int CHfcPopupMenuWindow::OnAppMouseEvent(const tagHfcMouseEvent& event) {
       else Hover(level, row);
       break;
     case EHfcMouseKind::kUp:
-      if (level >= 0) {
+      if (level >= 0 && m_armed) {
         const CHfcPopupMenu* menu = m_panels[static_cast<size_t>(level)]->Menu();
         const tagHfcPopupMenuItem* item = menu->GetItem(row);
         if (Choosable(item) && !item->submenu) Finish(menu, row);

@@ -2,11 +2,14 @@
 // Our pop-up menu on the window system: a borderless window per open menu (the menu and the
 // submenus the pointer opened), drawn with the framework's bitmap font, tracked in a nested run of
 // the thread's loop so that timers and posted calls go on; nothing is called outside the menu
-// while it is up. A release over an enabled item chooses it; a press outside every open menu, or
-// Escape, cancels; the arrow keys move the highlight and Return chooses.
+// while it is up. A release over an enabled item chooses it, except the quick release of the
+// click that opened the menu where it opened (the menu then stays up for a second click); a
+// press outside every open menu, or Escape, cancels; the arrow keys move the highlight and Return
+// chooses.
 //
 // Main (GUI) thread only.
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -52,4 +55,9 @@ private:
   tagHfcPopupChoice m_choice;
   bool m_done = false;
   bool m_holding = false;
+  // Releases choose once the pointer has left the row it opened on, a press came, or a moment
+  // has passed.
+  bool m_armed = false;
+  int m_openRow = -1;
+  std::chrono::steady_clock::time_point m_openedAt;
 };

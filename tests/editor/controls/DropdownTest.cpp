@@ -131,6 +131,11 @@ TEST_F(DropdownTest, TheValueIsAnIndexFromTheMinimum) {
   EXPECT_EQ(menus.GetShown()[0].checked, (std::vector<bool>{false, false, true, false}));
   EXPECT_EQ(listener.Values(), (std::vector<std::string>{"int 6"}));
 
+  // A range wider than the items shows the items there are.
+  list->SetMaxIntValue(20, false);
+  Click(25, 35);
+  EXPECT_EQ(menus.GetShown()[1].texts, (std::vector<std::string>{"Three", "Four", "Five", "Six"}));
+
   list->DeleteAllItems();
   EXPECT_EQ(list->GetIntValue(), -1);
   EXPECT_EQ(list->GetShownText(), "");

@@ -189,6 +189,30 @@ TEST_F(PopupMenuWindow, CancelsAndChoicesByMouseAndKeys) {
   EXPECT_EQ(m_host.presses, 0);
 }
 
+TEST_F(PopupMenuWindow, TheQuickReleaseOfTheOpeningClickLeavesTheMenuUp) {
+  // The press that opens the menu (a drop-down list opens on the press) is still down.
+  const tagHfcPoint anchor = Anchor(60, 80);
+  m_driver->Move(anchor.x, anchor.y);
+  m_driver->Button(1, true);
+  ASSERT_TRUE(m_driver->Pump([&] { return m_host.presses == 1; }));
+  int open = 0;
+  ModalScript script(m_loop, *m_driver);
+  script.Then([&] { m_driver->Button(1, false); }, [&] { return MenuShown(); });
+  int waited = 0;
+  script.Then(
+      [&] {
+        open = m_presenter.GetOpenCount();
+        const tagHfcPoint one = RowCentre(0, 0);
+        script.Click(one.x, one.y);
+      },
+      [&] { return ++waited > 20; });
+  script.Start();
+  EXPECT_EQ(m_menu.TrackPopupById(anchor.x, anchor.y, nullptr, 4), 101);
+  script.Stop();
+  EXPECT_FALSE(script.TimedOut());
+  EXPECT_EQ(open, 1);  // the release over "Four", where it opened, chose nothing
+}
+
 TEST_F(PopupMenuWindow, StaysOnTheScreen) {
   int screenWidth = 0, screenHeight = 0;
   HfcGetScreenSize(m_driver->System(), &screenWidth, &screenHeight);
