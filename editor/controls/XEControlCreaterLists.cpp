@@ -36,7 +36,8 @@ const SoundSelectorStyle kSoundSelectorStyles[] = {
     {"SoundSelector_Box_94x11", FontManager::FontName_Geneva9, 0, true, kBoxText},
     {"SoundSelector_LCD_96X13", FontManager::FontName_Geneva9, 4, false, kLcdText},
 };
-constexpr int kSoundSelectorStyleCount = static_cast<int>(sizeof(kSoundSelectorStyles) / sizeof(kSoundSelectorStyles[0]));
+constexpr int kSoundSelectorStyleCount =
+    static_cast<int>(sizeof(kSoundSelectorStyles) / sizeof(kSoundSelectorStyles[0]));
 
 // The browsers' colours: blue (programs), red (combinations), green (parameters).
 struct BrowserColours {

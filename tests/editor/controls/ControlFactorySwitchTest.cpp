@@ -24,7 +24,8 @@ TEST_F(FactorySwitch, SwitchesHaveOnePicturePerStateAndTheirStateRange) {
   Case cases[] = {
       {"check box", std::unique_ptr<CHfcCtrlSwitch>(factory.CreateCheckBox(10, 20, 41, 42)), "Switch_CheckBox", 2},
       {"default switch", std::unique_ptr<CHfcCtrlSwitch>(factory.CreateSwitch(10, 20, 41, 42)), "Switch_CheckBox", 2},
-      {"skinned switch", std::unique_ptr<CHfcCtrlSwitch>(factory.CreateSwitch(10, 20, "Knob_RealTimeKnob", 127, 41, 42)),
+      {"skinned switch",
+       std::unique_ptr<CHfcCtrlSwitch>(factory.CreateSwitch(10, 20, "Knob_RealTimeKnob", 127, 41, 42)),
        "Knob_RealTimeKnob", 127},
   };
   for (Case& c : cases) {

@@ -112,7 +112,8 @@ TEST_F(FactoryValue, ValueBarWidthsChooseFrameBarAndDisplay) {
     EXPECT_EQ(p.fineDispStep, 1.0f);
     EXPECT_TRUE(p.minImage);
 
-    std::unique_ptr<CXBCtrlHorizontalValueBar> bar(factory.CreateHorizontalValueBar(10, 20, c.w, 0, 127, 0, 110, false));
+    std::unique_ptr<CXBCtrlHorizontalValueBar> bar(
+        factory.CreateHorizontalValueBar(10, 20, c.w, 0, 127, 0, 110, false));
     ASSERT_TRUE(bar);
     EXPECT_TRUE(bar->IsCreated());
     ExpectRect(*bar, kOriginX + 10, kOriginY + 20, Image(c.frame)->m_width, Image(c.frame)->m_height, c.frame);
