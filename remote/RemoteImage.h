@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "model/OscMode.h"
+
 namespace Z6200 {
 
 // Program banks 0-5 and 17-23 live in the image, 6-16 (General MIDI) in the program storage.
@@ -39,7 +41,6 @@ inline constexpr std::size_t kProgDrumTrackBank = 3251;    // eBankID
 inline constexpr std::size_t kProgOscArea = 3256;          // bits 0-2 of the first byte: oscillator mode
 inline constexpr std::size_t kProgCategory = 3266;         // bits 0-4
 inline constexpr std::size_t kTesselOscSize = 416;
-inline constexpr int kOscModeTessel = 3;
 inline constexpr int kCategoryDrums = 15;
 
 struct CHUNK_PROG {

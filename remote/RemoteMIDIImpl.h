@@ -146,14 +146,15 @@ public:
     std::uint32_t SendParamChange(unsigned char section, int id, int value) override;
     std::uint32_t SendDrumkitParamChange(unsigned kit, unsigned index, int param, int value) override;
 
+    // Main thread. A fixed pause; the short messages queued before it have gone out when it ends.
+    void Pause(unsigned ms);
+
     // MIDI read thread: one received short message.
     void OnMIDIShort(IMIDIIn* port, std::int64_t time, const std::uint8_t* bytes, unsigned length) override;
 
 protected:
     // Main thread. Runs one exchange; tests replace it to see what the senders hand over.
     virtual std::int32_t RunSession(const SXRequest& request);
-    // Main thread. A fixed pause between the items of a loop.
-    void Pause(unsigned ms);
     bool IsConnected() const { return m_connected.load(); }
     // Main thread, while no session runs: the input whose messages are parsed (null: none) and the handlers they go
     // to. The connection sets them; a test may feed the parser through OnMIDILong after setting them itself.

@@ -6,12 +6,12 @@
 #include <cstdint>
 
 #include "model/Mode.h"
+#include "model/OscMode.h"
 
 namespace Z6200 {
 
 // Oscillator modes of a program that tone adjust tells apart.
 inline constexpr int kOscModeDrums = 2;
-inline constexpr int kOscModeTessel = 3;
 
 // "[OSC1] MS/DKit Select" and "[OSC2] MS/DKit Select" of a PCM program; the oscillator's
 // "MS Bank", "Min #" and "Max #" follow at + 1, + 2, + 3.

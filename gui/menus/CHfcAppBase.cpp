@@ -1,7 +1,7 @@
 #include "gui/menus/CHfcAppBase.h"
 
-#include <atomic>
 #include <cstdlib>
+#include <mutex>
 
 #include "gui/window/CHfcKeyFocus.h"
 #include "gui/window/CHfcMouse.h"
@@ -12,8 +12,10 @@ CHfcAppBase* CHfcAppBase::sm_pInstance = nullptr;
 
 namespace {
 
-// The loop of the running application, for PostQuit from other threads.
-std::atomic<RunLoop*> g_runningLoop{nullptr};
+// The loop of the running application, for PostQuit from other threads; the lock keeps the loop
+// from being left (and destroyed) while a quit is being posted to it.
+std::mutex g_runningLock;
+RunLoop* g_runningLoop = nullptr;
 
 constexpr uint32_t Code(const char (&c)[5]) {
   return static_cast<uint32_t>(static_cast<unsigned char>(c[0])) << 24 |
@@ -42,9 +44,15 @@ int CHfcAppBase::Run() {
   RunLoop* loop = RunLoop::Current();
   if (!loop || !InitInstance()) std::exit(EXIT_FAILURE);
   m_pLoop = loop;
-  g_runningLoop = loop;
+  {
+    std::lock_guard guard(g_runningLock);
+    g_runningLoop = loop;
+  }
   loop->Run();
-  g_runningLoop = nullptr;
+  {
+    std::lock_guard guard(g_runningLock);
+    g_runningLoop = nullptr;
+  }
   m_pLoop = nullptr;
   ExitInstance();
   return 0;
@@ -118,8 +126,8 @@ int CHfcAppBase::MacQuitHandler(void* reference) {
 }
 
 void CHfcAppBase::PostQuit() {
-  RunLoop* loop = g_runningLoop.load();
-  if (loop) loop->Post([] {
+  std::lock_guard guard(g_runningLock);
+  if (g_runningLoop) g_runningLoop->Post([] {
     if (sm_pInstance) MacQuitHandler(sm_pInstance);
   });
 }

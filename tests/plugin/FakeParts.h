@@ -3,6 +3,7 @@
 // stream, editor caches) and of a host callback. Every fake writes what happens to it, with the
 // calling thread, into one shared log, so tests can check orders and threads across them.
 
+#include "remote/RemoteSynthNullBase.h"
 #include "platform/RunLoop.h"
 #include "plugin/Z62Vst.h"
 
@@ -117,7 +118,7 @@ struct PartsLog {
     }
 };
 
-class FakeRemoteSynth : public Z6200::IRemoteSynth {
+class FakeRemoteSynth : public Z6200::test::CRemoteSynthNullBase {
 public:
     FakeRemoteSynth(PartsLog& log, bool connectThrows, bool disconnectThrows)
         : m_log(log), m_connectThrows(connectThrows), m_disconnectThrows(disconnectThrows)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gui/menus/CHfcAppBase.h"
@@ -103,9 +104,12 @@ TEST(AppBase, OnlyTheFirstObjectIsTheInstanceAndQuitEndsRun) {
   RecordingApp app;
   RecordingApp second;
   EXPECT_EQ(CHfcAppBase::sm_pInstance, &app);
-  // The quit request with no main window ends the loop; Run then leaves through ExitInstance.
-  loop.Post([] { CHfcAppBase::PostQuit(); });
+  // The quit request, from another thread, with no main window ends the loop; Run then leaves
+  // through ExitInstance.
+  std::thread requester;
+  loop.Post([&] { requester = std::thread([] { CHfcAppBase::PostQuit(); }); });
   EXPECT_EQ(app.Run(), 0);
+  requester.join();
   EXPECT_EQ(app.calls, (std::vector<std::string>{"init", "exit"}));
   EXPECT_EQ(CHfcMouse::sm_pInstance, nullptr);
   HfcSetWindowSystem(nullptr);

@@ -207,8 +207,10 @@ void CSimSynth::OnPackets(const MidiPacketList& list)
 {
     for (std::size_t i = 0; i < list.Count(); ++i) {
         const auto packet = list.Packet(i);
-        if (!packet.empty() && packet[0] < 0xF0 && m_collecting.empty()) {
-            OnShort(Bytes(packet.begin(), packet.end()));
+        if (!packet.empty() && packet[0] != kSysExStart && m_collecting.empty()) {
+            Record(Bytes(packet.begin(), packet.end()));
+            if (packet[0] < 0xF0)
+                OnShort(Bytes(packet.begin(), packet.end()));
             continue;
         }
         for (std::uint8_t byte : packet) {
@@ -218,10 +220,23 @@ void CSimSynth::OnPackets(const MidiPacketList& list)
             if (byte == kSysExEnd && m_collecting.front() == kSysExStart) {
                 Bytes message;
                 message.swap(m_collecting);
+                Record(message);
                 OnMessage(message);
             }
         }
     }
+}
+
+void CSimSynth::Record(const Bytes& m)
+{
+    std::lock_guard lock(m_lock);
+    m_traffic.push_back(m);
+}
+
+std::vector<Bytes> CSimSynth::Traffic()
+{
+    std::lock_guard lock(m_lock);
+    return m_traffic;
 }
 
 void CSimSynth::OnShort(const Bytes& m)

@@ -61,6 +61,8 @@ public:
 
     // What it received. Any thread.
     std::vector<Bytes> Requests();
+    // Every message in arrival order: system exclusive, channel and system common messages.
+    std::vector<Bytes> Traffic();
     std::vector<Change> ParamChanges();
     std::vector<Change> DrumkitParamChanges();  // section = key index, id = kit, value
     std::uint8_t Mode();
@@ -78,6 +80,7 @@ private:
     void OnPackets(const MidiPacketList& list);  // delivery thread
     void OnMessage(const Bytes& m);               // delivery thread
     void OnShort(const Bytes& m);                 // delivery thread
+    void Record(const Bytes& m);                  // delivery thread
     void Reply(Bytes message);                    // delivery thread: with the faults applied
     Bytes ServeDump(std::uint8_t type, std::uint8_t bank, std::uint8_t high, std::uint8_t number);
     std::uint8_t ApplyDump(const Bytes& m);
@@ -95,6 +98,7 @@ private:
     std::condition_variable m_arrived;
     Bytes m_collecting;  // delivery thread
     std::vector<Bytes> m_requests;
+    std::vector<Bytes> m_traffic;
     std::vector<Change> m_paramChanges;
     std::vector<Change> m_kitChanges;
     bool m_silent = false;
