@@ -83,6 +83,22 @@ OSErr FSGetVRefNum(const FSRef* ref, FSVolumeRefNum* volume);
 // The name is the mount point's last component ("/" for the root file system).
 OSErr FSGetVInfo(FSVolumeRefNum volume, HFSUniStr255* name, uint64_t* freeBytes, uint64_t* totalBytes);
 OSErr FSGetMountedVolumes(std::vector<FSRef>* volumes, long* count);
+// The file system's magic number (statfs f_type); the signature is that magic where it is a
+// 16-bit one (0x482B 'H+' for HFS Plus, 0x4244 'BD' for HFS, 0xEF53 for the ext family), else 0.
+// Either output may be null.
+OSErr FSGetVolFileSystemID(FSVolumeRefNum volume, uint32_t* fileSystemID, uint16_t* signature);
+
+// Object types of FSMapID and FSMapName.
+constexpr int16_t kFsOwnerID2Name = 1;
+constexpr int16_t kFsGroupID2Name = 2;
+constexpr int16_t kFsOwnerName2ID = 3;
+constexpr int16_t kFsGroupName2ID = 4;
+// User and group IDs and names from the system's user and group database, which is the same for
+// every volume; the volume must be mounted all the same. An ID or name the database does not
+// know is kFsErrNotFound; a name longer than 31 bytes is kFsErrBadName, never cut.
+OSErr FSMapID(FSVolumeRefNum volume, long ugID, int16_t objType, Str31 name);
+// The name is length-prefixed.
+OSErr FSMapName(FSVolumeRefNum volume, const unsigned char* name, int16_t objType, long* ugID);
 
 // Data and names.
 OSErr FSCopyFork(int sourceFd, int destinationFd, void* buffer, size_t size);

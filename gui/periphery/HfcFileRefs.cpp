@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -257,29 +258,60 @@ std::vector<std::pair<dev_t, std::string>> MountPoints()
 
 }  // namespace
 
-OSErr FSGetVInfo(FSVolumeRefNum volume, HFSUniStr255* name, uint64_t* freeBytes, uint64_t* totalBytes)
+namespace {
+
+// The mount point of a mounted volume; false when no mount point this process can reach holds it.
+bool FindMountPoint(FSVolumeRefNum volume, std::string* mountPoint)
 {
     for (const auto& [dev, point] : MountPoints()) {
         struct stat st;
         if (dev != volume || stat(point.c_str(), &st) != 0 || st.st_dev != volume)
             continue;
-        if (name) {
-            const std::string leaf = point == "/" ? "/" : point.substr(point.find_last_of('/') + 1);
-            if (!HfcUtf8ToUniStr(leaf, name))
-                return kFsErrBadName;
-        }
-        if (freeBytes || totalBytes) {
-            struct statvfs vfs;
-            if (statvfs(point.c_str(), &vfs) != 0)
-                return HfcErrnoToOSErr(errno);
-            if (freeBytes)
-                *freeBytes = uint64_t(vfs.f_bavail) * vfs.f_frsize;
-            if (totalBytes)
-                *totalBytes = uint64_t(vfs.f_blocks) * vfs.f_frsize;
-        }
-        return kFsNoErr;
+        *mountPoint = point;
+        return true;
     }
-    return kFsErrNoSuchVolume;
+    return false;
+}
+
+}  // namespace
+
+OSErr FSGetVInfo(FSVolumeRefNum volume, HFSUniStr255* name, uint64_t* freeBytes, uint64_t* totalBytes)
+{
+    std::string point;
+    if (!FindMountPoint(volume, &point))
+        return kFsErrNoSuchVolume;
+    if (name) {
+        const std::string leaf = point == "/" ? "/" : point.substr(point.find_last_of('/') + 1);
+        if (!HfcUtf8ToUniStr(leaf, name))
+            return kFsErrBadName;
+    }
+    if (freeBytes || totalBytes) {
+        struct statvfs vfs;
+        if (statvfs(point.c_str(), &vfs) != 0)
+            return HfcErrnoToOSErr(errno);
+        if (freeBytes)
+            *freeBytes = uint64_t(vfs.f_bavail) * vfs.f_frsize;
+        if (totalBytes)
+            *totalBytes = uint64_t(vfs.f_blocks) * vfs.f_frsize;
+    }
+    return kFsNoErr;
+}
+
+OSErr FSGetVolFileSystemID(FSVolumeRefNum volume, uint32_t* fileSystemID, uint16_t* signature)
+{
+    std::string point;
+    if (!FindMountPoint(volume, &point))
+        return kFsErrNoSuchVolume;
+    struct statfs fs;
+    if (statfs(point.c_str(), &fs) != 0)
+        return HfcErrnoToOSErr(errno);
+    // f_type is a signed word on some systems: its bits are the magic.
+    const auto magic = uint32_t(uint64_t(fs.f_type));
+    if (fileSystemID)
+        *fileSystemID = magic;
+    if (signature)
+        *signature = magic <= 0xFFFF ? uint16_t(magic) : 0;
+    return kFsNoErr;
 }
 
 OSErr FSGetMountedVolumes(std::vector<FSRef>* volumes, long* count)

@@ -199,7 +199,8 @@ void CHfcWindowLayer::SetFocus(CHfcKeyFocusListener* listener) {
 }
 
 void CHfcWindowLayer::ReleaseFocus(CHfcKeyFocusListener* listener) {
-  if (m_pWindow && listener) m_pWindow->ReleaseFocus(listener);
+  // Null releases whoever holds the window's key focus.
+  if (m_pWindow) m_pWindow->ReleaseFocus(listener);
 }
 
 bool CHfcWindowLayer::IsFocused(CHfcKeyFocusListener* listener) const {
