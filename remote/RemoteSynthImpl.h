@@ -17,8 +17,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "files/RecordTypes.h"
 #include "model/HostProxy.h"
 #include "model/Mode.h"
 #include "model/Sound.h"
@@ -267,11 +269,23 @@ public:
     int OnRcvPlayStopContinue(IRemoteMIDI* midi, int message, bool running, bool fromStart) override;
 
     // --- Own operations
+    // Set while a bulk send runs: received program changes, short messages and current-sound dumps are ignored
+    // then. Any thread.
+    void SetSendingAll(bool on) { m_sendingAll = on; }
+    bool GetSendingAll() const { return m_sendingAll; }
     // The common loader of streams and files (RemoteSynthStreams.cpp).
     virtual bool LoadStream(std::istream& stream, unsigned index, bool autoLoad, bool fromHost, CDirtyFlagSet& dirty,
                             ePCMSET* pcmSet);
     // After the whole image was replaced: reinitialises the sections and tells the sinks.
     void OnApplyAll();
+    // What the conversion of loaded data needs (main thread): whether the automatically loaded image still waits
+    // for the synthesizer's PCM set (taking it clears it), that image's set and parameter version, and the set the
+    // General MIDI programs and drum kits are in.
+    bool TakeConvertPending() { return std::exchange(m_pcmSetUnsetAtAutoLoad, false); }
+    int GetAutoLoadPCMSet() const { return m_autoLoadPCMSet; }
+    EParameterVersion GetAutoLoadVersion() const { return m_autoLoadVersion; }
+    int GetGMPCMSet() const { return m_storagePCMSet; }
+    void SetGMPCMSet(int set) { m_storagePCMSet = set; }
     // A bulk send records the bank it put in place of the program selection's bank. Main thread.
     void SetSubstitutedProgramBank(int bank) { m_substitutedProgramBank = bank; }
     // While set, received program changes and current dumps are not applied. Any thread.
@@ -422,6 +436,7 @@ private:
     std::atomic<bool> m_recallPending{false};
     int m_storagePCMSet = 0;
     std::atomic<bool> m_modeVisit{false};
+    std::atomic<bool> m_sendingAll{false};
     std::atomic<int> m_virtualMode{0};
     std::atomic<int> m_soundMode{0};
     std::atomic<unsigned> m_masterVolume{kMaxMasterVolume};
@@ -429,6 +444,7 @@ private:
     int m_substitutedProgramBank = -1;
     RTCSTAT m_savedRTCState{};
     int m_autoLoadPCMSet = -1;
+    EParameterVersion m_autoLoadVersion = kParamVersion2;
     int m_localControl = 0;  // 0 untouched, 1 the editor switched it on, 2 off
 };
 
