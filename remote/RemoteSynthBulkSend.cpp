@@ -126,7 +126,7 @@ std::int32_t CRemoteSynthBulk::RunSend(const CHUNK_REMOTESYNTH& image, const cha
             SendCurrentCombination(run, plan);
         if (run.status >= 0 && run.songStatus < 0)
             run.status = run.songStatus;
-        if (run.status >= 0 && plan.drumKits && SendDrumKits(run) && plan.formantMotions && HasTessel())
+        if (run.status >= 0 && (!plan.drumKits || SendDrumKits(run)) && plan.formantMotions && HasTessel())
             SendFormantMotions(run);
     }
 
