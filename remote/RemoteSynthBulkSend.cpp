@@ -130,11 +130,18 @@ std::int32_t CRemoteSynthBulk::RunSend(const CHUNK_REMOTESYNTH& image, const cha
             SendFormantMotions(run);
     }
 
+    // A cancel holds for every request while the window shows: the window it was given in closes first, so that
+    // the synthesizer is still put into the image's mode.
+    bool shown = opened;
+    if (shown && m_midi.UIIsAborted()) {
+        m_midi.UIDeactivate();
+        shown = false;
+    }
     Sleep(200);
     m_midi.SendModeChange(image.mode);
     Sleep(300);
     m_synth.SetSendingAll(false);
-    if (opened)
+    if (shown)
         m_midi.UIDeactivate();
     return run.status;
 }
