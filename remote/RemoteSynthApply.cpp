@@ -71,6 +71,7 @@ bool CRemoteSynthImpl::ApplyStream(const PERSISTPARAMS& params, CHUNK_REMOTESYNT
             std::memcpy(m_image->songs, copy.songs, sizeof copy.songs);
         }
         LoadCurrentSongFromSelection();
+        m_multi.OnReinitialized(nullptr);
         Post(kEventBankList, 0x4FFFF);
         curSound();
         return true;
@@ -120,6 +121,8 @@ bool CRemoteSynthImpl::ApplyStream(const PERSISTPARAMS& params, CHUNK_REMOTESYNT
                 std::memcpy(m_image->combis[s.bank][s.number & 0x7F], copy.currentCombi, kCombiSize);
             std::memcpy(m_image->currentCombi, copy.currentCombi, kCombiSize);
         }
+        m_combiPlay.InitSolo();
+        m_combiPlay.OnReinitialized(nullptr);
         m_combiEdit.OnReinitialized(nullptr);
         Post(kEventBankList, (copy.combiSelection.bank << 8) + copy.combiSelection.number);
         curSound();
@@ -128,6 +131,7 @@ bool CRemoteSynthImpl::ApplyStream(const PERSISTPARAMS& params, CHUNK_REMOTESYNT
     case kFTypeSong:
     case kFTypeWrappedSong:
         ApplySong(copy);
+        m_multi.OnReinitialized(nullptr);
         curSound();
         return true;
     case kFTypeAllDrumKits:
@@ -166,6 +170,7 @@ void CRemoteSynthImpl::ApplySong(const CHUNK_REMOTESYNTH& copy)
     std::memcpy(song.timbreSet, copy.currentSongTimbre, kCombiSize);
     song.currentTrack = copy.songSelection.currentTrack & 0xF;
     std::memcpy(m_image->currentSongTimbre, copy.currentSongTimbre, kCombiSize);
+    m_multi.SetCurTrack(song.currentTrack);
 }
 
 void CRemoteSynthImpl::ApplyAll(const PERSISTPARAMS& params, bool live)
@@ -190,12 +195,15 @@ void CRemoteSynthImpl::OnApplyAll()
 {
     m_progPlay.InitSolo();
     m_progPlay.InitToneAdjust();
+    m_combiPlay.InitSolo();
     m_global.OnReinitialized(nullptr);
     m_dispatch->NotifyEvent(&m_drumKit, kSectionEventReinitialized, 0, false);
     m_dispatch->NotifyEvent(&m_formantMotion, kSectionEventReinitialized, 0, false);
     m_progPlay.OnReinitialized(nullptr);
     m_progEdit.OnReinitialized(nullptr);
+    m_combiPlay.OnReinitialized(nullptr);
     m_combiEdit.OnReinitialized(nullptr);
+    m_multi.OnReinitialized(nullptr);
     Post(kEventBankList, 0x2FFFF);
     Post(kEventBankList, 0xFFFF);
     Post(kEventBankList, 0x4FFFF);
@@ -242,6 +250,7 @@ bool CRemoteSynthImpl::AutoLoadData(const char* path, ePCMSET* pcmSet)
         m_storage->LoadProgramFromStorage(&m_image->currentProgram, &m_image->programs[0][0], HasTessel());
         std::memcpy(m_image->currentCombi, m_image->combis[0][0], kCombiSize);
         std::memcpy(m_image->currentSongTimbre, m_image->songs[0].timbreSet, kCombiSize);
+        m_multi.SetCurTrack(m_image->songs[0].currentTrack & 0xF);
     }
     m_virtualMode = 0;
     m_soundMode = 0;
@@ -284,6 +293,7 @@ void CRemoteSynthImpl::PatchProgramOrderV1ToV2()
             }
             patchTimbres(image.currentSongTimbre);
             setter.setCurrentSequence(data, &dirty);
+            m_multi.OnReinitialized(nullptr);
         } else if ((mode == eModeProgPlay || mode == eModeProgEdit) && ImageSlotOfBank(bank) >= 0) {
             const int slot = ImageSlotOfBank(bank);
             for (int n = 0; n < kSoundsPerBank; ++n) {
@@ -324,6 +334,7 @@ void CRemoteSynthImpl::PatchProgramOrderV1ToV2()
             ExecCommand(3, mode, bank, -1, 0xFF, &result);
         }
     } else {
+        m_combiPlay.OnReinitialized(nullptr);
         m_combiEdit.OnReinitialized(nullptr);
         const int selected = m_image->combiSelection.bank;
         if (selected < kCombiBankCount && dirty.m_combinationBanks[static_cast<std::size_t>(selected)]) {

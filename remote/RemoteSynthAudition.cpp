@@ -139,8 +139,10 @@ void CRemoteSynthImpl::KeepAuditionSound()
     }
     if (a.soundMode == eModeCombiPlay) {
         LoadCurrentCombinationFromSelection();
+        m_combiPlay.UpdateFXType();
     } else if (a.soundMode == eModeMulti) {
         LoadCurrentSongFromSelection();
+        m_multi.UpdateFXType();
     } else if (a.soundMode == eModeProgPlay) {
         LoadCurrentProgramFromSelection();
         m_progPlay.UpdateFXType();
@@ -166,17 +168,22 @@ void CRemoteSynthImpl::RestoreAuditionSound()
     const std::uint8_t* save = a.saved.data();
     if (a.soundMode == eModeCombiPlay) {
         m_midi->SendCurCombiDump(save, kCombiSize);
-        CCriticalSectionGuard guard(&m_modelLock);
-        std::memcpy(m_image->currentCombi, save, kCombiSize);
-        m_image->combiSelection.bank = a.bank;
-        m_image->combiSelection.number = a.number;
+        {
+            CCriticalSectionGuard guard(&m_modelLock);
+            std::memcpy(m_image->currentCombi, save, kCombiSize);
+            m_image->combiSelection.bank = a.bank;
+            m_image->combiSelection.number = a.number;
+        }
+        m_combiPlay.UpdateFXType();
     } else if (a.soundMode == eModeMulti) {
         m_midi->SendCurSongTimbreDump(save, kCombiSize);
-        if (m_pMulti != nullptr)
-            m_pMulti->PutParamIEx(0x5900, save[kSongTrackByte], kPutSend, eChgSourceEditor);
-        CCriticalSectionGuard guard(&m_modelLock);
-        std::memcpy(m_image->currentSongTimbre, save, kCombiSize);
-        m_image->songSelection.number = a.number;
+        m_multi.PutParamIEx(CMultiSectionImpl::kCurrentTrack, save[kSongTrackByte], kPutSend, eChgSourceEditor);
+        {
+            CCriticalSectionGuard guard(&m_modelLock);
+            std::memcpy(m_image->currentSongTimbre, save, kCombiSize);
+            m_image->songSelection.number = a.number;
+        }
+        m_multi.UpdateFXType();
     } else if (a.soundMode == eModeProgPlay) {
         if (IsTesselOSCBank(eModeProgPlay, eBankID(a.bank)))
             m_midi->SendCurTesselProgDump(save, 3672);

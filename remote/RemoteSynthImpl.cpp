@@ -135,17 +135,17 @@ void CRemoteSynthImpl::InitSections(IPlugInHostInfo* plugIn)
 {
     CHUNK_REMOTESYNTH* image = m_image.get();
     m_setup.Init(this, &m_setupData, plugIn);
-    m_rtc.Init(this, &m_progPlay, &m_progEdit, m_pCombiPlay, &m_combiEdit, m_pMulti, &m_global);
-    m_automation.Init(this, &m_rtc, &m_progPlay, m_pCombiPlay, m_pMulti);
-    m_global.Init(this, &m_rtc, &m_formantMotion, &m_progPlay, &m_progEdit, m_pCombiPlay, &m_combiEdit, m_pMulti,
+    m_rtc.Init(this, &m_progPlay, &m_progEdit, &m_combiPlay, &m_combiEdit, &m_multi, &m_global);
+    m_automation.Init(this, &m_rtc, &m_progPlay, &m_combiPlay, &m_multi);
+    m_global.Init(this, &m_rtc, &m_formantMotion, &m_progPlay, &m_progEdit, &m_combiPlay, &m_combiEdit, &m_multi,
                   image);
     m_drumKit.Init(this, image->drumKits, &m_global, m_exBanks.GetSampleList());
     m_formantMotion.Init(this, image->formantMotions, &m_global);
     m_progPlay.Init(this, &m_rtc, &m_progEdit, image);
     m_progEdit.Init(this, &m_rtc, &m_progPlay, image, m_exBanks.GetMultisampleList());
-    // The combination play section is bound here (before the combination edit section) once it is built.
+    m_combiPlay.Init(this, &m_rtc, &m_combiEdit, image, &m_progPlay, &m_progEdit);
     m_combiEdit.Init(this, &m_rtc, image);
-    // The multi section is bound here, last, once it is built.
+    m_multi.Init(this, &m_rtc, image, &m_global, &m_progPlay, &m_progEdit);
 }
 
 void CRemoteSynthImpl::AutoLoadAtStart()
@@ -386,7 +386,7 @@ ISoundSection* CRemoteSynthImpl::GetEditBuffer(int mode)
 {
     switch (mode) {
     case eModeCombiPlay:
-        return m_pCombiPlay;
+        return &m_combiPlay;
     case eModeCombiEdit:
         return &m_combiEdit;
     case eModeProgPlay:
@@ -394,7 +394,7 @@ ISoundSection* CRemoteSynthImpl::GetEditBuffer(int mode)
     case eModeProgEdit:
         return &m_progEdit;
     case eModeMulti:
-        return m_pMulti;
+        return &m_multi;
     default:
         return nullptr;
     }

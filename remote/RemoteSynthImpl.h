@@ -34,9 +34,11 @@
 #include "remote/RemoteImage.h"
 #include "sections/AutomationSection.h"
 #include "sections/CombiEditSection.h"
+#include "sections/CombiPlaySection.h"
 #include "sections/DrumKitSection.h"
 #include "sections/FormantMotionSection.h"
 #include "sections/GlobalSection.h"
+#include "sections/MultiSection.h"
 #include "sections/PlexaRemote.h"
 #include "sections/ProgEditSection.h"
 #include "sections/ProgPlaySection.h"
@@ -309,9 +311,8 @@ public:
     CFormantMotionSectionImpl& FormantMotion() { return m_formantMotion; }
     CGlobalSectionImpl& Global() { return m_global; }
     IRemoteSynthBulk& Bulk() { return *m_bulk; }
-    // The sections that are not part of the build yet answer null.
-    ISoundSection* CombiPlay() { return m_pCombiPlay; }
-    ISoundSection* Multi() { return m_pMulti; }
+    CCombiPlaySectionImpl& CombiPlay() { return m_combiPlay; }
+    CMultiSectionImpl& Multi() { return m_multi; }
 
     // The sound mode of a mode: 0 and 1 -> 0, 2 and 3 -> 2, 4 -> 4, others unchanged.
     static int SoundModeOf(int mode);
@@ -400,10 +401,9 @@ private:
     CAutomationSectionImpl m_automation;
     CProgPlaySectionImpl m_progPlay;
     CProgEditSectionImpl m_progEdit;
-    // Combination play and multi sections: bound here once they are part of the build.
-    ISoundSection* m_pCombiPlay = nullptr;
+    CCombiPlaySectionImpl m_combiPlay;
     CCombiEditSectionImpl m_combiEdit;
-    ISoundSection* m_pMulti = nullptr;
+    CMultiSectionImpl m_multi;
 
     CBankListImpl m_programs;
     CBankListImpl m_combinations;

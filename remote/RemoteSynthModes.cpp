@@ -181,9 +181,7 @@ void CRemoteSynthImpl::SetSeqCurTrack(int track)
 
 void CRemoteSynthImpl::CopySeqCurTrack2CURRENTSTAT()
 {
-    if (m_pMulti == nullptr)
-        return;
-    const int track = m_pMulti->GetParamI(0x5900);
+    const int track = m_multi.GetCurTrack();
     CCriticalSectionGuard guard(&m_modelLock);
     m_image->songSelection.currentTrack = static_cast<std::uint8_t>(track);
 }
@@ -259,15 +257,22 @@ bool CRemoteSynthImpl::ReceiveCurrentPlexa()
 
 int CRemoteSynthImpl::GetCurTimbreMIDICh(int mode, int track)
 {
-    if (mode == eModeMulti && m_pMulti != nullptr && track >= 0 && track < 16)
-        return m_pMulti->GetParamI(0x2304 + 256 * track);
+    if (mode == eModeMulti)
+        return m_multi.GetTrackMIDICh(track);
     return m_midi->GetGlobalChannel();
 }
 
-// The track sounds belong to the multi section; without it there is nothing to set.
-void CRemoteSynthImpl::PutCurTimbreSound(int, int, int) {}
+void CRemoteSynthImpl::PutCurTimbreSound(int mode, int track, int sound)
+{
+    if (mode == eModeMulti)
+        m_multi.PutTrackSound(track, sound);
+}
 
-void CRemoteSynthImpl::PutCurTimbreSound(int, int, SOUNDINDEX&) {}
+void CRemoteSynthImpl::PutCurTimbreSound(int mode, int track, SOUNDINDEX& sound)
+{
+    if (mode == eModeMulti)
+        m_multi.PutTrackSound(track, sound);
+}
 
 void CRemoteSynthImpl::LoadCurrentProgramFromSelection()
 {
@@ -289,8 +294,9 @@ void CRemoteSynthImpl::LoadCurrentCombinationFromSelection()
 void CRemoteSynthImpl::LoadCurrentSongFromSelection()
 {
     CCriticalSectionGuard guard(&m_modelLock);
-    std::memcpy(m_image->currentSongTimbre, m_image->songs[m_image->songSelection.number & 0x7F].timbreSet,
-                kCombiSize);
+    const CHUNK_SONG& song = m_image->songs[m_image->songSelection.number & 0x7F];
+    std::memcpy(m_image->currentSongTimbre, song.timbreSet, kCombiSize);
+    m_multi.SetCurTrack(song.currentTrack & 0xF);
 }
 
 }  // namespace Z6200

@@ -50,9 +50,12 @@ int CRemoteSynthImpl::OnRcvProgramChange(IRemoteMIDI*, eBankID bank, unsigned nu
         m_progEdit.OnReinitialized(nullptr);
     } else if (soundMode == eModeCombiPlay) {
         LoadCurrentCombinationFromSelection();
+        m_combiPlay.InitSolo();
+        m_combiPlay.OnReinitialized(nullptr);
         m_combiEdit.OnReinitialized(nullptr);
     } else {
         LoadCurrentSongFromSelection();
+        m_multi.OnReinitialized(nullptr);
     }
     const SOUNDINDEX sound = GetCurSound();
     Post(kEventCurSound, (sound.bank << 8) | sound.number);
@@ -75,7 +78,9 @@ int CRemoteSynthImpl::OnRcvModeChange(IRemoteMIDI*, eMode mode)
     m_global.OnReinitialized(&info);
     m_progPlay.OnReinitialized(&info);
     m_progEdit.OnReinitialized(&info);
+    m_combiPlay.OnReinitialized(&info);
     m_combiEdit.OnReinitialized(&info);
+    m_multi.OnReinitialized(&info);
     if (auto* osc = dynamic_cast<CProgEditOSCSectionImpl*>(m_progEdit.GetOSC()))
         osc->ResetTesselTraceParams();
     Post(kEventMode, mode);

@@ -154,12 +154,11 @@ bool CRemoteSynthImpl::TransmitCombinations(int b, int c, int flags, std::int32_
 // The current song timbre set and sequencer track go into the selected song's record.
 void CRemoteSynthImpl::StoreCurrentSongRecord()
 {
-    const int track = m_pMulti != nullptr ? m_pMulti->GetParamI(0x5900) : -1;
+    const int track = m_multi.GetCurTrack();
     CCriticalSectionGuard guard(&m_modelLock);
     CHUNK_SONG& song = m_image->songs[m_image->songSelection.number & 0x7F];
     std::memcpy(song.timbreSet, m_image->currentSongTimbre, kCombiSize);
-    if (track >= 0)
-        song.currentTrack = static_cast<std::uint8_t>(track & 0xF);
+    song.currentTrack = static_cast<std::uint8_t>(track & 0xF);
 }
 
 bool CRemoteSynthImpl::TransmitSongs(int c, int flags, std::int32_t* status)
@@ -323,6 +322,7 @@ bool CRemoteSynthImpl::WriteCurrentSound(int p, int b, int c, unsigned long* out
         }
         m_rtc.ResetStat(1);
         Post(kEventBankList, 0x40000 | c);
+        m_dispatch->NotifyEvent(&m_multi, kSectionEventReinitialized, 0, false);
         return true;
     }
     SetOut(out, 0);

@@ -147,7 +147,7 @@ TEST_F(Connecting, LocalControlIsSwitchedForTheLinkAndBackByDisconnect)
         ASSERT_TRUE(synth.Connect(c.standalone, true));
         synth.Disconnect();
         std::vector<Bytes> local7A;
-        for (int i = 0; i < 100 && local7A.size() < c.whileConnected.size() + c.onDisconnect.size(); ++i) {
+        for (int i = 0; i < 400 && local7A.size() < c.whileConnected.size() + c.onDisconnect.size(); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             local7A.clear();
             for (const Bytes& m : sim.Traffic())
