@@ -95,17 +95,13 @@ BENCHMARK(Enum_Parse);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  j7bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\nRatios (time per call):\n");
-  for (const char* name : {"MathExp/number", "MathExp/v", "MathExp/group", "MathExp/double"})
-    reporter.PrintRatio(name, "Baseline_strtod");
-  reporter.PrintRatio("Continuous_Format", "Baseline_snprintf");
-  reporter.PrintRatio("Continuous_Parse", "Baseline_strtod");
-  reporter.PrintRatio("Enum_Format", "Baseline_snprintf");
-  reporter.PrintRatio("Enum_Parse", "Baseline_strtod");
-  benchmark::Shutdown();
-  return 0;
+  return j7bench::RunWithRatios(argc, argv, "call",
+                                {{"MathExp/number", "Baseline_strtod"},
+                                 {"MathExp/v", "Baseline_strtod"},
+                                 {"MathExp/group", "Baseline_strtod"},
+                                 {"MathExp/double", "Baseline_strtod"},
+                                 {"Continuous_Format", "Baseline_snprintf"},
+                                 {"Continuous_Parse", "Baseline_strtod"},
+                                 {"Enum_Format", "Baseline_snprintf"},
+                                 {"Enum_Parse", "Baseline_strtod"}});
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace j7bench {
@@ -41,6 +42,19 @@ inline int RunWithRatiosTo(int argc, char** argv, const char* baseline, const ch
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nRatios (time per %s):\n", perWhat);
   reporter.PrintAllRatios(baseline);
+  benchmark::Shutdown();
+  return 0;
+}
+
+// The whole main of a benchmark program that prints chosen {benchmark, baseline} ratios.
+inline int RunWithRatios(int argc, char** argv, const char* perWhat,
+                         const std::vector<std::pair<std::string, std::string>>& pairs) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\nRatios (time per %s):\n", perWhat);
+  for (const auto& [name, baseline] : pairs) reporter.PrintRatio(name, baseline);
   benchmark::Shutdown();
   return 0;
 }

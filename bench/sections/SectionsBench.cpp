@@ -168,13 +168,7 @@ BENCHMARK(BM_PrepareCombination)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  j7bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\nRatios:\n");
-  reporter.PrintRatio("BM_BuildAllSections", "BM_CopyImage");
-  reporter.PrintRatio("BM_PrepareCombination", "BM_CopyCombinationRows");
-  benchmark::Shutdown();
-  return 0;
+  return j7bench::RunWithRatios(argc, argv, "run",
+                                {{"BM_BuildAllSections", "BM_CopyImage"},
+                                 {"BM_PrepareCombination", "BM_CopyCombinationRows"}});
 }

@@ -9,12 +9,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "FakeSectionHost.h"
 #include "FakeSoundSection.h"
 #include "ProcessState.h"
 #include "model/ExBank.h"
+#include "model/TextHelpers.h"
 #include "model/tables/InitImages.h"
 #include "sections/CombiPlaySection.h"
 #include "sections/MultiSection.h"
@@ -27,6 +30,17 @@ namespace Z6200::test {
 inline constexpr unsigned kPlayImageSize = 23477197;
 inline constexpr unsigned kCurrentProgram = 23457980;
 inline constexpr unsigned kProgramSelection = 23477172;
+
+// The global section's stand-in, with display texts a test may set (the foot assignments name
+// their controllers only in their texts).
+class CTextGlobal : public CFakeSoundSection {
+public:
+  std::string GetParamS(int id) const override {
+    const auto it = m_texts.find(id);
+    return it != m_texts.end() ? makemultisz(it->second) : CFakeSoundSection::GetParamS(id);
+  }
+  std::map<int, std::string> m_texts;
+};
 
 template <class TSection>
 class PlayFixtureT : public ::testing::Test {
@@ -102,7 +116,7 @@ protected:
   std::vector<std::uint8_t> m_image = std::vector<std::uint8_t>(kPlayImageSize);
   CStorageHost m_host;
   CExBankList m_list;
-  CFakeSoundSection m_global;
+  CTextGlobal m_global;
   CRTCSectionImpl m_rtc;
   CProgPlaySectionImpl m_progPlay;
   CProgEditSectionImpl m_progEdit;

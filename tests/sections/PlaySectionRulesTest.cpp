@@ -108,6 +108,19 @@ TYPED_TEST(PlaySectionRulesTest, AWideInsertEffectTakesTheNextSlot) {
   EXPECT_EQ(this->Desc(l.tfx).maxValue, 153);
 }
 
+TYPED_TEST(PlaySectionRulesTest, AReceivedTypeChangeReinitialisesItsSlot) {
+  const int i = TypeParam::kLayout.ifx;
+  this->m_section.OnRcvMIDIParam(i + 1, 7, eChgSourceRemote);
+  EXPECT_EQ(this->m_section.FX(1).GetFXType(), 7u);
+  EXPECT_EQ(std::memcmp(this->Record() + 100, VINITCHUNK_FX + 64 * 7, 64), 0);
+  EXPECT_EQ(this->Events(&this->m_section.FX(1), kSectionEventReinitialized), std::vector<long>{0});
+  const std::vector<long> props = this->Events(kSectionEventPropsChanged);
+  ASSERT_FALSE(props.empty());
+  EXPECT_EQ(props.front(), i + 2);
+  EXPECT_TRUE(this->Has(props, i + 7));
+  EXPECT_TRUE(this->m_host.m_midi.ParamChanges().empty());
+}
+
 TYPED_TEST(PlaySectionRulesTest, ChainedInsertRoutingFollowsItsTarget) {
   const int i = TypeParam::kLayout.ifx;
   this->Force(i + 0x28, 1);

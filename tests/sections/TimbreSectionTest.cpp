@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 
 #include "PlayFixture.h"
+#include "model/tables/InitImages.h"
 #include "sections/RTCTables.h"
 
 namespace Z6200 {
@@ -53,6 +55,20 @@ TYPED_TEST(TimbreSectionTest, ControlChangeFilter) {
   for (unsigned cc = 0; cc < 128; ++cc) {
     EXPECT_EQ(this->Timbre(2).IsEnableControlChange(cc), cc <= 95 && named.count(cc) == 0) << cc;
   }
+}
+
+TYPED_TEST(TimbreSectionTest, FootAssignmentsNameTheirControllersInTheirTexts) {
+  this->m_global.m_texts[std::int32_t(0x8000010Bu)] = "Foot Switch \r\r(CC#82)";
+  this->m_global.m_texts[std::int32_t(0x8000010Cu)] = "Master Volume";
+  for (int f = T::kFirstFilter; f <= T::kOtherCC; ++f) this->SetField(1, f, 0, kPutForce);
+  this->SetField(1, 37, 1);
+  EXPECT_TRUE(this->Timbre(1).IsEnableControlChange(82));
+  this->SetField(1, 37, 0);
+  EXPECT_FALSE(this->Timbre(1).IsEnableControlChange(82));
+  // "Other CC" passes the foot switch's controller only when its own flag does.
+  this->SetField(1, T::kOtherCC, 1);
+  EXPECT_FALSE(this->Timbre(1).IsEnableControlChange(82));
+  EXPECT_TRUE(this->Timbre(1).IsEnableControlChange(83));
 }
 
 TYPED_TEST(TimbreSectionTest, KnobAssignmentsWithoutAControllerNameNone) {
@@ -136,6 +152,16 @@ TYPED_TEST(TimbreSectionTest, DrumKitPatchesFollowTheKitsBuses) {
   EXPECT_EQ(this->FieldFlags(2, 69), 0u);
   EXPECT_EQ(this->FieldFlags(2, 71), kParamFlagsLocked);
   EXPECT_EQ(std::vector<std::uint8_t>(this->CurrentProgram(), this->CurrentProgram() + 4208), current);
+  // The kit is found while the current program is a Tessel program too, whose oscillator rows
+  // have no kit number.
+  std::memcpy(this->CurrentProgram() + 3256, INITCHUNK_TESSELOSC, sizeof INITCHUNK_TESSELOSC);
+  this->CurrentProgram()[3256] = std::uint8_t((this->CurrentProgram()[3256] & ~7) | 3);
+  this->m_progEdit.OnReinitialized(nullptr);
+  const std::vector<std::uint8_t> tessel(this->CurrentProgram(), this->CurrentProgram() + 4208);
+  EXPECT_EQ(this->FieldFlags(2, 69), 0u);
+  EXPECT_EQ(this->FieldFlags(2, 71), kParamFlagsLocked);
+  EXPECT_EQ(std::vector<std::uint8_t>(this->CurrentProgram(), this->CurrentProgram() + 4208), tessel);
+  EXPECT_EQ(this->m_progEdit.GetOSCMode(), 3);
   // Not on "DKit": no patch applies.
   this->Force(this->TimbreId(2, T::kBusSelect), 1);
   EXPECT_EQ(this->FieldFlags(2, 69), kParamFlagsLocked);
