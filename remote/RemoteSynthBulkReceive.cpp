@@ -65,126 +65,86 @@ std::int32_t CRemoteSynthBulk::RunReceive(const char* title, int* position, cons
     if (resume < 0 || resume > kPosLast)
         resume = 0;
     int failedAt = -1;
+    std::int32_t status = 0;
     const bool opened = m_midi.UIActivate();
     Pause(200);
 
-    // A request whose status fails the receive at position at.
-    auto failed = [&](std::int32_t status, int at) {
-        if (status >= 0)
+    // One request of the step at position at; false when it failed.
+    auto request = [&](int at, const std::string& label, unsigned share, const char* shown, auto send) {
+        Progress(label, 1000, 1000, 0, share, share, shown);
+        status = send();
+        if (status < 0) {
+            failedAt = at;
             return false;
-        failedAt = at;
+        }
+        SettlePause();
         return true;
     };
-    auto reaches = [&](int first, int last) { return resume == 0 || (resume >= first && resume <= last); };
-    auto startIn = [&](int first) { return resume == 0 ? 0 : resume - first; };
-
-    Progress(text, 1000, 1000, 0, 50, 50, "GLOBAL");
-    std::int32_t status = m_midi.SendGlobalDumpReq();
-    if (failed(status, 0))
-        goto done;
-    SettlePause();
-
-    if (reaches(0, kPosCurrentProgram - 1)) {
-        const int first = startIn(0);
+    // A step of one request, or of count items from position first on; false when a request failed.
+    auto step = [&](int first, int count, bool on, auto item) {
+        if (resume != 0 && (resume < first || resume >= first + count))
+            return true;
+        const int from = resume == 0 ? 0 : resume - first;
         resume = 0;
-        for (int i = first; plan.programs && i < kProgramBanks; ++i) {
+        for (int i = from; on && i < count; ++i)
+            if (!item(first + i, i))
+                return false;
+        return true;
+    };
+    auto bank = [&](const char* entry) { return std::string(entry) + text; };
+
+    const bool received =
+        request(0, text, 50, "GLOBAL", [&] { return m_midi.SendGlobalDumpReq(); }) &&
+        step(0, kProgramBanks, plan.programs, [&](int at, int i) {
             if (!plan.programBanks[i] || (kProgramBankIds[i] == eBankIF && !HasTessel()))
-                continue;
-            Progress(kProgramBankEntries[i] + text, 1000, 1000, 0, 200, 200, kProgramBankEntries[i]);
+                return true;
+            Progress(bank(kProgramBankEntries[i]), 1000, 1000, 0, 200, 200, kProgramBankEntries[i]);
             status = m_midi.SendProgDumpReq(eBankID(kProgramBankIds[i]), -1);
             // Without the board the synthesizer refuses user banks of Tessel programs; the others still come.
             if (status == kErrorTesselBank && i >= kFirstUserBank && !HasTessel()) {
                 status = 0;
-                continue;
+                return true;
             }
-            if (failed(status, i))
-                goto done;
+            if (status < 0) {
+                failedAt = at;
+                return false;
+            }
             SettlePause();
-        }
-    }
-    if (reaches(kPosCurrentProgram, kPosCurrentProgram)) {
-        resume = 0;
-        if (plan.programs) {
-            Progress(text, 1000, 1000, 0, 100, 100, "CURRENT PROGRAM");
-            status = m_midi.SendCurProgDumpReq();
-            if (failed(status, kPosCurrentProgram))
-                goto done;
-            SettlePause();
-        }
-    }
-    if (reaches(kPosCombinations, kPosCurrentCombination - 1)) {
-        const int first = startIn(kPosCombinations);
-        resume = 0;
-        for (int i = first; plan.combinations && i < kCombiBankCount; ++i) {
-            if (!plan.combinationBanks[i])
-                continue;
-            Progress(kCombiBankEntries[i] + text, 1000, 1000, 0, 200, 200, kCombiBankEntries[i]);
-            status = m_midi.SendCombiDumpReq(eBankID(i), -1);
-            if (failed(status, kPosCombinations + i))
-                goto done;
-            SettlePause();
-        }
-    }
-    if (reaches(kPosCurrentCombination, kPosCurrentCombination)) {
-        resume = 0;
-        if (plan.combinations) {
-            Progress(text, 1000, 1000, 0, 100, 100, "CURRENT COMBINATION");
-            status = m_midi.SendCurCombiDumpReq();
-            if (failed(status, kPosCurrentCombination))
-                goto done;
-            SettlePause();
-        }
-    }
-    if (reaches(kPosSongs, kPosSongs)) {
-        resume = 0;
-        if (plan.songs) {
-            Progress("SEQ " + text, 1000, 1000, 0, 100, 100, "SEQ");
-            // Every song counts as empty until its dump arrives.
-            m_synth.ClearMultiEmptyStat(-1);
-            status = m_midi.SendSongTimbreCtrlDumpReq(-1);
-            if (failed(status, kPosSongs))
-                goto done;
-            SettlePause();
-        }
-    }
-    if (reaches(kPosCurrentSong, kPosCurrentSong)) {
-        resume = 0;
-        if (plan.songs) {
-            Progress(text, 1000, 1000, 0, 10, 10, "CURRENT SONG");
-            status = m_midi.SendCurSongTimbreDumpReq();
-            if (failed(status, kPosCurrentSong))
-                goto done;
-            SettlePause();
-        }
-    }
-    if (reaches(kPosDrumKits, kPosFormantMotions - 1)) {
-        const int first = startIn(kPosDrumKits);
-        resume = 0;
-        for (int i = first; plan.drumKits && i < kDrumKitBanks; ++i) {
-            Progress(kDrumKitEntries[i] + text, 1000, 1000, 0, 200, 200, kDrumKitEntries[i]);
-            status = m_midi.SendDrumkitDumpReq(eBankID(i), -1);
-            if (failed(status, kPosDrumKits + i))
-                goto done;
-            SettlePause();
-        }
-    }
-    if (reaches(kPosFormantMotions, kPosLast)) {
-        const int first = startIn(kPosFormantMotions);
-        resume = 0;
-        for (int i = first; plan.formantMotions && HasTessel() && i < kFormantMotionCount; ++i) {
+            return true;
+        }) &&
+        step(kPosCurrentProgram, 1, plan.programs, [&](int at, int) {
+            return request(at, text, 100, "CURRENT PROGRAM", [&] { return m_midi.SendCurProgDumpReq(); });
+        }) &&
+        step(kPosCombinations, kCombiBankCount, plan.combinations, [&](int at, int i) {
+            return !plan.combinationBanks[i] ||
+                   request(at, bank(kCombiBankEntries[i]), 200, kCombiBankEntries[i],
+                           [&] { return m_midi.SendCombiDumpReq(eBankID(i), -1); });
+        }) &&
+        step(kPosCurrentCombination, 1, plan.combinations, [&](int at, int) {
+            return request(at, text, 100, "CURRENT COMBINATION", [&] { return m_midi.SendCurCombiDumpReq(); });
+        }) &&
+        step(kPosSongs, 1, plan.songs, [&](int at, int) {
+            return request(at, "SEQ " + text, 100, "SEQ", [&] {
+                // Every song counts as empty until its dump arrives.
+                m_synth.ClearMultiEmptyStat(-1);
+                return m_midi.SendSongTimbreCtrlDumpReq(-1);
+            });
+        }) &&
+        step(kPosCurrentSong, 1, plan.songs, [&](int at, int) {
+            return request(at, text, 10, "CURRENT SONG", [&] { return m_midi.SendCurSongTimbreDumpReq(); });
+        }) &&
+        step(kPosDrumKits, kDrumKitBanks, plan.drumKits, [&](int at, int i) {
+            return request(at, bank(kDrumKitEntries[i]), 200, kDrumKitEntries[i],
+                           [&] { return m_midi.SendDrumkitDumpReq(eBankID(i), -1); });
+        }) &&
+        step(kPosFormantMotions, kFormantMotionCount, plan.formantMotions && HasTessel(), [&](int at, int i) {
             char label[32];
             std::snprintf(label, sizeof label, "FORMANT MOTION %02d ", i);
-            Progress(label + text, 1000, 1000, 0, 200, 200, "FORMANT MOTION");
-            status = m_midi.SendFormantMotionDumpReq(i);
-            if (failed(status, kPosFormantMotions + i))
-                goto done;
-            SettlePause();
-        }
-    }
+            return request(at, label + text, 200, "FORMANT MOTION", [&] { return m_midi.SendFormantMotionDumpReq(i); });
+        });
 
-done:
     if (position != nullptr)
-        *position = failedAt < 0 ? 0 : failedAt;
+        *position = received ? 0 : failedAt;
     if (opened)
         m_midi.UIDeactivate();
     return status;

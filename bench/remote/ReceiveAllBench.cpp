@@ -24,9 +24,10 @@ using namespace Z6200;
 // The sound data a receive-all of the initial image moves: global data, 13 program banks, the current program,
 // 14 combination banks, the current combination, the one song with its control data, the current song, all drum
 // kits and 16 formant motions.
-constexpr double kReceivedBytes = kGlobalSize + 13.0 * kSoundsPerBank * kProgSize + kProgSize +
-                                  14.0 * kSoundsPerBank * kCombiSize + kCombiSize + kCombiSize + 5840 + kCombiSize +
-                                  double(kDrumKitCount) * kDrumKitSize + double(kFormantMotionCount) * kFormantMotionSize;
+constexpr double kReceivedBytes =
+    kGlobalSize + 13.0 * kSoundsPerBank * kProgSize + kProgSize + 14.0 * kSoundsPerBank * kCombiSize + kCombiSize +
+    kCombiSize + 5840 + kCombiSize + double(kDrumKitCount) * kDrumKitSize +
+    double(kFormantMotionCount) * kFormantMotionSize;
 constexpr double kMegabyte = 1024.0 * 1024.0;
 
 double CpuSeconds(clockid_t clock)

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "BulkTestSupport.h"
@@ -137,7 +138,7 @@ TEST_F(Conversion, GeneralMIDIDataFollowsEverySetChangeAndComesBackUnchanged)
     auto* rom = const_cast<CHUNK_REMOTESYNTH_ROM*>(storage.GetRawChunkROM());
     SetRef(rom->programs[2][5].raw + kMultisample, 1, 777);
     const auto programs = std::make_unique<CHUNK_REMOTESYNTH_ROM>(*rom);
-    const std::vector<std::uint8_t> kits(VINITCHUNK_DRUMKIT_Z6200, VINITCHUNK_DRUMKIT_Z6200 + sizeof VINITCHUNK_DRUMKIT_Z6200);
+    const std::vector<std::uint8_t> kits(std::begin(VINITCHUNK_DRUMKIT_Z6200), std::end(VINITCHUNK_DRUMKIT_Z6200));
     const int kitWithLayer = 2;
     const std::uint8_t* builtIn = rom->presetDrumKits;
 

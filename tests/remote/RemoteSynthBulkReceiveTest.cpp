@@ -12,6 +12,8 @@ constexpr int kProgIds[13] = {0, 1, 2, 3, 4, 5, 17, 18, 19, 20, 21, 22, 23};
 constexpr std::int32_t kTesselBankRefused = static_cast<std::int32_t>(0xC0000003u);
 constexpr std::int32_t kFailure = static_cast<std::int32_t>(0x80000001u);
 
+std::string Num(int i) { return std::to_string(i); }
+
 // The requests from a resume position on; position 0 is a fresh receive.
 Calls ReceiveFrom(int position, bool board)
 {
@@ -25,7 +27,7 @@ Calls ReceiveFrom(int position, bool board)
     if (pos <= 13)
         c.push_back("CurProgDumpReq");
     if (pos <= 27)
-        AppendEach(c, pos <= 13 ? 0 : from(14), 13, [](int i) { return Calls{"CombiDumpReq " + std::to_string(i) + " -1"}; });
+        AppendEach(c, pos <= 13 ? 0 : from(14), 13, [](int i) { return Calls{"CombiDumpReq " + Num(i) + " -1"}; });
     if (pos <= 28)
         c.push_back("CurCombiDumpReq");
     if (pos <= 29)
@@ -33,9 +35,9 @@ Calls ReceiveFrom(int position, bool board)
     if (pos <= 30)
         c.push_back("CurSongTimbreDumpReq");
     if (pos <= 38)
-        AppendEach(c, pos <= 30 ? 0 : from(31), 7, [](int i) { return Calls{"DrumkitDumpReq " + std::to_string(i) + " -1"}; });
+        AppendEach(c, pos <= 30 ? 0 : from(31), 7, [](int i) { return Calls{"DrumkitDumpReq " + Num(i) + " -1"}; });
     if (board)
-        AppendEach(c, pos <= 38 ? 0 : from(39), 15, [](int i) { return Calls{"FormantMotionDumpReq " + std::to_string(i)}; });
+        AppendEach(c, pos <= 38 ? 0 : from(39), 15, [](int i) { return Calls{"FormantMotionDumpReq " + Num(i)}; });
     return c;
 }
 
@@ -66,7 +68,8 @@ TEST_F(BulkReceive, LabelsAndSettlePauses)
     EXPECT_EQ(Matching("Title SEQ Rx"), (Calls{"Title SEQ Rx (1000, 1000, 0)"}));
     EXPECT_EQ(Matching("Label CURRENT SONG"), (Calls{"Label CURRENT SONG (10, 10)"}));
     const Calls all = Requests(true);
-    EXPECT_EQ(Calls(all.begin(), all.begin() + 4), (Calls{"Wait 200", "GlobalDumpReq", "Wait 500", "ProgDumpReq 0 -1"}));
+    EXPECT_EQ(Calls(all.begin(), all.begin() + 4),
+              (Calls{"Wait 200", "GlobalDumpReq", "Wait 500", "ProgDumpReq 0 -1"}));
 }
 
 struct ResumeCase {

@@ -30,7 +30,10 @@ std::string ProgDump(int i, bool store = false)
     return "ProgDump " + std::to_string(kProgIds[i]) + " -1 538624 " + std::to_string(store);
 }
 std::string CombiDump(int i) { return "CombiDump " + std::to_string(i) + " -1 958976 0"; }
-std::string KitDump(int i) { return "DrumkitDump " + std::to_string(i) + " -1 " + std::to_string(i == 0 ? 410368 : 205184) + " 0"; }
+std::string KitDump(int i)
+{
+    return "DrumkitDump " + std::to_string(i) + " -1 " + std::to_string(i == 0 ? 410368 : 205184) + " 0";
+}
 std::string MotionDump(int i) { return "FormantMotionDump " + std::to_string(i) + " 12288 0"; }
 
 const Calls kSongStage = {"ModeChange 4", "SongSetDump -1 959488 5840 24 0", "ProgramChange 0 0",
