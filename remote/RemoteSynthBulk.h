@@ -94,8 +94,8 @@ private:
     bool SendProgramBanks(SSendRun& run, const SSendPlan& plan);
     bool SendCombinationBanks(SSendRun& run, const SSendPlan& plan);
     void SendSongs(SSendRun& run, const SSendPlan& plan);
-    std::int32_t SendCurrentProgram(SSendRun& run, const SSendPlan& plan);
-    std::int32_t SendCurrentCombination(SSendRun& run, const SSendPlan& plan);
+    void SendCurrentProgram(SSendRun& run, const SSendPlan& plan);
+    void SendCurrentCombination(SSendRun& run, const SSendPlan& plan);
     bool SendDrumKits(SSendRun& run);
     void SendFormantMotions(SSendRun& run);
     bool SkipsProgramBank(const CHUNK_REMOTESYNTH& image, int index);

@@ -115,8 +115,8 @@ std::int32_t CRemoteSynthBulk::RunSend(const CHUNK_REMOTESYNTH& image, const cha
     }
     Pause(10);
 
-    // Full send: every stage that fails ends it. The selective sends skip the current sounds after a failure and
-    // report a failed song stage at the end.
+    // A failed bank stage ends the send. A failed song stage still lets the current sounds go out but not the drum
+    // kits and formant motions, and is what the send reports; a cancel stops everything.
     if (SendGlobal(run, plan) && SendProgramBanks(run, plan) && SendCombinationBanks(run, plan)) {
         SendSongs(run, plan);
         const bool cancelled = Cancelled(run.songStatus);
@@ -278,7 +278,7 @@ void CRemoteSynthBulk::SendSongs(SSendRun& run, const SSendPlan& plan)
     Sleep(run.soundMode == eModeMulti ? 1000 : 200);
 }
 
-std::int32_t CRemoteSynthBulk::SendCurrentProgram(SSendRun& run, const SSendPlan& plan)
+void CRemoteSynthBulk::SendCurrentProgram(SSendRun& run, const SSendPlan& plan)
 {
     m_midi.SendModeChange(eModeProgPlay);
     Sleep(run.soundMode == eModeMulti ? 1500 : 1000);
@@ -329,10 +329,9 @@ std::int32_t CRemoteSynthBulk::SendCurrentProgram(SSendRun& run, const SSendPlan
     }
     if (plan.keepCurrentProgramStatus || Cancelled(status))
         run.status = status;
-    return status;
 }
 
-std::int32_t CRemoteSynthBulk::SendCurrentCombination(SSendRun& run, const SSendPlan& plan)
+void CRemoteSynthBulk::SendCurrentCombination(SSendRun& run, const SSendPlan& plan)
 {
     std::vector<std::uint8_t> combination(kCombiSize);
     {
@@ -355,7 +354,6 @@ std::int32_t CRemoteSynthBulk::SendCurrentCombination(SSendRun& run, const SSend
     run.status = m_midi.SendCurCombiDump(combination.data(), static_cast<unsigned>(kCombiSize));
     if (run.status >= 0)
         Sleep(100);
-    return run.status;
 }
 
 // A failed bank ends the send: what follows would hide the failure behind a later success.
