@@ -75,6 +75,7 @@ bool CRemoteSynthImpl::BeginAudition(AUDCTX context)
     if (context == kAudCurSound || context == kAudCurSoundQuiet)
         m_rtc.SaveStat(&a.rtc);
     a.context = context;
+    m_auditioning = true;
     a.imageMode = static_cast<std::uint8_t>(imageMode);
     a.virtualMode = static_cast<std::uint8_t>(m_virtualMode.load());
     a.soundMode = static_cast<std::uint8_t>(soundMode);
@@ -123,6 +124,7 @@ bool CRemoteSynthImpl::EndAudition(bool keep)
         }
     }
     m_audition = SAuditionState{};
+    m_auditioning = false;
     Post(kEventAudition, 0);
     return true;
 }
@@ -132,11 +134,10 @@ bool CRemoteSynthImpl::EndAudition(bool keep)
 void CRemoteSynthImpl::KeepAuditionSound()
 {
     const SAuditionState& a = m_audition;
-    if (m_midi->GetMode() != a.virtualMode) {
+    if (m_midi->GetMode() != a.virtualMode)
         m_midi->SendModeChange(a.virtualMode);
-        if (m_midi->GetMode() != a.imageMode)
-            m_midi->SendModeChange(a.imageMode);
-    }
+    if (m_midi->GetMode() != a.imageMode)
+        m_midi->SendModeChange(a.imageMode);
     if (a.soundMode == eModeCombiPlay) {
         LoadCurrentCombinationFromSelection();
         m_combiPlay.UpdateFXType();

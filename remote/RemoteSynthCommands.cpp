@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "remote/ProgressScope.h"
 #include "remote/RemoteSynthImpl.h"
 
 namespace Z6200 {
@@ -104,12 +105,9 @@ bool CRemoteSynthImpl::DrumKitCommand(int command, int p, int b)
     if (command == 19) {
         if (p >= 0)
             return m_midi->SendDrumkitDumpReq(eBankID(-1), p) >= 0;
-        const bool activated = m_midi->UIActivate();
+        CProgressScope window(*m_midi);
         Configure(std::string("All Drumkit ") + kReceiving, "DRUMKIT");
-        const std::int32_t status = m_midi->SendDrumkitDumpReq(eBankID(-1), -1);
-        if (activated)
-            m_midi->UIDeactivate();
-        return status >= 0;
+        return m_midi->SendDrumkitDumpReq(eBankID(-1), -1) >= 0;
     }
     const bool store = command == 18 && (b & 4) != 0;
     const std::int32_t status =
@@ -129,7 +127,7 @@ bool CRemoteSynthImpl::FormantMotionCommand(int command, int p)
                                                       true)
                       : m_midi->SendFormantMotionDump(p, m_image->formantMotions[p], kFormantMotionSize, true)) >= 0;
     }
-    const bool activated = m_midi->UIActivate();
+    CProgressScope window(*m_midi);
     std::int32_t status = 0;
     if (p >= 0) {
         Configure("FORMANT MOTION " + TwoDigits(p) + " " + kReceiving, "FORMANT MOTION");
@@ -143,8 +141,6 @@ bool CRemoteSynthImpl::FormantMotionCommand(int command, int p)
             m_midi->UIWait(100);
         }
     }
-    if (activated)
-        m_midi->UIDeactivate();
     return status >= 0;
 }
 

@@ -8,6 +8,7 @@
 #include "model/UserPatternName.h"
 #include "platform/services/HfcAlert.h"
 #include "remote/LinkTime.h"
+#include "remote/ProgressScope.h"
 #include "remote/RemoteMIDIImpl.h"
 #include "remote/RemoteSynthImpl.h"
 #include "remote/SetupIds.h"
@@ -26,23 +27,6 @@ constexpr std::size_t kLocalControlByte = 27396;  // bit 0 of the global data
 constexpr long kButtonsOKCancel = 1;
 constexpr long kIconNote = 2;
 constexpr long kIconCaution = 3;
-
-// Closes the progress window that Connect opened, also when a step throws.
-class CProgressScope {
-public:
-    CProgressScope(IRemoteMIDI& midi, bool activated) : m_midi(midi), m_activated(activated) {}
-    ~CProgressScope()
-    {
-        if (m_activated)
-            m_midi.UIDeactivate();
-    }
-    CProgressScope(const CProgressScope&) = delete;
-    CProgressScope& operator=(const CProgressScope&) = delete;
-
-private:
-    IRemoteMIDI& m_midi;
-    bool m_activated;
-};
 
 // The list of 1,000 user pattern names with its terminating zero byte, emptied. One block serves the whole process
 // (the converters read it through the holder), so a later connection empties it again instead of leaving readers
@@ -67,8 +51,7 @@ bool CRemoteSynthImpl::Connect(bool standalone, bool synchronise)
         return true;
     }
     SetParentWindow(m_parentWindow);
-    const bool activated = m_midi->UIActivate();
-    CProgressScope progress(*m_midi, activated);
+    CProgressScope progress(*m_midi);
     m_attempted = true;
     m_connected = true;
     m_standalone = standalone;
@@ -159,11 +142,16 @@ void CRemoteSynthImpl::StorePortName()
     }
 }
 
-// Makes the synthesizer report every sound mode's current sound; what it reports meanwhile is not applied.
+// Makes the synthesizer report every sound mode's current sound; what it reports meanwhile is not applied. The flag
+// is cleared also when a step throws: left set, it would keep every later selection on the synthesizer unapplied.
 void CRemoteSynthImpl::VisitModes()
 {
+    struct CVisitFlag {
+        std::atomic<bool>& flag;
+        explicit CVisitFlag(std::atomic<bool>& f) : flag(f) { flag = true; }
+        ~CVisitFlag() { flag = false; }
+    } visit(m_modeVisit);
     m_substitutedProgramBank = -1;
-    m_modeVisit = true;
     CURRENTSEL prog{}, combi{}, song{};
     std::uint8_t mode = 0;
     {
@@ -189,7 +177,6 @@ void CRemoteSynthImpl::VisitModes()
     Sleep(100);
     m_midi->SendModeChange(mode);
     Sleep(1000);
-    m_modeVisit = false;
 }
 
 bool CRemoteSynthImpl::LocalControlBit() const

@@ -482,14 +482,14 @@ bool CRemoteSynthImpl::SetAudioOutPortName(const char* name)
 
 void CRemoteSynthImpl::SetMIDIOUTtoDAW(bool on)
 {
-    if (m_rtMidiSink != nullptr)
-        m_rtMidiSink->SetMIDIOUTtoDAW(on);
+    if (IRTMIDISink* sink = m_rtMidiSink.load())
+        sink->SetMIDIOUTtoDAW(on);
 }
 
 void CRemoteSynthImpl::SetAudioOutCh(int channel)
 {
-    if (m_rtMidiSink != nullptr)
-        m_rtMidiSink->SetAudioOutCh(channel);
+    if (IRTMIDISink* sink = m_rtMidiSink.load())
+        sink->SetAudioOutCh(channel);
 }
 
 void CRemoteSynthImpl::DispLatency(long samples, long milliseconds)

@@ -131,7 +131,8 @@ public:
     SOUNDINDEX PutCurSound(const SOUNDINDEX& sound) override;
     bool BeginAudition(AUDCTX context) override;
     bool EndAudition(bool keep) override;
-    bool GetAuditionState() const override { return m_audition.context != kAudNone; }
+    // Any thread (the MIDI read thread asks it for received program changes).
+    bool GetAuditionState() const override { return m_auditioning.load(); }
     bool MIDIOut(const void* bytes, unsigned length) override;
     bool RTMIDIOut(std::int64_t time, const void* bytes, unsigned length, eChgSource source) override;
     bool ExecCommand(int command, int p, int b, int c, int flags, unsigned long* out) override;
@@ -412,7 +413,8 @@ private:
     CExBankManager m_exBanks;
     CStringConverterEnumPlexaRTCName m_plexaRTCName;
     CStringConverterEnumDKit m_drumKitName;
-    SAuditionState m_audition;
+    SAuditionState m_audition;        // main thread
+    std::atomic<bool> m_auditioning{false};
 
     std::unique_ptr<IAsyncDispatch> m_dispatch;
     long m_settleTimer = 0;
@@ -421,7 +423,7 @@ private:
     mutable CHfcCriticalSection m_sinkLock;
     std::vector<IRemoteSynthSink*> m_sinks;
     std::vector<IRemoteSynthMIDISink*> m_midiSinks;
-    IRTMIDISink* m_rtMidiSink = nullptr;
+    std::atomic<IRTMIDISink*> m_rtMidiSink{nullptr};  // read on the MIDI read thread
 
     std::unique_ptr<IRemoteMIDI> m_midi;
     CRemoteMIDIImpl* m_transport = nullptr;  // m_midi when it is the real transport

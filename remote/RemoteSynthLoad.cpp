@@ -1,6 +1,7 @@
 // The common loader of streams: the stream is read into a copy of the image, sent to the synthesizer when the link
 // is live, and only then applied to the image and the sections, so a failed send leaves the image as it was.
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 #include "files/CDirtyFlagSet.h"
 #include "files/NativeStreamReader.h"
 #include "model/tables/InitImages.h"
+#include "remote/ProgressScope.h"
 #include "remote/RemoteSynthImpl.h"
 
 namespace Z6200 {
@@ -127,13 +129,11 @@ bool CRemoteSynthImpl::SendStreamLive(const PERSISTPARAMS& params, CHUNK_REMOTES
     case kFTypeWrappedSong: {
         if (!live)
             return true;
+        // The song record is built in the copy, so that a failed send leaves the image as it was.
         const int song = m_image->songSelection.number & 0x7F;
-        {
-            CCriticalSectionGuard guard(&m_modelLock);
-            std::memcpy(m_image->songs[song].timbreSet, copy.currentSongTimbre, kCombiSize);
-            m_image->songs[song].currentTrack = copy.songSelection.currentTrack & 0xF;
-        }
-        if (m_midi->SendSongSetDump(song, &m_image->songs[song], kSongSize, m_songControl.data(),
+        std::memcpy(copy.songs[song].timbreSet, copy.currentSongTimbre, kCombiSize);
+        copy.songs[song].currentTrack = copy.songSelection.currentTrack & 0xF;
+        if (m_midi->SendSongSetDump(song, &copy.songs[song], kSongSize, m_songControl.data(),
                                     static_cast<unsigned>(m_songControl.size()), MINIMUM_SEQEVENT,
                                     sizeof MINIMUM_SEQEVENT, false) < 0)
             return false;
@@ -149,33 +149,24 @@ bool CRemoteSynthImpl::SendStreamLive(const PERSISTPARAMS& params, CHUNK_REMOTES
     case kFTypeAllFormantMotions: {
         if (!live)
             return true;
-        const bool activated = m_midi->UIActivate();
+        CProgressScope window(*m_midi);
         Configure(std::string("All Formant Motion ") + kTransmitting, "Formant Motion");
-        std::int32_t status = m_midi->SendFormantMotionDump(-1, copy.formantMotions, sizeof copy.formantMotions,
-                                                            false);
-        if (status >= 0) {
-            Configure("All Formant Motion writing...", "Formant Motion");
-            status = m_midi->SendFormantMotionStoreBankReq();
-        }
-        if (activated)
-            m_midi->UIDeactivate();
-        return status >= 0;
+        if (m_midi->SendFormantMotionDump(-1, copy.formantMotions, sizeof copy.formantMotions, false) < 0)
+            return false;
+        Configure("All Formant Motion writing...", "Formant Motion");
+        return m_midi->SendFormantMotionStoreBankReq() >= 0;
     }
     case kFTypeFormantMotion: {
         if (index >= static_cast<unsigned>(kFormantMotionCount))
             return false;
         if (!live)
             return true;
-        const bool activated = m_midi->UIActivate();
+        CProgressScope window(*m_midi);
         char title[64];
         std::snprintf(title, sizeof title, "Formant Motion %02u %s", index, kTransmitting);
         Configure(title, "Formant Motion");
-        const std::int32_t status = m_midi->SendFormantMotionDump(static_cast<int>(index),
-                                                                  copy.formantMotions[index], kFormantMotionSize,
-                                                                  true);
-        if (activated)
-            m_midi->UIDeactivate();
-        return status >= 0;
+        return m_midi->SendFormantMotionDump(static_cast<int>(index), copy.formantMotions[index],
+                                             kFormantMotionSize, true) >= 0;
     }
     case kFTypeTesselLibrary:
     case kFTypeY4Library:
@@ -216,7 +207,7 @@ std::int32_t CRemoteSynthImpl::SendAllSongs(CHUNK_REMOTESYNTH& copy)
             }
     }
     copy.songSelection.number = static_cast<std::uint8_t>(number);
-    const bool activated = m_midi->UIActivate();
+    CProgressScope window(*m_midi);
     Configure(std::string("All SEQ ") + kTransmitting, "SEQ");
     std::int32_t status = m_midi->SendSongSetDump(-1, copy.songs, sizeof copy.songs, m_songControl.data(),
                                                   static_cast<unsigned>(m_songControl.size()), MINIMUM_SEQEVENT,
@@ -229,8 +220,6 @@ std::int32_t CRemoteSynthImpl::SendAllSongs(CHUNK_REMOTESYNTH& copy)
         Sleep(100);
         status = m_midi->SendCurSongTimbreStoreReq();
     }
-    if (activated)
-        m_midi->UIDeactivate();
     return status;
 }
 

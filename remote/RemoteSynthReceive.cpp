@@ -18,8 +18,8 @@ int CRemoteSynthImpl::OnRcvShortMsg(IRemoteMIDI* midi, std::int64_t time, const 
     const auto* b = static_cast<const std::uint8_t*>(bytes);
     if (length >= 3 && (b[0] & 0xF0) == 0xB0)
         m_rtc.OnRcvMIDICC(b[0], b[1], b[2], source);
-    if (m_rtMidiSink != nullptr)
-        m_rtMidiSink->OnRTMIDIIn(time, bytes, length);
+    if (IRTMIDISink* sink = m_rtMidiSink.load())
+        sink->OnRTMIDIIn(time, bytes, length);
     const unsigned n = std::min(length, 3u);
     unsigned long param = static_cast<unsigned long>(n) << 24;
     for (unsigned i = 0; i < n; ++i)

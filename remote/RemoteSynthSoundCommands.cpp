@@ -6,6 +6,7 @@
 
 #include "model/tables/InitImages.h"
 #include "remote/BankLabels.h"
+#include "remote/ProgressScope.h"
 #include "remote/RemoteSynthImpl.h"
 
 namespace Z6200 {
@@ -18,23 +19,6 @@ constexpr unsigned kTesselPartSize = 3672;
 constexpr unsigned kFlagCurrent = 1;
 constexpr unsigned kFlagStored = 2;
 constexpr unsigned kFlagStore = 4;
-
-// Closes the progress window the command opened.
-class CCommandWindow {
-public:
-    explicit CCommandWindow(IRemoteMIDI& midi) : m_midi(midi), m_activated(midi.UIActivate()) {}
-    ~CCommandWindow()
-    {
-        if (m_activated)
-            m_midi.UIDeactivate();
-    }
-    CCommandWindow(const CCommandWindow&) = delete;
-    CCommandWindow& operator=(const CCommandWindow&) = delete;
-
-private:
-    IRemoteMIDI& m_midi;
-    bool m_activated;
-};
 
 // A program slot the commands may address: an image bank (not the read-only General MIDI banks) and a number.
 bool IsWritableProgramSlot(int b, int c)
@@ -57,7 +41,7 @@ void SetOut(unsigned long* out, std::int32_t status)
 
 bool CRemoteSynthImpl::TransmitSounds(int p, int b, int c, int flags, unsigned long* out)
 {
-    CCommandWindow window(*m_midi);
+    CProgressScope window(*m_midi);
     std::int32_t status = 0;
     bool ok = false;
     if (p == eModeProgPlay || p == eModeProgEdit)
@@ -196,7 +180,7 @@ bool CRemoteSynthImpl::TransmitSongs(int c, int flags, std::int32_t* status)
 
 bool CRemoteSynthImpl::ReceiveSounds(int p, int b, int c, int flags, unsigned long* out)
 {
-    CCommandWindow window(*m_midi);
+    CProgressScope window(*m_midi);
     const int kind = SoundModeOf(p);
     if (kind != eModeProgPlay && kind != eModeCombiPlay && kind != eModeMulti) {
         SetOut(out, static_cast<std::int32_t>(kWrongMode));
@@ -332,7 +316,7 @@ bool CRemoteSynthImpl::WriteCurrentSound(int p, int b, int c, unsigned long* out
 // A slot outside 0-127 is refused, with the stored-sounds flag or without: it has no song record.
 bool CRemoteSynthImpl::NewSong(int c, int flags, unsigned long* out)
 {
-    CCommandWindow window(*m_midi);
+    CProgressScope window(*m_midi);
     std::int32_t status = 0;
     if (flags & kFlagStored) {
         if (c < 0 || c > 127)

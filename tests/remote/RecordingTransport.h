@@ -12,6 +12,27 @@
 
 namespace Z6200::test {
 
+// The next scripted status of an operation: the front of its list, consumed; 0 when none is left.
+inline std::int32_t NextStatus(std::map<std::string, std::vector<std::int32_t>>& statuses, const std::string& name)
+{
+    auto& script = statuses[name];
+    if (script.empty())
+        return 0;
+    const std::int32_t status = script.front();
+    script.erase(script.begin());
+    return status;
+}
+
+// The calls of a log without the progress window's and the sinks' lines.
+inline std::vector<std::string> LinkCallsOf(const std::vector<std::string>& calls)
+{
+    std::vector<std::string> link;
+    for (const std::string& c : calls)
+        if (c.rfind("UI", 0) != 0 && c.rfind("Title", 0) != 0 && c.rfind("Label", 0) != 0 && c.rfind("sink", 0) != 0)
+            link.push_back(c);
+    return link;
+}
+
 class RecordingTransport : public IRemoteMIDI {
 public:
     struct Shared {
@@ -135,12 +156,7 @@ private:
         for (long a : args)
             line += " " + std::to_string(a);
         m_s.calls.push_back(line);
-        auto& script = m_s.statuses[name];
-        if (script.empty())
-            return 0;
-        const std::int32_t status = script.front();
-        script.erase(script.begin());
-        return status;
+        return NextStatus(m_s.statuses, name);
     }
 
     Shared& m_s;

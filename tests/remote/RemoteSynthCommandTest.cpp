@@ -21,15 +21,7 @@ protected:
         m_synth = &m_bench.Make(std::make_unique<RecordingTransport>(m_link));
         m_link.calls.clear();
     }
-    // The link's calls without the progress window's.
-    Calls LinkCalls() const
-    {
-        Calls calls;
-        for (const std::string& c : m_link.calls)
-            if (c.rfind("UI", 0) != 0 && c.rfind("Title", 0) != 0 && c.rfind("Label", 0) != 0)
-                calls.push_back(c);
-        return calls;
-    }
+    Calls LinkCalls() const { return LinkCallsOf(m_link.calls); }
     void MakeCurrentProgramTessel(bool tessel)
     {
         std::uint8_t& osc = m_synth->GetRawChunk()->currentProgram.raw[kProgOscArea];
@@ -65,6 +57,7 @@ TEST_F(Commands, ArgumentChecksWireSequencesAndOut)
         {"write a song with bank 1", 5, 4, 1, 0, 0, false, kUntouched, {}},
         {"write a program into a GM bank", 5, 2, 10, 0, 0, false, kUntouched, {}},
         {"new song past 127", 13, 0, 0, 128, 2, false, kUntouched, {}},
+        {"new song without a slot", 13, 0, 0, -1, 2, false, kUntouched, {}},
         // Transmissions.
         {"all program banks with store", 3, 2, -1, -1, 6, true, 0, {"ProgDump -1 -1 7002112 1"}},
         {"one program bank", 3, 2, 17, -1, 2, true, 0, {"ProgDump 17 -1 538624 0"}},

@@ -28,6 +28,7 @@ protected:
         m_bench.m_sink.m_events.clear();
         m_bench.m_sink.m_log = &m_link.calls;
     }
+    Calls LinkCalls() const { return LinkCallsOf(m_link.calls); }
     // Puts the object and the transport in mode m, as a received mode change does.
     void InMode(int m)
     {
@@ -291,6 +292,15 @@ TEST_F(Audition, AProgramChangeFromTheSynthesizerEndsTheAudition)
     EXPECT_EQ(m_synth->GetCurSound(), (SOUNDINDEX{17, 7}));
 }
 
+TEST_F(Audition, EventOneEndsTheAuditionAndThenSwitchesTheMode)
+{
+    InMode(2);
+    ASSERT_TRUE(m_synth->BeginAudition(kAudCurSoundQuiet));
+    m_synth->OnAsyncEvent(CRemoteSynthImpl::kEventEndAuditionAndSelect, eModeMulti);
+    EXPECT_FALSE(m_synth->GetAuditionState());
+    EXPECT_EQ(m_synth->GetMode(), eModeMulti);
+}
+
 TEST_F(Audition, GlobalItemsAreRestoredWhenNotKept)
 {
     struct Case {
@@ -323,6 +333,44 @@ TEST_F(Audition, GlobalItemsAreRestoredWhenNotKept)
         ASSERT_TRUE(m_synth->EndAudition(true));
         EXPECT_EQ(item[30], 0x30);
     }
+}
+
+// --- The program-order patch
+
+class ProgramOrder : public RemoteSynthRig {};
+
+TEST_F(ProgramOrder, RewritesTheCurrentBankAndTransmitsItWhenItChanged)
+{
+    CPCMVersionHolder::m_version = 0;
+    CHUNK_REMOTESYNTH& image = *m_synth->GetRawChunk();
+    struct Case {
+        const char* name;
+        int mode;
+        std::uint8_t* bankByte;    // the version-1 reference (bank 4, program 31)
+        std::uint8_t* numberByte;
+        Calls calls;
+    };
+    const Case cases[] = {
+        {"program bank U-C", 2, &image.programs[8][5].raw[3251], &image.programs[8][5].raw[3250],
+         {"ProgDump 19 -1 538624 1", "CurProgDump 4208"}},
+        {"combination bank I-C", 0, &image.combis[2][9][5700 + 112 * 15 + 1], &image.combis[2][9][5700 + 112 * 15],
+         {"CombiDump 2 -1 958976 1", "CurCombiDump 7492"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InMode(c.mode);
+        image.progSelection = CURRENTSEL{19, 5, 0, 0, {}};
+        image.combiSelection = CURRENTSEL{2, 9, 0, 0, {}};
+        *c.bankByte = 4;
+        *c.numberByte = 31;
+        m_synth->PatchProgramOrderV1ToV2();
+        EXPECT_EQ(*c.bankByte, 20);
+        EXPECT_EQ(*c.numberByte, 63);
+        EXPECT_EQ(LinkCalls(), c.calls);
+    }
+    InMode(kGlobalMode);
+    m_synth->PatchProgramOrderV1ToV2();
+    EXPECT_TRUE(m_link.calls.empty());
 }
 
 }  // namespace

@@ -60,14 +60,7 @@ public:
         auto set = ePCMSET(-1);
         return m_synth->LoadStream(in, index, false, false, dirty, &set);
     }
-    Calls LinkCalls() const
-    {
-        Calls calls;
-        for (const std::string& c : m_link.calls)
-            if (c.rfind("UI", 0) != 0 && c.rfind("Title", 0) != 0 && c.rfind("Label", 0) != 0)
-                calls.push_back(c);
-        return calls;
-    }
+    Calls LinkCalls() const { return LinkCallsOf(m_link.calls); }
     void GoLive()
     {
         ASSERT_TRUE(m_synth->Connect(false, false));
@@ -124,11 +117,27 @@ TEST_F(Streams, EachTypeSendsWhenLiveAndChangesItsPartOfTheImage)
 
 TEST_F(Streams, AFailedSendLeavesTheImageUnchanged)
 {
-    GoLive();
-    const std::string stream = Saved(kFTypeCombinationBank, 2, 0x77);
-    m_link.statuses["CombiDump"] = {-1};
-    EXPECT_FALSE(Load(stream, 2));
-    EXPECT_NE(m_synth->GetRawChunk()->combis[2][5][100], 0x77);
+    struct Case {
+        FTYPE type;
+        unsigned index;
+        const char* failing;
+        std::uint8_t (*marked)(const CHUNK_REMOTESYNTH&);
+    };
+    using I = const CHUNK_REMOTESYNTH&;
+    const Case cases[] = {
+        {kFTypeCombinationBank, 2, "CombiDump", [](I i) { return i.combis[2][5][100]; }},
+        {kFTypeSong, 0, "SongSetDump", [](I i) { return i.songs[0].timbreSet[100]; }},
+        {kFTypeProgram, 0, "CurProgDump", [](I i) { return i.currentProgram.raw[100]; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failing);
+        StreamRig fresh;
+        fresh.GoLive();
+        const std::string stream = fresh.Saved(c.type, c.index, 0x77);
+        fresh.m_link.statuses[c.failing] = {-1};
+        EXPECT_FALSE(fresh.Load(stream, c.index));
+        EXPECT_NE(c.marked(*fresh.m_synth->GetRawChunk()), 0x77);
+    }
 }
 
 TEST_F(Streams, WholeImageTypesApplyAllAndSendThroughTheBulkHalf)
@@ -242,6 +251,12 @@ TEST_F(Streams, TheAutomaticLoadAtStartReplacesTheImageAndResetsTheSelections)
     // Auto-loaded data is not replaced by the initial image when connecting.
     ASSERT_TRUE(next.Connect(false, false));
     EXPECT_EQ(next.GetRawChunk()->programs[7][3].raw[100], 0x31);
+
+    // With the bank filter's all switch on, nothing is loaded at start.
+    next.GetSetup()->PutParamI(setupid::kAllSw, 1);
+    static_cast<CSetupSectionImpl*>(next.GetSetup())->PersistSave();
+    CRemoteSynthImpl& filtered = m_bench.Make(std::make_unique<RecordingTransport>(m_link));
+    EXPECT_NE(filtered.GetRawChunk()->programs[7][3].raw[100], 0x31);
 }
 
 }  // namespace

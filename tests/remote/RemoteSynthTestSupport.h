@@ -11,6 +11,7 @@
 
 #include "ProcessState.h"
 #include "SectionSandbox.h"
+#include "RecordingTransport.h"
 #include "TransportTestSupport.h"
 #include "remote/RemoteSynthImpl.h"
 #include "remote/SetupIds.h"
@@ -129,12 +130,7 @@ private:
     std::int32_t Call(const std::string& name)
     {
         m_shared->calls.push_back(name);
-        auto& script = m_shared->statuses[name];
-        if (script.empty())
-            return 0;
-        const std::int32_t status = script.front();
-        script.erase(script.begin());
-        return status;
+        return NextStatus(m_shared->statuses, name);
     }
 
     CRemoteSynthImpl& m_synth;

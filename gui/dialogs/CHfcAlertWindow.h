@@ -1,0 +1,34 @@
+#pragma once
+// The alert view on the window system: a titled window of our own with the alert's icon, its
+// caption, its wrapped text and one to three buttons (button 1, the default, rightmost; button 2,
+// the cancel button, left of it; button 3 at the left edge). Return answers the default button,
+// Escape and the window's close box the cancel button (button 1 when there is none). Shown
+// application-modal through a nested run of the thread's loop, so posted calls and timers go on.
+// Without a window system or a loop it answers the default button at once.
+//
+// Main (GUI) thread only.
+
+#include <memory>
+
+#include "platform/services/IHfcAlertView.h"
+
+class CHfcAlertPanel;
+struct tagHfcRect;
+class IHfcSystemWindow;
+
+class CHfcAlertWindow : public IHfcAlertView {
+public:
+  CHfcAlertWindow();
+  ~CHfcAlertWindow() override;
+
+  int RunAlert(const tagHfcAlert& alert) override;
+
+  // The window of the alert up now (null when none), and a button's place in it (1-based; false
+  // when there is no such button). For tests and screenshots.
+  IHfcSystemWindow* GetOpenWindow() const;
+  bool GetButtonRect(int button, tagHfcRect* rect) const;
+  bool GetWindowSize(int* width, int* height) const;
+
+private:
+  std::unique_ptr<CHfcAlertPanel> m_panel;
+};

@@ -1,0 +1,161 @@
+#include "gui/dialogs/CHfcProgressWindow.h"
+
+#include <algorithm>
+
+#include "gui/CHfcDrawContext.h"
+#include "gui/dialogs/HfcDialogLayout.h"
+#include "gui/menus/CHfcPanel.h"
+#include "gui/menus/HfcModalInput.h"
+#include "gui/menus/HfcUiDraw.h"
+
+namespace {
+
+constexpr int kWidth = 360;
+constexpr int kHeight = 104;
+constexpr int kMargin = 16;
+constexpr tagHfcRect kBar{kMargin, 38, kWidth - kMargin, 50};
+constexpr int kKeyEscape = 27;
+
+}  // namespace
+
+class CHfcProgressPanel : public CHfcPanel {
+public:
+  explicit CHfcProgressPanel(IAsyncProgressWindowEvents* events) : m_events(events) {
+    const int width = HfcButtonWidth("Cancel");
+    m_cancel = {kWidth - kMargin - width, kHeight - kMargin - kHfcButtonHeight, kWidth - kMargin,
+                kHeight - kMargin};
+  }
+
+  int m_value = 0;
+  std::string m_text;
+  bool m_cancelEnabled = true;
+  tagHfcRect m_cancel;
+
+  int OnSystemMouse(const tagHfcMouseEvent& event) override {
+    if (event.button != 1) return kHfcEventHandled;
+    const bool inside = event.x >= m_cancel.left && event.x < m_cancel.right && event.y >= m_cancel.top &&
+                        event.y < m_cancel.bottom;
+    if (event.kind == EHfcMouseKind::kDown && inside && m_cancelEnabled) {
+      m_pressed = true;
+      Redraw();
+    } else if (event.kind == EHfcMouseKind::kUp && m_pressed) {
+      m_pressed = false;
+      Redraw();
+      if (inside) Cancel();
+    }
+    return kHfcEventHandled;
+  }
+  int OnSystemKey(const tagHfcKeyEvent& event) override {
+    if (event.kind == EHfcKeyKind::kDown && event.keyCode == kKeyEscape) Cancel();
+    return kHfcEventHandled;
+  }
+  // The close box does what Cancel does, when Cancel may be pressed.
+  bool OnSystemClose() override {
+    Cancel();
+    return false;
+  }
+
+protected:
+  void Paint(CHfcDrawContext& dc) override {
+    dc.SetBrushColor(kHfcUiFace);
+    dc.FillRect(0, 0, GetWidth(), GetHeight());
+    HfcDrawUiText(dc, kMargin, 14, m_text.c_str(), kWidth - 2 * kMargin, kHfcUiText);
+    dc.SetBrushColor(0xFFFFFFFF);
+    dc.FillRect(kBar.left, kBar.top, kBar.right - kBar.left, kBar.bottom - kBar.top);
+    const int filled = (kBar.right - kBar.left - 2) * std::clamp(m_value, 0, 100) / 100;
+    dc.SetBrushColor(kHfcUiHighlight);
+    dc.FillRect(kBar.left + 1, kBar.top + 1, filled, kBar.bottom - kBar.top - 2);
+    dc.SetPenWidth(1);
+    dc.SetPenColor(kHfcUiFrame);
+    dc.FrameRect(kBar.left, kBar.top, kBar.right - kBar.left, kBar.bottom - kBar.top);
+    HfcDrawUiButton(dc, m_cancel, "Cancel", m_pressed, false, m_cancelEnabled);
+  }
+
+private:
+  void Cancel() {
+    if (!m_cancelEnabled || !m_events) return;
+    // The command may end the window's loop and dispose of this panel: nothing follows it.
+    m_events->OnWindowCommand(kProgressCancelCommand);
+  }
+
+  IAsyncProgressWindowEvents* m_events;
+  bool m_pressed = false;
+};
+
+CHfcProgressWindow::CHfcProgressWindow(IAsyncProgressWindowEvents* events)
+    : m_panel(std::make_unique<CHfcProgressPanel>(events)) {}
+
+CHfcProgressWindow::~CHfcProgressWindow() = default;
+
+bool CHfcProgressWindow::Create() {
+  IHfcWindowSystem* system = HfcGetWindowSystem();
+  if (!system) return false;
+  int screenWidth = 0, screenHeight = 0;
+  HfcGetScreenSize(system, &screenWidth, &screenHeight);
+  return m_panel->CreateTopLevel("", std::max(0, (screenWidth - kWidth) / 2), std::max(0, (screenHeight - kHeight) / 3),
+                                 kWidth, kHeight);
+}
+
+bool CHfcProgressWindow::SetTitle(const char* title) {
+  if (!title || !m_panel->GetSystemWindow()) return false;
+  m_panel->GetSystemWindow()->SetTitle(title);
+  return true;
+}
+
+bool CHfcProgressWindow::SetControlValue(int id, int value) {
+  if (id != kProgressBarId) return false;
+  m_panel->m_value = value;
+  m_panel->Redraw();
+  return true;
+}
+
+bool CHfcProgressWindow::SetControlText(int id, const char* text) {
+  if (id != kProgressTextId) return false;
+  m_panel->m_text = text ? text : "";
+  m_panel->Redraw();
+  m_panel->FocusWhenShown();
+  return true;
+}
+
+bool CHfcProgressWindow::EnableControl(int id, bool enabled) {
+  if (id != kProgressCancelId) return false;
+  m_panel->m_cancelEnabled = enabled;
+  m_panel->Redraw();
+  return true;
+}
+
+void CHfcProgressWindow::Show() {
+  m_panel->SetModal(true);
+  m_panel->Show();
+  m_panel->FocusWhenShown();
+}
+
+IHfcSystemWindow* CHfcProgressWindow::GetSystemWindow() const { return m_panel->GetSystemWindow(); }
+tagHfcRect CHfcProgressWindow::GetCancelRect() const { return m_panel->m_cancel; }
+int CHfcProgressWindow::GetValue() const { return m_panel->m_value; }
+std::string CHfcProgressWindow::GetText() const { return m_panel->m_text; }
+
+namespace {
+
+// Tells the factory when the window it made goes.
+class CFactoryWindow : public CHfcProgressWindow {
+public:
+  CFactoryWindow(IAsyncProgressWindowEvents* events, CHfcProgressWindow** open)
+      : CHfcProgressWindow(events), m_open(open) {}
+  ~CFactoryWindow() override {
+    if (*m_open == this) *m_open = nullptr;
+  }
+
+private:
+  CHfcProgressWindow** m_open;
+};
+
+}  // namespace
+
+std::unique_ptr<IAsyncProgressWindow> CHfcProgressWindowFactory::CreateProgressWindow(
+    IAsyncProgressWindowEvents* events) {
+  auto window = std::make_unique<CFactoryWindow>(events, &m_open);
+  if (!window->Create()) return nullptr;
+  m_open = window.get();
+  return window;
+}

@@ -1,0 +1,79 @@
+#include "gui/menus/CHfcClipboard.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "gui/menus/IHfcClipboardBackend.h"
+#include "platform/HfcSystem.h"
+
+bool CHfcClipboardMemory::Clear() {
+  m_full = false;
+  m_data.clear();
+  return true;
+}
+
+bool CHfcClipboardMemory::Put(uint32_t type, const void* data, std::size_t size) {
+  if (!data && size) return false;
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  m_data.assign(bytes, bytes + size);
+  m_type = type;
+  m_full = true;
+  return true;
+}
+
+bool CHfcClipboardMemory::Get(uint32_t type, std::vector<unsigned char>* data) {
+  if (!Has(type)) return false;
+  *data = m_data;
+  return true;
+}
+
+bool CHfcClipboardMemory::Has(uint32_t type) { return m_full && m_type == type; }
+
+namespace {
+
+IHfcClipboardBackend* g_backend = nullptr;
+
+}  // namespace
+
+IHfcClipboardBackend* HfcSetClipboardBackend(IHfcClipboardBackend* backend) {
+  IHfcClipboardBackend* previous = g_backend;
+  g_backend = backend;
+  return previous;
+}
+
+IHfcClipboardBackend* HfcGetClipboardBackend() {
+  static CHfcClipboardMemory memory;
+  return g_backend ? g_backend : &memory;
+}
+
+bool CHfcClipboard::Empty() { return HfcGetClipboardBackend()->Clear(); }
+
+bool CHfcClipboard::GetData(uint32_t type, void* buffer, long size) {
+  std::vector<unsigned char> data;
+  if (!HfcGetClipboardBackend()->Get(type, &data)) {
+    HfcDebugPrintf("%s\n", "Failed to call GetScrapFlavorData().");
+    return false;
+  }
+  if (size > 0 && buffer) std::memcpy(buffer, data.data(), std::min(data.size(), static_cast<size_t>(size)));
+  return true;
+}
+
+bool CHfcClipboard::SetData(uint32_t type, const void* data, long size) {
+  if (size < 0 || !HfcGetClipboardBackend()->Clear() ||
+      !HfcGetClipboardBackend()->Put(type, data, static_cast<size_t>(size))) {
+    HfcDebugPrintf("%s\n", "Failed to call PutScrapFlavor().");
+    return false;
+  }
+  return true;
+}
+
+long CHfcClipboard::GetSize(uint32_t type) {
+  std::vector<unsigned char> data;
+  if (!HfcGetClipboardBackend()->Get(type, &data)) {
+    HfcDebugPrintf("%s\n", "CHfcClipboard::GetSize() - Failed to call GetScrapFlavorSize().");
+    return 0;
+  }
+  return static_cast<long>(data.size());
+}
+
+bool CHfcClipboard::IsFormatAvailable(uint32_t type) { return HfcGetClipboardBackend()->Has(type); }

@@ -1,0 +1,119 @@
+#include "gui/menus/CHfcPanel.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "gui/CHfcDrawContext.h"
+#include "platform/RunLoop.h"
+
+namespace {
+
+// The panels with a window, oldest first: a modal panel lets the ones opened after it (a menu
+// popped up from a dialog) have the mouse.
+std::vector<const CHfcPanel*>& Panels() {
+  static std::vector<const CHfcPanel*> panels;
+  return panels;
+}
+
+}  // namespace
+
+CHfcPanel::~CHfcPanel() { DestroyWindow(); }
+
+bool CHfcPanel::Adopt(IHfcSystemWindow* window, int width, int height) {
+  if (!window) return false;
+  m_window = window;
+  m_width = width;
+  m_height = height;
+  m_window->SetSink(this);
+  m_window->SetKeySink(this);
+  Panels().push_back(this);
+  return true;
+}
+
+bool CHfcPanel::CreatePopup(int x, int y, int width, int height) {
+  IHfcWindowSystem* system = HfcGetWindowSystem();
+  if (m_window || !system) return false;
+  m_system = system;
+  return Adopt(system->CreatePopup(x, y, width, height), width, height);
+}
+
+bool CHfcPanel::CreateTopLevel(const char* title, int x, int y, int width, int height) {
+  IHfcWindowSystem* system = HfcGetWindowSystem();
+  if (m_window || !system) return false;
+  m_system = system;
+  return Adopt(system->CreateTopLevel(title, x, y, width, height), width, height);
+}
+
+void CHfcPanel::DestroyWindow() {
+  SetModal(false);
+  if (!m_window) return;
+  Panels().erase(std::remove(Panels().begin(), Panels().end(), this), Panels().end());
+  m_window->SetSink(nullptr);
+  m_window->SetKeySink(nullptr);
+  delete m_window;
+  m_window = nullptr;
+}
+
+void CHfcPanel::Show() {
+  if (!m_window) return;
+  Redraw();
+  m_window->Show();
+  m_window->Raise();
+}
+
+void CHfcPanel::Hide() {
+  if (m_window) m_window->Hide();
+}
+
+void CHfcPanel::Redraw() {
+  if (!m_window) return;
+  {
+    CHfcDrawContext dc(m_window->GetPort());
+    Paint(dc);
+    dc.Flush();
+  }
+  m_window->Present(nullptr);
+}
+
+void CHfcPanel::ScreenToLocal(int screenX, int screenY, int* x, int* y) const {
+  tagHfcPoint point{screenX, screenY};
+  if (m_window) m_window->ScreenToLocal(&point);
+  *x = point.x;
+  *y = point.y;
+}
+
+bool CHfcPanel::ContainsScreenPoint(int screenX, int screenY) const {
+  if (!m_window) return false;
+  int x = 0, y = 0;
+  ScreenToLocal(screenX, screenY, &x, &y);
+  return x >= 0 && y >= 0 && x < m_width && y < m_height;
+}
+
+bool CHfcPanel::FocusWhenShown() {
+  if (!m_focusAsked && IsOnScreen()) {
+    m_window->SetInputFocus();
+    m_focusAsked = true;
+  }
+  return m_focusAsked;
+}
+
+void CHfcPanel::SetModal(bool modal) {
+  if (modal == m_modal || !m_system || (modal && !m_window)) return;
+  m_modal = modal;
+  if (modal) m_system->AddAppMouseHook(this);
+  else m_system->RemoveAppMouseHook(this);
+}
+
+int CHfcPanel::OnAppMouseEvent(const tagHfcMouseEvent& event) {
+  const auto& panels = Panels();
+  for (auto it = std::find(panels.begin(), panels.end(), this); it != panels.end(); ++it)
+    if ((*it)->m_window == event.window) return kHfcEventNotHandled;
+  return kHfcEventHandled;
+}
+
+bool HfcRunModal(const std::function<bool()>& done) {
+  RunLoop* loop = RunLoop::Current();
+  if (!loop) return false;
+  loop->RunUntil(done);
+  return true;
+}

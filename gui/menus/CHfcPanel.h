@@ -1,0 +1,70 @@
+#pragma once
+// A window of our own that draws itself straight into its system window's port: the base of
+// pop-up menus, alerts, the progress window and the file dialog. The subclass paints the whole
+// content in Paint and reacts to the system's mouse and key events; the panel owns the system
+// window and deletes it with itself.
+//
+// Main (GUI) thread only.
+
+#include <functional>
+
+#include "gui/window/IHfcWindowSystem.h"
+
+class CHfcDrawContext;
+
+class CHfcPanel : public IHfcSystemWindowSink, public IHfcSystemKeySink, private IHfcAppMouseHook {
+public:
+  CHfcPanel() = default;
+  ~CHfcPanel() override;
+  CHfcPanel(const CHfcPanel&) = delete;
+  CHfcPanel& operator=(const CHfcPanel&) = delete;
+
+  // A borderless window the window manager leaves alone (a menu), or a titled top-level
+  // window; hidden. False without a window system or when one already exists.
+  bool CreatePopup(int x, int y, int width, int height);
+  bool CreateTopLevel(const char* title, int x, int y, int width, int height);
+  // Deletes the system window; nothing without one.
+  void DestroyWindow();
+
+  IHfcSystemWindow* GetSystemWindow() const { return m_window; }
+  IHfcWindowSystem* GetWindowSystem() const { return m_system; }
+  int GetWidth() const { return m_width; }
+  int GetHeight() const { return m_height; }
+  bool IsOnScreen() const { return m_window && m_window->IsOnScreen(); }
+
+  void Show();
+  void Hide();
+  // Paints the whole content again and puts it on the screen.
+  void Redraw();
+  // The screen point in this window's coordinates.
+  void ScreenToLocal(int screenX, int screenY, int* x, int* y) const;
+  bool ContainsScreenPoint(int screenX, int screenY) const;
+  // Asks for the keyboard once the window is on the screen (asking earlier is refused); true
+  // once asked. Call it until it returns true (a modal run's condition).
+  bool FocusWhenShown();
+  // While modal, the mouse events of our other windows are swallowed: nothing behind an alert or
+  // a dialog can be clicked.
+  void SetModal(bool modal);
+
+  int OnSystemKey(const tagHfcKeyEvent&) override { return kHfcEventNotHandled; }
+  void OnSystemKeyFocus(bool) override {}
+
+protected:
+  virtual void Paint(CHfcDrawContext& dc) = 0;
+
+private:
+  int OnAppMouseEvent(const tagHfcMouseEvent& event) override;
+  bool Adopt(IHfcSystemWindow* window, int width, int height);
+
+  IHfcWindowSystem* m_system = nullptr;
+  IHfcSystemWindow* m_window = nullptr;
+  int m_width = 0;
+  int m_height = 0;
+  bool m_modal = false;
+  bool m_focusAsked = false;
+};
+
+// Runs the calling thread's loop nested until done() is true: posted calls, timers and the
+// window system's input go on meanwhile. Returns at once, false, when the thread has no loop
+// (headless use never blocks). Main (GUI) thread.
+bool HfcRunModal(const std::function<bool()>& done);

@@ -1,0 +1,163 @@
+// The alert and progress windows, answered by synthetic input: on the headless screen (label gui)
+// and on an X server with XTest (label x11, J7_WINDOW_BACKEND=x11).
+
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include "gui/dialogs/CHfcAlertWindow.h"
+#include "gui/dialogs/CHfcProgressWindow.h"
+#include "menus/ModalScript.h"
+#include "platform/services/AsyncProgressUI.h"
+#include "platform/services/HfcAlert.h"
+
+namespace {
+
+class DialogWindows : public ModalWindowTest {
+protected:
+  void SetUp() override {
+    ModalWindowTest::SetUp();
+    if (!m_driver) return;
+    m_previousView = HfcSetAlertView(&m_alerts);
+  }
+  void TearDown() override {
+    if (!m_driver) return;
+    HfcSetAlertView(m_previousView);
+    ModalWindowTest::TearDown();
+  }
+
+  // On the screen with the keyboard, so that synthetic keys reach it.
+  bool AlertShown() {
+    IHfcSystemWindow* window = m_alerts.GetOpenWindow();
+    return window && window->IsOnScreen() && window->HasInputFocus();
+  }
+  tagHfcPoint OnScreen(IHfcSystemWindow* window, const tagHfcRect& rect) {
+    tagHfcPoint point{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    window->LocalToScreen(&point);
+    return point;
+  }
+
+  CHfcAlertWindow m_alerts;
+  IHfcAlertView* m_previousView = nullptr;
+};
+
+TEST_F(DialogWindows, AnAlertIsAnsweredByClicksKeysAndItsCloseBox) {
+  struct Row {
+    const char* how;
+    long buttons;  // 0 OK; 1 OK, Cancel; 2 Yes, No; 3 three buttons
+    int expected;
+  };
+  const Row rows[] = {
+      {"click 2", 1, kHfcAlertCancel}, {"click 1", 2, kHfcAlertDefault}, {"click 3", 3, kHfcAlertOther},
+      {"return", 1, kHfcAlertDefault}, {"escape", 1, kHfcAlertCancel},   {"escape", 0, kHfcAlertDefault},
+      {"close", 2, kHfcAlertCancel},
+  };
+  for (const Row& row : rows) {
+    const std::string how = row.how;
+    int ticks = 0;
+    const RunLoop::TimerId timer = m_loop.AddTimer(std::chrono::milliseconds(2), [&] { ++ticks; });
+    ModalScript script(m_loop, *m_driver);
+    script.Then(
+        [&] {
+          int width = 0, height = 0;
+          m_alerts.GetWindowSize(&width, &height);
+          if (how == "click 3")
+            SaveScreenshot(*m_driver, m_alerts.GetOpenWindow(), width, height, "alert_three_buttons");
+          if (how.rfind("click", 0) == 0) {
+            tagHfcRect rect{};
+            ASSERT_TRUE(m_alerts.GetButtonRect(how.back() - '0', &rect));
+            const tagHfcPoint at = OnScreen(m_alerts.GetOpenWindow(), rect);
+            script.Click(at.x, at.y);
+          } else if (how == "close") {
+            m_driver->Close(m_alerts.GetOpenWindow());
+          } else {
+            script.Stroke(how == "return" ? XK_Return : XK_Escape);
+          }
+        },
+        [&] { return AlertShown() && ticks > 2; });  // timers keep running while it is up
+    script.Start();
+    EXPECT_EQ(HfcMessageBox("The data could not be written, because the disk is full.", "Save failed",
+                            row.buttons, 3),
+              row.expected)
+        << how << " " << row.buttons;
+    script.Stop();
+    m_loop.RemoveTimer(timer);
+    EXPECT_FALSE(script.TimedOut()) << how;
+    EXPECT_EQ(m_alerts.GetOpenWindow(), nullptr);
+    script.Settle();
+  }
+}
+
+class CancelRecorder : public IAsyncProgressHandler {
+public:
+  void OnAsyncCanceled() override { canceled = true; }
+  std::atomic<bool> canceled{false};
+};
+
+TEST_F(DialogWindows, TheProgressWindowFollowsAWorkerAndItsCancelButtonStopsIt) {
+  CHfcProgressWindowFactory factory;
+  CAsyncProgressUI ui(&m_loop, &factory);
+  CancelRecorder handler;
+  ASSERT_TRUE(ui.BeginModal(nullptr, "Receiving", true, &handler));
+  CHfcProgressWindow* window = factory.GetOpenWindow();
+  ASSERT_NE(window, nullptr);
+
+  // The worker reports until it is cancelled, then asks the window's loop to end.
+  std::atomic<int> reported{0};
+  std::thread worker([&] {
+    for (int block = 0; !handler.canceled && block < 100000; ++block) {
+      ui.NotifyProgress(("Receiving block " + std::to_string(block % 50)).c_str(), 50, block % 50);
+      reported = block;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ui.NotifyBreak();
+  });
+  ModalScript script(m_loop, *m_driver);
+  script.Then(
+      [&] {
+        SaveScreenshot(*m_driver, window->GetSystemWindow(), 360, 104, "progress_window");
+        const tagHfcPoint at = OnScreen(window->GetSystemWindow(), window->GetCancelRect());
+        script.Click(at.x, at.y);
+      },
+      [&] {
+        return window->GetSystemWindow()->IsOnScreen() && window->GetValue() > 0 &&
+               window->GetText().rfind("Receiving block", 0) == 0;
+      });
+  script.Start();
+  EXPECT_TRUE(ui.RunModal());
+  script.Stop();
+  worker.join();
+  EXPECT_TRUE(handler.canceled);
+  EXPECT_FALSE(script.TimedOut());
+  ui.EndModal();
+  EXPECT_EQ(factory.GetOpenWindow(), nullptr);
+}
+
+TEST_F(DialogWindows, ADisabledCancelButtonDoesNothing) {
+  CHfcProgressWindowFactory factory;
+  CAsyncProgressUI ui(&m_loop, &factory);
+  CancelRecorder handler;
+  ASSERT_TRUE(ui.BeginModal(nullptr, "Sending", false, &handler));
+  ui.SetCancellable(false);
+  CHfcProgressWindow* window = factory.GetOpenWindow();
+  ModalScript script(m_loop, *m_driver);
+  script.Then(
+      [&] {
+        const tagHfcPoint at = OnScreen(window->GetSystemWindow(), window->GetCancelRect());
+        script.Click(at.x, at.y);
+        m_driver->Close(window->GetSystemWindow());
+        script.Then([&] { ui.NotifyBreak(); });
+      },
+      [&] { return window->GetSystemWindow()->IsOnScreen(); });
+  script.Start();
+  ui.RunModal();
+  script.Stop();
+  EXPECT_FALSE(handler.canceled);
+  ui.EndModal();
+}
+
+}  // namespace
