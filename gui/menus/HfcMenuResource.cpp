@@ -8,10 +8,8 @@
 #include "platform/services/HfcBundle.h"
 #include "platform/services/HfcResource.h"
 
-namespace {
-
 // Splits a line into words; a quoted word keeps its blanks. False for an unterminated quote.
-bool SplitWords(const std::string& line, std::vector<std::string>* words, std::vector<bool>* quoted) {
+bool HfcSplitDescriptionLine(const std::string& line, std::vector<std::string>* words, std::vector<bool>* quoted) {
   size_t i = 0;
   while (i < line.size()) {
     const char c = line[i];
@@ -53,7 +51,7 @@ bool SplitWords(const std::string& line, std::vector<std::string>* words, std::v
   return true;
 }
 
-bool ParseNumber(const std::string& word, int* value) {
+bool HfcParseDescriptionNumber(const std::string& word, int* value) {
   if (word.size() == 6 && word.front() == '\'' && word.back() == '\'') {
     uint32_t code = 0;
     for (int k = 1; k <= 4; ++k) code = (code << 8) | static_cast<unsigned char>(word[k]);
@@ -67,8 +65,6 @@ bool ParseNumber(const std::string& word, int* value) {
   *value = static_cast<int>(number);
   return true;
 }
-
-}  // namespace
 
 const tagHfcMenuDesc* tagHfcMenuFile::FindMenu(int id) const {
   for (const tagHfcMenuDesc& menu : menus)
@@ -103,7 +99,7 @@ bool HfcParseMenuFile(const std::string& text, tagHfcMenuFile* out, std::string*
     ++number;
     std::vector<std::string> w;
     std::vector<bool> quoted;
-    if (!SplitWords(line, &w, &quoted)) return fail("unterminated text");
+    if (!HfcSplitDescriptionLine(line, &w, &quoted)) return fail("unterminated text");
     if (w.empty()) continue;
     const std::string& key = w[0];
     if (key == "end" && w.size() == 1 && (menu || bar)) {
@@ -112,7 +108,7 @@ bool HfcParseMenuFile(const std::string& text, tagHfcMenuFile* out, std::string*
     } else if (key == "menu" && !menu && !bar) {
       if (w.size() != 4 || !quoted[3]) return fail("menu wants an id, a name and a title");
       tagHfcMenuDesc desc;
-      if (!ParseNumber(w[1], &desc.id)) return fail("bad menu id");
+      if (!HfcParseDescriptionNumber(w[1], &desc.id)) return fail("bad menu id");
       desc.name = w[2];
       desc.title = w[3];
       file.menus.push_back(desc);
@@ -120,14 +116,14 @@ bool HfcParseMenuFile(const std::string& text, tagHfcMenuFile* out, std::string*
     } else if (key == "menubar" && !menu && !bar) {
       if (w.size() != 3) return fail("menubar wants an id and a name");
       tagHfcMenuBarDesc desc;
-      if (!ParseNumber(w[1], &desc.id)) return fail("bad menu bar id");
+      if (!HfcParseDescriptionNumber(w[1], &desc.id)) return fail("bad menu bar id");
       desc.name = w[2];
       file.bars.push_back(desc);
       bar = &file.bars.back();
     } else if (key == "item" && menu) {
       if (w.size() < 3 || !quoted[2]) return fail("item wants a command and a text");
       tagHfcMenuItemDesc item;
-      if (!ParseNumber(w[1], &item.command)) return fail("bad command");
+      if (!HfcParseDescriptionNumber(w[1], &item.command)) return fail("bad command");
       item.text = w[2];
       for (size_t k = 3; k < w.size(); ++k) {
         if (w[k] == "disabled") item.disabled = true;
@@ -141,7 +137,7 @@ bool HfcParseMenuFile(const std::string& text, tagHfcMenuFile* out, std::string*
       menu->items.push_back(item);
     } else if (key == "use" && bar && w.size() == 2) {
       int id = 0;
-      if (!ParseNumber(w[1], &id)) return fail("bad menu id");
+      if (!HfcParseDescriptionNumber(w[1], &id)) return fail("bad menu id");
       bar->menus.push_back(id);
     } else {
       return fail("unexpected line");

@@ -47,6 +47,13 @@ struct tagHfcMenuFile {
   const tagHfcMenuBarDesc* FindBar(const std::string& name) const;
 };
 
+// The words of a line of a description, up to a '#' outside quotes; a quoted word keeps its blanks
+// (quoted[k] tells), a four-character code in single quotes its blank. False for an unterminated
+// quote.
+bool HfcSplitDescriptionLine(const std::string& line, std::vector<std::string>* words, std::vector<bool>* quoted);
+// A decimal number or a four-character code ('open') as a 32-bit value.
+bool HfcParseDescriptionNumber(const std::string& word, int* value);
+
 // False (and the line in *error) for text that is not a description.
 bool HfcParseMenuFile(const std::string& text, tagHfcMenuFile* out, std::string* error);
 // The text of a bundle resource: "<type>/<id>" (HfcResource.h) or a named file; false when missing.
