@@ -272,7 +272,9 @@ protected:
   void Bind(IHostProxy* host, const TABLEDESC& table, int sysExSection, int pidBase, void* data, unsigned size,
             const void* initData) {
     CCriticalSectionGuard lock(ModelLockOf(host));
-    m_pHostProxy = host;
+    // Every operation reads the host to find the lock before taking it; a rebind from the MIDI read thread
+    // (a received effect type) must not write it again while the main thread does so.
+    if (m_pHostProxy != host) m_pHostProxy = host;
     m_pParamTable = CParamTable::GetInstance(table, PMID(host->GetPMID()));
     m_sysExSection = sysExSection;
     m_pidBase = pidBase;

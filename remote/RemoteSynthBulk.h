@@ -39,12 +39,12 @@ public:
                                bool withoutSongs) override;
     std::int32_t HandleReceiveAll_withSelected(const char* title, int* position) override;
     std::int32_t HandleReceiveAll(const char* title, int* position) override;
-    // The name synchronisations belong to the receive side of messages; here they move nothing.
-    std::int32_t HandleReceivePCMSampleNames() override { return 0; }
-    std::int32_t HandleReceiveRAMSampleNames() override { return 0; }
-    std::int32_t HandleReceiveUserPatternList() override { return 0; }
-    std::int32_t HandleReceiveNewPLEXAGE(unsigned char) override { return 0; }
-    void CreateDummyRamBank() override {}
+    // The name synchronisations are the remote synthesizer's own (its receive side).
+    std::int32_t HandleReceivePCMSampleNames() override;
+    std::int32_t HandleReceiveRAMSampleNames() override;
+    std::int32_t HandleReceiveUserPatternList() override;
+    std::int32_t HandleReceiveNewPLEXAGE(unsigned char bank) override;
+    void CreateDummyRamBank() override;
     void DoConvertAllData(CHUNK_REMOTESYNTH* image, ePCMSET set) override;
     void DoConvertAllGMData(ePCMSET set) override;
 

@@ -155,6 +155,33 @@ void CRemoteSynthBulk::SettlePause()
     Pause(m_midi.GetDevType() == 2 ? 500 : 100);
 }
 
+// --- The name synchronisations, forwarded
+
+std::int32_t CRemoteSynthBulk::HandleReceivePCMSampleNames()
+{
+    return m_synth.HandleReceivePCMSampleNames();
+}
+
+std::int32_t CRemoteSynthBulk::HandleReceiveRAMSampleNames()
+{
+    return m_synth.HandleReceiveRAMSampleNames();
+}
+
+std::int32_t CRemoteSynthBulk::HandleReceiveUserPatternList()
+{
+    return m_synth.HandleReceiveUserPatternList();
+}
+
+std::int32_t CRemoteSynthBulk::HandleReceiveNewPLEXAGE(unsigned char bank)
+{
+    return m_synth.HandleReceiveNewPLEXAGE(bank);
+}
+
+void CRemoteSynthBulk::CreateDummyRamBank()
+{
+    m_synth.CreateDummyRamBank();
+}
+
 // --- Shared helpers of the transfers
 
 void CRemoteSynthBulk::Sleep(unsigned ms)

@@ -100,13 +100,15 @@ CRemoteSynthImpl::~CRemoteSynthImpl()
     } catch (...) {
         // A port that vanished must not keep the object from being released.
     }
-    m_dispatch->DestroyTimer(m_settleTimer);
+    // Timers in reverse order of creation, then the transport before the dispatcher it posts through, and the
+    // audio link last; the members follow in reverse order of construction.
     m_dispatch->DestroyTimer(m_programDumpTimer);
+    m_dispatch->DestroyTimer(m_settleTimer);
     m_bulk.reset();
     m_midi.reset();
     m_transport = nullptr;
-    m_audio.reset();
     m_dispatch.reset();
+    m_audio.reset();
 }
 
 void CRemoteSynthImpl::ResetImage()

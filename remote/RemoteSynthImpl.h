@@ -6,7 +6,7 @@
 //
 // The operations are split by area: RemoteSynthImpl.cpp (construction, sinks, events, getters),
 // RemoteSynthConnect.cpp, RemoteSynthModes.cpp, RemoteSynthAudition.cpp, RemoteSynthStreams.cpp,
-// RemoteSynthCommands*.cpp, RemoteSynthReceive.cpp.
+// RemoteSynthCommands*.cpp, RemoteSynthMessages.cpp, RemoteSynthDumps.cpp, RemoteSynthNames.cpp.
 //
 // Threads: the IRemoteSynth operations run on the main thread unless their interface line says otherwise; the
 // receive handlers run on the MIDI read thread and reach the sinks only through the dispatcher. The model lock
@@ -231,7 +231,8 @@ public:
     // Any thread.
     void PostReceiveCurrentPlexa() override;
 
-    // --- IRemoteMIDICallback: MIDI read thread unless said (RemoteSynthReceive.cpp)
+    // --- IRemoteMIDICallback: MIDI read thread unless said (RemoteSynthMessages.cpp, RemoteSynthDumps.cpp,
+    // RemoteSynthNames.cpp)
     int OnRcvShortMsg(IRemoteMIDI* midi, std::int64_t time, const void* bytes, unsigned length,
                       eChgSource source) override;
     int OnRcvProgramChange(IRemoteMIDI* midi, eBankID bank, unsigned number) override;
@@ -270,6 +271,17 @@ public:
     int OnRcvTimbreSound(IRemoteMIDI* midi, int mode, int track, int bank, int number) override;
     int GetCurTimbreMIDICh(IRemoteMIDI* midi, int mode, int track) override;
     int OnRcvPlayStopContinue(IRemoteMIDI* midi, int message, bool running, bool fromStart) override;
+
+    // --- Expansion banks, sample names and user name lists (RemoteSynthNames.cpp); main thread. The Handle
+    // operations answer the status of their last request, 0 when they sent none.
+    std::int32_t HandleReceivePCMSampleNames();
+    std::int32_t HandleReceiveRAMSampleNames();
+    std::int32_t HandleReceiveNewPLEXAGE(unsigned char bank);
+    std::int32_t HandleReceiveUserPatternList();
+    void CreateDummyRamBank();
+    // Tells the parameters that show expansion samples (and with banksToo their banks) that their texts changed.
+    void SyncParamOnReceiveSampleNames(bool banksToo);
+    void SyncParamOnReceiveSampleNamesSubForToneAdjust(int base, ISection* toneAdjust);
 
     // --- Own operations
     // Set while a bulk send runs: received program changes, short messages and current-sound dumps are ignored
@@ -386,6 +398,24 @@ private:
     void LoadCurrentProgramFromSelection();
     void LoadCurrentCombinationFromSelection();
     void LoadCurrentSongFromSelection();
+    // Received messages and names (RemoteSynthMessages.cpp, RemoteSynthNames.cpp).
+    // MIDI read thread.
+    void SelectSong(int song);
+    // Any thread.
+    int CurrentOSCMode() const;
+    int SelectedProgramBank() const;
+    // While auditioning, sending all or visiting the modes, received current sounds are not applied. Any thread.
+    bool IgnoresCurrentSounds() const { return GetAuditionState() || m_sendingAll || m_modeVisit; }
+    // Copies received bytes into the image under the model lock. MIDI read thread.
+    void Store(void* target, const void* data, std::size_t size);
+    // Any thread; the caller holds the model lock while it reads the list's banks.
+    CExBankList* ExBankList(bool multisample);
+    // Main thread: the pause after a name request, and one bank's name request with its progress labels.
+    void SettlePause();
+    std::int32_t RequestSampleNames(bool multisample, long bankId, int count, const char* label,
+                                    const char* progress);
+    // Posts the section's parameter-properties event through the dispatcher. Any thread.
+    void PostPropsChanged(ISection* section, int id);
 
     CHfcWindow* m_parentWindow = nullptr;
     const std::uint8_t m_modelVariant = 0;

@@ -33,6 +33,12 @@ public:
   // names (key 0), writes it raw and notifies. MIDI read thread.
   void OnRcvMIDIGlobalArrayParam(int id, int kit, int value, eChgSource source);
 
+  // Binds the ROM drum-sample names of the PCM version now in force. Any thread, model lock held.
+  void InitROMSampleNames() {
+    m_romMono.Init(true);
+    m_romStereo.Init(true);
+  }
+
   // Hooks of the section template. Any thread, model lock held.
   bool PrepareParamDesc(unsigned index, PARAMDESC* desc) const;
   void SendMIDIParam(const PARAMDESC& desc) const;

@@ -39,6 +39,12 @@ public:
   // Binds the PCM or Tessel table when the type changes; remembers a PCM type. Model lock held.
   void UpdateOSCType(int type);
 
+  // Binds the ROM multisample names of the PCM version now in force. Any thread, model lock held.
+  void InitROMSampleNames() {
+    m_romMono.Init(false);
+    m_romStereo.Init(false);
+  }
+
   // Program byte 3,256 & 7 (what the program says now, whichever table is bound).
   int GetOSCMode() const override;
 

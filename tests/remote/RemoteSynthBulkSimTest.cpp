@@ -101,10 +101,20 @@ protected:
 
 TEST_F(BulkOnSim, ReceiveAllAsksForEverythingAndACancelledRetryResumesWhereItStopped)
 {
+    CHUNK_REMOTESYNTH& theirs = m_sim->Image();
+    theirs.programs[7][3].raw[100] = 0x5A;
+    theirs.combis[3][5][100] = 0x5B;
+    theirs.drumKits[40][100] = 0x5C;
+    theirs.formantMotions[9][100] = 0x5D;
     int position = 0;
     EXPECT_EQ(m_bulk->HandleReceiveAll("Receiving...", &position), 0);
     EXPECT_EQ(position, 0);
     EXPECT_EQ(NewRequests(), ReceiveFrom(0));
+    const CHUNK_REMOTESYNTH& ours = *m_synth->GetRawChunk();
+    EXPECT_EQ(ours.programs[7][3].raw[100], 0x5A);
+    EXPECT_EQ(ours.combis[3][5][100], 0x5B);
+    EXPECT_EQ(ours.drumKits[40][100], 0x5C);
+    EXPECT_EQ(ours.formantMotions[9][100], 0x5D);
 
     // Cancelled while combination bank I-G is on its way: the receive stops there and says so. (The window's
     // modal waits take their timer's period, so only the combinations are received here.)

@@ -32,6 +32,7 @@ protected:
     CRemoteSynthImpl& MakeOnline(bool autoLocal = true)
     {
         m_synth = &m_bench.m_sims.Add();
+        m_synth->Image().global[27396] |= 1;  // Local Control on, as the received global data says
         CRemoteSynthImpl& synth = m_bench.Make();
         m_bench.SetSetup(sid::kAutoLocalCtrl, autoLocal ? 1 : 0);
         for (int id : {sid::kAutoSyncPCMBank, sid::kAutoSyncUserGE, sid::kAutoSyncUserDrumPat})
@@ -143,6 +144,7 @@ TEST_F(Connecting, LocalControlIsSwitchedForTheLinkAndBackByDisconnect)
         bench.SetSetup(sid::kAutoLocalCtrl, c.autoLocal);
         std::uint8_t& local = synth.GetRawChunk()->global[27396];
         local = static_cast<std::uint8_t>(c.localBit ? local | 1 : local & ~1);
+        sim.Image().global[27396] = local;  // the global dump received while connecting says the same
         synth.SetRecallPending(true);  // keeps the image as set here
         ASSERT_TRUE(synth.Connect(c.standalone, true));
         synth.Disconnect();

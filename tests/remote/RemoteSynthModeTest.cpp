@@ -168,11 +168,12 @@ TEST_F(Modes, PutCurSoundFollowsTheProgramChangeRules)
         SOUNDINDEX result;
     };
     const Case cases[] = {
-        {"program", 2, 2, 0, {17, 4}, {"ProgramChange 17 4", "sink 8 17 4"}, {}, {17, 4}},
+        {"program", 2, 2, 0, {17, 4}, {"ProgramChange 17 4", "sink 12 0", "sink 8 17 4"}, {}, {17, 4}},
         {"Tessel bank without the board", 2, 2, 0, {5, 1}, {}, {}, {0, 0}},
-        {"Tessel bank with the board", 2, 2, 1, {5, 1}, {"ProgramChange 5 1", "sink 8 5 1"}, {1}, {5, 1}},
+        {"Tessel bank with the board", 2, 2, 1, {5, 1}, {"ProgramChange 5 1", "sink 12 3", "sink 8 5 1"}, {1},
+         {5, 1}},
         {"from program edit", 2, 3, 1, {1, 2},
-         {"ModeChange 2", "ProgramChange 1 2", "sink 8 1 2", "ModeChange 3"}, {100}, {1, 2}},
+         {"ModeChange 2", "ProgramChange 1 2", "sink 12 0", "sink 8 1 2", "ModeChange 3"}, {100}, {1, 2}},
         {"combination", 0, 0, 1, {13, 127}, {"ProgramChange 13 127", "sink 8 13 127"}, {}, {13, 127}},
         {"bank past U-G", 2, 2, 1, {24, 0}, {}, {}, {0, 0}},
         {"empty song", 4, 4, 1, {0, 3}, {}, {}, {0, 0}},
@@ -242,8 +243,7 @@ TEST_F(Audition, ContextsOutsideTheirModesAreRefused)
     EXPECT_FALSE(m_synth->BeginAudition(kAudFormantMotion));
     EXPECT_FALSE(m_synth->EndAudition(false));
     EXPECT_TRUE(m_bench.m_sink.m_events.empty());
-    InMode(kGlobalMode);
-    EXPECT_FALSE(m_synth->BeginAudition(kAudCurSound));
+    InMode(kGlobalMode);  // the sound mode stays that of the program mode
     EXPECT_TRUE(m_synth->BeginAudition(kAudDrumKit));
     EXPECT_FALSE(m_synth->BeginAudition(kAudDrumKit));
 }
