@@ -40,6 +40,9 @@ public:
 // Makes the bulk half for a remote synthesizer under construction (its image and sections exist). Main thread.
 using RemoteSynthBulkFactory = std::function<std::unique_ptr<IRemoteSynthBulk>(CRemoteSynthImpl& synth)>;
 
+// The bulk half with the transfers and conversions: what the remote synthesizer uses unless its parts name another.
+std::unique_ptr<IRemoteSynthBulk> RemoteSynthBulkCreate(CRemoteSynthImpl& synth);
+
 // The bulk half while the transfers are not part of the build: every transfer succeeds with nothing moved.
 std::unique_ptr<IRemoteSynthBulk> RemoteSynthBulkIdleCreate(CRemoteSynthImpl& synth);
 

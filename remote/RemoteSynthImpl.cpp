@@ -11,6 +11,7 @@
 #include "remote/BankLabels.h"
 #include "remote/LinkTime.h"
 #include "remote/RemoteMIDIImpl.h"
+#include "remote/RemoteSynthBulkConvert.h"
 #include "remote/RemoteSynthRules.h"
 #include "remote/SetupIds.h"
 
@@ -87,7 +88,7 @@ CRemoteSynthImpl::CRemoteSynthImpl(SRemoteSynthParts parts)
     m_drumKitName.Init(m_image->drumKits, kDrumKitCount, 0, nullptr);
     BuildBankLists();
     InitSections(parts.plugIn);
-    m_bulk = parts.bulk ? parts.bulk(*this) : RemoteSynthBulkIdleCreate(*this);
+    m_bulk = parts.bulk ? parts.bulk(*this) : RemoteSynthBulkCreate(*this);
     m_setup.PersistLoad();
     AutoLoadAtStart();
 }
@@ -160,6 +161,7 @@ void CRemoteSynthImpl::AutoLoadAtStart()
     auto set = ePCMSET(-1);
     if (name.empty() || !AutoLoadData(name.c_str(), &set))
         return;
+    m_autoLoadVersion = StoredParameterVersion(name.c_str());
     m_autoLoadPCMSet = set;
     m_autoLoaded = true;
     m_pcmSetUnsetAtAutoLoad = CPCMVersionHolder::m_version.load() == -1;

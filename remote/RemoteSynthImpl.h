@@ -17,8 +17,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "files/RecordTypes.h"
 #include "model/HostProxy.h"
 #include "model/Mode.h"
 #include "model/Sound.h"
@@ -291,6 +293,14 @@ public:
                             ePCMSET* pcmSet);
     // After the whole image was replaced: reinitialises the sections and tells the sinks.
     void OnApplyAll();
+    // What the conversion of loaded data needs (main thread): whether the automatically loaded image still waits
+    // for the synthesizer's PCM set (taking it clears it), that image's set and parameter version, and the set the
+    // General MIDI programs and drum kits are in.
+    bool TakeConvertPending() { return std::exchange(m_pcmSetUnsetAtAutoLoad, false); }
+    int GetAutoLoadPCMSet() const { return m_autoLoadPCMSet; }
+    EParameterVersion GetAutoLoadVersion() const { return m_autoLoadVersion; }
+    int GetGMPCMSet() const { return m_storagePCMSet; }
+    void SetGMPCMSet(int set) { m_storagePCMSet = set; }
     // A bulk send records the bank it put in place of the program selection's bank. Main thread.
     void SetSubstitutedProgramBank(int bank) { m_substitutedProgramBank = bank; }
     // While set, received program changes and current dumps are not applied. Any thread.
@@ -466,6 +476,7 @@ private:
     int m_substitutedProgramBank = -1;
     RTCSTAT m_savedRTCState{};
     int m_autoLoadPCMSet = -1;
+    EParameterVersion m_autoLoadVersion = kParamVersion2;
     int m_localControl = 0;  // 0 untouched, 1 the editor switched it on, 2 off
 };
 

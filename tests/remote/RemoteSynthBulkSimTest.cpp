@@ -1,0 +1,163 @@
+// Bulk transfers against the simulated synthesizer through the real transport: what reaches the synthesizer for a
+// fresh and a resumed receive and for a send, and a cancel in the progress window in the middle of a transfer.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "BulkTestSupport.h"
+#include "SessionTestSupport.h"
+#include "remote/SysExWire.h"
+
+namespace Z6200::test {
+namespace {
+
+constexpr std::int32_t kCancelled = static_cast<std::int32_t>(0x80000002u);
+
+class BulkOnSim : public ::testing::Test {
+protected:
+    BulkOnSim()
+    {
+        m_sim = &m_bench.m_sims.Add();
+        m_synth = &m_bench.Make();
+        for (int id : {setupid::kAutoSyncPCMBank, setupid::kAutoSyncUserGE, setupid::kAutoSyncUserDrumPat})
+            m_bench.SetSetup(id, 0);
+        EXPECT_TRUE(m_synth->Connect(false, false));
+        m_bulk = std::make_unique<CRemoteSynthBulk>(*m_synth);
+        m_seen = m_sim->Requests().size();
+    }
+    ~BulkOnSim() override { m_bulk.reset(); }
+
+    // The system-exclusive messages that reached the synthesizer since the last call, as "req 0F" (a dump request
+    // of that type), "cur 01" (a current-sound request), "dump 11", "mode 2" and so on. The song requests, one pair
+    // per song, are left out.
+    std::vector<std::string> NewRequests()
+    {
+        const std::vector<Bytes> all = m_sim->Requests();
+        std::vector<std::string> kinds;
+        for (std::size_t i = m_seen; i < all.size(); ++i) {
+            const Bytes& m = all[i];
+            if (m.size() < 6 || m[1] != kMakerId)
+                continue;
+            char text[16];
+            const char* name = m[4] == kFnDumpReq ? "req" : m[4] == kFnCurDumpReq ? "cur" : m[4] == kFnDump ? "dump"
+                               : m[4] == kFnCurDump ? "curdump" : m[4] == kFnModeChange ? "mode"
+                               : m[4] == kFnStoreReq ? "store" : m[4] == kFnModeAndStateReq ? "state" : "other";
+            const int type = m[4] == kFnModeAndStateReq ? 0 : m[5];
+            if (m[4] == kFnDumpReq && (type == kTypeSongTimbre || type == kTypeSongControl))
+                continue;
+            // Program banks of Tessel programs are asked for under their own type.
+            std::snprintf(text, sizeof text, "%s %02X", name, m[4] == kFnDumpReq && type == kTypeTesselProgBank
+                                                                  ? kTypeProgBank
+                                                                  : type);
+            kinds.emplace_back(text);
+        }
+        m_seen = all.size();
+        return kinds;
+    }
+    // A progress window that opens and is cancelled when it shows the progress text.
+    static std::unique_ptr<ProgressWindowDouble> CancelAt(const std::string& text)
+    {
+        auto windows = std::make_unique<ProgressWindowDouble>(ProgressWindowDouble::Mode::Opens);
+        windows->PressCancelWhen([text](const ProgressWindowDouble::State& s) {
+            return s.text.size() > text.size() && s.text.compare(s.text.size() - text.size(), text.size(), text) == 0;
+        });
+        return windows;
+    }
+    void SelectOnlyCombinations()
+    {
+        m_bench.SetSetup(setupid::kAllSw, 0);
+        for (std::uint32_t id : {0x80008200u, 0x8000A100u, 0x8000A300u, 0x8000A500u})
+            m_bench.SetSetup(static_cast<int>(id), 0);
+        m_bench.SetSetup(static_cast<int>(0x80009100u), 1);
+        for (int i = 0; i < 14; ++i)
+            m_bench.SetSetup(static_cast<int>(0x80009200u) + i * 0x100, 1);
+    }
+    static void Repeat(std::vector<std::string>& into, int count, const char* kind)
+    {
+        into.insert(into.end(), count, kind);
+    }
+    // The requests of a receive from a resume position at or after the program banks' end.
+    static std::vector<std::string> ReceiveFrom(int firstCombi)
+    {
+        std::vector<std::string> c = {"req 03"};
+        if (firstCombi == 0) {
+            Repeat(c, 13, "req 0F");
+            c.push_back("cur 00");
+        }
+        Repeat(c, 14 - firstCombi, "req 11");
+        c.insert(c.end(), {"cur 01", "cur 02"});
+        Repeat(c, 8, "req 12");
+        Repeat(c, 16, "req 0A");
+        return c;
+    }
+
+    RemoteSynthBench m_bench;
+    sim::CSimSynth* m_sim = nullptr;
+    CRemoteSynthImpl* m_synth = nullptr;
+    std::unique_ptr<CRemoteSynthBulk> m_bulk;
+    std::size_t m_seen = 0;
+};
+
+TEST_F(BulkOnSim, ReceiveAllAsksForEverythingAndACancelledRetryResumesWhereItStopped)
+{
+    CHUNK_REMOTESYNTH& theirs = m_sim->Image();
+    theirs.programs[7][3].raw[100] = 0x5A;
+    theirs.combis[3][5][100] = 0x5B;
+    theirs.drumKits[40][100] = 0x5C;
+    theirs.formantMotions[9][100] = 0x5D;
+    int position = 0;
+    EXPECT_EQ(m_bulk->HandleReceiveAll("Receiving...", &position), 0);
+    EXPECT_EQ(position, 0);
+    EXPECT_EQ(NewRequests(), ReceiveFrom(0));
+    const CHUNK_REMOTESYNTH& ours = *m_synth->GetRawChunk();
+    EXPECT_EQ(ours.programs[7][3].raw[100], 0x5A);
+    EXPECT_EQ(ours.combis[3][5][100], 0x5B);
+    EXPECT_EQ(ours.drumKits[40][100], 0x5C);
+    EXPECT_EQ(ours.formantMotions[9][100], 0x5D);
+
+    // Cancelled while combination bank I-G is on its way: the receive stops there and says so. (The window's
+    // modal waits take their timer's period, so only the combinations are received here.)
+    SelectOnlyCombinations();
+    {
+        const auto windows = CancelAt("\nCOMBI I-G ");
+        EXPECT_EQ(m_bulk->HandleReceiveAll_withSelected("Receiving...", &position), kCancelled);
+    }
+    EXPECT_EQ(position, 20);
+    NewRequests();
+
+    m_bench.SetSetup(setupid::kAllSw, 1);
+    EXPECT_EQ(m_bulk->HandleReceiveAll("Receiving...", &position), 0);
+    EXPECT_EQ(position, 0);
+    EXPECT_EQ(NewRequests(), ReceiveFrom(6));
+}
+
+TEST_F(BulkOnSim, SendAllReachesTheSynthesizerAndACancelEndsItInTheImagesMode)
+{
+    m_synth->GetRawChunk()->mode = 2;
+    EXPECT_EQ(m_bulk->HandleSendAll(*m_synth->GetRawChunk(), "Transmitting...", false, false), 0);
+    std::vector<std::string> sent = NewRequests();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "dump 0F") + std::count(sent.begin(), sent.end(), "dump 10"), 13);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "dump 11"), 14);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "dump 12"), 8);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "dump 0A"), 16);
+    EXPECT_EQ(sent.front(), "state 00");
+    EXPECT_EQ(sent.back(), "mode 02");
+    EXPECT_EQ(m_sim->Mode(), 2);
+
+    m_synth->GetRawChunk()->mode = 0;
+    SelectOnlyCombinations();
+    {
+        const auto windows = CancelAt("\nCOMBI I-D ");
+        EXPECT_EQ(m_bulk->HandleSendAll_withSelected(*m_synth->GetRawChunk(), "Transmitting...", false), kCancelled);
+    }
+    sent = NewRequests();
+    EXPECT_LE(std::count(sent.begin(), sent.end(), "dump 11"), 4);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "dump 12"), 0);
+    EXPECT_EQ(sent.back(), "mode 00");
+    EXPECT_EQ(m_sim->Mode(), 0);
+    EXPECT_FALSE(m_synth->GetSendingAll());
+}
+
+}  // namespace
+}  // namespace Z6200::test
