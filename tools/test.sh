@@ -14,7 +14,8 @@ tools/deps.sh
 jobs=$(nproc)
 if [ -z "$sanitize" ]; then
   dir=build
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJ7_WERROR=ON
+  # CI builds without debug information (J7_BUILD_TYPE=Release): it compiles markedly faster.
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="${J7_BUILD_TYPE:-RelWithDebInfo}" -DJ7_WERROR=ON
 else
   dir="build-${sanitize//,/-}"
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DJ7_WERROR=ON \
