@@ -14,8 +14,12 @@ tools/deps.sh
 jobs=$(nproc)
 if [ -z "$sanitize" ]; then
   dir=build
-  # CI builds without debug information (J7_BUILD_TYPE=Release): it compiles markedly faster.
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="${J7_BUILD_TYPE:-RelWithDebInfo}" -DJ7_WERROR=ON
+  # J7_NO_DEBUG_INFO=1 (CI) drops the debug information, which compiles markedly faster.
+  flags=()
+  if [ "${J7_NO_DEBUG_INFO:-0}" = 1 ]; then
+    flags=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG")
+  fi
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJ7_WERROR=ON "${flags[@]}"
 else
   dir="build-${sanitize//,/-}"
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DJ7_WERROR=ON \
