@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editor/controls/XEControlSupport.h"
 #include "gui/CHfcBmp.h"
 #include "gui/CHfcDrawContext.h"
 #include "gui/window/CHfcKeyFocus.h"
@@ -259,11 +260,7 @@ bool CXBCtrlFilterGraph::StepKey(int character) {
 
 // --- Drawing ---------------------------------------------------------------------------------------------
 
-uint32_t CXBCtrlFilterGraph::Faded(uint32_t argb) const {
-  if (m_bEnabled) return argb;
-  const auto alpha = static_cast<uint32_t>(static_cast<float>(argb >> 24) * m_fDisabledAlpha);
-  return (std::min(alpha, 255u) << 24) | (argb & 0x00FFFFFFu);
-}
+uint32_t CXBCtrlFilterGraph::Faded(uint32_t argb) const { return m_bEnabled ? argb : XEFadeColor(argb, m_fDisabledAlpha); }
 
 void CXBCtrlFilterGraph::DrawFrame(CHfcDrawContext* context) {
   const tagHfcRect& r = m_rcControl;
