@@ -6,6 +6,7 @@
 #include "platform/services/HfcAlert.h"
 #include "remote/CMIDIOut.h"
 #include "remote/IRemoteSynth.h"
+#include "remote/LinkTime.h"
 #include "remote/RemoteImage.h"
 #include "remote/RemoteStatus.h"
 #include "remote/SysExWire.h"
@@ -17,6 +18,8 @@ namespace {
 constexpr const char* kProductName = "J7 Editor";
 constexpr const char* kSearchingText = "Searching...";
 constexpr std::uint8_t kNoBank = 0xFF;
+// Longer than the due messages of a disconnect take to leave; a frozen test clock must not hang it.
+constexpr unsigned kDisconnectDrainMs = 2000;
 const MIDIDevKey kEmptyKey(kDevTypeNone, "", nullptr, 0);
 
 bool IsLinkPortType(eDevType type)
@@ -290,6 +293,10 @@ bool CRemoteMIDIImpl::Connect(IRemoteMIDICallback* callback, bool standalone, st
 
 void CRemoteMIDIImpl::Disconnect()
 {
+    // What is already due leaves before the port closes: the last short messages (Local Control
+    // given back to the keyboard) must not be dropped with the queue.
+    if (m_output)
+        m_output->DrainDue(LinkMicroseconds(), kDisconnectDrainMs);
     StopSender();
     m_notify.Stop();
     m_currentInput = nullptr;
