@@ -43,7 +43,4 @@ using RemoteSynthBulkFactory = std::function<std::unique_ptr<IRemoteSynthBulk>(C
 // The bulk half with the transfers and conversions: what the remote synthesizer uses unless its parts name another.
 std::unique_ptr<IRemoteSynthBulk> RemoteSynthBulkCreate(CRemoteSynthImpl& synth);
 
-// The bulk half while the transfers are not part of the build: every transfer succeeds with nothing moved.
-std::unique_ptr<IRemoteSynthBulk> RemoteSynthBulkIdleCreate(CRemoteSynthImpl& synth);
-
 }  // namespace Z6200

@@ -58,7 +58,7 @@ struct SRemoteSynthParts {
     IPlugInHostInfo* plugIn = nullptr;             // the setup section's plug-in rules; null: none apply
     std::unique_ptr<IRemoteMIDI> transport;        // null: RemoteMIDICreate()
     std::unique_ptr<IRemoteAudio> audio;           // null: no audio link
-    RemoteSynthBulkFactory bulk;                   // empty: RemoteSynthBulkIdleCreate
+    RemoteSynthBulkFactory bulk;                   // empty: RemoteSynthBulkCreate
 };
 
 // Main thread (a RunLoop must exist). Throws what a part throws; the caller owns the result.
