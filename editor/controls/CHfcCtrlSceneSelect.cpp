@@ -10,8 +10,7 @@ CHfcCtrlSceneSelect::~CHfcCtrlSceneSelect() {
 }
 
 bool CHfcCtrlSceneSelect::Create(int x, int y, int id1, int id2) {
-  ResourceManager* images = ResourceManager::GetInstance();
-  m_pLampBmp = images ? images->LoadImage(kImageName) : nullptr;
+  m_pLampBmp = ResourceManager::LoadImageFromCache(kImageName);
   if (!m_pLampBmp) return false;
   CHfcControl::Create(x, y, kWidth, kHeight, id1);
   m_iSubId = id2;

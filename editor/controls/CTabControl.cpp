@@ -28,8 +28,7 @@ bool CTabControl::Create(const stTabControlCreateParam& param, int id1, int id2)
     m_pageSelect = true;
     // Groups divide by it.
     m_tabsPerGroup = std::max(param.tabsPerGroup, 1);
-    ResourceManager* images = ResourceManager::GetInstance();
-    m_switchBmp = images ? images->LoadImage(kSwitchImage) : nullptr;
+    m_switchBmp = ResourceManager::LoadImageFromCache(kSwitchImage);
     if (!m_switchBmp) return false;
   }
   if (!param.tabBmp) return false;

@@ -11,10 +11,7 @@ namespace {
 constexpr int kCellHead = 0, kCellChainIn = 4, kCellRouteEnd = 8, kCellSmall = 12;
 constexpr int kUnusableAfterType = 153;
 
-CHfcBmp* Image(const char* name) {
-  ResourceManager* images = ResourceManager::GetInstance();
-  return images ? images->LoadImage(name) : nullptr;
-}
+CHfcBmp* Image(const char* name) { return ResourceManager::LoadImageFromCache(name); }
 }  // namespace
 
 // An arrow picture and the pen colour that goes with it.

@@ -62,8 +62,7 @@ void CXBCtrlHorizontalValueBar::DrawBar(CHfcDrawContext* context) {
   const int barLeft = m_rcControl.left + m_iBarX;
   const int barTop = m_rcControl.top + m_iBarY + 1;
   if (m_bMinImage && m_iValue == m_iMinValue) {
-    ResourceManager* images = ResourceManager::GetInstance();
-    CHfcBmp* image = images ? images->LoadImage(kMinimumImage) : nullptr;
+    CHfcBmp* image = ResourceManager::LoadImageFromCache(kMinimumImage);
     if (image) copy(barLeft, barTop, m_iBarWidth, m_iBarHeight, image, 0);
     return;
   }

@@ -106,9 +106,7 @@ void CXBCtrlXYSetupGraph::Draw(CHfcDrawContext* context) {
 void CXBCtrlXYSetupGraph::DrawGraph(CHfcDrawContext* context) {
   if (!m_bHasValues) return;
   const Picture picture = SelectPicture();
-  ResourceManager* images = ResourceManager::GetInstance();
-  if (!picture.name || !images) return;
-  CHfcBmp* strip = images->LoadImage(picture.name);
+  CHfcBmp* strip = picture.name ? ResourceManager::LoadImageFromCache(picture.name) : nullptr;
   if (!strip) return;
   context->CopyBmp(m_rcControl.left + m_iMarginLeft, m_rcControl.top + m_iMarginTop, GetWidth() - 31, GetHeight() - 25,
                    strip, 0, kCellHeight * picture.cell);

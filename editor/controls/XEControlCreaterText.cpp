@@ -52,8 +52,7 @@ constexpr uint32_t kOtherLabelColor = 0xFF909090u;
 // --- Shared look-ups --------------------------------------------------------------------------------
 
 CHfcBmp* XEControlCreaterRecords::Image(const std::string& name) {
-  ResourceManager* images = ResourceManager::GetInstance();
-  return images ? images->LoadImage(name) : nullptr;
+  return ResourceManager::LoadImageFromCache(name);
 }
 
 tagHfcBmpFontInfo* XEControlCreaterRecords::Font(const char* name) {

@@ -71,10 +71,9 @@ void FontManager::Uninitialize() {
 }
 
 FontManager::FontManager() {
-  ResourceManager* images = ResourceManager::GetInstance();
   auto& records = FontRecords();
   for (std::size_t i = 0; i < kFonts; ++i) {
-    records[i].strip = images ? images->LoadImage(kFontNames[i]) : nullptr;
+    records[i].strip = ResourceManager::LoadImageFromCache(kFontNames[i]);
     m_fonts[kFontNames[i]] = &records[i];
   }
 }

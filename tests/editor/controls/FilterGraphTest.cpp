@@ -141,7 +141,10 @@ TEST_F(PcmGraph, TheSecondRecordIsStoredButNeitherShownNorRead) {
   EXPECT_FALSE(graph->GetFilterValue(&out, 1));
   ASSERT_TRUE(graph->GetFilterValue(&out, 0));
   EXPECT_EQ(out.value2, 50);
-  graph->SetFilterValue(tagFilterValue{2, 10, 180}, true);  // beyond: ignored
+  graph->SetFilterValue(tagFilterValue{2, 10, 180}, true);  // beyond the two records: ignored
+  ASSERT_TRUE(graph->GetFilterValue(&out, 0));
+  EXPECT_EQ(out.value2, 50);
+  EXPECT_EQ(graph->GetPointPosition(0).x, before.x);
 }
 
 TEST_F(PcmGraph, DragAndKeysProposeValuesWithoutApplyingThem) {
