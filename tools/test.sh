@@ -3,6 +3,7 @@
 #   tools/test.sh                       normal build in build/
 #   tools/test.sh --sanitize address,undefined   sanitizer build in build-address-undefined/, unit tests only
 #   tools/test.sh --sanitize thread     ThreadSanitizer build in build-thread/
+# Environment: J7_NO_DEBUG_INFO=1 (no debug information), J7_JOBS=N (parallel jobs), J7_BUILD_ONLY=1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,7 +12,14 @@ if [ "${1:-}" = "--sanitize" ]; then sanitize="${2:?which sanitizers}"; fi
 
 tools/deps.sh
 
-jobs=$(nproc)
+jobs=${J7_JOBS:-$(nproc)}
+# ccache keeps compiled objects across clean clones and work trees of this machine; paths under the
+# clone are hashed relative to it, so another checkout of the same sources hits the same entries.
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(cd .. && pwd)}" CCACHE_NOHASHDIR=1
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 if [ -z "$sanitize" ]; then
   dir=build
   # J7_NO_DEBUG_INFO=1 (CI) drops the debug information, which compiles markedly faster.
@@ -19,13 +27,15 @@ if [ -z "$sanitize" ]; then
   if [ "${J7_NO_DEBUG_INFO:-0}" = 1 ]; then
     flags=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG")
   fi
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJ7_WERROR=ON "${flags[@]}"
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJ7_WERROR=ON "${flags[@]}" "${launcher[@]}"
 else
   dir="build-${sanitize//,/-}"
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DJ7_WERROR=ON \
-    -DJ7_SANITIZE="$sanitize" -DJ7_BUILD_BENCH=OFF
+    -DJ7_SANITIZE="$sanitize" -DJ7_BUILD_BENCH=OFF "${launcher[@]}"
 fi
 cmake --build "$dir" -j "$jobs"
+# J7_BUILD_ONLY=1 stops after the build (developers then run ctest on what they changed).
+if [ "${J7_BUILD_ONLY:-0}" = 1 ]; then exit 0; fi
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
