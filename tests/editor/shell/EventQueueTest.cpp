@@ -193,8 +193,11 @@ TEST(PageEventQueue, PostsFromAnotherThreadWhileTheMainThreadReplaysAreEachRepla
   all.insert(all.end(), h.trace.begin(), h.trace.end());
 
   int expected = 0;
-  for (const std::string& record : all)
-    if (record.rfind("volume", 0) == 0) EXPECT_EQ(record, "volume S " + std::to_string(expected++));
+  for (const std::string& record : all) {
+    if (record.rfind("volume", 0) == 0) {
+      EXPECT_EQ(record, "volume S " + std::to_string(expected++));
+    }
+  }
   EXPECT_EQ(expected, kCount);
 }
 

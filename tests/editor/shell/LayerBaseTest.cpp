@@ -14,6 +14,7 @@
 #include "editor/shell/XEControlContainer.h"
 #include "editor/shell/XELayerBase.h"
 #include "gui/CHfcOffscreenContext.h"
+#include "gui/window/CHfcKeyFocus.h"
 #include "platform/RunLoop.h"
 
 namespace Z6200::test {
@@ -43,6 +44,7 @@ protected:
     return *controls.back();
   }
   // Channels within one step of each other (cairo rounds blends either way).
+  CHfcKeyFocusListener* Holder() { return screen.Window().GetKeyFocus()->GetHolder(); }
   static bool Near(std::uint32_t a, std::uint32_t b) {
     for (int shift = 0; shift < 32; shift += 8)
       if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 1) return false;
@@ -149,21 +151,23 @@ TEST_F(LayerBase, TheRedrawFlagRepaintsOnceOnTheFirstIdleOfAShownLayer) {
 }
 
 TEST_F(LayerBase, APressOnTheLayerItselfTakesTheKeyFocusAndIsConsumed) {
-  CountingLayer other;
+  KeyedControl& other = Make(9, 0);
+  layer.AddControl(&other, false);
   screen.Window().SetFocus(&other);
-  EXPECT_TRUE(screen.Window().IsFocused(&other));
+  EXPECT_EQ(Holder(), &other);
   EXPECT_TRUE(layer.OnHfcMouseLButtonDown(nullptr, 5, 5, 0));
-  EXPECT_FALSE(screen.Window().IsFocused(&other));
+  EXPECT_EQ(Holder(), nullptr);
   screen.Window().SetFocus(&other);
   EXPECT_TRUE(layer.OnHfcMouseLButtonDoubleClick(nullptr, 5, 5, 0));
-  EXPECT_FALSE(screen.Window().IsFocused(&other));
+  EXPECT_EQ(Holder(), nullptr);
+  layer.RemoveAllControls(false);
 }
 
 // The repaint reaches the window only at the flush; the pixels are the window's port.
 TEST_F(LayerBase, RepaintDrawsTheTranslucentFillOverTheLayersBelowOrTheImageThenTheControls) {
   // An opaque blue layer under the editor layer.
   ASSERT_TRUE(below.Create(0, 0, 320, 240, &screen.Window()));
-  screen.Window().OrderLayer(&below, 0, false);
+  screen.Window().OrderLayer(&below, 1, false);
   below.GetBackBuffer()->SetBrushColor(0xFF0000FF);
   below.GetBackBuffer()->FillRect(0, 0, 320, 240);
   below.Show(false);

@@ -11,6 +11,7 @@
 #include "editor/support/EditorTestControls.h"
 #include "gui/CHfcOffscreenContext.h"
 #include "gui/window/CHfcMouse.h"
+#include "gui/window/CHfcWindow.h"
 #include "gui/menus/ModalScript.h"
 #include "gui/window/InputDriver.h"
 

@@ -64,6 +64,8 @@ EditorBench::EditorBench() {
   Seed(m_sim->Image(), *synth.GetGlobal(), *synth.GetEditBuffer(3));
   unsigned long status = 0;
   EXPECT_TRUE(synth.ExecCommand(2, 0, 0, 0, 0, &status)) << "receive-all status " << std::hex << status;
+  // Tests start in program mode.
+  synth.PutMode(eMode(2));
   Pump();
 }
 

@@ -5,7 +5,7 @@
 // from a simulated image seeded with the recognisable sounds below, and the editor's layers on the
 // headless window system.
 //
-//   EditorBench bench;                     // connected and received
+//   EditorBench bench;                     // connected, received, in program mode
 //   bench.Synth().GetAllSounds(2) ...      // the remote synthesizer (IRemoteSynth and more)
 //   bench.Sim().ParamChanges()             // what reached the synthesizer
 //   EditorScreen& screen = bench.Screen(); // a window for layers, made on first use

@@ -7,18 +7,23 @@
 
 namespace Z6200::test {
 
-class EditorScreen::Window : public CHfcWindow {
+namespace {
+
+class OwnWindow : public CHfcWindow {
 public:
   using CHfcWindow::SetSystemWindow;
 };
+
+}  // namespace
 
 EditorScreen::EditorScreen(RunLoop& loop, int width, int height)
     : m_system(std::make_unique<CHfcHeadlessWindowSystem>(&loop)) {
   HfcSetWindowSystem(m_system.get());
   CHfcMouse::Initialize(false);
   m_systemWindow.reset(m_system->CreateTopLevel("editor", 0, 0, width, height));
-  m_window = std::make_unique<Window>();
-  m_window->SetSystemWindow(m_systemWindow.get());
+  auto window = std::make_unique<OwnWindow>();
+  window->SetSystemWindow(m_systemWindow.get());
+  m_window = std::move(window);
   m_systemWindow->Show();
   m_systemWindow->SetSink(m_window.get());
 }
@@ -29,6 +34,8 @@ EditorScreen::~EditorScreen() {
   CHfcMouse::Uninitialize();
   HfcSetWindowSystem(nullptr);
 }
+
+void EditorScreen::Flush() { m_window->FlushUpdateRect(); }
 
 std::uint32_t EditorScreen::Pixel(int x, int y) {
   cairo_surface_t* port = m_systemWindow->GetPort();

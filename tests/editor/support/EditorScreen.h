@@ -23,15 +23,14 @@ public:
 
   CHfcWindow& Window() { return *m_window; }
   // What the editor's idle ends with: the collected update rectangles reach the port.
-  void Flush() { m_window->FlushUpdateRect(); }
+  void Flush();
   // A pixel of the window's port, 0xAARRGGBB as cairo keeps it.
   std::uint32_t Pixel(int x, int y);
 
 private:
-  class Window;
   std::unique_ptr<CHfcHeadlessWindowSystem> m_system;
   std::unique_ptr<IHfcSystemWindow> m_systemWindow;
-  std::unique_ptr<Window> m_window;
+  std::unique_ptr<CHfcWindow> m_window;
 };
 
 }  // namespace Z6200::test
