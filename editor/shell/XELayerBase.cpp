@@ -4,22 +4,7 @@
 
 #include "gui/CHfcOffscreenContext.h"
 #include "gui/controls/CHfcControl.h"
-
-namespace {
-
-// Holds the registry lock for one add or remove.
-class RegistryGuard {
-public:
-  explicit RegistryGuard(CHfcCriticalSection& lock) : m_lock(lock) { m_lock.Lock(); }
-  ~RegistryGuard() { m_lock.Unlock(); }
-  RegistryGuard(const RegistryGuard&) = delete;
-  RegistryGuard& operator=(const RegistryGuard&) = delete;
-
-private:
-  CHfcCriticalSection& m_lock;
-};
-
-}  // namespace
+#include "remote/CriticalSectionLock.h"
 
 bool XELayerBase::OnHfcMouseLButtonDown(CHfcMouse*, int, int, int) {
   ReleaseFocus(nullptr);
@@ -33,7 +18,7 @@ bool XELayerBase::OnHfcMouseLButtonDoubleClick(CHfcMouse*, int, int, int) {
 
 bool XELayerBase::AddControl(CHfcControl* control, bool redraw) {
   if (!control) return false;
-  RegistryGuard guard(m_registryLock);
+  Z6200::CCriticalSectionLock guard(m_registryLock);
   if (control->GetControlId() != -1) {
     for (int i = 0; i < GetControlCount(); ++i)
       if (GetControl(i) == control) return false;
@@ -49,7 +34,7 @@ bool XELayerBase::AddControl(IHfcLayerControl* control, bool redraw) {
 
 bool XELayerBase::RemoveControl(CHfcControl* control, bool redraw) {
   if (!control) return false;
-  RegistryGuard guard(m_registryLock);
+  Z6200::CCriticalSectionLock guard(m_registryLock);
   // A control with id -1 was never registered: its key may be a registered control's (any id with
   // the same negative second id), which must stay found.
   if (control->GetControlId() != -1) m_registry.erase(XEControlKey(control->GetControlId(), control->GetSubId()));

@@ -1,5 +1,7 @@
 #include "editor/shell/XERemoteSynthEventHandler.h"
 
+#include "remote/CriticalSectionLock.h"
+
 using Z6200::IRemoteSynth;
 using Z6200::ISection;
 
@@ -8,17 +10,6 @@ namespace {
 std::intptr_t Object(const void* object) { return reinterpret_cast<std::intptr_t>(object); }
 IRemoteSynth* SynthOf(const XERemoteSynthEventHandler::EventInfo& e) { return reinterpret_cast<IRemoteSynth*>(e.a1); }
 ISection* SectionOf(const XERemoteSynthEventHandler::EventInfo& e) { return reinterpret_cast<ISection*>(e.a1); }
-
-class QueueGuard {
-public:
-  explicit QueueGuard(CHfcCriticalSection& lock) : m_lock(lock) { m_lock.Lock(); }
-  ~QueueGuard() { m_lock.Unlock(); }
-  QueueGuard(const QueueGuard&) = delete;
-  QueueGuard& operator=(const QueueGuard&) = delete;
-
-private:
-  CHfcCriticalSection& m_lock;
-};
 
 }  // namespace
 
@@ -81,7 +72,7 @@ void XERemoteSynthEventHandler::OnSectionParamChanged(ISection* section, int id)
 }
 
 void XERemoteSynthEventHandler::PostEvent(int type, std::intptr_t a1, int a2, int a3, int a4) {
-  QueueGuard guard(m_queueLock);
+  Z6200::CCriticalSectionLock guard(m_queueLock);
   if (IsDeduplicated(type) && !m_pending.insert(PendingKey(type, a1, a2)).second) return;
   m_queue.push_back(EventInfo{type, a1, a2, a3, a4});
 }
@@ -90,7 +81,7 @@ void XERemoteSynthEventHandler::ProcessEventQueue() {
   for (;;) {
     EventInfo event;
     {
-      QueueGuard guard(m_queueLock);
+      Z6200::CCriticalSectionLock guard(m_queueLock);
       if (m_queue.empty()) return;
       event = m_queue.front();
       m_queue.pop_front();
