@@ -106,7 +106,8 @@ public:
     virtual MidiStatus CreateInputPort(MidiClientRef client, const std::string& name, MidiReadProc readProc,
                                        void* refCon, MidiPortRef* port) = 0;
     virtual MidiStatus ConnectSource(MidiPortRef port, MidiEndpointRef source, void* connRefCon) = 0;
-    // Once it returns, the port gets nothing more from the source.
+    // The port gets nothing more from the source, except a list whose delivery had already
+    // begun; disposing the client is what waits for the read procedures to end.
     virtual MidiStatus DisconnectSource(MidiPortRef port, MidiEndpointRef source) = 0;
     // The endpoint's stable unique id (never 0).
     virtual MidiStatus GetUniqueId(MidiEndpointRef endpoint, std::int32_t* id) = 0;

@@ -43,6 +43,13 @@ MidiEndpointRef CVirtualMidiSystem::AddEndpoint(bool isSource, const VirtualEndp
     return ref;
 }
 
+void CVirtualMidiSystem::SetUniqueId(MidiEndpointRef ref, std::int32_t id)
+{
+    std::lock_guard lock(m_lock);
+    if (Endpoint* endpoint = FindEndpoint(ref))
+        endpoint->uniqueId = id;
+}
+
 void CVirtualMidiSystem::RemoveEndpoint(MidiEndpointRef ref)
 {
     std::lock_guard lock(m_lock);
@@ -274,19 +281,15 @@ MidiStatus CVirtualMidiSystem::ConnectSource(MidiPortRef port, MidiEndpointRef s
 
 MidiStatus CVirtualMidiSystem::DisconnectSource(MidiPortRef port, MidiEndpointRef source)
 {
-    std::unique_lock lock(m_lock);
+    std::lock_guard lock(m_lock);
     auto it = m_ports.find(port);
     if (it == m_ports.end() || !it->second.isInput)
         return -EINVAL;
     const std::size_t removed =
         std::erase_if(it->second.connections, [source](const Connection& c) { return c.source == source; });
-    if (removed == 0)
-        return -ENOENT;
-    // A delivery that copied the port before the change may still be running its read procedure.
-    const MidiClientRef client = it->second.client;
-    if (std::this_thread::get_id() != m_thread.get_id())
-        m_settled.wait(lock, [&] { return std::find(m_calling.begin(), m_calling.end(), client) == m_calling.end(); });
-    return kMidiNoError;
+    // A delivery already running may still hand the port a list from the source; nothing is
+    // waited for here, so a caller may hold locks its read procedure takes.
+    return removed == 0 ? -ENOENT : kMidiNoError;
 }
 
 MidiStatus CVirtualMidiSystem::GetUniqueId(MidiEndpointRef endpoint, std::int32_t* id)
@@ -296,7 +299,7 @@ MidiStatus CVirtualMidiSystem::GetUniqueId(MidiEndpointRef endpoint, std::int32_
     if (!found)
         return -ENOENT;
     const VirtualEndpointProperties& p = found->properties;
-    *id = p.uniqueId.value_or(MidiUniqueIdFromNames(p.deviceName.value_or(""), p.endpointName.value_or("")));
+    *id = found->uniqueId.value_or(MidiUniqueIdFromNames(p.deviceName.value_or(""), p.endpointName.value_or("")));
     return kMidiNoError;
 }
 

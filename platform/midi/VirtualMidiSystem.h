@@ -21,7 +21,6 @@ struct VirtualEndpointProperties {
     std::optional<std::string> deviceName;
     std::optional<std::string> endpointName;
     bool hasDevice = true;  // false: looking up the endpoint's device fails
-    std::optional<std::int32_t> uniqueId;  // absent: derived from the device and endpoint names
 };
 
 class CVirtualMidiSystem : public IMidiSystem {
@@ -38,6 +37,8 @@ public:
     // clients that asked for it, on the delivery thread.
     MidiEndpointRef AddSource(const VirtualEndpointProperties& properties);
     MidiEndpointRef AddDestination(const VirtualEndpointProperties& properties, DestinationSink sink = {});
+    // Replaces the unique id, which is otherwise derived from the device and endpoint names.
+    void SetUniqueId(MidiEndpointRef endpoint, std::int32_t id);
     // The endpoint leaves the lists and its connections; its reference is never reused.
     void RemoveEndpoint(MidiEndpointRef endpoint);
     // Whatever reaches the destination is sent on from the source, like a cable from an output
@@ -88,6 +89,7 @@ private:
     struct Endpoint {
         bool isSource = false;
         bool removed = false;
+        std::optional<std::int32_t> uniqueId;
         VirtualEndpointProperties properties;
         DestinationSink sink;
         MidiEndpointRef loopSource = 0;
