@@ -14,10 +14,7 @@ void ThrowIfError(AudioStatus status)
 
 bool AudioStreamEquals(const AudioStreamBasicDescription& a, const AudioStreamBasicDescription& b)
 {
-    return a.mSampleRate == b.mSampleRate && a.mFormatID == b.mFormatID && a.mFormatFlags == b.mFormatFlags &&
-           a.mBytesPerPacket == b.mBytesPerPacket && a.mFramesPerPacket == b.mFramesPerPacket &&
-           a.mBytesPerFrame == b.mBytesPerFrame && a.mChannelsPerFrame == b.mChannelsPerFrame &&
-           a.mBitsPerChannel == b.mBitsPerChannel;
+    return AudioFormatsEqual(a, b);
 }
 
 double CDeviceProperties::GetDeviceCurrentNominalSampleRate(AudioDeviceID device)

@@ -42,13 +42,6 @@ snd_pcm_format_t AlsaFormatOf(const AudioStreamBasicDescription& format)
     return SND_PCM_FORMAT_UNKNOWN;
 }
 
-bool SameFormat(const AudioStreamBasicDescription& a, const AudioStreamBasicDescription& b)
-{
-    return a.mSampleRate == b.mSampleRate && a.mFormatID == b.mFormatID && a.mFormatFlags == b.mFormatFlags &&
-           a.mBytesPerFrame == b.mBytesPerFrame && a.mChannelsPerFrame == b.mChannelsPerFrame &&
-           a.mBitsPerChannel == b.mBitsPerChannel;
-}
-
 // What one side of a PCM offers. channels 0 means: take the PCM's own channel count.
 struct Probe {
     std::uint32_t channels = 0;
@@ -448,7 +441,7 @@ AudioStatus CAlsaAudioSystem::SetPhysicalFormat(AudioDeviceID device, EAudioSide
     if (!found || m_running == device)
         return -EINVAL;
     for (const AudioStreamBasicDescription& offered : found->formats)
-        if (SameFormat(offered, format)) {
+        if (AudioFormatsEqual(offered, format)) {
             found->current = offered;
             m_listeners.Notify(device, EAudioProperty::StreamFormat);
             return kAudioNoError;

@@ -44,6 +44,15 @@ struct AudioStreamBasicDescription {
     std::uint32_t mReserved = 0;
 };
 
+// Equal rates (a NaN never equals) and every other field but the reserved one.
+inline bool AudioFormatsEqual(const AudioStreamBasicDescription& a, const AudioStreamBasicDescription& b)
+{
+    return a.mSampleRate == b.mSampleRate && a.mFormatID == b.mFormatID && a.mFormatFlags == b.mFormatFlags &&
+           a.mBytesPerPacket == b.mBytesPerPacket && a.mFramesPerPacket == b.mFramesPerPacket &&
+           a.mBytesPerFrame == b.mBytesPerFrame && a.mChannelsPerFrame == b.mChannelsPerFrame &&
+           a.mBitsPerChannel == b.mBitsPerChannel;
+}
+
 // Sample rates from mMinimum to mMaximum, both included.
 struct AudioValueRange {
     double mMinimum = 0;

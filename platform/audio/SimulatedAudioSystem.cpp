@@ -28,14 +28,6 @@ AudioStreamBasicDescription ForStream(AudioStreamBasicDescription format, std::u
     return format;
 }
 
-bool SameFormat(const AudioStreamBasicDescription& a, const AudioStreamBasicDescription& b)
-{
-    return a.mSampleRate == b.mSampleRate && a.mFormatID == b.mFormatID && a.mFormatFlags == b.mFormatFlags &&
-           a.mBytesPerPacket == b.mBytesPerPacket && a.mFramesPerPacket == b.mFramesPerPacket &&
-           a.mBytesPerFrame == b.mBytesPerFrame && a.mChannelsPerFrame == b.mChannelsPerFrame &&
-           a.mBitsPerChannel == b.mBitsPerChannel;
-}
-
 // The input sample of one channel at one frame, written in the stream's format.
 void PutInput(const AudioStreamBasicDescription& format, std::uint8_t* data, std::uint32_t frames,
               std::uint32_t channel, std::uint32_t frame, float value)
@@ -388,7 +380,7 @@ AudioStatus CSimulatedAudioSystem::SetPhysicalFormat(AudioDeviceID id, EAudioSid
         if (device->desc.refuseFormat || stream >= streams.size() || device->started.load())
             return -EINVAL;
         auto offered = Available(*device, side, stream);
-        if (std::none_of(offered.begin(), offered.end(), [&](const auto& f) { return SameFormat(f, format); }))
+        if (std::none_of(offered.begin(), offered.end(), [&](const auto& f) { return AudioFormatsEqual(f, format); }))
             return -EINVAL;
         std::lock_guard lock(device->state);
         streams[stream] = format;
