@@ -163,8 +163,9 @@ void CAudioEngine::uninitializeDevice()
         m_system.RemoveListener(m_listener);
         m_listener = 0;
     }
-    m_system.RemoveIOProc(device);
+    // Stopped before its procedure goes: a running device keeps the procedure it runs.
     m_system.Stop(device);
+    m_system.RemoveIOProc(device);
     m_isPlaying = false;
     m_path.UninitializeInternalData();
     m_path.ClearCurrent();

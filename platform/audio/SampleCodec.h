@@ -1,10 +1,10 @@
 #pragma once
 // The linear PCM sample types the audio layer moves, and one sample's reading and writing in
-// each. Integers are scaled by 2^(bits-1) both ways; writing rounds to nearest and clips.
+// each. Integers are scaled by 2^(bits-1) both ways; writing rounds to nearest (halves away from
+// zero), clips, and writes NaN as 0.
 
 #include "platform/audio/AudioSystem.h"
 
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -19,14 +19,14 @@ namespace sample_codec_detail {
 inline std::int32_t Scale(float value, int bits)
 {
     const double full = double(1u << (bits - 1));
-    double scaled = std::nearbyint(double(value) * full);
-    if (std::isnan(scaled))
+    double scaled = double(value) * full;
+    if (scaled != scaled)  // NaN
         return 0;
-    if (scaled < -full)
-        scaled = -full;
-    if (scaled > full - 1)
-        scaled = full - 1;
-    return std::int32_t(scaled);
+    if (scaled <= -full)
+        return std::int32_t(-full);
+    if (scaled >= full - 1)
+        return std::int32_t(full - 1);
+    return std::int32_t(scaled + (scaled >= 0 ? 0.5 : -0.5));
 }
 }  // namespace sample_codec_detail
 
