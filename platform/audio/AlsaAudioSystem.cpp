@@ -8,6 +8,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -47,6 +48,7 @@ struct Probe {
     std::uint32_t channels = 0;
     std::vector<AudioStreamBasicDescription> formats;
     std::vector<AudioValueRange> rates;
+    AudioValueRange periods{32, 8192};
 };
 
 Probe ProbeSide(const std::string& name, snd_pcm_stream_t stream, std::uint32_t channels)
@@ -64,6 +66,10 @@ Probe ProbeSide(const std::string& name, snd_pcm_stream_t stream, std::uint32_t 
         snd_pcm_close(pcm);
         return probe;
     }
+    snd_pcm_uframes_t periodMin = 0, periodMax = 0;
+    if (snd_pcm_hw_params_get_period_size_min(hw, &periodMin, nullptr) == 0 &&
+        snd_pcm_hw_params_get_period_size_max(hw, &periodMax, nullptr) == 0)
+        probe.periods = {double(periodMin), double(periodMax)};
     // A PCM that takes any count (a plug-in, the null PCM) is offered as stereo.
     if (!channels)
         channels = highest <= 32 ? highest : std::max(lowest, 2u);
@@ -178,6 +184,10 @@ void CAlsaAudioSystem::Enumerate(const std::vector<SAlsaPcm>& extra)
             Probe probe = ProbeSide(item.pcm, streams[s], item.channels[s]);
             Side& side = entry.sides[s];
             side.channels = item.channels[s] ? item.channels[s] : probe.channels;
+            if (side.channels) {
+                entry.periods.mMinimum = std::max(entry.periods.mMinimum, probe.periods.mMinimum);
+                entry.periods.mMaximum = std::min(entry.periods.mMaximum, probe.periods.mMaximum);
+            }
             side.formats = probe.formats;
             if (s == 1 || entry.rates.empty())
                 entry.rates = probe.rates.empty() ? entry.rates : probe.rates;
@@ -258,19 +268,23 @@ AudioStatus CAlsaAudioSystem::GetStreamFormat(AudioDeviceID device, EAudioSide s
 AudioStatus CAlsaAudioSystem::GetBufferFrameSizeRange(AudioDeviceID device, EAudioSide, double* minimum,
                                                       double* maximum)
 {
-    if (!Find(device))
+    const Entry* entry = Find(device);
+    if (!entry)
         return -ENODEV;
-    *minimum = 32;
-    *maximum = 8192;
+    *minimum = entry->periods.mMinimum;
+    *maximum = entry->periods.mMaximum;
     return kAudioNoError;
 }
 
 AudioStatus CAlsaAudioSystem::SetBufferFrameSize(AudioDeviceID device, EAudioSide, std::uint32_t frames)
 {
-    if (!Find(device))
+    const Entry* entry = Find(device);
+    if (!entry)
         return -ENODEV;
-    if (m_running || frames < 32 || frames > 8192)
+    if (m_running)
         return -EBUSY;
+    if (frames < entry->periods.mMinimum || frames > entry->periods.mMaximum)
+        return -EINVAL;
     const bool changed = m_periodFrames != frames;
     m_periodFrames = frames;
     if (changed)

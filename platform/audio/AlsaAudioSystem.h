@@ -5,7 +5,8 @@
 // stream offering 16-bit, packed 24-bit, 32-bit and float samples at the standard rates from
 // 44,100 Hz that the PCM accepts; a PCM that accepts a continuous range of rates is an any-rate
 // device (formats of rate 0, the range as its nominal rates). A started device runs its own I/O
-// thread with one period per cycle (period = the buffer frame size), recovering from xruns.
+// thread with one period per cycle (period = the buffer frame size, within the sizes the PCM
+// accepts, at most 32 to 8,192 frames), recovering from xruns.
 // When /dev/snd exists it is watched for cards coming and going.
 
 #include "platform/audio/AudioListeners.h"
@@ -78,6 +79,7 @@ private:
         Side sides[2];  // input, output
         std::vector<AudioValueRange> rates;  // an any-rate device's continuous range
         double nominalRate = kDeviceRate;
+        AudioValueRange periods{32, 8192};  // the period sizes both sides accept
     };
     struct RunSide {
         void* pcm = nullptr;

@@ -34,7 +34,9 @@ std::string WriteConfig()
                         << "\" format \"raw\" }\n"
                            "  capture.pcm \"null\"\n"
                            "  hint { show on description \"File test output\" }\n"
-                           "}\n";
+                           "}\n"
+                           "pcm.twin1 { type null hint { show on description \"Twin output\" } }\n"
+                           "pcm.twin2 { type null hint { show on description \"Twin output\" } }\n";
     setenv("ALSA_CONFIG_PATH", path.c_str(), 1);
     std::remove(out.c_str());
     return out;
@@ -66,6 +68,9 @@ TEST(AlsaBackend, PlaysTheUnitsSignalIntoAFilePcm)
     const int device = IndexOf(catalogue, "File test output");
     ASSERT_GE(device, 0);
     EXPECT_GE(IndexOf(catalogue, "Null test output"), 0);
+    // A repeated name is told apart by its number.
+    EXPECT_GE(IndexOf(catalogue, "Twin output"), 0);
+    EXPECT_GE(IndexOf(catalogue, "Twin output #2"), 0);
     // Any rate: every sample type at each listed rate from 44,100 Hz.
     EXPECT_TRUE(catalogue.IsDeviceAnyRateAtIndex(device));
     int chosen = -1;
@@ -148,6 +153,12 @@ TEST(AlsaBackend, NullPcmOffersTheFourSampleTypesAndRefusesUnofferedFormats)
     EXPECT_NE(system.SetPhysicalFormat(null, EAudioSide::Output, 0, odd), kAudioNoError);
     EXPECT_NE(system.SetPhysicalFormat(null, EAudioSide::Output, 1, formats[0]), kAudioNoError);
     EXPECT_EQ(system.SetPhysicalFormat(null, EAudioSide::Output, 0, formats[0]), kAudioNoError);
+    double minimum = 0, maximum = 0;
+    ASSERT_EQ(system.GetBufferFrameSizeRange(null, EAudioSide::Output, &minimum, &maximum), kAudioNoError);
+    EXPECT_EQ(minimum, 32);
+    EXPECT_EQ(maximum, 8192);
+    EXPECT_NE(system.SetBufferFrameSize(null, EAudioSide::Output, 16), kAudioNoError);
+    EXPECT_EQ(system.SetBufferFrameSize(null, EAudioSide::Output, 8192), kAudioNoError);
     std::vector<std::uint32_t> clocks;
     bool settable = true;
     EXPECT_EQ(system.GetClockSources(null, &clocks, &settable), kAudioNoError);
