@@ -4,13 +4,19 @@
 
 AudioStatus CComponentUnitAdapter::GetMaximumFrames(std::uint32_t* frames)
 {
+    // A component that does not report its maximum has the one it was last given.
     std::uint32_t size = sizeof *frames;
-    return m_unit.GetProperty(kJ7PropertyMaximumFrames, frames, &size);
+    if (m_unit.GetProperty(kJ7PropertyMaximumFrames, frames, &size) != kJ7ComponentNoError)
+        *frames = m_maximumFrames;
+    return kAudioNoError;
 }
 
 AudioStatus CComponentUnitAdapter::SetMaximumFrames(std::uint32_t frames)
 {
-    return m_unit.SetProperty(kJ7PropertyMaximumFrames, &frames, sizeof frames);
+    AudioStatus status = m_unit.SetProperty(kJ7PropertyMaximumFrames, &frames, sizeof frames);
+    if (status == kAudioNoError)
+        m_maximumFrames = frames;
+    return status;
 }
 
 AudioStatus CComponentUnitAdapter::SetOutputFormat(const AudioStreamBasicDescription& format)

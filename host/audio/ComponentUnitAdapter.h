@@ -24,6 +24,7 @@ private:
                                   std::uint32_t channelCount);
 
     CComponentUnit& m_unit;
+    std::uint32_t m_maximumFrames = 0;
     HostedInputProc m_proc = nullptr;
     void* m_refcon = nullptr;
 };
