@@ -96,6 +96,10 @@ public:
 
     // Host audio thread. Queues the block's MIDI for the worker and stamps the block.
     int32_t processEvents(VstEvents* events) override;
+    // Sees each MIDI event processEvents queued, on the host's audio thread (diagnostics). Host's
+    // thread, while no block is processed; a null proc removes it.
+    using MidiInObserverProc = void (*)(void* refCon, const VstMidiEvent& event);
+    void SetMidiInObserver(MidiInObserverProc proc, void* refCon);
     // Host audio thread (the accumulating call of old hosts): stamps the block only.
     void process(float** inputs, float** outputs, int32_t frames) override;
     // Host audio thread. The stream's block, or silence without a stream.
@@ -254,6 +258,8 @@ private:
     std::unique_ptr<CMidiFifo> m_pMasterFifo;
     std::unique_ptr<CMidiFifo> m_pGUIFifo;
     std::unique_ptr<CMidiFifo> m_pTargetFifo;
+    std::atomic<MidiInObserverProc> m_midiInObserver{nullptr};
+    void* m_midiInObserverRefCon = nullptr;  // written before the proc is published
     std::atomic<int32_t> m_noteCounters[kNumNoteRows][128] = {};
     struct SAtomicBankSelect {
         std::atomic<uint8_t> msb{0};
