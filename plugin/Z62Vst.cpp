@@ -152,6 +152,12 @@ void Z62Vst::Uninitialize()
 {
     Guarded([&] {
         RunOnMessageThread([&] {
+            // A window the host left open closes first, on the thread that runs it, while
+            // everything it shows still exists.
+            Guarded([&] {
+                if (m_editor && m_editor->isOpen())
+                    m_editor->close();
+            });
             if (m_pRemoteSynth) {
                 Guarded([&] { m_pRemoteSynth->Disconnect(); });
                 Guarded([&] { m_pRemoteSynth->SetRTMIDISink(nullptr); });

@@ -1,12 +1,13 @@
 // The parts of the shipped plug-ins: the remote synthesizer with its audio link, its model as
 // the plug-in object reads it, the option-board stream once the board's device connects, and
-// the editor's process-wide caches and page-form registry. The editor window joins here when its
-// shell is built.
+// the editor window with its process-wide caches and page-form registry.
 
+#include "editor/main/Z62VstEditor.h"
 #include "editor/shell/FontManager.h"
 #include "editor/shell/ResourceManager.h"
 #include "editor/shell/UIFormManager.h"
 #include "plugin/AudioOut.h"
+#include "plugin/HfcEditorResources.h"
 #include "plugin/OPBFWFsConvertManager.h"
 #include "plugin/Z62Vst.h"
 #include "plugin/Z62VstParts.h"
@@ -22,6 +23,9 @@ class CZ62VstBuildParts final : public IZ62VstParts {
 public:
     bool InitializeCaches() override
     {
+        // The artwork is found by name from here on: the font strips load while the font cache
+        // starts.
+        HfcRegisterArtworkResources();
         if (!ResourceManager::Initialize())
             return false;
         if (!UIFormManager::Initialize()) {
@@ -51,7 +55,10 @@ public:
         parts.audio.reset(Z6200::RemoteAudioCreate(plugin));
         return Z6200::RemoteSynthCreate(std::move(parts));
     }
-    IZ62VstEditor* CreateEditor(AudioEffect*, Z6200::IRemoteSynth*) override { return nullptr; }
+    IZ62VstEditor* CreateEditor(AudioEffect* effect, Z6200::IRemoteSynth* synth) override
+    {
+        return new Z62VstEditor(effect, synth);
+    }
     IOPBFWFsConvertManager* CreateStream(const SOPBFWStreamParams& params) override
     {
         auto* link = dynamic_cast<Z6200::IOPBFWLink*>(params.synth);

@@ -19,6 +19,7 @@ check() {  # check <committed file> <generator command writing to $out>
 check model/tables/FactoryNames.cpp python3 tools/gen_factory_names.py
 check sections/PlexaGETables.cpp python3 tools/gen_plexa_ge.py
 check editor/shell/UIFormData.cpp python3 tools/forms/gen_page_forms.py
+check editor/main/FrontPanelKeyboardTables.cpp python3 tools/keyboard/gen_keyboard_tables.py
 
 # The description tables, shared format texts and init images: one generator writes them all.
 mkdir "$tmp/tables"

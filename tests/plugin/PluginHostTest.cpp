@@ -125,7 +125,14 @@ TEST_P(OurBuilds, IdentityAndBaseOpcodesThroughTheEntry)
     EXPECT_EQ(host.Dispatch(effConnectInput, 0, 1), 1);
     EXPECT_EQ(host.CanDo("receiveVstTimeInfo"), 1);
     EXPECT_EQ(host.CanDo("sendVstTimeInfo"), 0);
-    EXPECT_EQ(host.Dispatch(effEditOpen), 0) << "no editor yet";
+    // The editor: its flag, the panel's size, and no window without a parent to stand in.
+    EXPECT_TRUE(e->flags & effFlagsHasEditor);
+    ERect* rect = nullptr;
+    EXPECT_EQ(host.Dispatch(effEditGetRect, 0, 0, &rect), 1);
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->right - rect->left, 814);
+    EXPECT_EQ(rect->bottom - rect->top, 600);
+    EXPECT_EQ(host.Dispatch(effEditOpen), 0) << "no parent window";
     EXPECT_EQ(host.SendMidi({{0x90, 60, 100}, {0x80, 60, 0}}), 1);
     host.Process(4, 128);
     host.Close();

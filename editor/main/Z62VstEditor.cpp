@@ -1,0 +1,162 @@
+#include "editor/main/Z62VstEditor.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "editor/main/BackgroundLayer.h"
+#include "editor/main/EditorDialogWindows.h"
+#include "editor/shell/EditorTime.h"
+#include "editor/shell/XELayerBase.h"
+#include "editor/shell/XEUtils.h"
+#include "gui/CHfcBmp.h"
+#include "gui/window/CHfcDrag.h"
+#include "plugin/AudioEffectX.h"
+#include "plugin/CMidiFifo.h"
+
+Z62VstEditor::Z62VstEditor(AudioEffect* effect, Z6200::IRemoteSynth* synth)
+    : CHfcVstEditor(effect), m_pEffect(effect), m_pSynth(synth), m_lastIdleTime(EditorMilliseconds()) {}
+
+Z62VstEditor::~Z62VstEditor() {
+  // The base's destructor would close from whatever thread deletes the editor; the plug-in closes
+  // it on its message thread through Uninitialize before that.
+  if (m_bInitialized) Uninitialize();
+}
+
+void Z62VstEditor::GetDefaultWindowSize(long* width, long* height) {
+  CHfcBmp* base = BackgroundLayer::GetBaseImage();
+  *width = base ? base->m_width : 0;
+  *height = base ? base->m_height : 0;
+}
+
+bool Z62VstEditor::Initialize() {
+  CHfcDrag::Initialize();
+  SetUpdateMethod(1);
+  long width = 0, height = 0;
+  GetDefaultWindowSize(&width, &height);
+  m_rcClient = {0, 0, static_cast<int32_t>(width), static_cast<int32_t>(height)};
+  m_pMidiQueue = std::make_unique<CMidiFifo>(kMidiQueueSize);
+  if (m_pSynth) m_pSynth->AdviseSink(this);
+  if (m_pEffect) m_pEffect->setEditor(this);
+  EditorDialogWindowsAcquire();
+  m_bInitialized = true;
+
+  auto* plugin = dynamic_cast<AudioEffectX*>(m_pEffect);
+  char product[256] = {};
+  if (plugin && plugin->getProductString(product)) {
+    product[sizeof product - 1] = 0;
+    XEUtils::mProductName = product;
+  }
+  // Under the wrapper host that names itself after the plug-in plus "RTAS" the host's idle calls
+  // drive the editor; everywhere else the editor's own timer does.
+  const std::string wrapper = std::string(product) + "RTAS";
+  char host[256] = {};
+  if (plugin && plugin->getHostProductString(host)) {
+    host[sizeof host - 1] = 0;
+    SetIdleTimerWanted(wrapper != host);
+  }
+  return true;
+}
+
+void Z62VstEditor::Uninitialize() {
+  if (!m_bInitialized) return;
+  if (isOpen()) close();
+  if (m_pSynth) m_pSynth->UnadviseSink(this);
+  EditorDialogWindowsRelease();
+  m_bInitialized = false;
+  CHfcDrag::Uninitialize();
+}
+
+void Z62VstEditor::MidiIn(uint8_t status, uint8_t data1, uint8_t data2) { PushMidi(status, data1, data2); }
+
+bool Z62VstEditor::PushMidi(uint8_t status, uint8_t data1, uint8_t data2) {
+  return m_pMidiQueue && m_pMidiQueue->Push(status, data1, data2, 0);
+}
+
+int Z62VstEditor::GetQueuedMidiCount() const { return m_pMidiQueue ? m_pMidiQueue->GetCount() : 0; }
+
+bool Z62VstEditor::AddParamListener(CParamListener* listener) {
+  if (!listener) return false;
+  m_listeners.push_back(listener);
+  return true;
+}
+
+void Z62VstEditor::RemoveParamListener(CParamListener* listener) {
+  const auto it = std::find(m_listeners.begin(), m_listeners.end(), listener);
+  if (listener && it != m_listeners.end()) m_listeners.erase(it);
+}
+
+void Z62VstEditor::SetParameterChanged(int index) {
+  if (index >= 0 && index < 4) m_abParamChanged[index] = true;
+}
+
+void Z62VstEditor::DoUpdate() {
+  auto report = [this](int index) {
+    const float value = m_pEffect ? m_pEffect->getParameter(index) : 0.0f;
+    for (CParamListener* listener : std::vector<CParamListener*>(m_listeners)) listener->OnSetParameter(index, value);
+  };
+  if (m_bAllParams) {
+    m_bAllParams = false;
+    std::fill(std::begin(m_abParamChanged), std::end(m_abParamChanged), false);
+    for (int i = 0; i < 4; ++i) report(i);
+    return;
+  }
+  for (int i = 0; i < 4; ++i) {
+    if (!m_abParamChanged[i]) continue;
+    m_abParamChanged[i] = false;
+    report(i);
+  }
+}
+
+bool Z62VstEditor::OnCreate() {
+  if (!CHfcVstEditor::OnCreate()) return false;
+  m_pMainLayer = new BackgroundLayer(m_pEffect, m_pSynth);
+  CHfcBmp* base = BackgroundLayer::GetBaseImage();
+  tagHfcRect rect{0, 0, base ? base->m_width : 0, base ? base->m_height : 0};
+  AddUpdateRect(&rect);
+  // Without its main layer the window would stay empty: refuse it, and the base tears it down.
+  if (!m_pMainLayer->Create(this)) return false;
+  AddParamListener(m_pMainLayer);
+  m_pMainLayer->Show(false);
+  m_pMainLayer->SetRedrawFlag(true);
+  return true;
+}
+
+void Z62VstEditor::OnDestroy() {
+  if (m_pMainLayer) {
+    RemoveParamListener(m_pMainLayer);
+    RemoveLayer(m_pMainLayer, false);
+    m_pMainLayer->Destroy();
+    delete m_pMainLayer;
+    m_pMainLayer = nullptr;
+  }
+  // What the main layer left in the window goes here.
+  while (GetLayerCount() > 0) {
+    CHfcWindowLayer* layer = GetLayerByIndex(0);
+    RemoveLayer(layer, false);
+    layer->Destroy();
+    delete layer;
+  }
+  RemoveAllLayers(false);
+  // The synthesizer's progress windows and alerts no longer have this window to stand on.
+  if (m_pSynth) m_pSynth->SetParentWindow(nullptr);
+  CHfcVstEditor::OnDestroy();
+}
+
+void Z62VstEditor::OnIdle() {
+  // Only what the queue holds now: messages pushed meanwhile wait for the next idle.
+  for (int n = GetQueuedMidiCount(); n > 0; --n) {
+    tagMidiData message{};
+    if (!m_pMidiQueue->Pop(&message)) break;
+    if (m_pMainLayer) m_pMainLayer->OnMidiIn(message.status, message.data1, message.data2);
+  }
+  DoUpdate();
+  const std::uint32_t now = EditorMilliseconds();
+  const std::uint32_t elapsed = now - m_lastIdleTime;
+  for (int i = 0; i < GetLayerCount(); ++i) {
+    auto* layer = dynamic_cast<XELayerBase*>(GetLayerByIndex(i));
+    if (layer && layer->IsShown()) layer->Idle(elapsed);
+  }
+  m_lastIdleTime = now;
+  FlushUpdateRect();
+}

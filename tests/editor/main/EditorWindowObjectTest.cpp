@@ -1,0 +1,254 @@
+// The editor window object on the editor bench: opened into a host window on the headless window
+// system over the real remote synthesizer, it shows the front panel and the current mode's strip,
+// follows the synthesizer's mode changes, turns tab clicks into mode changes, delivers queued MIDI
+// in order (also after reopening) and idles its layers with the elapsed time of its clock.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "EditorBench.h"
+#include "editor/controls/CTabControl.h"
+#include "editor/main/BackgroundLayer.h"
+#include "editor/main/Z62VstEditor.h"
+#include "editor/shell/EditorTime.h"
+#include "editor/shell/FontManager.h"
+#include "editor/shell/ResourceManager.h"
+#include "editor/shell/UIFormManager.h"
+#include "gui/controls/CHfcCtrlSwitch.h"
+#include "gui/controls/CHfcCtrlWheel.h"
+#include "gui/window/HfcWindowSystemHeadless.h"
+#include "plugin/AudioEffectX.h"
+#include "plugin/HfcEditorResources.h"
+
+namespace Z6200::test {
+namespace {
+
+intptr_t SilentHost(AEffect*, int32_t, int32_t, intptr_t, void*, float) { return 0; }
+
+class FakeClock : public IEditorClock {
+public:
+  std::uint32_t Milliseconds() override { return now; }
+  void Sleep(unsigned ms) override { now += ms; }
+  std::uint32_t now = 1000;
+};
+
+// A layer over the main layer that records the elapsed times its idles get.
+class ProbeLayer : public XELayerBase {
+public:
+  void OnIdle(unsigned long elapsedMs) override { idles.push_back(elapsedMs); }
+  std::vector<unsigned long> idles;
+};
+
+// A page that wants notes.
+class Receiver : public XESynthLayer, public IMIDIReceiver {
+public:
+  Receiver() : XESynthLayer(nullptr) {}
+  void OnMidiIn(unsigned char status, unsigned char data1, unsigned char data2) override {
+    seen.push_back({status, data1, data2});
+  }
+  std::vector<std::vector<int>> seen;
+};
+
+class EditorWindowObject : public ::testing::Test {
+protected:
+  void SetUp() override {
+    SetEditorClock(&clock);
+    ASSERT_TRUE(HfcRegisterArtworkResources());
+    ASSERT_TRUE(ResourceManager::Initialize());
+    ASSERT_TRUE(UIFormManager::Initialize());
+    ASSERT_TRUE(FontManager::Initialize());
+    system = std::make_unique<CHfcHeadlessWindowSystem>(&bench.Loop());
+    HfcSetWindowSystem(system.get());
+    host.reset(system->CreateTopLevel("host", 0, 0, 814, 600));
+    host->Show();
+    editor = std::make_unique<Z62VstEditor>(&effect, &bench.Synth());
+    ASSERT_TRUE(editor->Initialize());
+    // The test drives every idle itself.
+    editor->SetIdleTimerWanted(false);
+  }
+  void TearDown() override {
+    if (editor) editor->Uninitialize();
+    editor.reset();
+    host.reset();
+    HfcSetWindowSystem(nullptr);
+    system.reset();
+    FontManager::Uninitialize();
+    UIFormManager::Uninitialize();
+    ResourceManager::Uninitialize();
+    SetEditorClock(nullptr);
+  }
+  void* HostWindow() { return reinterpret_cast<void*>(static_cast<uintptr_t>(host->GetNativeId())); }
+  BackgroundLayer& Main() { return *editor->GetMainLayer(); }
+  // The synthesizer's notifications reach the layer's queue, then one idle replays them.
+  void Idle() {
+    bench.Settle();
+    bench.Pump();
+    editor->OnIdle();
+  }
+  int ShownStrip() {
+    int shown = -1;
+    for (int i = 0; i < 4; ++i)
+      if (Main().GetMainTab(i) && Main().GetMainTab(i)->IsShown()) {
+        EXPECT_EQ(shown, -1) << "two strips shown";
+        shown = i;
+      }
+    return shown;
+  }
+
+  FakeClock clock;
+  EditorBench bench;
+  std::unique_ptr<CHfcHeadlessWindowSystem> system;
+  std::unique_ptr<IHfcSystemWindow> host;
+  AudioEffectX effect{SilentHost, 1, 16};
+  std::unique_ptr<Z62VstEditor> editor;
+};
+
+TEST_F(EditorWindowObject, OpensOnTheFrontPanelOverTheCurrentModesStripAndClosesClean) {
+  ERect* rect = nullptr;
+  ASSERT_TRUE(editor->getRect(&rect));
+  EXPECT_EQ(rect->right - rect->left, 814);
+  EXPECT_EQ(rect->bottom - rect->top, 600);
+  for (int cycle = 0; cycle < 2; ++cycle) {
+    ASSERT_TRUE(editor->open(HostWindow())) << cycle;
+    ASSERT_NE(editor->GetMainLayer(), nullptr);
+    EXPECT_TRUE(Main().IsModeChangePending());
+    Idle();
+    EXPECT_FALSE(Main().IsModeChangePending());
+    // The bench ends in program play mode: the program strip at its play page, PROG lit alone.
+    EXPECT_EQ(ShownStrip(), 2);
+    EXPECT_EQ(Main().GetMainTab(2)->GetActiveIndex(), 0);
+    EXPECT_EQ(Main().GetGUIMode(), 2);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Main().GetModeSwitch(i)->GetIntValue(), i == 2 ? 1 : 0) << i;
+    EXPECT_EQ(Main().GetMainTab(2)->GetTabPageCount(), 10);
+    EXPECT_EQ(Main().GetMainTab(3)->GetTabPageCount(), 8);
+    const SOUNDINDEX sound = bench.Synth().GetCurSound();
+    EXPECT_EQ(Main().GetControlById(BackgroundLayer::kIdProgNumber, 0)->GetIntValue(), sound.number);
+    editor->close();
+    EXPECT_EQ(editor->GetMainLayer(), nullptr);
+    EXPECT_EQ(editor->GetLayerCount(), 0);
+  }
+}
+
+TEST_F(EditorWindowObject, FollowsTheSynthesizersModeAndTurnsTabClicksIntoModeChanges) {
+  ASSERT_TRUE(editor->open(HostWindow()));
+  Idle();
+  struct Step {
+    int mode;         // put by the synthesizer's side
+    int strip, page;  // what the editor shows afterwards
+  } steps[] = {
+      {0, 0, 0},  // combination play: its strip at the play page
+      {1, 0, 1},  // combination edit from the play page: the first edit page
+      {6, 3, 0},  // global keeps its page
+      {4, 1, 0},  // sequencer
+      {3, 2, 1},  // program edit from the play page
+      {2, 2, 0},  // program play always selects the play page
+  };
+  for (const Step& step : steps) {
+    bench.Synth().PutMode(eMode(step.mode));
+    Idle();
+    EXPECT_EQ(ShownStrip(), step.strip) << step.mode;
+    EXPECT_EQ(Main().GetGUIMode(), step.strip) << step.mode;
+    EXPECT_EQ(Main().GetMainTab(step.strip)->GetActiveIndex(), step.page) << step.mode;
+  }
+  // Entering combination edit while the strip shows page 5 keeps page 5.
+  bench.Synth().PutMode(eMode(0));
+  Idle();
+  CTabControl* combi = Main().GetMainTab(0);
+  combi->SetActivePageByIndex(5, false);
+  bench.Synth().PutMode(eMode(1));
+  Idle();
+  EXPECT_EQ(combi->GetActiveIndex(), 5);
+
+  // Tab clicks: page 0 always asks for the play mode, another page for the edit mode unless in it.
+  struct Click {
+    int strip, page, modeBefore, modeAfter;
+  } clicks[] = {{0, 0, 1, 0}, {0, 3, 0, 1}, {0, 4, 1, 1}, {2, 2, 2, 3}, {2, 0, 3, 2}};
+  for (const Click& click : clicks) {
+    bench.Synth().PutMode(eMode(click.modeBefore));
+    Idle();
+    CTabControl* strip = Main().GetMainTab(click.strip);
+    Main().OnHfcCtrlIntValueChanged(strip, click.page);
+    Idle();
+    EXPECT_EQ(bench.Synth().GetMode(), click.modeAfter) << click.strip << "/" << click.page;
+    EXPECT_EQ(strip->GetActiveIndex(), click.page);
+    EXPECT_EQ(ShownStrip(), click.strip);
+  }
+}
+
+TEST_F(EditorWindowObject, SynthesizerMidiMovesKeyboardAndWheelsAndReachesReceiversOnce) {
+  ASSERT_TRUE(editor->open(HostWindow()));
+  Idle();
+  CHfcCtrlWheel* pitch = Main().GetWheel(0);
+  CHfcCtrlWheel* modulation = Main().GetWheel(1);
+  EXPECT_EQ(pitch->GetIntValue(), BackgroundLayer::kPitchWheelRest);
+  EXPECT_EQ(modulation->GetIntValue(), 635);
+  struct Case {
+    unsigned char status, data1, data2;
+    int pitch, modulation;
+  } cases[] = {
+      {0xB0, 1, 127, 640, 1270}, {0xB3, 2, 127, 640, 0}, {0xB0, 7, 127, 640, 0},
+      {0xE0, 0x7F, 0x7F, 1270, 0}, {0xE5, 0, 0, 0, 0},     {0xE0, 0, 0x40, 635, 0},
+  };
+  for (const Case& c : cases) {
+    Main().OnMidiIn(c.status, c.data1, c.data2);
+    EXPECT_EQ(pitch->GetIntValue(), c.pitch) << int(c.status) << " " << int(c.data1);
+    EXPECT_EQ(modulation->GetIntValue(), c.modulation) << int(c.status) << " " << int(c.data1);
+  }
+  Receiver receiver;
+  Main().RegistLayerAsMIDIReceiver(&receiver, false);
+  Main().RegistLayerAsMIDIReceiver(&receiver, false);
+  const size_t before = Main().GetMIDIReceivers().size();
+  Main().OnMidiIn(0x91, 60, 100);  // note on
+  Main().OnMidiIn(0x91, 60, 0);    // note on of velocity 0: a release, not forwarded
+  Main().OnMidiIn(0x81, 60, 64);   // note off: not forwarded
+  Main().OnMidiIn(0xC0, 5, 0);     // ignored
+  EXPECT_EQ(receiver.seen, (std::vector<std::vector<int>>{{0x91, 60, 100}}));
+  EXPECT_EQ(Main().GetMIDIReceivers().size(), before);
+}
+
+TEST_F(EditorWindowObject, MidiQueueDropsWhenFullAndDeliversOldestFirstAfterReopening) {
+  // Filled from another thread while no window is open.
+  std::thread producer([&] {
+    ASSERT_TRUE(editor->PushMidi(0xE0, 0, 0));
+    for (int i = 1; i < Z62VstEditor::kMidiQueueSize - 1; ++i) ASSERT_TRUE(editor->PushMidi(0xB0, 7, 1));
+    ASSERT_TRUE(editor->PushMidi(0xE0, 0x7F, 0x7F));
+    EXPECT_FALSE(editor->PushMidi(0xE0, 0, 0)) << "the queue holds 1024 entries";
+  });
+  producer.join();
+  EXPECT_EQ(editor->GetQueuedMidiCount(), Z62VstEditor::kMidiQueueSize);
+  ASSERT_TRUE(editor->open(HostWindow()));
+  editor->OnIdle();
+  EXPECT_EQ(editor->GetQueuedMidiCount(), 0);
+  // The last pitch bend queued is what the wheel shows: the kept entries came oldest first.
+  EXPECT_EQ(Main().GetWheel(0)->GetIntValue(), 1270);
+  editor->close();
+  // Without a window an idle discards what it pops.
+  ASSERT_TRUE(editor->PushMidi(0xE0, 0, 0));
+  editor->OnIdle();
+  EXPECT_EQ(editor->GetQueuedMidiCount(), 0);
+}
+
+TEST_F(EditorWindowObject, IdlesShownLayersWithTheElapsedTimeOfTheEditorsClock) {
+  clock.now += 40;  // since construction
+  ASSERT_TRUE(editor->open(HostWindow()));
+  auto* probe = new ProbeLayer();
+  ASSERT_TRUE(probe->Create(0, 0, 10, 10, editor.get()));
+  probe->Show(false);
+  editor->OnIdle();
+  clock.now += 250;
+  editor->OnIdle();
+  probe->Hide(false);
+  clock.now += 10;
+  editor->OnIdle();
+  // The first idle counts from construction, not from the opening; hidden layers are not idled.
+  EXPECT_EQ(probe->idles, (std::vector<unsigned long>{40, 250}));
+  // The window deletes what the main layer left in it.
+  editor->close();
+  EXPECT_EQ(editor->GetLayerCount(), 0);
+}
+
+}  // namespace
+}  // namespace Z6200::test
