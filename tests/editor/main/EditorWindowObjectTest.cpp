@@ -71,6 +71,8 @@ protected:
   }
   void TearDown() override {
     if (editor) editor->Uninitialize();
+    // The plug-in object owns the editor it was attached to.
+    effect.setEditor(nullptr);
     editor.reset();
     host.reset();
     HfcSetWindowSystem(nullptr);

@@ -17,7 +17,9 @@ TEST(FrontPanelKeyboard, StripsTileThePictureWithoutGaps) {
   for (int s = 0; s < kFrontPanelKeyStripCount; ++s) {
     EXPECT_LT(kFrontPanelKeyStrips[s].left, kFrontPanelKeyStrips[s].right) << s;
     EXPECT_EQ(kFrontPanelKeyStrips[s].bottom, kFrontPanelKeyboardHeight) << s;
-    if (s > 0) EXPECT_EQ(kFrontPanelKeyStrips[s].left, kFrontPanelKeyStrips[s - 1].right) << s;
+    if (s > 0) {
+      EXPECT_EQ(kFrontPanelKeyStrips[s].left, kFrontPanelKeyStrips[s - 1].right) << s;
+    }
   }
 }
 
