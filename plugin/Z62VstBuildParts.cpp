@@ -1,7 +1,7 @@
 // The parts of this build. The remote synthesizer and the editor are not part of it yet: the
 // plug-in runs offline and headless, and without the synthesizer's audio link it makes no stream.
 
-#include "plugin/AudioOut.h"
+#include "stream/AudioOut.h"
 #include "plugin/Z62VstParts.h"
 
 namespace {

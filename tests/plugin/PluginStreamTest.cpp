@@ -4,7 +4,7 @@
 
 #include "AudioThreadAllocations.h"
 #include "PluginFixture.h"
-#include "StreamHarness.h"
+#include "stream/StreamHarness.h"
 
 #include <chrono>
 #include <thread>

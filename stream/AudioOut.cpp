@@ -1,8 +1,8 @@
-#include "plugin/AudioOut.h"
+#include "stream/AudioOut.h"
 
 #include "platform/HfcSystem.h"
 #include "platform/ZWTException.h"
-#include "plugin/OPBFWFsConvertManager.h"
+#include "stream/OPBFWFsConvertManager.h"
 
 #include <algorithm>
 #include <atomic>

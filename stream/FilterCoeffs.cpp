@@ -1,4 +1,4 @@
-#include "plugin/FilterCoeffs.h"
+#include "stream/FilterCoeffs.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // rate to 48 kHz, return: 48 kHz to host rate), keeps its history when asked to design for the
 // rates it already has, and steers its step for clock-drift correction.
 
-#include "plugin/FsConverter.h"
+#include "stream/FsConverter.h"
 
 namespace Z6200 {
 

@@ -3,7 +3,7 @@
 // its own Process picks the nearest of L phases, CFsCwInterpolation's interpolates linearly
 // between two neighbouring phases with a 14-bit fraction of the output position.
 
-#include "plugin/FilterCoeffs.h"
+#include "stream/FilterCoeffs.h"
 
 #include <array>
 #include <cstdint>

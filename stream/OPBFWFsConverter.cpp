@@ -1,4 +1,4 @@
-#include "plugin/OPBFWFsConverter.h"
+#include "stream/OPBFWFsConverter.h"
 
 namespace Z6200 {
 

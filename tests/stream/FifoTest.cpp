@@ -1,7 +1,7 @@
 // The single-producer single-consumer fifo: capacity, underrun, wrap, shrink, and one producer
 // with one consumer on two threads.
 
-#include "plugin/XLockFreeFifo.h"
+#include "stream/XLockFreeFifo.h"
 
 #include <gtest/gtest.h>
 

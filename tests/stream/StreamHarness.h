@@ -3,7 +3,7 @@
 // cycles by the test on its own thread.
 
 #include "plugin/AudioEffect.h"
-#include "plugin/OPBFWFsConvertManager.h"
+#include "stream/OPBFWFsConvertManager.h"
 
 #include <atomic>
 #include <memory>

@@ -4,7 +4,7 @@
 
 #include "StreamHarness.h"
 #include "platform/audio/SimulatedAudioSystem.h"
-#include "plugin/AudioOut.h"
+#include "stream/AudioOut.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "plugin/OPBFWFsConvertManager.h"
+#include "stream/OPBFWFsConvertManager.h"
 
 #include "platform/HfcSystem.h"
 #include "plugin/AudioEffect.h"
-#include "plugin/AudioOut.h"
-#include "plugin/OPBFWLog.h"
+#include "stream/AudioOut.h"
+#include "stream/OPBFWLog.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The converters: the Kaiser and windowed-sinc design against an independent reference, the
 // design table's steps, the history memo, the drift step, and the sound of a converted sine.
 
-#include "plugin/OPBFWFsConverter.h"
+#include "stream/OPBFWFsConverter.h"
 
 #include <gtest/gtest.h>
 

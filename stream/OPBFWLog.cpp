@@ -1,4 +1,4 @@
-#include "plugin/OPBFWLog.h"
+#include "stream/OPBFWLog.h"
 
 #include "platform/HfcSystem.h"
 

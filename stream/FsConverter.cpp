@@ -1,4 +1,4 @@
-#include "plugin/FsConverter.h"
+#include "stream/FsConverter.h"
 
 #include <algorithm>
 

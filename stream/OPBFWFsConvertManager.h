@@ -6,10 +6,10 @@
 // paths by 0.1 % once per second of host audio to keep the fill levels near the target.
 
 #include "platform/AsyncDispatch.h"
-#include "plugin/OPBFWFsConverter.h"
-#include "plugin/OPBFWLink.h"
-#include "plugin/XAudioThreadGate.h"
-#include "plugin/XLockFreeFifo.h"
+#include "stream/OPBFWFsConverter.h"
+#include "stream/OPBFWLink.h"
+#include "stream/XAudioThreadGate.h"
+#include "stream/XLockFreeFifo.h"
 #include "plugin/Z62VstParts.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>

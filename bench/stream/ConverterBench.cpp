@@ -2,7 +2,7 @@
 // baseline) and libsamplerate, one channel each, and prints frames per second, THD+N of a 1 kHz
 // sine and our speed relative to soxr.
 
-#include "plugin/OPBFWFsConverter.h"
+#include "stream/OPBFWFsConverter.h"
 
 #include <benchmark/benchmark.h>
 #include <samplerate.h>
