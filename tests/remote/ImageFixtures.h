@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "remote/ProgramStorage.h"
-#include "remote/RemoteImage.h"
+#include "model/RemoteImage.h"
 
 namespace Z6200::test {
 

@@ -7,7 +7,7 @@
 
 #include "ImageFixtures.h"
 #include "remote/ProgramStorage.h"
-#include "remote/RemoteImage.h"
+#include "model/RemoteImage.h"
 #include "remote/RemoteSynthRules.h"
 
 namespace Z6200::test {

@@ -1,4 +1,4 @@
-#include "remote/RemoteImage.h"
+#include "model/RemoteImage.h"
 
 #include <cstdio>
 #include <cstring>
