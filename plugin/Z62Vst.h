@@ -32,7 +32,8 @@ class Z62Vst : public IXThreadProc,
                public AudioEffectX,
                public Z6200::IRemoteSynthSink,
                public Z6200::IRTMIDISink,
-               public IAsyncDispatchHandler {
+               public IAsyncDispatchHandler,
+               public IOPBFWStreamHost {
 public:
     static constexpr int32_t kNumPrograms = 128;
     static constexpr int32_t kNumParams = 16;
@@ -186,6 +187,10 @@ public:
     void OnAsyncTimer(long) override {}
     // Message thread. Event 1 connects, event 2 creates the option-board stream.
     void OnAsyncEvent(long eventId, long param) override;
+
+    // The option-board stream's view of the plug-in: the base classes' sample rate and initial delay.
+    float GetStreamHostSampleRate() override { return getSampleRate(); }
+    void SetStreamHostInitialDelay(int frames) override { setInitialDelay(frames); }
 
     // Any thread: the remote synthesizer's mode (low byte). Message thread: a mode switch.
     int GetMode() const;

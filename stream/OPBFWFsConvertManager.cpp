@@ -1,7 +1,6 @@
 #include "stream/OPBFWFsConvertManager.h"
 
 #include "platform/HfcSystem.h"
-#include "plugin/AudioEffect.h"
 #include "stream/AudioOut.h"
 #include "stream/OPBFWLog.h"
 
@@ -22,12 +21,12 @@ constexpr long kLatencyPollMs = 20;
 
 }  // namespace
 
-COPBFWFsConvertManager::COPBFWFsConvertManager(AudioEffect* effect, Z6200::IOPBFWLink* link, bool standalone,
+COPBFWFsConvertManager::COPBFWFsConvertManager(IOPBFWStreamHost* host, Z6200::IOPBFWLink* link, bool standalone,
                                                bool instrument, int numInputs, int numOutputs)
     : m_sendBuffer(kSendChannels, kBufferFrames),
       m_returnBuffer(kReturnChannels, kBufferFrames),
       m_silentInput(kSendChannels, kBufferFrames),
-      m_effect(effect),
+      m_host(host),
       m_link(link),
       m_standalone(standalone),
       m_instrument(instrument),
@@ -76,8 +75,8 @@ void COPBFWFsConvertManager::InitializeResampling()
     }
     long cpu = HfcGetCpuSupport();
     m_mode = (cpu & 8) ? kDSPModeVector2 : (cpu & 4) ? kDSPModeVector1 : kDSPModeScalar;
-    int rate = m_effect ? int(m_effect->getSampleRate()) : 0;
-    m_effectRate = m_effect ? double(m_effect->getSampleRate()) : 0.0;
+    int rate = m_host ? int(m_host->GetStreamHostSampleRate()) : 0;
+    m_effectRate = m_host ? double(m_host->GetStreamHostSampleRate()) : 0.0;
     delete m_converters.exchange(DesignConverters(rate).release());
 }
 
@@ -140,7 +139,7 @@ void COPBFWFsConvertManager::processBlock(const juce::AudioSampleBuffer& input, 
         return;
     }
     SConverters* conv = m_converters.load();
-    double rate = m_effect ? double(m_effect->getSampleRate()) : m_effectRate.load();
+    double rate = m_host ? double(m_host->GetStreamHostSampleRate()) : m_effectRate.load();
     m_effectRate = rate;
     PluginCallbackOccured(frames, rate);
     for (int start = 0; start < frames; start += kMaxSubBlock) {
@@ -338,7 +337,7 @@ void COPBFWFsConvertManager::setCpuLoad(int load)
 
 int COPBFWFsConvertManager::getLatency()
 {
-    double rate = m_effect ? double(m_effect->getSampleRate()) : m_effectRate.load();
+    double rate = m_host ? double(m_host->GetStreamHostSampleRate()) : m_effectRate.load();
     int blockFrames = std::max(m_hostBlockSize.load(), m_deviceBlockSize.load());
     double target = TargetFor(blockFrames, rate);
     return int(0.5 * target + target);
@@ -361,8 +360,8 @@ void COPBFWFsConvertManager::UpdateLatency(int frames)
     long milliseconds = hostRate > 0 ? long(float(latency) * 1000.0f / float(hostRate)) : 0;
     if (m_link)
         m_link->DispLatency(latency, milliseconds);
-    if (m_effect)
-        m_effect->setInitialDelay(latency);
+    if (m_host)
+        m_host->SetStreamHostInitialDelay(latency);
     if (m_link)
         m_link->SaveLatency();
 }

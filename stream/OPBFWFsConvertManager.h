@@ -6,19 +6,18 @@
 // paths by 0.1 % once per second of host audio to keep the fill levels near the target.
 
 #include "platform/AsyncDispatch.h"
+#include "stream/IOPBFWFsConvertManager.h"
+#include "stream/IOPBFWStreamHost.h"
 #include "stream/OPBFWFsConverter.h"
 #include "stream/OPBFWLink.h"
 #include "stream/XAudioThreadGate.h"
 #include "stream/XLockFreeFifo.h"
-#include "plugin/Z62VstParts.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
 #include <atomic>
 #include <memory>
-
-class AudioEffect;
 
 class COPBFWFsConvertManager : public IOPBFWFsConvertManager, private IAsyncDispatchHandler {
 public:
@@ -34,7 +33,7 @@ public:
     enum EDriftState : int { kDriftNone = 0, kDriftSlowed = 1, kDriftSpedUp = 2 };
 
     // Main thread. Becomes the current instance as its last step.
-    COPBFWFsConvertManager(AudioEffect* effect, Z6200::IOPBFWLink* link, bool standalone, bool instrument,
+    COPBFWFsConvertManager(IOPBFWStreamHost* host, Z6200::IOPBFWLink* link, bool standalone, bool instrument,
                            int numInputs, int numOutputs);
     // Main thread, after the owner unpublished the manager. Clears the current instance when it
     // is this one, then waits for a device cycle and a host block still running to end.
@@ -137,7 +136,7 @@ private:
     std::atomic<double> m_returnFillAverage{0.0};
     std::atomic<double> m_sendFillAverage{0.0};
     std::atomic<int> m_waitCount{0};
-    // The effect's sample rate as the host thread last saw it, for the device I/O thread.
+    // The host's sample rate as the host thread last saw it, for the device I/O thread.
     std::atomic<double> m_effectRate{0.0};
 
     std::array<XLockFreeFifo<float>, kReturnChannels> m_returnFifos;
@@ -164,7 +163,7 @@ private:
     std::atomic<int> m_smallBlockFactor{3};
     std::atomic<int> m_blockThreshold{384};
 
-    AudioEffect* m_effect;
+    IOPBFWStreamHost* m_host;
     Z6200::IOPBFWLink* m_link;
     bool m_standalone;
     EDSPMODE m_mode = kDSPModeScalar;

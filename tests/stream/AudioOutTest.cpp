@@ -160,7 +160,7 @@ TEST(AudioOutLatency, BufferSizeOutOfRangeChangesNothing)
     h.Make(true, 44100, 256, StreamHarness::kCpuHigh);
     h.HostBlock(256);
     h.stream->UpdateLatency(1000);
-    EXPECT_EQ(h.effect.getAeffect()->initialDelay, 1000 + 380);
+    EXPECT_EQ(h.host.initialDelay.load(), 1000 + 380);
 }
 
 TEST(AudioOutCycle, ChannelMapByteOrderAndExtraOutputChannels)

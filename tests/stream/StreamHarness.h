@@ -1,8 +1,7 @@
 #pragma once
-// A stream manager with a fake audio link and an effect of its own, fed host blocks and device
+// A stream manager with a fake audio link and a fake plug-in of its own, fed host blocks and device
 // cycles by the test on its own thread.
 
-#include "plugin/AudioEffect.h"
 #include "stream/OPBFWFsConvertManager.h"
 
 #include <atomic>
@@ -27,11 +26,21 @@ public:
     void SaveLatency() override { ++saves; }
 };
 
+// The plug-in the stream runs in: the sample rate the host set and the initial delay last reported.
+class FakeStreamHost : public IOPBFWStreamHost {
+public:
+    std::atomic<float> sampleRate{44100.0f};
+    std::atomic<int> initialDelay{0};
+
+    float GetStreamHostSampleRate() override { return sampleRate.load(); }
+    void SetStreamHostInitialDelay(int frames) override { initialDelay = frames; }
+};
+
 struct StreamHarness {
     static constexpr int kCpuLow = 0;
     static constexpr int kCpuHigh = 1;
 
-    AudioEffect effect{nullptr, 1, 0};
+    FakeStreamHost host;
     FakeOPBFWLink link;
     std::unique_ptr<COPBFWFsConvertManager> stream;
     bool instrument = true;
@@ -41,8 +50,8 @@ struct StreamHarness {
     void Make(bool isInstrument, float rate, int hostBlock, int cpuLoad, bool standalone = false)
     {
         instrument = isInstrument;
-        effect.setSampleRate(rate);
-        stream = std::make_unique<COPBFWFsConvertManager>(&effect, &link, standalone, instrument,
+        host.sampleRate = rate;
+        stream = std::make_unique<COPBFWFsConvertManager>(&host, &link, standalone, instrument,
                                                           instrument ? 0 : 2, instrument ? 6 : 2);
         stream->setCpuLoad(cpuLoad);
         stream->prepareToPlay(rate, hostBlock);

@@ -43,7 +43,7 @@ TEST(StreamSync, HighLoadAt48kLeavesWaitingOnTheFifthCycleWithTarget1024)
     h.stream->ServiceMainThread();
     ASSERT_EQ(h.link.shown.size(), 1u);
     EXPECT_EQ(h.link.shown[0], (std::pair<long, long>(1536, 32)));
-    EXPECT_EQ(h.effect.getAeffect()->initialDelay, 1536);
+    EXPECT_EQ(h.host.initialDelay.load(), 1536);
     EXPECT_EQ(h.link.saves, 1);
 }
 
@@ -114,7 +114,7 @@ TEST(StreamLatency, EffectOutsideTheStandaloneHostReportsDoubled)
         StreamHarness h;
         h.Make(row.instrument, 48000, 512, StreamHarness::kCpuHigh, row.standalone);
         h.stream->UpdateLatency(1700);
-        EXPECT_EQ(h.effect.getAeffect()->initialDelay, row.reported) << row.instrument << row.standalone;
+        EXPECT_EQ(h.host.initialDelay.load(), row.reported) << row.instrument << row.standalone;
         ASSERT_EQ(h.link.shown.size(), 1u);
         EXPECT_EQ(h.link.shown[0].first, row.reported);
         // The comparison is made before doubling: an unchanged count is not reported twice
