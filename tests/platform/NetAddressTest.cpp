@@ -1,6 +1,6 @@
 // The hardware-address query: which interface counts as primary, and what the system gives.
 
-#include "gui/periphery/HfcNetAddress.h"
+#include "platform/HfcNetAddress.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The MIDI file player on Standard MIDI Files built byte by byte: which messages come out, when,
 // at which tempo, and that a malformed or cut-off file is never read beyond its end.
 
-#include "gui/periphery/CHfcSeqPlayer.h"
+#include "platform/services/CHfcSeqPlayer.h"
 
 #include "platform/services/HfcEmbeddedResources.h"
 

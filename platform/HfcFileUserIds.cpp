@@ -1,6 +1,6 @@
 // User and group IDs and names, from the system's user and group database.
 
-#include "gui/periphery/HfcFileManager.h"
+#include "platform/HfcFileManager.h"
 
 #include <cerrno>
 #include <cstdint>

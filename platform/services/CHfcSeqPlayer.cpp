@@ -1,4 +1,4 @@
-#include "gui/periphery/CHfcSeqPlayer.h"
+#include "platform/services/CHfcSeqPlayer.h"
 
 #include "platform/CHfcFile.h"
 #include "platform/HfcMemory.h"

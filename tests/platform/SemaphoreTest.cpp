@@ -1,7 +1,7 @@
 // The counting semaphore: counts, blocking, the timed wait's two results, and a semaphore that
 // could not be made.
 
-#include "gui/periphery/CHfcSemaphore.h"
+#include "platform/CHfcSemaphore.h"
 
 #include <gtest/gtest.h>
 

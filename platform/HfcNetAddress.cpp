@@ -1,4 +1,4 @@
-#include "gui/periphery/HfcNetAddress.h"
+#include "platform/HfcNetAddress.h"
 
 #include <cstring>
 #include <ifaddrs.h>

@@ -1,4 +1,4 @@
-#include "gui/menus/HfcMd5.h"
+#include "platform/HfcMd5.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // User and group IDs and names through the file routines, and a volume's file-system magic.
 
-#include "gui/periphery/HfcFileManager.h"
+#include "platform/HfcFileManager.h"
 
 #include <gtest/gtest.h>
 

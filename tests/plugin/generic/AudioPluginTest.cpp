@@ -1,7 +1,7 @@
 // The audio plug-in model's listeners, and the VST 2 wrapper that presents a model to a host:
 // what each host call reaches, with which text sizes, and what it answers.
 
-#include "gui/periphery/CHfcAudioPlugin.h"
+#include "plugin/generic/CHfcAudioPlugin.h"
 #include "plugin/generic/CHfcVstPlugin.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "gui/periphery/CHfcSemaphore.h"
+#include "platform/CHfcSemaphore.h"
 
 #include <cerrno>
 #include <climits>

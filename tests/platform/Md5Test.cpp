@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/menus/HfcMd5.h"
+#include "platform/HfcMd5.h"
 
 namespace {
 

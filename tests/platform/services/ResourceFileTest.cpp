@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "gui/periphery/CHfcResourceFile.h"
+#include "platform/services/CHfcResourceFile.h"
 #include "platform/services/HfcBundle.h"
 #include "platform/services/HfcEmbeddedResources.h"
 #include "platform/services/TempFolder.h"

@@ -1,7 +1,7 @@
 // Data transfer, unique names, moving, copying, exchanging, deleting and iterating.
 
-#include "gui/periphery/HfcFileManager.h"
-#include "gui/periphery/HfcFileNames.h"
+#include "platform/HfcFileManager.h"
+#include "platform/HfcFileNames.h"
 
 #include "platform/HfcMemory.h"
 

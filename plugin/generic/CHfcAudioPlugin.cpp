@@ -1,4 +1,4 @@
-#include "gui/periphery/CHfcAudioPlugin.h"
+#include "plugin/generic/CHfcAudioPlugin.h"
 
 #include "platform/HfcMemory.h"
 

@@ -2,7 +2,7 @@
 // name conversion, and the moving, exchanging, copying, deleting and iterating operations with
 // their status codes.
 
-#include "gui/periphery/HfcFileManager.h"
+#include "platform/HfcFileManager.h"
 
 #include "platform/HfcMemory.h"
 

@@ -1,7 +1,7 @@
 // References, single objects and volumes.
 
-#include "gui/periphery/HfcFileManager.h"
-#include "gui/periphery/HfcFileNames.h"
+#include "platform/HfcFileManager.h"
+#include "platform/HfcFileNames.h"
 
 #include <cerrno>
 #include <climits>

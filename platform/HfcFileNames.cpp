@@ -1,7 +1,7 @@
 // Name conversions: this system's names are UTF-8 byte strings, so the length-prefixed short
 // names hold UTF-8 and the encoding hint has nothing to choose.
 
-#include "gui/periphery/HfcFileNames.h"
+#include "platform/HfcFileNames.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #pragma once
 // UTF-8 and UTF-16 names for the file routines.
 
-#include "gui/periphery/HfcFileManager.h"
+#include "platform/HfcFileManager.h"
 
 #include <string>
 

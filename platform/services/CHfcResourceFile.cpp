@@ -1,4 +1,4 @@
-#include "gui/periphery/CHfcResourceFile.h"
+#include "platform/services/CHfcResourceFile.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
