@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "gui/menus/IHfcClipboardBackend.h"
+#include "gui/window/IHfcClipboardBackend.h"
 #include "platform/HfcSystem.h"
 
 bool CHfcClipboardMemory::Clear() {

@@ -1,4 +1,4 @@
-#include "gui/menus/HfcClipboardX11.h"
+#include "gui/window/HfcClipboardX11.h"
 
 #include <X11/Xatom.h>
 #include <poll.h>

@@ -10,7 +10,7 @@
 
 #include <X11/Xlib.h>
 
-#include "gui/menus/IHfcClipboardBackend.h"
+#include "gui/window/IHfcClipboardBackend.h"
 #include "platform/RunLoop.h"
 
 class CHfcClipboardX11 : public IHfcClipboardBackend {
