@@ -1,7 +1,7 @@
 #pragma once
-// Where CHfcClipboard keeps its data: the X11 CLIPBOARD selection (HfcClipboardX11.h) for an
-// application on a display, or an in-process store (the default, and what tests use). Formats are
-// 32-bit four-character codes. Main (GUI) thread only.
+// Where the clipboard (CHfcClipboard of the menus) keeps its data: the X11 CLIPBOARD selection
+// (HfcClipboardX11.h) for an application on a display, or an in-process store (the default, and
+// what tests use). Formats are 32-bit four-character codes. Main (GUI) thread only.
 
 #include <cstddef>
 #include <cstdint>
