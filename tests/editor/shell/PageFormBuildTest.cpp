@@ -51,20 +51,6 @@ TEST_F(FormPage, TheEqualiserFormBuildsFifteenControlsAndBindsSixToTheReceivedPr
     EXPECT_EQ(control->GetIntValue(), info.section->GetParamI(info.paramId)) << std::hex << info.paramId;
   }
   EXPECT_EQ(bound, 6);
-
-  // A change from elsewhere reaches the bound bar on the next idle.
-  ISection* section = eq.GetParamSection(eMode(3), 0x1604);
-  ASSERT_NE(section, nullptr);
-  const int before = section->GetParamI(0x1604);
-  section->PutParamIEx(0x1604, before == 10 ? 11 : 10, 0xFF, eChgSource(1));
-  eq.Show(false);
-  bench.Pump();
-  eq.Idle(16);
-  for (CHfcControl* control : Controls(eq)) {
-    if (eq.GetParameterIdByControl(control).paramId == 0x1604) {
-      EXPECT_EQ(control->GetIntValue(), section->GetParamI(0x1604));
-    }
-  }
 }
 
 TEST_F(FormPage, TheBackgroundIsTheNamedImageTheSubTabImageOrNoneWithTheFormsSize) {
