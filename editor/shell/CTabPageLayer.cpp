@@ -60,7 +60,7 @@ void CTabPageLayer::BuildFormItem(XEControlCreater& factory, const UI_FORMINFO& 
   CHfcControl* control = UI_FORM_Utils::CreateControl(&factory, item);
   if (!control) return;
   if (!AddControl(control, false)) {
-    // Another control of the page already holds these ids.
+    // The layer refused it (it was on the page already).
     control->Destroy();
     delete control;
     return;

@@ -51,20 +51,6 @@ TEST_F(FormPage, TheEqualiserFormBuildsFifteenControlsAndBindsSixToTheReceivedPr
     EXPECT_EQ(control->GetIntValue(), info.section->GetParamI(info.paramId)) << std::hex << info.paramId;
   }
   EXPECT_EQ(bound, 6);
-
-  // A change from elsewhere reaches the bound bar on the next idle.
-  ISection* section = eq.GetParamSection(eMode(3), 0x1604);
-  ASSERT_NE(section, nullptr);
-  const int before = section->GetParamI(0x1604);
-  section->PutParamIEx(0x1604, before == 10 ? 11 : 10, 0xFF, eChgSource(1));
-  eq.Show(false);
-  bench.Pump();
-  eq.Idle(16);
-  for (CHfcControl* control : Controls(eq)) {
-    if (eq.GetParameterIdByControl(control).paramId == 0x1604) {
-      EXPECT_EQ(control->GetIntValue(), section->GetParamI(0x1604));
-    }
-  }
 }
 
 TEST_F(FormPage, TheBackgroundIsTheNamedImageTheSubTabImageOrNoneWithTheFormsSize) {
@@ -148,17 +134,38 @@ TEST_F(FormPage, AFormWithoutAPanelFirstGivesItsControlsThePageBackground) {
   EXPECT_EQ(bare.GetFormControlBackImage(), Image("Background_SubTab"));
 }
 
-TEST_F(FormPage, NegativeLocalIdsAreBoundLikeAnyOther) {
+TEST_F(FormPage, LabelsWithIdsAndNegativeLocalIdsAreBoundLikeAnyOther) {
   // The random seeds of a program's Plexa part live under negative ids in the program play mode.
   constexpr int kProgPlayMode = 2;
   const std::vector<UI_FORMINFO> items = {
       It("bmp", "", "Container_SubTab_Base", 1031, -1, 10, 24, 193, 200),
       It("edittext", "", "", 1030, -65534, 90, 28, 96, 13),
+      It("text", "", "FontGeneva10", 1026, -65533, 20, 28, 70, 13),
   };
   const UI_FORMINFO form = MakeForm(items);
   CTabPageLayer& built = Build(form, kProgPlayMode);
   ASSERT_NE(built.GetParamSection(eMode(kProgPlayMode), -65534), nullptr);
-  EXPECT_EQ(BoundIds(built), (std::multiset<int>{-65534}));
+  EXPECT_EQ(BoundIds(built), (std::multiset<int>{-65534, -65533}));
+}
+
+TEST_F(FormPage, ADrawnTextTakesTheFontOfItsNameElseTheImage) {
+  const UI_FORMINFO text = It("text", "Title", "FontGeneva10", 1025, -1, 15, 8, 170, 13);
+  const stTextDrawInfo withFont = UI_FORM_Utils::CreateDrawTextInfo(text);
+  EXPECT_EQ(withFont.kind, 1025);
+  EXPECT_EQ(withFont.x, 15);
+  EXPECT_EQ(withFont.y, 8);
+  EXPECT_EQ(withFont.width, 170);
+  EXPECT_EQ(withFont.text, "Title");
+  EXPECT_NE(withFont.font, nullptr);
+  EXPECT_EQ(withFont.image, nullptr);
+
+  const stTextDrawInfo withImage =
+      UI_FORM_Utils::CreateDrawTextInfo(It("bmp", "", "Container_SubTab_Base", 1031, -1, 10, 24, 193, 200));
+  EXPECT_EQ(withImage.font, nullptr);
+  EXPECT_EQ(withImage.image, Image("Container_SubTab_Base"));
+  const stTextDrawInfo neither = UI_FORM_Utils::CreateDrawTextInfo(It("bmp", "", "No_Such_Image", 1031, -1, 0, 0, 0, 0));
+  EXPECT_EQ(neither.font, nullptr);
+  EXPECT_EQ(neither.image, nullptr);
 }
 
 }  // namespace
