@@ -252,5 +252,55 @@ TEST_F(EditorWindowObject, IdlesShownLayersWithTheElapsedTimeOfTheEditorsClock) 
   EXPECT_EQ(editor->GetLayerCount(), 0);
 }
 
+TEST(FrontPanelTexts, TempoMixerSwitchAndVersionRules) {
+  struct Tempo {
+    int tempo;
+    const char* text;
+  } tempos[] = {{-1, "---.--"}, {3999, "---.--"}, {4000, "040.00"}, {12005, "120.05"}, {12050, "120.50"},
+                {30000, "300.00"}};
+  for (const Tempo& t : tempos) EXPECT_EQ(BackgroundLayer::FormatTempo(t.tempo), t.text) << t.tempo;
+
+  struct Mixer {
+    bool value;
+    int mode, group, k, shown;
+  } mixers[] = {
+      {false, 2, 0, 2, 1}, {false, 2, 0, 3, 0}, {true, 3, 1, 5, 0}, {false, 3, 1, 6, 0}, {true, 2, 3, 7, 1},
+      {false, 0, 0, 7, 1}, {false, 4, 1, 7, 1}, {false, 0, 2, 5, 1}, {false, 0, 2, 6, 0}, {true, 0, 2, 7, 0},
+      {true, 0, 3, 0, 1},
+  };
+  for (const Mixer& m : mixers)
+    EXPECT_EQ(BackgroundLayer::GetMixerSwitchValue(m.value, m.mode, m.group, m.k), m.shown)
+        << m.mode << "/" << m.group << "/" << m.k;
+
+  struct Version {
+    const char* full;
+    const char* shown;
+  } versions[] = {{"2.0.1", "2.0.1"}, {"2.0.1.5", "2.0.1"}, {"1.2", "1.2"}, {"", ""}, {"1.2.3.4.5", "1.2.3"}};
+  for (const Version& v : versions) EXPECT_EQ(BackgroundLayer::CutVersion(v.full), v.shown) << v.full;
+}
+
+TEST_F(EditorWindowObject, KnobGroupSwitchesSkipTheSecondMixerGroupInProgramModes) {
+  ASSERT_TRUE(editor->open(HostWindow()));
+  Idle();
+  ISection* rtc = bench.Synth().GetRealtimeControl();
+  ASSERT_NE(rtc, nullptr);
+  rtc->PutParamI(0x8000, 2);
+  Idle();
+  auto lit = [&] {
+    std::vector<int> values;
+    for (int i = 0; i < 7; ++i) values.push_back(Main().GetControlById(BackgroundLayer::kIdRTKnobSelect + i, i)->GetIntValue());
+    return values;
+  };
+  // Program play: group 2 (real-time controls) lights the fourth switch; the second is disabled.
+  EXPECT_EQ(lit(), (std::vector<int>{0, 0, 0, 1, 0, 0, 0}));
+  EXPECT_FALSE(Main().GetControlById(BackgroundLayer::kIdRTKnobSelect + 1, 1)->IsEnabled());
+  bench.Synth().PutMode(eMode(0));
+  Idle();
+  rtc->PutParamI(0x8000, 2);
+  Idle();
+  EXPECT_EQ(lit(), (std::vector<int>{0, 0, 1, 0, 0, 0, 0}));
+  EXPECT_TRUE(Main().GetControlById(BackgroundLayer::kIdRTKnobSelect + 1, 1)->IsEnabled());
+}
+
 }  // namespace
 }  // namespace Z6200::test

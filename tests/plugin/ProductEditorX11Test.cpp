@@ -1,0 +1,168 @@
+// The shipped instrument's editor in a real X server: the in-tree test host loads J7Editor.so
+// (offline: an empty configuration home, no synthesizer), opens its editor into a window of the
+// host's own and saves a screenshot of the front panel over the current mode's strip. Open/close
+// cycles leave no window, descriptor or thread behind, and closing the plug-in with its editor
+// still open ends cleanly.
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <thread>
+
+#include "PrivateLockFolder.h"
+#include "tests/gui/PngEncoder.h"
+#include "tests/plugin/host/VstTestHost.h"
+
+namespace {
+
+constexpr unsigned long kHostBackground = 0x202020;
+
+// Polls until done() or a bounded time has passed (the plug-in paints from its own thread).
+bool WaitFor(const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+int CountEntries(const char* folder) {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++count;
+  return count;
+}
+
+class ProductEditorX11 : public ::testing::Test {
+protected:
+  void SetUp() override {
+    display = XOpenDisplay(nullptr);
+    if (!display) GTEST_SKIP() << "no X display";
+    ASSERT_TRUE(host.Load(J7_EDITOR_SO));
+    ASSERT_NE(host.Open(), nullptr);
+    ERect* rect = nullptr;
+    ASSERT_EQ(host.Dispatch(effEditGetRect, 0, 0, &rect), 1);
+    ASSERT_NE(rect, nullptr);
+    width = rect->right - rect->left;
+    height = rect->bottom - rect->top;
+    window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(width),
+                                 static_cast<unsigned>(height), 0, 0, kHostBackground);
+    XSelectInput(display, window, StructureNotifyMask);
+    XMapWindow(display, window);
+    XEvent event{};
+    do XNextEvent(display, &event);
+    while (event.type != MapNotify);
+  }
+  void TearDown() override {
+    if (!display) return;
+    host.Dispatch(effEditClose);
+    host.Close();
+    XDestroyWindow(display, window);
+    XCloseDisplay(display);
+  }
+  bool OpenEditor() {
+    return host.Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(static_cast<uintptr_t>(window))) == 1;
+  }
+  unsigned long Pixel(int x, int y) {
+    XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return 0;
+    const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
+    XDestroyImage(image);
+    return pixel;
+  }
+  unsigned ChildCount() {
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    XQueryTree(display, window, &root, &parent, &children, &count);
+    if (children) XFree(children);
+    return count;
+  }
+  std::string SaveScreenshot(const std::string& name) {
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                              AllPlanes, ZPixmap);
+    if (!image) return {};
+    TestPng png;
+    png.colorType = PNG_COLOR_TYPE_RGB;
+    png.width = width;
+    png.height = height;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const unsigned long pixel = XGetPixel(image, x, y);
+        png.samples.push_back((pixel >> 16) & 0xFF);
+        png.samples.push_back((pixel >> 8) & 0xFF);
+        png.samples.push_back(pixel & 0xFF);
+      }
+    XDestroyImage(image);
+    const std::vector<unsigned char> bytes = EncodePng(png);
+    const std::string path = (std::filesystem::current_path() / name).string();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return path;
+  }
+
+  Display* display = nullptr;
+  Window window = 0;
+  int width = 0, height = 0;
+  CVstTestHost host;
+};
+
+TEST_F(ProductEditorX11, OpensOnTheFrontPanelOverTheModesStrip) {
+  EXPECT_EQ(width, 814);
+  EXPECT_EQ(height, 600);
+  ASSERT_TRUE(OpenEditor());
+  EXPECT_EQ(ChildCount(), 1u);
+  // The first idle paints the whole panel, the strip below it and the keyboard at the bottom.
+  ASSERT_TRUE(WaitFor([&] { return Pixel(400, 5) != kHostBackground && Pixel(300, 560) != kHostBackground; }));
+  ASSERT_TRUE(WaitFor([&] { return Pixel(40, 105) != Pixel(40, 95) || Pixel(200, 300) != kHostBackground; }));
+  // The host is answered while the editor is open.
+  EXPECT_EQ(host.Text(effGetProductString), "J7Editor");
+  EXPECT_EQ(host.Dispatch(effGetProgram) >= 0, true);
+  const std::string path = SaveScreenshot("product_editor_panel.png");
+  ASSERT_FALSE(path.empty());
+  std::cout << "screenshot: " << path << std::endl;
+}
+
+TEST_F(ProductEditorX11, OpenCloseCyclesLeaveNoWindowDescriptorOrThread) {
+  ASSERT_TRUE(OpenEditor());
+  host.Dispatch(effEditIdle);
+  host.Dispatch(effEditClose);
+  const int descriptors = CountEntries("/proc/self/fd");
+  const int threads = CountEntries("/proc/self/task");
+  for (int cycle = 0; cycle < 20; ++cycle) {
+    ASSERT_TRUE(OpenEditor()) << cycle;
+    host.Dispatch(effEditIdle);
+    host.Dispatch(effEditClose);
+    EXPECT_EQ(ChildCount(), 0u) << cycle;
+  }
+  EXPECT_EQ(CountEntries("/proc/self/fd"), descriptors);
+  EXPECT_EQ(CountEntries("/proc/self/task"), threads);
+}
+
+TEST_F(ProductEditorX11, ClosingThePluginWithItsEditorOpenEndsCleanly) {
+  ASSERT_TRUE(OpenEditor());
+  ASSERT_TRUE(WaitFor([&] { return Pixel(400, 5) != kHostBackground; }));
+  host.Close();  // no effEditClose first
+  EXPECT_EQ(host.Effect(), nullptr);
+  XSync(display, False);
+  EXPECT_EQ(ChildCount(), 0u);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Offline: a configuration home of our own holds no saved port.
+  char folder[] = "/tmp/j7-product-editor-XXXXXX";
+  if (mkdtemp(folder)) setenv("XDG_CONFIG_HOME", folder, 1);
+  ::testing::InitGoogleTest(&argc, argv);
+  ::testing::AddGlobalTestEnvironment(new CPrivateLockFolder);
+  const int result = RUN_ALL_TESTS();
+  std::filesystem::remove_all(folder);
+  return result;
+}
