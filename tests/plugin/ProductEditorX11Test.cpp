@@ -20,32 +20,18 @@
 #include "PrivateLockFolder.h"
 #include "tests/gui/PngEncoder.h"
 #include "tests/plugin/host/VstTestHost.h"
+#include "tests/plugin/host/X11HostWindow.h"
 
 namespace {
 
 constexpr unsigned long kHostBackground = 0x202020;
 
-// Polls until done() or a bounded time has passed (the plug-in paints from its own thread).
-bool WaitFor(const std::function<bool()>& done) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
-
-int CountEntries(const char* folder) {
-  int count = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++count;
-  return count;
-}
+bool WaitFor(const std::function<bool()>& done) { return CX11HostWindow::WaitFor(done, std::chrono::seconds(20)); }
 
 class ProductEditorX11 : public ::testing::Test {
 protected:
   void SetUp() override {
-    display = XOpenDisplay(nullptr);
-    if (!display) GTEST_SKIP() << "no X display";
+    if (!x11.display()) GTEST_SKIP() << "no X display";
     ASSERT_TRUE(host.Load(J7_EDITOR_SO));
     ASSERT_NE(host.Open(), nullptr);
     ERect* rect = nullptr;
@@ -53,41 +39,19 @@ protected:
     ASSERT_NE(rect, nullptr);
     width = rect->right - rect->left;
     height = rect->bottom - rect->top;
-    window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(width),
-                                 static_cast<unsigned>(height), 0, 0, kHostBackground);
-    XSelectInput(display, window, StructureNotifyMask);
-    XMapWindow(display, window);
-    XEvent event{};
-    do XNextEvent(display, &event);
-    while (event.type != MapNotify);
+    x11.Map(width, height, kHostBackground);
   }
   void TearDown() override {
-    if (!display) return;
+    if (!x11.display()) return;
     host.Dispatch(effEditClose);
     host.Close();
-    XDestroyWindow(display, window);
-    XCloseDisplay(display);
   }
-  bool OpenEditor() {
-    return host.Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(static_cast<uintptr_t>(window))) == 1;
-  }
-  unsigned long Pixel(int x, int y) {
-    XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
-    if (!image) return 0;
-    const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
-    XDestroyImage(image);
-    return pixel;
-  }
-  unsigned ChildCount() {
-    Window root, parent, *children = nullptr;
-    unsigned count = 0;
-    XQueryTree(display, window, &root, &parent, &children, &count);
-    if (children) XFree(children);
-    return count;
-  }
+  bool OpenEditor() { return host.Dispatch(effEditOpen, 0, 0, x11.Handle()) == 1; }
+  unsigned long Pixel(int x, int y) { return x11.Pixel(x, y); }
+  unsigned ChildCount() { return x11.ChildCount(); }
   std::string SaveScreenshot(const std::string& name) {
-    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                              AllPlanes, ZPixmap);
+    XImage* image = XGetImage(x11.display(), x11.window(), 0, 0, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (!image) return {};
     TestPng png;
     png.colorType = PNG_COLOR_TYPE_RGB;
@@ -107,8 +71,7 @@ protected:
     return path;
   }
 
-  Display* display = nullptr;
-  Window window = 0;
+  CX11HostWindow x11;
   int width = 0, height = 0;
   CVstTestHost host;
 };
@@ -133,16 +96,16 @@ TEST_F(ProductEditorX11, OpenCloseCyclesLeaveNoWindowDescriptorOrThread) {
   ASSERT_TRUE(OpenEditor());
   host.Dispatch(effEditIdle);
   host.Dispatch(effEditClose);
-  const int descriptors = CountEntries("/proc/self/fd");
-  const int threads = CountEntries("/proc/self/task");
+  const int descriptors = CX11HostWindow::CountEntries("/proc/self/fd");
+  const int threads = CX11HostWindow::CountEntries("/proc/self/task");
   for (int cycle = 0; cycle < 20; ++cycle) {
     ASSERT_TRUE(OpenEditor()) << cycle;
     host.Dispatch(effEditIdle);
     host.Dispatch(effEditClose);
     EXPECT_EQ(ChildCount(), 0u) << cycle;
   }
-  EXPECT_EQ(CountEntries("/proc/self/fd"), descriptors);
-  EXPECT_EQ(CountEntries("/proc/self/task"), threads);
+  EXPECT_EQ(CX11HostWindow::CountEntries("/proc/self/fd"), descriptors);
+  EXPECT_EQ(CX11HostWindow::CountEntries("/proc/self/task"), threads);
 }
 
 TEST_F(ProductEditorX11, ClosingThePluginWithItsEditorOpenEndsCleanly) {
@@ -150,7 +113,7 @@ TEST_F(ProductEditorX11, ClosingThePluginWithItsEditorOpenEndsCleanly) {
   ASSERT_TRUE(WaitFor([&] { return Pixel(400, 5) != kHostBackground; }));
   host.Close();  // no effEditClose first
   EXPECT_EQ(host.Effect(), nullptr);
-  XSync(display, False);
+  XSync(x11.display(), False);
   EXPECT_EQ(ChildCount(), 0u);
 }
 

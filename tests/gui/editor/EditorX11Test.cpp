@@ -16,6 +16,7 @@
 
 #include "../../plugin/PrivateLockFolder.h"
 #include "tests/plugin/host/VstTestHost.h"
+#include "tests/plugin/host/X11HostWindow.h"
 
 namespace {
 
@@ -23,26 +24,13 @@ namespace {
 constexpr int kEditorWidth = 300;
 constexpr int kEditorHeight = 200;
 
-// Polls until done() or a few seconds have passed.
-bool WaitFor(const std::function<bool()>& done) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
-
-int OpenDescriptors() {
-  int count = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
-  return count;
-}
+bool WaitFor(const std::function<bool()>& done) { return CX11HostWindow::WaitFor(done); }
+int OpenDescriptors() { return CX11HostWindow::CountEntries("/proc/self/fd"); }
 
 class EditorX11 : public ::testing::Test {
 protected:
   void SetUp() override {
-    display = XOpenDisplay(nullptr);
+    display = x11.display();
     if (!display) GTEST_SKIP() << "no X display";
     int event, error, major, minor;
     if (!XTestQueryExtension(display, &event, &error, &major, &minor)) GTEST_SKIP() << "no XTest";
@@ -53,39 +41,19 @@ protected:
     ASSERT_NE(rect, nullptr);
     width = rect->right - rect->left;
     height = rect->bottom - rect->top;
-    window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(width),
-                                 static_cast<unsigned>(height), 0, 0, 0x202020);
-    XSelectInput(display, window, StructureNotifyMask);
-    XMapWindow(display, window);
-    XEvent event_{};
-    do XNextEvent(display, &event_);
-    while (event_.type != MapNotify);
+    x11.Map(width, height, 0x202020);
+    window = x11.window();
   }
   void TearDown() override {
     if (!display) return;
     host.Dispatch(effEditClose);
     host.Close();
-    XDestroyWindow(display, window);
-    XCloseDisplay(display);
   }
-  bool OpenEditor() {
-    return host.Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(static_cast<uintptr_t>(window))) == 1;
-  }
-  unsigned long Pixel(int x, int y) {
-    XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
-    if (!image) return 0;
-    const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
-    XDestroyImage(image);
-    return pixel;
-  }
-  unsigned ChildCount() {
-    Window root, parent, *children = nullptr;
-    unsigned count = 0;
-    XQueryTree(display, window, &root, &parent, &children, &count);
-    if (children) XFree(children);
-    return count;
-  }
+  bool OpenEditor() { return host.Dispatch(effEditOpen, 0, 0, x11.Handle()) == 1; }
+  unsigned long Pixel(int x, int y) { return x11.Pixel(x, y); }
+  unsigned ChildCount() { return x11.ChildCount(); }
 
+  CX11HostWindow x11;
   Display* display = nullptr;
   Window window = 0;
   int width = 0, height = 0;
