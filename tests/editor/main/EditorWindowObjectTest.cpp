@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "editor/shell/FontManager.h"
 #include "editor/shell/ResourceManager.h"
 #include "editor/shell/UIFormManager.h"
+#include "editor/shell/XEUtils.h"
 #include "gui/controls/CHfcCtrlSwitch.h"
 #include "gui/controls/CHfcCtrlWheel.h"
 #include "gui/window/HfcWindowSystemHeadless.h"
@@ -300,6 +302,72 @@ TEST_F(EditorWindowObject, KnobGroupSwitchesSkipTheSecondMixerGroupInProgramMode
   Idle();
   EXPECT_EQ(lit(), (std::vector<int>{0, 0, 1, 0, 0, 0, 0}));
   EXPECT_TRUE(Main().GetControlById(BackgroundLayer::kIdRTKnobSelect + 1, 1)->IsEnabled());
+}
+
+TEST_F(EditorWindowObject, AWindowWithoutItsMainLayerIsRefusedAndTornDown) {
+  // Without the image cache the panel image, and with it the main layer, cannot be made.
+  ResourceManager::Uninitialize();
+  EXPECT_FALSE(editor->open(HostWindow()));
+  EXPECT_FALSE(editor->isOpen());
+  EXPECT_EQ(editor->GetLayerCount(), 0);
+  EXPECT_EQ(editor->GetMainLayer(), nullptr);
+  ASSERT_TRUE(ResourceManager::Initialize());
+  EXPECT_TRUE(editor->open(HostWindow()));
+}
+
+TEST_F(EditorWindowObject, HostParametersReachEachListenerEntry) {
+  struct Listener : CParamListener {
+    void OnSetParameter(long index, float) override { seen.push_back(static_cast<int>(index)); }
+    std::vector<int> seen;
+  } listener;
+  EXPECT_FALSE(editor->AddParamListener(nullptr));
+  EXPECT_TRUE(editor->AddParamListener(&listener));
+  EXPECT_TRUE(editor->AddParamListener(&listener));
+  editor->SetParameterChanged(2);
+  editor->SetParameterChanged(9);  // only parameters 0-3 are reported
+  editor->DoUpdate();
+  EXPECT_EQ(listener.seen, (std::vector<int>{2, 2}));
+  editor->RemoveParamListener(&listener);
+  listener.seen.clear();
+  editor->SetAllParametersChanged();
+  editor->DoUpdate();
+  editor->DoUpdate();  // nothing left to report
+  EXPECT_EQ(listener.seen, (std::vector<int>{0, 1, 2, 3}));
+  editor->RemoveParamListener(&listener);
+}
+
+// The plug-in's product string, and a host that reports its own.
+const char* g_hostProduct = nullptr;
+intptr_t NamedHost(AEffect*, int32_t opcode, int32_t, intptr_t, void* ptr, float) {
+  if (opcode != audioMasterGetProductString || !g_hostProduct) return 0;
+  std::strcpy(static_cast<char*>(ptr), g_hostProduct);
+  return 1;
+}
+struct NamedPlugin : AudioEffectX {
+  NamedPlugin() : AudioEffectX(NamedHost, 1, 16) {}
+  bool getProductString(char* text) override {
+    std::strcpy(text, "J7Editor");
+    return true;
+  }
+};
+
+TEST_F(EditorWindowObject, OnlyTheWrapperHostNamedAfterThePluginDrivesTheIdleItself) {
+  struct Case {
+    const char* host;
+    bool timer;
+  } cases[] = {{"J7EditorRTAS", false}, {"Some Host", true}, {nullptr, true}, {"J7Editor", true}};
+  for (const Case& c : cases) {
+    g_hostProduct = c.host;
+    NamedPlugin plugin;
+    auto* named = new Z62VstEditor(&plugin, nullptr);  // the plug-in object owns it once attached
+    ASSERT_TRUE(named->Initialize());
+    EXPECT_EQ(XEUtils::mProductName, "J7Editor");
+    ASSERT_TRUE(named->open(HostWindow()));
+    EXPECT_EQ(named->IsIdleTimerInstalled(), c.timer) << (c.host ? c.host : "no answer");
+    named->Uninitialize();
+    EXPECT_FALSE(named->isOpen());
+  }
+  g_hostProduct = nullptr;
 }
 
 }  // namespace
