@@ -3,6 +3,7 @@
 # lists every test that failed even once.
 #   tools/stress-tests.sh N                    N runs of the normal build (build/)
 #   tools/stress-tests.sh N --asan             then N runs of the AddressSanitizer+UBSan build as well
+#   tools/stress-tests.sh N --asan-only        only the sanitizer runs
 #   tools/stress-tests.sh N [--asan] -- ARGS   ARGS go to ctest (e.g. -L remote, -R BulkOnSim)
 # Environment: J7_STRESS_CPUS (the cores, default the last two), J7_STRESS_LOAD (busy processes, default 2),
 # J7_STRESS_NO_BUILD=1 (test what is built), J7_JOBS (build jobs). Exit status 1 when anything failed.
@@ -12,7 +13,11 @@ cd "$(dirname "$0")/.."
 runs=${1:?how many runs}
 shift
 asan=0
-if [ "${1:-}" = "--asan" ]; then asan=1; shift; fi
+normal=1
+case "${1:-}" in
+  --asan) asan=1; shift ;;
+  --asan-only) asan=1; normal=0; shift ;;
+esac
 if [ "${1:-}" = "--" ]; then shift; fi
 ctest_args=("$@")
 
@@ -21,7 +26,7 @@ cpus=${J7_STRESS_CPUS:-$((last > 0 ? last - 1 : 0)),$last}
 load=${J7_STRESS_LOAD:-2}
 
 if [ "${J7_STRESS_NO_BUILD:-0}" != 1 ]; then
-  J7_NO_DEBUG_INFO=1 J7_BUILD_ONLY=1 tools/test.sh
+  if [ $normal = 1 ]; then J7_NO_DEBUG_INFO=1 J7_BUILD_ONLY=1 tools/test.sh; fi
   if [ $asan = 1 ]; then J7_BUILD_ONLY=1 tools/test.sh --sanitize address,undefined; fi
 fi
 
@@ -37,7 +42,8 @@ done
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 report=$(mktemp)
-dirs=(build)
+dirs=()
+if [ $normal = 1 ]; then dirs+=(build); fi
 if [ $asan = 1 ]; then dirs+=(build-address-undefined); fi
 for dir in "${dirs[@]}"; do
   for run in $(seq "$runs"); do
