@@ -3,20 +3,19 @@
 // else of a number image shows. Each graph is drawn twice, with and without its number image; the
 // pixels that differ are the numbers. Screenshots of both graphs are written for a look.
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "GraphFactoryFixture.h"
 #include "PngEncoder.h"
 #include "editor/controls/CXBCtrlEnvelopeGraph.h"
 #include "editor/controls/CXBCtrlTesselFilterGraphs.h"
-#include "editor/controls/XEControlCreater.h"
-#include "editor/shell/ResourceManager.h"
-#include "gui/controls/ControlFixtures.h"
-#include "plugin/HfcEditorResources.h"
 
 namespace {
 
@@ -27,19 +26,8 @@ struct Pixel {
   int x, y;
 };
 
-class GraphPointNames : public ControlFixture {
+class GraphPointNames : public GraphFactoryFixture {
 protected:
-  void SetUp() override {
-    ControlFixture::SetUp();
-    ASSERT_TRUE(HfcRegisterArtworkResources());
-    ASSERT_TRUE(ResourceManager::Initialize());
-    ASSERT_TRUE(background.Create(400, 300));
-  }
-  void TearDown() override {
-    ResourceManager::Uninitialize();
-    ControlFixture::TearDown();
-  }
-
   // Draws the control alone on a layer of its own and returns that layer's pixels.
   std::vector<uint32_t> Draw(CHfcControl& control) {
     RecordingLayer* own = AddShownLayer("graph " + std::to_string(layers.size()), 0, 0, kLayerW, kLayerH);
@@ -107,13 +95,10 @@ protected:
     }
     return numbers;
   }
-
-  CHfcBmp background;
-  XEControlCreater factory{&background, 0, 0};
 };
 
 TEST_F(GraphPointNames, EnvelopeNumbersSitInsideTheirSquares) {
-  std::unique_ptr<CXBCtrlEnvelopeGraph> graph(factory.CreateEnvelopeGraph(10, 20, 2, 1));
+  std::unique_ptr<CXBCtrlEnvelopeGraph> graph(factory.CreateEnvelopeGraph(0, 0, 2, 1));
   ASSERT_TRUE(graph->IsCreated());
   // Points well apart, so that no square covers another.
   const int levels[] = {0, 198, 120, 60, 60, 0}, times[] = {0, 150, 150, 150, 150, 150};
@@ -144,7 +129,7 @@ TEST_F(GraphPointNames, EnvelopeNumbersSitInsideTheirSquares) {
 }
 
 TEST_F(GraphPointNames, TheFilterPointShowsOneNumberInsideItsSquare) {
-  std::unique_ptr<CXBCtrlFilterGraph> graph(factory.CreateTesselFilterAGraph(40, 30, 1));
+  std::unique_ptr<CXBCtrlFilterGraph> graph(factory.CreateTesselFilterAGraph(30, 10, 1));
   ASSERT_NE(graph, nullptr);
   const tagFilterValue value{0, 128, 100};
   graph->SetFilterValue(value, false);
