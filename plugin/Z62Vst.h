@@ -122,6 +122,8 @@ public:
     void MidiInFromTarget(uint8_t status, uint8_t data1, uint8_t data2);
     // Host audio thread. Does not wake the worker (nothing calls it; processEvents fills the fifo).
     void MidiInFromMaster(uint8_t status, uint8_t data1, uint8_t data2, uint32_t time);
+    // Any thread. The synthesizer's global MIDI channel (0 to 15); 0 without a synthesizer.
+    int GlobalMidiChannel();
 
     // Sounding notes: note-ons minus note-offs per channel row (0 to 16) and note. Any thread.
     void NoteOn(int channel, int note, int velocity, int64_t time);

@@ -82,6 +82,11 @@ int32_t Z62Vst::processEvents(VstEvents* events)
     return 1;
 }
 
+int Z62Vst::GlobalMidiChannel()
+{
+    return m_pRemoteSynth ? m_pRemoteSynth->GetGlobalChannel() & 15 : 0;
+}
+
 void Z62Vst::MidiInFromGUI(uint8_t status, uint8_t data1, uint8_t data2)
 {
     if (IsBypassed() || !m_pGUIFifo)
