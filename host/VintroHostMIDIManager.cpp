@@ -164,8 +164,7 @@ void VintroHostMIDIManager::ForwardShortMessages(const MIDIPacketRingBuffer::Slo
     }
 }
 
-VintroHostMIDIManager::SysExBuffer* VintroHostMIDIManager::ReceivingBuffer(MidiEndpointRef source,
-                                                                           FindExData** searchEntry)
+CSysExAssembler* VintroHostMIDIManager::ReceivingBuffer(MidiEndpointRef source, FindExData** searchEntry)
 {
     *searchEntry = nullptr;
     if (mSearching.load()) {
@@ -177,45 +176,12 @@ VintroHostMIDIManager::SysExBuffer* VintroHostMIDIManager::ReceivingBuffer(MidiE
         }
         return nullptr;
     }
-    SysExBuffer* found = nullptr;
+    CSysExAssembler* found = nullptr;
     for (SlotData& slot : mSlots) {
         if (slot.source && slot.source->endpoint == source && slot.enabled)
             found = &slot.buffer;
     }
     return found;
-}
-
-void VintroHostMIDIManager::Assemble(SysExBuffer& buffer, std::uint8_t b, MidiEndpointRef source,
-                                     FindExData* searchEntry)
-{
-    if (b == 0xF0) {
-        buffer.bytes[0] = 0xF0;
-        buffer.length = 1;
-    } else if (b == 0xF7) {
-        if (buffer.length == 0)
-            return;
-        if (buffer.length == kSysExMax) {
-            buffer.length = 0;
-            return;
-        }
-        buffer.bytes[std::size_t(buffer.length++)] = 0xF7;
-        const int length = buffer.length;
-        buffer.length = 0;
-        try {
-            HandleSysEx(source, buffer.bytes.data(), length, searchEntry);
-        } catch (...) {
-        }
-    } else if (buffer.length == 0) {
-    } else if (buffer.length == 1) {
-        if (b == 0x7E || b == 0x42)
-            buffer.bytes[buffer.length++] = b;
-        else
-            buffer.length = 0;
-    } else if (buffer.length == kSysExMax) {
-        buffer.length = 0;
-    } else {
-        buffer.bytes[std::size_t(buffer.length++)] = b;
-    }
 }
 
 void VintroHostMIDIManager::HandleMIDIPackets(const MidiPacketList* packets, MidiEndpointRef source)
@@ -236,9 +202,16 @@ void VintroHostMIDIManager::HandleMIDIPackets(const MidiPacketList* packets, Mid
         while (!mPacketRing.Empty()) {
             const MIDIPacketRingBuffer::Slot& slot = mPacketRing.Front();
             FindExData* searchEntry = nullptr;
-            if (SysExBuffer* buffer = ReceivingBuffer(slot.source, &searchEntry)) {
-                for (std::uint8_t b : slot.Bytes())
-                    Assemble(*buffer, b, slot.source, searchEntry);
+            if (CSysExAssembler* buffer = ReceivingBuffer(slot.source, &searchEntry)) {
+                for (std::uint8_t b : slot.Bytes()) {
+                    if (const int length = buffer->Feed(b)) {
+                        try {
+                            HandleSysEx(slot.source, buffer->Data(), length, searchEntry);
+                        } catch (...) {
+                            // one message's failure does not stop the others
+                        }
+                    }
+                }
             }
             mPacketRing.PopFront();
         }
@@ -307,7 +280,8 @@ void VintroHostMIDIManager::SetCombiMIDIChannel_vintrovstinterface1(int channel)
 {
     // The exchanges wait for replies: they run on the main thread's next idle pass, never on the
     // plug-in's thread (which may be inside one of our own controller callbacks).
-    m_pendingChannel.store(channel);
+    // A channel the controllers cannot take counts as channel 0.
+    m_pendingChannel.store(ControllerMessages::WireChannel(channel));
 }
 
 void VintroHostMIDIManager::HandleBankOpen()

@@ -24,6 +24,7 @@
 #include "host/HostWaitClock.h"
 #include "host/MIDIEndpointList.h"
 #include "host/MIDIPacketRingBuffer.h"
+#include "host/SysExAssembler.h"
 #include "platform/ZWTMutex.h"
 #include "platform/component/HostInterface.h"
 #include "platform/midi/MidiSystem.h"
@@ -33,7 +34,6 @@ class CComponentUnit;
 class VintroHostMIDIManager : public IVINTROHOST_vintrovstinterface1, public CONSTANT_vintrovstinterface1 {
 public:
     static constexpr int kSlotCount = 3;
-    static constexpr int kSysExMax = 128;
     static constexpr std::uint64_t kReplyWaitMicros = 100000;
 
     // Source types.
@@ -52,19 +52,15 @@ public:
         std::unique_ptr<ExclusiveData> exclusive;
         bool seen = false;
     };
-    struct SysExBuffer {
-        std::array<std::uint8_t, kSysExMax> bytes{};
-        int length = 0;
-    };
     struct SlotData {
         SourceData* source = nullptr;
         bool enabled = false;
-        SysExBuffer buffer;
+        CSysExAssembler buffer;
     };
     struct FindExData {
         int sourceIndex = 0;
         MidiEndpointRef answeringDestination = 0;
-        SysExBuffer buffer;
+        CSysExAssembler buffer;
     };
 
     // Hands the host interface to the unit ('Vinc'), then builds its own MIDI client with the three
@@ -130,8 +126,7 @@ private:
     static std::int32_t GetBeatAndTempoProc(void* manager, double* beat, double* tempo);
 
     void ForwardShortMessages(const MIDIPacketRingBuffer::Slot& slot);
-    SysExBuffer* ReceivingBuffer(MidiEndpointRef source, FindExData** searchEntry);  // mMutex held
-    void Assemble(SysExBuffer& buffer, std::uint8_t b, MidiEndpointRef source, FindExData* searchEntry);
+    CSysExAssembler* ReceivingBuffer(MidiEndpointRef source, FindExData** searchEntry);  // mMutex held
 
     // Exchanges: main thread, mMutex held once.
     int DeviceInquiry(MidiEndpointRef source, MidiEndpointRef destination);
@@ -183,7 +178,6 @@ private:
     bool mChangeExclusiveModeCompleted = false;
     int mExpectedInitializeStep = 0;
     bool mExclusiveInitializeCompleted = false;
-    std::atomic<bool> mSecondVariant{false};
 
     IVINTROPLUGIN_vintrovstinterface1* mPlugInInterface = nullptr;
     std::list<LedRequest> mLedQueue;

@@ -92,7 +92,12 @@ void VintroHostMIDIManager::HandleSysEx(MidiEndpointRef source, const std::uint8
     case 5: plugIn->OnControllerPad_vintrovstinterface1(source, b6 & 0x0F, (b6 >> 6) & 1, b7 & 0x7F); break;
     case 6: plugIn->OnControllerFunction6_vintrovstinterface1(source, b6 != 0, b7); break;
     case 7: plugIn->OnControllerFunction7_vintrovstinterface1(source, b6 != 0, b7); break;
-    case 8: plugIn->OnControllerSwitch_vintrovstinterface1(source, SwitchOf(b6, mSecondVariant.load()), b7 != 0); break;
+    case 8: {
+        // The switch numbers are those of the variant this source is, whatever was attached last.
+        const SourceData* from = FindSource(source);
+        plugIn->OnControllerSwitch_vintrovstinterface1(source, SwitchOf(b6, from && from->type == kTypeVariant2), b7 != 0);
+        break;
+    }
     case 11: plugIn->OnControllerFunction11_vintrovstinterface1(source, b6 & 0x7F, b7 & 0x7F); break;
     default: break;
     }
@@ -109,8 +114,9 @@ void VintroHostMIDIManager::Send(MidiEndpointRef destination, const CM::Bytes& m
 void VintroHostMIDIManager::Exchange(MidiEndpointRef destination, const CM::Bytes& message,
                                      const std::function<void()>& prepare)
 {
-    std::lock_guard exchange(m_exchangeLock);
+    // mMutex goes first and comes back last, so the exchange lock is never held in the other order.
     ZWTStMutexUnlock released(mMutex);  // the read thread delivers the reply meanwhile
+    std::lock_guard exchange(m_exchangeLock);
     {
         std::lock_guard lock(m_replyLock);
         prepare();
@@ -198,7 +204,6 @@ void VintroHostMIDIManager::ApplyCombiMIDIChannel(int channel)
             continue;
         const int previous = source->exclusive->channel;
         source->exclusive->channel = channel;
-        mSecondVariant.store(source->type == kTypeVariant2);
         try {
             ExclusiveInitialize(VariantOf(source->type), source->endpoint, source->exclusive->destination, previous,
                                 channel);

@@ -67,7 +67,7 @@ void VintroHostMIDIManager::SetSourceLocked(int slotIndex, MidiEndpointRef endpo
         DetachSlotSource(old, oldEnabled);
     slot.source = source;
     slot.enabled = enabled;
-    slot.buffer.length = 0;
+    slot.buffer.Reset();
     if (!source)
         return;
     if (const MidiStatus status = m_system->ConnectSource(mInputPort, source->endpoint, ConnRefCon(source->endpoint)))
@@ -89,7 +89,6 @@ void VintroHostMIDIManager::SetSourceLocked(int slotIndex, MidiEndpointRef endpo
             mPlugInInterface->GetCombiMIDIChannel_vintrovstinterface1(&channel);
             data.channel = channel < 16 ? channel : 0;
         }
-        mSecondVariant.store(source->type == kTypeVariant2);
         ExclusiveInitialize(VariantOf(source->type), source->endpoint, data.destination, current, data.channel);
         if (mPlugInInterface)
             mPlugInInterface->ControllerConnected_vintrovstinterface1(VariantOf(source->type), source->endpoint);
@@ -119,8 +118,8 @@ void VintroHostMIDIManager::RebuildDataList(const MIDIEndpointList& list)
 
 void VintroHostMIDIManager::SearchPass(const MIDIEndpointList& list, const CM::Bytes& message)
 {
+    ZWTStMutexUnlock released(mMutex);  // as in Exchange: mMutex is never taken with the exchange lock held
     std::lock_guard exchange(m_exchangeLock);
-    ZWTStMutexUnlock released(mMutex);
     std::unique_lock lock(m_replyLock);
     mWaitingForReply = true;
     for (int i = 0; i < list.GetDestCount(); ++i) {

@@ -32,8 +32,9 @@ std::int32_t Guard(Call call)
 
 }  // namespace
 
-CComponentAdapter::CComponentAdapter(VstMain vstMain, std::function<int(AEffect*)> globalChannel)
-    : m_globalChannel(std::move(globalChannel))
+CComponentAdapter::CComponentAdapter(VstMain vstMain, std::function<int(AEffect*)> globalChannel,
+                                     MidiInObserverSetter setMidiInObserver)
+    : m_globalChannel(std::move(globalChannel)), m_setMidiInObserver(setMidiInObserver)
 {
     m_midi.resize(kMaxEvents);
     m_eventsBlock.resize(sizeof(VstEvents) + kMaxEvents * sizeof(VstEvent*));
@@ -156,9 +157,26 @@ std::int32_t CComponentAdapter::SetProperty(std::uint32_t id, const void* data, 
         block->reply = this;
         return kJ7ComponentNoError;
     }
+    case kJ7PropertyMidiInObserver: {
+        if (!m_setMidiInObserver)
+            return kJ7ComponentInvalidProperty;
+        if (const std::int32_t status = Read(data, size, &m_midiInObserver))
+            return status;
+        m_setMidiInObserver(m_effect, m_midiInObserver.proc ? &ObserveMidiIn : nullptr, this);
+        return kJ7ComponentNoError;
+    }
     default:
         return kJ7ComponentInvalidProperty;
     }
+}
+
+void CComponentAdapter::ObserveMidiIn(void* adapter, const VstMidiEvent& event)
+{
+    const J7ComponentMidiObserver& observer = static_cast<CComponentAdapter*>(adapter)->m_midiInObserver;
+    const J7ComponentMidiEvent seen{std::uint32_t(event.deltaFrames), std::uint8_t(event.midiData[0]),
+                                    std::uint8_t(event.midiData[1]), std::uint8_t(event.midiData[2]), 0};
+    if (observer.proc)
+        observer.proc(observer.refCon, &seen);
 }
 
 std::int32_t CComponentAdapter::GetProperty(std::uint32_t id, void* data, std::uint32_t* size)
@@ -259,21 +277,24 @@ namespace {
 
 CComponentAdapter::VstMain s_vstMain = nullptr;
 int (*s_globalChannel)(AEffect*) = nullptr;
+CComponentAdapter::MidiInObserverSetter s_setMidiInObserver = nullptr;
 
 CComponentAdapter* Of(void* instance) { return static_cast<CComponentAdapter*>(instance); }
 
 }  // namespace
 
-const J7ComponentFunctions* CComponentAdapter::Functions(VstMain vstMain, int (*globalChannel)(AEffect*))
+const J7ComponentFunctions* CComponentAdapter::Functions(VstMain vstMain, int (*globalChannel)(AEffect*),
+                                                     MidiInObserverSetter setMidiInObserver)
 {
     s_vstMain = vstMain;
     s_globalChannel = globalChannel;
+    s_setMidiInObserver = setMidiInObserver;
     static const J7ComponentFunctions table = {
         J7_COMPONENT_VERSION,
         {'aumf', 'VJ7F', 'VELD'},
         []() -> void* {
             try {
-                auto* adapter = new CComponentAdapter(s_vstMain, s_globalChannel);
+                auto* adapter = new CComponentAdapter(s_vstMain, s_globalChannel, s_setMidiInObserver);
                 if (adapter->Ok())
                     return adapter;
                 delete adapter;

@@ -17,11 +17,15 @@
 class CComponentAdapter final : public IVINTROPLUGIN_vintrovstinterface1 {
 public:
     using VstMain = AEffect* (*)(audioMasterCallback);
+    // Gives the opened effect the observer of its MIDI input (null proc: none).
+    using MidiInObserverSetter = void (*)(AEffect* effect, void (*proc)(void* refCon, const VstMidiEvent& event),
+                                          void* refCon);
     // What the file flows of the bank and preset commands call; empty: nothing happens.
     enum class EFileFlow { BankOpen, BankSaveAs, PresetImport, PresetExport };
 
     // globalChannel answers the synthesizer's global MIDI channel from the opened effect.
-    CComponentAdapter(VstMain vstMain, std::function<int(AEffect*)> globalChannel);
+    CComponentAdapter(VstMain vstMain, std::function<int(AEffect*)> globalChannel,
+                      MidiInObserverSetter setMidiInObserver = nullptr);
     ~CComponentAdapter();
     CComponentAdapter(const CComponentAdapter&) = delete;
     CComponentAdapter& operator=(const CComponentAdapter&) = delete;
@@ -41,7 +45,8 @@ public:
     void CloseView();
 
     // The function table of the component {'aumf', 'VJ7F', 'VELD'} built over vstMain.
-    static const J7ComponentFunctions* Functions(VstMain vstMain, int (*globalChannel)(AEffect*));
+    static const J7ComponentFunctions* Functions(VstMain vstMain, int (*globalChannel)(AEffect*),
+                                                 MidiInObserverSetter setMidiInObserver);
 
     // IVINTROPLUGIN_vintrovstinterface1
     int GetCombiMIDIChannel_vintrovstinterface1(std::uint8_t* channel) override;
@@ -66,10 +71,13 @@ private:
     intptr_t Answer(int32_t opcode, void* ptr);
     intptr_t Dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0.f);
     int FileFlow(EFileFlow flow);
+    static void ObserveMidiIn(void* adapter, const VstMidiEvent& event);  // audio thread
 
     AEffect* m_effect = nullptr;
     std::function<int(AEffect*)> m_globalChannel;
     std::function<void(EFileFlow)> m_fileFlow;
+    MidiInObserverSetter m_setMidiInObserver = nullptr;
+    J7ComponentMidiObserver m_midiInObserver{};
     IVINTROHOST_vintrovstinterface1* m_host = nullptr;
     double m_sampleRate = 44100.0;
     std::uint32_t m_maxFrames = 512;

@@ -29,8 +29,11 @@ extern "C" AEffect* VstLegacyMain(audioMasterCallback audioMaster) { return VSTP
 // The effect build as the standalone host's component, over the same VST 2 object.
 extern "C" __attribute__((visibility("default"))) const J7ComponentFunctions* J7ComponentEntry()
 {
-    return CComponentAdapter::Functions(&VSTPluginMain, [](AEffect* effect) {
-        return static_cast<Z62Vst*>(static_cast<AudioEffect*>(effect->object))->GlobalMidiChannel();
-    });
+    return CComponentAdapter::Functions(
+        &VSTPluginMain,
+        [](AEffect* effect) { return static_cast<Z62Vst*>(static_cast<AudioEffect*>(effect->object))->GlobalMidiChannel(); },
+        [](AEffect* effect, Z62Vst::MidiInObserverProc proc, void* refCon) {
+            static_cast<Z62Vst*>(static_cast<AudioEffect*>(effect->object))->SetMidiInObserver(proc, refCon);
+        });
 }
 #endif

@@ -38,7 +38,8 @@ enum {
     kJ7PropertyViewList = 18,          // get: uint32_t, how many views the component offers (0 or 1)
     kJ7PropertyRenderCallback = 23,    // J7ComponentRenderCallback: where the input is pulled from
     kJ7PropertyHostCallbacks = 27,     // J7ComponentHostCallbacks: the host's beat and tempo
-    kJ7PropertyHostInterface = 'Vinc'  // the address of a pointer to the hand-over block (HostInterface.h)
+    kJ7PropertyHostInterface = 'Vinc', // the address of a pointer to the hand-over block (HostInterface.h)
+    kJ7PropertyMidiInObserver = 'Vmio' // J7ComponentMidiObserver: diagnostics; set while not rendering
 };
 
 typedef struct J7ComponentStreamFormat {
@@ -70,6 +71,13 @@ typedef struct J7ComponentMidiEvent {
     uint8_t data2;
     uint8_t reserved;
 } J7ComponentMidiEvent;
+
+// Sees, on the render thread, each MIDI event the component's own MIDI input took, with the
+// frame it plays at.
+typedef struct J7ComponentMidiObserver {
+    void (*proc)(void* refCon, const J7ComponentMidiEvent* event);  // null: none
+    void* refCon;
+} J7ComponentMidiObserver;
 
 typedef struct J7ComponentFunctions {
     uint32_t version;  // J7_COMPONENT_VERSION

@@ -1,10 +1,12 @@
 #include "platform/midi/MidiSystem.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <mutex>
 
 #include "platform/midi/AlsaMidiSystem.h"
+#include "platform/midi/SocketMidiSystem.h"
 
 void MidiPacketList::Add(const std::uint8_t* bytes, std::size_t length, std::uint64_t timeNanos)
 {
@@ -70,8 +72,11 @@ std::shared_ptr<IMidiSystem> g_system;
 std::shared_ptr<IMidiSystem> GetMidiSystem()
 {
     std::lock_guard lock(g_systemLock);
-    if (!g_system)
-        g_system = CreateAlsaMidiSystem();
+    if (!g_system) {
+        // The development backend, when asked for, in place of the sequencer.
+        const char* socketPath = std::getenv(kMidiSocketVariable);
+        g_system = socketPath && *socketPath ? CreateSocketMidiSystem(socketPath) : CreateAlsaMidiSystem();
+    }
     return g_system;
 }
 

@@ -121,7 +121,8 @@ public:
 };
 
 // Any thread. The system the ports of this process use: the one installed by SetMidiSystem,
-// else the ALSA sequencer. A port keeps the system it was made with alive.
+// else the development backend over the socket J7_MIDI_SOCKET names (SocketMidiSystem.h) when
+// that variable is set, else the ALSA sequencer. A port keeps the system it was made with alive.
 std::shared_ptr<IMidiSystem> GetMidiSystem();
 // Any thread. Installs the system for ports created from now on; null goes back to the ALSA sequencer.
 void SetMidiSystem(std::shared_ptr<IMidiSystem> system);

@@ -2,7 +2,6 @@
 // render was given and the plug-in calls made through the host interface.
 
 #include <cstring>
-#include <mutex>
 #include <vector>
 
 #include "platform/component/ComponentInterface.h"
@@ -11,30 +10,10 @@
 
 namespace {
 
-struct Instance final : IVINTROPLUGIN_vintrovstinterface1 {
+struct Instance final : CTestPlugIn {
     std::vector<J7ComponentMidiEvent> midi;
-    int vincCalls = 0;
-    std::uint8_t channel = 3;
-    std::int32_t connected = 0;
     J7ComponentRenderCallback input{};
     float inputBuffer[2][4096] = {};
-
-    int GetCombiMIDIChannel_vintrovstinterface1(std::uint8_t* c) override { *c = channel; ++vincCalls; return 0; }
-    int ControllerConnected_vintrovstinterface1(int, std::uint32_t) override { ++connected; return 0; }
-    int ControllerDisconnected_vintrovstinterface1(std::uint32_t) override { --connected; return 0; }
-    int OnControllerDelta_vintrovstinterface1(std::uint32_t, int, int) override { return 0; }
-    int OnControllerValue_vintrovstinterface1(std::uint32_t, int, int) override { return 0; }
-    int OnControllerPad_vintrovstinterface1(std::uint32_t, int, int, int) override { return 0; }
-    int OnControllerFunction7_vintrovstinterface1(std::uint32_t, bool, int) override { return 0; }
-    int OnControllerSwitch_vintrovstinterface1(std::uint32_t, int, bool) override { return 0; }
-    int OnControllerFunction11_vintrovstinterface1(std::uint32_t, int, int) override { return 0; }
-    int OnControllerFunction6_vintrovstinterface1(std::uint32_t, bool, int) override { return 0; }
-    int HandleBankOpen_vintrovstinterface1() override { return 0; }
-    int Reserved_vintrovstinterface1() override { return 0; }
-    int HandleBankSaveAs_vintrovstinterface1() override { return 0; }
-    int HandlePresetImport_vintrovstinterface1() override { return 0; }
-    int HandlePresetExport_vintrovstinterface1() override { return 0; }
-    int SetKnobMode_vintrovstinterface1(int) override { return 0; }
 };
 
 Instance* Of(void* p) { return static_cast<Instance*>(p); }
@@ -50,6 +29,7 @@ const J7ComponentFunctions kFunctions = {
         if (id == kJ7PropertyHostInterface && size == sizeof(void*)) {
             VintroHandOver* block = nullptr;
             std::memcpy(&block, data, sizeof block);
+            Of(p)->host = block->host;
             block->reply = Of(p);
             return 0;
         }
@@ -73,7 +53,7 @@ const J7ComponentFunctions kFunctions = {
             return 0;
         }
         if (id == kTestPropertyCalls && *size >= 2 * sizeof(std::int32_t)) {
-            const std::int32_t calls[2] = {self.vincCalls, self.connected};
+            const std::int32_t calls[2] = {self.ChannelQuestions(), self.Connected()};
             std::memcpy(data, calls, sizeof calls);
             return 0;
         }
