@@ -1,0 +1,134 @@
+// The option-board stream through the plug-in's two audio entries (the host's processing call and
+// the device I/O procedure), one 256-frame host block and one 256-frame device cycle per step, with
+// ordinary input and with denormal input. The ratio benchmark times both kinds of step in turn and
+// reports how much slower the denormal one is; with denormals flushed it stays near 1.
+
+#include "platform/audio/SimulatedAudioSystem.h"
+#include "plugin/AudioEffect.h"
+#include "plugin/AudioOut.h"
+#include "plugin/OPBFWFsConvertManager.h"
+#include "plugin/StreamHarness.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kFrames = 256;
+constexpr float kNormal = 0.25f;
+constexpr float kDenormal = 1e-39f;
+
+struct BoardOwner : IAudioOutOwner {
+    int GetNumOutputs() override { return 2; }
+    bool IsInst() override { return false; }
+    int GetAudioOutCh() override { return 0; }
+    void resume() override {}
+};
+
+// An effect whose processing call is the stream's, reached through the host's record.
+struct StreamEffect : AudioEffect {
+    StreamEffect() : AudioEffect(nullptr, 1, 0) { setSampleRate(44100); }
+    COPBFWFsConvertManager* stream = nullptr;
+    void processReplacing(float** inputs, float** outputs, int32_t frames) override
+    {
+        stream->processReplacing(inputs, outputs, frames);
+    }
+};
+
+class StreamRig {
+public:
+    StreamRig()
+        : m_stream(&m_effect, &m_link, false, false, 2, 2), m_system(std::make_shared<CSimulatedAudioSystem>()),
+          m_driver(&m_owner, m_system), m_in(2, std::vector<float>(kFrames)), m_out(2, std::vector<float>(kFrames))
+    {
+        m_effect.stream = &m_stream;
+        m_stream.setCpuLoad(1);
+        m_stream.prepareToPlay(44100, kFrames);
+        m_stream.EnableFsConv();
+        SSimulatedAudioDevice board;
+        board.name = "J7 OPB";
+        m_device = m_system->AddDevice(board);
+        m_system->SetGenerator(m_device, [this](std::uint32_t, std::uint64_t frame) {
+            return frame % 2 ? m_value : -m_value;
+        });
+        AudioDevKey key("", &m_device, sizeof m_device);
+        m_open = m_driver.Open(&key);
+        for (int i = 0; i < 400; ++i)  // past synchronisation
+            Step(kNormal);
+    }
+
+    bool Running() const { return m_open && m_stream.GetSRSyncState() == COPBFWFsConvertManager::kRunning; }
+
+    void Step(float value)
+    {
+        m_value = value;
+        for (auto& channel : m_in)
+            for (int f = 0; f < kFrames; ++f)
+                channel[size_t(f)] = f % 2 ? value : -value;
+        float* in[] = {m_in[0].data(), m_in[1].data()};
+        float* out[] = {m_out[0].data(), m_out[1].data()};
+        AEffect* e = m_effect.getAeffect();
+        e->processReplacing(e, in, out, kFrames);
+        m_system->Step(m_device, kFrames);
+        benchmark::DoNotOptimize(m_out[0][kFrames - 1]);
+    }
+
+private:
+    StreamEffect m_effect;
+    FakeOPBFWLink m_link;
+    COPBFWFsConvertManager m_stream;
+    BoardOwner m_owner;
+    std::shared_ptr<CSimulatedAudioSystem> m_system;
+    CoreAudio::CAudioOut m_driver;
+    AudioDeviceID m_device = 0;
+    bool m_open = false;
+    float m_value = kNormal;
+    std::vector<std::vector<float>> m_in, m_out;
+};
+
+void BM_StreamStep(benchmark::State& state, float value)
+{
+    StreamRig rig;
+    if (!rig.Running()) {
+        state.SkipWithError("the stream did not start");
+        return;
+    }
+    for (auto _ : state)
+        rig.Step(value);
+    state.SetItemsProcessed(state.iterations() * kFrames);
+}
+BENCHMARK_CAPTURE(BM_StreamStep, normal, kNormal);
+BENCHMARK_CAPTURE(BM_StreamStep, denormal, kDenormal);
+
+// Normal and denormal steps in turn on one stream; "ratio" is denormal time over normal time.
+void BM_StreamDenormalRatio(benchmark::State& state)
+{
+    StreamRig rig;
+    if (!rig.Running()) {
+        state.SkipWithError("the stream did not start");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    Clock::duration normal{}, denormal{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        rig.Step(kNormal);
+        const auto t1 = Clock::now();
+        rig.Step(kDenormal);
+        const auto t2 = Clock::now();
+        normal += t1 - t0;
+        denormal += t2 - t1;
+    }
+    const double steps = double(state.iterations());
+    state.counters["normal us"] = std::chrono::duration<double, std::micro>(normal).count() / steps;
+    state.counters["denormal us"] = std::chrono::duration<double, std::micro>(denormal).count() / steps;
+    state.counters["ratio"] = normal.count() > 0 ? double(denormal.count()) / double(normal.count()) : 0.0;
+}
+BENCHMARK(BM_StreamDenormalRatio);
+
+}  // namespace
+
+BENCHMARK_MAIN();
