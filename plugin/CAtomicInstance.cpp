@@ -1,10 +1,10 @@
 #include "plugin/CAtomicInstance.h"
 
+#include "platform/HomeFolder.h"
+
 #include <cerrno>
 #include <cstdlib>
-#include <vector>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,21 +24,6 @@ CAtomicInstance::~CAtomicInstance()
 }
 
 namespace {
-
-// The user's home folder: $HOME when absolute, else the password database's entry.
-std::string HomeFolder()
-{
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/')
-        return home;
-    std::vector<char> buffer(16384);
-    passwd entry {};
-    passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
-        found->pw_dir[0] == '/')
-        return found->pw_dir;
-    return {};
-}
 
 // A folder nobody but this user can write to: created 0700 when missing, then checked to be a real
 // directory (not a link) of this user without write permission for group or others.
@@ -64,7 +49,7 @@ std::string CAtomicInstance::LockFilePath()
     }
     // Never the shared temporary folder: another user could create the file there first and
     // refuse every instance of ours.
-    const std::string home = HomeFolder();
+    const std::string home = HfcGetHomeFolder();
     if (home.empty())
         return {};
     const std::string cache = home + "/.cache";
