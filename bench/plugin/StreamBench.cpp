@@ -1,7 +1,7 @@
 // The option-board stream through the plug-in's two audio entries (the host's processing call and
 // the device I/O procedure), one 256-frame host block and one 256-frame device cycle per step, with
-// ordinary input and with denormal input. The ratio benchmark times both kinds of step in turn and
-// reports how much slower the denormal one is; with denormals flushed it stays near 1.
+// ordinary input and with denormal input. The ratio benchmark times runs of both kinds in turn and
+// reports how much slower the denormal ones are; with denormals flushed it stays near 1.
 
 #include "platform/audio/SimulatedAudioSystem.h"
 #include "plugin/AudioEffect.h"
@@ -11,7 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -103,29 +103,40 @@ void BM_StreamStep(benchmark::State& state, float value)
 BENCHMARK_CAPTURE(BM_StreamStep, normal, kNormal);
 BENCHMARK_CAPTURE(BM_StreamStep, denormal, kDenormal);
 
-// Normal and denormal steps in turn on one stream; "ratio" is denormal time over normal time.
+// Runs of normal and of denormal steps in turn on one stream; "ratio" is denormal time over normal
+// time. Only the later steps of a run are timed: the first ones still meet the other kind of
+// samples in the converters' history.
 void BM_StreamDenormalRatio(benchmark::State& state)
 {
+    constexpr int kSettle = 6, kTimed = 4;
     StreamRig rig;
     if (!rig.Running()) {
         state.SkipWithError("the stream did not start");
         return;
     }
-    using Clock = std::chrono::steady_clock;
-    Clock::duration normal{}, denormal{};
+    // This thread's processor time: both entries run on it, and other load on the machine stays out.
+    const auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+    };
+    double normal = 0, denormal = 0;
+    const auto run = [&rig, &now](float value, double& total) {
+        for (int i = 0; i < kSettle; ++i)
+            rig.Step(value);
+        const double start = now();
+        for (int i = 0; i < kTimed; ++i)
+            rig.Step(value);
+        total += now() - start;
+    };
     for (auto _ : state) {
-        const auto t0 = Clock::now();
-        rig.Step(kNormal);
-        const auto t1 = Clock::now();
-        rig.Step(kDenormal);
-        const auto t2 = Clock::now();
-        normal += t1 - t0;
-        denormal += t2 - t1;
+        run(kNormal, normal);
+        run(kDenormal, denormal);
     }
-    const double steps = double(state.iterations());
-    state.counters["normal us"] = std::chrono::duration<double, std::micro>(normal).count() / steps;
-    state.counters["denormal us"] = std::chrono::duration<double, std::micro>(denormal).count() / steps;
-    state.counters["ratio"] = normal.count() > 0 ? double(denormal.count()) / double(normal.count()) : 0.0;
+    const double steps = double(state.iterations()) * kTimed;
+    state.counters["normal us"] = normal / steps;
+    state.counters["denormal us"] = denormal / steps;
+    state.counters["ratio"] = normal > 0 ? denormal / normal : 0.0;
 }
 BENCHMARK(BM_StreamDenormalRatio);
 
