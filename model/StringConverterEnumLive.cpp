@@ -9,7 +9,7 @@
 
 namespace Z6200 {
 
-std::atomic<int> CPCMVersionHolder::m_version{0};
+std::atomic<int> CPCMVersionHolder::m_version{-1};
 std::atomic<int> CStringConverterEnumCombiMIDICh::s_globalChannel{0};
 
 namespace {

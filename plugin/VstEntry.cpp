@@ -1,6 +1,7 @@
 // The shared object's entry points. Compiled once per build: J7_PLUGIN_INSTRUMENT=1 gives
 // J7Editor, 0 gives J7Fx. Everything else in the shared object is hidden (see exports.map).
 
+#include "plugin/ComponentAdapter.h"
 #include "plugin/Z62Vst.h"
 
 #ifndef J7_PLUGIN_INSTRUMENT
@@ -23,3 +24,16 @@ extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMa
 // function gets it as its symbol name only.
 extern "C" __attribute__((visibility("default"))) AEffect* VstLegacyMain(audioMasterCallback audioMaster) asm("main");
 extern "C" AEffect* VstLegacyMain(audioMasterCallback audioMaster) { return VSTPluginMain(audioMaster); }
+
+#if !J7_PLUGIN_INSTRUMENT
+// The effect build as the standalone host's component, over the same VST 2 object.
+extern "C" __attribute__((visibility("default"))) const J7ComponentFunctions* J7ComponentEntry()
+{
+    return CComponentAdapter::Functions(
+        &VSTPluginMain,
+        [](AEffect* effect) { return static_cast<Z62Vst*>(static_cast<AudioEffect*>(effect->object))->GlobalMidiChannel(); },
+        [](AEffect* effect, Z62Vst::MidiInObserverProc proc, void* refCon) {
+            static_cast<Z62Vst*>(static_cast<AudioEffect*>(effect->object))->SetMidiInObserver(proc, refCon);
+        });
+}
+#endif

@@ -82,6 +82,9 @@ bool Z62Vst::Initialize()
             m_pRemoteSynth->SetRTMIDISink(this);
         }
         m_pDisp = AsyncDispatchCreate();
+        FlushAutomation();
+        if (m_pDisp && m_pDisp->CreateTimer(this, &m_automationTimer))
+            m_pDisp->SetTimerPeriod(m_automationTimer, kAutomationPeriodMs);
 
         // A build without the editor subsystem runs headless; with it, the editor must initialise.
         m_pEditor = m_parts.CreateEditor(this, m_pRemoteSynth);
@@ -236,7 +239,11 @@ intptr_t Z62Vst::dispatcher(int32_t opcode, int32_t index, intptr_t value, void*
     if (opcode == effClose || !NeedsMessageThread(opcode))
         return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
     intptr_t result = 0;
-    RunOnMessageThread([&] { result = AudioEffectX::dispatcher(opcode, index, value, ptr, opt); });
+    RunOnMessageThread([&] {
+        // What the host automated before this call is in the model before the call reads it.
+        FlushAutomation();
+        result = AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
+    });
     return result;
 }
 

@@ -15,11 +15,14 @@
 #include "platform/XEvent.h"
 #include "platform/XThread.h"
 #include "plugin/AudioEffectX.h"
+#include "plugin/AudioOut.h"
 #include "plugin/CAtomicInstance.h"
 #include "plugin/CMidiFifo.h"
 #include "plugin/Z62VstIdentity.h"
 #include "plugin/Z62VstParts.h"
 #include "remote/IRemoteSynth.h"
+#include "remote/RemoteAudioImpl.h"
+#include "sections/SectionServices.h"
 
 #include <atomic>
 #include <cstdint>
@@ -32,7 +35,10 @@ class Z62Vst : public IXThreadProc,
                public AudioEffectX,
                public Z6200::IRemoteSynthSink,
                public Z6200::IRTMIDISink,
-               public IAsyncDispatchHandler {
+               public IAsyncDispatchHandler,
+               public Z6200::IPlugInHostInfo,
+               public Z6200::IRemoteAudioOwner,
+               public IAudioOutOwner {
 public:
     static constexpr int32_t kNumPrograms = 128;
     static constexpr int32_t kNumParams = 16;
@@ -45,6 +51,8 @@ public:
     // Main-thread events the object posts to itself.
     static constexpr long kEventConnect = 1;
     static constexpr long kEventCreateStream = 2;
+    // How often the message thread takes host automation into the model.
+    static constexpr long kAutomationPeriodMs = 20;
 
     // Host's thread. Takes the single-instance lock; nothing else is made yet.
     Z62Vst(audioMasterCallback audioMaster, const SZ62VstIdentity& identity, IZ62VstParts& parts);
@@ -74,10 +82,15 @@ public:
     bool getInputProperties(int32_t index, VstPinProperties* properties) override;
     bool getOutputProperties(int32_t index, VstPinProperties* properties) override;
 
-    // Host automation: the automation section's 16 parameters. Host's main or audio thread.
+    // Host automation: the automation section's 16 parameters. Host's main or audio thread, so
+    // both only touch a cache and never wait: the value reaches the model from the message
+    // thread (FlushAutomation), and the cache follows the model there.
     void setParameter(int32_t index, float value) override;
     // Host's main or audio thread.
     float getParameter(int32_t index) override;
+    // Message thread (its timer, and before every opcode it runs). Writes the values the host
+    // set since the last call into the model, changed ones only, then refreshes the cache.
+    void FlushAutomation();
     // Message thread (the texts below).
     void getParameterLabel(int32_t index, char* text) override;
     void getParameterDisplay(int32_t index, char* text) override;
@@ -96,6 +109,10 @@ public:
 
     // Host audio thread. Queues the block's MIDI for the worker and stamps the block.
     int32_t processEvents(VstEvents* events) override;
+    // Sees each MIDI event processEvents queued, on the host's audio thread (diagnostics). Host's
+    // thread, while no block is processed; a null proc removes it.
+    using MidiInObserverProc = void (*)(void* refCon, const VstMidiEvent& event);
+    void SetMidiInObserver(MidiInObserverProc proc, void* refCon);
     // Host audio thread (the accumulating call of old hosts): stamps the block only.
     void process(float** inputs, float** outputs, int32_t frames) override;
     // Host audio thread. The stream's block, or silence without a stream.
@@ -122,6 +139,8 @@ public:
     void MidiInFromTarget(uint8_t status, uint8_t data1, uint8_t data2);
     // Host audio thread. Does not wake the worker (nothing calls it; processEvents fills the fifo).
     void MidiInFromMaster(uint8_t status, uint8_t data1, uint8_t data2, uint32_t time);
+    // Any thread. The synthesizer's global MIDI channel (0 to 15); 0 without a synthesizer.
+    int GlobalMidiChannel();
 
     // Sounding notes: note-ons minus note-offs per channel row (0 to 16) and note. Any thread.
     void NoteOn(int channel, int note, int velocity, int64_t time);
@@ -138,18 +157,23 @@ public:
     int MidiProcFromTarget(CMidiFifo* fifo, int channel);
 
     int GetNumInputs() const { return m_effect.numInputs; }
-    int GetNumOutputs() const { return m_effect.numOutputs; }
-    bool IsInst() const { return m_bInst; }
+    int GetNumOutputs() override { return m_effect.numOutputs; }
+    bool IsInst() override { return m_bInst; }
     // Any thread.
-    int GetAudioOutCh() const { return m_audioOutCh.load(std::memory_order_relaxed); }
+    int GetAudioOutCh() override { return m_audioOutCh.load(std::memory_order_relaxed); }
+
+    // The audio link's owner (message thread): the option board's device object, and its
+    // processor-load setting for the stream.
+    IAudioOut* CreateAudioOut() override { return AudioOutCreate(this); }
+    void SetCpuLoad(int load) override { setCpuLoad(load); }
 
     // Host detection (host's thread first, then any thread).
     void CheckHost();
     // Asks the host each time.
     bool isStandalone();
-    bool IsHostStandalone();
-    bool IsHostAUWrapper();
-    bool IsHostRTASWrapper();
+    bool IsHostStandalone() override;
+    bool IsHostAUWrapper() override;
+    bool IsHostRTASWrapper() override;
     static int32_t CheckHostSetChunkBaseCount(const char* product, int32_t vendorVersion);
     static int32_t CheckHostGetChunkBaseCount(const char* product, int32_t vendorVersion);
     int32_t GetSetChunkBaseCount() const { return m_setChunkBaseCount; }
@@ -182,8 +206,8 @@ public:
     // Message thread.
     void SetAudioOutCh(int channel) override { m_audioOutCh.store(channel, std::memory_order_relaxed); }
 
-    // Message thread.
-    void OnAsyncTimer(long) override {}
+    // Message thread. The automation timer.
+    void OnAsyncTimer(long timerId) override;
     // Message thread. Event 1 connects, event 2 creates the option-board stream.
     void OnAsyncEvent(long eventId, long param) override;
 
@@ -206,6 +230,8 @@ public:
     void StoreBankSelect(int entry, uint8_t controller, uint8_t value);
 
     bool GetMIDIOUTtoDAW() const { return m_midiOutToDaw.load(std::memory_order_relaxed); }
+    // The remote synthesizer this object made; null without one. Message thread.
+    Z6200::IRemoteSynth* GetRemoteSynth() const { return m_pRemoteSynth; }
     bool IsInitialised() const { return m_bInitialised; }
 
 private:
@@ -252,6 +278,8 @@ private:
     std::unique_ptr<CMidiFifo> m_pMasterFifo;
     std::unique_ptr<CMidiFifo> m_pGUIFifo;
     std::unique_ptr<CMidiFifo> m_pTargetFifo;
+    std::atomic<MidiInObserverProc> m_midiInObserver{nullptr};
+    void* m_midiInObserverRefCon = nullptr;  // written before the proc is published
     std::atomic<int32_t> m_noteCounters[kNumNoteRows][128] = {};
     struct SAtomicBankSelect {
         std::atomic<uint8_t> msb{0};
@@ -263,6 +291,10 @@ private:
     std::atomic<float> m_pendingSampleRate{0};
     // The base's rate for the worker, which must not read the host's plain copy.
     std::atomic<float> m_midiSampleRate{44100.f};
+    // The automation cache: the host's values and the bits of those not yet in the model.
+    std::atomic<float> m_paramValues[kNumParams] = {};
+    std::atomic<uint32_t> m_paramPending{0};
+    long m_automationTimer = 0;
     XEvent m_workerEvent;
     XThread m_workerThread;
     std::atomic<bool> m_workerRun{false};

@@ -1,19 +1,62 @@
-// The parts of this build. The remote synthesizer and the editor are not part of it yet: the
-// plug-in runs offline and headless, and without the synthesizer's audio link it makes no stream.
+// The parts of the shipped plug-ins: the remote synthesizer with its audio link, its model as
+// the plug-in object reads it, the option-board stream once the board's device connects, and
+// the editor's process-wide caches. The editor window joins here when its shell is built.
 
+#include "editor/shell/FontManager.h"
+#include "editor/shell/ResourceManager.h"
 #include "plugin/AudioOut.h"
+#include "plugin/OPBFWFsConvertManager.h"
+#include "plugin/Z62Vst.h"
 #include "plugin/Z62VstParts.h"
+#include "plugin/Z62VstSynthModel.h"
+#include "remote/RemoteAudioImpl.h"
+#include "remote/RemoteSynthImpl.h"
+
+#include <memory>
 
 namespace {
 
 class CZ62VstBuildParts final : public IZ62VstParts {
 public:
-    bool InitializeCaches() override { return true; }
-    void UninitializeCaches() override {}
-    Z6200::IRemoteSynth* CreateRemoteSynth(AudioEffect*) override { return nullptr; }
+    bool InitializeCaches() override
+    {
+        if (!ResourceManager::Initialize())
+            return false;
+        if (!FontManager::Initialize()) {
+            ResourceManager::Uninitialize();
+            return false;
+        }
+        return true;
+    }
+    void UninitializeCaches() override
+    {
+        FontManager::Uninitialize();
+        ResourceManager::Uninitialize();
+    }
+    Z6200::IRemoteSynth* CreateRemoteSynth(AudioEffect* effect) override
+    {
+        auto* plugin = dynamic_cast<Z62Vst*>(effect);
+        if (!plugin)
+            return nullptr;
+        Z6200::SRemoteSynthParts parts;
+        parts.plugIn = plugin;
+        parts.audio.reset(Z6200::RemoteAudioCreate(plugin));
+        return Z6200::RemoteSynthCreate(std::move(parts));
+    }
     IZ62VstEditor* CreateEditor(AudioEffect*, Z6200::IRemoteSynth*) override { return nullptr; }
-    IOPBFWFsConvertManager* CreateStream(const SOPBFWStreamParams&) override { return nullptr; }
-    IZ62VstSynthModel* CreateSynthModel(Z6200::IRemoteSynth*) override { return nullptr; }
+    IOPBFWFsConvertManager* CreateStream(const SOPBFWStreamParams& params) override
+    {
+        auto* link = dynamic_cast<Z6200::IOPBFWLink*>(params.synth);
+        if (!params.effect || !link)
+            return nullptr;
+        return new COPBFWFsConvertManager(params.effect, link, params.standalone, params.instrument,
+                                          params.numInputs, params.numOutputs);
+    }
+    IZ62VstSynthModel* CreateSynthModel(Z6200::IRemoteSynth* synth) override
+    {
+        auto* impl = dynamic_cast<Z6200::CRemoteSynthImpl*>(synth);
+        return impl ? Z62VstSynthModelCreate(*impl) : nullptr;
+    }
     void GetDeviceLatencies(long* input, long* output) override { CoreAudio::getLatencies(input, output); }
 };
 

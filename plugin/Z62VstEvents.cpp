@@ -26,6 +26,12 @@ void Z62Vst::OnAsyncEvent(long eventId, long)
         CreateStream();
 }
 
+void Z62Vst::OnAsyncTimer(long timerId)
+{
+    if (timerId == m_automationTimer)
+        FlushAutomation();
+}
+
 void Z62Vst::ConnectRemoteSynth()
 {
     if (!m_pRemoteSynth)

@@ -71,15 +71,30 @@ int32_t Z62Vst::processEvents(VstEvents* events)
             continue;  // system exclusive and the rest are not passed on
         hadMidi = true;
         const auto* midi = reinterpret_cast<const VstMidiEvent*>(event);
-        if (!bypassed && m_pMasterFifo)
+        if (!bypassed && m_pMasterFifo &&
             m_pMasterFifo->Push(uint8_t(midi->midiData[0]), uint8_t(midi->midiData[1]), uint8_t(midi->midiData[2]),
-                                uint32_t(midi->deltaFrames));
+                                uint32_t(midi->deltaFrames))) {
+            if (MidiInObserverProc observer = m_midiInObserver.load(std::memory_order_acquire))
+                observer(m_midiInObserverRefCon, *midi);
+        }
     }
     if (hadMidi) {
         m_blockTimeStamp.store(MillisecondStamp(), std::memory_order_relaxed);
         m_workerEvent.Set();
     }
     return 1;
+}
+
+void Z62Vst::SetMidiInObserver(MidiInObserverProc proc, void* refCon)
+{
+    m_midiInObserver.store(nullptr, std::memory_order_release);
+    m_midiInObserverRefCon = refCon;
+    m_midiInObserver.store(proc, std::memory_order_release);
+}
+
+int Z62Vst::GlobalMidiChannel()
+{
+    return m_pRemoteSynth ? m_pRemoteSynth->GetGlobalChannel() & 15 : 0;
 }
 
 void Z62Vst::MidiInFromGUI(uint8_t status, uint8_t data1, uint8_t data2)

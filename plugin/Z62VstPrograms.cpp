@@ -35,22 +35,41 @@ Z6200::FTYPE PresetStreamType(int soundMode)
 
 void Z62Vst::setParameter(int32_t index, float value)
 {
-    SZ62VstParamDesc desc{};
-    if (!m_pModel || !m_pModel->GetAutomationParamDesc(index, &desc))
+    if (index < 0 || index >= kNumParams)
         return;
-    int v = CParameter::QuantizeToInt(value, desc.maximum - desc.minimum + 1, desc.minimum);
-    // Automation that repeats a value sends nothing to the synthesizer.
-    if (v != m_pModel->GetAutomationParamI(desc.id))
-        m_pModel->PutAutomationParamI(desc.id, v);
+    m_paramValues[index].store(value, std::memory_order_relaxed);
+    m_paramPending.fetch_or(1u << index, std::memory_order_release);
 }
 
 float Z62Vst::getParameter(int32_t index)
 {
-    SZ62VstParamDesc desc{};
-    if (!m_pModel || !m_pModel->GetAutomationParamDesc(index, &desc))
+    if (index < 0 || index >= kNumParams)
         return 0;
-    return CParameter::RegulateFromInt(m_pModel->GetAutomationParamI(desc.id), desc.maximum - desc.minimum + 1,
-                                       desc.minimum);
+    return m_paramValues[index].load(std::memory_order_relaxed);
+}
+
+void Z62Vst::FlushAutomation()
+{
+    if (!m_pModel)
+        return;
+    const uint32_t pending = m_paramPending.exchange(0, std::memory_order_acquire);
+    for (int32_t index = 0; index < kNumParams; ++index) {
+        SZ62VstParamDesc desc{};
+        if (!m_pModel->GetAutomationParamDesc(index, &desc))
+            continue;
+        const int range = desc.maximum - desc.minimum + 1;
+        float cached = m_paramValues[index].load(std::memory_order_relaxed);
+        if (pending & (1u << index)) {
+            int v = CParameter::QuantizeToInt(cached, range, desc.minimum);
+            // Automation that repeats a value sends nothing to the synthesizer.
+            if (v != m_pModel->GetAutomationParamI(desc.id))
+                m_pModel->PutAutomationParamI(desc.id, v);
+        }
+        // The model's value, unless the host set a newer one meanwhile.
+        float current = CParameter::RegulateFromInt(m_pModel->GetAutomationParamI(desc.id), range, desc.minimum);
+        if (!(m_paramPending.load(std::memory_order_acquire) & (1u << index)))
+            m_paramValues[index].compare_exchange_strong(cached, current, std::memory_order_relaxed);
+    }
 }
 
 void Z62Vst::getParameterName(int32_t index, char* text)
@@ -129,18 +148,26 @@ void Z62Vst::getProgramName(char* text)
 
 int32_t Z62Vst::getChunk(void** data, bool isPreset)
 {
-    std::ostringstream stream(std::ios::binary);
-    if (m_pRemoteSynth) {
-        Z6200::FTYPE type = isPreset ? PresetStreamType(int(m_pRemoteSynth->GetSoundMode())) : Z6200::kFTypeBankChunk;
-        try {
-            m_pRemoteSynth->SaveStream(stream, type, 0);
-        } catch (...) {
-            // The host gets whatever was written before the failure.
-            HfcDebugStr("Exception at RemoteSynth::SaveStream()");
-        }
-    }
     // The host reads the chunk through this buffer until the next chunk of the same kind.
     std::vector<uint8_t>& buffer = ChunkBuffer(isPreset);
+    buffer.clear();
+    if (data)
+        *data = nullptr;
+    // Without the remote synthesizer there is no state to save; a chunk the host stored now
+    // would later load as an empty image over the synthesizer's memory.
+    if (!m_pRemoteSynth)
+        return 0;
+    std::ostringstream stream(std::ios::binary);
+    Z6200::FTYPE type = isPreset ? PresetStreamType(int(m_pRemoteSynth->GetSoundMode())) : Z6200::kFTypeBankChunk;
+    bool saved = false;
+    try {
+        saved = m_pRemoteSynth->SaveStream(stream, type, 0);
+    } catch (...) {
+        HfcDebugStr("Exception at RemoteSynth::SaveStream()");
+    }
+    // A part of a chunk is no chunk: the host is told there is none rather than keep a piece.
+    if (!saved)
+        return 0;
     const std::string bytes = stream.str();
     buffer.assign(bytes.begin(), bytes.end());
     if (data)
@@ -158,16 +185,19 @@ int32_t Z62Vst::setChunk(void* data, int32_t byteSize, bool isPreset)
         buffer.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + byteSize);
     else
         buffer.clear();
+    bool loaded = false;
     if (m_pRemoteSynth) {
         std::istringstream stream(std::string(buffer.begin(), buffer.end()), std::ios::binary);
         CheckHost();
         try {
-            m_pRemoteSynth->LoadStreamFromHost(stream, isPreset, m_hostIsRTASWrapper);
+            loaded = m_pRemoteSynth->LoadStreamFromHost(stream, isPreset, m_hostIsRTASWrapper);
         } catch (...) {
-            // Hosts ignore the answer, so the failure can only be told here.
+            // Most hosts ignore the answer, so the failure is also told here.
             HfcDebugStr("Exception at RemoteSynth::LoadStreamFromHost()");
         }
     }
+    if (!loaded)
+        return 0;
     m_setChunkSkipCount = m_setChunkBaseCount;
     return 1;
 }

@@ -172,8 +172,9 @@ public:
     // microseconds; false while a bulk transfer holds the MIDI link.
     virtual bool RTMIDIOut(std::int64_t time, const void* bytes, unsigned length, eChgSource source) = 0;
     virtual bool ExecCommand(int command, int p, int b, int c, int flags, unsigned long* out) = 0;
-    // Loads a chunk from the host into the data image.
-    virtual void LoadStreamFromHost(std::istream& stream, bool preset, bool onlyIfChanged) = 0;
+    // Loads a chunk from the host into the data image. False: nothing was loaded; the image and
+    // the recall-pending flag are as they were.
+    virtual bool LoadStreamFromHost(std::istream& stream, bool preset, bool onlyIfChanged) = 0;
     // Writes the state of the given stream type.
     virtual bool SaveStream(std::ostream& stream, FTYPE type, unsigned index) = 0;
     virtual bool LoadFile(const char* path, unsigned index) = 0;

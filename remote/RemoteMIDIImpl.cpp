@@ -53,22 +53,22 @@ std::string MIDIPortDisplayName(const std::vector<MIDIDevKey>& list, const MIDID
 {
     int position = 0;
     int sameType = 0;
-    bool found = false;
     for (const MIDIDevKey& k : list) {
         if (k.devType != key.devType)
             continue;
         ++sameType;
-        if (!found && k.name == key.name && k.inst == key.inst) {
-            found = true;
+        if (position == 0 && k == key)
             position = sameType;
-        }
     }
-    if (!found)
+    if (position == 0)
         return {};
-    std::string name = key.devType == kDevTypeSynth ? "USB-MIDI" : key.devType == kDevTypeMaker ? "FW-MIDI" : "Unknown";
-    if (sameType >= 2 && IsLinkPortType(key.devType))
-        name += " #" + std::to_string(position);
-    return name;
+    const char* name = key.devType == kDevTypeSynth   ? "USB-MIDI"
+                       : key.devType == kDevTypeMaker ? "FW-MIDI"
+                       : key.devType == kDevTypeAVC   ? "AV/C-MIDI"
+                                                      : nullptr;
+    if (name == nullptr)
+        return "Unknown";
+    return sameType >= 2 ? std::string(name) + " #" + std::to_string(position) : std::string(name);
 }
 
 CRemoteMIDIImpl::CRemoteMIDIImpl()

@@ -241,9 +241,9 @@ CRemoteMIDIImpl* RemoteMIDICreate();
 std::string GetModalCaption(unsigned, bool standalone);
 // printf into 256 bytes; longer results are cut to 255 characters.
 std::string formatstring(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// The display name of a key within its list: "USB-MIDI" (type 1) or "FW-MIDI" (type 2), with " #n" (1-based
-// position among the list's keys of that type) when the list holds two or more of that type; empty when the key is
-// not in the list.
+// The display name of a key within its list: "USB-MIDI" (type 1), "FW-MIDI" (type 2) or "AV/C-MIDI" (type 3), with
+// " #n" (1-based position among the list's keys of that type) when the list holds two or more of that type;
+// "Unknown" for any other type; empty when the key is not in the list.
 std::string MIDIPortDisplayName(const std::vector<MIDIDevKey>& list, const MIDIDevKey& key);
 
 }  // namespace Z6200

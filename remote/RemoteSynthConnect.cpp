@@ -6,6 +6,7 @@
 #include <new>
 
 #include "model/UserPatternName.h"
+#include "platform/HfcSystem.h"
 #include "platform/services/HfcAlert.h"
 #include "remote/LinkTime.h"
 #include "remote/ProgressScope.h"
@@ -21,6 +22,8 @@ constexpr const char* kSyncErrorText =
     "- If you're using a USB hub, try connecting the J7 directly to a USB port on the computer.\n\n"
     "- Don't touch the keyboard or the mouse while data dump.\n\nWhen you lose synchronization, perform "
     "\"Receive \nAll\" in the \"Utility\" menu.\n\nRetry?";
+constexpr const char* kSyncOfflineText =
+    "J7: receiving the synthesizer's data failed and nobody can be asked to retry; working offline.";
 constexpr const char* kTransmitting = "Transmitting...";
 constexpr const char* kSynchronizing = "Synchronizing...";
 constexpr std::size_t kLocalControlByte = 27396;  // bit 0 of the global data
@@ -76,8 +79,13 @@ bool CRemoteSynthImpl::Connect(bool standalone, bool synchronise)
         m_localControl = 2;
         SendLocalControl(false);
     }
-    if (synchronise)
-        SynchroniseData(standalone);
+    if (synchronise && !SynchroniseData(standalone)) {
+        // The link is given up as a whole: Local Control back, the port closed, offline.
+        Disconnect();
+        m_attempted = true;
+        GoOffline();
+        return false;
+    }
     m_bulk->CreateDummyRamBank();
     SynchroniseNames();
     m_dispatch->SetTimerPeriod(m_settleTimer, kSettlePeriodMs);
@@ -193,7 +201,7 @@ void CRemoteSynthImpl::SendLocalControl(bool on)
 }
 
 // Sends the state the host restored before the connection, or receives all data (retrying on the user's word).
-void CRemoteSynthImpl::SynchroniseData(bool standalone)
+bool CRemoteSynthImpl::SynchroniseData(bool standalone)
 {
     if (m_recallPending) {
         const std::int32_t status = m_bulk->HandleSendAll_withSelected(*m_image, kTransmitting, false);
@@ -213,6 +221,11 @@ void CRemoteSynthImpl::SynchroniseData(bool standalone)
             status = m_bulk->HandleReceiveAll_withSelected(kSynchronizing, &count);
             if (status >= 0 || m_midi->UIIsAborted())
                 break;
+            // With nobody to ask, the default answer would retry for ever: the editor goes offline.
+            if (!HfcAlertCanAsk()) {
+                HfcDebugStr(kSyncOfflineText);
+                return false;
+            }
             if (HfcMessageBoxForWindow(kSyncErrorText, caption.c_str(), m_parentWindow, kButtonsOKCancel,
                                        kIconCaution) != kHfcAlertDefault)
                 break;
@@ -223,6 +236,7 @@ void CRemoteSynthImpl::SynchroniseData(bool standalone)
         }
     }
     Post(kEventBankList, 0xFFFF);
+    return true;
 }
 
 void CRemoteSynthImpl::SynchroniseNames()

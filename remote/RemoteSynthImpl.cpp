@@ -7,6 +7,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "files/PlexaConverter.h"
+#include "sections/PlexaGE.h"
 #include "model/tables/InitImages.h"
 #include "remote/BankLabels.h"
 #include "remote/LinkTime.h"
@@ -85,7 +87,11 @@ CRemoteSynthImpl::CRemoteSynthImpl(SRemoteSynthParts parts)
     m_soundMode = m_image->mode;
 
     m_plexaRTCName.Init();
-    m_drumKitName.Init(m_image->drumKits, kDrumKitCount, 0, nullptr);
+    // The kits of the image and the nine preset kits after them, so that kits 144 to 152 keep
+    // their numbers when a drum program names one.
+    m_drumKitName.Init(m_image->drumKits, kDrumKitCount, 0, GetPresetDrumKit(0));
+    // Sample-set conversions patch the wave-sequence ranges by the generated effects' parameter names.
+    PlexaConverter::setParameterNameSource(&PlexaGE::ParameterName);
     BuildBankLists();
     InitSections(parts.plugIn);
     m_bulk = parts.bulk ? parts.bulk(*this) : RemoteSynthBulkCreate(*this);

@@ -136,7 +136,7 @@ public:
     bool MIDIOut(const void* bytes, unsigned length) override;
     bool RTMIDIOut(std::int64_t time, const void* bytes, unsigned length, eChgSource source) override;
     bool ExecCommand(int command, int p, int b, int c, int flags, unsigned long* out) override;
-    void LoadStreamFromHost(std::istream& stream, bool preset, bool onlyIfChanged) override;
+    bool LoadStreamFromHost(std::istream& stream, bool preset, bool onlyIfChanged) override;
     bool SaveStream(std::ostream& stream, FTYPE type, unsigned index) override;
     bool LoadFile(const char* path, unsigned index) override;
     bool SaveFile(const char* path, FTYPE type, unsigned index) override;
@@ -355,7 +355,8 @@ private:
     void ConnectAudio(bool standalone);
     void StorePortName();
     void VisitModes();
-    void SynchroniseData(bool standalone);
+    // False: receiving all data failed and nobody can be asked whether to retry.
+    bool SynchroniseData(bool standalone);
     void SynchroniseNames();
     bool LocalControlBit() const;
     void SendLocalControl(bool on);

@@ -39,8 +39,9 @@ std::uint64_t StreamSize(std::istream& stream)
 bool CRemoteSynthImpl::LoadStream(std::istream& stream, unsigned index, bool autoLoad, bool fromHost,
                                   CDirtyFlagSet& dirty, ePCMSET* pcmSet)
 {
+    // Too short to hold a header: nothing was loaded, and a caller must not act as if it had.
     if (StreamSize(stream) < kMinimumStreamSize)
-        return true;
+        return false;
     std::unique_ptr<CHUNK_REMOTESYNTH> copy;
     {
         CCriticalSectionGuard guard(&m_modelLock);

@@ -11,13 +11,16 @@
 
 namespace Z6200 {
 
-void CRemoteSynthImpl::LoadStreamFromHost(std::istream& stream, bool preset, bool onlyIfChanged)
+bool CRemoteSynthImpl::LoadStreamFromHost(std::istream& stream, bool preset, bool onlyIfChanged)
 {
     CDirtyFlagSet dirty;
     auto set = ePCMSET(-1);
-    LoadStream(stream, 0, false, true, dirty, &set);
+    // Only a chunk that loaded may be sent over the synthesizer's memory at the next connection.
+    if (!LoadStream(stream, 0, false, true, dirty, &set))
+        return false;
     if (!preset && !m_connected && (!onlyIfChanged || dirty.isDirty()))
         SetRecallPending(true);
+    return true;
 }
 
 bool CRemoteSynthImpl::LoadFile(const char* path, unsigned index)

@@ -44,7 +44,7 @@ intptr_t HostCallback(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float)
 
 void BM_SilenceWithoutStream(benchmark::State& state)
 {
-    // This build's parts: no synthesizer and no stream, so the outputs are silent.
+    // The shipped parts offline: no option-board stream, so the outputs are silent.
     AEffect* effect = Z62VstPluginMain(&HostCallback, kJ7EditorIdentity, Z62VstBuildParts());
     if (!effect) {
         state.SkipWithError("another instance holds the lock");

@@ -1,11 +1,14 @@
 #pragma once
-// The computer's audio devices as the option-board driver sees them: a list of devices, each
-// with an input and an output side carrying a stream configuration (channels per buffer), a
-// stream format, a name, a buffer frame size and a latency, and one I/O procedure that runs on
-// the device's I/O thread with interleaved buffers. One interface, a backend per file: ALSA PCM
-// for real devices, a simulated device for tests.
+// The computer's audio devices: a list of devices, each with an input and an output side made of
+// streams. Every stream has its available physical formats and a current one (a device may
+// refuse a format); a device has a nominal rate with the ranges it accepts, clock sources, a
+// buffer frame size with its range, a latency, and one I/O procedure that runs on the device's
+// I/O thread with one buffer per stream (outputs zeroed before the procedure). Changes of the
+// device list and of a device's properties are reported to listeners on their own run loop.
+// One interface, a backend per file: ALSA PCM for real devices, a simulated device for tests.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +24,12 @@ enum class EAudioSide { Input, Output };
 inline constexpr std::uint32_t kAudioFormatLinearPCM = 0x6C70636D;  // 'lpcm'
 inline constexpr std::uint32_t kAudioFormatFlagIsFloat = 1u << 0;
 inline constexpr std::uint32_t kAudioFormatFlagIsBigEndian = 1u << 1;
+inline constexpr std::uint32_t kAudioFormatFlagIsSignedInteger = 1u << 2;
+inline constexpr std::uint32_t kAudioFormatFlagIsPacked = 1u << 3;
+// The stream's buffer holds its channels one after another instead of frame by frame.
+inline constexpr std::uint32_t kAudioFormatFlagIsNonInterleaved = 1u << 5;
+
+class RunLoop;
 
 // A side's sample format (40 bytes).
 struct AudioStreamBasicDescription {
@@ -35,7 +44,34 @@ struct AudioStreamBasicDescription {
     std::uint32_t mReserved = 0;
 };
 
-// One interleaved buffer of a cycle.
+// Equal rates (a NaN never equals) and every other field but the reserved one.
+inline bool AudioFormatsEqual(const AudioStreamBasicDescription& a, const AudioStreamBasicDescription& b)
+{
+    return a.mSampleRate == b.mSampleRate && a.mFormatID == b.mFormatID && a.mFormatFlags == b.mFormatFlags &&
+           a.mBytesPerPacket == b.mBytesPerPacket && a.mFramesPerPacket == b.mFramesPerPacket &&
+           a.mBytesPerFrame == b.mBytesPerFrame && a.mChannelsPerFrame == b.mChannelsPerFrame &&
+           a.mBitsPerChannel == b.mBitsPerChannel;
+}
+
+// Sample rates from mMinimum to mMaximum, both included.
+struct AudioValueRange {
+    double mMinimum = 0;
+    double mMaximum = 0;
+};
+
+// What a listener is told has changed.
+enum class EAudioProperty {
+    DeviceList,       // devices came or went (listeners of device 0)
+    ClockSource,      // the device's current clock source
+    BufferFrameSize,  // the device's buffer frame size
+    StreamFormat,     // a stream's physical format or the device's nominal rate
+};
+
+using AudioListenerID = std::uint64_t;
+// The run loop's thread, or the notifying thread for a listener given no loop.
+using AudioListener = std::function<void(AudioDeviceID device, EAudioProperty property)>;
+
+// One buffer of a cycle: a stream's channels, interleaved unless its format says otherwise.
 struct AudioBuffer {
     std::uint32_t mNumberChannels = 0;
     std::uint32_t mDataByteSize = 0;
@@ -74,6 +110,33 @@ public:
     // Once Stop returns, the procedure no longer runs.
     virtual AudioStatus Start(AudioDeviceID device) = 0;
     virtual AudioStatus Stop(AudioDeviceID device) = 0;
+
+    // Main thread. Streams are addressed by their position in the side; the stream
+    // configuration above lists each stream's channel count in the same order.
+    virtual AudioStatus GetStreamCount(AudioDeviceID device, EAudioSide side, std::uint32_t* count) = 0;
+    // A format of rate 0 stands for any rate in the device's nominal rate ranges.
+    virtual AudioStatus GetAvailablePhysicalFormats(AudioDeviceID device, EAudioSide side, std::uint32_t stream,
+                                                    std::vector<AudioStreamBasicDescription>* formats) = 0;
+    virtual AudioStatus GetPhysicalFormat(AudioDeviceID device, EAudioSide side, std::uint32_t stream,
+                                          AudioStreamBasicDescription* format) = 0;
+    // Refused (non-zero) for a format the stream does not offer or while the device runs.
+    virtual AudioStatus SetPhysicalFormat(AudioDeviceID device, EAudioSide side, std::uint32_t stream,
+                                          const AudioStreamBasicDescription& format) = 0;
+    virtual AudioStatus GetNominalSampleRate(AudioDeviceID device, double* rate) = 0;
+    virtual AudioStatus SetNominalSampleRate(AudioDeviceID device, double rate) = 0;
+    virtual AudioStatus GetAvailableNominalSampleRates(AudioDeviceID device, std::vector<AudioValueRange>* ranges) = 0;
+    // An empty list when the device has no clock sources.
+    virtual AudioStatus GetClockSources(AudioDeviceID device, std::vector<std::uint32_t>* ids, bool* settable) = 0;
+    virtual AudioStatus GetClockSource(AudioDeviceID device, std::uint32_t* id) = 0;
+    virtual AudioStatus SetClockSource(AudioDeviceID device, std::uint32_t id) = 0;
+    virtual AudioStatus GetClockSourceName(AudioDeviceID device, std::uint32_t id, std::string* name) = 0;
+
+    // Any thread. Device 0 hears device-list changes, any other device its own property changes.
+    // With a loop, each change is posted to it; without one, listener runs on the notifying
+    // thread and must only set flags. Once RemoveListener returns on the loop's thread, no
+    // posted call of that listener runs any more.
+    virtual AudioListenerID AddListener(AudioDeviceID device, RunLoop* loop, AudioListener listener) = 0;
+    virtual void RemoveListener(AudioListenerID id) = 0;
 };
 
 // Any thread. The system drivers created from now on use: the one installed by SetAudioSystem,

@@ -99,8 +99,44 @@ MidiStatus CAlsaMidiClient::CreatePort(const std::string& name, bool input, Midi
         return kMidiNoError;
     std::lock_guard lock(m_portsLock);
     m_inputs[made] = InputPort{readProc, refCon, {}};
+    StartReader();
+    return kMidiNoError;
+}
+
+void CAlsaMidiClient::StartReader()
+{
     if (!m_reader.joinable())
         m_reader = std::thread([this] { ReadLoop(); });
+}
+
+MidiStatus CAlsaMidiClient::DisconnectSource(int port, int sourceClient, int sourcePort)
+{
+    {
+        std::lock_guard lock(m_portsLock);
+        auto it = m_inputs.find(port);
+        if (it == m_inputs.end())
+            return -EINVAL;
+        it->second.connRefCons.erase(SourceKey(sourceClient, sourcePort));
+    }
+    const int result = snd_seq_disconnect_from(m_seq, port, sourceClient, sourcePort);
+    return result < 0 ? result : kMidiNoError;
+}
+
+MidiStatus CAlsaMidiClient::SetNotifyProc(MidiNotifyProc proc, void* refCon)
+{
+    std::lock_guard lock(m_portsLock);
+    m_notify = proc;
+    m_notifyRefCon = refCon;
+    if (m_announcePort >= 0 || !proc)
+        return kMidiNoError;
+    const int made = snd_seq_create_simple_port(m_seq, "announcements", SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_NO_EXPORT,
+                                                SND_SEQ_PORT_TYPE_APPLICATION);
+    if (made < 0)
+        return made;
+    if (const int result = snd_seq_connect_from(m_seq, made, SND_SEQ_CLIENT_SYSTEM, SND_SEQ_PORT_SYSTEM_ANNOUNCE); result < 0)
+        return result;
+    m_announcePort = made;
+    StartReader();
     return kMidiNoError;
 }
 
@@ -242,6 +278,7 @@ void CAlsaMidiClient::DispatchPending()
 {
     std::map<std::pair<int, int>, MidiPacketList> lists;  // by our input port and the source
     std::vector<unsigned char> bytes(kShortEncoderSize);
+    bool endpointsChanged = false;
     for (;;) {
         snd_seq_event_t* event = nullptr;
         const int result = snd_seq_event_input(m_seq, &event);
@@ -249,11 +286,23 @@ void CAlsaMidiClient::DispatchPending()
             continue;  // the kernel's input pool overran: events were lost, the rest still comes
         if (result < 0 || !event)
             break;
+        switch (event->type) {
+        case SND_SEQ_EVENT_CLIENT_START:
+        case SND_SEQ_EVENT_CLIENT_EXIT:
+        case SND_SEQ_EVENT_PORT_START:
+        case SND_SEQ_EVENT_PORT_EXIT:
+        case SND_SEQ_EVENT_PORT_CHANGE:
+            endpointsChanged = true;
+            continue;
+        default:
+            break;
+        }
         if (event->type == SND_SEQ_EVENT_SYSEX && event->data.ext.len > bytes.size())
             bytes.resize(event->data.ext.len);
         const long length = snd_midi_event_decode(m_decoder, bytes.data(), static_cast<long>(bytes.size()), event);
         if (length > 0)
-            lists[{event->dest.port, SourceKey(event->source.client, event->source.port)}].Add(bytes.data(), static_cast<std::size_t>(length));
+            lists[{event->dest.port, SourceKey(event->source.client, event->source.port)}].Add(
+                bytes.data(), static_cast<std::size_t>(length), MidiNowNanos());
         // Anything else (announcements, subscriptions) is no MIDI for the ports.
     }
     for (const auto& [route, list] : lists) {
@@ -273,5 +322,16 @@ void CAlsaMidiClient::DispatchPending()
         }
         if (readProc)
             readProc(list, refCon, connRefCon);
+    }
+    if (endpointsChanged) {
+        MidiNotifyProc notify = nullptr;
+        void* notifyRefCon = nullptr;
+        {
+            std::lock_guard lock(m_portsLock);
+            notify = m_notify;
+            notifyRefCon = m_notifyRefCon;
+        }
+        if (notify)
+            notify(notifyRefCon);
     }
 }

@@ -26,6 +26,10 @@ public:
 
     MidiStatus CreatePort(const std::string& name, bool input, MidiReadProc readProc, void* refCon, int* port);
     MidiStatus ConnectSource(int port, int sourceClient, int sourcePort, void* connRefCon);
+    MidiStatus DisconnectSource(int port, int sourceClient, int sourcePort);
+    // The sequencer's announcements of clients and ports that come or go reach the procedure on
+    // the read thread; the first call subscribes a hidden port to them.
+    MidiStatus SetNotifyProc(MidiNotifyProc proc, void* refCon);
     // Any thread.
     MidiStatus Send(int port, int destClient, int destPort, const MidiPacketList& list);
     // Any thread; the transfer runs on the sender thread.
@@ -49,6 +53,7 @@ private:
     CAlsaMidiClient(snd_seq_t* seq, int wakeFd);
     MidiStatus OutputEvent(int port, int destClient, int destPort, snd_seq_event_t* event);  // m_outputLock held
 
+    void StartReader();              // m_portsLock held
     void ReadLoop();                 // read thread
     void DispatchPending();          // read thread
     void SendLoop();                 // sender thread
@@ -64,6 +69,9 @@ private:
 
     std::mutex m_portsLock;
     std::map<int, InputPort> m_inputs;
+    int m_announcePort = -1;
+    MidiNotifyProc m_notify = nullptr;
+    void* m_notifyRefCon = nullptr;
     snd_midi_event_t* m_decoder = nullptr;  // read thread only
     std::thread m_reader;
 

@@ -139,6 +139,39 @@ public:
         return owner ? owner->ConnectSource(alsaPort, ClientOf(source), PortOf(source), connRefCon) : -EINVAL;
     }
 
+    MidiStatus DisconnectSource(MidiPortRef port, MidiEndpointRef source) override
+    {
+        if (!IsEndpoint(source))
+            return -EINVAL;
+        std::lock_guard lock(m_lock);
+        auto [owner, alsaPort] = Lookup(port);
+        return owner ? owner->DisconnectSource(alsaPort, ClientOf(source), PortOf(source)) : -EINVAL;
+    }
+
+    MidiStatus GetUniqueId(MidiEndpointRef endpoint, std::int32_t* id) override
+    {
+        if (!IsEndpoint(endpoint))
+            return -EINVAL;
+        MidiDeviceRef device = 0;
+        std::string clientName;
+        std::string portName;
+        if (const MidiStatus status = GetEndpointDevice(endpoint, &device))
+            return status;
+        if (const MidiStatus status = GetStringProperty(device, EMidiProperty::Name, &clientName))
+            return status;
+        if (const MidiStatus status = GetStringProperty(endpoint, EMidiProperty::Name, &portName))
+            return status;
+        *id = MidiUniqueIdFromNames(clientName, portName);
+        return kMidiNoError;
+    }
+
+    MidiStatus SetNotifyProc(MidiClientRef client, MidiNotifyProc proc, void* refCon) override
+    {
+        std::lock_guard lock(m_lock);
+        auto it = m_clients.find(client);
+        return it == m_clients.end() ? -ENOENT : it->second->SetNotifyProc(proc, refCon);
+    }
+
     MidiStatus Send(MidiPortRef port, MidiEndpointRef destination, const MidiPacketList& list) override
     {
         if (!IsEndpoint(destination))

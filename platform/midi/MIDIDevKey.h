@@ -9,6 +9,7 @@ enum eDevType : std::int32_t {
     kDevTypeNone = 0,   // not the synthesizer's (left by a failed classification)
     kDevTypeSynth = 1,  // the synthesizer itself
     kDevTypeMaker = 2,  // another device of the synthesizer's maker
+    kDevTypeAVC = 3,    // a port reached over an AV/C link
 };
 
 struct MIDIDevKey {
@@ -16,6 +17,8 @@ struct MIDIDevKey {
     MIDIDevKey(eDevType type, const char* displayName, const void* bytes, int count);
     MIDIDevKey(const MIDIDevKey& other) = default;
     MIDIDevKey& operator=(const MIDIDevKey& other) = default;
+    // Same type, same name and the same endpoint bytes.
+    bool operator==(const MIDIDevKey& other) const = default;
 
     eDevType devType;
     std::string name;                // "<device name>:<endpoint name>"

@@ -28,21 +28,30 @@ enum class EMidiProperty {
     Name,          // of an endpoint or of a device
 };
 
-// Packets in arrival order, each a run of MIDI bytes; the bytes are stored back to back.
+// Packets in arrival order, each a run of MIDI bytes with its arrival time; the bytes are
+// stored back to back. Times are CLOCK_MONOTONIC nanoseconds (MidiNowNanos); a packet a sender
+// builds carries 0, and the backend stamps it when it arrives at an input.
 class MidiPacketList {
 public:
-    void Add(const std::uint8_t* bytes, std::size_t length);
-    void Add(std::span<const std::uint8_t> bytes) { Add(bytes.data(), bytes.size()); }
+    void Add(const std::uint8_t* bytes, std::size_t length, std::uint64_t timeNanos = 0);
+    void Add(std::span<const std::uint8_t> bytes, std::uint64_t timeNanos = 0)
+    {
+        Add(bytes.data(), bytes.size(), timeNanos);
+    }
     void Clear();
 
     std::size_t Count() const { return m_packets.size(); }
     bool Empty() const { return m_packets.empty(); }
     std::span<const std::uint8_t> Packet(std::size_t index) const;
+    std::uint64_t Time(std::size_t index) const { return m_packets.at(index).time; }
+    // Gives every packet still without a time this one.
+    void StampUnset(std::uint64_t timeNanos);
 
 private:
     struct Extent {
         std::size_t offset;
         std::size_t length;
+        std::uint64_t time;
     };
     std::vector<std::uint8_t> m_bytes;
     std::vector<Extent> m_packets;
@@ -50,6 +59,13 @@ private:
 
 // Runs on the backend's read thread for every packet list that reaches a connected source.
 using MidiReadProc = void (*)(const MidiPacketList& list, void* readProcRefCon, void* srcConnRefCon);
+// Runs on a backend thread after sources or destinations came or went.
+using MidiNotifyProc = void (*)(void* refCon);
+
+// The monotonic clock packet times are read from, in nanoseconds.
+std::uint64_t MidiNowNanos();
+// A stable, non-zero 32-bit id from the names of an endpoint's device (client) and of the endpoint.
+std::int32_t MidiUniqueIdFromNames(const std::string& deviceName, const std::string& endpointName);
 
 struct MidiSysexSendRequest;
 // Runs on a backend thread once the request has ended; the backend never touches the request
@@ -90,6 +106,13 @@ public:
     virtual MidiStatus CreateInputPort(MidiClientRef client, const std::string& name, MidiReadProc readProc,
                                        void* refCon, MidiPortRef* port) = 0;
     virtual MidiStatus ConnectSource(MidiPortRef port, MidiEndpointRef source, void* connRefCon) = 0;
+    // The port gets nothing more from the source, except a list whose delivery had already
+    // begun; disposing the client is what waits for the read procedures to end.
+    virtual MidiStatus DisconnectSource(MidiPortRef port, MidiEndpointRef source) = 0;
+    // The endpoint's stable unique id (never 0).
+    virtual MidiStatus GetUniqueId(MidiEndpointRef endpoint, std::int32_t* id) = 0;
+    // Null removes it. The procedure runs until the client is disposed or it is replaced.
+    virtual MidiStatus SetNotifyProc(MidiClientRef client, MidiNotifyProc proc, void* refCon) = 0;
 
     // Sends the packets now, in order; any thread.
     virtual MidiStatus Send(MidiPortRef port, MidiEndpointRef destination, const MidiPacketList& list) = 0;
@@ -98,7 +121,8 @@ public:
 };
 
 // Any thread. The system the ports of this process use: the one installed by SetMidiSystem,
-// else the ALSA sequencer. A port keeps the system it was made with alive.
+// else the development backend over the socket J7_MIDI_SOCKET names (SocketMidiSystem.h) when
+// that variable is set, else the ALSA sequencer. A port keeps the system it was made with alive.
 std::shared_ptr<IMidiSystem> GetMidiSystem();
 // Any thread. Installs the system for ports created from now on; null goes back to the ALSA sequencer.
 void SetMidiSystem(std::shared_ptr<IMidiSystem> system);

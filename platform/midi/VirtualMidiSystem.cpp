@@ -39,7 +39,28 @@ MidiEndpointRef CVirtualMidiSystem::AddEndpoint(bool isSource, const VirtualEndp
     m_endpoints.push_back(std::move(endpoint));
     const MidiEndpointRef ref = kEndpointBase + static_cast<MidiObjectRef>(m_endpoints.size() - 1);
     (isSource ? m_sources : m_destinations).push_back(ref);
+    Enqueue({Job::Kind::Notify, ref, {}, {}});
     return ref;
+}
+
+void CVirtualMidiSystem::SetUniqueId(MidiEndpointRef ref, std::int32_t id)
+{
+    std::lock_guard lock(m_lock);
+    if (Endpoint* endpoint = FindEndpoint(ref))
+        endpoint->uniqueId = id;
+}
+
+void CVirtualMidiSystem::RemoveEndpoint(MidiEndpointRef ref)
+{
+    std::lock_guard lock(m_lock);
+    Endpoint* endpoint = FindEndpoint(ref);
+    if (!endpoint || endpoint->removed)
+        return;
+    endpoint->removed = true;
+    std::erase(endpoint->isSource ? m_sources : m_destinations, ref);
+    for (auto& [portRef, port] : m_ports)
+        std::erase_if(port.connections, [ref](const Connection& c) { return c.source == ref; });
+    Enqueue({Job::Kind::Notify, ref, {}, {}});
 }
 
 MidiEndpointRef CVirtualMidiSystem::AddSource(const VirtualEndpointProperties& properties)
@@ -54,7 +75,7 @@ MidiEndpointRef CVirtualMidiSystem::AddDestination(const VirtualEndpointProperti
 
 CVirtualMidiSystem::Endpoint* CVirtualMidiSystem::FindEndpoint(MidiEndpointRef ref)
 {
-    if (ref < kEndpointBase || ref - kEndpointBase >= m_endpoints.size())
+    if (ref < kEndpointBase || ref - kEndpointBase >= m_endpoints.size() || m_endpoints[ref - kEndpointBase].removed)
         return nullptr;
     return &m_endpoints[ref - kEndpointBase];
 }
@@ -190,7 +211,7 @@ MidiStatus CVirtualMidiSystem::CreateClient(const std::string& name, MidiClientR
 {
     std::lock_guard lock(m_lock);
     *client = m_nextRef++;
-    m_clients[*client] = name;
+    m_clients[*client] = Client{name};
     return kMidiNoError;
 }
 
@@ -258,6 +279,41 @@ MidiStatus CVirtualMidiSystem::ConnectSource(MidiPortRef port, MidiEndpointRef s
     return kMidiNoError;
 }
 
+MidiStatus CVirtualMidiSystem::DisconnectSource(MidiPortRef port, MidiEndpointRef source)
+{
+    std::lock_guard lock(m_lock);
+    auto it = m_ports.find(port);
+    if (it == m_ports.end() || !it->second.isInput)
+        return -EINVAL;
+    const std::size_t removed =
+        std::erase_if(it->second.connections, [source](const Connection& c) { return c.source == source; });
+    // A delivery already running may still hand the port a list from the source; nothing is
+    // waited for here, so a caller may hold locks its read procedure takes.
+    return removed == 0 ? -ENOENT : kMidiNoError;
+}
+
+MidiStatus CVirtualMidiSystem::GetUniqueId(MidiEndpointRef endpoint, std::int32_t* id)
+{
+    std::lock_guard lock(m_lock);
+    const Endpoint* found = FindEndpoint(endpoint);
+    if (!found)
+        return -ENOENT;
+    const VirtualEndpointProperties& p = found->properties;
+    *id = found->uniqueId.value_or(MidiUniqueIdFromNames(p.deviceName.value_or(""), p.endpointName.value_or("")));
+    return kMidiNoError;
+}
+
+MidiStatus CVirtualMidiSystem::SetNotifyProc(MidiClientRef client, MidiNotifyProc proc, void* refCon)
+{
+    std::lock_guard lock(m_lock);
+    auto it = m_clients.find(client);
+    if (it == m_clients.end())
+        return -ENOENT;
+    it->second.notify = proc;
+    it->second.notifyRefCon = refCon;
+    return kMidiNoError;
+}
+
 MidiStatus CVirtualMidiSystem::Send(MidiPortRef port, MidiEndpointRef destination, const MidiPacketList& list)
 {
     std::lock_guard lock(m_lock);
@@ -308,6 +364,9 @@ void CVirtualMidiSystem::DeliveryLoop()
         case Job::Kind::Sysex:
             RunSysex(job.endpoint, job.sysex);
             break;
+        case Job::Kind::Notify:
+            NotifyClients();
+            break;
         }
         lock.lock();
         m_busy = false;
@@ -332,8 +391,39 @@ void CVirtualMidiSystem::CallClient(MidiPortRef port, const std::function<void(c
     m_settled.notify_all();
 }
 
-void CVirtualMidiSystem::EmitFrom(MidiEndpointRef source, const MidiPacketList& list)
+void CVirtualMidiSystem::NotifyClients()
 {
+    std::vector<MidiClientRef> clients;
+    {
+        std::lock_guard lock(m_lock);
+        for (const auto& [ref, client] : m_clients) {
+            if (client.notify)
+                clients.push_back(ref);
+        }
+    }
+    for (MidiClientRef ref : clients) {
+        MidiNotifyProc proc = nullptr;
+        void* refCon = nullptr;
+        {
+            std::lock_guard lock(m_lock);
+            auto it = m_clients.find(ref);
+            if (it == m_clients.end() || !it->second.notify)
+                continue;
+            proc = it->second.notify;
+            refCon = it->second.notifyRefCon;
+            m_calling.push_back(ref);
+        }
+        proc(refCon);
+        std::lock_guard lock(m_lock);
+        m_calling.pop_back();
+        m_settled.notify_all();
+    }
+}
+
+void CVirtualMidiSystem::EmitFrom(MidiEndpointRef source, const MidiPacketList& given)
+{
+    MidiPacketList list = given;
+    list.StampUnset(MidiNowNanos());
     std::vector<MidiPortRef> targets;
     {
         std::lock_guard lock(m_lock);

@@ -33,14 +33,20 @@ public:
     CVirtualMidiSystem(const CVirtualMidiSystem&) = delete;
     CVirtualMidiSystem& operator=(const CVirtualMidiSystem&) = delete;
 
-    // Endpoints are listed in the order they were added.
+    // Endpoints are listed in the order they were added. Adding or removing one notifies the
+    // clients that asked for it, on the delivery thread.
     MidiEndpointRef AddSource(const VirtualEndpointProperties& properties);
     MidiEndpointRef AddDestination(const VirtualEndpointProperties& properties, DestinationSink sink = {});
+    // Replaces the unique id, which is otherwise derived from the device and endpoint names.
+    void SetUniqueId(MidiEndpointRef endpoint, std::int32_t id);
+    // The endpoint leaves the lists and its connections; its reference is never reused.
+    void RemoveEndpoint(MidiEndpointRef endpoint);
     // Whatever reaches the destination is sent on from the source, like a cable from an output
     // back to an input.
     void Loopback(MidiEndpointRef destination, MidiEndpointRef source);
 
-    // The device behind the source sends the packet list; any thread.
+    // The device behind the source sends the packet list; any thread. Packets without a time are
+    // stamped with MidiNowNanos when they are delivered.
     void Emit(MidiEndpointRef source, MidiPacketList list);
 
     // While held, system-exclusive requests to the destination wait unsent and uncompleted
@@ -68,6 +74,9 @@ public:
     MidiStatus CreateInputPort(MidiClientRef client, const std::string& name, MidiReadProc readProc, void* refCon,
                                MidiPortRef* port) override;
     MidiStatus ConnectSource(MidiPortRef port, MidiEndpointRef source, void* connRefCon) override;
+    MidiStatus DisconnectSource(MidiPortRef port, MidiEndpointRef source) override;
+    MidiStatus GetUniqueId(MidiEndpointRef endpoint, std::int32_t* id) override;
+    MidiStatus SetNotifyProc(MidiClientRef client, MidiNotifyProc proc, void* refCon) override;
     MidiStatus Send(MidiPortRef port, MidiEndpointRef destination, const MidiPacketList& list) override;
     MidiStatus SendSysex(MidiPortRef port, MidiSysexSendRequest* request) override;
 
@@ -79,6 +88,8 @@ private:
     };
     struct Endpoint {
         bool isSource = false;
+        bool removed = false;
+        std::optional<std::int32_t> uniqueId;
         VirtualEndpointProperties properties;
         DestinationSink sink;
         MidiEndpointRef loopSource = 0;
@@ -97,7 +108,7 @@ private:
         std::vector<Connection> connections;
     };
     struct Job {
-        enum class Kind { Emit, Deliver, Sysex } kind;
+        enum class Kind { Emit, Deliver, Sysex, Notify } kind;
         MidiEndpointRef endpoint;  // the source for Emit, else the destination
         MidiPacketList list;
         SysexJob sysex;
@@ -114,6 +125,7 @@ private:
     void EmitFrom(MidiEndpointRef source, const MidiPacketList& list);
     void DeliverTo(MidiEndpointRef destination, const MidiPacketList& list);
     void RunSysex(MidiEndpointRef destination, const SysexJob& job);
+    void NotifyClients();
     // Runs a call into a client outside the lock, unless the port has gone; DisposeClient waits for it.
     void CallClient(MidiPortRef port, const std::function<void(const Port&)>& call);
 
@@ -123,7 +135,12 @@ private:
     std::vector<Endpoint> m_endpoints;  // endpoint ref = kEndpointBase + index
     std::vector<MidiEndpointRef> m_sources;
     std::vector<MidiEndpointRef> m_destinations;
-    std::map<MidiClientRef, std::string> m_clients;
+    struct Client {
+        std::string name;
+        MidiNotifyProc notify = nullptr;
+        void* notifyRefCon = nullptr;
+    };
+    std::map<MidiClientRef, Client> m_clients;
     std::map<MidiPortRef, Port> m_ports;
     MidiObjectRef m_nextRef = 1;
     std::deque<Job> m_queue;

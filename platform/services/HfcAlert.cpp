@@ -60,6 +60,8 @@ tagHfcAlert HfcMakeAlert(const char* text, const char* caption, long buttons, lo
     return alert;
 }
 
+bool HfcAlertCanAsk() { return g_view.load() != nullptr; }
+
 int HfcMessageBoxForWindow(const char* text, const char* caption, CHfcWindow* /*window*/, long buttons, long icon)
 {
     tagHfcAlert alert = HfcMakeAlert(text, caption, buttons, icon);

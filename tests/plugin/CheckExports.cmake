@@ -12,6 +12,7 @@ foreach(line IN LISTS lines)
   list(APPEND names "${name}")
 endforeach()
 list(SORT names)
-if(NOT names STREQUAL "VSTPluginMain;main")
+# The effect build also exports the standalone host's component entry.
+if(NOT names STREQUAL "VSTPluginMain;main" AND NOT names STREQUAL "J7ComponentEntry;VSTPluginMain;main")
   message(FATAL_ERROR "${PLUGIN} exports: ${names}")
 endif()

@@ -194,7 +194,7 @@ public:
     }
     void PutCurTimbreSound(int, int track, int sound) override { soundPuts.Add({track, -1, sound}); }
     // The image travels as the stream type and the image bytes.
-    void LoadStreamFromHost(std::istream& stream, bool preset, bool wrapper) override
+    bool LoadStreamFromHost(std::istream& stream, bool preset, bool wrapper) override
     {
         loads.Add(std::string(preset ? "preset" : "bank") + (wrapper ? " wrapper" : ""));
         int type = stream.get();
@@ -203,13 +203,14 @@ public:
             throw std::runtime_error("not a chunk of this image");
         loadedType = type;
         image = bytes;
+        return true;
     }
     bool SaveStream(std::ostream& stream, Z6200::FTYPE type, unsigned) override
     {
         savedTypes.Add(int(type));
         stream.put(char(type));
         stream.write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
-        return true;
+        return !saveFails.load();
     }
     void DispLatency(const char* text) override { latencyText = text; }
     void SaveLatency() override { latencySaved.Add(latencyText); }
@@ -229,6 +230,7 @@ public:
     std::string latencyText;
     std::vector<uint8_t> image = std::vector<uint8_t>(4096);
     int loadedType = -1;
+    std::atomic<bool> saveFails{false};  // SaveStream writes the chunk, then reports failure
     bool modalConnect = false;
     std::atomic<bool> disconnected{false};
 

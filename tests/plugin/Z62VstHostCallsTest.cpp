@@ -18,6 +18,11 @@ namespace {
 
 class HostCalls : public OpenPluginObject {
 protected:
+    // What the host automated so far reaches the model now.
+    void Flush()
+    {
+        object->RunOnMessageThread([&] { object->FlushAutomation(); });
+    }
     void SetModelSound(SZ62VstSound sound)
     {
         std::lock_guard lock(model->mutex);
@@ -34,8 +39,10 @@ TEST_F(HostCalls, AutomationQuantisesAndWritesOnlyChangedValues)
     };
     for (const Row& row : {Row{0, 0.5f, 63}, Row{0, 0.499f, -1}, Row{1, 64.f / 127.f, 64}, Row{2, 1.f, 127},
                            Row{2, 0.f, 0}, Row{2, 0.001f, -1}, Row{16, 1.f, -1}, Row{-1, 1.f, -1}}) {
+        Flush();
         model->paramPuts.Clear();
         e->setParameter(e, row.index, row.value);
+        Flush();
         std::vector<std::pair<int, int>> puts = model->paramPuts.Get();
         if (row.written < 0) {
             EXPECT_TRUE(puts.empty()) << row.index << " " << row.value;
@@ -46,12 +53,29 @@ TEST_F(HostCalls, AutomationQuantisesAndWritesOnlyChangedValues)
     }
     EXPECT_FLOAT_EQ(e->getParameter(e, 1), 64.f / 127.f);
     e->setParameter(e, 3, 1.f);
-    EXPECT_FLOAT_EQ(e->getParameter(e, 3), 1.f);
-    model->params[4].desc.minimum = 10;
-    model->params[4].desc.maximum = 20;
-    model->params[4].value = 5;
+    EXPECT_FLOAT_EQ(e->getParameter(e, 3), 1.f) << "the host reads back what it set, before the model has it";
+    object->RunOnMessageThread([&] {
+        model->params[4].desc.minimum = 10;
+        model->params[4].desc.maximum = 20;
+        model->params[4].value = 5;
+    });
+    Flush();
     EXPECT_FLOAT_EQ(e->getParameter(e, 4), 0.f) << "below the minimum";
     EXPECT_FLOAT_EQ(e->getParameter(e, 16), 0.f);
+    EXPECT_FLOAT_EQ(e->getParameter(e, -1), 0.f);
+}
+
+TEST_F(HostCalls, AutomationReachesTheModelOnItsOwnAndTheCacheFollowsTheModel)
+{
+    // The message thread's timer takes the host's value into the model without another call.
+    e->setParameter(e, 5, 1.f);
+    while (model->paramPuts.Get().empty())
+        Settle(e);
+    EXPECT_EQ(model->paramPuts.Get(), (std::vector<std::pair<int, int>>{{int(0xA0000000u) + 5, 127}}));
+    // A value the model got elsewhere (the editor, the synthesizer) reaches the host's reads.
+    object->RunOnMessageThread([&] { model->params[6].value = 127; });
+    while (e->getParameter(e, 6) != 1.f)
+        Settle(e);
 }
 
 TEST_F(HostCalls, ParameterTextsAreCutAtSixteenCharacters)
@@ -75,6 +99,15 @@ TEST_F(HostCalls, ProgramsAreTheSoundsOfTheCurrentBank)
     e->dispatcher(e, effSetProgram, 0, 5, nullptr, 0);
     EXPECT_EQ(synth->soundPuts.Get(), (std::vector<SoundPut>{{-1, 17, 5}}));
     EXPECT_EQ(e->dispatcher(e, effGetProgram, 0, 0, nullptr, 0), 5);
+
+    // A chunk the synthesizer could not make completely is no chunk.
+    synth->saveFails = true;
+    for (int preset : {0, 1}) {
+        void* data = &data;
+        EXPECT_EQ(e->dispatcher(e, effGetChunk, preset, 0, &data, 0), 0);
+        EXPECT_EQ(data, nullptr);
+    }
+    synth->saveFails = false;
 
     synth->mode = 4;
     synth->songRunning = true;
@@ -147,6 +180,15 @@ TEST_F(HostCalls, ChunkTypesAndLoads)
         EXPECT_EQ(static_cast<uint8_t*>(data)[0], row.type);
     }
 
+    // A chunk the synthesizer could not make completely is no chunk.
+    synth->saveFails = true;
+    for (int preset : {0, 1}) {
+        void* data = &data;
+        EXPECT_EQ(e->dispatcher(e, effGetChunk, preset, 0, &data, 0), 0);
+        EXPECT_EQ(data, nullptr);
+    }
+    synth->saveFails = false;
+
     synth->mode = 4;
     synth->songRunning = true;
     std::vector<uint8_t> chunk(1 + synth->image.size(), 7);
@@ -156,7 +198,8 @@ TEST_F(HostCalls, ChunkTypesAndLoads)
 
     testing::internal::CaptureStdout();
     std::vector<uint8_t> garbage{1, 2, 3};
-    EXPECT_EQ(e->dispatcher(e, effSetChunk, 0, intptr_t(garbage.size()), garbage.data(), 0), 1);
+    EXPECT_EQ(e->dispatcher(e, effSetChunk, 0, intptr_t(garbage.size()), garbage.data(), 0), 0)
+        << "a chunk that did not load is not reported as loaded";
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Exception at RemoteSynth::LoadStreamFromHost()\n");
     EXPECT_EQ(e->dispatcher(e, effSetChunk, 1, intptr_t(chunk.size()), chunk.data(), 0), 1);
     EXPECT_EQ(synth->loads.Get(), (std::vector<std::string>{"bank", "preset"}));

@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "remote/sim/SimMessages.h"
+#include "tools/simsynth/SimMessages.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/services/IHfcAlertView.h"
+
 #include <algorithm>
 
 #include "RemoteSynthTestSupport.h"
@@ -179,6 +181,22 @@ TEST_F(Connecting, AFailedReceiveAllIsRetriedWithItsCounterAndTheLinkStays)
     declined.m_sims.m_alerts.Answer(kHfcAlertCancel);
     EXPECT_TRUE(other.Connect(false, true));
     EXPECT_EQ(declined.m_bulk->counters, (std::vector<int>{0}));
+}
+
+TEST_F(Connecting, AFailedReceiveAllWithNobodyToAskEndsOffline)
+{
+    CRemoteSynthImpl& synth = MakeOnline();
+    m_bench.m_bulk->statuses["ReceiveAllSelected Synchronizing..."] = {-1, -1, -1, 0};
+    IHfcAlertView* view = HfcSetAlertView(nullptr);  // no display: no alert can be answered
+    testing::internal::CaptureStdout();
+    const bool connected = synth.Connect(false, true);
+    const std::string status = testing::internal::GetCapturedStdout();
+    HfcSetAlertView(view);
+    EXPECT_FALSE(connected);
+    EXPECT_EQ(m_bench.m_bulk->counters, std::vector<int>{0}) << "asked once, never retried";
+    EXPECT_FALSE(synth.GetConnected());
+    EXPECT_NE(status.find("working offline"), std::string::npos) << status;
+    EXPECT_TRUE(m_bench.m_sims.m_alerts.Shown().empty());
 }
 
 TEST_F(Connecting, UserGEBanksStopAtTheFirstFailure)

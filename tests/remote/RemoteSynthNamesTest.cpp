@@ -12,7 +12,7 @@
 #include "platform/services/HfcAlertScripted.h"
 #include "remote/RemoteMIDITypes.h"
 #include "remote/sim/DetachedTransport.h"
-#include "remote/sim/SimMessages.h"
+#include "tools/simsynth/SimMessages.h"
 
 namespace Z6200::test {
 namespace {
@@ -182,6 +182,15 @@ protected:
     PropsSink m_drumKitProps;
     PropsSink m_oscProps;
 };
+
+TEST_F(Names, DrumKitNamesReachThePresetKits)
+{
+    // Kits 0 to 143 of the image, then the nine preset kits: a drum program on kit 150 keeps it.
+    IStringConverter* kits = m_synth->GetDrumKitName();
+    ASSERT_NE(kits, nullptr);
+    EXPECT_EQ(kits->Range().second, 152);
+    EXPECT_EQ(kits->Parse(kits->Format(150).c_str()), 150) << kits->Format(150);
+}
 
 TEST_F(Names, BankListRecordsAreBoundedByTheExpectedSizeAndTheBody)
 {

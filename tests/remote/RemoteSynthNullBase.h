@@ -43,7 +43,7 @@ public:
     bool MIDIOut(const void*, unsigned) override { return false; }
     bool RTMIDIOut(std::int64_t, const void*, unsigned, eChgSource) override { return false; }
     bool ExecCommand(int, int, int, int, int, unsigned long*) override { return false; }
-    void LoadStreamFromHost(std::istream&, bool, bool) override {}
+    bool LoadStreamFromHost(std::istream&, bool, bool) override { return false; }
     bool SaveStream(std::ostream&, FTYPE, unsigned) override { return false; }
     bool LoadFile(const char*, unsigned) override { return false; }
     bool SaveFile(const char*, FTYPE, unsigned) override { return false; }

@@ -12,7 +12,7 @@
 #include "remote/SysExWire.h"
 #include "remote/UserPatternList.h"
 #include "remote/sim/DetachedTransport.h"
-#include "remote/sim/SimMessages.h"
+#include "tools/simsynth/SimMessages.h"
 
 namespace Z6200::test {
 namespace {

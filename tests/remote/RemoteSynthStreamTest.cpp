@@ -185,7 +185,7 @@ TEST_F(Streams, HostChunksShortOrBrokenAndTheRecall)
     std::istringstream four("abcd");
     CDirtyFlagSet dirty;
     auto set = ePCMSET(-1);
-    EXPECT_TRUE(m_synth->LoadStream(four, 0, false, true, dirty, &set)) << "a chunk under 5 bytes changes nothing";
+    EXPECT_FALSE(m_synth->LoadStream(four, 0, false, true, dirty, &set)) << "a chunk under 5 bytes loads nothing";
     std::istringstream five("abcde");
     EXPECT_FALSE(m_synth->LoadStream(five, 0, false, true, dirty, &set));
     EXPECT_EQ(m_synth->GetRawChunk()->global[0], before);
@@ -206,8 +206,26 @@ TEST_F(Streams, HostChunksShortOrBrokenAndTheRecall)
         SCOPED_TRACE(::testing::Message() << c.preset << c.onlyIfChanged << int(c.mark));
         StreamRig fresh;
         std::istringstream chunk(fresh.Saved(kFTypeAllData, 0, c.mark));
-        fresh.m_synth->LoadStreamFromHost(chunk, c.preset, c.onlyIfChanged);
+        EXPECT_TRUE(fresh.m_synth->LoadStreamFromHost(chunk, c.preset, c.onlyIfChanged));
         EXPECT_EQ(fresh.m_synth->GetRecallPending(), c.recall);
+    }
+}
+
+TEST_F(Streams, AHostChunkThatDoesNotLoadLeavesImageAndRecallAsTheyWere)
+{
+    const std::string whole = Saved(kFTypeBankChunk, 0, 0x66);
+    const std::string cases[] = {"", "abcd", "abcdefgh-not-a-chunk", whole.substr(0, whole.size() / 2)};
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(bytes.size());
+        for (bool pending : {false, true}) {
+            StreamRig fresh;
+            fresh.m_synth->SetRecallPending(pending);
+            const std::uint8_t before = fresh.m_synth->GetRawChunk()->programs[0][0].raw[100];
+            std::istringstream chunk(bytes);
+            EXPECT_FALSE(fresh.m_synth->LoadStreamFromHost(chunk, false, false));
+            EXPECT_EQ(fresh.m_synth->GetRecallPending(), pending);
+            EXPECT_EQ(fresh.m_synth->GetRawChunk()->programs[0][0].raw[100], before);
+        }
     }
 }
 

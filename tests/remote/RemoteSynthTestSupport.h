@@ -205,9 +205,10 @@ public:
         SRemoteSynthParts parts;
         parts.transport = std::move(transport);
         parts.audio = std::make_unique<AudioLinkDouble>(m_audio);
-        parts.bulk = [shared = m_bulk](CRemoteSynthImpl& synth) {
-            return std::make_unique<ScriptedBulk>(synth, shared);
-        };
+        if (!m_realBulk)
+            parts.bulk = [shared = m_bulk](CRemoteSynthImpl& synth) {
+                return std::make_unique<ScriptedBulk>(synth, shared);
+            };
         m_synth.reset(static_cast<CRemoteSynthImpl*>(RemoteSynthCreate(std::move(parts))));
         m_synth->AdviseSink(&m_sink);
         m_synth->AdviseMIDISink(&m_sink);
@@ -218,6 +219,7 @@ public:
 
     CTempConfigHome m_home;
     SimBench m_sims;
+    bool m_realBulk = false;  // the shipped bulk half instead of the scripted one
     std::shared_ptr<ScriptedBulk::Shared> m_bulk = std::make_shared<ScriptedBulk::Shared>();
     std::shared_ptr<AudioLinkDouble::Shared> m_audio = std::make_shared<AudioLinkDouble::Shared>();
     RecordingSynthSink m_sink;

@@ -19,7 +19,7 @@
 #include "remote/IRemoteSynth.h"
 #include "remote/RemoteMIDIImpl.h"
 #include "remote/RemoteMIDITypes.h"
-#include "remote/sim/SimSynth.h"
+#include "tools/simsynth/SimSynth.h"
 
 namespace Z6200::test {
 

@@ -1,11 +1,13 @@
 // The audio layer's backends: a simulated device stepped by the test or by its clock thread,
 // and ALSA PCM, which finds no board here and runs its real I/O loop on ALSA's null PCM.
 
+#include "platform/RunLoop.h"
 #include "platform/audio/AlsaAudioSystem.h"
 #include "platform/audio/SimulatedAudioSystem.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -120,4 +122,71 @@ TEST(AlsaAudio, NullPcmRunsTheRealIOLoop)
     const int after = counter.cycles;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(counter.cycles, after);  // stopped means stopped
+}
+
+TEST(SimulatedAudio, ChangesReachLoopListenersOnlyWhenTheLoopRunsAndNeverAfterRemoval)
+{
+    RunLoop loop;
+    CSimulatedAudioSystem system;
+    SSimulatedAudioDevice desc;
+    desc.outputFormats = {{desc.outputFormat, {44100.0, kAudioFormatLinearPCM, kAudioFormatFlagIsFloat, 8, 1, 8, 2, 32, 0}}};
+    desc.outputFormats[0][0].mChannelsPerFrame = 2;
+    desc.outputFormats[0][0].mBytesPerFrame = desc.outputFormats[0][0].mBytesPerPacket = 8;
+    AudioDeviceID id = system.AddDevice(desc);
+    std::vector<EAudioProperty> posted, direct;
+    AudioListenerID onLoop =
+        system.AddListener(id, &loop, [&](AudioDeviceID, EAudioProperty property) { posted.push_back(property); });
+    system.AddListener(id, nullptr, [&](AudioDeviceID, EAudioProperty property) { direct.push_back(property); });
+    ASSERT_EQ(system.SetPhysicalFormat(id, EAudioSide::Output, 0, desc.outputFormats[0][1]), kAudioNoError);
+    ASSERT_EQ(system.SetBufferFrameSize(id, EAudioSide::Output, 512), kAudioNoError);
+    EXPECT_EQ(direct, (std::vector<EAudioProperty>{EAudioProperty::StreamFormat, EAudioProperty::BufferFrameSize}));
+    EXPECT_TRUE(posted.empty());
+    loop.RunUntilIdle();
+    EXPECT_EQ(posted, direct);
+    // Refusals change nothing and tell nobody: a format not offered, a size out of range, a
+    // format while running.
+    AudioStreamBasicDescription odd = desc.outputFormats[0][1];
+    odd.mSampleRate = 22050;
+    EXPECT_NE(system.SetPhysicalFormat(id, EAudioSide::Output, 0, odd), kAudioNoError);
+    EXPECT_NE(system.SetBufferFrameSize(id, EAudioSide::Output, 8), kAudioNoError);
+    system.Start(id);
+    EXPECT_NE(system.SetPhysicalFormat(id, EAudioSide::Output, 0, desc.outputFormats[0][0]), kAudioNoError);
+    system.Stop(id);
+    EXPECT_EQ(direct.size(), 2u);
+    // A change posted before the removal does not run after it.
+    system.FireNotification(id, EAudioProperty::ClockSource);
+    system.RemoveListener(onLoop);
+    loop.RunUntilIdle();
+    EXPECT_EQ(posted.size(), 2u);
+    EXPECT_EQ(direct.back(), EAudioProperty::ClockSource);
+}
+
+TEST(SimulatedAudio, CyclesGetOneZeroedBufferPerStreamInItsFormat)
+{
+    CSimulatedAudioSystem system;
+    SSimulatedAudioDevice desc;
+    desc.outputBuffers = {2, 1};
+    desc.outputFormat = {48000, kAudioFormatLinearPCM, kAudioFormatFlagIsSignedInteger, 2, 1, 2, 1, 16, 0};
+    AudioDeviceID id = system.AddDevice(desc);
+    struct Seen {
+        std::vector<std::uint32_t> bytes;
+        bool zeroed = true;
+    } seen;
+    system.AddIOProc(
+        id,
+        [](AudioDeviceID, const AudioBufferList*, AudioBufferList* output, void* clientData) {
+            auto* seen = static_cast<Seen*>(clientData);
+            for (std::uint32_t b = 0; b < output->mNumberBuffers; ++b) {
+                seen->bytes.push_back(output->mBuffers[b].mDataByteSize);
+                auto* data = static_cast<std::uint8_t*>(output->mBuffers[b].mData);
+                seen->zeroed &= std::all_of(data, data + output->mBuffers[b].mDataByteSize, [](auto v) { return v == 0; });
+                std::fill_n(data, output->mBuffers[b].mDataByteSize, 0xEE);  // dirty for the next cycle
+            }
+        },
+        &seen);
+    system.Start(id);
+    system.Step(id, 64);
+    system.Step(id, 64);
+    EXPECT_EQ(seen.bytes, (std::vector<std::uint32_t>{64 * 2 * 2, 64 * 2, 64 * 2 * 2, 64 * 2}));
+    EXPECT_TRUE(seen.zeroed);
 }

@@ -1,4 +1,4 @@
-#include "SimSynth.h"
+#include "tools/simsynth/SimSynth.h"
 
 #include <cstring>
 #include <thread>

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "SimMessages.h"
+#include "tools/simsynth/SimMessages.h"
 #include "platform/midi/VirtualMidiSystem.h"
 #include "remote/RemoteImage.h"
 

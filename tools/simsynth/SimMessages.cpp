@@ -1,4 +1,4 @@
-#include "SimMessages.h"
+#include "tools/simsynth/SimMessages.h"
 
 #include "remote/ChunkCodec.h"
 #include "remote/SysExWire.h"

@@ -1,0 +1,65 @@
+#pragma once
+// What every editor test stands on: the real remote synthesizer connected to the simulated
+// synthesizer on a virtual MIDI system (preferences in a temporary folder, the link's pauses
+// recorded and never slept), its data image filled by a receive-all through the real bulk half
+// from a simulated image seeded with the recognisable sounds below, and the editor's layers on the
+// headless window system.
+//
+//   EditorBench bench;                     // connected, received, in program mode
+//   bench.Synth().GetAllSounds(2) ...      // the remote synthesizer (IRemoteSynth and more)
+//   bench.Sim().ParamChanges()             // what reached the synthesizer
+//   EditorScreen& screen = bench.Screen(); // a window for layers, made on first use
+//   bench.Pump();                          // delivers the notifications posted to the main thread
+//
+// The test thread is the main thread; nothing waits on the wall clock except the bounded waits
+// for the simulated synthesizer's replies, which come as soon as the virtual MIDI system delivers.
+
+#include <memory>
+#include <string>
+
+#include "EditorScreen.h"
+#include "remote/RemoteSynthTestSupport.h"
+
+namespace Z6200::test {
+
+// The sounds the simulated synthesizer holds besides the initial image.
+struct EditorSeeds {
+  // Program bank I-A (0), number 42, and bank U-A (17), number 127.
+  static constexpr const char* kProgIA042 = "Seed Piano";
+  static constexpr const char* kProgUA127 = "Seed Lead";
+  static constexpr std::uint8_t kProgIA042Category = 0x47;  // category 7, sub-category 2
+  static constexpr std::uint8_t kProgIA042Knob2 = 5;         // the assignment byte of knob 3
+  // Combination bank I-B (1), number 5.
+  static constexpr const char* kCombiIB005 = "Seed Combi";
+  static constexpr std::uint8_t kCombiIB005Category = 0x63;  // category 3, sub-category 3
+  // Drum kit 3, external-control set 2 and formant motion 4.
+  static constexpr const char* kDrumKit3 = "Seed Kit";
+  static constexpr const char* kExtCtl2 = "Seed Ext";
+  static constexpr const char* kFormantMotion4 = "Seed Motion";
+  // Program category 7 and its sub-category 2, named in the global data.
+  static constexpr const char* kProgCategory7 = "Seed Keys";
+  static constexpr const char* kProgSubCategory7_2 = "Seed E.Piano";
+};
+
+class EditorBench {
+public:
+  EditorBench();
+  ~EditorBench();
+  EditorBench(const EditorBench&) = delete;
+  EditorBench& operator=(const EditorBench&) = delete;
+
+  CRemoteSynthImpl& Synth() { return *m_bench.m_synth; }
+  sim::CSimSynth& Sim() { return *m_sim; }
+  RunLoop& Loop() { return m_bench.m_sims.m_loop; }
+  // Runs what was posted to the main thread until nothing is left.
+  void Pump() { Loop().RunUntilIdle(); }
+  // A 640 x 480 window on the headless window system, made on first use.
+  EditorScreen& Screen();
+
+private:
+  RemoteSynthBench m_bench;
+  sim::CSimSynth* m_sim = nullptr;
+  std::unique_ptr<EditorScreen> m_screen;
+};
+
+}  // namespace Z6200::test
