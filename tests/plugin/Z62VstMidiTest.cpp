@@ -205,8 +205,11 @@ TEST_F(HostMidi, AFullFifoDropsTheNewestMessage)
 TEST_F(HostMidi, EditorMidiGoesOutNowAndIsNeverConsumed)
 {
     int64_t before = int64_t(HfcGetSystemTimeMs()) * 1000;
-    for (auto [status, data1, data2] : {std::tuple{0x90, 64, 90}, {0xB0, 0, 0}, {0xC0, 3, 0}, {0xFA, 0, 0}})
-        object->RunOnMessageThread([&] { object->MidiInFromGUI(uint8_t(status), uint8_t(data1), uint8_t(data2)); });
+    for (auto [status, data1, data2] : {std::tuple{0x90, 64, 90}, {0xB0, 0, 0}, {0xC0, 3, 0}, {0xFA, 0, 0}}) {
+        // Plain copies for the lambda: clang 14 cannot capture structured bindings yet.
+        const uint8_t s = uint8_t(status), d1 = uint8_t(data1), d2 = uint8_t(data2);
+        object->RunOnMessageThread([&] { object->MidiInFromGUI(s, d1, d2); });
+    }
     ASSERT_TRUE(synth->rtMidiOut.WaitFor(4));
     std::vector<RTMIDICall> calls = synth->rtMidiOut.Get();
     for (const RTMIDICall& call : calls) {
