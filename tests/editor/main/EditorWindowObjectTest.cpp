@@ -305,13 +305,18 @@ TEST_F(EditorWindowObject, KnobGroupSwitchesSkipTheSecondMixerGroupInProgramMode
 }
 
 TEST_F(EditorWindowObject, AWindowWithoutItsMainLayerIsRefusedAndTornDown) {
-  // Without the image cache the panel image, and with it the main layer, cannot be made.
+  // Without the caches the panel image, and with it the main layer, cannot be made. (The fonts
+  // hold the image cache's bitmaps: the caches go down and come up together.)
+  FontManager::Uninitialize();
+  UIFormManager::Uninitialize();
   ResourceManager::Uninitialize();
   EXPECT_FALSE(editor->open(HostWindow()));
   EXPECT_FALSE(editor->isOpen());
   EXPECT_EQ(editor->GetLayerCount(), 0);
   EXPECT_EQ(editor->GetMainLayer(), nullptr);
   ASSERT_TRUE(ResourceManager::Initialize());
+  ASSERT_TRUE(UIFormManager::Initialize());
+  ASSERT_TRUE(FontManager::Initialize());
   EXPECT_TRUE(editor->open(HostWindow()));
 }
 
