@@ -1,9 +1,11 @@
 // The parts of the shipped plug-ins: the remote synthesizer with its audio link, its model as
 // the plug-in object reads it, the option-board stream once the board's device connects, and
-// the editor's process-wide caches. The editor window joins here when its shell is built.
+// the editor's process-wide caches and page-form registry. The editor window joins here when its
+// shell is built.
 
 #include "editor/shell/FontManager.h"
 #include "editor/shell/ResourceManager.h"
+#include "editor/shell/UIFormManager.h"
 #include "plugin/Z62Vst.h"
 #include "plugin/Z62VstParts.h"
 #include "plugin/Z62VstSynthModel.h"
@@ -22,7 +24,12 @@ public:
     {
         if (!ResourceManager::Initialize())
             return false;
+        if (!UIFormManager::Initialize()) {
+            ResourceManager::Uninitialize();
+            return false;
+        }
         if (!FontManager::Initialize()) {
+            UIFormManager::Uninitialize();
             ResourceManager::Uninitialize();
             return false;
         }
@@ -31,6 +38,7 @@ public:
     void UninitializeCaches() override
     {
         FontManager::Uninitialize();
+        UIFormManager::Uninitialize();
         ResourceManager::Uninitialize();
     }
     Z6200::IRemoteSynth* CreateRemoteSynth(AudioEffect* effect) override

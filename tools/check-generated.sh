@@ -18,6 +18,7 @@ check() {  # check <committed file> <generator command writing to $out>
 
 check model/tables/FactoryNames.cpp python3 tools/gen_factory_names.py
 check sections/PlexaGETables.cpp python3 tools/gen_plexa_ge.py
+check editor/shell/UIFormData.cpp python3 tools/forms/gen_page_forms.py
 
 # The description tables, shared format texts and init images: one generator writes them all.
 mkdir "$tmp/tables"

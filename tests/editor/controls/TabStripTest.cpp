@@ -246,7 +246,21 @@ TEST_F(TabStrip, NestedPagesFollowTheirTopStrip) {
   sub->Show(false);
   pages[0]->AddControl(sub, false);
   pages[0]->SetSubTabControl(sub);
-  JournalPage inner0(journal, "S0"), inner1(journal, "S1");
+  // The page owns its sub-level pages: they are made on the heap and counted when deleted.
+  class OwnedPage : public JournalPage {
+  public:
+    OwnedPage(Journal& journal, std::string name, int& deleted)
+        : JournalPage(journal, std::move(name)), m_deleted(deleted) {}
+    ~OwnedPage() override { ++m_deleted; }
+
+  private:
+    int& m_deleted;
+  };
+  int deleted = 0;
+  auto* owned0 = new OwnedPage(journal, "S0", deleted);
+  auto* owned1 = new OwnedPage(journal, "S1", deleted);
+  JournalPage& inner0 = *owned0;
+  JournalPage& inner1 = *owned1;
   ASSERT_TRUE(inner0.Create(0, 0, 20, 20, nullptr));
   ASSERT_TRUE(inner1.Create(0, 0, 20, 20, nullptr));
   sub->AddTabPageLayer(window.get(), &inner0);
@@ -263,12 +277,12 @@ TEST_F(TabStrip, NestedPagesFollowTheirTopStrip) {
   pages[0]->Move(100, 100, false);
   EXPECT_EQ(inner1.GetRect().left, 100);
   EXPECT_EQ(inner1.GetRect().top, 100 + kTabH);
-  // Destroying page 0 takes its branch down and leaves the top strip.
+  // Destroying page 0 takes its branch down (the sub-level pages destroyed and deleted) and leaves
+  // the top strip.
   pages[0]->Destroy();
   EXPECT_EQ(strip.GetTabPageIndex(pages[0].get()), -1);
   EXPECT_EQ(strip.GetTabPageCount(), 1);
-  EXPECT_FALSE(inner0.IsCreated());
-  EXPECT_EQ(inner0.GetOwnerTabControl(), nullptr);
+  EXPECT_EQ(deleted, 2);
   EXPECT_EQ(pages[0]->GetSubTabControl(), nullptr);
 }
 

@@ -1,0 +1,3 @@
+#include "editor/pages/combimulti/CombiCommonLayer.h"
+
+CombiCommonLayer::CombiCommonLayer(Z6200::IRemoteSynth* synth) : EditTabPageLayerBase(synth, kTargetMode) {}

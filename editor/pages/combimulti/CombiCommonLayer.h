@@ -1,0 +1,13 @@
+#pragma once
+// The combination common settings page. Target mode 0.
+//
+// Main (GUI) thread only.
+
+#include "editor/shell/EditTabPageLayerBase.h"
+
+class CombiCommonLayer : public EditTabPageLayerBase {
+public:
+  static constexpr Z6200::eMode kTargetMode = Z6200::eMode(0);
+
+  explicit CombiCommonLayer(Z6200::IRemoteSynth* synth);
+};

@@ -1,0 +1,3 @@
+#include "editor/pages/combimulti/CombiInsertFXLayer.h"
+
+CombiInsertFXLayer::CombiInsertFXLayer(Z6200::IRemoteSynth* synth) : EditTabPageLayerBase(synth, kTargetMode) {}

@@ -1,0 +1,3 @@
+#include "editor/pages/combimulti/CombiPlayLayer.h"
+
+CombiPlayLayer::CombiPlayLayer(Z6200::IRemoteSynth* synth) : EditTabPageLayerBase(synth, kTargetMode) {}

@@ -1,0 +1,3 @@
+#include "editor/pages/combimulti/CombiTesselLayer.h"
+
+CombiTesselLayer::CombiTesselLayer(Z6200::IRemoteSynth* synth) : EditTabPageLayerBase(synth, kTargetMode) {}

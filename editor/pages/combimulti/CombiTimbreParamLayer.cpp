@@ -1,0 +1,3 @@
+#include "editor/pages/combimulti/CombiTimbreParamLayer.h"
+
+CombiTimbreParamLayer::CombiTimbreParamLayer(Z6200::IRemoteSynth* synth) : EditTabPageLayerBase(synth, kTargetMode) {}

@@ -1,0 +1,13 @@
+#pragma once
+// The combination timbre parameter page. Target mode 0.
+//
+// Main (GUI) thread only.
+
+#include "editor/shell/EditTabPageLayerBase.h"
+
+class CombiTimbreParamLayer : public EditTabPageLayerBase {
+public:
+  static constexpr Z6200::eMode kTargetMode = Z6200::eMode(0);
+
+  explicit CombiTimbreParamLayer(Z6200::IRemoteSynth* synth);
+};

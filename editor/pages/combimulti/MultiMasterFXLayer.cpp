@@ -1,0 +1,3 @@
+#include "editor/pages/combimulti/MultiMasterFXLayer.h"
+
+MultiMasterFXLayer::MultiMasterFXLayer(Z6200::IRemoteSynth* synth) : EditTabPageLayerBase(synth, kTargetMode) {}

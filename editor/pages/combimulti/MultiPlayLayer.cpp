@@ -1,0 +1,3 @@
+#include "editor/pages/combimulti/MultiPlayLayer.h"
+
+MultiPlayLayer::MultiPlayLayer(Z6200::IRemoteSynth* synth) : EditTabPageLayerBase(synth, kTargetMode) {}

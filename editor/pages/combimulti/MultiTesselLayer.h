@@ -1,0 +1,13 @@
+#pragma once
+// The multi Tessel page. Target mode 4.
+//
+// Main (GUI) thread only.
+
+#include "editor/shell/EditTabPageLayerBase.h"
+
+class MultiTesselLayer : public EditTabPageLayerBase {
+public:
+  static constexpr Z6200::eMode kTargetMode = Z6200::eMode(4);
+
+  explicit MultiTesselLayer(Z6200::IRemoteSynth* synth);
+};

@@ -1,0 +1,3 @@
+#include "editor/pages/combimulti/MultiTimbreParamLayer.h"
+
+MultiTimbreParamLayer::MultiTimbreParamLayer(Z6200::IRemoteSynth* synth) : EditTabPageLayerBase(synth, kTargetMode) {}

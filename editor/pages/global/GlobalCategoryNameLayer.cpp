@@ -1,0 +1,3 @@
+#include "editor/pages/global/GlobalCategoryNameLayer.h"
+
+GlobalCategoryNameLayer::GlobalCategoryNameLayer(Z6200::IRemoteSynth* synth) : EditTabPageLayerBase(synth, kTargetMode) {}

@@ -1,0 +1,3 @@
+#include "editor/pages/global/GlobalSystemLayer.h"
+
+GlobalSystemLayer::GlobalSystemLayer(Z6200::IRemoteSynth* synth) : EditTabPageLayerBase(synth, kTargetMode) {}

@@ -1,0 +1,3 @@
+#include "editor/pages/program/ProgFilterLayer.h"
+
+ProgFilterLayer::ProgFilterLayer(Z6200::IRemoteSynth* synth) : ProgEditLayer(synth, kTargetMode) {}

@@ -1,0 +1,13 @@
+#pragma once
+// The PCM program's LFO page. Target mode 3.
+//
+// Main (GUI) thread only.
+
+#include "editor/shell/ProgEditLayer.h"
+
+class ProgLFOsLayer : public ProgEditLayer {
+public:
+  static constexpr Z6200::eMode kTargetMode = Z6200::eMode(3);
+
+  explicit ProgLFOsLayer(Z6200::IRemoteSynth* synth);
+};

@@ -1,0 +1,3 @@
+#include "editor/pages/program/ProgPlayLayer.h"
+
+ProgPlayLayer::ProgPlayLayer(Z6200::IRemoteSynth* synth) : EditTabPageLayerBase(synth, kTargetMode) {}

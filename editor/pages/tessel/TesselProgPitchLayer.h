@@ -1,0 +1,13 @@
+#pragma once
+// The Tessel program's pitch page. Target mode 3.
+//
+// Main (GUI) thread only.
+
+#include "editor/shell/ProgEditLayer.h"
+
+class TesselProgPitchLayer : public ProgEditLayer {
+public:
+  static constexpr Z6200::eMode kTargetMode = Z6200::eMode(3);
+
+  explicit TesselProgPitchLayer(Z6200::IRemoteSynth* synth);
+};

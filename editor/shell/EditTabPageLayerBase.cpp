@@ -1,0 +1,78 @@
+#include "editor/shell/EditTabPageLayerBase.h"
+
+#include <vector>
+
+#include "editor/controls/CTabControl.h"
+#include "editor/shell/ResourceManager.h"
+#include "editor/shell/XEControlContainer.h"
+#include "gui/CHfcOffscreenContext.h"
+#include "gui/controls/CHfcControl.h"
+
+EditTabPageLayerBase::EditTabPageLayerBase(Z6200::IRemoteSynth* synth, Z6200::eMode targetMode)
+    : CTabPageLayer(synth, "") {
+  SetTargetMode(targetMode);
+}
+
+void EditTabPageLayerBase::GetMenuItemInfoList(std::list<MenuItemInfo>&) {}
+
+void EditTabPageLayerBase::OnRemoteSynthBankListChanged(Z6200::IRemoteSynth*, Z6200::eMode, const Z6200::SOUNDINDEX&) {
+  std::vector<CHfcControl*> controls;
+  GetControlVec(controls);
+  for (CHfcControl* control : controls) SynchronizeControlWithParam(control, true);
+}
+
+bool EditTabPageLayerBase::CreateSublevelTab(const std::string& tabImage, int y, int tabWidth) {
+  return MakeSublevelTab(tabImage, y, tabWidth, false, 1);
+}
+
+bool EditTabPageLayerBase::CreateSublevelTabWithPageSelect(const std::string& tabImage, int y, int tabWidth,
+                                                           int tabsPerGroup) {
+  return MakeSublevelTab(tabImage, y, tabWidth, true, tabsPerGroup);
+}
+
+bool EditTabPageLayerBase::MakeSublevelTab(const std::string& tabImage, int y, int tabWidth, bool pageSelect,
+                                           int tabsPerGroup) {
+  auto* strip = new CTabControl();
+  SetSubTabControl(strip);
+  stTabControlCreateParam param;
+  param.x = kSubTabX;
+  param.y = y;
+  param.tabWidth = tabWidth;
+  param.tabHeight = kSubTabHeight;
+  param.tabSpacing = kSubTabSpacing;
+  param.firstTabExtra = kSubTabFirstInset;
+  param.lastTabExtra = kSubTabLastExtra;
+  param.tabBmp = ResourceManager::LoadImageFromCache(tabImage);
+  param.backBmp = GetBackgroundImage();
+  param.backSrcX = kSubTabX;
+  param.backSrcY = y;
+  param.pageSelect = pageSelect;
+  if (pageSelect) {
+    param.tabsPerGroup = tabsPerGroup;
+    param.maxWidth = kSubTabMaxWidth;
+  }
+  strip->Create(param, -1, 0);
+  strip->Show(false);
+  strip->m_pListener = this;
+  strip->Enable(false);
+  AddControl(strip, false);
+  return true;
+}
+
+void EditTabPageLayerBase::SetActiveSublevelTabIndex(int index, bool follow) {
+  if (CTabControl* strip = GetSubTabControl()) strip->SetActivePageByIndex(index < 0 ? 0 : index, follow);
+}
+
+void EditTabPageLayerBase::OnRefresh() {
+  CHfcOffscreenContext* backBuffer = GetBackBuffer();
+  if (!IsShown() || !backBuffer) return;
+  XELayerBase::OnDrawBackground(backBuffer);
+  for (XEControlContainer* container : m_containers) container->OnRefresh();
+  OnPostDrawBackground(backBuffer);
+  for (int i = 0; i < GetControlCount(); ++i) GetControl(i)->Update(true, false);
+  CopyToWindow(false);
+}
+
+bool EditTabPageLayerBase::OnHfcCtrlMouseLButtonDown(CHfcControl* control, int x, int y, int modifiers) {
+  return CTabPageLayer::OnHfcCtrlMouseLButtonDown(control, x, y, modifiers);
+}
