@@ -32,6 +32,7 @@ public:
     void SetEnabled(bool enabled) { m_enabled = enabled; }
     bool Enabled() const { return m_enabled; }
     const CHfcPopupMenu& Menu() const { return m_menu; }
+    CHfcPopupMenu& Menu() { return m_menu; }  // for tracking it on screen
 
 private:
     CHfcPopupMenu m_menu;
