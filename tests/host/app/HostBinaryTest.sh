@@ -7,9 +7,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; echo "--- output:"; cat "$work/out" 2>/dev/null; exit 1; }
 
-env -u DISPLAY HOME="$work/home" XDG_CONFIG_HOME="$work/config" J7FX_COMPONENT_PATH= \
+env -u DISPLAY HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work" J7FX_COMPONENT_PATH= \
   "$host" --headless >"$work/out" 2>&1 &
 pid=$!
+# (Its own runtime folder: the effect allows one instance per runtime folder, and other tests run it too.)
 # Waits for the start-up to finish (the line that says how to quit), at most a minute.
 for _ in $(seq 600); do
   grep -q "Ctrl+C quits" "$work/out" && break
