@@ -104,6 +104,7 @@ void CHostApplication::OpenUnit()
     m_engine->setupGraph();
     if (const std::int32_t status = VintroHostMIDIManager_Initialize(m_midi, m_unit.get()); status != 0)
         throw ZWTMacOSException(status, nullptr);
+    m_managerMade = true;
     if (VintroHostMIDIManager* manager = gMIDIManager()) {
         manager->SetCpuCostSource([this](bool* processing, float* load) {
             *processing = m_meter.GetIsProcessing();
@@ -180,11 +181,13 @@ int CHostApplication::Start(IHostEditView* view)
 
 void CHostApplication::Exit()
 {
-    if (m_exited || !m_started)
+    if (m_exited)
         return;
     m_exited = true;
+    // Also after a start-up that failed half-way: the manager must not outlive the unit it feeds.
     try {
-        VintroHostMIDIManager_Finalize();
+        if (m_managerMade)
+            VintroHostMIDIManager_Finalize();
     } catch (...) {
     }
     try {

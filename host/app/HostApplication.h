@@ -66,7 +66,8 @@ public:
     // Start-up up to the loop: 0, or a failure status after the reason was told on standard error
     // (and in an alert with a display).
     int Start(IHostEditView* view = nullptr);
-    // The exit sequence: the MIDI manager, then the engine and the unit. Runs once.
+    // The exit sequence: the MIDI manager, then the engine and the unit. Runs once; the
+    // destructor runs it when nobody did.
     void Exit();
 
     // A command event: acted on only when it is a process event chosen from a menu; answers
@@ -128,5 +129,6 @@ private:
     MidiClientRef m_client = 0;
     bool m_midiBuilding = false;
     bool m_started = false;
+    bool m_managerMade = false;
     bool m_exited = false;
 };
