@@ -40,10 +40,9 @@ end
 
 }  // namespace
 
-bool RegisterHostMenuResource()
-{
-    static const tagHfcEmbeddedResource table[] = {
-        {"Menu.menus", reinterpret_cast<const unsigned char*>(kMenus), std::strlen(kMenus)}};
-    static const bool registered = HfcRegisterEmbeddedResources(table, std::size(table));
-    return registered;
+bool RegisterHostMenuResource() {
+  static const tagHfcEmbeddedResource table[] = {
+      {"Menu.menus", reinterpret_cast<const unsigned char*>(kMenus), std::strlen(kMenus)}};
+  static const bool registered = HfcRegisterEmbeddedResources(table, std::size(table));
+  return registered;
 }

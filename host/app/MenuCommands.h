@@ -20,29 +20,25 @@ inline constexpr std::uint32_t kCmdQuit = 'quit';
 
 class CMenuCommands {
 public:
-    using Listener = std::function<void(std::uint32_t command, bool enabled)>;
+  using Listener = std::function<void(std::uint32_t command, bool enabled)>;
 
-    void Enable(std::uint32_t command, bool enabled)
-    {
-        m_enabled[command] = enabled;
-        if (m_listener)
-            m_listener(command, enabled);
-    }
-    // Commands never switched count as enabled.
-    bool IsEnabled(std::uint32_t command) const
-    {
-        auto it = m_enabled.find(command);
-        return it == m_enabled.end() || it->second;
-    }
-    // The playing state: Stop enabled and Play disabled, or the reverse.
-    void SetPlaying(bool playing)
-    {
-        Enable(kCmdStop, playing);
-        Enable(kCmdPlay, !playing);
-    }
-    void SetListener(Listener listener) { m_listener = std::move(listener); }
+  void Enable(std::uint32_t command, bool enabled) {
+    m_enabled[command] = enabled;
+    if (m_listener) m_listener(command, enabled);
+  }
+  // Commands never switched count as enabled.
+  bool IsEnabled(std::uint32_t command) const {
+    auto it = m_enabled.find(command);
+    return it == m_enabled.end() || it->second;
+  }
+  // The playing state: Stop enabled and Play disabled, or the reverse.
+  void SetPlaying(bool playing) {
+    Enable(kCmdStop, playing);
+    Enable(kCmdPlay, !playing);
+  }
+  void SetListener(Listener listener) { m_listener = std::move(listener); }
 
 private:
-    std::map<std::uint32_t, bool> m_enabled;
-    Listener m_listener;
+  std::map<std::uint32_t, bool> m_enabled;
+  Listener m_listener;
 };

@@ -8,13 +8,13 @@
 
 class CMidiAttachments {
 public:
-    // A null entry detaches.
-    void AttachMIDISource(int index, const MidiEntry* entry);
-    void AttachMIDIClockSource(const MidiEntry* entry);
-    MidiEntry GetCurrentMIDISource(int index) const { return m_inputs.at(std::size_t(index)); }
-    MidiEntry GetCurrentMIDIClockSource() const { return m_clock; }
+  // A null entry detaches.
+  void AttachMIDISource(int index, const MidiEntry* entry);
+  void AttachMIDIClockSource(const MidiEntry* entry);
+  MidiEntry GetCurrentMIDISource(int index) const { return m_inputs.at(std::size_t(index)); }
+  MidiEntry GetCurrentMIDIClockSource() const { return m_clock; }
 
 private:
-    std::array<MidiEntry, 3> m_inputs;
-    MidiEntry m_clock;
+  std::array<MidiEntry, 3> m_inputs;
+  MidiEntry m_clock;
 };

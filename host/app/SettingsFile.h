@@ -19,17 +19,17 @@ std::string SettingsFilePath();
 
 class CSettingsFile {
 public:
-    explicit CSettingsFile(std::string path) : m_path(std::move(path)) {}
+  explicit CSettingsFile(std::string path) : m_path(std::move(path)) {}
 
-    const std::string& Path() const { return m_path; }
-    // Nullopt without a file (or one that cannot be read). A file with a problem answers the
-    // defaults and its problem, and is marked to be kept aside at the next save.
-    std::optional<SSettingsReadResult> Read();
-    // Makes the folder, moves a bad file aside, then replaces the file; false (errno set) when
-    // something failed, with the former file left in place.
-    bool Write(const SSettingsRecord& record);
+  const std::string& Path() const { return m_path; }
+  // Nullopt without a file (or one that cannot be read). A file with a problem answers the
+  // defaults and its problem, and is marked to be kept aside at the next save.
+  std::optional<SSettingsReadResult> Read();
+  // Makes the folder, moves a bad file aside, then replaces the file; false (errno set) when
+  // something failed, with the former file left in place.
+  bool Write(const SSettingsRecord& record);
 
 private:
-    std::string m_path;
-    bool m_keepBad = false;
+  std::string m_path;
+  bool m_keepBad = false;
 };

@@ -23,26 +23,26 @@ inline constexpr std::size_t kMidiEntryRecordSize = 44;
 
 // One saved MIDI choice: the source's names and its entry.
 struct SSavedMidiSource {
-    std::string endpointName;  // empty: no source
-    std::string deviceName;
-    MidiEntry entry;           // only the compared fields come back from a file
+  std::string endpointName;  // empty: no source
+  std::string deviceName;
+  MidiEntry entry;  // only the compared fields come back from a file
 };
 
 struct SSettingsRecord {
-    static constexpr int kInputs = 3;
-    static constexpr int kClock = 3;  // index of the clock source in midi
+  static constexpr int kInputs = 3;
+  static constexpr int kClock = 3;  // index of the clock source in midi
 
-    std::string deviceName;  // empty: no device
-    AudioStreamBasicDescription format{};
-    std::array<SSavedMidiSource, 4> midi;  // three inputs, then the clock source
-    std::uint32_t bufferFrameSize = 0;
-    std::int32_t firstOutputChannel = 0;
-    std::int32_t firstInputChannel = -1;
-    std::uint32_t version = 3;
-    bool autoStop = false;
-    std::int32_t threshold = 100;
-    std::int32_t knobMode = 2;
-    std::uint32_t clockSourceID = 0;
+  std::string deviceName;  // empty: no device
+  AudioStreamBasicDescription format{};
+  std::array<SSavedMidiSource, 4> midi;  // three inputs, then the clock source
+  std::uint32_t bufferFrameSize = 0;
+  std::int32_t firstOutputChannel = 0;
+  std::int32_t firstInputChannel = -1;
+  std::uint32_t version = 3;
+  bool autoStop = false;
+  std::int32_t threshold = 100;
+  std::int32_t knobMode = 2;
+  std::uint32_t clockSourceID = 0;
 };
 
 // The bytes of a record as written: magic 'VinC', version 3; names cut to 1,023 bytes; the
@@ -50,11 +50,11 @@ struct SSettingsRecord {
 std::vector<std::uint8_t> EncodeSettingsRecord(const SSettingsRecord& record);
 
 struct SSettingsReadResult {
-    SSettingsRecord record;  // the defaults where the file says nothing
-    std::uint32_t version = 0;
-    // Empty when the file could be taken; otherwise what is wrong with it, and record holds the
-    // defaults.
-    std::string problem;
+  SSettingsRecord record;  // the defaults where the file says nothing
+  std::uint32_t version = 0;
+  // Empty when the file could be taken; otherwise what is wrong with it, and record holds the
+  // defaults.
+  std::string problem;
 };
 
 // Reads the bytes of a settings file. Version: 1 for the old magic with fewer than 9,464 bytes,

@@ -12,24 +12,24 @@ class CSettingsPanelLayer;
 
 class CSettingsWindowView : public CHfcWindow {
 public:
-    static constexpr int kWidth = 470;
-    static constexpr int kHeight = 290;
+  static constexpr int kWidth = 470;
+  static constexpr int kHeight = 290;
 
-    explicit CSettingsWindowView(CSettingsWindow& window);
-    ~CSettingsWindowView() override;
+  explicit CSettingsWindowView(CSettingsWindow& window);
+  ~CSettingsWindowView() override;
 
-    bool CreateSettingsWindow();
-    // Draws the controls as they are now.
-    void Redraw();
-    // The screen rectangle of a control (window coordinates), for tests that click it; false when
-    // it is not on the visible pane.
-    bool ControlRect(const SControlId& id, tagHfcRect* rect) const;
-    bool TabRect(int pane, tagHfcRect* rect) const;
+  bool CreateSettingsWindow();
+  // Draws the controls as they are now.
+  void Redraw();
+  // The screen rectangle of a control (window coordinates), for tests that click it; false when
+  // it is not on the visible pane.
+  bool ControlRect(const SControlId& id, tagHfcRect* rect) const;
+  bool TabRect(int pane, tagHfcRect* rect) const;
 
-    bool OnClose() override;
-    void OnPostDestroy() override {}
+  bool OnClose() override;
+  void OnPostDestroy() override {}
 
 private:
-    CSettingsWindow& m_window;
-    std::unique_ptr<CSettingsPanelLayer> m_panel;
+  CSettingsWindow& m_window;
+  std::unique_ptr<CSettingsPanelLayer> m_panel;
 };
