@@ -339,7 +339,8 @@ void CHostApplication::InternalAudioStop() {
 }
 
 std::string CHostApplication::AboutText() const {
-  const std::string core = m_library ? m_library->Path() : std::string("J7Fx");
+  // The effect is built with the host from the same sources; without it the host stands in.
+  const std::string core = m_library ? "J7Fx" : "J7FxHost";
   return "Host: J7FxHost version " J7_HOST_VERSION "\nCore: " + core + " version " J7_HOST_VERSION;
 }
 

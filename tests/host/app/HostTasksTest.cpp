@@ -68,9 +68,7 @@ TEST(HostCommands, OnlyMenuProcessEventsAct) {
 TEST(HostCommands, AboutNamesHostAndCore) {
   HostRig rig;
   ASSERT_EQ(rig.Start(), 0);
-  const std::string text = rig.app->AboutText();
-  EXPECT_EQ(text.rfind("Host: J7FxHost version ", 0), 0u) << text;
-  EXPECT_NE(text.find("\nCore: "), std::string::npos) << text;
+  EXPECT_EQ(rig.app->AboutText(), "Host: J7FxHost version " J7_HOST_VERSION "\nCore: J7Fx version " J7_HOST_VERSION);
 }
 
 TEST(HostTasks, ADemandIsRunOnceAndAnOpenAlertLetsLaterTasksRunInsideIt) {
