@@ -256,10 +256,10 @@ struct FlushProbeStream : COPBFWFsConvertManager {
 // cycle and the driver thread's own mode is back afterwards.
 TEST(AudioOutCycle, DeviceCyclesRunWithDenormalsFlushed)
 {
-    AudioEffect effect{nullptr, 1, 0};
-    effect.setSampleRate(48000);
+    FakeStreamHost host;
+    host.sampleRate = 48000;
     FakeOPBFWLink link;
-    FlushProbeStream stream(&effect, &link, false, true, 0, 6);
+    FlushProbeStream stream(&host, &link, false, true, 0, 6);
     auto system = std::make_shared<CSimulatedAudioSystem>();
     AudioDeviceID id = system->AddDevice(Board());
     FakeOwner owner;
