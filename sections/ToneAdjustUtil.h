@@ -8,6 +8,12 @@
 #include "model/Mode.h"
 #include "model/OscMode.h"
 
+// The tone-adjust page's widget builders work on these editor classes; they are defined with the
+// editor's pages, so the model never links the interface.
+class CHfcControl;
+class CTabPageLayer;
+class XEControlCreater;
+
 namespace Z6200 {
 
 // Oscillator modes of a program that tone adjust tells apart.
@@ -85,6 +91,17 @@ public:
   // Whether id is an assignment of one of the tone-adjust blocks of a mode (0 combination,
   // 2 program, 4 multi).
   static bool IsToneAdjustAssignParameter(eMode mode, int id);
+
+  // --- Widgets of the tone-adjust page (defined with the editor's pages) ---------------------------
+  // The page's widgets show the timbre `shown` (control ids (high + shown) x 256 + sub id); rebuilds
+  // all 16 slots bound to the timbre `next`, whose control ids then equal their parameter ids. Slots
+  // without a control on the page are skipped, a missing switch skips only the switch.
+  static void SetAllWidgetByTimbre(CTabPageLayer* page, int high, int shown, int next, int oscMode);
+  // Replaces the control by an assignment selector bound to the id, at the control's place.
+  static void SetAssginWidget(CTabPageLayer* page, XEControlCreater* factory, CHfcControl* control, int assignId);
+  // Replaces the page's control (controlId, 0) by the value widget the assignment calls for, bound to
+  // valueId (-1: the control id).
+  static void SetValueWidgetByAssign(CTabPageLayer* page, int oscMode, int controlId, int assignValue, int valueId);
 };
 
 }  // namespace Z6200

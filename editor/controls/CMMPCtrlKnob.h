@@ -98,6 +98,11 @@ public:
   int GetModValue() const { return m_iModValue; }
   void SetOriginValue(int value) { m_iOriginValue = value; }
   int GetOriginValue() const { return m_iOriginValue; }
+  // The value display as SetDispInfo and SetFontInfo left it.
+  int GetTextX() const { return m_iTextX; }
+  int GetTextY() const { return m_iTextY; }
+  int GetTextLength() const { return m_iTextLength; }
+  tagHfcBmpFontInfo* GetFontInfo() const { return m_pFont; }
   // The display takes the key focus (index 1) and text entry opens with the text (null keeps
   // the engine's). Nothing on a knob without a display.
   void EnterEdit(const char* text);

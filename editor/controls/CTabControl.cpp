@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editor/controls/CTabPageLayer.h"
+#include "editor/shell/CTabPageLayer.h"
 #include "editor/shell/FontManager.h"
 #include "editor/shell/ResourceManager.h"
 #include "gui/CHfcBmp.h"
@@ -74,7 +74,7 @@ void CTabControl::AddTabPageLayer(CHfcWindow* window, CTabPageLayer* page) {
     } else {
       page->Hide(false);
     }
-    page->SetRefreshFlag(true);
+    page->SetRedrawFlag(true);
   } else {
     page->Hide(false);
   }
@@ -223,7 +223,7 @@ void CTabControl::DrawSingleTabName(CHfcDrawContext* context) {
   tagHfcBmpFontInfo* font = FontManager::mInstance ? FontManager::mInstance->GetBmpFontInfo(kNameFont) : nullptr;
   CTabPageLayer* page = GetTabPageLayer(0);
   if (!font || !page) return;
-  const char* name = page->GetName().c_str();
+  const char* name = page->GetCaption().c_str();
   const int x = m_rcControl.left + m_firstTabExtra + (m_tabWidth - HfcGetBmpTextWidth(font, name)) / 2;
   const int y = m_rcControl.top + 3 + (m_tabHeight - font->textHeight) / 2;
   context->DrawBmpTextProportional(x, y, name, m_tabWidth, font, kNameColor, false);
@@ -267,12 +267,12 @@ void CTabControl::OnIdle(int elapsedMs) {
   if (previous) {
     previous->Hide(false);
     previous->OnDeactivate();
-    previous->SetRefreshFlag(true);
+    previous->SetRedrawFlag(true);
   }
   if (active) {
     active->Show(false);
     active->OnActivate();
-    active->SetRefreshFlag(true);
+    active->SetRedrawFlag(true);
   }
   for (CTabPageLayer* page : m_pages) {
     if (page == active) {

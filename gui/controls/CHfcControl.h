@@ -144,6 +144,8 @@ public:
   int GetHeight() const { return m_rcControl.bottom - m_rcControl.top; }
   int GetControlId() const { return m_iCtrlId; }
   int GetSubId() const { return m_iSubId; }
+  // Before the control joins a layer: the layer keys its registry by both ids.
+  void SetSubId(int subId) { m_iSubId = subId; }
   void SetBackColor(uint32_t argb, bool redraw);
   uint32_t GetBackColor() const { return m_dwBackColor; }
   // The factor colours and pictures are faded by while the control is disabled.

@@ -3,7 +3,7 @@
 
 #include "ListControlsFixtures.h"
 #include "editor/controls/CTabControl.h"
-#include "editor/controls/CTabPageLayer.h"
+#include "editor/shell/CTabPageLayer.h"
 
 namespace {
 
@@ -13,9 +13,9 @@ constexpr int kTabW = 20, kTabH = 10, kSpacing = 2, kStep = kTabW + kSpacing;
 // A page that records when it is activated and deactivated.
 class JournalPage : public CTabPageLayer {
 public:
-  JournalPage(Journal& journal, std::string name) : CTabPageLayer(std::move(name)), m_journal(journal) {}
-  void OnActivate() override { m_journal.push_back(GetName() + " activate"); }
-  void OnDeactivate() override { m_journal.push_back(GetName() + " deactivate"); }
+  JournalPage(Journal& journal, std::string name) : CTabPageLayer(nullptr, std::move(name)), m_journal(journal) {}
+  void OnActivate() override { m_journal.push_back(GetCaption() + " activate"); }
+  void OnDeactivate() override { m_journal.push_back(GetCaption() + " deactivate"); }
 
 private:
   Journal& m_journal;
@@ -113,8 +113,8 @@ TEST_F(TabStrip, FirstPageIsActiveAndShownOnlyWithTheStripLaterPagesHidden) {
     Make(strip, 3, false, shown);
     EXPECT_EQ(strip.GetActiveIndex(), 0);
     EXPECT_EQ(Shown(), (std::vector<bool>{shown, false, false}));
-    EXPECT_TRUE(pages[0]->GetRefreshFlag());
-    EXPECT_FALSE(pages[1]->GetRefreshFlag());
+    EXPECT_TRUE(pages[0]->GetRedrawFlag());
+    EXPECT_FALSE(pages[1]->GetRedrawFlag());
     for (const auto& page : pages) {
       EXPECT_EQ(page->GetOwnerTabControl(), &strip);
       EXPECT_EQ(page->GetParentWindow(), window.get());

@@ -53,6 +53,9 @@ public:
   RunLoop& Loop() { return m_bench.m_sims.m_loop; }
   // Runs what was posted to the main thread until nothing is left.
   void Pump() { Loop().RunUntilIdle(); }
+  // Waits until the virtual MIDI system has delivered everything sent so far (to the simulated
+  // synthesizer, and its replies back).
+  void Settle() { m_bench.m_sims.m_system->Flush(); }
   // A 640 x 480 window on the headless window system, made on first use.
   EditorScreen& Screen();
 

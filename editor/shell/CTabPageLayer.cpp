@@ -1,4 +1,4 @@
-#include "editor/controls/CTabPageLayer.h"
+#include "editor/shell/CTabPageLayer.h"
 
 #include "editor/controls/CTabControl.h"
 
@@ -8,15 +8,15 @@ CTabPageLayer::~CTabPageLayer() {
 }
 
 bool CTabPageLayer::Show(bool now) {
-  const bool shown = CHfcWindowLayer::Show(now);
+  XESynthLayer::Show(now);
   if (m_pSubTab) m_pSubTab->ShowTabPageLayer();
-  return shown;
+  return true;
 }
 
 bool CTabPageLayer::Hide(bool now) {
-  const bool hidden = CHfcWindowLayer::Hide(now);
+  XESynthLayer::Hide(now);
   if (m_pSubTab) m_pSubTab->HideTabPageLayer();
-  return hidden;
+  return true;
 }
 
 void CTabPageLayer::OnMoved(int, int) {
@@ -34,5 +34,5 @@ bool CTabPageLayer::OnDestroy() {
     delete sub;
   }
   if (m_pOwnerTab) m_pOwnerTab->RemoveTabPageLayer(this);
-  return true;
+  return XESynthLayer::OnDestroy();
 }
