@@ -141,3 +141,5 @@ void BM_SetChunkWholeImage(benchmark::State& state)
 BENCHMARK(BM_SetChunkWholeImage)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
+
+BENCHMARK_MAIN();
