@@ -2,7 +2,7 @@
 // What the bank filter of the bank chunk selects, for the writer and the reader alike.
 
 #include "files/PersistParams.h"
-#include "remote/RemoteImage.h"
+#include "model/RemoteImage.h"
 
 namespace Z6200
 {

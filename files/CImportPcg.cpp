@@ -8,7 +8,7 @@
 #include "files/SiblingStorages.h"
 #include "files/SoundStorages.h"
 #include "model/UserPatternName.h"
-#include "remote/RemoteImage.h"
+#include "model/RemoteImage.h"
 
 #include <algorithm>
 #include <cstring>

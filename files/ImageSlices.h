@@ -2,7 +2,7 @@
 // Where the file functions find each slice of the data image. They work on the image as bytes, so that a record
 // can be compared and copied in one piece and a stream body written straight from it.
 
-#include "remote/RemoteImage.h"
+#include "model/RemoteImage.h"
 
 #include <cstddef>
 

@@ -15,7 +15,6 @@
 #include "platform/XEvent.h"
 #include "platform/XThread.h"
 #include "plugin/AudioEffectX.h"
-#include "plugin/AudioOut.h"
 #include "plugin/CAtomicInstance.h"
 #include "plugin/CMidiFifo.h"
 #include "plugin/Z62VstIdentity.h"
@@ -23,6 +22,7 @@
 #include "remote/IRemoteSynth.h"
 #include "remote/RemoteAudioImpl.h"
 #include "sections/SectionServices.h"
+#include "stream/AudioOut.h"
 
 #include <atomic>
 #include <cstdint>
@@ -38,7 +38,8 @@ class Z62Vst : public IXThreadProc,
                public IAsyncDispatchHandler,
                public Z6200::IPlugInHostInfo,
                public Z6200::IRemoteAudioOwner,
-               public IAudioOutOwner {
+               public IAudioOutOwner,
+               public IOPBFWStreamHost {
 public:
     static constexpr int32_t kNumPrograms = 128;
     static constexpr int32_t kNumParams = 16;
@@ -210,6 +211,10 @@ public:
     void OnAsyncTimer(long timerId) override;
     // Message thread. Event 1 connects, event 2 creates the option-board stream.
     void OnAsyncEvent(long eventId, long param) override;
+
+    // The option-board stream's view of the plug-in: the base classes' sample rate and initial delay.
+    float GetStreamHostSampleRate() override { return getSampleRate(); }
+    void SetStreamHostInitialDelay(int frames) override { setInitialDelay(frames); }
 
     // Any thread: the remote synthesizer's mode (low byte). Message thread: a mode switch.
     int GetMode() const;

@@ -4,13 +4,13 @@
 
 #include "editor/shell/FontManager.h"
 #include "editor/shell/ResourceManager.h"
-#include "plugin/AudioOut.h"
-#include "plugin/OPBFWFsConvertManager.h"
 #include "plugin/Z62Vst.h"
 #include "plugin/Z62VstParts.h"
 #include "plugin/Z62VstSynthModel.h"
 #include "remote/RemoteAudioImpl.h"
 #include "remote/RemoteSynthImpl.h"
+#include "stream/AudioOut.h"
+#include "stream/OPBFWFsConvertManager.h"
 
 #include <memory>
 
@@ -47,9 +47,9 @@ public:
     IOPBFWFsConvertManager* CreateStream(const SOPBFWStreamParams& params) override
     {
         auto* link = dynamic_cast<Z6200::IOPBFWLink*>(params.synth);
-        if (!params.effect || !link)
+        if (!params.host || !link)
             return nullptr;
-        return new COPBFWFsConvertManager(params.effect, link, params.standalone, params.instrument,
+        return new COPBFWFsConvertManager(params.host, link, params.standalone, params.instrument,
                                           params.numInputs, params.numOutputs);
     }
     IZ62VstSynthModel* CreateSynthModel(Z6200::IRemoteSynth* synth) override

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/AudioOut.h"
+#include "stream/IAudioOut.h"
 
 namespace Z6200 {
 

@@ -16,7 +16,7 @@ namespace Z6200 {
 
 // The synthesizer's mode byte: 0 and 1 combination, 2 and 3 program, 4 sequencer, higher global.
 enum eMode : int;
-// Program bank numbers (remote/RemoteImage.h) and the origin of a change (the model's; 4 the
+// Program bank numbers (model/RemoteImage.h) and the origin of a change (the model's; 4 the
 // editor's own MIDI, 6 the host's MIDI).
 enum eBankID : std::int32_t;
 enum eChgSource : std::int32_t;

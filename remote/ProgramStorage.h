@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "remote/RemoteImage.h"
+#include "model/RemoteImage.h"
 
 namespace Z6200 {
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "remote/RemoteImage.h"
+#include "model/RemoteImage.h"
 #include "remote/RemoteMIDIImpl.h"
 #include "remote/RemoteStatus.h"
 #include "remote/SysExWire.h"

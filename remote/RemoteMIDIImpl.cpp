@@ -7,7 +7,7 @@
 #include "remote/CMIDIOut.h"
 #include "remote/IRemoteSynth.h"
 #include "remote/LinkTime.h"
-#include "remote/RemoteImage.h"
+#include "model/RemoteImage.h"
 #include "remote/RemoteStatus.h"
 #include "remote/SysExWire.h"
 

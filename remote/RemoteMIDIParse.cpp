@@ -7,7 +7,7 @@
 
 #include "remote/IRemoteSynth.h"
 #include "model/StringConverterEnumLive.h"
-#include "remote/RemoteImage.h"
+#include "model/RemoteImage.h"
 #include "remote/RemoteMIDIImpl.h"
 #include "remote/RemoteStatus.h"
 #include "remote/SysExWire.h"

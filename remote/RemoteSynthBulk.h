@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "remote/IRemoteSynthBulk.h"
-#include "remote/RemoteImage.h"
+#include "model/RemoteImage.h"
 
 namespace Z6200 {
 

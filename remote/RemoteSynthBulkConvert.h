@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "files/RecordTypes.h"
-#include "remote/RemoteImage.h"
+#include "model/RemoteImage.h"
 
 class CDirtyFlagSet;
 

@@ -2,7 +2,7 @@
 // The bank tables the bulk transfers share, in bank order: the progress entries (a bank's label is its entry
 // followed by the title), the bank numbers and the drum-kit banks' first kits and sizes.
 
-#include "remote/RemoteImage.h"
+#include "model/RemoteImage.h"
 
 namespace Z6200::bulktables {
 

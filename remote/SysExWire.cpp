@@ -1,6 +1,6 @@
 #include "remote/SysExWire.h"
 
-#include "remote/RemoteImage.h"
+#include "model/RemoteImage.h"
 
 namespace Z6200 {
 

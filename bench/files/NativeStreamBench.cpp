@@ -3,7 +3,7 @@
 #include "files/CDirtyFlagSet.h"
 #include "files/NativeStreamReader.h"
 #include "files/NativeStreamWriter.h"
-#include "remote/RemoteImage.h"
+#include "model/RemoteImage.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "remote/ChunkCodec.h"
-#include "remote/RemoteImage.h"
+#include "model/RemoteImage.h"
 
 namespace {
 

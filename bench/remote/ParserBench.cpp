@@ -12,7 +12,7 @@
 #include "bench/model/RatioReporter.h"
 #include "platform/RunLoop.h"
 #include "remote/ChunkCodec.h"
-#include "remote/RemoteImage.h"
+#include "model/RemoteImage.h"
 #include "remote/SysExWire.h"
 #include "tests/remote/sim/DetachedTransport.h"
 #include "tests/remote/SessionTestSupport.h"

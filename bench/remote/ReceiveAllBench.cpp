@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bench/model/RatioReporter.h"
-#include "remote/RemoteImage.h"
+#include "model/RemoteImage.h"
 #include "remote/RemoteSynthBulk.h"
 #include "tests/remote/RemoteSynthTestSupport.h"
 

@@ -11,9 +11,9 @@
 #include "model/HostProxy.h"
 #include "model/Section.h"
 #include "model/Sound.h"
-#include "plugin/AudioOut.h"
 #include "remote/IRemoteSynth.h"
 #include "remote/RemoteMIDIImpl.h"
+#include "stream/IAudioOut.h"
 
 using Z6200::IRemoteSynth;
 using Z6200::ISection;

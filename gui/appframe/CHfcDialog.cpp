@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "gui/appframe/CHfcDialogPanel.h"
-#include "gui/menus/HfcModalInput.h"
 #include "platform/RunLoop.h"
 
 namespace {
@@ -25,7 +24,7 @@ bool CHfcDialog::Create(int dialogId, CHfcWindow* parent) {
   if (m_panel || !system || !HfcLoadDialogDesc(dialogId, &desc)) return false;
   auto panel = std::make_unique<CHfcDialogPanel>(this, std::move(desc));
   int screenWidth = 0, screenHeight = 0;
-  HfcGetScreenSize(system, &screenWidth, &screenHeight);
+  system->GetScreenSize(&screenWidth, &screenHeight);
   const int width = panel->Width(), height = panel->Height();
   // The description's title is at most 255 bytes already.
   char title[256] = {};

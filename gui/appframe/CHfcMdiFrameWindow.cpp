@@ -5,7 +5,6 @@
 
 #include "gui/appframe/CHfcMdiChildWindow.h"
 #include "gui/menus/CHfcMenuBar.h"
-#include "gui/menus/HfcModalInput.h"
 
 CHfcMdiFrameWindow::~CHfcMdiFrameWindow() {
   // Document windows that outlive their frame must not reach back into it.
@@ -27,8 +26,9 @@ bool CHfcMdiFrameWindow::Destroy() {
 
 void CHfcMdiFrameWindow::GetWindowRect(tagHfcRect* rect) {
   if (!rect) return;
-  int width = 0, height = 0;
-  HfcGetScreenSize(HfcGetWindowSystem(), &width, &height);
+  // Without a window system, a screen large enough for any frame.
+  int width = 4096, height = 4096;
+  if (IHfcWindowSystem* system = HfcGetWindowSystem()) system->GetScreenSize(&width, &height);
   *rect = {0, 0, width, height};
 }
 

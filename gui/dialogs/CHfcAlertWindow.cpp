@@ -7,7 +7,6 @@
 #include "gui/CHfcDrawContext.h"
 #include "gui/dialogs/HfcDialogLayout.h"
 #include "gui/menus/CHfcPanel.h"
-#include "gui/menus/HfcModalInput.h"
 #include "gui/menus/HfcUiDraw.h"
 #include "platform/HfcGeometry.h"
 #include "platform/RunLoop.h"
@@ -129,7 +128,7 @@ int CHfcAlertWindow::RunAlert(const tagHfcAlert& alert) {
   if (!system || !RunLoop::Current() || m_panel) return kHfcAlertDefault;
   auto panel = std::make_unique<CHfcAlertPanel>(alert);
   int screenWidth = 0, screenHeight = 0;
-  HfcGetScreenSize(system, &screenWidth, &screenHeight);
+  system->GetScreenSize(&screenWidth, &screenHeight);
   const int x = std::max(0, (screenWidth - kWidth) / 2), y = std::max(0, (screenHeight - panel->Height()) / 3);
   if (!panel->CreateTopLevel(alert.caption.c_str(), x, y, kWidth, panel->Height())) return kHfcAlertDefault;
   system->SetCursor(0);

@@ -8,7 +8,6 @@
 #include "gui/CHfcDrawContext.h"
 #include "gui/dialogs/HfcDialogLayout.h"
 #include "gui/menus/CHfcPopupMenu.h"
-#include "gui/menus/HfcModalInput.h"
 #include "gui/menus/HfcUiDraw.h"
 #include "platform/RunLoop.h"
 
@@ -44,8 +43,10 @@ bool CHfcFileDialogPanel::IsSave() const { return m_dialog->GetKind() == CHfcNav
 bool CHfcFileDialogPanel::Open() {
   const tagHfcNavOptions& options = m_dialog->GetOptions();
   const std::string title = options.windowTitle.value_or(IsSave() ? "Save" : "Open");
+  IHfcWindowSystem* system = HfcGetWindowSystem();
+  if (!system) return false;
   int screenWidth = 0, screenHeight = 0;
-  HfcGetScreenSize(HfcGetWindowSystem(), &screenWidth, &screenHeight);
+  system->GetScreenSize(&screenWidth, &screenHeight);
   if (!CreateTopLevel(title.c_str(), std::max(0, (screenWidth - kWidth) / 2),
                       std::max(0, (screenHeight - kHeight) / 3), kWidth, kHeight))
     return false;

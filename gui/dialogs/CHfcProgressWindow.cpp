@@ -5,7 +5,6 @@
 #include "gui/CHfcDrawContext.h"
 #include "gui/dialogs/HfcDialogLayout.h"
 #include "gui/menus/CHfcPanel.h"
-#include "gui/menus/HfcModalInput.h"
 #include "gui/menus/HfcUiDraw.h"
 
 namespace {
@@ -91,7 +90,7 @@ bool CHfcProgressWindow::Create() {
   IHfcWindowSystem* system = HfcGetWindowSystem();
   if (!system) return false;
   int screenWidth = 0, screenHeight = 0;
-  HfcGetScreenSize(system, &screenWidth, &screenHeight);
+  system->GetScreenSize(&screenWidth, &screenHeight);
   return m_panel->CreateTopLevel("", std::max(0, (screenWidth - kWidth) / 2), std::max(0, (screenHeight - kHeight) / 3),
                                  kWidth, kHeight);
 }

@@ -5,7 +5,6 @@
 #include "gui/CHfcDrawContext.h"
 #include "gui/menus/CHfcPanel.h"
 #include "gui/menus/CHfcPopupMenu.h"
-#include "gui/menus/HfcModalInput.h"
 #include "gui/menus/HfcUiDraw.h"
 #include "platform/RunLoop.h"
 
@@ -128,7 +127,7 @@ IHfcSystemWindow* CHfcPopupMenuWindow::GetOpenWindow(int level) const {
 bool CHfcPopupMenuWindow::Open(const CHfcPopupMenu* menu, int x, int y, int alignPosition) {
   auto panel = std::make_unique<CHfcMenuPanel>(this, menu);
   int screenWidth = 0, screenHeight = 0;
-  HfcGetScreenSize(m_system, &screenWidth, &screenHeight);
+  m_system->GetScreenSize(&screenWidth, &screenHeight);
   if (alignPosition >= 0 && alignPosition < menu->GetNumItems()) y -= panel->RowTop(alignPosition);
   // The whole menu stays on the screen.
   x = std::max(0, std::min(x, screenWidth - panel->Width()));
@@ -161,7 +160,7 @@ tagHfcPopupChoice CHfcPopupMenuWindow::Track(const CHfcPopupMenu& menu, int scre
     HoldInputWhenShown();
     return m_done;
   });
-  if (m_holding) HfcReleaseInput(m_system);
+  if (m_holding) m_system->ReleaseInput();
   m_system->RemoveAppMouseHook(this);
   CloseFrom(0);
   return m_choice;
@@ -169,7 +168,7 @@ tagHfcPopupChoice CHfcPopupMenuWindow::Track(const CHfcPopupMenu& menu, int scre
 
 void CHfcPopupMenuWindow::HoldInputWhenShown() {
   if (m_holding || m_panels.empty() || !m_panels.front()->IsOnScreen()) return;
-  m_holding = HfcHoldInput(m_system, m_panels.front()->GetSystemWindow());
+  m_holding = m_system->HoldInput(m_panels.front()->GetSystemWindow());
 }
 
 int CHfcPopupMenuWindow::PanelAt(int screenX, int screenY) const {

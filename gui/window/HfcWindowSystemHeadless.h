@@ -26,6 +26,17 @@ public:
   IHfcSystemWindow* CreateChild(unsigned long parent, int x, int y, int width, int height) override;
   void GetPointer(tagHfcPoint* point) override { *point = m_pointer; }
   void SetCursor(int index) override { m_cursor = index; }
+  void GetScreenSize(int* width, int* height) override {
+    *width = m_screenWidth;
+    *height = m_screenHeight;
+  }
+  // The screen has no other clients: focusing the window is enough.
+  bool HoldInput(IHfcSystemWindow* window) override {
+    if (!window) return false;
+    window->SetInputFocus();
+    return true;
+  }
+  void ReleaseInput() override {}
 
   // Injected input; it is dispatched when the loop runs.
   void InjectMotion(int screenX, int screenY);

@@ -379,6 +379,29 @@ void CHfcX11WindowSystem::SetCursor(int index) {
   XFlush(m_display);
 }
 
+void CHfcX11WindowSystem::GetScreenSize(int* width, int* height) {
+  *width = DisplayWidth(m_display, DefaultScreen(m_display));
+  *height = DisplayHeight(m_display, DefaultScreen(m_display));
+}
+
+bool CHfcX11WindowSystem::HoldInput(IHfcSystemWindow* window) {
+  if (!window) return false;
+  const Window id = window->GetNativeId();
+  // Owner events: our own windows still see the pointer over them (a submenu, the editor,
+  // where a press cancels); everywhere else it is reported to the menu.
+  const int pointer = XGrabPointer(m_display, id, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                                   GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+  const int keys = XGrabKeyboard(m_display, id, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+  XFlush(m_display);
+  return pointer == GrabSuccess && keys == GrabSuccess;
+}
+
+void CHfcX11WindowSystem::ReleaseInput() {
+  XUngrabPointer(m_display, CurrentTime);
+  XUngrabKeyboard(m_display, CurrentTime);
+  XFlush(m_display);
+}
+
 void CHfcX11WindowSystem::ReadQueuedSoon() {
   if (m_readPosted || XQLength(m_display) == 0) return;
   m_readPosted = true;

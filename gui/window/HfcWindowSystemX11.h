@@ -25,6 +25,10 @@ public:
   IHfcSystemWindow* CreateChild(unsigned long parent, int x, int y, int width, int height) override;
   void GetPointer(tagHfcPoint* point) override;
   void SetCursor(int index) override;
+  void GetScreenSize(int* width, int* height) override;
+  // An active grab of the pointer and the keyboard.
+  bool HoldInput(IHfcSystemWindow* window) override;
+  void ReleaseInput() override;
 
   Display* GetDisplay() const { return m_display; }
   bool UsesSharedMemory() const { return m_shm; }

@@ -111,6 +111,15 @@ public:
   virtual void GetPointer(tagHfcPoint* point) = 0;
   // A cursor of the table (0..17) on every window of ours.
   virtual void SetCursor(int index) = 0;
+  // The screen's size in pixels (menus and dialogs stay on it).
+  virtual void GetScreenSize(int* width, int* height) = 0;
+
+  // Holding the input while a menu or modal window of ours is up: the pointer and the keys go to
+  // the window (which must be on the screen) until ReleaseInput, so that a press anywhere else
+  // reaches it and cancels. False when the system refuses (another client holds a grab) or
+  // without a window.
+  virtual bool HoldInput(IHfcSystemWindow* window) = 0;
+  virtual void ReleaseInput() = 0;
 
   virtual void AddAppMouseHook(IHfcAppMouseHook* hook) = 0;
   virtual void RemoveAppMouseHook(IHfcAppMouseHook* hook) = 0;

@@ -3,7 +3,7 @@
 // type 0. The wrapper neither owns the model nor outlives it; it leaves the model's listeners when
 // destroyed. Threads are those of the host's calls (see AudioEffect).
 
-#include "gui/periphery/CHfcAudioPlugin.h"
+#include "plugin/generic/CHfcAudioPlugin.h"
 #include "plugin/AudioEffectX.h"
 
 class CHfcVstPlugin : public AudioEffectX, public CHfcAudioPluginListener {

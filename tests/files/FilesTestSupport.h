@@ -4,7 +4,7 @@
 
 #include "files/BigEndian.h"
 #include "files/PersistErrors.h"
-#include "remote/RemoteImage.h"
+#include "model/RemoteImage.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include "files/NativeStreamReader.h"
 #include "files/StreamTypeDetection.h"
 #include "model/UserPatternName.h"
-#include "remote/RemoteImage.h"
+#include "model/RemoteImage.h"
 
 #include <memory>
 #include <sstream>

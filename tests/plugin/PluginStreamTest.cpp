@@ -4,7 +4,7 @@
 
 #include "AudioThreadAllocations.h"
 #include "PluginFixture.h"
-#include "StreamHarness.h"
+#include "stream/StreamHarness.h"
 
 #include <chrono>
 #include <thread>
@@ -18,7 +18,7 @@ public:
 
     IOPBFWFsConvertManager* CreateStream(const SOPBFWStreamParams& params) override
     {
-        real = new COPBFWFsConvertManager(params.effect, &link, params.standalone, params.instrument,
+        real = new COPBFWFsConvertManager(params.host, &link, params.standalone, params.instrument,
                                           params.numInputs, params.numOutputs);
         return real;
     }

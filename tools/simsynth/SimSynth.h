@@ -16,7 +16,7 @@
 
 #include "tools/simsynth/SimMessages.h"
 #include "platform/midi/VirtualMidiSystem.h"
-#include "remote/RemoteImage.h"
+#include "model/RemoteImage.h"
 
 namespace Z6200::sim {
 

@@ -9,7 +9,6 @@
 #include "gui/appframe/CHfcMdiFrameWindow.h"
 #include "gui/menus/CHfcAppBase.h"
 #include "gui/menus/CHfcMenuBar.h"
-#include "gui/menus/HfcModalInput.h"
 #include "menus/ModalScript.h"
 #include "platform/services/HfcEmbeddedResources.h"
 
@@ -71,7 +70,7 @@ TEST_F(MdiWindows, TheFrameStandsForTheApplication) {
   EXPECT_EQ(m_frame.GetSystemWindow(), nullptr) << "the frame has no window of its own";
 
   int width = 0, height = 0;
-  HfcGetScreenSize(m_driver->System(), &width, &height);
+  m_driver->System()->GetScreenSize(&width, &height);
   for (bool client : {false, true}) {
     tagHfcRect rect{9, 9, 9, 9};
     client ? m_frame.GetClientRect(&rect) : m_frame.GetWindowRect(&rect);

@@ -9,7 +9,7 @@
 
 #include "gui/menus/CHfcAppBase.h"
 #include "gui/menus/CHfcClipboard.h"
-#include "gui/menus/IHfcClipboardBackend.h"
+#include "gui/window/IHfcClipboardBackend.h"
 #include "gui/window/CHfcKeyFocus.h"
 #include "gui/window/CHfcMouse.h"
 #include "gui/window/HfcWindowSystemHeadless.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gui/menus/CHfcClipboard.h"
-#include "gui/menus/HfcClipboardX11.h"
+#include "gui/window/HfcClipboardX11.h"
 #include "platform/RunLoop.h"
 
 namespace {

@@ -10,7 +10,6 @@
 #include "gui/menus/CHfcPanel.h"
 #include "gui/menus/CHfcPopupMenu.h"
 #include "gui/menus/CHfcPopupMenuWindow.h"
-#include "gui/menus/HfcModalInput.h"
 #include "gui/CHfcDrawContext.h"
 #include "menus/ModalScript.h"
 
@@ -215,7 +214,7 @@ TEST_F(PopupMenuWindow, TheQuickReleaseOfTheOpeningClickLeavesTheMenuUp) {
 
 TEST_F(PopupMenuWindow, StaysOnTheScreen) {
   int screenWidth = 0, screenHeight = 0;
-  HfcGetScreenSize(m_driver->System(), &screenWidth, &screenHeight);
+  m_driver->System()->GetScreenSize(&screenWidth, &screenHeight);
   tagHfcRect opened{};
   ModalScript script(m_loop, *m_driver);
   script.Then(
