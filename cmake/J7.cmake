@@ -39,3 +39,57 @@ function(j7_bench name)
   add_test(NAME ${name}_smoke COMMAND ${name} --benchmark_min_time=0.001)
   set_tests_properties(${name}_smoke PROPERTIES LABELS "bench")
 endfunction()
+
+# j7_fuzz(<name> SOURCES ... [LIBS ...] [INCLUDES ...] [SEEDS <program>] [RUNS n] [LABEL area] [OPTIONS ...])
+# A libFuzzer program, where the compiler has libFuzzer (clang) and J7_FUZZ is on. The sources it should see
+# the coverage of are compiled into it. SEEDS names a program that writes a seed corpus into the folder given
+# as its argument; OPTIONS are the libFuzzer options every run takes (-max_len and the like). CTest runs it
+# briefly; tools/fuzz.sh runs every target for a given time from the list in <build>/fuzz-targets.txt.
+option(J7_FUZZ "Build the libFuzzer targets (clang only)" ON)
+set(J7_FUZZ_ENABLED OFF)
+if(J7_FUZZ AND NOT J7_SANITIZE MATCHES "thread")
+  include(CheckCXXSourceCompiles)
+  set(CMAKE_REQUIRED_FLAGS "-fsanitize=fuzzer")
+  check_cxx_source_compiles([[
+#include <cstddef>
+#include <cstdint>
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t*, std::size_t) { return 0; }
+]] J7_HAVE_LIBFUZZER)
+  unset(CMAKE_REQUIRED_FLAGS)
+  if(J7_HAVE_LIBFUZZER)
+    set(J7_FUZZ_ENABLED ON)
+  endif()
+endif()
+if(J7_SANITIZE)
+  set(J7_FUZZ_FLAGS -fsanitize=fuzzer)
+else()
+  set(J7_FUZZ_FLAGS -fsanitize=fuzzer,address,undefined)
+endif()
+
+function(j7_fuzz name)
+  cmake_parse_arguments(ARG "" "SEEDS;RUNS;LABEL" "SOURCES;LIBS;INCLUDES;OPTIONS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}" ${ARG_INCLUDES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} Threads::Threads)
+  target_compile_options(${name} PRIVATE ${J7_FUZZ_FLAGS})
+  target_link_options(${name} PRIVATE ${J7_FUZZ_FLAGS})
+  set(corpus "")
+  set(seeds "-")
+  if(ARG_SEEDS)
+    set(corpus "${CMAKE_CURRENT_BINARY_DIR}/${name}-seeds")
+    set(seeds "$<TARGET_FILE:${ARG_SEEDS}>")
+    add_test(NAME ${name}_seeds COMMAND ${ARG_SEEDS} ${corpus})
+    set_tests_properties(${name}_seeds PROPERTIES LABELS "${ARG_LABEL}" FIXTURES_SETUP ${name}_corpus)
+  endif()
+  if(NOT ARG_RUNS)
+    set(ARG_RUNS 20000)
+  endif()
+  add_test(NAME ${name}_smoke COMMAND ${name} -runs=${ARG_RUNS} -seed=1 ${ARG_OPTIONS} ${corpus})
+  set_tests_properties(${name}_smoke PROPERTIES LABELS "${ARG_LABEL}" TIMEOUT 300)
+  if(ARG_SEEDS)
+    set_tests_properties(${name}_smoke PROPERTIES FIXTURES_REQUIRED ${name}_corpus)
+  endif()
+  # One line per target: name, program, seed writer or "-", options.
+  list(JOIN ARG_OPTIONS " " options)
+  set_property(GLOBAL APPEND PROPERTY J7_FUZZ_LIST "${name}\t$<TARGET_FILE:${name}>\t${seeds}\t${options}\n")
+endfunction()

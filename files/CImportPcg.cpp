@@ -8,12 +8,15 @@
 #include "files/SiblingStorages.h"
 #include "files/SoundStorages.h"
 #include "model/UserPatternName.h"
+#include "model/HostProxy.h"
 #include "model/RemoteImage.h"
+#include "platform/CHfcCriticalSection.h"
 
 #include <algorithm>
 #include <cstring>
 #include <istream>
 #include <memory>
+#include <new>
 #include <stdexcept>
 
 using namespace Z6200;
@@ -112,12 +115,43 @@ RemoteSynthSetter::Record convertedSibling(const Sibling& storage, EPcmSet targe
 }
 } // namespace
 
-CImportPcg::CImportPcg(CHUNK_REMOTESYNTH* image, EPcmSet target, CDirtyFlagSet& dirty)
-    : m_setter(image), m_image(image), m_target(target), m_dirty(&dirty)
+CImportPcg::CImportPcg(CHUNK_REMOTESYNTH* image, EPcmSet target, CDirtyFlagSet& dirty, CHfcCriticalSection* namesLock)
+    : m_setter(image), m_image(image), m_target(target), m_dirty(&dirty), m_namesLock(namesLock)
 {
 }
 
+// Every fault leaves as the documented error, whatever the library or a storage threw for it.
 bool CImportPcg::import(std::istream& stream)
+{
+    m_names.clear();
+    bool walked = false;
+    try
+    {
+        walked = walk(stream);
+    }
+    catch (const ImportPcgError&)
+    {
+        throw;
+    }
+    catch (const std::bad_alloc&)
+    {
+        fail("out of memory");
+    }
+    catch (const std::exception&)
+    {
+        fail("illegal parameter size");
+    }
+    // The names replace the holder's only now that nothing can fail any more.
+    if (walked && !m_names.empty())
+    {
+        CCriticalSectionGuard guard(m_namesLock);
+        if (CUserPatternName* names = CUserPatternNameHolder::theInstance.load())
+            std::copy(m_names.begin(), m_names.end(), names);
+    }
+    return walked;
+}
+
+bool CImportPcg::walk(std::istream& stream)
 {
     stream.clear();
     stream.seekg(0, std::ios::end);
@@ -415,11 +449,10 @@ void CImportPcg::importZ6200FormantMotion(std::istream& stream, std::int32_t len
 // sub-chunk that holds them, and an index beyond the 1,000 names names nothing.
 void CImportPcg::importZ6200UserPattern(std::istream& stream, std::int32_t length, std::uint16_t)
 {
-    CUserPatternName* names = CUserPatternNameHolder::theInstance.load();
-    if (!m_importUserPatternNames || !names || length < 13)
+    if (!m_importUserPatternNames || !CUserPatternNameHolder::theInstance.load() || length < 13)
         return;
-    for (int i = 0; i < kUserPatternNames; ++i)
-        names[i].setinitstring();
+    // The file's names replace all of them: those it does not give start over.
+    m_names.assign(kUserPatternNames, CUserPatternName("InitDrumPattern"));
     std::vector<std::uint16_t> indexes;
     std::int64_t left = length;
     while (left >= static_cast<std::int64_t>(kChunkHeaderSize))
@@ -444,13 +477,16 @@ void CImportPcg::importZ6200UserPattern(std::istream& stream, std::int32_t lengt
             {
                 if (indexes.empty())
                     break;
+                // More records than the list has indexes for: the list is shorter than declared.
+                if (static_cast<std::size_t>(count) > indexes.size())
+                    fail("illegal parameter size");
                 for (std::int32_t i = 0; i < count; ++i)
                 {
                     char record[33] = {};  // a name of 32 characters has no zero of its own
                     readExact(stream, record, 32);
-                    const std::uint16_t index = indexes.at(static_cast<std::size_t>(i));
+                    const std::uint16_t index = indexes[static_cast<std::size_t>(i)];
                     if (index < kUserPatternNames)
-                        names[index].SetString(record);
+                        m_names[index].SetString(record);
                 }
                 break;
             }
@@ -465,7 +501,8 @@ void CImportPcg::importZ6200UserPattern(std::istream& stream, std::int32_t lengt
     }
 }
 
-bool CImportPcg::importPcgData(std::istream& stream, CHUNK_REMOTESYNTH* image, EPcmSet target, CDirtyFlagSet& dirty)
+bool CImportPcg::importPcgData(std::istream& stream, CHUNK_REMOTESYNTH* image, EPcmSet target, CDirtyFlagSet& dirty,
+                               CHfcCriticalSection* namesLock)
 {
     try
     {
@@ -473,7 +510,7 @@ bool CImportPcg::importPcgData(std::istream& stream, CHUNK_REMOTESYNTH* image, E
             fail("CHUNK_REMOTESYNTH is null");
         auto copy = std::make_unique<CHUNK_REMOTESYNTH>(*image);
         CDirtyFlagSet marks;
-        CImportPcg importer(copy.get(), target, marks);
+        CImportPcg importer(copy.get(), target, marks, namesLock);
         if (!importer.import(stream))
             return false;
         *image = *copy;

@@ -13,21 +13,29 @@
 #include <vector>
 
 class CDirtyFlagSet;
+class CHfcCriticalSection;
+namespace Z6200
+{
+class CUserPatternName;
+}
 
 class CImportPcg
 {
 public:
-    // Throws ImportPcgError "CHUNK_REMOTESYNTH is null" for a null image.
-    CImportPcg(Z6200::CHUNK_REMOTESYNTH* image, EPcmSet target, CDirtyFlagSet& dirty);
+    // Throws ImportPcgError "CHUNK_REMOTESYNTH is null" for a null image. namesLock guards the user drum-pattern
+    // names (the model lock the link writes them under); null when nobody else uses them.
+    CImportPcg(Z6200::CHUNK_REMOTESYNTH* image, EPcmSet target, CDirtyFlagSet& dirty,
+               CHfcCriticalSection* namesLock = nullptr);
 
     // Validates the header and walks the body from position 0 into the bound image; true when the body was walked
-    // to its end. Every fault throws (ImportPcgError with the reason); records written before it stay written.
+    // to its end. Every fault throws ImportPcgError with the reason; records written before it stay written. The
+    // user drum-pattern names are kept aside and replace the names (under namesLock) only after the whole walk.
     bool import(std::istream& stream);
 
     // Imports into a copy of the image, which replaces the image and marks dirty only when the whole file was
-    // read: a file that fails part-way changes nothing. False for any fault.
+    // read: a file that fails part-way changes nothing, user drum-pattern names included. False for any fault.
     static bool importPcgData(std::istream& stream, Z6200::CHUNK_REMOTESYNTH* image, EPcmSet target,
-                              CDirtyFlagSet& dirty);
+                              CDirtyFlagSet& dirty, CHfcCriticalSection* namesLock = nullptr);
     // From the stream's position, without seeking: true for a header import accepts, kind 0 for this model and 1
     // for H47. The file size and body length are not checked.
     static bool getPcgStreamInfoEx(std::istream& stream, int* kind);
@@ -41,6 +49,7 @@ private:
     };
     using Record = RemoteSynthSetter::Record;
 
+    bool walk(std::istream& stream);
     SChunkHeader readChunkHeader(std::istream& stream);
     bool importZ6200(std::istream& stream, std::int64_t length);
     bool importW25880(std::istream& stream, std::int64_t length);
@@ -72,4 +81,6 @@ private:
     bool m_importFormantMotions = true;
     bool m_importUserPatternNames = true;
     CDirtyFlagSet* m_dirty;
+    CHfcCriticalSection* m_namesLock;
+    std::vector<Z6200::CUserPatternName> m_names;  // read from the file, not yet given to the holder
 };

@@ -22,6 +22,8 @@ namespace Z6200
 namespace
 {
 constexpr char kIdentifier[4] = {'V', 'J', '7', 'E'};
+constexpr std::size_t kNativeHeaderSize = 32;
+constexpr std::streamoff kTrailerSize = 4;
 
 struct SNativeType
 {
@@ -367,52 +369,9 @@ bool CBodyReader::read(int version)
     }
 }
 
-void arm(std::istream& stream)
-{
-    stream.exceptions(std::ios::eofbit | std::ios::failbit | std::ios::badbit);
-}
-
-// Back to where the stream started, for the next kind of stream to be tried.
-void rewind(std::istream& stream, std::streampos start)
-{
-    stream.exceptions(std::ios::goodbit);
-    stream.clear();
-    stream.seekg(start);
-}
-
-bool loadNativeOrWrapped(std::istream& stream, PERSISTPARAMS* params, CDirtyFlagSet& dirty, ePCMSET current,
-                         ePCMSET& stored)
-{
-    const std::streampos start = stream.tellg();
-    if (start == std::streampos(-1))
-        throw fileioerror("unknown format");
-    FTYPE type = kFTypeNone;
-    int version = 0;
-    if (ParseStreamNativeHeader(stream, &type, nullptr, &version, &stored))
-    {
-        params->type = type;
-        arm(stream);
-        if (!LoadStreamNativeBody(stream, 0, params, dirty, current, version))
-            throw fileioerror("load native failed");
-        return true;
-    }
-    rewind(stream, start);
-    if (ParseStreamVSTHeader(stream))
-    {
-        arm(stream);
-        if (!ParseStreamNativeHeader(stream, &type, nullptr, &version, &stored))
-            throw fileioerror("load VST failed");
-        params->type = type;
-        if (!LoadStreamNativeBody(stream, 0, params, dirty, current, version))
-            throw fileioerror("load VST failed");
-        return true;
-    }
-    rewind(stream, start);
-    return false;
-}
-} // namespace
-
-bool ParseStreamNativeHeader(std::istream& stream, FTYPE* type, unsigned char* kind, int* version, ePCMSET* set)
+// The header parse, with the header's length for the loader.
+bool parseHeader(std::istream& stream, FTYPE* type, unsigned char* kind, int* version, ePCMSET* set,
+                 std::int32_t* lengthOut)
 {
     if (type)
         *type = kFTypeNone;
@@ -422,7 +381,7 @@ bool ParseStreamNativeHeader(std::istream& stream, FTYPE* type, unsigned char* k
         *version = 0;
     if (set)
         *set = static_cast<ePCMSET>(0);
-    unsigned char header[32];
+    unsigned char header[kNativeHeaderSize];
     stream.read(reinterpret_cast<char*>(header), sizeof header);
     if (stream.gcount() != static_cast<std::streamsize>(sizeof header)
         || std::memcmp(header + 16, kIdentifier, sizeof kIdentifier) != 0)
@@ -436,7 +395,13 @@ bool ParseStreamNativeHeader(std::istream& stream, FTYPE* type, unsigned char* k
     const auto length = static_cast<std::int32_t>(ReadBE32(header + 4));
     if (length < kNativeTypes[found - 1].minimumLength)
         return false;
+    // Version 2 is the writer's; 1 and 0 are older files, which the upgrade brings up to date. Others were never
+    // written.
     const auto headerVersion = static_cast<std::int32_t>(ReadBE32(header + 8));
+    if (headerVersion < 0 || headerVersion > 2)
+        return false;
+    if (lengthOut)
+        *lengthOut = length;
     if (type)
         *type = static_cast<FTYPE>(found);
     if (version)
@@ -444,6 +409,86 @@ bool ParseStreamNativeHeader(std::istream& stream, FTYPE* type, unsigned char* k
     if (set && headerVersion >= 2)
         *set = static_cast<ePCMSET>(static_cast<std::int32_t>(ReadBE32(header + 24)));
     return true;
+}
+
+void arm(std::istream& stream)
+{
+    stream.exceptions(std::ios::eofbit | std::ios::failbit | std::ios::badbit);
+}
+
+// Back to where the stream started, for the next kind of stream to be tried.
+void rewind(std::istream& stream, std::streampos start)
+{
+    stream.exceptions(std::ios::goodbit);
+    stream.clear();
+    stream.seekg(start);
+}
+
+// The stream's bytes from position from to its end; the position stays where it was.
+std::streamoff bytesFrom(std::istream& stream, std::streampos from)
+{
+    const std::streampos here = stream.tellg();
+    stream.seekg(0, std::ios::end);
+    const std::streampos end = stream.tellg();
+    stream.seekg(here);
+    if (here == std::streampos(-1) || end == std::streampos(-1) || !stream)
+        throw fileioerror("unknown format");
+    return end - from;
+}
+
+// The body of the native stream whose header starts at headerAt and has just been parsed. The header's length
+// counts everything after its first 8 bytes: one beyond the data is a stream cut short. The writer ends every body
+// with a 4-byte trailer inside that length (only a program bank without a slot has neither body nor trailer), so a
+// stream cut inside its last 4 bytes is refused too. Both are checked after the body, so that a cut stream fails
+// like one that ends inside a block: what was read before the cut stays read and marked.
+void loadNative(std::istream& stream, std::streampos headerAt, std::int32_t length, PERSISTPARAMS* params,
+                CDirtyFlagSet& dirty, ePCMSET current, int version, const char* failure)
+{
+    const std::streamoff available = bytesFrom(stream, headerAt);
+    arm(stream);
+    if (!LoadStreamNativeBody(stream, 0, params, dirty, current, version))
+        throw fileioerror(failure);
+    const std::streamoff end = static_cast<std::streamoff>(static_cast<std::uint32_t>(length)) + 8;
+    const std::streamoff bodyEnd = stream.tellg() - headerAt;
+    if (end > available)
+        throw fileioerror(failure);
+    if (bodyEnd > static_cast<std::streamoff>(kNativeHeaderSize) && bodyEnd + kTrailerSize > end)
+        throw fileioerror(failure);
+}
+
+bool loadNativeOrWrapped(std::istream& stream, PERSISTPARAMS* params, CDirtyFlagSet& dirty, ePCMSET current,
+                         ePCMSET& stored)
+{
+    const std::streampos start = stream.tellg();
+    if (start == std::streampos(-1))
+        throw fileioerror("unknown format");
+    FTYPE type = kFTypeNone;
+    int version = 0;
+    std::int32_t length = 0;
+    if (parseHeader(stream, &type, nullptr, &version, &stored, &length))
+    {
+        params->type = type;
+        loadNative(stream, start, length, params, dirty, current, version, "load native failed");
+        return true;
+    }
+    rewind(stream, start);
+    if (ParseStreamVSTHeader(stream))
+    {
+        const std::streampos inner = stream.tellg();
+        if (!parseHeader(stream, &type, nullptr, &version, &stored, &length))
+            throw fileioerror("load VST failed");
+        params->type = type;
+        loadNative(stream, inner, length, params, dirty, current, version, "load VST failed");
+        return true;
+    }
+    rewind(stream, start);
+    return false;
+}
+} // namespace
+
+bool ParseStreamNativeHeader(std::istream& stream, FTYPE* type, unsigned char* kind, int* version, ePCMSET* set)
+{
+    return parseHeader(stream, type, kind, version, set, nullptr);
 }
 
 bool loadBlock(std::istream& stream, void* destination, std::size_t size)

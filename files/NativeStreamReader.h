@@ -14,16 +14,17 @@ namespace Z6200
 {
 // Recognises the stream at its position, loads it into params->pChunk, sets params->type (2, 8, 9, 10 for a
 // wrapped stream), marks changes in dirty and, when stored is not null, gives the header's PCM set (0 for a
-// version-1 header and the PCG formats). Every failure is false; what was read before it stays in the image and
-// marked. The stream's exception mask is restored before returning.
+// version-1 header and the PCG formats). A native stream whose header length reaches beyond the data, or whose
+// body and 4-byte trailer do not fit inside that length, is refused as cut short. Every failure is false; what was
+// read before it stays in the image and marked. The stream's exception mask is restored before returning.
 bool PersistLoadStream(std::istream& stream, unsigned char, PERSISTPARAMS* params, CDirtyFlagSet& dirty,
                        ePCMSET current, ePCMSET* stored);
 bool PersistLoadStream(const char* path, unsigned char, PERSISTPARAMS* params, CDirtyFlagSet& dirty, ePCMSET current,
                        ePCMSET* stored);
 
-// True when a native header of a known type and at least its minimum length is at the position; the stream then
-// stands after it. Outputs may be null; they are set to 0 (kind 5) first. The PCM set is the header's only from
-// version 2 on.
+// True when a native header of a known type, at least its minimum length and a version a writer made (0 to 2) is at
+// the position; the stream then stands after it. Outputs may be null; they are set to 0 (kind 5) first. The PCM
+// set is the header's only from version 2 on.
 bool ParseStreamNativeHeader(std::istream& stream, FTYPE* type, unsigned char* kind, int* version, ePCMSET* set);
 // Reads the body of params->type (15-18 like 2, 8, 9, 10). version is the header's; current the synthesizer's PCM
 // set. False for an unknown type, a bank filter or index outside the image or a block that does not extract; a

@@ -5,6 +5,8 @@
 
 #include "sections/PersistTypes.h"
 
+class CHfcCriticalSection;
+
 namespace Z6200
 {
 struct CHUNK_REMOTESYNTH;
@@ -48,5 +50,7 @@ struct PERSISTPARAMS
     CHUNK_REMOTESYNTH* pChunk; // the data image written or read
     FXBFILTERINFO filter;      // bank filter of the bank chunk
     RTCSTAT rtcStat;           // carried by types 1 and 2
+    // The lock the user drum-pattern names are written under (the owner's model lock); null: none needed.
+    CHfcCriticalSection* namesLock;
 };
 } // namespace Z6200

@@ -140,7 +140,7 @@ bool LoadForeignStream(std::istream& stream, PERSISTPARAMS* params, CDirtyFlagSe
     {
         rewind(stream, start);
         params->type = kind == 0 ? kFTypePcg : kFTypeH47Pcg;
-        if (!CImportPcg::importPcgData(stream, params->pChunk, target, dirty))
+        if (!CImportPcg::importPcgData(stream, params->pChunk, target, dirty, params->namesLock))
             throw fileioerror("load PCG failed");
         return true;
     }

@@ -21,8 +21,12 @@ struct basic_token {
   int op;
 };
 
+// Parentheses nest at most this deep: the tables' texts use one or two levels, and each level
+// costs a recursion, so a public caller's text cannot run the stack out.
+constexpr int kMaxNesting = 32;
+
 template <typename T>
-bool evaluate(const char* begin, const char* end, T x, T& result);
+bool evaluate(const char* begin, const char* end, T x, int depth, T& result);
 
 // Reads tokens on demand from [m_pos, m_end). The expressions are a few
 // characters long and evaluated for every displayed value, so the tokens are
@@ -33,7 +37,7 @@ class Lexer {
  public:
   enum Status { kToken, kEnd, kFail };
 
-  Lexer(const char* begin, const char* end, T x) : m_pos(begin), m_end(end), m_x(x) {}
+  Lexer(const char* begin, const char* end, T x, int depth) : m_pos(begin), m_end(end), m_x(x), m_depth(depth) {}
 
   Status Next(basic_token<T>& tok) {
     while (m_pos < m_end && (*m_pos == ' ' || *m_pos == '\t' || *m_pos == '\r' || *m_pos == '\n'))
@@ -82,15 +86,16 @@ class Lexer {
   }
 
   Status Group(basic_token<T>& tok) {
+    // Too deep a group fails before its end is searched for.
     int depth = 0;
     const char* close = m_pos;
     for (; close < m_end; ++close) {
-      if (*close == '(') ++depth;
+      if (*close == '(' && ++depth + m_depth > kMaxNesting) return kFail;
       if (*close == ')' && --depth == 0) break;
     }
     if (close == m_end) return kFail;
     T inner;
-    if (!evaluate(m_pos + 1, close, m_x, inner)) return kFail;
+    if (!evaluate(m_pos + 1, close, m_x, m_depth + 1, inner)) return kFail;
     m_pos = close + 1;
     return Value(tok, inner);
   }
@@ -98,6 +103,7 @@ class Lexer {
   const char* m_pos;
   const char* m_end;
   T m_x;
+  int m_depth;  // of the groups around this range
 };
 
 // The next operand: a value, or "-" / "!" directly followed by a value.
@@ -140,8 +146,8 @@ bool apply(int op, T a, T b, T& out) {
 }
 
 template <typename T>
-bool evaluate(const char* begin, const char* end, T x, T& result) {
-  Lexer<T> lexer(begin, end, x);
+bool evaluate(const char* begin, const char* end, T x, int depth, T& result) {
+  Lexer<T> lexer(begin, end, x, depth);
   T acc;
   if (!getnextvalue(lexer, acc)) return false;
   for (;;) {
@@ -159,7 +165,7 @@ bool evaluate(const char* begin, const char* end, T x, T& result) {
 template <typename T>
 bool evalText(const char* text, T x, T& result) {
   if (text == nullptr) return false;
-  return evaluate(text, text + std::strlen(text), x, result);
+  return evaluate(text, text + std::strlen(text), x, 0, result);
 }
 
 }  // namespace

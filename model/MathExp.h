@@ -3,7 +3,8 @@
 // The expression evaluator of continuous format texts: numbers, the variable
 // v, parentheses, + - * /, comparisons (< > <= >= = !=) and & |, all of one
 // precedence and evaluated strictly left to right (2+3*4 is 20). A unary - or
-// ! applies only directly to a value. Pure; any thread may call it.
+// ! applies only directly to a value. Parentheses nest at most 32 deep. Pure;
+// any thread may call it.
 
 namespace mathexp {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The user drum-pattern names: a block of 1,000 records made by the link after a connection, read
 // by the user drum-pattern converter. The link fills the records on the MIDI read thread with the
-// model lock held; readers hold it too.
+// model lock held, and a PCG import replaces them under the same lock; readers hold it too.
 
 #include <atomic>
 #include <cstdint>

@@ -1,5 +1,7 @@
 #include "plugin/AudioEffect.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -81,22 +83,30 @@ intptr_t AudioEffect::DispatchEffect(AEffect* e, int32_t opcode, int32_t index, 
     return result;
 }
 
+// The host's audio calls run with denormals flushed to zero (FTZ and DAZ): a decaying signal would
+// otherwise slow every filter and converter many times over. The host's mode is restored on return.
 void AudioEffect::ProcessEffect(AEffect* e, float** inputs, float** outputs, int32_t frames)
 {
-    if (AudioEffect* object = ObjectOf(e))
+    if (AudioEffect* object = ObjectOf(e)) {
+        const juce::ScopedNoDenormals flushed;
         object->process(inputs, outputs, frames);
+    }
 }
 
 void AudioEffect::ProcessReplacingEffect(AEffect* e, float** inputs, float** outputs, int32_t frames)
 {
-    if (AudioEffect* object = ObjectOf(e))
+    if (AudioEffect* object = ObjectOf(e)) {
+        const juce::ScopedNoDenormals flushed;
         object->processReplacing(inputs, outputs, frames);
+    }
 }
 
 void AudioEffect::ProcessDoubleReplacingEffect(AEffect* e, double** inputs, double** outputs, int32_t frames)
 {
-    if (AudioEffect* object = ObjectOf(e))
+    if (AudioEffect* object = ObjectOf(e)) {
+        const juce::ScopedNoDenormals flushed;
         object->processDoubleReplacing(inputs, outputs, frames);
+    }
 }
 
 void AudioEffect::SetParameterEffect(AEffect* e, int32_t index, float value)

@@ -1,7 +1,8 @@
 #include "plugin/CAtomicInstance.h"
 
-#include "platform/HfcSystem.h"
+#include "platform/HomeFolder.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -22,6 +23,21 @@ CAtomicInstance::~CAtomicInstance()
     close(m_fd);
 }
 
+namespace {
+
+// A folder nobody but this user can write to: created 0700 when missing, then checked to be a real
+// directory (not a link) of this user without write permission for group or others.
+bool PrivateFolder(const std::string& path)
+{
+    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
+           (info.st_mode & 022) == 0;
+}
+
+}  // namespace
+
 std::string CAtomicInstance::LockFilePath()
 {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -31,10 +47,17 @@ std::string CAtomicInstance::LockFilePath()
             dir += '/';
         return dir + "j7-editor.lock";
     }
-    char temp[4096];
-    if (!HfcGetTempDirectory(temp, sizeof temp))
+    // Never the shared temporary folder: another user could create the file there first and
+    // refuse every instance of ours.
+    const std::string home = HfcGetHomeFolder();
+    if (home.empty())
         return {};
-    return std::string(temp) + "j7-editor-" + std::to_string(getuid()) + ".lock";
+    const std::string cache = home + "/.cache";
+    mkdir(cache.c_str(), 0700);  // usually there already; the folder below is the one checked
+    const std::string folder = cache + "/j7";
+    if (!PrivateFolder(folder))
+        return {};
+    return folder + "/j7-editor.lock";
 }
 
 void CAtomicInstance::Take()

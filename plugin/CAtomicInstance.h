@@ -23,7 +23,8 @@ public:
     const std::string& Path() const { return m_path; }
 
     // "$XDG_RUNTIME_DIR/j7-editor.lock" when that is an absolute path, else
-    // "<temporary folder>j7-editor-<uid>.lock". Empty when the name does not fit.
+    // "<home>/.cache/j7/j7-editor.lock", the folder created 0700. Empty (every instance refused)
+    // when that folder is not this user's alone: a link, another owner, or writable by others.
     static std::string LockFilePath();
 
 private:

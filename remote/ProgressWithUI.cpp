@@ -138,13 +138,21 @@ std::int32_t ProgressWithUI::Wait(std::uint32_t ms, bool modal)
         m_modal = false;
         return m_result;
     }
-    // Without a window there is no timer: a wait during which progress was reported starts again, so a long dump
-    // that keeps arriving does not time out.
+    // Without a window there is no timer: the wait looks at the link's clock in short slices instead, so that, as
+    // with the window, progress reported restarts it (a long dump that keeps arriving does not time out) and the
+    // time-out is measured on the clock the link's tests can set.
     bool ended = false;
     for (;;) {
-        const std::uint32_t restarts = m_restarts.load();
-        ended = m_done.Wait(ms);
-        if (ended || m_restarts.load() == restarts)
+        std::uint32_t left = 0;
+        {
+            CCriticalSectionLock lock(m_lock);
+            const std::uint32_t elapsed = LinkMilliseconds() - m_start;
+            if (elapsed >= m_timeout)
+                break;
+            left = m_timeout - elapsed;
+        }
+        ended = m_done.Wait(std::min<std::uint32_t>(left, kWaitSliceMs));
+        if (ended)
             break;
     }
     CCriticalSectionLock lock(m_lock);
@@ -156,7 +164,6 @@ std::int32_t ProgressWithUI::Wait(std::uint32_t ms, bool modal)
 
 void ProgressWithUI::RestartClock()
 {
-    ++m_restarts;
     CCriticalSectionLock lock(m_lock);
     m_start = LinkMilliseconds();
 }

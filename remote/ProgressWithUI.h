@@ -19,6 +19,7 @@ class ProgressWithUI : public IAsyncDispatchHandler, public IAsyncProgressHandle
 public:
     static constexpr int kSteps = 1024;
     static constexpr long kTimerPeriodMs = 100;
+    static constexpr std::uint32_t kWaitSliceMs = 10;  // how often a wait without a window looks at the clock
 
     // Makes the window object and a dispatcher with its timer on the calling thread's run loop. Main thread.
     ProgressWithUI();
@@ -40,9 +41,10 @@ public:
     void NotifyEnd(std::int32_t status);
     // Main thread. A session starts: the wait counts as running from now on, so an end reported before Wait is kept.
     void MarkRunning();
-    // Main thread. Waits up to ms (restarted by RestartClock) for NotifyEnd: modally in the window when it shows and
-    // modal is set (its 100 ms timer reads the link's clock), else on an event. The result: the end status, 0x80000004 on time-out, 1 when the window closed
-    // without an end report.
+    // Main thread. Waits up to ms of the link's clock (restarted by RestartClock) for NotifyEnd: modally in the window
+    // when it shows and modal is set (its 100 ms timer reads the clock), else on an event, looking at the clock every
+    // few milliseconds. The result: the end status, 0x80000004 on time-out, 1 when the window closed without an end
+    // report.
     std::int32_t Wait(std::uint32_t ms, bool modal);
     // Any thread. Progress was made: the time-out counts from now.
     void RestartClock();
@@ -83,7 +85,6 @@ private:
     std::int32_t m_result = 0;
     bool m_modal = false;
 
-    std::atomic<std::uint32_t> m_restarts{0};  // counts RestartClock calls for the wait without a window
     std::atomic<bool> m_shown{false};
     std::atomic<bool> m_aborted{false};
 };

@@ -14,8 +14,6 @@
 namespace Z6200 {
 namespace {
 
-constexpr std::size_t kSongTrackByte = 7493;
-
 int OscModeOf(const std::uint8_t* program)
 {
     return program[kProgOscArea] & 7;

@@ -135,7 +135,7 @@ void CRemoteSynthImpl::BuildBankLists()
     const std::string combis = CombiBankLabels();
     m_combinations.AddBanks(kCombiBankCount, kSoundsPerBank, combis.c_str(), m_image->combis,
                             sizeof m_image->combis);
-    m_songs.AddBanks(1, kSongCount, "SEQ\0", m_image->songs, sizeof m_image->songs);
+    m_songs.AddBanks(1, kSongCount, "S\0", m_image->songs, sizeof m_image->songs);
 }
 
 // The order matters: each section may reach the ones bound before it.

@@ -50,6 +50,7 @@ bool CRemoteSynthImpl::LoadStream(std::istream& stream, unsigned index, bool aut
     PERSISTPARAMS params{};
     params.index = index;
     params.pChunk = copy.get();
+    params.namesLock = &m_modelLock;
     m_rtc.SaveStat(&params.rtcStat);
     if (!PersistLoadStream(stream, m_modelVariant, &params, dirty, ePCMSET(CPCMVersionHolder::m_version.load()),
                            pcmSet))

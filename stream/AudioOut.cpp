@@ -4,6 +4,8 @@
 #include "platform/ZWTException.h"
 #include "stream/OPBFWFsConvertManager.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -206,6 +208,9 @@ bool CAudioOut::SetFWLatency(long frames)
 void CAudioOut::audioDeviceIOProc(AudioDeviceID, const AudioBufferList* input, AudioBufferList* output,
                                   void* clientData)
 {
+    // Denormals flushed to zero for the cycle, as in the host's audio calls; the driver's mode is
+    // restored on return.
+    const juce::ScopedNoDenormals flushed;
     if (clientData)
         static_cast<CAudioOut*>(clientData)->audioDeviceIOCallback(input, output);
 }

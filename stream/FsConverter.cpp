@@ -1,5 +1,7 @@
 #include "stream/FsConverter.h"
 
+#include "stream/FsVectorDot.h"
+
 #include <algorithm>
 
 namespace {
@@ -102,9 +104,6 @@ int WalkInterpolateScalar(State& s, const float* const* in, float* const* out, i
     });
 }
 
-using V8 = float __attribute__((vector_size(32)));
-using V8i = int __attribute__((vector_size(32)));
-
 // Audio thread. The same in eight lanes over the reversed tables and the contiguous copy of the
 // history; it differs from the reference only by the order of rounding.
 inline __attribute__((always_inline)) int WalkInterpolateVector(State& s, const float* const* in,
@@ -114,22 +113,7 @@ inline __attribute__((always_inline)) int WalkInterpolateVector(State& s, const 
     return WalkPositions(s, in, out, frames, 14, [&](const float* ring, uint32_t w, uint32_t t, uint32_t p) {
         const float a = float(t & s.fractionMask) * s.fractionScale;
         const float* x = ring + (w & mask) + kRingSize + 1 - padded;
-        const float* h0 = s.reversed[p].data();
-        const float* h1 = s.reversed[p + 1].data();
-        V8 a0 = {}, a1 = {};
-        for (uint32_t k = 0; k < padded; k += 8) {
-            V8 vx, v0, v1;
-            __builtin_memcpy(&vx, x + k, sizeof vx);
-            __builtin_memcpy(&v0, h0 + k, sizeof v0);
-            __builtin_memcpy(&v1, h1 + k, sizeof v1);
-            a0 += v0 * vx;
-            a1 += v1 * vx;
-        }
-        V8 sum = a1 * a + a0 * (1.0f - a);
-        sum += __builtin_shuffle(sum, V8i{4, 5, 6, 7, 0, 1, 2, 3});
-        sum += __builtin_shuffle(sum, V8i{2, 3, 0, 1, 6, 7, 4, 5});
-        sum += __builtin_shuffle(sum, V8i{1, 0, 3, 2, 5, 4, 7, 6});
-        return sum[0];
+        return fsdsp::BlendedDot8(x, s.reversed[p].data(), s.reversed[p + 1].data(), padded, a);
     });
 }
 

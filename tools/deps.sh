@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need. Idempotent: does nothing when all are present.
+# Installs the Debian packages the build and the tests need, and any packages named as arguments (the tools that
+# need more, such as tools/fuzz.sh, name theirs). Idempotent: does nothing when all are present.
 set -euo pipefail
 
 PACKAGES=(
@@ -13,6 +14,7 @@ PACKAGES=(
   libfreetype-dev fonts-dejavu-core
   dragonfly-reverb-vst
 )
+PACKAGES+=("$@")
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -101,5 +101,4 @@ private:
   bool m_bGraphEnabled = true;
   int m_iMarginLeft = 6, m_iMarginTop = 6;
   int m_iFieldWidth = 0, m_iFieldHeight = 0;
-  uint32_t m_dwVeilColor = 0x80FFFFFFu;
 };

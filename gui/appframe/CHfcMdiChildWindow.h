@@ -22,6 +22,7 @@ public:
   // is cut to 255 bytes.
   virtual bool Create(const char* title, int x, int y, int width, int height, unsigned style, CHfcMenuBar* menuBar,
                       CHfcMdiFrameWindow* frame);
+  using CHfcWindow::Create;
   bool Show() override;
   bool Hide() override;
 

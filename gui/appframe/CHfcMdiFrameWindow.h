@@ -23,6 +23,7 @@ public:
   // Keeps the menu bar and, when there is one, installs it; keeps at most 255 bytes of the title.
   // Position, size and style are not used: no system window is made. True.
   virtual bool Create(const char* title, int x, int y, int width, int height, unsigned style, CHfcMenuBar* menuBar);
+  using CHfcWindow::Create;
   // Ends the innermost run of the thread's loop, the application's. True.
   bool Destroy() override;
   // The screen's bounds; a null rectangle is ignored.

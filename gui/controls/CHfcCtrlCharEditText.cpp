@@ -58,7 +58,7 @@ bool CHfcCtrlCharEditText::CreateCommon(tagHfcCtrlCharEditTextParam* param, ELev
     m_pFont = ex2->font;
     m_dwTextColor = ex2->textColor;
     if (m_bProportional && m_pFont) {
-      m_iGlyphWidth = m_pFont->advances['W'];
+      m_iGlyphWidth = m_pFont->advances[static_cast<unsigned char>('W')];
       m_pFont->strip = m_pFontBmp;
       defaultWidth = m_iColumns * m_iGlyphWidth - 1;
     }

@@ -252,9 +252,11 @@ void CHfcWindowSystemBase::DispatchKey(CHfcSystemWindowBase* window, const tagHf
 void CHfcWindowSystemBase::DispatchFocus(CHfcSystemWindowBase* window, bool in) {
   if (window->m_hasFocus == in) return;
   window->m_hasFocus = in;
-  // The first press after a change of focus is never a double click, and keys held while the
-  // focus went elsewhere are forgotten.
-  m_clicks.Reset();
+  // The first press after the focus left a window is never a double click there. Gaining the
+  // focus, or another window losing it, resets nothing: the press that brings the focus asks for
+  // it, the answer comes after the press, and that press is the first click of a double click.
+  // Keys held while the focus went elsewhere are forgotten.
+  if (!in) m_clicks.Reset(window->GetNativeId());
   window->m_keys.Reset();
   const unsigned long id = window->GetNativeId();
   if (IHfcSystemWindowSink* sink = window->GetSink()) sink->OnSystemActivated(in);

@@ -20,7 +20,7 @@ bool HfcXKeysymToKey(unsigned long keysym, int* character, int* keyCode);
 
 // Counts the presses of a click. A press is the next click of a series when it comes from the
 // same window and button within kDoubleClickMs of the previous press and within kSlop pixels of
-// it; Reset (on focus or activation changes) makes the next press a first one.
+// it; Reset makes the next press a first one.
 class CHfcClickCounter {
 public:
   static constexpr uint32_t kDoubleClickMs = 400;
@@ -28,6 +28,10 @@ public:
 
   int Press(unsigned long window, int button, int x, int y, uint32_t time);
   void Reset() { m_count = 0; }
+  // Ends the series only when its presses went to this window (which lost the focus).
+  void Reset(unsigned long window) {
+    if (window == m_window) m_count = 0;
+  }
 
 private:
   unsigned long m_window = 0;

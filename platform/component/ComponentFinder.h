@@ -21,7 +21,7 @@ public:
 
 private:
     std::string m_path;
-    void* m_handle;
+    [[maybe_unused]] void* m_handle;  // never closed (see above)
     const J7ComponentFunctions* m_functions;
 };
 

@@ -1,14 +1,13 @@
 #include "platform/services/PreferencesStore.h"
 
+#include "platform/HomeFolder.h"
 #include "platform/services/WholeFile.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -24,21 +23,6 @@ int HexDigit(char c)
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
-}
-
-std::string HomeFolder()
-{
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/')
-        return home;
-    // A host started without HOME (a service, a sandbox) still has a password-database entry.
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
-        found->pw_dir[0] == '/')
-        return found->pw_dir;
-    return {};
 }
 
 // mkdir -p for the folders above a file; existing folders are fine.
@@ -122,7 +106,7 @@ std::string HfcPreferencesPath(std::string_view applicationId)
     if (config && config[0] == '/') {
         base = config;
     } else {
-        std::string home = HomeFolder();
+        std::string home = HfcGetHomeFolder();
         if (home.empty())
             return {};
         base = home + "/.config";

@@ -8,6 +8,7 @@
 #include "files/NativeStreamReader.h"
 #include "files/NativeStreamWriter.h"
 #include "files/SoundStorages.h"
+#include "files/VstChunk.h"
 
 #include <gtest/gtest.h>
 
@@ -225,7 +226,9 @@ TEST_F(NativeReader, HeaderLimits)
         {"trx ", -5, 2, "VJ7E", true, kFTypeBankChunk, 1},      // the bank chunk has no minimum
         {"trp ", 4244, 1, "VJ7E", true, kFTypeProgram, 0},      // version 1 stores no PCM set
         {"trp ", 4243, 2, "VJ7E", false, kFTypeNone, 0},
-        {"trf ", 12316, 7, "VJ7E", true, kFTypeFormantMotion, 1},
+        {"trf ", 12316, 2, "VJ7E", true, kFTypeFormantMotion, 1},
+        {"trf ", 12316, 3, "VJ7E", false, kFTypeNone, 0},       // no writer made versions above 2
+        {"trf ", 12316, -1, "VJ7E", false, kFTypeNone, 0},      // nor negative ones
         {"trd ", 12852, 2, "VH47", false, kFTypeNone, 0},
         {"trz ", 99999999, 2, "VJ7E", false, kFTypeNone, 0},
     };
@@ -302,6 +305,57 @@ TEST_F(NativeReader, RefusedStreams)
         std::string combiBank = save(kFTypeCombinationBank);
         params.index = index;
         EXPECT_FALSE(load(combiBank)) << index;
+    }
+}
+
+// The header's length and the trailer: a stream or host chunk cut anywhere, also inside its last 4 bytes, a
+// length beyond the data and a version no writer made are refused; every version a writer made still loads.
+TEST_F(NativeReader, CutStreamsLengthsBeyondTheDataAndUnwrittenVersionsAreRefused)
+{
+    params.filter.progSlotsLow = 0x01;
+    params.filter.progCount = 1;
+    params.filter.global = 1;
+    struct Kind
+    {
+        const char* what;
+        std::string stream;
+        std::size_t headerAt;  // of the native header inside a wrapper
+    } kinds[] = {
+        {"program", save(kFTypeProgram), 0},
+        {"bank chunk", save(kFTypeBankChunk), 0},
+        {"wrapped program", save(kFTypeWrappedProgram), kVstPresetHeaderSize},
+        {"wrapped bank chunk", save(kFTypeWrappedBankChunk), kVstBankHeaderSize},
+    };
+    const auto setLength = [](std::string& stream, std::size_t headerAt, std::uint32_t length) {
+        WriteBE32(reinterpret_cast<unsigned char*>(&stream[headerAt + 4]), length);
+    };
+    for (const Kind& k : kinds)
+    {
+        SCOPED_TRACE(k.what);
+        const std::uint32_t length = ReadBE32(reinterpret_cast<const unsigned char*>(&k.stream[k.headerAt + 4]));
+        ASSERT_EQ(length, k.stream.size() - k.headerAt - 8);
+        EXPECT_TRUE(load(k.stream));
+        for (std::size_t cut = 1; cut <= 4; ++cut)
+        {
+            std::string stream = k.stream.substr(0, k.stream.size() - cut);
+            EXPECT_FALSE(load(stream)) << "cut by " << cut;
+            setLength(stream, k.headerAt, length - static_cast<std::uint32_t>(cut));  // the length agrees
+            EXPECT_FALSE(load(stream)) << "cut by " << cut << ", length to match";
+        }
+        for (std::uint32_t bad : {length + 1, 0x7FFFFFFFu, 0xFFFFFFFFu})
+        {
+            std::string stream = k.stream;
+            setLength(stream, k.headerAt, bad);
+            EXPECT_FALSE(load(stream)) << "length " << bad;
+        }
+        for (std::uint32_t version : {0u, 1u, 2u, 3u, 0x7FFFFFFFu, 0xFFFFFFFFu, 0x80000000u})
+        {
+            std::string stream = k.stream;
+            setVersion(stream, k.headerAt, version);
+            EXPECT_EQ(load(stream, kSet1), version <= 2) << "version " << static_cast<std::int32_t>(version);
+        }
+        std::string longer = k.stream + std::string(16, '\0');  // more data than the length: the rest is ignored
+        EXPECT_TRUE(load(longer));
     }
 }
 

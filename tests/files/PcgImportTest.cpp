@@ -7,15 +7,19 @@
 #include "files/CDirtyFlagSet.h"
 #include "files/CImportPcg.h"
 #include "files/CImportTessel.h"
+#include "model/HostProxy.h"
 #include "model/UserPatternName.h"
+#include "platform/CHfcCriticalSection.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <stdexcept>
 #include <sstream>
 #include <string>
+#include <thread>
 
 using namespace FilesTest;
 using namespace PcgFixture;
@@ -444,11 +448,12 @@ TEST_F(PcgImport, UserPatternNames)
     EXPECT_EQ(names.text(1), "InitDrumPattern");
     EXPECT_FALSE(dirty.isDirty());
 
-    // More records than the list has entries: the names with an index are set, then the import fails.
+    // More records than the list has entries: refused with the documented error, and no name changes.
     Bytes more = nameList({3});
     append(more, nameRecords({"First", "Second"}));
-    EXPECT_THROW(import(namesFile(more)), std::out_of_range);
-    EXPECT_EQ(names.text(3), "First");
+    EXPECT_EQ(errorOf(namesFile(more)), "illegal parameter size");
+    EXPECT_EQ(names.text(3), "InitDrumPattern");
+    EXPECT_EQ(names.text(5), "Groove");
 
     struct Case
     {
@@ -481,4 +486,62 @@ TEST_F(PcgImport, UserPatternNamesWithoutAHolderArePassedOver)
 {
     Bytes subs = nameList({1}, 5);  // would be refused if it were read
     EXPECT_TRUE(import(namesFile(subs)));
+}
+
+// The names live outside the image copy the loader entry works on: a file that fails after its names, or whose
+// name list is shorter than it declares, leaves every name as it was, through either entry.
+TEST_F(PcgImport, FailedImportLeavesTheNamesAlone)
+{
+    CNames names;
+    Bytes subs = nameList({5, 6});
+    append(subs, nameRecords({"Groove", "Shuffle"}));
+    Bytes namesThenBadChunk = chunk("DPI1", subs, 7);
+    append(namesThenBadChunk, chunk("PRG1", programs("PBK1", 16, 1, 1, 4000, 0x12), 0));
+    Bytes shortList = nameList({5});
+    append(shortList, nameRecords({"Groove", "Shuffle"}));
+    const std::string files[] = {file({}, namesThenBadChunk), namesFile(shortList)};
+    for (const std::string& bad : files)
+    {
+        EXPECT_EQ(errorOf(bad), "illegal parameter size");
+        std::istringstream in(bad);
+        CDirtyFlagSet flags;
+        EXPECT_FALSE(CImportPcg::importPcgData(in, &SharedImage(), kPcmSet1, flags));
+        for (std::size_t i : {0u, 5u, 6u, 999u})
+            EXPECT_EQ(names.text(i), "old") << i;
+    }
+    std::istringstream good(namesFile(subs));
+    CDirtyFlagSet flags;
+    ASSERT_TRUE(CImportPcg::importPcgData(good, &SharedImage(), kPcmSet1, flags));
+    EXPECT_EQ(names.text(5), "Groove");
+    EXPECT_EQ(names.text(6), "Shuffle");
+    EXPECT_EQ(names.text(0), "InitDrumPattern");
+}
+
+// The link writes names on its read thread under the model lock; the importer takes the same lock for its
+// names, which ThreadSanitizer checks with both running at once.
+TEST_F(PcgImport, NamesAreWrittenUnderTheGivenLock)
+{
+    CNames names;
+    CHfcCriticalSection lock;
+    Bytes subs = nameList({5});
+    append(subs, nameRecords({"Groove"}));
+    const std::string good = namesFile(subs);
+    std::atomic<bool> stop{false};
+    std::thread link([&] {
+        while (!stop.load())
+        {
+            Z6200::CCriticalSectionGuard guard(&lock);
+            names.set(5, "Received");
+        }
+    });
+    for (int i = 0; i < 20; ++i)
+    {
+        std::istringstream in(good);
+        CDirtyFlagSet flags;
+        EXPECT_TRUE(CImportPcg::importPcgData(in, &SharedImage(), kPcmSet1, flags, &lock));
+    }
+    stop = true;
+    link.join();
+    const std::string last = names.text(5);
+    EXPECT_TRUE(last == "Groove" || last == "Received") << last;
 }

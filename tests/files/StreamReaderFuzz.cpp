@@ -11,7 +11,6 @@
 
 #include <memory>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -52,11 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         catch (const ImportPcgError&)
         {
-            // Refusing bad input is the expected outcome.
-        }
-        catch (const std::out_of_range&)
-        {
-            // Refusing bad input is the expected outcome.
+            // Refusing bad input is the expected outcome; any other exception escapes and is a finding.
         }
         break;
     }

@@ -387,10 +387,10 @@ TEST_F(ControllerTest, TheAudioThreadNeverWaitsForTheManagersLock)
     Rebuild();
     // The plug-in is asked for its channel with the manager's lock held on this thread; a render
     // cycle starting now on another thread must get through.
-    const std::uint64_t start = 7'000'000'000ull;
-    m_plugIn->hook = [start](const std::string& line) {
+    static constexpr std::uint64_t start = 7'000'000'000ull;
+    m_plugIn->hook = [](const std::string& line) {
         if (line == "channel")
-            std::thread([start] { VintroHostMIDIManager_InProcess(start); }).join();
+            std::thread([] { VintroHostMIDIManager_InProcess(start); }).join();
     };
     VintroHostMIDIManager_SetSampleRateAndBufferFrameSize(48000.0, 256);
     ASSERT_EQ(VintroHostMIDIManager_SetSource(0, c.Source(), true), 0);

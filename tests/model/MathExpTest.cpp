@@ -160,11 +160,36 @@ TEST(MathExp, RandomTextsNeverCrash) {
     valid += okDouble;
   }
   EXPECT_GT(valid, 100);  // the generator does reach valid texts
-  // Deep nesting recurses once per level.
-  const std::string deep = std::string(2000, '(') + "v" + std::string(2000, ')');
-  double d = 0;
-  ASSERT_TRUE(mathexp::eval(deep.c_str(), 3.0, d));
-  EXPECT_EQ(d, 3.0);
+}
+
+// Each level of parentheses is a recursion: 32 levels evaluate, anything deeper is refused before it
+// can run the stack out, also when it is unbalanced or sits inside an operand.
+TEST(MathExp, NestingDeeperThanThirtyTwoIsRefused) {
+  const auto nested = [](int levels, const std::string& inner = "v") {
+    return std::string(static_cast<std::size_t>(levels), '(') + inner + std::string(static_cast<std::size_t>(levels), ')');
+  };
+  const struct {
+    std::string text;
+    bool valid;
+  } kCases[] = {
+      {nested(32), true},
+      {"1+" + nested(31, "v*2") + "-1", true},
+      {nested(33), false},
+      {"1+" + nested(33), false},
+      {nested(1, nested(2) + "+" + nested(32)), false},  // the deepest branch counts
+      {nested(30000), false},
+      {std::string(30000, '(') + "v", false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.text.substr(0, 40));
+    double d = 0;
+    EXPECT_EQ(mathexp::eval(c.text.c_str(), 3.0, d), c.valid);
+    float f = 0;
+    EXPECT_EQ(mathexp::eval(c.text.c_str(), 3.0f, f), c.valid);
+    if (c.valid) {
+      EXPECT_EQ(f, static_cast<float>(d));
+    }
+  }
 }
 
 }  // namespace

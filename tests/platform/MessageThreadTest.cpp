@@ -86,8 +86,15 @@ TEST(MessageThread, EndingTheThreadReleasesAWaitingCaller)
     std::atomic<int> result{-1};
     std::thread caller([&] { result = messages->CallAndWait([] {}) ? 1 : 0; });
     std::this_thread::sleep_for(milliseconds(50));  // the call is queued behind the busy one
-    std::thread ender([&] { owned.reset(); });
-    std::this_thread::sleep_for(milliseconds(200));  // the stop request is in
+    std::atomic<bool> ending{false};
+    std::thread ender([&] {
+        ending = true;
+        owned.reset();
+    });
+    // The stop request follows at once when the ender runs; the busy call goes on until it is in.
+    while (!ending)
+        std::this_thread::yield();
+    std::this_thread::sleep_for(milliseconds(200));
     release = true;
     ender.join();
     caller.join();

@@ -167,8 +167,12 @@ TEST(RunLoop, QuitFromAnotherThreadEndsTheRun)
 {
     RunLoop loop;
     loop.Quit();  // no run in progress: nothing to end, nothing remembered
+    // The quit is asked for once the run is under way: one asked for before it would end nothing.
+    std::atomic<bool> running{false};
+    loop.Post([&] { running = true; });
     std::thread quitter([&] {
-        std::this_thread::sleep_for(milliseconds(20));
+        while (!running)
+            std::this_thread::yield();
         loop.Quit();
     });
     loop.Run();

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 using namespace std::chrono;
 
@@ -80,7 +81,7 @@ TEST(XEvent, PingPongLosesNoSet)
     other.join();
 }
 
-// One set releases exactly one of several waiters; the others time out.
+// One set releases exactly one of several waiters; the others go on waiting until they get a set of their own.
 TEST(XEvent, OneSetReleasesOneWaiter)
 {
     XEvent e;
@@ -89,14 +90,21 @@ TEST(XEvent, OneSetReleasesOneWaiter)
     std::vector<std::thread> waiters;
     for (int i = 0; i < 4; ++i)
         waiters.emplace_back([&] {
-            if (e.Wait(300))
+            if (e.Wait(XEvent::kInfinite))
                 ++released;
         });
-    std::this_thread::sleep_for(milliseconds(50));
     e.Set();
+    while (released < 1)
+        std::this_thread::yield();
+    // A second release would show within this time on most runs; a slow machine can only hide it, never fail.
+    std::this_thread::sleep_for(milliseconds(50));
+    EXPECT_EQ(released, 1);
+    while (released < 4) {
+        e.Set();
+        std::this_thread::yield();
+    }
     for (auto& t : waiters)
         t.join();
-    EXPECT_EQ(released, 1);
 }
 
 namespace {

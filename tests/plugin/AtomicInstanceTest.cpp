@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <sys/stat.h>
@@ -17,16 +18,51 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(SingleInstanceLock, LockFileIsPerUserInTheRuntimeFolderElseTheTemporaryFolder)
+// Without a runtime folder the lock lies in a folder of the user's own, never in the shared
+// temporary folder where another user could take the name first; a folder that others could
+// write to, or a link in its place, refuses the lock rather than trust it.
+TEST(SingleInstanceLock, LockFileIsInTheRuntimeFolderElseInAFolderOnlyThisUserCanWrite)
 {
     EXPECT_EQ(CAtomicInstance::LockFilePath(), CPrivateLockFolder::Folder() + "/j7-editor.lock");
-    std::string saved = CPrivateLockFolder::Folder();
-    unsetenv("XDG_RUNTIME_DIR");
-    setenv("TMPDIR", "/var/tmp", 1);
-    EXPECT_EQ(CAtomicInstance::LockFilePath(), "/var/tmp/j7-editor-" + std::to_string(getuid()) + ".lock");
-    setenv("XDG_RUNTIME_DIR", "relative/dir", 1);  // not absolute: ignored
-    EXPECT_EQ(CAtomicInstance::LockFilePath(), "/var/tmp/j7-editor-" + std::to_string(getuid()) + ".lock");
+    const std::string saved = CPrivateLockFolder::Folder();
+    const char* savedHome = std::getenv("HOME");
+    const std::string oldHome = savedHome ? savedHome : "";
+    const bool hadHome = savedHome != nullptr;
+    const std::string home = saved + "/home";
+    const std::string folder = home + "/.cache/j7";
+    ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
+    setenv("HOME", home.c_str(), 1);
+    setenv("TMPDIR", saved.c_str(), 1);
+
+    for (const char* runtime : {static_cast<const char*>(nullptr), "relative/dir"}) {  // relative: ignored
+        SCOPED_TRACE(runtime ? runtime : "unset");
+        if (runtime)
+            setenv("XDG_RUNTIME_DIR", runtime, 1);
+        else
+            unsetenv("XDG_RUNTIME_DIR");
+        EXPECT_EQ(CAtomicInstance::LockFilePath(), folder + "/j7-editor.lock");
+        struct stat info {};
+        ASSERT_EQ(lstat(folder.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISDIR(info.st_mode));
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+        EXPECT_EQ(info.st_uid, geteuid());
+        CAtomicInstance instance;
+        EXPECT_TRUE(instance.Validate());
+    }
+
+    ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+    EXPECT_EQ(CAtomicInstance::LockFilePath(), "");
+    EXPECT_FALSE(CAtomicInstance().Validate());
+    ASSERT_EQ(rmdir(folder.c_str()), 0);
+    ASSERT_EQ(mkdir((home + "/elsewhere").c_str(), 0700), 0);
+    ASSERT_EQ(symlink((home + "/elsewhere").c_str(), folder.c_str()), 0);
+    EXPECT_EQ(CAtomicInstance::LockFilePath(), "");
+
     unsetenv("TMPDIR");
+    if (hadHome)
+        setenv("HOME", oldHome.c_str(), 1);
+    else
+        unsetenv("HOME");
     setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
 }
 

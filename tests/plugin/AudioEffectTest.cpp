@@ -403,3 +403,48 @@ TEST(VstBaseClasses, SpeakerArrangementsAreAllocatedCopiedAndFreed)
 }
 
 }  // namespace
+
+namespace {
+
+// Whether a denormal survives arithmetic right now: flushed to zero it does not.
+bool DenormalsFlushed()
+{
+    volatile float tiny = 1e-39f;
+    volatile float half = tiny * 0.5f;
+    return half == 0.0f;
+}
+
+// Reports whether each audio call ran with denormals flushed.
+struct DenormalProbe : AudioEffectX {
+    using AudioEffectX::AudioEffectX;
+    std::vector<std::string> flushed;
+    void process(float**, float**, int32_t) override { flushed.push_back(DenormalsFlushed() ? "process" : "-"); }
+    void processReplacing(float**, float**, int32_t) override
+    {
+        flushed.push_back(DenormalsFlushed() ? "replacing" : "-");
+    }
+    void processDoubleReplacing(double**, double**, int32_t) override
+    {
+        flushed.push_back(DenormalsFlushed() ? "double" : "-");
+    }
+};
+
+}  // namespace
+
+// Denormal samples would slow every converter many times over: the host's audio calls run with
+// them flushed to zero, and the host's own mode comes back on return.
+TEST(VstBaseClasses, AudioCallsRunWithDenormalsFlushedAndRestoreTheHostsMode)
+{
+    ASSERT_FALSE(DenormalsFlushed());
+    DenormalProbe probe(nullptr, 1, 1);
+    AEffect* e = probe.getAeffect();
+    float* in[] = {nullptr};
+    float* out[] = {nullptr};
+    double* inD[] = {nullptr};
+    double* outD[] = {nullptr};
+    e->process(e, in, out, 0);
+    e->processReplacing(e, in, out, 0);
+    e->processDoubleReplacing(e, inD, outD, 0);
+    EXPECT_EQ(probe.flushed, (std::vector<std::string>{"process", "replacing", "double"}));
+    EXPECT_FALSE(DenormalsFlushed());
+}

@@ -48,16 +48,22 @@ struct SharedList {
         std::lock_guard lock(mutex);
         items.clear();
     }
-    // Waits until at least count items are there (the worker runs on its own thread).
-    bool WaitFor(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(5)) const
+    // Waits until done(items) holds (the worker runs on its own thread).
+    template <typename Done>
+    bool WaitUntil(Done done, std::chrono::milliseconds limit = std::chrono::seconds(5)) const
     {
         auto end = std::chrono::steady_clock::now() + limit;
-        while (Size() < count) {
+        while (!done(Get())) {
             if (std::chrono::steady_clock::now() > end)
                 return false;
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         return true;
+    }
+    // Waits until at least count items are there.
+    bool WaitFor(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(5)) const
+    {
+        return WaitUntil([count](const std::vector<T>& all) { return all.size() >= count; }, limit);
     }
 };
 

@@ -205,8 +205,11 @@ TEST_F(HostMidi, AFullFifoDropsTheNewestMessage)
 TEST_F(HostMidi, EditorMidiGoesOutNowAndIsNeverConsumed)
 {
     int64_t before = int64_t(HfcGetSystemTimeMs()) * 1000;
-    for (auto [status, data1, data2] : {std::tuple{0x90, 64, 90}, {0xB0, 0, 0}, {0xC0, 3, 0}, {0xFA, 0, 0}})
-        object->RunOnMessageThread([&] { object->MidiInFromGUI(uint8_t(status), uint8_t(data1), uint8_t(data2)); });
+    for (auto [status, data1, data2] : {std::tuple{0x90, 64, 90}, {0xB0, 0, 0}, {0xC0, 3, 0}, {0xFA, 0, 0}}) {
+        // Plain copies for the lambda: clang 14 cannot capture structured bindings yet.
+        const uint8_t s = uint8_t(status), d1 = uint8_t(data1), d2 = uint8_t(data2);
+        object->RunOnMessageThread([&] { object->MidiInFromGUI(s, d1, d2); });
+    }
     ASSERT_TRUE(synth->rtMidiOut.WaitFor(4));
     std::vector<RTMIDICall> calls = synth->rtMidiOut.Get();
     for (const RTMIDICall& call : calls) {
@@ -235,11 +238,16 @@ TEST_F(HostMidi, SynthesizerMidiReachesTheHostOnlyWhileMidiOutIsOn)
     object->OnRTMIDIIn(0, clock, 1);
     object->OnRTMIDIIn(0, note, 3);
     object->OnRTMIDIIn(0, note, 2);  // a short message is completed with zeros
-    ASSERT_TRUE(host.sentEvents.WaitFor(1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    std::vector<VstMidiEvent> sent;
-    for (const auto& list : host.sentEvents.Get())
-        sent.insert(sent.end(), list.begin(), list.end());
+    // The worker may hand the notes over in one list or in two.
+    const auto flat = [](const std::vector<std::vector<VstMidiEvent>>& lists) {
+        std::vector<VstMidiEvent> all;
+        for (const auto& list : lists)
+            all.insert(all.end(), list.begin(), list.end());
+        return all;
+    };
+    ASSERT_TRUE(host.sentEvents.WaitUntil([&](const auto& lists) { return flat(lists).size() >= 2; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // time for a wrongly forwarded clock to show
+    const std::vector<VstMidiEvent> sent = flat(host.sentEvents.Get());
     ASSERT_EQ(sent.size(), 2u) << "the clock goes to the editor only";
     for (const VstMidiEvent& e : sent) {
         EXPECT_EQ(e.type, kVstMidiType);
@@ -249,6 +257,7 @@ TEST_F(HostMidi, SynthesizerMidiReachesTheHostOnlyWhileMidiOutIsOn)
         EXPECT_EQ(uint8_t(e.midiData[0]), 0x93);
     }
     EXPECT_EQ(sent[1].midiData[2], 0);
+    EXPECT_TRUE(editor->echoes.WaitFor(4));
     EXPECT_EQ(editor->echoes.Get(), (std::vector<MidiMessage>{{0x93, 50, 80}, {0xF8, 0, 0}, {0x93, 50, 80},
                                                               {0x93, 50, 0}}));
 

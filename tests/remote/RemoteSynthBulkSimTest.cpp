@@ -28,42 +28,52 @@ protected:
     }
     ~BulkOnSim() override { m_bulk.reset(); }
 
-    // The system-exclusive messages that reached the synthesizer since the last call, as "req 0F" (a dump request
-    // of that type), "cur 01" (a current-sound request), "dump 11", "mode 2" and so on. The song requests, one pair
-    // per song, are left out.
+    // A system-exclusive message as "req 0F" (a dump request of that type), "cur 01" (a current-sound request),
+    // "dump 11", "mode 2" and so on; empty for what is not the model's and for the song requests, one pair per song.
+    static std::string Kind(const Bytes& m)
+    {
+        if (m.size() < 6 || m[1] != kMakerId)
+            return {};
+        const char* name = m[4] == kFnDumpReq ? "req" : m[4] == kFnCurDumpReq ? "cur" : m[4] == kFnDump ? "dump"
+                           : m[4] == kFnCurDump ? "curdump" : m[4] == kFnModeChange ? "mode"
+                           : m[4] == kFnStoreReq ? "store" : m[4] == kFnModeAndStateReq ? "state" : "other";
+        const int type = m[4] == kFnModeAndStateReq ? 0 : m[5];
+        if (m[4] == kFnDumpReq && (type == kTypeSongTimbre || type == kTypeSongControl))
+            return {};
+        // Program banks of Tessel programs are asked for under their own type.
+        char text[16];
+        std::snprintf(text, sizeof text, "%s %02X", name,
+                      m[4] == kFnDumpReq && type == kTypeTesselProgBank ? kTypeProgBank : type);
+        return text;
+    }
+    // The messages that reached the synthesizer since the last call, by kind.
     std::vector<std::string> NewRequests()
     {
         const std::vector<Bytes> all = m_sim->Requests();
         std::vector<std::string> kinds;
-        for (std::size_t i = m_seen; i < all.size(); ++i) {
-            const Bytes& m = all[i];
-            if (m.size() < 6 || m[1] != kMakerId)
-                continue;
-            char text[16];
-            const char* name = m[4] == kFnDumpReq ? "req" : m[4] == kFnCurDumpReq ? "cur" : m[4] == kFnDump ? "dump"
-                               : m[4] == kFnCurDump ? "curdump" : m[4] == kFnModeChange ? "mode"
-                               : m[4] == kFnStoreReq ? "store" : m[4] == kFnModeAndStateReq ? "state" : "other";
-            const int type = m[4] == kFnModeAndStateReq ? 0 : m[5];
-            if (m[4] == kFnDumpReq && (type == kTypeSongTimbre || type == kTypeSongControl))
-                continue;
-            // Program banks of Tessel programs are asked for under their own type.
-            std::snprintf(text, sizeof text, "%s %02X", name, m[4] == kFnDumpReq && type == kTypeTesselProgBank
-                                                                  ? kTypeProgBank
-                                                                  : type);
-            kinds.emplace_back(text);
-        }
+        for (std::size_t i = m_seen; i < all.size(); ++i)
+            if (std::string kind = Kind(all[i]); !kind.empty())
+                kinds.push_back(std::move(kind));
         m_seen = all.size();
         return kinds;
     }
-    // A progress window that opens and is cancelled when it shows the progress text.
-    static std::unique_ptr<ProgressWindowDouble> CancelAt(const std::string& text)
-    {
-        auto windows = std::make_unique<ProgressWindowDouble>(ProgressWindowDouble::Mode::Opens);
-        windows->PressCancelWhen([text](const ProgressWindowDouble::State& s) {
-            return s.text.size() > text.size() && s.text.compare(s.text.size() - text.size(), text.size(), text) == 0;
-        });
-        return windows;
-    }
+    // A progress window whose Cancel is pressed as soon as the synthesizer has taken the count-th message of the
+    // kind: before it answers that message, so the cancel falls inside that step of the transfer whatever the
+    // load. The window goes when the step ran; the press is no longer asked for then.
+    struct CancelAtRequest {
+        CancelAtRequest(sim::CSimSynth& sim, const std::string& kind, int count) : sim(sim)
+        {
+            sim.OnRequest([this, kind, count](const Bytes& m) {
+                if (Kind(m) == kind && ++seen == count)
+                    windows.PressCancel();
+            });
+        }
+        ~CancelAtRequest() { sim.OnRequest(nullptr); }
+
+        sim::CSimSynth& sim;
+        ProgressWindowDouble windows{ProgressWindowDouble::Mode::Opens};
+        int seen = 0;  // delivery thread
+    };
     void SelectOnlyCombinations()
     {
         m_bench.SetSetup(setupid::kAllSw, 0);
@@ -120,7 +130,7 @@ TEST_F(BulkOnSim, ReceiveAllAsksForEverythingAndACancelledRetryResumesWhereItSto
     // modal waits take their timer's period, so only the combinations are received here.)
     SelectOnlyCombinations();
     {
-        const auto windows = CancelAt("\nCOMBI I-G ");
+        const CancelAtRequest cancel(*m_sim, "req 11", 7);
         EXPECT_EQ(m_bulk->HandleReceiveAll_withSelected("Receiving...", &position), kCancelled);
     }
     EXPECT_EQ(position, 20);
@@ -148,11 +158,12 @@ TEST_F(BulkOnSim, SendAllReachesTheSynthesizerAndACancelEndsItInTheImagesMode)
     m_synth->GetRawChunk()->mode = 0;
     SelectOnlyCombinations();
     {
-        const auto windows = CancelAt("\nCOMBI I-D ");
+        // Cancelled while combination bank I-D is on its way: no later bank goes out.
+        const CancelAtRequest cancel(*m_sim, "dump 11", 4);
         EXPECT_EQ(m_bulk->HandleSendAll_withSelected(*m_synth->GetRawChunk(), "Transmitting...", false), kCancelled);
     }
     sent = NewRequests();
-    EXPECT_LE(std::count(sent.begin(), sent.end(), "dump 11"), 4);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "dump 11"), 4);
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "dump 12"), 0);
     EXPECT_EQ(sent.back(), "mode 00");
     EXPECT_EQ(m_sim->Mode(), 0);

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "RecordingTransport.h"
 #include "RemoteSynthTestSupport.h"
@@ -139,6 +141,27 @@ TEST_F(Sinks, GettersOfModesWithoutSections)
     EXPECT_EQ(m_synth->GetPMID(), 0u);
     InMode(kGlobalMode);
     EXPECT_EQ(m_synth->GetRemoteTempo(), 12000);
+}
+
+TEST_F(Sinks, BankListsCarryTheirBankLabels)
+{
+    const auto labels = [&](int mode) {
+        std::vector<std::string> out;
+        IBankList* list = m_synth->GetAllSounds(mode);
+        for (unsigned i = 0; list && i < list->GetCount(); ++i) out.push_back(list->GetAt(i)->GetName());
+        return out;
+    };
+    const std::vector<std::string> combis{"I-A", "I-B", "I-C", "I-D", "I-E", "I-F", "I-G",
+                                          "U-A", "U-B", "U-C", "U-D", "U-E", "U-F", "U-G"};
+    const std::vector<std::string> programs{"I-A",  "I-B",  "I-C",  "I-D",  "I-E",  "I-F",  "G",    "g(1)",
+                                            "g(2)", "g(3)", "g(4)", "g(5)", "g(6)", "g(7)", "g(8)", "g(9)",
+                                            "g(d)", "U-A",  "U-B",  "U-C",  "U-D",  "U-E",  "U-F",  "U-G"};
+    EXPECT_EQ(labels(0), combis);
+    EXPECT_EQ(labels(1), combis);
+    EXPECT_EQ(labels(2), programs);
+    EXPECT_EQ(labels(3), programs);
+    EXPECT_EQ(labels(4), std::vector<std::string>{"S"});
+    EXPECT_EQ(m_synth->GetAllSounds(4)->GetAt(0)->GetCount(), 128u);
 }
 
 // --- Modes and the current sound

@@ -457,21 +457,40 @@ TEST_F(Progress, LevelsCountAZeroTotalAsOneAndStayWithinTheWindowsRange)
     m_progress.UIDeactivate();
 }
 
-TEST_F(Progress, AWaitWithoutAWindowLastsWhileProgressKeepsComing)
+TEST_F(Progress, AWaitWithoutAWindowLastsWhileProgressKeepsComingAndEndsOnTheLinkClock)
 {
-    m_progress.MarkRunning();
-    auto reporter = std::async(std::launch::async, [&] {
-        const auto end = std::chrono::steady_clock::now() + 400ms;
-        while (std::chrono::steady_clock::now() < end) {
-            m_progress.RestartClock();
-            std::this_thread::sleep_for(1ms);
-        }
-        m_progress.NotifyEnd(kStatusOK);
-    });
-    EXPECT_EQ(m_progress.Wait(100, false), kStatusOK);  // 400 ms in all, never 100 without progress
-    reporter.get();
-    m_progress.MarkRunning();
-    EXPECT_EQ(m_progress.Wait(30, false), kStatusTimeout);
+    // 400 ms of the link's clock in all, never 100 without progress.
+    {
+        ManualLinkClock clock(3000000);
+        m_progress.MarkRunning();
+        auto reporter = std::async(std::launch::async, [&] {
+            for (int ms = 0; ms < 400; ms += 10) {
+                clock.Advance(10000);
+                m_progress.RestartClock();
+                std::this_thread::yield();
+            }
+            m_progress.NotifyEnd(kStatusOK);
+        });
+        EXPECT_EQ(m_progress.Wait(100, false), kStatusOK);
+        reporter.get();
+    }
+    // Without progress it ends once the clock has passed the time-out, however fast or slowly the clock moves.
+    {
+        ManualLinkClock clock(3000000);
+        m_progress.MarkRunning();
+        std::atomic<bool> waiting{true};
+        auto mover = std::async(std::launch::async, [&] {
+            while (waiting) {
+                clock.Advance(1000);
+                std::this_thread::sleep_for(1ms);
+            }
+        });
+        const std::uint64_t before = clock.Microseconds();
+        EXPECT_EQ(m_progress.Wait(30, false), kStatusTimeout);
+        EXPECT_GE(clock.Microseconds() - before, 30000u);
+        waiting = false;
+        mover.get();
+    }
 }
 
 }  // namespace

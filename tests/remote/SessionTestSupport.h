@@ -148,10 +148,24 @@ public:
     };
     enum class Mode { CannotOpen, Opens };
 
-    explicit ProgressWindowDouble(Mode mode) : m_mode(mode) { m_previous = AsyncProgressSetWindowFactory(this); }
+    // Made on the thread whose loop runs the windows.
+    explicit ProgressWindowDouble(Mode mode) : m_mode(mode), m_loop(RunLoop::Current())
+    {
+        m_previous = AsyncProgressSetWindowFactory(this);
+    }
     ~ProgressWindowDouble() override { AsyncProgressSetWindowFactory(m_previous); }
 
     void PressCancelWhen(std::function<bool(const State&)> when) { m_pressWhen = std::move(when); }
+    // Any thread: Cancel is pressed in the window that shows when the loop next runs, as a click arrives. A test
+    // that presses it at a point of the transfer it has seen itself does not depend on which texts the window got
+    // to show (progress texts that follow each other quickly are shown only as the last of them).
+    void PressCancel()
+    {
+        m_loop->Post([showing = std::weak_ptr<Window*>(m_showing)] {
+            if (const auto window = showing.lock(); window && *window)
+                (*window)->PressCancel();
+        });
+    }
     void OnUpdate(std::function<void(const State&)> hook) { m_onUpdate = std::move(hook); }  // null: none
     int WindowsMade() const { return m_made; }
     const std::vector<std::string>& Texts() const { return m_texts; }  // every text shown, in order
@@ -169,8 +183,21 @@ public:
 private:
     class Window : public IAsyncProgressWindow {
     public:
-        Window(ProgressWindowDouble* owner, IAsyncProgressWindowEvents* events) : m_owner(owner), m_events(events) {}
-        ~Window() override { *m_alive = false; }
+        Window(ProgressWindowDouble* owner, IAsyncProgressWindowEvents* events) : m_owner(owner), m_events(events)
+        {
+            *m_owner->m_showing = this;
+        }
+        ~Window() override
+        {
+            *m_alive = false;
+            if (*m_owner->m_showing == this)
+                *m_owner->m_showing = nullptr;
+        }
+        void PressCancel()
+        {
+            m_pressed = true;
+            m_events->OnWindowCommand(kProgressCancelCommand);
+        }
         bool SetTitle(const char* title) override { return Update([&](State& s) { s.title = title; }); }
         bool SetControlValue(int id, int value) override
         {
@@ -212,6 +239,8 @@ private:
     };
 
     Mode m_mode;
+    RunLoop* m_loop;
+    std::shared_ptr<Window*> m_showing = std::make_shared<Window*>(nullptr);  // main thread
     IAsyncProgressWindowFactory* m_previous = nullptr;
     std::function<bool(const State&)> m_pressWhen;
     std::function<void(const State&)> m_onUpdate;

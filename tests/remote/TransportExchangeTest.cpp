@@ -34,13 +34,15 @@ protected:
             image.global[i] = static_cast<std::uint8_t>(i ^ (i >> 8));
         image.songs[4].empty = 1;
     }
-    // The synthesizer answers the next request (the count-th it receives) with message instead of its own reply.
-    std::thread AnswerWith(std::size_t count, Bytes message)
+    // The synthesizer answers its next request with message instead of its own reply (and then nothing more).
+    void AnswerWith(Bytes message)
     {
         m_synth->SetSilent(true);
-        return std::thread([this, count, message] {
-            if (m_synth->WaitRequests(count))
+        m_synth->OnRequest([this, message, answered = std::make_shared<bool>(false)](const Bytes&) {
+            if (!*answered) {
+                *answered = true;
                 m_synth->Send(message);
+            }
         });
     }
 
@@ -96,15 +98,13 @@ TEST_F(Exchange, TheSynthesizersResultsBecomeStatusWords)
     };
     for (const Case c : {Case{0x28, 0xC0000040u}, Case{0x06, 0xC00000FFu}, Case{0x04, 0xC0000004u}}) {
         SCOPED_TRACE(c.code);
-        const std::size_t before = m_synth->Requests().size();
-        std::thread answer = AnswerWith(before + 1, sim::Result(2, c.code));
+        AnswerWith(sim::Result(2, c.code));
         EXPECT_EQ(m_transport->SendGlobalDumpReq(), static_cast<std::int32_t>(c.status));
-        answer.join();
     }
     // A success result does not end a session that awaits a dump: it fails.
-    std::thread answer = AnswerWith(m_synth->Requests().size() + 1, sim::Result(2, 0));
+    AnswerWith(sim::Result(2, 0));
     EXPECT_EQ(m_transport->SendGlobalDumpReq(), static_cast<std::int32_t>(0x80000001u));
-    answer.join();
+    m_synth->OnRequest(nullptr);
 }
 
 TEST_F(Exchange, ChangesAndModeReachTheSynthesizer)

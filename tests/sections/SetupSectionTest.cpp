@@ -73,6 +73,8 @@ protected:
     EXPECT_TRUE(m_setup.GetParamDesc(id, &desc)) << std::hex << id;
     return desc.flags & 7u;
   }
+  // The text a row shows (the first string of its value).
+  std::string Shown(int id) const { return m_setup.GetParamS(id).c_str(); }
   // Every row's value as the section shows it; a text's padding is the accessor's business.
   static std::vector<std::string> Values(CSetupSectionImpl& section) {
     std::vector<std::string> out;
@@ -161,6 +163,58 @@ TEST_F(SetupSectionTest, StoredTextsTrimTheirPadding) {
   }
   ASSERT_TRUE(m_setup.PersistLoad());
   EXPECT_EQ(std::string(m_setup.GetParamS(kAudioOutName).c_str()).substr(0, 32), std::string(32, 'n'));
+}
+
+TEST_F(SetupSectionTest, TheAutoLoadPlaceholderIsTheMenuHint) {
+  std::string text = Shown(kAutoLoadFileName);
+  text.erase(text.find_last_not_of(' ') + 1);
+  EXPECT_EQ(text, "(no file. Do \"Select Auto Load File\" menu)");
+}
+
+// The lists the setup page offers show texts; the preferences keep the numbers.
+TEST_F(SetupSectionTest, ListRowsShowTheirTextsAndStoreTheirNumbers) {
+  struct Case {
+    int id;
+    const char* key;
+    int value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {kAudioOutCh, "AudioOutCh", 0, "Main L/R"},
+      {kAudioOutCh, "AudioOutCh", 1, "Individual 1/2"},
+      {kAudioOutCh, "AudioOutCh", 2, "Individual 3/4"},
+      {kCPULoad, "CPULoad", 0, "Low"},
+      {kCPULoad, "CPULoad", 1, "High"},
+      {kLatency, "Latency", 4, "10.0 ms"},
+      {kProgNum, "Filter.ProgNum", -1, "All"},
+      {kProgNum, "Filter.ProgNum", 0, "0"},
+      {kProgNum, "Filter.ProgNum", 127, "127"},
+      {Id(0x8000A000), "Filter.CombiNum", -1, "All"},
+      {Id(0x8000A200), "Filter.MultiNum", -1, "All"},
+      {Id(0x8000A200), "Filter.MultiNum", 64, "64"},
+      {Id(0x8000A400), "Filter.DrumkitNum", -1, "All"},
+      {Id(0x8000A600), "Filter.FormantMotionNum", -1, "All"},
+      {Id(0x8000A600), "Filter.FormantMotionNum", 15, "15"},
+  };
+  // A category's number takes values while its switch is on.
+  m_host.m_midi.m_tessel = 1;
+  for (int sw : {kProgSw, Id(0x80009100), Id(0x8000A100), kDrumkitSw, kFormantSw})
+    ASSERT_EQ(m_setup.PutParamI(sw, 1), 1);
+  for (const Case& c : cases) {
+    // Chosen by its text, as a drop-down list does, the row takes the number.
+    m_setup.PutParamI(c.id, c.value == 0 ? 1 : 0);
+    m_setup.PutParamS(c.id, c.text);
+    EXPECT_EQ(m_setup.GetParamI(c.id), c.value) << c.key;
+    EXPECT_EQ(Shown(c.id), c.text) << c.key;
+    ASSERT_TRUE(m_setup.PersistSave(c.id));
+    EXPECT_EQ(Stored(c.key), std::to_string(c.value)) << c.key;
+  }
+  // The initial image: every item of each category, the main outputs, the low load.
+  std::memcpy(m_data.bytes, INITCHUNK_SETUP, sizeof m_data.bytes);
+  for (int id : {kProgNum, Id(0x8000A000), Id(0x8000A200), Id(0x8000A400), Id(0x8000A600)})
+    EXPECT_EQ(Shown(id), "All") << std::hex << id;
+  EXPECT_EQ(Shown(kAudioOutCh), "Main L/R");
+  EXPECT_EQ(Shown(kCPULoad), "Low");
 }
 
 TEST_F(SetupSectionTest, LatencyTables) {

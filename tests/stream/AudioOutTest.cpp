@@ -232,3 +232,45 @@ TEST(AudioOutSoak, DeviceClockThreadAndHostThreadStreamThroughTheDriver)
     EXPECT_FALSE(system->IsRunning(id));
     system->StopClock();
 }
+
+namespace {
+
+// A stream that notes whether its device cycles run with denormals flushed to zero.
+struct FlushProbeStream : COPBFWFsConvertManager {
+    using COPBFWFsConvertManager::COPBFWFsConvertManager;
+    std::atomic<int> cycles{0}, flushed{0};
+    void audioDeviceIOCallback_sub(const float* const* inputs, int numInputs, float* const* outputs, int numOutputs,
+                                   int frames) override
+    {
+        volatile float tiny = 1e-39f;
+        volatile float half = tiny * 0.5f;
+        ++cycles;
+        flushed += half == 0.0f;
+        COPBFWFsConvertManager::audioDeviceIOCallback_sub(inputs, numInputs, outputs, numOutputs, frames);
+    }
+};
+
+}  // namespace
+
+// The device I/O procedure is an audio entry like the host's calls: denormals are flushed for the
+// cycle and the driver thread's own mode is back afterwards.
+TEST(AudioOutCycle, DeviceCyclesRunWithDenormalsFlushed)
+{
+    FakeStreamHost host;
+    host.sampleRate = 48000;
+    FakeOPBFWLink link;
+    FlushProbeStream stream(&host, &link, false, true, 0, 6);
+    auto system = std::make_shared<CSimulatedAudioSystem>();
+    AudioDeviceID id = system->AddDevice(Board());
+    FakeOwner owner;
+    CoreAudio::CAudioOut driver(&owner, system);
+    AudioDevKey key = KeyOf(id);
+    ASSERT_TRUE(driver.Open(&key));
+    for (int i = 0; i < 3; ++i)
+        system->Step(id, 64);
+    EXPECT_EQ(stream.cycles.load(), 3);
+    EXPECT_EQ(stream.flushed.load(), 3);
+    volatile float tiny = 1e-39f;
+    volatile float half = tiny * 0.5f;
+    EXPECT_NE(half, 0.0f);
+}

@@ -1,6 +1,7 @@
 // The converters: the Kaiser and windowed-sinc design against an independent reference, the
 // design table's steps, the history memo, the drift step, and the sound of a converted sine.
 
+#include "stream/FsVectorDot.h"
 #include "stream/OPBFWFsConverter.h"
 
 #include <gtest/gtest.h>
@@ -329,6 +330,49 @@ TEST(FsConverterProcess, VectorLoopStaysWithinAMillionthOfTheScalarLoop)
             ASSERT_EQ(vector.Process(src, db, int(in.size())), n);
             for (int i = 0; i < n; ++i)
                 ASSERT_NEAR(a[size_t(i)], b[size_t(i)], 1e-6) << row.hostRate << " block " << block;
+        }
+    }
+}
+
+// The vector loop's inner product rounds in one fixed order, lane by lane and then the lanes in
+// pairs, so every compiler that builds it gives these samples bit for bit; and it stays within
+// rounding of the exact sum.
+TEST(FsConverterProcess, VectorInnerProductMatchesItsScalarOrderBitForBit)
+{
+    uint32_t seed = 7;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return float(int32_t(seed)) / 2147483648.0f;
+    };
+    for (uint32_t padded : {8u, 16u, 64u, 168u}) {
+        // One float past an aligned start, as the history's window usually is.
+        std::vector<float> x(padded + 1), h0(padded + 1), h1(padded + 1);
+        for (uint32_t k = 0; k <= padded; ++k) {
+            x[k] = next();
+            h0[k] = next() * 0.1f;
+            h1[k] = next() * 0.1f;
+        }
+        for (float a : {0.0f, 0.25f, 0.999939f}) {
+            float lanes[8];
+            double exact = 0;
+            for (uint32_t j = 0; j < 8; ++j) {
+                float s0 = 0.0f, s1 = 0.0f;
+                for (uint32_t k = j; k < padded; k += 8) {
+                    const float p0 = h0[k + 1] * x[k + 1];
+                    const float p1 = h1[k + 1] * x[k + 1];
+                    s0 = s0 + p0;
+                    s1 = s1 + p1;
+                    exact += (double(a) * h1[k + 1] + (1.0 - a) * h0[k + 1]) * x[k + 1];
+                }
+                const float t1 = s1 * a;
+                const float t0 = s0 * (1.0f - a);
+                lanes[j] = t1 + t0;
+            }
+            const float q0 = (lanes[0] + lanes[4]) + (lanes[2] + lanes[6]);
+            const float q1 = (lanes[1] + lanes[5]) + (lanes[3] + lanes[7]);
+            const float got = fsdsp::BlendedDot8(x.data() + 1, h0.data() + 1, h1.data() + 1, padded, a);
+            EXPECT_EQ(got, q0 + q1) << padded << " " << a;
+            EXPECT_NEAR(got, exact, 1e-5) << padded << " " << a;
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "tools/artwork/Render.h"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace j7::artwork {
 
@@ -154,11 +155,24 @@ void PaintGraphFrame(const Frame& f) {
   if (baseline == "bottom") FillRect(cr, 2, f.h - 4, f.w - 4, 1, 0x7d848c);
 }
 
-// A name mark per frame, drawn next to a point of a graph.
+// Digits of 3 x 5 whole pixels, one row per three bits (leftmost pixel in the top bit): anti-aliased text
+// this small blurs into a blot inside a point's square.
+constexpr unsigned char kPixelDigits[10][5] = {
+    {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 3, 1, 7}, {5, 5, 7, 1, 1},
+    {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 2, 2, 2}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}};
+
+// A point's number per frame, centred on (cx, cy): where the graph puts the point's centre in the frame it draws.
 void PaintPointNames(const Frame& f) {
-  std::string label = FrameLabel(f);
-  if (label.empty()) return;
-  TextInBox(f.cr, f.fonts, Face::SansBold, std::min(f.h, 9), 0, 0, f.w, f.h, label, 0xffffff, 5);
+  const std::string label = FrameLabel(f);
+  const int width = 4 * static_cast<int>(label.size()) - 1;
+  const int left = f.entry.IntArg("cx", f.w / 2) - (width - 1) / 2, top = f.entry.IntArg("cy", f.h / 2) - 2;
+  for (size_t i = 0; i < label.size(); ++i) {
+    if (label[i] < '0' || label[i] > '9') throw std::runtime_error(f.entry.name + ": point names are digits");
+    for (int row = 0; row < 5; ++row)
+      for (int column = 0; column < 3; ++column)
+        if (kPixelDigits[label[i] - '0'][row] & (4 >> column))
+          FillRect(f.cr, left + 4 * static_cast<int>(i) + column, top + row, 1, 1, 0xffffff);
+  }
 }
 
 // A piano keyboard of n keys from C (or from the given first key), white keys of equal width.

@@ -275,6 +275,13 @@ void CSimSynth::Reply(Bytes message)
     Send(message);
 }
 
+void CSimSynth::OnRequest(std::function<void(const Bytes&)> hook)
+{
+    // Once this returns, the hook it replaced has finished and is not called again.
+    std::lock_guard lock(m_hookLock);
+    m_onRequest = std::move(hook);
+}
+
 void CSimSynth::OnMessage(const Bytes& m)
 {
     {
@@ -282,6 +289,11 @@ void CSimSynth::OnMessage(const Bytes& m)
         m_requests.push_back(m);
     }
     m_arrived.notify_all();
+    {
+        std::lock_guard lock(m_hookLock);
+        if (m_onRequest)
+            m_onRequest(m);
+    }
     const int g = Channel();
     if (m.size() == 6 && m[1] == 0x7E && m[3] == 0x06 && m[4] == 0x01) {
         Reply(InquiryReply(g, m_setup.version));

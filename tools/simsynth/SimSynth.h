@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -70,6 +71,9 @@ public:
     int ProgramChanges();  // count of Cn messages
     std::uint8_t BankMSB();
     std::uint8_t BankLSB();
+    // Called with every system-exclusive message on the delivery thread, once it is recorded and before any answer
+    // leaves: a test acts at an exact point of a transfer. Null: none. Any thread.
+    void OnRequest(std::function<void(const Bytes&)> hook);
     // Waits (bounded) until count system-exclusive messages have arrived.
     bool WaitRequests(std::size_t count, std::chrono::milliseconds bound = std::chrono::milliseconds(2000));
 
@@ -94,6 +98,8 @@ private:
     MidiEndpointRef m_destination = 0;
     MidiEndpointRef m_source = 0;
 
+    std::mutex m_hookLock;  // held while the hook runs
+    std::function<void(const Bytes&)> m_onRequest;
     std::mutex m_lock;
     std::condition_variable m_arrived;
     Bytes m_collecting;  // delivery thread

@@ -10,28 +10,13 @@
 #include "editor/controls/CXBCtrlTesselFilterGraphs.h"
 #include "editor/controls/CXBCtrlVeloZoneGraph.h"
 #include "editor/controls/CXBCtrlXYSetupGraph.h"
-#include "editor/controls/XEControlCreater.h"
-#include "editor/shell/ResourceManager.h"
-#include "gui/CHfcBmp.h"
+#include "GraphFactoryFixture.h"
 #include "gui/artwork/EmbeddedArtwork.h"
-#include "gui/controls/ControlFixtures.h"
-#include "plugin/HfcEditorResources.h"
 
 namespace {
 
-class GraphFactory : public ControlFixture {
+class GraphFactory : public GraphFactoryFixture {
 protected:
-  void SetUp() override {
-    ControlFixture::SetUp();
-    ASSERT_TRUE(HfcRegisterArtworkResources());
-    ASSERT_TRUE(ResourceManager::Initialize());
-    ASSERT_TRUE(background.Create(400, 300));
-  }
-  void TearDown() override {
-    ResourceManager::Uninitialize();
-    ControlFixture::TearDown();
-  }
-  static CHfcBmp* Image(const char* name) { return ResourceManager::GetInstance()->LoadImage(name); }
   static void ExpectRect(const CHfcControl& control, int left, int top, int right, int bottom) {
     const tagHfcRect& r = control.GetControlRect();
     EXPECT_EQ(r.left, left);
@@ -39,9 +24,6 @@ protected:
     EXPECT_EQ(r.right, right);
     EXPECT_EQ(r.bottom, bottom);
   }
-
-  CHfcBmp background;
-  XEControlCreater factory{&background, 10, 20};
 };
 
 TEST_F(GraphFactory, EnvelopeGraphsTakeTheirKindsShape) {

@@ -69,8 +69,9 @@ TEST_F(ToneAdjustPage, ATimbreSwitchRebindsEverySlotAndIdsFollowTheNewTimbre) {
   EXPECT_EQ(typeid(*value), typeid(CHfcCtrlCharEditText));
   ExpectAt(value, 239, 64);
   EXPECT_EQ(page->GetParameterIdByControl(value).paramId, 0x3902);
-  ASSERT_NE(At(0x3901), nullptr);
-  EXPECT_EQ(typeid(*At(0x3901)), typeid(CHfcCtrlSwitch));
+  const auto* slotSwitch = At(0x3901);
+  ASSERT_NE(slotSwitch, nullptr);
+  EXPECT_EQ(typeid(*slotSwitch), typeid(CHfcCtrlSwitch));
   EXPECT_EQ(At(0x3900 + 9 + 1), nullptr) << "slot 3 had no switch and gets none";
   ASSERT_NE(At(0x3900 + 9), nullptr);
   ASSERT_NE(At(0x3900 + 11), nullptr) << "the rest of slot 3 is rebuilt";

@@ -62,7 +62,7 @@ TEST_F(MTap, TapsSitOnTheHalfCircleByPanAndTime) {
     float pan, time, x, y;
   };
   const Case cases[] = {{0.5f, 0.0f, 50, 37}, {1.0f, 1.0f, 95, 47}, {0.0f, 1.0f, 5, 47}, {0.5f, 1.0f, 50, 2},
-                        {0.75f, 0.0f, 50 + 10 * std::cos(0.25 * M_PI), 47 - 10 * std::sin(0.25 * M_PI)}};
+                        {0.75f, 0.0f, float(50 + 10 * std::cos(0.25 * M_PI)), float(47 - 10 * std::sin(0.25 * M_PI))}};
   for (const Case& c : cases) {
     Set(*graph, 0, c.pan, c.time);
     float x = 0, y = 0;

@@ -208,8 +208,8 @@ TEST(TextEngine, ProportionalPositionsFollowTheAdvancesAndAlignment) {
   ASSERT_TRUE(strip.Create(8, 10 * 128));
   tagHfcBmpFontInfo font;
   font.strip = &strip;
-  font.advances['a'] = 4;
-  font.advances['b'] = 6;
+  font.advances[size_t('a')] = 4;
+  font.advances[size_t('b')] = 6;
   CHfcEditTextEngine engine(nullptr, 0);
   engine.SetDrawParameters(&strip, 0, 0, 8, 10, 5);  // field 40 wide
   engine.m_bProportional = true;

@@ -20,6 +20,7 @@
 #include "gui/window/CHfcDrag.h"
 #include "gui/window/CHfcKeyFocus.h"
 #include "gui/window/CHfcMouse.h"
+#include "gui/window/HfcXInput.h"
 
 namespace {
 
@@ -196,7 +197,9 @@ TEST_F(WindowEventsTest, ModifierKeysHeldDuringAPressAreItsModifiers) {
   }
 }
 
-TEST_F(WindowEventsTest, AQuickSecondPressIsADoubleClickButNotTheFirstAfterAFocusChange) {
+TEST_F(WindowEventsTest, AQuickSecondPressIsADoubleClickButNotTheFirstAfterTheFocusLeft) {
+  m_child->SetInputFocus();
+  ASSERT_TRUE(Pump([&] { return m_child->HasInputFocus(); }));
   MoveInChild(60, 60);
   Click(Button1);
   Click(Button1);
@@ -204,8 +207,8 @@ TEST_F(WindowEventsTest, AQuickSecondPressIsADoubleClickButNotTheFirstAfterAFocu
   EXPECT_EQ(m_sink.events[0].clickCount, 1);
   EXPECT_EQ(m_sink.events[2].clickCount, 2);
 
-  m_child->SetInputFocus();
-  ASSERT_TRUE(Pump([&] { return m_child->HasInputFocus(); }));
+  m_second->SetInputFocus();
+  ASSERT_TRUE(Pump([&] { return m_second->HasInputFocus() && !m_child->HasInputFocus(); }));
   Click(Button1);
   Click(Button1);
   ASSERT_TRUE(PumpEvents(8));
@@ -217,6 +220,28 @@ TEST_F(WindowEventsTest, AQuickSecondPressIsADoubleClickButNotTheFirstAfterAFocu
     ASSERT_TRUE(PumpEvents(10));
     EXPECT_EQ(m_sink.events[8].clickCount, 1);
   }
+}
+
+// After working elsewhere (in the host), a double click on a window that wants keys: its first
+// press asks for the focus, which arrives between the two presses and must not split them.
+TEST_F(WindowEventsTest, TheClickThatBringsTheFocusIsTheFirstOfADoubleClick) {
+  CHfcKeyFocus focus;
+  KeyRecorder holder;
+  ASSERT_TRUE(focus.SetFocus(&holder, m_child.get()));
+  ASSERT_TRUE(Pump([&] { return focus.IsActive(); }));
+  m_second->SetInputFocus();  // the host's own work takes the keyboard
+  ASSERT_TRUE(Pump([&] { return m_second->HasInputFocus() && !m_child->HasInputFocus(); }));
+
+  MoveInChild(60, 60);
+  Click(Button1);
+  ASSERT_TRUE(Pump([&] { return m_sink.events.size() >= 2 && m_child->HasInputFocus(); }));
+  Click(Button1);
+  ASSERT_TRUE(PumpEvents(4));
+  EXPECT_EQ(m_sink.events[0].clickCount, 1);
+  const uint32_t gap = m_sink.events[2].time - m_sink.events[0].time;
+  // A real server's clock runs on while we wait for the focus; a slow round trip is no double click.
+  if (gap > CHfcClickCounter::kDoubleClickMs) GTEST_SKIP() << "presses " << gap << " ms apart";
+  EXPECT_EQ(m_sink.events[2].clickCount, 2);
 }
 
 TEST_F(WindowEventsTest, KeysReachTheFocusHolderAsCharactersAndKeyCodes) {

@@ -79,6 +79,10 @@ TEST(XInputTest, ClickCountFollowsTimePlaceButtonAndWindow) {
     EXPECT_EQ(counter.Press(row.window, row.button, row.x, row.y, row.time), row.count) << row.time;
   counter.Reset();
   EXPECT_EQ(counter.Press(2, 2, 15, 10, 2350), 1);  // the first press after a reset
+  counter.Reset(1);                                  // another window lost the focus
+  EXPECT_EQ(counter.Press(2, 2, 15, 10, 2360), 2);
+  counter.Reset(2);                                  // this one did
+  EXPECT_EQ(counter.Press(2, 2, 15, 10, 2370), 1);
   // Event times wrap around after 49 days.
   counter.Reset();
   counter.Press(1, 1, 0, 0, 0xFFFFFF00u);

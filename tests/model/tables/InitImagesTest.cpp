@@ -106,8 +106,7 @@ TEST(SetupAndPanelInitImages, HoldTheEditorsFirstSettings) {
   EXPECT_EQ(Bytes(INITCHUNK_SETUP, 0, 18),
             (std::vector<std::uint8_t>{0, 0, 0, 0, 255, 0, 0, 0, 255, 0, 255, 0, 255, 0, 255, 0, 1, 0}));
   const std::string autoLoad = Text(INITCHUNK_SETUP, 18, 256);
-  EXPECT_EQ(autoLoad.find_last_not_of(' '), 41u) << "a 42-character placeholder";
-  EXPECT_NE(autoLoad.find("Select Auto Load File"), std::string::npos);
+  EXPECT_EQ(autoLoad, Padded("(no file. Do \"Select Auto Load File\" menu)", 256));
   EXPECT_EQ(Text(INITCHUNK_SETUP, 274, 128), std::string(128, ' '));
   EXPECT_EQ(Bytes(INITCHUNK_SETUP, 402, 4), (std::vector<std::uint8_t>{0, 6, 0, ' '}));
   EXPECT_EQ(Bytes(INITCHUNK_SETUP, 406, 255), std::vector<std::uint8_t>(255));

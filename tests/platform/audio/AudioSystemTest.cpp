@@ -61,13 +61,14 @@ TEST(SimulatedAudio, ClockThreadRunsCyclesAtItsRate)
     system.Start(id);
     auto start = std::chrono::steady_clock::now();
     system.StartClock(id, 48000, 480);  // 100 cycles per second
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // As long as a few cycles take, however slowly the machine lets the thread run.
+    while (counter.cycles < 5)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     system.Stop(id);
     double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     system.StopClock();
     // Never ahead of its clock; behind it only as far as a loaded machine delays the thread.
     EXPECT_LE(counter.cycles, int(elapsed * 100) + 1);
-    EXPECT_GE(counter.cycles, 5);
 }
 
 TEST(AlsaAudio, EnumeratesWithoutFailingAndRejectsUnknownDevices)

@@ -130,7 +130,7 @@ def fmotion_image(registry):
     return Image("INITCHUNK_FMOTION", bytes(motion), UNIT)
 
 
-AUTO_LOAD_PLACEHOLDER = "Choose the file with Select Auto Load File"
+AUTO_LOAD_PLACEHOLDER = '(no file. Do "Select Auto Load File" menu)'
 
 
 def setup_image(registry):

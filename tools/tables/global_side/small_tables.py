@@ -40,7 +40,9 @@ def setup():
         return byte_row(id, 8, offset, OFFON, first=first, last=last, name=name)
 
     def number(name, id, offset, top):
-        return byte_row(id, 5, offset, atype=5, default=-1, min=-1, max=top, name=name)
+        # -1 stands for all items of the category.
+        return byte_row(id, 5, offset, "-1\tAll\n0~%d\t%%.0f,v" % top, atype=5, default=-1, min=-1, max=top,
+                        name=name)
 
     def bank_switches(prefix, id, offset, banks):
         return [switch("%s%s-%sSw" % (prefix, kind, b), id + 0x100 * i, offset, bit=i)
@@ -69,14 +71,15 @@ def setup():
         text_row(0x8000AC00, 274, atype=33, name="MIDIInName"),
         text_row(0x8000AF00, 370, atype=31, name="AudioOutName"),
         switch("PlugInMIDIOut", 0x8000B000, 16, bit=1),
-        byte_row(0x8000B100, 5, 16, first=2, last=3, max=2, name="AudioOutCh"),
+        byte_row(0x8000B100, 5, 16, "0\tMain L/R\n1\tIndividual 1/2\n2\tIndividual 3/4", first=2, last=3, max=2,
+                 name="AudioOutCh"),
         switch("PrgChgToGUI", 0x8000B200, 16, bit=4),
         switch("AutoSyncPCMBank", 0x8000B300, 16, bit=5),
         switch("AutoSyncUserGE", 0x8000B400, 16, bit=6),
         switch("AutoSyncUserDrumPat", 0x8000B800, 16, bit=7),
         Row(id=0x8000B500, ptype=5, atype=19, offset=402, first=0, last=15, max=6, format=Fmt("FMTSTR_LATENCY"),
             name="Latency"),
-        byte_row(0x8000B700, 5, 404, max=1, name="CPULoad"),
+        byte_row(0x8000B700, 5, 404, "0\tLow\n1\tHigh", max=1, name="CPULoad"),
         text_row(0x8000B600, 405, atype=32, name="AudioLatency"),
     ]
     return Table("SETUP", rows, 54, SETUP_BYTES, "GlobalSmallTables.cpp")
