@@ -112,9 +112,8 @@ void writeAllData(CBodyWriter& out, const PERSISTPARAMS& params)
     out.stateAndKnobs(params.rtcStat);
 }
 
-// Writes the body without its trailer; false for something outside the image. noTrailer is set for the one body
-// that is empty on purpose.
-bool writeBody(CBodyWriter& out, const PERSISTPARAMS& params, bool& noTrailer)
+// Writes the body without its trailer; false for something outside the image.
+bool writeBody(CBodyWriter& out, const PERSISTPARAMS& params)
 {
     const unsigned char* image = Slices::Bytes(params.pChunk);
     switch (params.type)
@@ -136,13 +135,11 @@ bool writeBody(CBodyWriter& out, const PERSISTPARAMS& params, bool& noTrailer)
         return true;
     case kFTypeProgramBank:
     {
-        // A General MIDI bank has no place in the image: the stream is the bare header.
+        // A General MIDI bank has no place in the image: a bare header would load as nothing, so
+        // there is no such stream.
         int slot = ImageSlotOfBank(image[Slices::kProgSelection]);
         if (slot < 0)
-        {
-            noTrailer = true;
-            return true;
-        }
+            return false;
         out.slice(Slices::ProgramSlot(slot), Slices::kProgSlotSize);
         return true;
     }
@@ -235,11 +232,9 @@ bool SaveStreamNativeBody(std::ostream& stream, unsigned char, const PERSISTPARA
     if (!params || !params->pChunk)
         return false;
     CBodyWriter out(stream, Slices::Bytes(params->pChunk));
-    bool noTrailer = false;
-    if (!writeBody(out, *params, noTrailer))
+    if (!writeBody(out, *params))
         return false;
-    if (!noTrailer)
-        out.zeros(kNativeTrailerSize);
+    out.zeros(kNativeTrailerSize);
     return true;
 }
 

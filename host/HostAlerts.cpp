@@ -60,3 +60,8 @@ void ShowErrorAlert(const std::string& key, const std::string& secondMessage)
 }
 
 void ShowNoteAlert(const std::string& key) { ShowStandardAlert(kIconNote, LocalizedText(key)); }
+
+void ShowNoteAlert(const std::string& key, const std::string& secondMessage)
+{
+    ShowStandardAlert(kIconNote, ErrorAlertText(key, secondMessage));
+}

@@ -15,5 +15,7 @@ const std::string& AlertTitleText();
 void ShowErrorAlert(const std::string& key, const std::string& secondMessage);
 // Main thread. A note alert with the key's text.
 void ShowNoteAlert(const std::string& key);
+// Main thread. A note alert with the key's text, then a line feed and the second message when not empty.
+void ShowNoteAlert(const std::string& key, const std::string& secondMessage);
 // Main thread. The text an error alert shows for these arguments.
 std::string ErrorAlertText(const std::string& key, const std::string& secondMessage);

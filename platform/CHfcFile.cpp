@@ -39,10 +39,16 @@ mode_t NewFileMode()
     return 0666 & ~mask;
 }
 
+// The dot of the extension: the last one of the last path component, unless it starts the
+// component (a hidden file's name); a dot in a folder's name is never an extension.
 const char* LastDot(const char* path)
 {
-    const char* dot = path ? std::strrchr(path, '.') : nullptr;
-    return dot && dot > path ? dot : nullptr;
+    if (!path)
+        return nullptr;
+    const char* slash = std::strrchr(path, '/');
+    const char* name = slash ? slash + 1 : path;
+    const char* dot = std::strrchr(name, '.');
+    return dot && dot > name ? dot : nullptr;
 }
 
 }  // namespace

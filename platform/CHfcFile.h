@@ -38,8 +38,8 @@ public:
     // Adopts an already open descriptor, which the object then closes.
     virtual bool MacAttach(int fd);
 
-    // The last '.' of the path and what follows, when it stands at an index above 0; copies at
-    // most n bytes with a terminating zero at n - 1 at the latest.
+    // The last '.' of the path's last component and what follows, when it does not start the
+    // component; copies at most n bytes with a terminating zero at n - 1 at the latest.
     static bool GetExtension(const char* path, char* out, long n);
     // Cuts the path at that '.'; false when there is none.
     static bool RemoveExtension(char* path);

@@ -1,5 +1,6 @@
 #include "plugin/ComponentAdapter.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -44,7 +45,8 @@ CComponentAdapter::CComponentAdapter(VstMain vstMain, std::function<int(AEffect*
     if (m_effect && m_effect->magic != kEffectMagic)
         m_effect = nullptr;
     if (m_effect) {
-        m_effect->resvd1 = reinterpret_cast<intptr_t>(this);
+        // The effect's own threads may already call the host: publish the adapter to them.
+        std::atomic_ref<intptr_t>(m_effect->resvd1).store(reinterpret_cast<intptr_t>(this), std::memory_order_release);
         Dispatch(effOpen);
     }
 }
@@ -64,8 +66,8 @@ intptr_t CComponentAdapter::Dispatch(int32_t opcode, int32_t index, intptr_t val
 
 intptr_t CComponentAdapter::HostCallback(AEffect* effect, int32_t opcode, int32_t, intptr_t, void* ptr, float)
 {
-    CComponentAdapter* adapter = effect && effect->resvd1 ? reinterpret_cast<CComponentAdapter*>(effect->resvd1)
-                                                          : t_opening;
+    const intptr_t published = effect ? std::atomic_ref<intptr_t>(effect->resvd1).load(std::memory_order_acquire) : 0;
+    CComponentAdapter* adapter = published ? reinterpret_cast<CComponentAdapter*>(published) : t_opening;
     if (opcode == audioMasterVersion)
         return 2400;
     return adapter ? adapter->Answer(opcode, ptr) : 0;

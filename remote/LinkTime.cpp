@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "remote/CMIDIOut.h"
@@ -36,11 +37,21 @@ std::int64_t LinkNowStamp()
     return static_cast<std::int64_t>(LinkMicroseconds() / 1000 * 1000);
 }
 
+unsigned LinkPausePercent(const char* value)
+{
+    if (value == nullptr || *value == '\0')
+        return 100;
+    char* end = nullptr;
+    const long percent = std::strtol(value, &end, 10);
+    return *end == '\0' && percent >= 0 && percent <= 100 ? unsigned(percent) : 100;
+}
+
 unsigned LinkPauseDuration(unsigned ms)
 {
     if (ILinkPauseHook* hook = g_pauseHook.load(std::memory_order_acquire))
         return hook->OnLinkPause(ms);
-    return ms;
+    static const unsigned percent = LinkPausePercent(std::getenv(kLinkPauseVariable));
+    return unsigned(std::uint64_t{ms} * percent / 100);
 }
 
 void LinkPause(unsigned ms, CMIDIOut* output)

@@ -34,7 +34,12 @@ std::int64_t LinkNowStamp();
 // Null: no output.
 void LinkPause(unsigned ms, CMIDIOut* output);
 // The duration the pause hook gives a fixed wait of ms that the caller performs itself (a modal wait). Any thread.
+// Without a hook, the percentage in kLinkPauseVariable (read once, 0 to 100, default 100) scales every pause: a
+// simulated synthesizer needs none of the time the instrument takes, and a receive-all of it is then quick.
 unsigned LinkPauseDuration(unsigned ms);
+inline constexpr const char* kLinkPauseVariable = "J7_LINK_PAUSE_PERCENT";
+// The percentage a value of that variable gives: a whole number 0 to 100, else (unset or malformed) 100.
+unsigned LinkPausePercent(const char* value);
 
 // Test seams; each returns the previous value. The object must outlive its installation. Any thread.
 ILinkClock* SetLinkClock(ILinkClock* clock);

@@ -22,11 +22,13 @@ inline __attribute__((always_inline)) int WalkPositions(State& s, const float* c
         s.write = 0;
         return 0;
     }
-    const uint32_t q = s.oversampling;
-    const uint32_t total = uint32_t(frames) * q;
+    // Positions count in L * 16,384 steps per input frame: 64 bits, so that a block of any
+    // size walks alike (2^32 steps are only 16,384 frames at 16 phases).
+    const uint64_t q = s.oversampling;
+    const uint64_t total = uint64_t(frames) * q;
     const uint32_t mask = s.ringMask;
     uint32_t w = s.write;
-    uint32_t pos = s.position;
+    uint64_t pos = s.position;
     int produced = 0;
     for (unsigned c = 0; c < s.channels; ++c) {
         // Every channel starts from the same saved state, so all channels stay in step.
@@ -47,7 +49,7 @@ inline __attribute__((always_inline)) int WalkPositions(State& s, const float* c
         };
         w = s.write;
         pos = s.position;
-        uint32_t consumed = 0;
+        uint64_t consumed = 0;
         produced = 0;
         while (pos < total) {
             while (consumed <= pos) {
@@ -55,7 +57,7 @@ inline __attribute__((always_inline)) int WalkPositions(State& s, const float* c
                 consumed += q;
             }
             storeUpTo(w - s.write);
-            const uint32_t t = q - consumed + pos;
+            const uint32_t t = uint32_t(q - consumed + pos);
             dst[produced++] = kernel(ring, w, t, t >> shift);
             pos += s.step;
         }
@@ -65,7 +67,7 @@ inline __attribute__((always_inline)) int WalkPositions(State& s, const float* c
         }
         storeUpTo(uint32_t(frames));
     }
-    s.position = pos - total;
+    s.position = uint32_t(pos - total);
     s.write = w;
     return produced;
 }

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Fresh machine to running system: installs the build's packages, builds, installs the
-# plug-ins into ~/.vst (where Linux VST 2 hosts look) and starts the standalone host when it is built.
+# Fresh machine to running system: installs the build's packages, builds, installs the plug-ins
+# into ~/.vst (where Linux VST 2 hosts look) and the standalone host J7FxHost into ~/.local/bin,
+# then starts the host. Arguments go to the host (--headless runs it without windows; without a
+# display it runs so anyway and says so).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,13 +12,14 @@ cmake --build build -j "$(nproc)"
 
 vstdir="${HOME}/.vst"
 mkdir -p "$vstdir"
-installed=0
 for so in build/plugin/J7Editor.so build/plugin/J7Fx.so; do
-  if [ -f "$so" ]; then install -m 0755 "$so" "$vstdir/"; installed=1; fi
+  install -m 0755 "$so" "$vstdir/"
 done
-if [ "$installed" = 1 ]; then echo "Plug-ins installed in $vstdir"; fi
+echo "Plug-ins installed in $vstdir"
 
-if [ -x build/host/J7FxHost ]; then
-  exec build/host/J7FxHost "$@"
-fi
-echo "Build finished."
+bindir="${HOME}/.local/bin"
+mkdir -p "$bindir"
+install -m 0755 build/host/J7FxHost "$bindir/"
+echo "J7FxHost installed in $bindir; it finds the effect in $vstdir"
+
+exec "$bindir/J7FxHost" "$@"

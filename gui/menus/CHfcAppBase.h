@@ -25,6 +25,7 @@ struct tagHfcAppEvent {
   uint32_t eventClass = 0;
   uint32_t kind = 0;
   uint32_t command = 0;  // command events: the command id
+  bool fromMenu = false;  // command events: chosen from a menu item
   tagHfcKeyEvent key;    // keyboard events
 };
 

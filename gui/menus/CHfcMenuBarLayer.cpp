@@ -104,6 +104,7 @@ bool CHfcMenuBarLayer::OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int) {
     event.eventClass = kHfcEventClassCommand;
     event.kind = kHfcEventCommandProcess;
     event.command = static_cast<uint32_t>(command);
+    event.fromMenu = true;
     CHfcAppBase::MacEventHandler(event, CHfcAppBase::sm_pInstance);
   }
   return true;

@@ -197,13 +197,14 @@ TEST_F(NativeStreams, SingleKindBodiesTakeTheirSlices)
     }
 }
 
-TEST_F(NativeStreams, ProgramBankOfABankWithoutSlotIsTheBareHeader)
+// A bank without a slot in the image has nothing to save: a bare header would load as nothing
+// while the save reported success.
+TEST_F(NativeStreams, ProgramBankOfABankWithoutSlotIsRefused)
 {
     for (unsigned char bank : {8, 6, 16, 24, 255})
     {
         ImageBytes()[kProgSelectionAt] = bank;
-        std::string s = save(kFTypeProgramBank);
-        EXPECT_EQ(s, expectedHeader("trpb", 24)) << int(bank);
+        save(kFTypeProgramBank, false);
     }
 }
 

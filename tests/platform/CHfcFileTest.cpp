@@ -202,6 +202,9 @@ TEST(FileExtension, OnlyALastDotAfterTheFirstCharacterCounts)
     };
     const Case cases[] = {
         {"a.b.png", ".png"}, {"song.mid", ".mid"}, {"noext", nullptr}, {".hidden", nullptr}, {"x.", "."}, {"", nullptr},
+        // Only the last path component counts: a dot in a folder's name is no extension.
+        {"~/my.sets/song", nullptr}, {"~/my.sets/song.PCG", ".PCG"}, {"/tmp/a.b/.hidden", nullptr},
+        {"dir.x/", nullptr},
     };
     for (const Case& c : cases) {
         char out[16] = "unchanged";
@@ -226,6 +229,9 @@ TEST(FileExtension, ReplaceAndAddStayInsideTheBuffer)
     EXPECT_STREQ(path, "song.txt");
     EXPECT_FALSE(CHfcFile::ReplaceExtension(path, sizeof path, ".toolong"));
     EXPECT_STREQ(path, "song.txt");
+    char folder[24] = "~/my.sets/song";
+    EXPECT_FALSE(CHfcFile::ReplaceExtension(folder, sizeof folder, ".J7all"));
+    EXPECT_STREQ(folder, "~/my.sets/song");
     char bare[12] = "song";
     EXPECT_FALSE(CHfcFile::ReplaceExtension(bare, sizeof bare, ".txt"));
     EXPECT_STREQ(bare, "song");

@@ -196,3 +196,16 @@ TEST(NotificationBuffer, SkipsEmptySlotsUpToTheWriteIndex)
 
 }  // namespace
 }  // namespace Z6200::test
+
+// The developers' pause scale: only a whole percentage from 0 to 100 counts; anything else keeps the
+// instrument's own pauses.
+TEST(LinkPauseScale, OnlyAWholePercentageUpToAHundredScales)
+{
+    const struct {
+        const char* value;
+        unsigned percent;
+    } cases[] = {{nullptr, 100}, {"", 100}, {"0", 0},     {"5", 5},      {"100", 100},
+                 {"101", 100},   {"-1", 100}, {"abc", 100}, {"50%", 100}, {"99999999999999999999", 100}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Z6200::LinkPausePercent(c.value), c.percent) << (c.value ? c.value : "unset");
+}

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -216,6 +217,36 @@ TEST(FsConverterProcess, ProducesTheResampledCountOverManyBlocks)
         for (int block = 0; block < 100; ++block)
             produced += conv.Process(src, dst, 4096);
         EXPECT_NEAR(double(produced), 409600 * row.ratio, 2.0) << row.hostRate;
+    }
+}
+
+// One call over a long block gives what many small calls give: positions never overflow, at
+// any rate and in both directions (16 phases reach 2^32 steps at 16,384 frames).
+TEST(FsConverterProcess, ALongBlockConvertsLikeSmallBlocks)
+{
+    constexpr int kFrames = 70000;
+    std::vector<float> in(kFrames);
+    for (size_t i = 0; i < in.size(); ++i)
+        in[i] = float(std::sin(0.003 * double(i)));
+    for (int direction : {int(COPBFWFsConverter::kSend), int(COPBFWFsConverter::kReturn)}) {
+        for (int hostRate : {44100, 48000, 96000}) {
+            COPBFWFsConverter whole(1, kDSPModeScalar), pieces(1, kDSPModeScalar);
+            whole.SetFilterCoeffs(direction, hostRate, false);
+            pieces.SetFilterCoeffs(direction, hostRate, false);
+            std::vector<float> one(kFrames * 2), many(kFrames * 2);
+            const float* src[] = {in.data()};
+            float* dst[] = {one.data()};
+            const int produced = whole.Process(src, dst, kFrames);
+            int total = 0;
+            for (int at = 0; at < kFrames; at += 500) {
+                const float* part[] = {in.data() + at};
+                float* out[] = {many.data() + total};
+                total += pieces.Process(part, out, std::min(500, kFrames - at));
+            }
+            ASSERT_EQ(produced, total) << direction << " " << hostRate;
+            for (int i = 0; i < total; ++i)
+                ASSERT_EQ(one[size_t(i)], many[size_t(i)]) << direction << " " << hostRate << " at " << i;
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "model/OscMode.h"
 #include "platform/midi/SocketMidiSystem.h"
 
 namespace Z6200::sim {
@@ -105,7 +106,7 @@ void CSimSynthServer::Serve(int fd)
     ++m_ended;
 }
 
-void NameSounds(CHUNK_REMOTESYNTH& image)
+void FillSounds(CHUNK_REMOTESYNTH& image)
 {
     constexpr std::size_t kNameLength = 24;
     auto put = [](std::uint8_t* record, const char* kind, int bank, int number) {
@@ -120,6 +121,8 @@ void NameSounds(CHUNK_REMOTESYNTH& image)
     for (std::size_t bank = 0; bank < std::size(image.combis); ++bank)
         for (std::size_t n = 0; n < std::size(image.combis[bank]); ++n)
             put(image.combis[bank][n], "Combination", int(bank), int(n));
+    for (CHUNK_PROG& program : image.programs[eBankIF])
+        program.raw[kProgOscArea] = std::uint8_t((program.raw[kProgOscArea] & ~7) | kOscModeTessel);
 }
 
 }  // namespace Z6200::sim

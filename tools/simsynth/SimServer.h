@@ -49,7 +49,8 @@ private:
 };
 
 // Gives every program and combination of the image a name of its own ("Program 2-017"), so that
-// a plug-in shows something recognisable.
-void NameSounds(CHUNK_REMOTESYNTH& image);
+// a plug-in shows something recognisable, and fills the board's bank with programs of the board's
+// oscillator mode, as the instrument holds them (a send of that bank refuses any other).
+void FillSounds(CHUNK_REMOTESYNTH& image);
 
 }  // namespace Z6200::sim

@@ -25,7 +25,7 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     try {
         Z6200::sim::CSimSynthServer server(argv[1]);
-        Z6200::sim::NameSounds(server.Synth().Image());
+        Z6200::sim::FillSounds(server.Synth().Image());
         std::printf("simulated synthesizer at %s; set J7_MIDI_SOCKET=%s\n", argv[1], argv[1]);
         std::fflush(stdout);
         int received = 0;

@@ -1,8 +1,8 @@
 #pragma once
 // Drives a window while a modal run is in progress: steps run in order from a timer on the
-// test's loop, each once its condition holds (a window on the screen, say). After a deadline
-// the script gives up and presses Escape until it is stopped, so that a failing test ends
-// instead of hanging.
+// test's loop, each once its condition holds (a window on the screen, say). When no step has
+// become ready for a long while the script gives up and presses Escape until it is stopped, so
+// that a failing test ends instead of hanging; a slow machine only makes each wait longer.
 // Screenshots of windows go to PNG files in the working folder (the test's output).
 
 #include <X11/keysym.h>
@@ -52,7 +52,7 @@ public:
     m_steps.push_back({std::move(ready), std::move(action)});
   }
   void Start() {
-    m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    m_deadline = std::chrono::steady_clock::now() + kPatience;
     m_timer = m_loop.AddTimer(std::chrono::milliseconds(5), [this] { Tick(); });
   }
   void Stop() {
@@ -79,11 +79,15 @@ public:
   }
 
 private:
+  // How long the script waits for its next step to become ready before it gives up.
+  static constexpr std::chrono::seconds kPatience{60};
+
   void Tick() {
     if (m_next < m_steps.size()) {
       Step& step = m_steps[m_next];
       if (!step.ready || step.ready()) {
         ++m_next;
+        m_deadline = std::chrono::steady_clock::now() + kPatience;
         step.action();
         return;
       }

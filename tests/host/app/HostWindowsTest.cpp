@@ -1,0 +1,166 @@
+// The host's windows on the window system of the environment (headless, or X11 with XTest under
+// Xvfb): screenshots of the edit window with its menu bar and of the settings panes; a device
+// chosen from the pop-up and OK writes the settings file; closing the edit window ends the run
+// with status 0.
+
+#include <filesystem>
+
+#include "gui/menus/CHfcMenuBar.h"
+#include "gui/menus/CHfcPopupMenuWindow.h"
+#include "gui/menus/IHfcPopupMenuPresenter.h"
+#include "gui/menus/ModalScript.h"
+#include "host/app/HostEditWindow.h"
+#include "host/app/HostWindows.h"
+#include "host/app/SettingsRecord.h"
+#include "host/app/SettingsWindowView.h"
+#include "host/audio/HostAudioFakes.h"
+#include "platform/audio/SimulatedAudioSystem.h"
+#include "platform/midi/VirtualMidiSystem.h"
+
+namespace {
+
+class HostWindows : public ModalWindowTest {
+protected:
+  void SetUp() override {
+    ModalWindowTest::SetUp();
+    if (!m_driver) return;
+    m_previous = HfcSetPopupMenuPresenter(&m_presenter);
+    char pattern[] = "/tmp/j7hostwinXXXXXX";
+    m_dir = mkdtemp(pattern);
+    SSimulatedAudioDevice card;
+    card.name = "Desk Card";
+    card.inputBuffers = {2};
+    AudioStreamBasicDescription f = PcmFormat(48000, 32, true);
+    f.mChannelsPerFrame = 2;
+    f.mBytesPerFrame = f.mBytesPerPacket = 8;
+    card.outputFormats = {{f}};
+    m_audio->AddDevice(card);
+    m_midi->AddSource({"Maker", "Keys", "Keys", "Keys Out", true});
+  }
+  void TearDown() override {
+    if (m_driver) {
+      HfcSetPopupMenuPresenter(m_previous);
+      std::filesystem::remove_all(m_dir);
+    }
+    ModalWindowTest::TearDown();
+  }
+  SHostEnvironment Environment() {
+    SHostEnvironment env;
+    env.audio = m_audio;
+    env.midi = m_midi;
+    env.componentFolders = {J7_TEST_COMPONENT_DIR};
+    env.component = {'aumf', 'Test', 'VELD'};
+    env.settingsPath = m_dir + "/J7FxHost/VELD J7 Fx Preferences";
+    env.clock = &m_clock;
+    env.display = true;
+    return env;
+  }
+  bool OnScreen(CHfcWindow* window) {
+    return window && window->GetSystemWindow() && window->GetSystemWindow()->IsOnScreen();
+  }
+  // The centre of a rectangle of a window, on the screen.
+  tagHfcPoint Centre(CHfcWindow* window, const tagHfcRect& r) {
+    tagHfcPoint p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    window->GetSystemWindow()->LocalToScreen(&p);
+    return p;
+  }
+  void Shot(CHfcWindow* window, const std::string& name) {
+    SaveScreenshot(*m_driver, window->GetSystemWindow(), window->GetWidth(), window->GetHeight(), name);
+  }
+  bool MenuShown() {
+    IHfcSystemWindow* window = m_presenter.GetOpenWindow(0);
+    return window && window->IsOnScreen() && m_presenter.IsHoldingInput();
+  }
+
+  std::string m_dir;
+  CFakeHostClock m_clock;
+  std::shared_ptr<CSimulatedAudioSystem> m_audio = std::make_shared<CSimulatedAudioSystem>();
+  std::shared_ptr<CVirtualMidiSystem> m_midi = std::make_shared<CVirtualMidiSystem>();
+  CHfcPopupMenuWindow m_presenter;
+  IHfcPopupMenuPresenter* m_previous = nullptr;
+};
+
+}  // namespace
+
+TEST_F(HostWindows, ADeviceChosenWithOkIsSavedAndClosingTheEditWindowEndsTheRun) {
+  if (!m_driver) return;
+  CHostApplication app(m_loop, Environment());
+  CHostWindows windows(app, m_loop);
+  ASSERT_EQ(windows.Start(), 0);
+  CHostEditWindow* edit = windows.EditWindow();
+  CSettingsWindowView* settings = windows.SettingsView();
+  ASSERT_NE(edit, nullptr);
+  ASSERT_NE(settings, nullptr);
+  EXPECT_FALSE(edit->HasUnitView()) << "the test component has no view: the generic panel shows";
+  EXPECT_TRUE(app.SettingsWindow().IsVisible()) << "no settings file yet";
+
+  ModalScript script(m_loop, *m_driver);
+  auto clickControl = [&](SControlId id) {
+    tagHfcRect r;
+    ASSERT_TRUE(settings->ControlRect(id, &r));
+    const tagHfcPoint p = Centre(settings, r);
+    script.Click(p.x, p.y);
+  };
+  auto clickTab = [&](int pane) {
+    tagHfcRect r;
+    settings->TabRect(pane, &r);
+    const tagHfcPoint p = Centre(settings, r);
+    script.Click(p.x, p.y);
+  };
+  script.Then([&] { Shot(edit, "host_edit_window"); }, [&] { return OnScreen(edit) && OnScreen(settings); });
+  script.Then([&] { clickTab(2); });
+  script.Then([&] { Shot(settings, "host_settings_midi"); }, [&] { return app.SettingsWindow().Controls().tab == 2; });
+  script.Then([&] { clickTab(3); });
+  script.Then([&] { Shot(settings, "host_settings_options"); },
+              [&] { return app.SettingsWindow().Controls().tab == 3; });
+  script.Then([&] { clickTab(1); });
+  script.Then([&] { clickControl({kCtlOutput, 0}); }, [&] { return app.SettingsWindow().Controls().tab == 1; });
+  script.Then(
+      [&] {
+        tagHfcRect menu{0, 0, 0, 0};
+        m_presenter.GetOpenWindow(0)->GetScreenRect(&menu);
+        // Item 2, the device, below " -- ".
+        const int y = menu.top + CHfcPopupMenuWindow::kBorder + CHfcPopupMenuWindow::ItemHeight() * 3 / 2;
+        script.Click(menu.left + 20, y);
+      },
+      [&] { return MenuShown(); });
+  script.Then([&] { Shot(settings, "host_settings_audio"); },
+              [&] { return !MenuShown() && app.SettingsWindow().Controls().output.Value() == 2; });
+  script.Then([&] { clickControl({kCtlOk, 0}); });
+  script.Then([&] { m_driver->Close(edit->GetSystemWindow()); },
+              [&] { return std::filesystem::exists(Environment().settingsPath); });
+  script.Start();
+  EXPECT_EQ(windows.Run(-1), 0);
+  script.Stop();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_FALSE(script.TimedOut());
+
+  std::ifstream in(Environment().settingsPath, std::ios::binary);
+  const std::vector<std::uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
+  const SSettingsReadResult read = DecodeSettingsRecord(bytes);
+  EXPECT_TRUE(read.problem.empty());
+  EXPECT_EQ(read.record.deviceName, "Desk Card");
+  EXPECT_FALSE(app.SettingsWindow().IsVisible()) << "OK closes the settings window";
+}
+
+TEST_F(HostWindows, LockingRemakesTheViewAndTheMenuFollows) {
+  if (!m_driver) return;
+  CHostApplication app(m_loop, Environment());
+  CHostWindows windows(app, m_loop);
+  ASSERT_EQ(windows.Start(), 0);
+  EXPECT_TRUE(app.Command(kCmdLock, 1, true));
+  EXPECT_TRUE(windows.EditWindow()->IsLocked());
+  const auto menus = CHfcMenuBar::GetCurrentMenus();
+  ASSERT_TRUE(menus);
+  bool lockEnabled = true, unlockEnabled = false;
+  for (const auto& menu : *menus) {
+    for (int i = 0; i < menu->GetItems().GetNumItems(); ++i) {
+      if (std::uint32_t(menu->GetItems().GetItemId(i)) == kCmdLock) lockEnabled = menu->GetItems().IsItemEnabled(i);
+      if (std::uint32_t(menu->GetItems().GetItemId(i)) == kCmdUnlock) unlockEnabled = menu->GetItems().IsItemEnabled(i);
+    }
+  }
+  EXPECT_FALSE(lockEnabled);
+  EXPECT_TRUE(unlockEnabled);
+  EXPECT_TRUE(app.Command(kCmdUnlock, 1, true));
+  EXPECT_FALSE(windows.EditWindow()->IsLocked());
+}
