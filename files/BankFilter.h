@@ -4,31 +4,25 @@
 #include "files/PersistParams.h"
 #include "model/RemoteImage.h"
 
-namespace Z6200
-{
+namespace Z6200 {
 // The counts a bank chunk may carry; a filter beyond them is refused by both directions.
-inline bool BankFilterInRange(const FXBFILTERINFO& f)
-{
-    return f.combiCount <= kSoundsPerBank && f.songCount <= kSongCount && f.progCount <= kSoundsPerBank
-           && f.drumKitCount <= kDrumKitCount && f.formantMotionCount <= kFormantMotionCount;
+inline bool BankFilterInRange(const FXBFILTERINFO& f) {
+  return f.combiCount <= kSoundsPerBank && f.songCount <= kSongCount && f.progCount <= kSoundsPerBank &&
+         f.drumKitCount <= kDrumKitCount && f.formantMotionCount <= kFormantMotionCount;
 }
 
 // Bit 7 of the first byte selects every bank; otherwise bits 0..lowCount-1 of the first byte and bits 0..6 of the
 // second select banks one by one.
-inline bool BankSelected(std::uint8_t low, std::uint8_t high, int lowCount, int bank)
-{
-    if (low & 0x80)
-        return true;
-    return bank < lowCount ? (low >> bank & 1) != 0 : (high >> (bank - lowCount) & 1) != 0;
+inline bool BankSelected(std::uint8_t low, std::uint8_t high, int lowCount, int bank) {
+  if (low & 0x80) return true;
+  return bank < lowCount ? (low >> bank & 1) != 0 : (high >> (bank - lowCount) & 1) != 0;
 }
 
-inline bool CombiBankSelected(const FXBFILTERINFO& f, int bank)
-{
-    return BankSelected(f.combiBanksLow, f.combiBanksHigh, 7, bank);
+inline bool CombiBankSelected(const FXBFILTERINFO& f, int bank) {
+  return BankSelected(f.combiBanksLow, f.combiBanksHigh, 7, bank);
 }
 
-inline bool ProgramSlotSelected(const FXBFILTERINFO& f, int slot)
-{
-    return BankSelected(f.progSlotsLow, f.progSlotsHigh, 6, slot);
+inline bool ProgramSlotSelected(const FXBFILTERINFO& f, int slot) {
+  return BankSelected(f.progSlotsLow, f.progSlotsHigh, 6, slot);
 }
-} // namespace Z6200
+}  // namespace Z6200

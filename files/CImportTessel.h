@@ -8,15 +8,14 @@
 
 class CDirtyFlagSet;
 
-class CImportTessel
-{
+class CImportTessel {
 public:
-    CImportTessel(Z6200::CHUNK_REMOTESYNTH* image, CDirtyFlagSet& dirty);
+  CImportTessel(Z6200::CHUNK_REMOTESYNTH* image, CDirtyFlagSet& dirty);
 
-    bool import(std::istream& stream);
-    static bool importTesselData(std::istream& stream, Z6200::CHUNK_REMOTESYNTH* image, CDirtyFlagSet& dirty);
-    static bool getTesselStreamInfoEx(std::istream& stream, int* kind);
+  bool import(std::istream& stream);
+  static bool importTesselData(std::istream& stream, Z6200::CHUNK_REMOTESYNTH* image, CDirtyFlagSet& dirty);
+  static bool getTesselStreamInfoEx(std::istream& stream, int* kind);
 
 private:
-    RemoteSynthSetter m_setter;  // refuses a null image like the other importers
+  RemoteSynthSetter m_setter;  // refuses a null image like the other importers
 };

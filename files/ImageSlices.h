@@ -6,8 +6,7 @@
 
 #include <cstddef>
 
-namespace Z6200::Slices
-{
+namespace Z6200::Slices {
 inline constexpr std::size_t kImageSize = sizeof(CHUNK_REMOTESYNTH);
 inline constexpr std::size_t kGlobal = offsetof(CHUNK_REMOTESYNTH, global);
 inline constexpr std::size_t kDrumKits = offsetof(CHUNK_REMOTESYNTH, drumKits);
@@ -24,31 +23,21 @@ inline constexpr std::size_t kSongSelection = offsetof(CHUNK_REMOTESYNTH, songSe
 inline constexpr std::size_t kSelectionSize = sizeof(CURRENTSEL);
 inline constexpr std::size_t kMode = offsetof(CHUNK_REMOTESYNTH, mode);
 
-inline constexpr std::size_t kProgSlotSize = kProgSize * kSoundsPerBank;    // 538,624
-inline constexpr std::size_t kCombiBankSize = kCombiSize * kSoundsPerBank;  // 958,976
+inline constexpr std::size_t kProgSlotSize = kProgSize * kSoundsPerBank;        // 538,624
+inline constexpr std::size_t kCombiBankSize = kCombiSize * kSoundsPerBank;      // 958,976
 inline constexpr std::size_t kSongBankSize = sizeof(CHUNK_REMOTESYNTH::songs);  // 959,488
 inline constexpr std::size_t kDrumKitsSize = sizeof(CHUNK_REMOTESYNTH::drumKits);
 inline constexpr std::size_t kFormantMotionsSize = sizeof(CHUNK_REMOTESYNTH::formantMotions);
 
 static_assert(kSelectionSize == 8 && kSongSize == sizeof(CHUNK_SONG));
 
-inline constexpr std::size_t CombiBank(int bank)
-{
-    return kCombis + bank * kCombiBankSize;
-}
+inline constexpr std::size_t CombiBank(int bank) { return kCombis + bank * kCombiBankSize; }
 
-inline constexpr std::size_t ProgramSlot(int slot)
-{
-    return kPrograms + slot * kProgSlotSize;
-}
+inline constexpr std::size_t ProgramSlot(int slot) { return kPrograms + slot * kProgSlotSize; }
 
-inline unsigned char* Bytes(CHUNK_REMOTESYNTH* image)
-{
-    return reinterpret_cast<unsigned char*>(image);
-}
+inline unsigned char* Bytes(CHUNK_REMOTESYNTH* image) { return reinterpret_cast<unsigned char*>(image); }
 
-inline const unsigned char* Bytes(const CHUNK_REMOTESYNTH* image)
-{
-    return reinterpret_cast<const unsigned char*>(image);
+inline const unsigned char* Bytes(const CHUNK_REMOTESYNTH* image) {
+  return reinterpret_cast<const unsigned char*>(image);
 }
-} // namespace Z6200::Slices
+}  // namespace Z6200::Slices

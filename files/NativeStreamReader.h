@@ -10,8 +10,7 @@
 
 class CDirtyFlagSet;
 
-namespace Z6200
-{
+namespace Z6200 {
 // Recognises the stream at its position, loads it into params->pChunk, sets params->type (2, 8, 9, 10 for a
 // wrapped stream), marks changes in dirty and, when stored is not null, gives the header's PCM set (0 for a
 // version-1 header and the PCG formats). A native stream whose header length reaches beyond the data, or whose
@@ -33,4 +32,4 @@ bool LoadStreamNativeBody(std::istream& stream, unsigned char, PERSISTPARAMS* pa
                           ePCMSET current, int version);
 // Reads size bytes over destination; true when they differed. Throws before copying anything on a short read.
 bool loadBlock(std::istream& stream, void* destination, std::size_t size);
-} // namespace Z6200
+}  // namespace Z6200

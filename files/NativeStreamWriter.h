@@ -7,8 +7,7 @@
 
 #include <iosfwd>
 
-namespace Z6200
-{
+namespace Z6200 {
 inline constexpr std::size_t kNativeHeaderSize = 32;
 inline constexpr std::size_t kNativeTrailerSize = 4;
 inline constexpr std::uint32_t kNativeVersion = 2;
@@ -26,4 +25,4 @@ const char* NativeStreamTag(FTYPE type);
 bool SaveStreamNativeHeader(std::ostream& stream, unsigned char, const PERSISTPARAMS* params, ePCMSET set);
 // False for a bank filter or an index outside the image; what was written before then stays in the stream.
 bool SaveStreamNativeBody(std::ostream& stream, unsigned char, const PERSISTPARAMS* params);
-} // namespace Z6200
+}  // namespace Z6200

@@ -7,50 +7,47 @@
 
 class CHfcCriticalSection;
 
-namespace Z6200
-{
+namespace Z6200 {
 struct CHUNK_REMOTESYNTH;
 
 // The PCM set of the synthesizer's sample ROM, 0 or 1 (-1 while unknown); defined by the parameter model.
 enum ePCMSET : std::int32_t;
 
 // The data-stream type.
-enum FTYPE : std::int32_t
-{
-    kFTypeNone = 0,
-    kFTypeAllData = 1,
-    kFTypeBankChunk = 2,
-    kFTypeAllPrograms = 3,
-    kFTypeAllCombinations = 4,
-    kFTypeAllSongs = 5,
-    kFTypeProgramBank = 6,
-    kFTypeCombinationBank = 7,
-    kFTypeProgram = 8,
-    kFTypeCombination = 9,
-    kFTypeSong = 10,
-    kFTypeAllDrumKits = 11,
-    kFTypeAllFormantMotions = 12,
-    kFTypeDrumKit = 13,
-    kFTypeFormantMotion = 14,
-    kFTypeWrappedBankChunk = 15,  // 2, 8, 9, 10 inside the VST-style wrapper
-    kFTypeWrappedProgram = 16,
-    kFTypeWrappedCombination = 17,
-    kFTypeWrappedSong = 18,
-    kFTypePcg = 19,
-    kFTypeH47Pcg = 20,
-    kFTypeH47AllData = 21,
-    kFTypeTesselLibrary = 22,
-    kFTypeY4Library = 23,
+enum FTYPE : std::int32_t {
+  kFTypeNone = 0,
+  kFTypeAllData = 1,
+  kFTypeBankChunk = 2,
+  kFTypeAllPrograms = 3,
+  kFTypeAllCombinations = 4,
+  kFTypeAllSongs = 5,
+  kFTypeProgramBank = 6,
+  kFTypeCombinationBank = 7,
+  kFTypeProgram = 8,
+  kFTypeCombination = 9,
+  kFTypeSong = 10,
+  kFTypeAllDrumKits = 11,
+  kFTypeAllFormantMotions = 12,
+  kFTypeDrumKit = 13,
+  kFTypeFormantMotion = 14,
+  kFTypeWrappedBankChunk = 15,  // 2, 8, 9, 10 inside the VST-style wrapper
+  kFTypeWrappedProgram = 16,
+  kFTypeWrappedCombination = 17,
+  kFTypeWrappedSong = 18,
+  kFTypePcg = 19,
+  kFTypeH47Pcg = 20,
+  kFTypeH47AllData = 21,
+  kFTypeTesselLibrary = 22,
+  kFTypeY4Library = 23,
 };
 
-struct PERSISTPARAMS
-{
-    FTYPE type;                // input of the writer, output of the reader
-    std::uint32_t index;       // bank, drum kit or formant motion of the single-item types
-    CHUNK_REMOTESYNTH* pChunk; // the data image written or read
-    FXBFILTERINFO filter;      // bank filter of the bank chunk
-    RTCSTAT rtcStat;           // carried by types 1 and 2
-    // The lock the user drum-pattern names are written under (the owner's model lock); null: none needed.
-    CHfcCriticalSection* namesLock;
+struct PERSISTPARAMS {
+  FTYPE type;                 // input of the writer, output of the reader
+  std::uint32_t index;        // bank, drum kit or formant motion of the single-item types
+  CHUNK_REMOTESYNTH* pChunk;  // the data image written or read
+  FXBFILTERINFO filter;       // bank filter of the bank chunk
+  RTCSTAT rtcStat;            // carried by types 1 and 2
+  // The lock the user drum-pattern names are written under (the owner's model lock); null: none needed.
+  CHfcCriticalSection* namesLock;
 };
-} // namespace Z6200
+}  // namespace Z6200

@@ -6,8 +6,7 @@
 #include <cstddef>
 #include <span>
 
-namespace PlexaDefaults
-{
+namespace PlexaDefaults {
 inline constexpr std::size_t kCommonSize = 712;
 inline constexpr std::size_t kModulesSize = 4 * 792;
 
@@ -15,4 +14,4 @@ const unsigned char* common();   // kCommonSize bytes
 const unsigned char* modules();  // kModulesSize bytes
 // Copies the given blocks (of exactly the sizes above) over the shipped ones; false, nothing changed, otherwise.
 bool setBlocks(std::span<const unsigned char> common, std::span<const unsigned char> modules);
-} // namespace PlexaDefaults
+}  // namespace PlexaDefaults

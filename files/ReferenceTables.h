@@ -10,23 +10,21 @@
 #include <span>
 
 // One row, in native byte order; rows are sorted by bank and number and list only references that change.
-struct SReferenceRow
-{
-    std::uint16_t bank;
-    std::uint16_t number;
-    std::uint8_t newBank;
-    std::uint8_t spare;
-    std::uint16_t newNumber;
+struct SReferenceRow {
+  std::uint16_t bank;
+  std::uint16_t number;
+  std::uint8_t newBank;
+  std::uint8_t spare;
+  std::uint16_t newNumber;
 };
 static_assert(sizeof(SReferenceRow) == 8);
 
-enum class EReferenceTable
-{
-    DrumSamplesSet1To2,    // 1,461 rows
-    DrumSamplesToSet1,     // 1,464 rows, from set 2 or 3
-    MultiSamplesSet1To2,   // 1,025 rows
-    MultiSamplesToSet1,    // 1,071 rows, from set 2 or 3
-    DrumTrackPatternsV1ToV2,  // 514 rows
+enum class EReferenceTable {
+  DrumSamplesSet1To2,       // 1,461 rows
+  DrumSamplesToSet1,        // 1,464 rows, from set 2 or 3
+  MultiSamplesSet1To2,      // 1,025 rows
+  MultiSamplesToSet1,       // 1,071 rows, from set 2 or 3
+  DrumTrackPatternsV1ToV2,  // 514 rows
 };
 
 std::span<const SReferenceRow> ReferenceTable(EReferenceTable table);
@@ -37,23 +35,20 @@ bool SetReferenceTable(EReferenceTable table, std::span<const SReferenceRow> row
 // Rewrites (bank, number) by the first row that matches them; false, the reference unchanged, without one.
 bool PatchReference(EReferenceTable table, unsigned char& bank, short& number);
 
-class DrumSampleConverter
-{
+class DrumSampleConverter {
 public:
-    // Set 1 to 2 by its table; 2 or 3 to 1 by the table towards set 1; every other pair leaves the reference.
-    static void patch(EPcmSet from, EPcmSet to, unsigned char& bank, short& number);
+  // Set 1 to 2 by its table; 2 or 3 to 1 by the table towards set 1; every other pair leaves the reference.
+  static void patch(EPcmSet from, EPcmSet to, unsigned char& bank, short& number);
 };
 
-class MultiSampleConverter
-{
+class MultiSampleConverter {
 public:
-    static void patch(EPcmSet from, EPcmSet to, unsigned char& bank, short& number);
+  static void patch(EPcmSet from, EPcmSet to, unsigned char& bank, short& number);
 };
 
-class DrumTrackPatternConverter
-{
+class DrumTrackPatternConverter {
 public:
-    // The three bytes at field: number (16-bit), bank. Only version-1 references change; null does nothing.
-    static void convertToZ6200Version2(EParameterVersion version, unsigned char* field);
-    static void convertToZ6200Version2(EParameterVersion version, unsigned char& bank, short& number);
+  // The three bytes at field: number (16-bit), bank. Only version-1 references change; null does nothing.
+  static void convertToZ6200Version2(EParameterVersion version, unsigned char* field);
+  static void convertToZ6200Version2(EParameterVersion version, unsigned char& bank, short& number);
 };

@@ -13,55 +13,46 @@
 #include <cstddef>
 #include <vector>
 
-class W25880PcmProgramStorage
-{
+class W25880PcmProgramStorage {
 public:
-    static constexpr std::size_t kSize = 1788;
+  static constexpr std::size_t kSize = 1788;
 
-    W25880PcmProgramStorage(const unsigned char* bytes, std::size_t length, EParameterVersion version, EPcmSet set)
-        : m_data(bytes, bytes + length), m_version(version), m_pcmSet(set)
-    {
-    }
+  W25880PcmProgramStorage(const unsigned char* bytes, std::size_t length, EParameterVersion version, EPcmSet set)
+      : m_data(bytes, bytes + length), m_version(version), m_pcmSet(set) {}
 
-    void convertToZ6200Version2(EPcmSet target, Z6200PcmProgramStorage& out) const;
+  void convertToZ6200Version2(EPcmSet target, Z6200PcmProgramStorage& out) const;
 
-    std::vector<unsigned char> m_data;
-    EParameterVersion m_version;
-    EPcmSet m_pcmSet;
+  std::vector<unsigned char> m_data;
+  EParameterVersion m_version;
+  EPcmSet m_pcmSet;
 };
 
 // A combination or a song timbre set.
-class W25880CombinationStorage
-{
+class W25880CombinationStorage {
 public:
-    static constexpr std::size_t kSize = 2628;
+  static constexpr std::size_t kSize = 2628;
 
-    W25880CombinationStorage(const unsigned char* bytes, std::size_t length, EParameterVersion version)
-        : m_data(bytes, bytes + length), m_version(version)
-    {
-    }
+  W25880CombinationStorage(const unsigned char* bytes, std::size_t length, EParameterVersion version)
+      : m_data(bytes, bytes + length), m_version(version) {}
 
-    void convertToZ6200Version2(EPcmSet target, Z6200CombinationStorage& out) const;
+  void convertToZ6200Version2(EPcmSet target, Z6200CombinationStorage& out) const;
 
-    std::vector<unsigned char> m_data;
-    EParameterVersion m_version;
+  std::vector<unsigned char> m_data;
+  EParameterVersion m_version;
 };
 
-class W25880GlobalStorage
-{
+class W25880GlobalStorage {
 public:
-    static constexpr std::size_t kSize = 17344;
+  static constexpr std::size_t kSize = 17344;
 
-    W25880GlobalStorage(const unsigned char* bytes, std::size_t length, EParameterVersion version)
-        : m_data(bytes, bytes + length), m_version(version)
-    {
-    }
+  W25880GlobalStorage(const unsigned char* bytes, std::size_t length, EParameterVersion version)
+      : m_data(bytes, bytes + length), m_version(version) {}
 
-    bool isSizeValid() const { return m_data.size() == kSize; }
-    void getData(std::vector<unsigned char>& out) const { out = m_data; }
-    // Merges into out, which holds the current global record already; what the sibling model lacks stays.
-    void convertToZ6200Version2(Z6200GlobalStorage& out) const;
+  bool isSizeValid() const { return m_data.size() == kSize; }
+  void getData(std::vector<unsigned char>& out) const { out = m_data; }
+  // Merges into out, which holds the current global record already; what the sibling model lacks stays.
+  void convertToZ6200Version2(Z6200GlobalStorage& out) const;
 
-    std::vector<unsigned char> m_data;
-    EParameterVersion m_version;
+  std::vector<unsigned char> m_data;
+  EParameterVersion m_version;
 };

@@ -9,8 +9,7 @@
 
 class CDirtyFlagSet;
 
-namespace Z6200
-{
+namespace Z6200 {
 // Data kinds reported with a type: whose data the stream holds.
 inline constexpr unsigned char kDataKindLibrary = 0;
 inline constexpr unsigned char kDataKindOwn = 5;
@@ -23,11 +22,10 @@ bool PersistFindStreamType(std::istream& stream, FTYPE* type, unsigned char* kin
 bool PersistFindStreamType(const char* path, FTYPE* type, unsigned char* kind);
 
 // The 32-byte header of the H47 all-data file: tag "tra ", identifier "VH47", version exactly 2.
-bool ParseStreamW25880NativeHeader(std::istream& stream, FTYPE* type, unsigned char* kind, int* version,
-                                   ePCMSET* set);
+bool ParseStreamW25880NativeHeader(std::istream& stream, FTYPE* type, unsigned char* kind, int* version, ePCMSET* set);
 
 // The foreign branches of the loader, from the stream's position: false when none recognises the stream; a
 // recognised stream that fails to load throws. stored receives the H47 header's PCM set, else 0.
 bool LoadForeignStream(std::istream& stream, PERSISTPARAMS* params, CDirtyFlagSet& dirty, ePCMSET current,
                        ePCMSET& stored);
-} // namespace Z6200
+}  // namespace Z6200

@@ -5,27 +5,25 @@
 
 #include "files/RemoteSynthSetter.h"
 
-namespace Z6200
-{
+namespace Z6200 {
 struct CHUNK_REMOTESYNTH;
 
-class CVersion1Upgrade
-{
+class CVersion1Upgrade {
 public:
-    explicit CVersion1Upgrade(CHUNK_REMOTESYNTH* image);
+  explicit CVersion1Upgrade(CHUNK_REMOTESYNTH* image);
 
-    // Programs 0 to count-1 of an image slot. Slots 0-4 hold PCM programs and slot 5 Tessel programs; slots 6-12,
-    // or every slot when byFirstProgram is set, take the kind of the slot's first program.
-    void programs(int slot, int count, bool byFirstProgram);
-    void combinations(int bank, int count);
-    void songs(int count);
-    void drumKits(int first, int count);
-    void currentProgram();
-    void currentCombination();
-    void currentSong();
+  // Programs 0 to count-1 of an image slot. Slots 0-4 hold PCM programs and slot 5 Tessel programs; slots 6-12,
+  // or every slot when byFirstProgram is set, take the kind of the slot's first program.
+  void programs(int slot, int count, bool byFirstProgram);
+  void combinations(int bank, int count);
+  void songs(int count);
+  void drumKits(int first, int count);
+  void currentProgram();
+  void currentCombination();
+  void currentSong();
 
 private:
-    CHUNK_REMOTESYNTH* m_image;
-    RemoteSynthSetter m_setter;
+  CHUNK_REMOTESYNTH* m_image;
+  RemoteSynthSetter m_setter;
 };
-} // namespace Z6200
+}  // namespace Z6200

@@ -7,10 +7,9 @@
 
 #include <iosfwd>
 
-namespace Z6200
-{
-inline constexpr std::size_t kVstPresetHeaderSize = 60;   // "FPCh"
-inline constexpr std::size_t kVstBankHeaderSize = 160;    // "FBCh"
+namespace Z6200 {
+inline constexpr std::size_t kVstPresetHeaderSize = 60;  // "FPCh"
+inline constexpr std::size_t kVstBankHeaderSize = 160;   // "FBCh"
 
 // Type 15 writes the bank header, 16-18 the preset header; any other type writes nothing and answers false.
 bool SaveStreamVSTHeader(std::ostream& stream, unsigned char, const PERSISTPARAMS* params);
@@ -28,20 +27,19 @@ bool LoadVSTParameterBlock(std::istream& stream, void* destination, unsigned lon
 // Remembers where a stream starts; finish() writes the stream's length (end - start - 8) at start + 4 and goes
 // back to the end. The destructor finishes a scope that was not finished, unless an exception is unwinding, and
 // never throws.
-class ChunkWrite
-{
+class ChunkWrite {
 public:
-    ChunkWrite(std::ostream& stream, std::streamoff start);
-    ~ChunkWrite();
-    ChunkWrite(const ChunkWrite&) = delete;
-    ChunkWrite& operator=(const ChunkWrite&) = delete;
+  ChunkWrite(std::ostream& stream, std::streamoff start);
+  ~ChunkWrite();
+  ChunkWrite(const ChunkWrite&) = delete;
+  ChunkWrite& operator=(const ChunkWrite&) = delete;
 
-    void finish();
+  void finish();
 
 private:
-    std::ostream& m_stream;
-    std::streamoff m_start;
-    bool m_finished = false;
-    int m_uncaught;
+  std::ostream& m_stream;
+  std::streamoff m_start;
+  bool m_finished = false;
+  int m_uncaught;
 };
-} // namespace Z6200
+}  // namespace Z6200

@@ -8,14 +8,12 @@
 
 class CDirtyFlagSet;
 
-namespace Z6200
-{
+namespace Z6200 {
 struct CHUNK_REMOTESYNTH;
 
 // Offsets count from the start of the stream. Records go through the sibling converters to target and are
 // written by the image setter, which marks what changed; a stream that ends early throws, and what was written
 // before stays. Fills combination banks 0-3, song bank 0, program slots 0-4, drum kits 0-47 and merges the global
 // data.
-void LoadStreamW25880AllDataBody(std::istream& stream, CHUNK_REMOTESYNTH* image, CDirtyFlagSet& dirty,
-                                 EPcmSet target);
-} // namespace Z6200
+void LoadStreamW25880AllDataBody(std::istream& stream, CHUNK_REMOTESYNTH* image, CDirtyFlagSet& dirty, EPcmSet target);
+}  // namespace Z6200

@@ -21,7 +21,8 @@ bool CHfcBmp::Create(int width, int height) {
   if (width < 1 || height < 1 || width > kMaxSize || height > kMaxSize) return false;
   const int rowBytes = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
   if (rowBytes < width * 4) return false;
-  auto* pixels = static_cast<uint8_t*>(std::calloc(static_cast<std::size_t>(rowBytes), static_cast<std::size_t>(height)));
+  auto* pixels =
+      static_cast<uint8_t*>(std::calloc(static_cast<std::size_t>(rowBytes), static_cast<std::size_t>(height)));
   if (!pixels) return false;
   m_pixels = pixels;
   m_width = width;
@@ -103,12 +104,14 @@ void CHfcBmp::FilterColor(uint32_t argb, CHfcBmp* source, int srcX, int srcY) {
   }
   const bool fits = srcX >= 0 && srcY >= 0 && srcX <= source->m_width - m_width && srcY <= source->m_height - m_height;
   if (!fits) {
-    for (int y = 0; y < m_height; ++y) std::memset(dst + static_cast<std::size_t>(y) * m_rowBytes, 0, static_cast<std::size_t>(m_width) * 4);
+    for (int y = 0; y < m_height; ++y)
+      std::memset(dst + static_cast<std::size_t>(y) * m_rowBytes, 0, static_cast<std::size_t>(m_width) * 4);
   } else {
     const uint32_t fb = argb & 0xFF, fg = (argb >> 8) & 0xFF, fr = (argb >> 16) & 0xFF, fa = argb >> 24;
     for (int y = 0; y < m_height; ++y) {
       auto* out = reinterpret_cast<uint32_t*>(dst + static_cast<std::size_t>(y) * m_rowBytes);
-      const auto* in = reinterpret_cast<const uint32_t*>(src + static_cast<std::size_t>(srcY + y) * source->m_rowBytes) + srcX;
+      const auto* in =
+          reinterpret_cast<const uint32_t*>(src + static_cast<std::size_t>(srcY + y) * source->m_rowBytes) + srcX;
       for (int x = 0; x < m_width; ++x) {
         const uint32_t s = in[x];
         out[x] = (((fa * (s >> 24)) >> 8) << 24) | (((fr * ((s >> 16) & 0xFF)) >> 8) << 16) |

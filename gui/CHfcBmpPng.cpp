@@ -49,7 +49,8 @@ int ChannelsOf(int colorType) {
 // truncated whatever it claims; refusing it before Create keeps a few hostile bytes from
 // allocating gigabytes of pixels.
 bool CanHoldPixels(png_uint_32 width, png_uint_32 height, int depth, int colorType, std::size_t fileSize) {
-  const uint64_t rowBits = uint64_t{width} * static_cast<uint64_t>(ChannelsOf(colorType)) * static_cast<uint64_t>(depth);
+  const uint64_t rowBits =
+      uint64_t{width} * static_cast<uint64_t>(ChannelsOf(colorType)) * static_cast<uint64_t>(depth);
   const uint64_t filtered = uint64_t{height} * (1 + (rowBits + 7) / 8);
   return filtered / 1032 <= fileSize;
 }
@@ -78,7 +79,8 @@ bool DecodeBody(png_structp png, png_infop info, CHfcBmp* bmp, std::vector<png_b
   if (!bmp->Create(static_cast<int>(width), static_cast<int>(height))) return false;
   uint8_t* base = bmp->LockPixels();
   rows->resize(height);
-  for (png_uint_32 y = 0; y < height; ++y) (*rows)[y] = base + std::size_t{y} * static_cast<std::size_t>(bmp->GetRowBytes());
+  for (png_uint_32 y = 0; y < height; ++y)
+    (*rows)[y] = base + std::size_t{y} * static_cast<std::size_t>(bmp->GetRowBytes());
   png_read_image(png, rows->data());
   // Reading up to IEND refuses a file cut off after its image data.
   png_read_end(png, nullptr);

@@ -223,8 +223,7 @@ void CHfcDrawContext::MacCopyBmpHIView(int x, int y, int w, int h, CHfcBmp* bmp,
   if (m_cr) CompositeBitmap(x, y, w, h, bmp, 1.0f, srcX, srcY);
 }
 
-void CHfcDrawContext::MacCopyBmpAlphaHIView(int x, int y, int w, int h, CHfcBmp* bmp, float alpha, int srcX,
-                                            int srcY) {
+void CHfcDrawContext::MacCopyBmpAlphaHIView(int x, int y, int w, int h, CHfcBmp* bmp, float alpha, int srcX, int srcY) {
   if (m_cr) CompositeBitmap(x, y, w, h, bmp, alpha, srcX, srcY);
 }
 
@@ -252,7 +251,8 @@ void CHfcDrawContext::CompositeBitmap(int x, int y, int w, int h, CHfcBmp* bmp, 
   if (!pixels) return;
   m_premultiplied.resize(static_cast<std::size_t>(vw) * static_cast<std::size_t>(vh));
   for (int row = 0; row < vh; ++row) {
-    const auto* in = reinterpret_cast<const uint32_t*>(pixels + static_cast<std::size_t>(sy + row) * bmp->GetRowBytes()) + sx;
+    const auto* in =
+        reinterpret_cast<const uint32_t*>(pixels + static_cast<std::size_t>(sy + row) * bmp->GetRowBytes()) + sx;
     uint32_t* out = m_premultiplied.data() + static_cast<std::size_t>(row) * vw;
     for (int col = 0; col < vw; ++col) out[col] = PreMultiply(in[col]);
   }

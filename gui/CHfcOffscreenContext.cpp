@@ -75,8 +75,7 @@ void CHfcOffscreenContext::CopyBmp(int x, int y, int w, int h, CHfcBmp* source, 
   Blit(x, y, w, h, source, srcX, srcY, HfcPixelBlend::Over);
 }
 
-void CHfcOffscreenContext::CopyBmpAlpha(int x, int y, int w, int h, CHfcBmp* source, float alpha, int srcX,
-                                        int srcY) {
+void CHfcOffscreenContext::CopyBmpAlpha(int x, int y, int w, int h, CHfcBmp* source, float alpha, int srcX, int srcY) {
   if (!source) return;
   if (m_bmp->IsPreMultiplied()) {
     HfcDebugPrintf(source->IsPreMultiplied()
@@ -124,7 +123,8 @@ void CHfcOffscreenContext::MoveRect(tagHfcRect* rect, int dx, int dy) {
     const int64_t row = dy >= 0 ? rows - 1 - i : i;
     const int64_t dstRow = dstTop + row;
     uint8_t* to = pixels + static_cast<std::size_t>(dstRow) * stride + static_cast<std::size_t>(dstLeft) * 4;
-    const uint8_t* from = pixels + static_cast<std::size_t>(dstRow - dy) * stride + static_cast<std::size_t>(dstLeft - dx) * 4;
+    const uint8_t* from =
+        pixels + static_cast<std::size_t>(dstRow - dy) * stride + static_cast<std::size_t>(dstLeft - dx) * 4;
     std::memmove(to, from, static_cast<std::size_t>(cols) * 4);
   }
   m_bmp->UnlockPixels();
@@ -197,7 +197,8 @@ void CHfcOffscreenContext::PaintPath(EHfcPaint how) {
       if (how == EHfcPaint::kClear)
         d[col] = HfcPixelBlend::ShapeClear(m, d[col]);
       else
-        d[col] = HfcPixelBlend::ShapeOver(color, static_cast<uint32_t>(static_cast<float>(m) * alphaScale + 0.5f), d[col]);
+        d[col] =
+            HfcPixelBlend::ShapeOver(color, static_cast<uint32_t>(static_cast<float>(m) * alphaScale + 0.5f), d[col]);
     }
   }
   m_bmp->UnlockPixels();

@@ -14,8 +14,8 @@
 struct tagHfcImageResource {
   const unsigned char* data = nullptr;  // in-memory image, or null
   std::size_t size = 0;
-  std::shared_ptr<const void> owner;    // keeps `data` alive while it is decoded, when it is not static
-  std::string path;                     // file to read when data is null
+  std::shared_ptr<const void> owner;  // keeps `data` alive while it is decoded, when it is not static
+  std::string path;                   // file to read when data is null
 };
 
 // Returns false when there is no resource of that file name. Main (GUI) thread only.

@@ -11,17 +11,16 @@
 
 class IHostWaitClock {
 public:
-    virtual ~IHostWaitClock() = default;
-    // The lock is held on entry and on return. True when done() held before the time-out.
-    virtual bool WaitFor(std::unique_lock<std::mutex>& lock, std::condition_variable& wake,
-                         const std::function<bool()>& done, std::uint64_t timeoutMicros) = 0;
+  virtual ~IHostWaitClock() = default;
+  // The lock is held on entry and on return. True when done() held before the time-out.
+  virtual bool WaitFor(std::unique_lock<std::mutex>& lock, std::condition_variable& wake,
+                       const std::function<bool()>& done, std::uint64_t timeoutMicros) = 0;
 };
 
 class CSteadyWaitClock : public IHostWaitClock {
 public:
-    bool WaitFor(std::unique_lock<std::mutex>& lock, std::condition_variable& wake, const std::function<bool()>& done,
-                 std::uint64_t timeoutMicros) override
-    {
-        return wake.wait_for(lock, std::chrono::microseconds(timeoutMicros), done);
-    }
+  bool WaitFor(std::unique_lock<std::mutex>& lock, std::condition_variable& wake, const std::function<bool()>& done,
+               std::uint64_t timeoutMicros) override {
+    return wake.wait_for(lock, std::chrono::microseconds(timeoutMicros), done);
+  }
 };

@@ -11,20 +11,20 @@
 
 class CIdleTaskQueue {
 public:
-    CIdleTaskQueue() : m_mutex(2) {}
+  CIdleTaskQueue() : m_mutex(2) {}
 
-    // Any thread.
-    void DemandIdleTask(std::int32_t id);
-    // Main thread: the oldest queued id, taken off the queue.
-    std::optional<std::int32_t> PopIdleTask();
-    // Main thread, around each task it runs (0: none).
-    void SetDoingIdleTaskID(std::int32_t id);
-    std::int32_t DoingIdleTaskID();
+  // Any thread.
+  void DemandIdleTask(std::int32_t id);
+  // Main thread: the oldest queued id, taken off the queue.
+  std::optional<std::int32_t> PopIdleTask();
+  // Main thread, around each task it runs (0: none).
+  void SetDoingIdleTaskID(std::int32_t id);
+  std::int32_t DoingIdleTaskID();
 
 private:
-    ZWTMutex m_mutex;
-    std::deque<std::int32_t> m_queue;
-    std::int32_t m_doing = 0;
+  ZWTMutex m_mutex;
+  std::deque<std::int32_t> m_queue;
+  std::int32_t m_doing = 0;
 };
 
 // The process's queue.

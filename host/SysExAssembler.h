@@ -8,15 +8,15 @@
 
 class CSysExAssembler {
 public:
-    static constexpr int kMaxBytes = 128;
+  static constexpr int kMaxBytes = 128;
 
-    // The length of the message this byte completed (0xF0 and 0xF7 included), else 0. The message
-    // stays in Data() until the next byte.
-    int Feed(std::uint8_t b);
-    const std::uint8_t* Data() const { return m_bytes.data(); }
-    void Reset() { m_length = 0; }
+  // The length of the message this byte completed (0xF0 and 0xF7 included), else 0. The message
+  // stays in Data() until the next byte.
+  int Feed(std::uint8_t b);
+  const std::uint8_t* Data() const { return m_bytes.data(); }
+  void Reset() { m_length = 0; }
 
 private:
-    std::array<std::uint8_t, kMaxBytes> m_bytes{};
-    int m_length = 0;
+  std::array<std::uint8_t, kMaxBytes> m_bytes{};
+  int m_length = 0;
 };

@@ -11,9 +11,9 @@ namespace Z6200 {
 inline constexpr unsigned kAMSSourceCount = 51;
 
 struct SAMSValidRow {
-  std::int32_t mode;                // always program edit
-  std::int32_t parameterId;         // an AMS source parameter of the oscillator table
-  const std::uint8_t* valid;        // kAMSSourceCount bytes: 1 allowed, 0 forbidden
+  std::int32_t mode;          // always program edit
+  std::int32_t parameterId;   // an AMS source parameter of the oscillator table
+  const std::uint8_t* valid;  // kAMSSourceCount bytes: 1 allowed, 0 forbidden
 };
 
 extern const SAMSValidRow TABLE_ValidList[108];

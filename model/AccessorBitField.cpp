@@ -13,9 +13,7 @@ int CAccessorUBF8::GetRaw(const void* data, unsigned offset) const {
   return data == nullptr ? 0 : TUnsigned8::GetRaw(data, offset);
 }
 
-int CAccessorUBF8SF2::GetRaw(const void* data, unsigned offset) const {
-  return int((ReadCode(data, offset) >> 2) + 1);
-}
+int CAccessorUBF8SF2::GetRaw(const void* data, unsigned offset) const { return int((ReadCode(data, offset) >> 2) + 1); }
 
 int CAccessorUBF8SF2::PutRaw(void* data, unsigned offset, int raw) const {
   WriteCode(data, offset, (uint32_t(raw) - 1) * 4);
@@ -92,9 +90,7 @@ int CAccessorSBF8FORMANTSFT::PutRaw(void* data, unsigned offset, int raw) const 
   return GetRaw(data, offset);
 }
 
-int CAccessorUBF32SF4::GetRaw(const void* data, unsigned offset) const {
-  return int(ReadCode(data, offset) >> 4);
-}
+int CAccessorUBF32SF4::GetRaw(const void* data, unsigned offset) const { return int(ReadCode(data, offset) >> 4); }
 
 int CAccessorUBF32SF4::PutRaw(void* data, unsigned offset, int raw) const {
   WriteCode(data, offset, uint32_t(raw) * 16);

@@ -74,9 +74,7 @@ public:
 protected:
   using Container = TContainer<kBytes, kOrder>;
 
-  uint32_t ReadCode(const void* data, unsigned offset) const {
-    return m_layout.Code(Container::Load(data, offset));
-  }
+  uint32_t ReadCode(const void* data, unsigned offset) const { return m_layout.Code(Container::Load(data, offset)); }
   void WriteCode(void* data, unsigned offset, uint32_t code) const {
     Container::Store(data, offset, m_layout.Insert(Container::Load(data, offset), code));
   }
@@ -129,12 +127,8 @@ public:
 template <unsigned kCentre>
 class TAccessorCentredT : public TUnsigned8 {
 public:
-  TAccessorCentredT(uint8_t pmid, unsigned first, unsigned last) : TUnsigned8(pmid, first, last) {
-    m_sign = kCentre;
-  }
-  int GetRaw(const void* data, unsigned offset) const override {
-    return int32_t(ReadCode(data, offset) - m_sign);
-  }
+  TAccessorCentredT(uint8_t pmid, unsigned first, unsigned last) : TUnsigned8(pmid, first, last) { m_sign = kCentre; }
+  int GetRaw(const void* data, unsigned offset) const override { return int32_t(ReadCode(data, offset) - m_sign); }
   int PutRaw(void* data, unsigned offset, int raw) const override {
     WriteCode(data, offset, uint32_t(raw) + m_sign);
     return GetRaw(data, offset);

@@ -66,8 +66,7 @@ public:
   using TAccessorExBankSampleNumT<CAccessorUBF16, false>::TAccessorExBankSampleNumT;
 };
 
-class CAcccessorS16ExBankSampleNumForToneAdjust
-    : public TAccessorExBankSampleNumT<CAccessorSBF16, true> {
+class CAcccessorS16ExBankSampleNumForToneAdjust : public TAccessorExBankSampleNumT<CAccessorSBF16, true> {
 public:
   using TAccessorExBankSampleNumT<CAccessorSBF16, true>::TAccessorExBankSampleNumT;
 };

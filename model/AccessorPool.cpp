@@ -78,8 +78,7 @@ CAccessorPool::~CAccessorPool() {
   for (auto& entry : m_accessors) entry.second.reset();
 }
 
-IAccessor* CAccessorPool::Get(PMID pmid, PTYPE ptype, ATYPE atype, unsigned first, unsigned last,
-                              const char* format) {
+IAccessor* CAccessorPool::Get(PMID pmid, PTYPE ptype, ATYPE atype, unsigned first, unsigned last, const char* format) {
   if (ptype == kPTypeText) return TextAccessor(atype);
   const bool isEnum = IsEnumPType(ptype);
   if (!isEnum && !IsContinuousPType(ptype)) return nullptr;
@@ -94,8 +93,7 @@ IAccessor* CAccessorPool::Get(PMID pmid, PTYPE ptype, ATYPE atype, unsigned firs
   std::lock_guard<std::mutex> hold(m_lock);
   auto found = m_accessors.find(key);
   if (found != m_accessors.end()) return found->second.get();
-  std::unique_ptr<IAccessor> accessor =
-      MakeIntegerAccessor(atype, pmid, first, last, isEnum ? &rawValues : nullptr);
+  std::unique_ptr<IAccessor> accessor = MakeIntegerAccessor(atype, pmid, first, last, isEnum ? &rawValues : nullptr);
   if (!accessor) return nullptr;
   return m_accessors.emplace(std::move(key), std::move(accessor)).first->second.get();
 }

@@ -30,13 +30,13 @@ inline float ToFloatIeee(double d) {
 // Switches the calling thread to the C locale for its lifetime (for printf and
 // sscanf families that have no _l variant).
 class CScopedCLocale {
- public:
+public:
   CScopedCLocale() : m_previous(uselocale(CLocale())) {}
   ~CScopedCLocale() { uselocale(m_previous); }
   CScopedCLocale(const CScopedCLocale&) = delete;
   CScopedCLocale& operator=(const CScopedCLocale&) = delete;
 
- private:
+private:
   locale_t m_previous;
 };
 

@@ -34,14 +34,13 @@ bool evaluate(const char* begin, const char* end, T x, int depth, T& result);
 // exactly the texts that a tokenize-then-evaluate pass fails on.
 template <typename T>
 class Lexer {
- public:
+public:
   enum Status { kToken, kEnd, kFail };
 
   Lexer(const char* begin, const char* end, T x, int depth) : m_pos(begin), m_end(end), m_x(x), m_depth(depth) {}
 
   Status Next(basic_token<T>& tok) {
-    while (m_pos < m_end && (*m_pos == ' ' || *m_pos == '\t' || *m_pos == '\r' || *m_pos == '\n'))
-      ++m_pos;
+    while (m_pos < m_end && (*m_pos == ' ' || *m_pos == '\t' || *m_pos == '\r' || *m_pos == '\n')) ++m_pos;
     if (m_pos == m_end) return kEnd;
 
     const char c = *m_pos;
@@ -71,7 +70,7 @@ class Lexer {
       return Value(tok, number);
   }
 
- private:
+private:
   Status Operator(basic_token<T>& tok, int code, int length) {
     m_pos += length;
     tok.kind = basic_token<T>::kOperator;

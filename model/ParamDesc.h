@@ -43,18 +43,18 @@ inline constexpr std::uint32_t kParamFlagsSectionMarks = 0x3F0;
 // A row owns nothing: texts are constant data, accessor and converter belong to
 // their pools. Copies are plain value copies.
 struct PARAMDESC {
-  const char* name;             // display name, never null
-  const char* unit;             // "dB", "Hz", ...; "" when none, never null
-  std::int32_t id;              // table-relative id; -1 for labels and layout rows
+  const char* name;  // display name, never null
+  const char* unit;  // "dB", "Hz", ...; "" when none, never null
+  std::int32_t id;   // table-relative id; -1 for labels and layout rows
   PTYPE ptype;
   ATYPE atype;
-  std::int32_t offset;          // byte offset of the field in the section's block
+  std::int32_t offset;  // byte offset of the field in the section's block
   std::uint16_t firstBit;
   std::uint16_t lastBit;
   std::int32_t defaultValue;
-  std::int32_t minValue;        // replaced by the converter's range on completion
+  std::int32_t minValue;  // replaced by the converter's range on completion
   std::int32_t maxValue;
-  std::int32_t value;           // set to defaultValue by the registry
+  std::int32_t value;  // set to defaultValue by the registry
   std::uint32_t flags;
   const char* format;           // format or enumeration text; "" when none, never null
   IAccessor* accessor;          // null in constant tables

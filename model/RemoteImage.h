@@ -11,12 +11,12 @@ namespace Z6200 {
 
 // Program banks 0-5 and 17-23 live in the image, 6-16 (General MIDI) in the program storage.
 enum eBankID : std::int32_t {
-    eBankIA = 0,
-    eBankIF = 5,  // the bank of Tessel programs
-    eBankGM = 6,
-    eBankGMDrums = 16,
-    eBankUA = 17,
-    eBankUG = 23,
+  eBankIA = 0,
+  eBankIF = 5,  // the bank of Tessel programs
+  eBankGM = 6,
+  eBankGMDrums = 16,
+  eBankUA = 17,
+  eBankUG = 23,
 };
 
 inline constexpr std::size_t kGlobalSize = 27452;
@@ -44,39 +44,39 @@ inline constexpr std::size_t kTesselOscSize = 416;
 inline constexpr int kCategoryDrums = 15;
 
 struct CHUNK_PROG {
-    std::uint8_t raw[kProgSize];
+  std::uint8_t raw[kProgSize];
 };
 
 struct CHUNK_SONG {
-    std::uint8_t timbreSet[kCombiSize];
-    std::uint8_t empty;         // 1 the song is empty
-    std::uint8_t currentTrack;  // bits 0-3
-    std::uint8_t reserved[2];
+  std::uint8_t timbreSet[kCombiSize];
+  std::uint8_t empty;         // 1 the song is empty
+  std::uint8_t currentTrack;  // bits 0-3
+  std::uint8_t reserved[2];
 };
 
 // One selection record of the current-state area.
 struct CURRENTSEL {
-    std::uint8_t bank;
-    std::uint8_t number;
-    std::uint8_t currentTrack;  // song selection only
-    std::uint8_t reserved;
-    std::uint8_t uiState[4];    // editor page state, kept unchanged
+  std::uint8_t bank;
+  std::uint8_t number;
+  std::uint8_t currentTrack;  // song selection only
+  std::uint8_t reserved;
+  std::uint8_t uiState[4];  // editor page state, kept unchanged
 };
 
 struct CHUNK_REMOTESYNTH {
-    std::uint8_t global[kGlobalSize];
-    std::uint8_t drumKits[kDrumKitCount][kDrumKitSize];
-    std::uint8_t formantMotions[kFormantMotionCount][kFormantMotionSize];
-    CHUNK_PROG programs[kImageProgBankCount][kSoundsPerBank];  // by image slot
-    std::uint8_t combis[kCombiBankCount][kSoundsPerBank][kCombiSize];
-    CHUNK_SONG songs[kSongCount];
-    CHUNK_PROG currentProgram;
-    std::uint8_t currentCombi[kCombiSize];
-    std::uint8_t currentSongTimbre[kCombiSize];
-    CURRENTSEL progSelection;
-    CURRENTSEL combiSelection;
-    CURRENTSEL songSelection;
-    std::uint8_t mode;  // eMode of the synthesizer
+  std::uint8_t global[kGlobalSize];
+  std::uint8_t drumKits[kDrumKitCount][kDrumKitSize];
+  std::uint8_t formantMotions[kFormantMotionCount][kFormantMotionSize];
+  CHUNK_PROG programs[kImageProgBankCount][kSoundsPerBank];  // by image slot
+  std::uint8_t combis[kCombiBankCount][kSoundsPerBank][kCombiSize];
+  CHUNK_SONG songs[kSongCount];
+  CHUNK_PROG currentProgram;
+  std::uint8_t currentCombi[kCombiSize];
+  std::uint8_t currentSongTimbre[kCombiSize];
+  CURRENTSEL progSelection;
+  CURRENTSEL combiSelection;
+  CURRENTSEL songSelection;
+  std::uint8_t mode;  // eMode of the synthesizer
 };
 
 static_assert(sizeof(CHUNK_REMOTESYNTH) == 23477197, "the image has no padding");
@@ -99,13 +99,13 @@ int ImageSlotOfBank(int bank);
 // The initial records the image is built from; every pointer addresses one record of the stated size. The parameter
 // tables provide them (INITCHUNK_GLOBAL, _DRUMKIT, _FMOTION, _PROG, _TESSELOSC, _COMBI, _SEQTIMBRE).
 struct SImageInitRecords {
-    const std::uint8_t* global;          // kGlobalSize
-    const std::uint8_t* drumKit;         // kDrumKitSize, name "Drumkit00" padded
-    const std::uint8_t* formantMotion;   // kFormantMotionSize, name "Formant Motion 00"
-    const std::uint8_t* program;         // kProgSize, name "InitProgramUA000"
-    const std::uint8_t* tesselOsc;       // kTesselOscSize
-    const std::uint8_t* combi;           // kCombiSize
-    const std::uint8_t* songTimbre;      // kCombiSize
+  const std::uint8_t* global;         // kGlobalSize
+  const std::uint8_t* drumKit;        // kDrumKitSize, name "Drumkit00" padded
+  const std::uint8_t* formantMotion;  // kFormantMotionSize, name "Formant Motion 00"
+  const std::uint8_t* program;        // kProgSize, name "InitProgramUA000"
+  const std::uint8_t* tesselOsc;      // kTesselOscSize
+  const std::uint8_t* combi;          // kCombiSize
+  const std::uint8_t* songTimbre;     // kCombiSize
 };
 
 // Writes the initial contents into the whole image: numbered kit, motion, program and combination names, one

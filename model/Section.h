@@ -25,9 +25,9 @@ enum eChgSource : std::int32_t {
 };
 
 // Put flags.
-inline constexpr unsigned kPutNotify = 0x1;   // run the change hook after the write
-inline constexpr unsigned kPutSend = 0x2;     // send the written value to the synthesizer
-inline constexpr unsigned kPutForce = 0x8000; // write disabled and read-only rows too
+inline constexpr unsigned kPutNotify = 0x1;    // run the change hook after the write
+inline constexpr unsigned kPutSend = 0x2;      // send the written value to the synthesizer
+inline constexpr unsigned kPutForce = 0x8000;  // write disabled and read-only rows too
 inline constexpr unsigned kPutAll = 0xFF;
 
 // Section events, posted to the section's own dispatcher handler.

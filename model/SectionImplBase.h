@@ -116,7 +116,8 @@ public:
     if (desc.ptype == kPTypeText) {
       // Through the text form, so the field holds what the converter would show; never sent.
       if (const auto* accessor = TextAccessor(desc); accessor != nullptr && desc.converter != nullptr) {
-        const std::string stored = accessor->Put(desc.data, unsigned(desc.offset), desc.converter->Format(value).c_str());
+        const std::string stored =
+            accessor->Put(desc.data, unsigned(desc.offset), desc.converter->Format(value).c_str());
         result = desc.converter->Parse(stored.c_str());
       }
     } else if (desc.ptype != kPTypeLabel) {

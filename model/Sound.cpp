@@ -51,8 +51,7 @@ unsigned CBankImpl::AddSounds(unsigned count, void* data, unsigned size) {
   return each;
 }
 
-unsigned CBankListImpl::AddBanks(unsigned count, unsigned soundsPerBank, const char* names, void* data,
-                                 unsigned size) {
+unsigned CBankListImpl::AddBanks(unsigned count, unsigned soundsPerBank, const char* names, void* data, unsigned size) {
   if (count == 0) return 0;
   const unsigned share = size / count;
   auto* base = static_cast<std::uint8_t*>(data);

@@ -17,7 +17,7 @@ namespace Z6200 {
 // the wrapped row (also on the MIDI read thread); every operation runs on any
 // thread that holds the model lock, like all section data.
 class SparseMapping {
- public:
+public:
   // `count` bits, all set to `offered`. Any thread holding the model lock.
   void Reset(std::size_t count, bool offered);
   // Grows the set when `inner` lies past its end; negative values are
@@ -36,7 +36,7 @@ class SparseMapping {
   // Any thread holding the model lock.
   int vo2vi(int outer) const;
 
- private:
+private:
   std::vector<bool> m_bits;
 };
 
@@ -44,7 +44,7 @@ class SparseMapping {
 // owner; the wrap owns neither. Without them it formats the empty pair and
 // parses 0.
 class CStringConverterSparseWrap : public IStringConverter {
- public:
+public:
   CStringConverterSparseWrap() = default;
   CStringConverterSparseWrap(const IStringConverter* inner, const SparseMapping* mapping)
       : m_inner(inner), m_mapping(mapping) {}
@@ -59,7 +59,7 @@ class CStringConverterSparseWrap : public IStringConverter {
   // (0, OuterCount - 1). Any thread holding the model lock.
   std::pair<std::int32_t, std::int32_t> Range() const override;
 
- private:
+private:
   const IStringConverter* m_inner = nullptr;
   const SparseMapping* m_mapping = nullptr;
 };
@@ -69,7 +69,7 @@ class CStringConverterSparseWrap : public IStringConverter {
 // by the owner; the wrap owns neither. Without them it reads 0 and writes
 // nothing.
 class CAccessorSparseWrap : public IAccessorI {
- public:
+public:
   CAccessorSparseWrap() = default;
   CAccessorSparseWrap(const IAccessorI* inner, const SparseMapping* mapping) : m_inner(inner), m_mapping(mapping) {}
 
@@ -83,7 +83,7 @@ class CAccessorSparseWrap : public IAccessorI {
   // Writes the inner value of the position; returns the position it reads back as.
   int Put(void* data, unsigned offset, int position) const override;
 
- private:
+private:
   const IAccessorI* m_inner = nullptr;
   const SparseMapping* m_mapping = nullptr;
 };

@@ -12,7 +12,7 @@
 namespace Z6200 {
 
 class IStringConverter {
- public:
+public:
   virtual ~IStringConverter() = default;
 
   // Display pair: full text, NUL, short text, NUL. Any thread.

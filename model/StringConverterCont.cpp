@@ -116,8 +116,8 @@ bool CStringConverterCont::entry::parse(const char* text, std::int32_t& value) c
 
   double rounded;
   if (isNarrow()) {
-    const float x = (static_cast<float>(rawHigh) - static_cast<float>(rawLow)) *
-                        (ToFloatIeee(number) - dispLow) / (dispHigh - dispLow) +
+    const float x = (static_cast<float>(rawHigh) - static_cast<float>(rawLow)) * (ToFloatIeee(number) - dispLow) /
+                        (dispHigh - dispLow) +
                     static_cast<float>(rawLow);
     rounded = std::round(x);  // half away from zero
   } else {

@@ -14,7 +14,7 @@
 namespace Z6200 {
 
 class CStringConverterCont : public IStringConverter {
- public:
+public:
   // One line of the text. Fields: [R \t [D \t]] pattern{,expression}.
   struct entry {
     // R read as "%i~%i" (empty: minValue~maxValue), D as "%f~%f" (empty:
@@ -53,7 +53,7 @@ class CStringConverterCont : public IStringConverter {
 
   const std::vector<entry>& entries() const { return m_entries; }
 
- private:
+private:
   std::vector<entry> m_entries;
   std::int32_t m_minValue;
   std::int32_t m_maxValue;

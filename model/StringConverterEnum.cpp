@@ -7,9 +7,7 @@
 namespace Z6200 {
 namespace {
 
-bool equalsnocase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && prefixequalsnocase(a, b);
-}
+bool equalsnocase(std::string_view a, std::string_view b) { return a.size() == b.size() && prefixequalsnocase(a, b); }
 
 bool prefixequals(std::string_view a, std::string_view b) {
   const std::size_t n = a.size() < b.size() ? a.size() : b.size();

@@ -12,7 +12,7 @@
 namespace Z6200 {
 
 class CStringConverterEnum : public IStringConverter {
- public:
+public:
   // The first three arguments are unused (the pool passes every row's key);
   // a null text gives no lines.
   CStringConverterEnum(PMID pmid, std::int32_t minValue, std::int32_t maxValue, const char* text);
@@ -26,7 +26,7 @@ class CStringConverterEnum : public IStringConverter {
   // (0, lines - 1). Any thread.
   std::pair<std::int32_t, std::int32_t> Range() const override;
 
- private:
+private:
   std::vector<std::string> m_fullTexts;
   std::vector<std::string> m_shortTexts;
 };

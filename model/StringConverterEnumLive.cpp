@@ -36,7 +36,8 @@ int strcmprank(const char* a, const char* b) {
   const auto equalNoCase = [](std::string_view p, std::string_view q) {
     if (p.size() != q.size()) return false;
     for (size_t i = 0; i < p.size(); ++i) {
-      if (std::tolower(static_cast<unsigned char>(p[i])) != std::tolower(static_cast<unsigned char>(q[i]))) return false;
+      if (std::tolower(static_cast<unsigned char>(p[i])) != std::tolower(static_cast<unsigned char>(q[i])))
+        return false;
     }
     return true;
   };

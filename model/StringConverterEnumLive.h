@@ -93,8 +93,7 @@ private:
 };
 
 // 1,000 user patterns; empty texts while the link has not made the user pattern names.
-class CStringConverterEnumUserDrumPattern
-    : public CStringConverterEnumImplBaseT<CStringConverterEnumUserDrumPattern> {
+class CStringConverterEnumUserDrumPattern : public CStringConverterEnumImplBaseT<CStringConverterEnumUserDrumPattern> {
 public:
   void Init() {}
   unsigned count() const { return 1000; }

@@ -10,13 +10,13 @@ namespace Z6200 {
 
 std::string CStringConverterPool::SCDESC::tostring() const {
   char numbers[64];
-  std::snprintf(numbers, sizeof numbers, "%u,%u,%d,%d,", static_cast<unsigned>(pmid),
-                static_cast<unsigned>(ptype), minValue, maxValue);
+  std::snprintf(numbers, sizeof numbers, "%u,%u,%d,%d,", static_cast<unsigned>(pmid), static_cast<unsigned>(ptype),
+                minValue, maxValue);
   return std::string(numbers) + (format != nullptr ? format : "");
 }
 
-IStringConverter* CStringConverterPool::Get(PMID pmid, PTYPE ptype, std::int32_t minValue,
-                                            std::int32_t maxValue, const char* format) {
+IStringConverter* CStringConverterPool::Get(PMID pmid, PTYPE ptype, std::int32_t minValue, std::int32_t maxValue,
+                                            const char* format) {
   const bool continuous = IsContinuousPType(ptype);
   const bool enumeration = IsEnumPType(ptype);
   if (!continuous && !enumeration && ptype != kPTypeText) return nullptr;

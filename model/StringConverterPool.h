@@ -15,7 +15,7 @@
 namespace Z6200 {
 
 class CStringConverterPool {
- public:
+public:
   // The key of a row's converter.
   struct SCDESC {
     PMID pmid;
@@ -37,13 +37,12 @@ class CStringConverterPool {
   // The converter of the key, built on the first request: continuous for
   // kinds 5, 9, 10, enumeration for 6-8, text for 4; null (and nothing
   // stored) for every other kind. A null format counts as "". Any thread.
-  IStringConverter* Get(PMID pmid, PTYPE ptype, std::int32_t minValue, std::int32_t maxValue,
-                        const char* format);
+  IStringConverter* Get(PMID pmid, PTYPE ptype, std::int32_t minValue, std::int32_t maxValue, const char* format);
 
   // Number of pooled converters. Any thread.
   std::size_t Size() const;
 
- private:
+private:
   mutable std::mutex m_mutex;
   std::map<std::string, std::unique_ptr<IStringConverter>> m_converters;
 };

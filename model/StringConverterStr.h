@@ -8,7 +8,7 @@
 namespace Z6200 {
 
 class CStringConverterStr : public IStringConverter {
- public:
+public:
   // "%d" as both texts. Any thread.
   std::string Format(std::int32_t value) const override;
   // strtol base 0; 0 when nothing can be read. Any thread.

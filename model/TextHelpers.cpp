@@ -44,8 +44,7 @@ std::string extractsubstring(const char* text, unsigned index, char separator) {
   return std::string(rest.substr(0, rest.find(separator)));
 }
 
-void breakenumstring(const char* text, std::vector<int>* values,
-                     std::vector<std::string>* fullTexts,
+void breakenumstring(const char* text, std::vector<int>* values, std::vector<std::string>* fullTexts,
                      std::vector<std::string>* shortTexts) {
   if (values) values->clear();
   if (fullTexts) fullTexts->clear();

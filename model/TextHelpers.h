@@ -21,8 +21,7 @@ std::string emptymultisz();
 // the previous value + 1 (0 for the first). A final line feed adds no line.
 // Any output may be null; each given list is emptied first. A null text counts
 // as empty.
-void breakenumstring(const char* text, std::vector<int>* values,
-                     std::vector<std::string>* fullTexts,
+void breakenumstring(const char* text, std::vector<int>* values, std::vector<std::string>* fullTexts,
                      std::vector<std::string>* shortTexts);
 
 // Piece number `index` of the text split at `separator`; empty pieces count.

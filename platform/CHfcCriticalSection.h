@@ -8,51 +8,51 @@
 // (0 on success) while TryLock returns true on success.
 class CHfcCriticalSection {
 public:
-    CHfcCriticalSection();
-    virtual ~CHfcCriticalSection();
-    CHfcCriticalSection(const CHfcCriticalSection&) = delete;
-    CHfcCriticalSection& operator=(const CHfcCriticalSection&) = delete;
+  CHfcCriticalSection();
+  virtual ~CHfcCriticalSection();
+  CHfcCriticalSection(const CHfcCriticalSection&) = delete;
+  CHfcCriticalSection& operator=(const CHfcCriticalSection&) = delete;
 
-    int Lock();
-    int Unlock();
-    bool TryLock();
+  int Lock();
+  int Unlock();
+  bool TryLock();
 
 private:
-    pthread_mutex_t m_mutex;
+  pthread_mutex_t m_mutex;
 };
 
 // Created and destroyed explicitly by its owner; each operation is true when pthread returned 0.
 class CHfcMutex {
 public:
-    CHfcMutex();
-    virtual ~CHfcMutex();
-    CHfcMutex(const CHfcMutex&) = delete;
-    CHfcMutex& operator=(const CHfcMutex&) = delete;
+  CHfcMutex();
+  virtual ~CHfcMutex();
+  CHfcMutex(const CHfcMutex&) = delete;
+  CHfcMutex& operator=(const CHfcMutex&) = delete;
 
-    bool Create();
-    bool Destroy();
-    bool Lock();
-    bool Unlock();
+  bool Create();
+  bool Destroy();
+  bool Lock();
+  bool Unlock();
 
 private:
-    pthread_mutex_t m_mutex;
-    bool m_created = false;
+  pthread_mutex_t m_mutex;
+  bool m_created = false;
 };
 
 // A recursive mutex that its owner creates and then locks and unlocks directly.
 class XMutex {
 public:
-    XMutex() = default;
-    ~XMutex();
-    XMutex(const XMutex&) = delete;
-    XMutex& operator=(const XMutex&) = delete;
+  XMutex() = default;
+  ~XMutex();
+  XMutex(const XMutex&) = delete;
+  XMutex& operator=(const XMutex&) = delete;
 
-    bool Create();
-    int Lock() { return pthread_mutex_lock(&m_mutex); }
-    int Unlock() { return pthread_mutex_unlock(&m_mutex); }
-    bool IsCreated() const { return m_created; }
+  bool Create();
+  int Lock() { return pthread_mutex_lock(&m_mutex); }
+  int Unlock() { return pthread_mutex_unlock(&m_mutex); }
+  bool IsCreated() const { return m_created; }
 
 private:
-    pthread_mutex_t m_mutex{};
-    bool m_created = false;
+  pthread_mutex_t m_mutex{};
+  bool m_created = false;
 };

@@ -35,25 +35,25 @@ constexpr OSErr kFsErrNoMoreItems = -1417;
 constexpr OSErr kFsErrAccessDenied = -5000;
 
 struct FSRef {
-    std::string path;  // canonical and absolute; empty for the parent of the root
+  std::string path;  // canonical and absolute; empty for the parent of the root
 };
 
 using FSVolumeRefNum = dev_t;
 
 // A Unicode name: up to 255 UTF-16 units.
 struct HFSUniStr255 {
-    uint16_t length = 0;
-    uint16_t unicode[255] = {};
+  uint16_t length = 0;
+  uint16_t unicode[255] = {};
 };
 
 // A length-prefixed name of at most 31 bytes (27 for a volume).
 using Str31 = unsigned char[32];
 
 struct FSCatalogInfo {
-    bool isDirectory = false;
-    uint64_t nodeID = 0;
-    uint64_t dataLogicalSize = 0;
-    uint32_t mode = 0;
+  bool isDirectory = false;
+  uint64_t nodeID = 0;
+  uint64_t dataLogicalSize = 0;
+  uint32_t mode = 0;
 };
 
 OSErr HfcErrnoToOSErr(int error);
@@ -115,8 +115,8 @@ OSErr GenerateUniqueHFSUniStr(uint32_t* seed, const FSRef* directory1, const FSR
 OSErr FSMoveRenameObjectUnicode(const FSRef* ref, const FSRef* destination, size_t nameLength, const uint16_t* name,
                                 uint32_t hint, FSRef* newRef);
 OSErr FSExchangeObjectsCompat(const FSRef* source, const FSRef* destination, FSRef* newSource, FSRef* newDestination);
-OSErr FSCopyFile(const FSRef* source, const FSRef* destination, size_t nameLength, const uint16_t* name,
-                 uint32_t hint, FSRef* newRef);
+OSErr FSCopyFile(const FSRef* source, const FSRef* destination, size_t nameLength, const uint16_t* name, uint32_t hint,
+                 FSRef* newRef);
 OSErr FSMoveRename(const FSRef* source, const FSRef* destination, size_t nameLength, const uint16_t* name,
                    uint32_t hint, FSRef* newRef);
 OSErr FSDeleteContainerContents(const FSRef* container);

@@ -5,29 +5,29 @@
 #include <cstdint>
 
 struct tagHfcPoint {
-    int32_t x;
-    int32_t y;
+  int32_t x;
+  int32_t y;
 };
 
 // right and bottom lie outside the rectangle: width = right - left, height = bottom - top.
 struct tagHfcRect {
-    int32_t left;
-    int32_t top;
-    int32_t right;
-    int32_t bottom;
+  int32_t left;
+  int32_t top;
+  int32_t right;
+  int32_t bottom;
 };
 
 // 16-bit point and rectangle in the field order of the older drawing interface.
 struct MacPoint {
-    int16_t v;
-    int16_t h;
+  int16_t v;
+  int16_t h;
 };
 
 struct MacRect {
-    int16_t top;
-    int16_t left;
-    int16_t bottom;
-    int16_t right;
+  int16_t top;
+  int16_t left;
+  int16_t bottom;
+  int16_t right;
 };
 
 void HfcSetPoint(tagHfcPoint* point, int32_t x, int32_t y);

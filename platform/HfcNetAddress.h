@@ -6,10 +6,10 @@
 
 // One network interface as the system lists it.
 struct tagHfcNetInterface {
-    std::string name;
-    bool loopback = false;
-    bool ethernet = false;  // link type Ethernet with a 6-byte hardware address
-    unsigned char address[6] = {};
+  std::string name;
+  bool loopback = false;
+  bool ethernet = false;  // link type Ethernet with a 6-byte hardware address
+  unsigned char address[6] = {};
 };
 
 // The system's interfaces, in the order of their interface index.

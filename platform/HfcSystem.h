@@ -23,6 +23,6 @@ void HfcDebugPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)
 // Writes the text and a line feed to the standard output.
 void HfcDebugStr(const char* text);
 
-long HfcGetCpuSupport();        // the fixed capability mask 0x4D
-long HfcGetCpuType();           // 1
+long HfcGetCpuSupport();          // the fixed capability mask 0x4D
+long HfcGetCpuType();             // 1
 long HfcMacIsAltiVecAvailable();  // 0: no such vector unit here

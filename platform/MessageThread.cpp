@@ -8,107 +8,95 @@ namespace {
 // The caller's side of a handed-over call. Finished exactly once: when the call has run, or
 // when the queued call is destroyed without running (the thread ended).
 struct Handover {
-    std::mutex mutex;
-    std::condition_variable finished;
-    bool done = false;
-    bool ran = false;
-    std::exception_ptr error;
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool done = false;
+  bool ran = false;
+  std::exception_ptr error;
 
-    void Finish(bool didRun, std::exception_ptr e)
-    {
-        std::lock_guard lock(mutex);
-        if (done)
-            return;
-        done = true;
-        ran = didRun;
-        error = std::move(e);
-        finished.notify_all();
-    }
+  void Finish(bool didRun, std::exception_ptr e) {
+    std::lock_guard lock(mutex);
+    if (done) return;
+    done = true;
+    ran = didRun;
+    error = std::move(e);
+    finished.notify_all();
+  }
 };
 
 struct QueuedCall {
-    std::shared_ptr<Handover> handover;
-    const std::function<void()>* fn;  // the waiting caller keeps it alive until Finish
+  std::shared_ptr<Handover> handover;
+  const std::function<void()>* fn;  // the waiting caller keeps it alive until Finish
 
-    QueuedCall(std::shared_ptr<Handover> h, const std::function<void()>* f) : handover(std::move(h)), fn(f) {}
-    QueuedCall(const QueuedCall&) = delete;
-    QueuedCall& operator=(const QueuedCall&) = delete;
-    ~QueuedCall() { handover->Finish(false, nullptr); }
+  QueuedCall(std::shared_ptr<Handover> h, const std::function<void()>* f) : handover(std::move(h)), fn(f) {}
+  QueuedCall(const QueuedCall&) = delete;
+  QueuedCall& operator=(const QueuedCall&) = delete;
+  ~QueuedCall() { handover->Finish(false, nullptr); }
 
-    // Message thread.
-    void Run()
-    {
-        try {
-            (*fn)();
-            handover->Finish(true, nullptr);
-        } catch (...) {
-            handover->Finish(true, std::current_exception());
-        }
+  // Message thread.
+  void Run() {
+    try {
+      (*fn)();
+      handover->Finish(true, nullptr);
+    } catch (...) {
+      handover->Finish(true, std::current_exception());
     }
+  }
 };
 
 }  // namespace
 
-CMessageThread::CMessageThread()
-{
-    std::promise<void> started;
-    auto ready = started.get_future();
-    m_thread = std::thread(&CMessageThread::Main, this, &started);
-    ready.wait();
+CMessageThread::CMessageThread() {
+  std::promise<void> started;
+  auto ready = started.get_future();
+  m_thread = std::thread(&CMessageThread::Main, this, &started);
+  ready.wait();
 }
 
-CMessageThread::~CMessageThread()
-{
-    {
-        std::lock_guard lock(m_mutex);
-        m_stop = true;
-        if (m_loop)
-            m_loop->Wake();
-    }
-    m_thread.join();
-}
-
-void CMessageThread::Main(std::promise<void>* started)
-{
-    RunLoop loop;
-    {
-        std::lock_guard lock(m_mutex);
-        m_loop = &loop;
-    }
-    started->set_value();
-    loop.RunUntil([this] {
-        std::lock_guard lock(m_mutex);
-        return m_stop;
-    });
-    // Nobody can post any more once m_loop is cleared; what is still queued is dropped with
-    // the loop, which releases the waiters of handed-over calls.
+CMessageThread::~CMessageThread() {
+  {
     std::lock_guard lock(m_mutex);
-    m_loop = nullptr;
+    m_stop = true;
+    if (m_loop) m_loop->Wake();
+  }
+  m_thread.join();
 }
 
-bool CMessageThread::Post(RunLoop::Task task)
-{
+void CMessageThread::Main(std::promise<void>* started) {
+  RunLoop loop;
+  {
     std::lock_guard lock(m_mutex);
-    if (!m_loop)
-        return false;
-    m_loop->Post(std::move(task));
+    m_loop = &loop;
+  }
+  started->set_value();
+  loop.RunUntil([this] {
+    std::lock_guard lock(m_mutex);
+    return m_stop;
+  });
+  // Nobody can post any more once m_loop is cleared; what is still queued is dropped with
+  // the loop, which releases the waiters of handed-over calls.
+  std::lock_guard lock(m_mutex);
+  m_loop = nullptr;
+}
+
+bool CMessageThread::Post(RunLoop::Task task) {
+  std::lock_guard lock(m_mutex);
+  if (!m_loop) return false;
+  m_loop->Post(std::move(task));
+  return true;
+}
+
+bool CMessageThread::CallAndWait(const std::function<void()>& fn) {
+  if (IsCurrent()) {
+    fn();
     return true;
-}
-
-bool CMessageThread::CallAndWait(const std::function<void()>& fn)
-{
-    if (IsCurrent()) {
-        fn();
-        return true;
-    }
-    auto handover = std::make_shared<Handover>();
-    auto call = std::make_shared<QueuedCall>(handover, &fn);
-    if (!Post([call] { call->Run(); }))
-        return false;
-    call.reset();
-    std::unique_lock lock(handover->mutex);
-    handover->finished.wait(lock, [&] { return handover->done; });
-    if (handover->error)
-        std::rethrow_exception(handover->error);
-    return handover->ran;
+  }
+  auto handover = std::make_shared<Handover>();
+  auto call = std::make_shared<QueuedCall>(handover, &fn);
+  if (!Post([call] { call->Run(); })) return false;
+  call.reset();
+  std::unique_lock lock(handover->mutex);
+  handover->finished.wait(lock, [&] { return handover->done; });
+  if (handover->error) std::rethrow_exception(handover->error);
+  return handover->ran;
 }

@@ -14,32 +14,32 @@
 
 class CMessageThread {
 public:
-    // Starts the thread and returns once its loop exists.
-    CMessageThread();
-    // Not on the message thread. Ends the outermost run (after any nested run in progress
-    // has returned) and joins; calls still queued are dropped, and their waiters released.
-    ~CMessageThread();
-    CMessageThread(const CMessageThread&) = delete;
-    CMessageThread& operator=(const CMessageThread&) = delete;
+  // Starts the thread and returns once its loop exists.
+  CMessageThread();
+  // Not on the message thread. Ends the outermost run (after any nested run in progress
+  // has returned) and joins; calls still queued are dropped, and their waiters released.
+  ~CMessageThread();
+  CMessageThread(const CMessageThread&) = delete;
+  CMessageThread& operator=(const CMessageThread&) = delete;
 
-    // Any thread; valid until the destructor. Timers and watches may be added from any thread.
-    RunLoop& Loop() { return *m_loop; }
-    // Any thread.
-    bool IsCurrent() const { return std::this_thread::get_id() == m_thread.get_id(); }
+  // Any thread; valid until the destructor. Timers and watches may be added from any thread.
+  RunLoop& Loop() { return *m_loop; }
+  // Any thread.
+  bool IsCurrent() const { return std::this_thread::get_id() == m_thread.get_id(); }
 
-    // Any thread. False when the thread has already ended.
-    bool Post(RunLoop::Task task);
-    // Any thread. Runs fn on the message thread and waits for it: inline when already there;
-    // otherwise queued behind calls posted before, and run also by a nested (modal) run in
-    // progress there, so a host call made while a progress window is up does not dead-lock.
-    // An exception from fn is rethrown here. False when the thread ended before running fn.
-    bool CallAndWait(const std::function<void()>& fn);
+  // Any thread. False when the thread has already ended.
+  bool Post(RunLoop::Task task);
+  // Any thread. Runs fn on the message thread and waits for it: inline when already there;
+  // otherwise queued behind calls posted before, and run also by a nested (modal) run in
+  // progress there, so a host call made while a progress window is up does not dead-lock.
+  // An exception from fn is rethrown here. False when the thread ended before running fn.
+  bool CallAndWait(const std::function<void()>& fn);
 
 private:
-    void Main(std::promise<void>* started);
+  void Main(std::promise<void>* started);
 
-    std::mutex m_mutex;  // guards m_loop against the thread's end
-    RunLoop* m_loop = nullptr;
-    bool m_stop = false;
-    std::thread m_thread;
+  std::mutex m_mutex;  // guards m_loop against the thread's end
+  RunLoop* m_loop = nullptr;
+  bool m_stop = false;
+  std::thread m_thread;
 };

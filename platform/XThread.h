@@ -6,27 +6,27 @@
 
 class IXThreadProc {
 public:
-    virtual ~IXThreadProc() = default;
-    // Runs on the thread started by XThread::Run; the result is the thread's exit value.
-    virtual void* ThreadProc() = 0;
+  virtual ~IXThreadProc() = default;
+  // Runs on the thread started by XThread::Run; the result is the thread's exit value.
+  virtual void* ThreadProc() = 0;
 };
 
 class XThread {
 public:
-    XThread() = default;
-    XThread(const XThread&) = delete;
-    XThread& operator=(const XThread&) = delete;
+  XThread() = default;
+  XThread(const XThread&) = delete;
+  XThread& operator=(const XThread&) = delete;
 
-    // Owner's thread (any but the started one). Joins a thread started before (so this may block until its procedure has ended),
-    // then starts a new one. True when a thread is now running.
-    bool Run(IXThreadProc* proc);
-    // Owner's thread. Joins the thread, if any, and returns its exit value (null when there was none).
-    void* Join();
-    bool HasThread() const { return m_hasThread; }
-    // Any thread. True when called on the thread this object started.
-    bool IsCurrent() const;
+  // Owner's thread (any but the started one). Joins a thread started before (so this may block until its procedure has
+  // ended), then starts a new one. True when a thread is now running.
+  bool Run(IXThreadProc* proc);
+  // Owner's thread. Joins the thread, if any, and returns its exit value (null when there was none).
+  void* Join();
+  bool HasThread() const { return m_hasThread; }
+  // Any thread. True when called on the thread this object started.
+  bool IsCurrent() const;
 
 private:
-    pthread_t m_thread{};
-    bool m_hasThread = false;
+  pthread_t m_thread{};
+  bool m_hasThread = false;
 };

@@ -8,42 +8,42 @@
 
 class ZWTException : public std::exception {
 public:
-    ZWTException();
-    // Null texts leave the corresponding text empty.
-    ZWTException(const char* message, const char* errorMessage);
-    ~ZWTException() override;
+  ZWTException();
+  // Null texts leave the corresponding text empty.
+  ZWTException(const char* message, const char* errorMessage);
+  ~ZWTException() override;
 
-    const char* what() const noexcept override;
-    std::string& getErrorMessage(std::string& out) const;
+  const char* what() const noexcept override;
+  std::string& getErrorMessage(std::string& out) const;
 
 protected:
-    std::string m_message;
-    std::string m_errorMessage;
+  std::string m_message;
+  std::string m_errorMessage;
 };
 
 // "<name> is NULL" (host: "<name> is null").
 class ZWTNullException : public ZWTException {
 public:
-    ZWTNullException(const char* name, const char* errorMessage);
-    ~ZWTNullException() override;
+  ZWTNullException(const char* name, const char* errorMessage);
+  ~ZWTNullException() override;
 };
 
 // "(<condition>) is not".
 class ZWTIfNotException : public ZWTException {
 public:
-    ZWTIfNotException(const char* condition, const char* errorMessage);
-    ~ZWTIfNotException() override;
+  ZWTIfNotException(const char* condition, const char* errorMessage);
+  ~ZWTIfNotException() override;
 };
 
 // "MacOS Error ID=<code>" (host: "MacOSException error code=<code>"); the code is an
 // operating-system status, signed 32-bit.
 class ZWTMacOSException : public ZWTException {
 public:
-    ZWTMacOSException(long code, const char* errorMessage);
-    ~ZWTMacOSException() override;
+  ZWTMacOSException(long code, const char* errorMessage);
+  ~ZWTMacOSException() override;
 
-    long GetErrorCode() const { return m_code; }
+  long GetErrorCode() const { return m_code; }
 
 private:
-    long m_code;
+  long m_code;
 };

@@ -13,75 +13,64 @@ CAtomicInstance::CAtomicInstance() : CAtomicInstance(LockFilePath()) {}
 
 CAtomicInstance::CAtomicInstance(std::string path) : m_path(std::move(path)) { Take(); }
 
-CAtomicInstance::~CAtomicInstance()
-{
-    if (!m_valid)
-        return;
-    // Unlinked while still locked: an instance that opened the old file meanwhile finds it gone
-    // when it checks after its own lock (Take) and starts over on a new file.
-    unlink(m_path.c_str());
-    close(m_fd);
+CAtomicInstance::~CAtomicInstance() {
+  if (!m_valid) return;
+  // Unlinked while still locked: an instance that opened the old file meanwhile finds it gone
+  // when it checks after its own lock (Take) and starts over on a new file.
+  unlink(m_path.c_str());
+  close(m_fd);
 }
 
 namespace {
 
 // A folder nobody but this user can write to: created 0700 when missing, then checked to be a real
 // directory (not a link) of this user without write permission for group or others.
-bool PrivateFolder(const std::string& path)
-{
-    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
-        return false;
-    struct stat info {};
-    return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
-           (info.st_mode & 022) == 0;
+bool PrivateFolder(const std::string& path) {
+  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
+         (info.st_mode & 022) == 0;
 }
 
 }  // namespace
 
-std::string CAtomicInstance::LockFilePath()
-{
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && runtime[0] == '/') {
-        std::string dir(runtime);
-        if (dir.back() != '/')
-            dir += '/';
-        return dir + "j7-editor.lock";
-    }
-    // Never the shared temporary folder: another user could create the file there first and
-    // refuse every instance of ours.
-    const std::string home = HfcGetHomeFolder();
-    if (home.empty())
-        return {};
-    const std::string cache = home + "/.cache";
-    mkdir(cache.c_str(), 0700);  // usually there already; the folder below is the one checked
-    const std::string folder = cache + "/j7";
-    if (!PrivateFolder(folder))
-        return {};
-    return folder + "/j7-editor.lock";
+std::string CAtomicInstance::LockFilePath() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime && runtime[0] == '/') {
+    std::string dir(runtime);
+    if (dir.back() != '/') dir += '/';
+    return dir + "j7-editor.lock";
+  }
+  // Never the shared temporary folder: another user could create the file there first and
+  // refuse every instance of ours.
+  const std::string home = HfcGetHomeFolder();
+  if (home.empty()) return {};
+  const std::string cache = home + "/.cache";
+  mkdir(cache.c_str(), 0700);  // usually there already; the folder below is the one checked
+  const std::string folder = cache + "/j7";
+  if (!PrivateFolder(folder)) return {};
+  return folder + "/j7-editor.lock";
 }
 
-void CAtomicInstance::Take()
-{
-    if (m_path.empty())
-        return;
-    // A holder may remove the file between our open and our lock; the lock then sits on a file
-    // nobody else can find, so check that the path still names the locked file, and retry.
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        int fd = open(m_path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0)
-            return;
-        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            close(fd);
-            return;
-        }
-        struct stat opened {};
-        struct stat named {};
-        if (fstat(fd, &opened) == 0 && lstat(m_path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
-            opened.st_ino == named.st_ino) {
-            m_fd = fd;
-            m_valid = true;
-            return;
-        }
-        close(fd);
+void CAtomicInstance::Take() {
+  if (m_path.empty()) return;
+  // A holder may remove the file between our open and our lock; the lock then sits on a file
+  // nobody else can find, so check that the path still names the locked file, and retry.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    int fd = open(m_path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      close(fd);
+      return;
     }
+    struct stat opened {};
+    struct stat named {};
+    if (fstat(fd, &opened) == 0 && lstat(m_path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+        opened.st_ino == named.st_ino) {
+      m_fd = fd;
+      m_valid = true;
+      return;
+    }
+    close(fd);
+  }
 }

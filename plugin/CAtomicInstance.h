@@ -9,28 +9,28 @@
 
 class CAtomicInstance {
 public:
-    // Takes the lock on LockFilePath(). A lock held elsewhere is not an error: Validate answers false.
-    CAtomicInstance();
-    // Takes the lock on the given file (tests).
-    explicit CAtomicInstance(std::string path);
-    // When valid, removes the file and closes it; a refused instance touches neither.
-    ~CAtomicInstance();
-    CAtomicInstance(const CAtomicInstance&) = delete;
-    CAtomicInstance& operator=(const CAtomicInstance&) = delete;
+  // Takes the lock on LockFilePath(). A lock held elsewhere is not an error: Validate answers false.
+  CAtomicInstance();
+  // Takes the lock on the given file (tests).
+  explicit CAtomicInstance(std::string path);
+  // When valid, removes the file and closes it; a refused instance touches neither.
+  ~CAtomicInstance();
+  CAtomicInstance(const CAtomicInstance&) = delete;
+  CAtomicInstance& operator=(const CAtomicInstance&) = delete;
 
-    // True when this instance holds the lock.
-    bool Validate() const { return m_valid; }
-    const std::string& Path() const { return m_path; }
+  // True when this instance holds the lock.
+  bool Validate() const { return m_valid; }
+  const std::string& Path() const { return m_path; }
 
-    // "$XDG_RUNTIME_DIR/j7-editor.lock" when that is an absolute path, else
-    // "<home>/.cache/j7/j7-editor.lock", the folder created 0700. Empty (every instance refused)
-    // when that folder is not this user's alone: a link, another owner, or writable by others.
-    static std::string LockFilePath();
+  // "$XDG_RUNTIME_DIR/j7-editor.lock" when that is an absolute path, else
+  // "<home>/.cache/j7/j7-editor.lock", the folder created 0700. Empty (every instance refused)
+  // when that folder is not this user's alone: a link, another owner, or writable by others.
+  static std::string LockFilePath();
 
 private:
-    void Take();
+  void Take();
 
-    std::string m_path;
-    int m_fd = -1;
-    bool m_valid = false;
+  std::string m_path;
+  int m_fd = -1;
+  bool m_valid = false;
 };

@@ -15,9 +15,8 @@ const SZ62VstIdentity& BuildIdentity() { return J7_PLUGIN_INSTRUMENT ? kJ7Editor
 }  // namespace
 
 // Host's thread.
-extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMasterCallback audioMaster)
-{
-    return Z62VstPluginMain(audioMaster, BuildIdentity(), Z62VstBuildParts());
+extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMasterCallback audioMaster) {
+  return Z62VstPluginMain(audioMaster, BuildIdentity(), Z62VstBuildParts());
 }
 
 // Older Linux hosts look only for "main". C++ reserves that name for the program entry, so the
@@ -27,13 +26,14 @@ extern "C" AEffect* VstLegacyMain(audioMasterCallback audioMaster) { return VSTP
 
 #if !J7_PLUGIN_INSTRUMENT
 // The effect build as the standalone host's component, over the same VST 2 object.
-extern "C" __attribute__((visibility("default"))) const J7ComponentFunctions* J7ComponentEntry()
-{
-    return CComponentAdapter::Functions(
-        &VSTPluginMain,
-        [](AEffect* effect) { return static_cast<Z62Vst*>(static_cast<AudioEffect*>(effect->object))->GlobalMidiChannel(); },
-        [](AEffect* effect, Z62Vst::MidiInObserverProc proc, void* refCon) {
-            static_cast<Z62Vst*>(static_cast<AudioEffect*>(effect->object))->SetMidiInObserver(proc, refCon);
-        });
+extern "C" __attribute__((visibility("default"))) const J7ComponentFunctions* J7ComponentEntry() {
+  return CComponentAdapter::Functions(
+      &VSTPluginMain,
+      [](AEffect* effect) {
+        return static_cast<Z62Vst*>(static_cast<AudioEffect*>(effect->object))->GlobalMidiChannel();
+      },
+      [](AEffect* effect, Z62Vst::MidiInObserverProc proc, void* refCon) {
+        static_cast<Z62Vst*>(static_cast<AudioEffect*>(effect->object))->SetMidiInObserver(proc, refCon);
+      });
 }
 #endif

@@ -6,221 +6,193 @@
 #include <cstring>
 #include <thread>
 
-AEffect* Z62VstPluginMain(audioMasterCallback audioMaster, const SZ62VstIdentity& identity, IZ62VstParts& parts)
-{
-    // Without a callback there is no host to ask, and nothing could reach it later.
-    if (!audioMaster)
-        return nullptr;
-    if (audioMaster(nullptr, audioMasterVersion, 0, 0, nullptr, 0) == 0)
-        return nullptr;
-    return J7EditorCreateEffectInstance(audioMaster, identity, parts);
+AEffect* Z62VstPluginMain(audioMasterCallback audioMaster, const SZ62VstIdentity& identity, IZ62VstParts& parts) {
+  // Without a callback there is no host to ask, and nothing could reach it later.
+  if (!audioMaster) return nullptr;
+  if (audioMaster(nullptr, audioMasterVersion, 0, 0, nullptr, 0) == 0) return nullptr;
+  return J7EditorCreateEffectInstance(audioMaster, identity, parts);
 }
 
 AEffect* J7EditorCreateEffectInstance(audioMasterCallback audioMaster, const SZ62VstIdentity& identity,
-                                      IZ62VstParts& parts)
-{
-    Z62Vst* plugin = nullptr;
-    try {
-        plugin = new Z62Vst(audioMaster, identity, parts);
-        if (plugin->Initialize())
-            return plugin->getAeffect();
-    } catch (...) {
-        // Nothing may unwind into the host.
-    }
-    delete plugin;
-    return nullptr;
+                                      IZ62VstParts& parts) {
+  Z62Vst* plugin = nullptr;
+  try {
+    plugin = new Z62Vst(audioMaster, identity, parts);
+    if (plugin->Initialize()) return plugin->getAeffect();
+  } catch (...) {
+    // Nothing may unwind into the host.
+  }
+  delete plugin;
+  return nullptr;
 }
 
 Z62Vst::Z62Vst(audioMasterCallback audioMaster, const SZ62VstIdentity& identity, IZ62VstParts& parts)
-    : AudioEffectX(audioMaster, kNumPrograms, kNumParams), m_parts(parts), m_identity(identity)
-{
-    m_bInst = identity.instrument;
+    : AudioEffectX(audioMaster, kNumPrograms, kNumParams), m_parts(parts), m_identity(identity) {
+  m_bInst = identity.instrument;
 }
 
-Z62Vst::~Z62Vst()
-{
-    if (m_bInitialised)
-        Uninitialize();
+Z62Vst::~Z62Vst() {
+  if (m_bInitialised) Uninitialize();
 }
 
-bool Z62Vst::Initialize()
-{
-    m_bypass = false;
-    m_midiOutToDaw = false;
-    if (!m_atomicInstance.Validate() || !m_parts.InitializeCaches())
-        return false;
-    // From here on the destructor takes down whatever was made, even when a step throws.
-    m_bInitialised = true;
-    CheckHost();
+bool Z62Vst::Initialize() {
+  m_bypass = false;
+  m_midiOutToDaw = false;
+  if (!m_atomicInstance.Validate() || !m_parts.InitializeCaches()) return false;
+  // From here on the destructor takes down whatever was made, even when a step throws.
+  m_bInitialised = true;
+  CheckHost();
 
-    isSynth(m_bInst);
-    setNumInputs(m_identity.numInputs);
-    setNumOutputs(m_identity.numOutputs);
-    canMono();
-    canProcessReplacing();
-    programsAreChunks();
-    setUniqueID(m_identity.uniqueId);
+  isSynth(m_bInst);
+  setNumInputs(m_identity.numInputs);
+  setNumOutputs(m_identity.numOutputs);
+  canMono();
+  canProcessReplacing();
+  programsAreChunks();
+  setUniqueID(m_identity.uniqueId);
 
-    m_pMasterFifo = std::make_unique<CMidiFifo>(kMidiFifoSize);
-    m_pGUIFifo = std::make_unique<CMidiFifo>(kMidiFifoSize);
-    m_pTargetFifo = std::make_unique<CMidiFifo>(kMidiFifoSize);
-    for (int entry = 0; entry < kNumBankSelects; ++entry)
-        ResetBankSelect(entry);
-    for (auto& row : m_noteCounters)
-        for (auto& counter : row)
-            counter.store(0, std::memory_order_relaxed);
+  m_pMasterFifo = std::make_unique<CMidiFifo>(kMidiFifoSize);
+  m_pGUIFifo = std::make_unique<CMidiFifo>(kMidiFifoSize);
+  m_pTargetFifo = std::make_unique<CMidiFifo>(kMidiFifoSize);
+  for (int entry = 0; entry < kNumBankSelects; ++entry) ResetBankSelect(entry);
+  for (auto& row : m_noteCounters)
+    for (auto& counter : row) counter.store(0, std::memory_order_relaxed);
 
-    // The message thread is this plug-in's main thread: the remote synthesizer, the dispatcher
-    // and the editor are made, used and deleted there.
-    m_messageThread = std::make_unique<CMessageThread>();
-    bool result = false;
-    RunOnMessageThread([&] {
-        m_pRemoteSynth = m_parts.CreateRemoteSynth(this);
-        if (m_pRemoteSynth) {
-            m_pModel.reset(m_parts.CreateSynthModel(m_pRemoteSynth));
-            m_pRemoteSynth->AdviseSink(this);
-            m_pRemoteSynth->SetRTMIDISink(this);
-        }
-        m_pDisp = AsyncDispatchCreate();
-        FlushAutomation();
-        if (m_pDisp && m_pDisp->CreateTimer(this, &m_automationTimer))
-            m_pDisp->SetTimerPeriod(m_automationTimer, kAutomationPeriodMs);
+  // The message thread is this plug-in's main thread: the remote synthesizer, the dispatcher
+  // and the editor are made, used and deleted there.
+  m_messageThread = std::make_unique<CMessageThread>();
+  bool result = false;
+  RunOnMessageThread([&] {
+    m_pRemoteSynth = m_parts.CreateRemoteSynth(this);
+    if (m_pRemoteSynth) {
+      m_pModel.reset(m_parts.CreateSynthModel(m_pRemoteSynth));
+      m_pRemoteSynth->AdviseSink(this);
+      m_pRemoteSynth->SetRTMIDISink(this);
+    }
+    m_pDisp = AsyncDispatchCreate();
+    FlushAutomation();
+    if (m_pDisp && m_pDisp->CreateTimer(this, &m_automationTimer))
+      m_pDisp->SetTimerPeriod(m_automationTimer, kAutomationPeriodMs);
 
-        // A build without the editor subsystem runs headless; with it, the editor must initialise.
-        m_pEditor = m_parts.CreateEditor(this, m_pRemoteSynth);
-        if (m_pEditor) {
-            // The editor's Initialize attaches it with setEditor; until then the base owns it directly.
-            m_editor = m_pEditor->GetVstEditor();
-            result = m_pEditor->Initialize();
-        } else {
-            result = true;
-        }
-        if (result)
-            suspend();
-        // Connecting runs later, from the message thread's loop. A refused object is deleted
-        // before that, so it never starts a connection.
-        if (result && m_pDisp)
-            m_pDisp->NotifyEvent(this, kEventConnect, 0, true);
-    });
-    // The worker starts once the synthesizer and the editor it talks to exist, so it never reads
-    // them while the message thread makes them.
-    StartWorker();
-    return result;
+    // A build without the editor subsystem runs headless; with it, the editor must initialise.
+    m_pEditor = m_parts.CreateEditor(this, m_pRemoteSynth);
+    if (m_pEditor) {
+      // The editor's Initialize attaches it with setEditor; until then the base owns it directly.
+      m_editor = m_pEditor->GetVstEditor();
+      result = m_pEditor->Initialize();
+    } else {
+      result = true;
+    }
+    if (result) suspend();
+    // Connecting runs later, from the message thread's loop. A refused object is deleted
+    // before that, so it never starts a connection.
+    if (result && m_pDisp) m_pDisp->NotifyEvent(this, kEventConnect, 0, true);
+  });
+  // The worker starts once the synthesizer and the editor it talks to exist, so it never reads
+  // them while the message thread makes them.
+  StartWorker();
+  return result;
 }
 
-void Z62Vst::StartWorker()
-{
-    if (!m_workerEvent.Create())
-        return;
-    m_workerEvent.Reset();
-    m_workerRun = true;
-    if (!m_workerThread.Run(this))
-        m_workerRun = false;
+void Z62Vst::StartWorker() {
+  if (!m_workerEvent.Create()) return;
+  m_workerEvent.Reset();
+  m_workerRun = true;
+  if (!m_workerThread.Run(this)) m_workerRun = false;
 }
 
-void Z62Vst::StopWorker()
-{
-    m_workerRun = false;
-    m_workerEvent.Set();
-    if (m_workerThread.HasThread())
-        m_workerThread.Join();
-    // The event itself lives as long as the object: a late wake from another thread finds it
-    // intact and merely wakes nobody.
+void Z62Vst::StopWorker() {
+  m_workerRun = false;
+  m_workerEvent.Set();
+  if (m_workerThread.HasThread()) m_workerThread.Join();
+  // The event itself lives as long as the object: a late wake from another thread finds it
+  // intact and merely wakes nobody.
 }
 
 namespace {
 
-void Guarded(const std::function<void()>& step)
-{
-    try {
-        step();
-    } catch (...) {
-    }
+void Guarded(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (...) {
+  }
 }
 
 // True inside a modal run of the message thread (a progress window while connecting or
 // transferring), whose caller further down the stack may still use the remote synthesizer.
-bool InModalRun()
-{
-    RunLoop* loop = RunLoop::Current();
-    return loop && loop->Depth() > 1;
+bool InModalRun() {
+  RunLoop* loop = RunLoop::Current();
+  return loop && loop->Depth() > 1;
 }
 
 }  // namespace
 
-void Z62Vst::Uninitialize()
-{
-    Guarded([&] {
-        RunOnMessageThread([&] {
-            // A window the host left open closes first, on the thread that runs it, while
-            // everything it shows still exists.
-            Guarded([&] {
-                if (m_editor && m_editor->isOpen())
-                    m_editor->close();
-            });
-            if (m_pRemoteSynth) {
-                Guarded([&] { m_pRemoteSynth->Disconnect(); });
-                Guarded([&] { m_pRemoteSynth->SetRTMIDISink(nullptr); });
-                Guarded([&] { m_pRemoteSynth->UnadviseSink(this); });
-            }
-        });
+void Z62Vst::Uninitialize() {
+  Guarded([&] {
+    RunOnMessageThread([&] {
+      // A window the host left open closes first, on the thread that runs it, while
+      // everything it shows still exists.
+      Guarded([&] {
+        if (m_editor && m_editor->isOpen()) m_editor->close();
+      });
+      if (m_pRemoteSynth) {
+        Guarded([&] { m_pRemoteSynth->Disconnect(); });
+        Guarded([&] { m_pRemoteSynth->SetRTMIDISink(nullptr); });
+        Guarded([&] { m_pRemoteSynth->UnadviseSink(this); });
+      }
     });
-    // Nothing feeds the synthesizer fifo any more; the worker stops before what it uses goes.
-    Guarded([&] { StopWorker(); });
-    // A close that arrives during a modal run is handed over into that run. Disconnecting ends
-    // the transfer, and the rest waits until its caller has unwound, so nothing is deleted
-    // under it.
-    bool done = false;
-    bool closingOnMessageThread = m_messageThread && m_messageThread->IsCurrent();
-    for (;;) {
-        bool ran = true;
+  });
+  // Nothing feeds the synthesizer fifo any more; the worker stops before what it uses goes.
+  Guarded([&] { StopWorker(); });
+  // A close that arrives during a modal run is handed over into that run. Disconnecting ends
+  // the transfer, and the rest waits until its caller has unwound, so nothing is deleted
+  // under it.
+  bool done = false;
+  bool closingOnMessageThread = m_messageThread && m_messageThread->IsCurrent();
+  for (;;) {
+    bool ran = true;
+    Guarded([&] {
+      ran = RunOnMessageThread([&] {
+        if (InModalRun() && !closingOnMessageThread) return;
         Guarded([&] {
-            ran = RunOnMessageThread([&] {
-                if (InModalRun() && !closingOnMessageThread)
-                    return;
-                Guarded([&] {
-                    delete m_pDisp;
-                    m_pDisp = nullptr;
-                });
-                Guarded([&] {
-                    if (m_pEditor)
-                        m_pEditor->Uninitialize();
-                });
-                // The device stopped with Disconnect; the stream goes before the remote
-                // synthesizer whose audio link it reads.
-                Guarded([&] { ReleaseStream(); });
-                Guarded([&] { m_pModel.reset(); });
-                Guarded([&] {
-                    delete m_pRemoteSynth;
-                    m_pRemoteSynth = nullptr;
-                });
-                done = true;
-            });
+          delete m_pDisp;
+          m_pDisp = nullptr;
         });
-        if (done || !ran)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    Guarded([&] { m_messageThread.reset(); });
-    m_pMasterFifo.reset();
-    m_pGUIFifo.reset();
-    m_pTargetFifo.reset();
-    Guarded([&] { m_parts.UninitializeCaches(); });
-    m_bInitialised = false;
+        Guarded([&] {
+          if (m_pEditor) m_pEditor->Uninitialize();
+        });
+        // The device stopped with Disconnect; the stream goes before the remote
+        // synthesizer whose audio link it reads.
+        Guarded([&] { ReleaseStream(); });
+        Guarded([&] { m_pModel.reset(); });
+        Guarded([&] {
+          delete m_pRemoteSynth;
+          m_pRemoteSynth = nullptr;
+        });
+        done = true;
+      });
+    });
+    if (done || !ran) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  Guarded([&] { m_messageThread.reset(); });
+  m_pMasterFifo.reset();
+  m_pGUIFifo.reset();
+  m_pTargetFifo.reset();
+  Guarded([&] { m_parts.UninitializeCaches(); });
+  m_bInitialised = false;
 }
 
-bool Z62Vst::RunOnMessageThread(const std::function<void()>& fn)
-{
-    if (!m_messageThread) {
-        fn();
-        return true;
-    }
-    return m_messageThread->CallAndWait(fn);
+bool Z62Vst::RunOnMessageThread(const std::function<void()>& fn) {
+  if (!m_messageThread) {
+    fn();
+    return true;
+  }
+  return m_messageThread->CallAndWait(fn);
 }
 
-bool Z62Vst::NeedsMessageThread(int32_t opcode) const
-{
-    switch (opcode) {
+bool Z62Vst::NeedsMessageThread(int32_t opcode) const {
+  switch (opcode) {
     case effSetProgram:
     case effGetProgram:
     case effSetProgramName:
@@ -233,114 +205,91 @@ bool Z62Vst::NeedsMessageThread(int32_t opcode) const
     case effGetProgramNameIndexed:
     case effEditKeyDown:
     case effEditKeyUp:
-    case effSetEditKnobMode:
-        return true;
-    default:
-        return opcode >= effEditGetRect && opcode <= effEditSleep;
-    }
+    case effSetEditKnobMode: return true;
+    default: return opcode >= effEditGetRect && opcode <= effEditSleep;
+  }
 }
 
-intptr_t Z62Vst::dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt)
-{
-    if (opcode == effClose || !NeedsMessageThread(opcode))
-        return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
-    intptr_t result = 0;
-    RunOnMessageThread([&] {
-        // What the host automated before this call is in the model before the call reads it.
-        FlushAutomation();
-        result = AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
-    });
-    return result;
+intptr_t Z62Vst::dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
+  if (opcode == effClose || !NeedsMessageThread(opcode))
+    return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
+  intptr_t result = 0;
+  RunOnMessageThread([&] {
+    // What the host automated before this call is in the model before the call reads it.
+    FlushAutomation();
+    result = AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
+  });
+  return result;
 }
 
-bool Z62Vst::getEffectName(char* name)
-{
-    if (!name)
-        return true;
-    std::strncpy(name, m_identity.effectName, 31);
-    name[31] = 0;
-    return true;
+bool Z62Vst::getEffectName(char* name) {
+  if (!name) return true;
+  std::strncpy(name, m_identity.effectName, 31);
+  name[31] = 0;
+  return true;
 }
 
-bool Z62Vst::getVendorString(char* text)
-{
-    if (text)
-        VstCopyText(text, kZ62VstVendor, 63);
-    return true;
+bool Z62Vst::getVendorString(char* text) {
+  if (text) VstCopyText(text, kZ62VstVendor, 63);
+  return true;
 }
 
-bool Z62Vst::getProductString(char* text)
-{
-    CheckHost();
-    if (text)
-        VstCopyText(text, m_hostIsStandalone ? kZ62VstStandaloneProduct : m_identity.effectName, 63);
-    return true;
+bool Z62Vst::getProductString(char* text) {
+  CheckHost();
+  if (text) VstCopyText(text, m_hostIsStandalone ? kZ62VstStandaloneProduct : m_identity.effectName, 63);
+  return true;
 }
 
-int32_t Z62Vst::canDo(char* text)
-{
-    static constexpr const char* kCanDo[] = {"Z6200",           "sendVstEvents",       "sendVstMidiEvent",
-                                             "receiveVstEvents", "receiveVstMidiEvent", "receiveVstTimeInfo"};
-    if (!text)
-        return 0;
-    for (const char* entry : kCanDo)
-        if (std::strcmp(text, entry) == 0)
-            return 1;
-    return 0;
+int32_t Z62Vst::canDo(char* text) {
+  static constexpr const char* kCanDo[] = {
+      "Z6200", "sendVstEvents", "sendVstMidiEvent", "receiveVstEvents", "receiveVstMidiEvent", "receiveVstTimeInfo"};
+  if (!text) return 0;
+  for (const char* entry : kCanDo)
+    if (std::strcmp(text, entry) == 0) return 1;
+  return 0;
 }
 
 int32_t Z62Vst::getPlugCategory() { return m_bInst ? kPlugCategSynth : kPlugCategEffect; }
 
 namespace {
 
-bool FillPin(int32_t index, int32_t count, const char* label, VstPinProperties* properties)
-{
-    if (index < 0 || index >= count)
-        return false;
-    if (properties) {
-        VstCopyText(properties->label, label, 63);
-        properties->flags = index < 2 ? (kVstPinIsActive | kVstPinIsStereo) : kVstPinIsActive;
-    }
-    return true;
+bool FillPin(int32_t index, int32_t count, const char* label, VstPinProperties* properties) {
+  if (index < 0 || index >= count) return false;
+  if (properties) {
+    VstCopyText(properties->label, label, 63);
+    properties->flags = index < 2 ? (kVstPinIsActive | kVstPinIsStereo) : kVstPinIsActive;
+  }
+  return true;
 }
 
 }  // namespace
 
-bool Z62Vst::getInputProperties(int32_t index, VstPinProperties* properties)
-{
-    return FillPin(index, m_effect.numInputs, m_identity.effectName, properties);
+bool Z62Vst::getInputProperties(int32_t index, VstPinProperties* properties) {
+  return FillPin(index, m_effect.numInputs, m_identity.effectName, properties);
 }
 
-bool Z62Vst::getOutputProperties(int32_t index, VstPinProperties* properties)
-{
-    return FillPin(index, m_effect.numOutputs, m_identity.effectName, properties);
+bool Z62Vst::getOutputProperties(int32_t index, VstPinProperties* properties) {
+  return FillPin(index, m_effect.numOutputs, m_identity.effectName, properties);
 }
 
-void Z62Vst::ResetBankSelect(int entry)
-{
-    m_bankSelect[entry].msb.store(0xFF, std::memory_order_relaxed);
-    m_bankSelect[entry].lsb.store(0xFF, std::memory_order_relaxed);
+void Z62Vst::ResetBankSelect(int entry) {
+  m_bankSelect[entry].msb.store(0xFF, std::memory_order_relaxed);
+  m_bankSelect[entry].lsb.store(0xFF, std::memory_order_relaxed);
 }
 
-Z62Vst::SBankSelect Z62Vst::GetBankSelect(int entry) const
-{
-    if (entry < 0 || entry >= kNumBankSelects)
-        return {0xFF, 0xFF};
-    return {m_bankSelect[entry].msb.load(std::memory_order_relaxed),
-            m_bankSelect[entry].lsb.load(std::memory_order_relaxed)};
+Z62Vst::SBankSelect Z62Vst::GetBankSelect(int entry) const {
+  if (entry < 0 || entry >= kNumBankSelects) return {0xFF, 0xFF};
+  return {m_bankSelect[entry].msb.load(std::memory_order_relaxed),
+          m_bankSelect[entry].lsb.load(std::memory_order_relaxed)};
 }
 
-void Z62Vst::SetBankSelect(int entry, SBankSelect value)
-{
-    if (entry < 0 || entry >= kNumBankSelects)
-        return;
-    m_bankSelect[entry].msb.store(value.msb, std::memory_order_relaxed);
-    m_bankSelect[entry].lsb.store(value.lsb, std::memory_order_relaxed);
+void Z62Vst::SetBankSelect(int entry, SBankSelect value) {
+  if (entry < 0 || entry >= kNumBankSelects) return;
+  m_bankSelect[entry].msb.store(value.msb, std::memory_order_relaxed);
+  m_bankSelect[entry].lsb.store(value.lsb, std::memory_order_relaxed);
 }
 
-void Z62Vst::StoreBankSelect(int entry, uint8_t controller, uint8_t value)
-{
-    if (entry < 0 || entry >= kNumBankSelects)
-        return;
-    (controller == 0 ? m_bankSelect[entry].msb : m_bankSelect[entry].lsb).store(value, std::memory_order_relaxed);
+void Z62Vst::StoreBankSelect(int entry, uint8_t controller, uint8_t value) {
+  if (entry < 0 || entry >= kNumBankSelects) return;
+  (controller == 0 ? m_bankSelect[entry].msb : m_bankSelect[entry].lsb).store(value, std::memory_order_relaxed);
 }

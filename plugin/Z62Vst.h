@@ -41,282 +41,281 @@ class Z62Vst : public IXThreadProc,
                public IAudioOutOwner,
                public IOPBFWStreamHost {
 public:
-    static constexpr int32_t kNumPrograms = 128;
-    static constexpr int32_t kNumParams = 16;
-    static constexpr int32_t kMidiFifoSize = 1024;
-    static constexpr int kNumNoteRows = 17;
-    // Until the option board reports one, the initial delay assumed with a device.
-    static constexpr int32_t kDefaultLatency = 1800;
-    // The setup's latency display text.
-    static constexpr int kSetupAudioLatency = int(0x8000B600u);
-    // Main-thread events the object posts to itself.
-    static constexpr long kEventConnect = 1;
-    static constexpr long kEventCreateStream = 2;
-    // How often the message thread takes host automation into the model.
-    static constexpr long kAutomationPeriodMs = 20;
+  static constexpr int32_t kNumPrograms = 128;
+  static constexpr int32_t kNumParams = 16;
+  static constexpr int32_t kMidiFifoSize = 1024;
+  static constexpr int kNumNoteRows = 17;
+  // Until the option board reports one, the initial delay assumed with a device.
+  static constexpr int32_t kDefaultLatency = 1800;
+  // The setup's latency display text.
+  static constexpr int kSetupAudioLatency = int(0x8000B600u);
+  // Main-thread events the object posts to itself.
+  static constexpr long kEventConnect = 1;
+  static constexpr long kEventCreateStream = 2;
+  // How often the message thread takes host automation into the model.
+  static constexpr long kAutomationPeriodMs = 20;
 
-    // Host's thread. Takes the single-instance lock; nothing else is made yet.
-    Z62Vst(audioMasterCallback audioMaster, const SZ62VstIdentity& identity, IZ62VstParts& parts);
-    // Host's thread (the host's close).
-    ~Z62Vst() override;
+  // Host's thread. Takes the single-instance lock; nothing else is made yet.
+  Z62Vst(audioMasterCallback audioMaster, const SZ62VstIdentity& identity, IZ62VstParts& parts);
+  // Host's thread (the host's close).
+  ~Z62Vst() override;
 
-    // Host's thread. Brings the object into service; false when it must not be handed to the host.
-    bool Initialize();
-    // Host's thread. Takes it out of service; lets no exception escape.
-    void Uninitialize();
+  // Host's thread. Brings the object into service; false when it must not be handed to the host.
+  bool Initialize();
+  // Host's thread. Takes it out of service; lets no exception escape.
+  void Uninitialize();
 
-    // Host's thread. Hands the opcodes that touch the model or the editor to the message thread.
-    intptr_t dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) override;
-    // Any thread. Runs fn on the message thread and waits for it: inline when already there or
-    // when there is no message thread. False when it could not run.
-    bool RunOnMessageThread(const std::function<void()>& fn);
+  // Host's thread. Hands the opcodes that touch the model or the editor to the message thread.
+  intptr_t dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) override;
+  // Any thread. Runs fn on the message thread and waits for it: inline when already there or
+  // when there is no message thread. False when it could not run.
+  bool RunOnMessageThread(const std::function<void()>& fn);
 
-    // Identity answers (host's thread).
-    bool getEffectName(char* name) override;
-    bool getVendorString(char* text) override;
-    bool getProductString(char* text) override;
-    int32_t getVendorVersion() override { return kZ62VstVendorVersion; }
-    int32_t canDo(char* text) override;
-    bool keysRequired() override { return true; }
-    intptr_t vendorSpecific(int32_t, intptr_t, void*, float) override { return 0; }
-    int32_t getPlugCategory() override;
-    bool getInputProperties(int32_t index, VstPinProperties* properties) override;
-    bool getOutputProperties(int32_t index, VstPinProperties* properties) override;
+  // Identity answers (host's thread).
+  bool getEffectName(char* name) override;
+  bool getVendorString(char* text) override;
+  bool getProductString(char* text) override;
+  int32_t getVendorVersion() override { return kZ62VstVendorVersion; }
+  int32_t canDo(char* text) override;
+  bool keysRequired() override { return true; }
+  intptr_t vendorSpecific(int32_t, intptr_t, void*, float) override { return 0; }
+  int32_t getPlugCategory() override;
+  bool getInputProperties(int32_t index, VstPinProperties* properties) override;
+  bool getOutputProperties(int32_t index, VstPinProperties* properties) override;
 
-    // Host automation: the automation section's 16 parameters. Host's main or audio thread, so
-    // both only touch a cache and never wait: the value reaches the model from the message
-    // thread (FlushAutomation), and the cache follows the model there.
-    void setParameter(int32_t index, float value) override;
-    // Host's main or audio thread.
-    float getParameter(int32_t index) override;
-    // Message thread (its timer, and before every opcode it runs). Writes the values the host
-    // set since the last call into the model, changed ones only, then refreshes the cache.
-    void FlushAutomation();
-    // Message thread (the texts below).
-    void getParameterLabel(int32_t index, char* text) override;
-    void getParameterDisplay(int32_t index, char* text) override;
-    void getParameterName(int32_t index, char* text) override;
+  // Host automation: the automation section's 16 parameters. Host's main or audio thread, so
+  // both only touch a cache and never wait: the value reaches the model from the message
+  // thread (FlushAutomation), and the cache follows the model there.
+  void setParameter(int32_t index, float value) override;
+  // Host's main or audio thread.
+  float getParameter(int32_t index) override;
+  // Message thread (its timer, and before every opcode it runs). Writes the values the host
+  // set since the last call into the model, changed ones only, then refreshes the cache.
+  void FlushAutomation();
+  // Message thread (the texts below).
+  void getParameterLabel(int32_t index, char* text) override;
+  void getParameterDisplay(int32_t index, char* text) override;
+  void getParameterName(int32_t index, char* text) override;
 
-    // Programs: the 128 sounds of the current bank. Message thread.
-    int32_t getProgram() override;
-    void setProgram(int32_t program) override;
-    void setProgramName(char*) override {}
-    void getProgramName(char* text) override;
-    bool getProgramNameIndexed(int32_t category, int32_t index, char* text) override;
+  // Programs: the 128 sounds of the current bank. Message thread.
+  int32_t getProgram() override;
+  void setProgram(int32_t program) override;
+  void setProgramName(char*) override {}
+  void getProgramName(char* text) override;
+  bool getProgramNameIndexed(int32_t category, int32_t index, char* text) override;
 
-    // Chunks through the remote synthesizer's streams. Message thread.
-    int32_t getChunk(void** data, bool isPreset) override;
-    int32_t setChunk(void* data, int32_t byteSize, bool isPreset) override;
+  // Chunks through the remote synthesizer's streams. Message thread.
+  int32_t getChunk(void** data, bool isPreset) override;
+  int32_t setChunk(void* data, int32_t byteSize, bool isPreset) override;
 
-    // Host audio thread. Queues the block's MIDI for the worker and stamps the block.
-    int32_t processEvents(VstEvents* events) override;
-    // Sees each MIDI event processEvents queued, on the host's audio thread (diagnostics). Host's
-    // thread, while no block is processed; a null proc removes it.
-    using MidiInObserverProc = void (*)(void* refCon, const VstMidiEvent& event);
-    void SetMidiInObserver(MidiInObserverProc proc, void* refCon);
-    // Host audio thread (the accumulating call of old hosts): stamps the block only.
-    void process(float** inputs, float** outputs, int32_t frames) override;
-    // Host audio thread. The stream's block, or silence without a stream.
-    void processReplacing(float** inputs, float** outputs, int32_t frames) override;
-    // Host's thread. Blocks MIDI in every direction; the audio is not bypassed (answers false).
-    bool setBypass(bool bypass) override;
-    bool IsBypassed() const { return m_bypass.load(std::memory_order_relaxed); }
-    // Host's thread; resume also from the option-board device after a buffer change.
-    void suspend() override;
-    void resume() override;
-    void setSampleRate(float sampleRate) override;
-    void setBlockSizeAndSampleRate(int32_t blockSize, float sampleRate) override;
-    // Host's or message thread. Reports the initial delay to the host.
-    void setLatency();
-    // Message or host thread (through the remote synthesizer's audio link).
-    virtual void setCpuLoad(int load);
-    // Any thread. The current host block's time in microseconds, whole milliseconds.
-    int64_t GetBlockTimeStamp() const { return m_blockTimeStamp.load(std::memory_order_relaxed); }
+  // Host audio thread. Queues the block's MIDI for the worker and stamps the block.
+  int32_t processEvents(VstEvents* events) override;
+  // Sees each MIDI event processEvents queued, on the host's audio thread (diagnostics). Host's
+  // thread, while no block is processed; a null proc removes it.
+  using MidiInObserverProc = void (*)(void* refCon, const VstMidiEvent& event);
+  void SetMidiInObserver(MidiInObserverProc proc, void* refCon);
+  // Host audio thread (the accumulating call of old hosts): stamps the block only.
+  void process(float** inputs, float** outputs, int32_t frames) override;
+  // Host audio thread. The stream's block, or silence without a stream.
+  void processReplacing(float** inputs, float** outputs, int32_t frames) override;
+  // Host's thread. Blocks MIDI in every direction; the audio is not bypassed (answers false).
+  bool setBypass(bool bypass) override;
+  bool IsBypassed() const { return m_bypass.load(std::memory_order_relaxed); }
+  // Host's thread; resume also from the option-board device after a buffer change.
+  void suspend() override;
+  void resume() override;
+  void setSampleRate(float sampleRate) override;
+  void setBlockSizeAndSampleRate(int32_t blockSize, float sampleRate) override;
+  // Host's or message thread. Reports the initial delay to the host.
+  void setLatency();
+  // Message or host thread (through the remote synthesizer's audio link).
+  virtual void setCpuLoad(int load);
+  // Any thread. The current host block's time in microseconds, whole milliseconds.
+  int64_t GetBlockTimeStamp() const { return m_blockTimeStamp.load(std::memory_order_relaxed); }
 
-    // MIDI into the fifos; each returns at once (a full fifo drops the message).
-    // Message thread: MIDI the user plays in the editor.
-    void MidiInFromGUI(uint8_t status, uint8_t data1, uint8_t data2);
-    // MIDI read thread: synthesizer MIDI for the host, while MIDI out to the host is on.
-    void MidiInFromTarget(uint8_t status, uint8_t data1, uint8_t data2);
-    // Host audio thread. Does not wake the worker (nothing calls it; processEvents fills the fifo).
-    void MidiInFromMaster(uint8_t status, uint8_t data1, uint8_t data2, uint32_t time);
-    // Any thread. The synthesizer's global MIDI channel (0 to 15); 0 without a synthesizer.
-    int GlobalMidiChannel();
+  // MIDI into the fifos; each returns at once (a full fifo drops the message).
+  // Message thread: MIDI the user plays in the editor.
+  void MidiInFromGUI(uint8_t status, uint8_t data1, uint8_t data2);
+  // MIDI read thread: synthesizer MIDI for the host, while MIDI out to the host is on.
+  void MidiInFromTarget(uint8_t status, uint8_t data1, uint8_t data2);
+  // Host audio thread. Does not wake the worker (nothing calls it; processEvents fills the fifo).
+  void MidiInFromMaster(uint8_t status, uint8_t data1, uint8_t data2, uint32_t time);
+  // Any thread. The synthesizer's global MIDI channel (0 to 15); 0 without a synthesizer.
+  int GlobalMidiChannel();
 
-    // Sounding notes: note-ons minus note-offs per channel row (0 to 16) and note. Any thread.
-    void NoteOn(int channel, int note, int velocity, int64_t time);
-    void NoteOff(int channel, int note, int64_t time);
-    // The sum over the rows whose bit is set in channelMask.
-    int GetNoteInfo(int note, uint32_t channelMask) const;
+  // Sounding notes: note-ons minus note-offs per channel row (0 to 16) and note. Any thread.
+  void NoteOn(int channel, int note, int velocity, int64_t time);
+  void NoteOff(int channel, int note, int64_t time);
+  // The sum over the rows whose bit is set in channelMask.
+  int GetNoteInfo(int note, uint32_t channelMask) const;
 
-    // MIDI worker thread: waits for the wake event, then empties the three fifos.
-    void* ThreadProc() override;
-    // MIDI worker thread. One pass over a fifo; each answers the entries it removed. A channel of
-    // 0 or more replaces every message's channel, -1 keeps it.
-    int MidiProcFromMaster(CMidiFifo* fifo, int channel);
-    int MidiProcFromGUI(CMidiFifo* fifo, int channel);
-    int MidiProcFromTarget(CMidiFifo* fifo, int channel);
+  // MIDI worker thread: waits for the wake event, then empties the three fifos.
+  void* ThreadProc() override;
+  // MIDI worker thread. One pass over a fifo; each answers the entries it removed. A channel of
+  // 0 or more replaces every message's channel, -1 keeps it.
+  int MidiProcFromMaster(CMidiFifo* fifo, int channel);
+  int MidiProcFromGUI(CMidiFifo* fifo, int channel);
+  int MidiProcFromTarget(CMidiFifo* fifo, int channel);
 
-    int GetNumInputs() const { return m_effect.numInputs; }
-    int GetNumOutputs() override { return m_effect.numOutputs; }
-    bool IsInst() override { return m_bInst; }
-    // Any thread.
-    int GetAudioOutCh() override { return m_audioOutCh.load(std::memory_order_relaxed); }
+  int GetNumInputs() const { return m_effect.numInputs; }
+  int GetNumOutputs() override { return m_effect.numOutputs; }
+  bool IsInst() override { return m_bInst; }
+  // Any thread.
+  int GetAudioOutCh() override { return m_audioOutCh.load(std::memory_order_relaxed); }
 
-    // The audio link's owner (message thread): the option board's device object, and its
-    // processor-load setting for the stream.
-    IAudioOut* CreateAudioOut() override { return AudioOutCreate(this); }
-    void SetCpuLoad(int load) override { setCpuLoad(load); }
+  // The audio link's owner (message thread): the option board's device object, and its
+  // processor-load setting for the stream.
+  IAudioOut* CreateAudioOut() override { return AudioOutCreate(this); }
+  void SetCpuLoad(int load) override { setCpuLoad(load); }
 
-    // Host detection (host's thread first, then any thread).
-    void CheckHost();
-    // Asks the host each time.
-    bool isStandalone();
-    bool IsHostStandalone() override;
-    bool IsHostAUWrapper() override;
-    bool IsHostRTASWrapper() override;
-    static int32_t CheckHostSetChunkBaseCount(const char* product, int32_t vendorVersion);
-    static int32_t CheckHostGetChunkBaseCount(const char* product, int32_t vendorVersion);
-    int32_t GetSetChunkBaseCount() const { return m_setChunkBaseCount; }
-    int32_t GetGetChunkBaseCount() const { return m_getChunkBaseCount; }
+  // Host detection (host's thread first, then any thread).
+  void CheckHost();
+  // Asks the host each time.
+  bool isStandalone();
+  bool IsHostStandalone() override;
+  bool IsHostAUWrapper() override;
+  bool IsHostRTASWrapper() override;
+  static int32_t CheckHostSetChunkBaseCount(const char* product, int32_t vendorVersion);
+  static int32_t CheckHostGetChunkBaseCount(const char* product, int32_t vendorVersion);
+  int32_t GetSetChunkBaseCount() const { return m_setChunkBaseCount; }
+  int32_t GetGetChunkBaseCount() const { return m_getChunkBaseCount; }
 
-    // Remote-synthesizer notifications (message thread).
-    void OnRemoteSynthConnectionStateChanged(Z6200::IRemoteSynth*, bool connected, bool attempted) override;
-    void OnRemoteSynthExtCtlStateChanged(Z6200::IRemoteSynth*, const Z6200::EXTCTLSTATE&) override {}
-    void OnRemoteSynthMasterVolumeChanged(Z6200::IRemoteSynth*, unsigned) override {}
-    void OnRemoteSynthModeChanged(Z6200::IRemoteSynth*, int mode) override;
-    void OnRemoteSynthCurSoundChanged(Z6200::IRemoteSynth*, const Z6200::SOUNDINDEX&) override { updateDisplay(); }
-    void OnRemoteSynthBankListChanged(Z6200::IRemoteSynth*, Z6200::eMode, const Z6200::SOUNDINDEX&) override
-    {
-        updateDisplay();
-    }
-    void OnRemoteSynthAuditionStateChanged(Z6200::IRemoteSynth*, bool) override {}
-    virtual void OnRemoteSynthMIDIBroken(Z6200::IRemoteSynth*) {}
-    void OnRemoteSynthProgOSCModeChanged(Z6200::IRemoteSynth*, int) override { updateDisplay(); }
-    void OnRemoteSynthBeginUIUtility(Z6200::IRemoteSynth*) override;
-    void OnRemoteSynthEndUIUtility(Z6200::IRemoteSynth*, bool) override;
-    void OnRemoteSynthSeqStateChanged(Z6200::IRemoteSynth*, bool) override {}
-    void OnRemoteSynthAudioConnectionStateChanged(Z6200::IRemoteSynth*, bool connected) override;
-    void OnRemoteSynthPLEXAUserGEChanged(Z6200::IRemoteSynth*, int) override {}
-    void OnRemoteSynthPCMVersionChanged(Z6200::IRemoteSynth*, int) override {}
+  // Remote-synthesizer notifications (message thread).
+  void OnRemoteSynthConnectionStateChanged(Z6200::IRemoteSynth*, bool connected, bool attempted) override;
+  void OnRemoteSynthExtCtlStateChanged(Z6200::IRemoteSynth*, const Z6200::EXTCTLSTATE&) override {}
+  void OnRemoteSynthMasterVolumeChanged(Z6200::IRemoteSynth*, unsigned) override {}
+  void OnRemoteSynthModeChanged(Z6200::IRemoteSynth*, int mode) override;
+  void OnRemoteSynthCurSoundChanged(Z6200::IRemoteSynth*, const Z6200::SOUNDINDEX&) override { updateDisplay(); }
+  void OnRemoteSynthBankListChanged(Z6200::IRemoteSynth*, Z6200::eMode, const Z6200::SOUNDINDEX&) override {
+    updateDisplay();
+  }
+  void OnRemoteSynthAuditionStateChanged(Z6200::IRemoteSynth*, bool) override {}
+  virtual void OnRemoteSynthMIDIBroken(Z6200::IRemoteSynth*) {}
+  void OnRemoteSynthProgOSCModeChanged(Z6200::IRemoteSynth*, int) override { updateDisplay(); }
+  void OnRemoteSynthBeginUIUtility(Z6200::IRemoteSynth*) override;
+  void OnRemoteSynthEndUIUtility(Z6200::IRemoteSynth*, bool) override;
+  void OnRemoteSynthSeqStateChanged(Z6200::IRemoteSynth*, bool) override {}
+  void OnRemoteSynthAudioConnectionStateChanged(Z6200::IRemoteSynth*, bool connected) override;
+  void OnRemoteSynthPLEXAUserGEChanged(Z6200::IRemoteSynth*, int) override {}
+  void OnRemoteSynthPCMVersionChanged(Z6200::IRemoteSynth*, int) override {}
 
-    // MIDI read thread. Counts notes, passes the message to the host and the editor.
-    void OnRTMIDIIn(int64_t time, const void* bytes, unsigned length) override;
-    // Message thread.
-    void SetMIDIOUTtoDAW(bool on) override { m_midiOutToDaw.store(on, std::memory_order_relaxed); }
-    // Message thread.
-    void SetAudioOutCh(int channel) override { m_audioOutCh.store(channel, std::memory_order_relaxed); }
+  // MIDI read thread. Counts notes, passes the message to the host and the editor.
+  void OnRTMIDIIn(int64_t time, const void* bytes, unsigned length) override;
+  // Message thread.
+  void SetMIDIOUTtoDAW(bool on) override { m_midiOutToDaw.store(on, std::memory_order_relaxed); }
+  // Message thread.
+  void SetAudioOutCh(int channel) override { m_audioOutCh.store(channel, std::memory_order_relaxed); }
 
-    // Message thread. The automation timer.
-    void OnAsyncTimer(long timerId) override;
-    // Message thread. Event 1 connects, event 2 creates the option-board stream.
-    void OnAsyncEvent(long eventId, long param) override;
+  // Message thread. The automation timer.
+  void OnAsyncTimer(long timerId) override;
+  // Message thread. Event 1 connects, event 2 creates the option-board stream.
+  void OnAsyncEvent(long eventId, long param) override;
 
-    // The option-board stream's view of the plug-in: the base classes' sample rate and initial delay.
-    float GetStreamHostSampleRate() override { return getSampleRate(); }
-    void SetStreamHostInitialDelay(int frames) override { setInitialDelay(frames); }
+  // The option-board stream's view of the plug-in: the base classes' sample rate and initial delay.
+  float GetStreamHostSampleRate() override { return getSampleRate(); }
+  void SetStreamHostInitialDelay(int frames) override { setInitialDelay(frames); }
 
-    // Any thread: the remote synthesizer's mode (low byte). Message thread: a mode switch.
-    int GetMode() const;
-    void SetMode(int mode);
+  // Any thread: the remote synthesizer's mode (low byte). Message thread: a mode switch.
+  int GetMode() const;
+  void SetMode(int mode);
 
-    // Bank-select memory: entry 0 for the global channel, entry t for sequencer track t; 0xFF = none.
-    struct SBankSelect {
-        uint8_t msb;
-        uint8_t lsb;
-    };
-    static constexpr int kNumBankSelects = 16;
-    // Any thread.
-    SBankSelect GetBankSelect(int entry) const;
-    // Any thread; entries outside 0 to 15 are ignored.
-    void SetBankSelect(int entry, SBankSelect value);
-    // MIDI worker thread. Stores a bank-select controller value (0 the MSB, 32 the LSB) alone,
-    // so that a reset of the other byte on the message thread is kept.
-    void StoreBankSelect(int entry, uint8_t controller, uint8_t value);
+  // Bank-select memory: entry 0 for the global channel, entry t for sequencer track t; 0xFF = none.
+  struct SBankSelect {
+    uint8_t msb;
+    uint8_t lsb;
+  };
+  static constexpr int kNumBankSelects = 16;
+  // Any thread.
+  SBankSelect GetBankSelect(int entry) const;
+  // Any thread; entries outside 0 to 15 are ignored.
+  void SetBankSelect(int entry, SBankSelect value);
+  // MIDI worker thread. Stores a bank-select controller value (0 the MSB, 32 the LSB) alone,
+  // so that a reset of the other byte on the message thread is kept.
+  void StoreBankSelect(int entry, uint8_t controller, uint8_t value);
 
-    bool GetMIDIOUTtoDAW() const { return m_midiOutToDaw.load(std::memory_order_relaxed); }
-    // The remote synthesizer this object made; null without one. Message thread.
-    Z6200::IRemoteSynth* GetRemoteSynth() const { return m_pRemoteSynth; }
-    bool IsInitialised() const { return m_bInitialised; }
+  bool GetMIDIOUTtoDAW() const { return m_midiOutToDaw.load(std::memory_order_relaxed); }
+  // The remote synthesizer this object made; null without one. Message thread.
+  Z6200::IRemoteSynth* GetRemoteSynth() const { return m_pRemoteSynth; }
+  bool IsInitialised() const { return m_bInitialised; }
 
 private:
-    void ResetBankSelect(int entry);
-    void ConnectRemoteSynth();
-    void CreateStream();
-    void ReleaseStream();
-    bool NeedsMessageThread(int32_t opcode) const;
-    void StartWorker();
-    void StopWorker();
-    // MIDI worker thread. Sends one message to the synthesizer and echoes it to the editor.
-    void ForwardMidi(int64_t time, const tagMidiData& message, int channel, int source);
-    // MIDI worker thread. Selects the sound of a host program change on the global channel.
-    void SelectSoundFromProgramChange(int program);
-    // MIDI worker thread. Selects the sounds of the sequencer tracks listening on channel.
-    void SelectTrackSoundsFromProgramChange(int channel, int program);
-    // Any thread. Adds delta to a note counter; rows and notes out of range are ignored.
-    void CountNote(int row, int note, int delta);
-    // Any thread. Counts a note-on or note-off message in row; other messages count nothing.
-    void CountNoteMessage(int row, uint8_t status, uint8_t data1, uint8_t data2);
-    // MIDI worker or MIDI read thread. Hands a message to the editor's own MIDI queue.
-    void Echo(uint8_t status, uint8_t data1, uint8_t data2);
-    std::vector<uint8_t>& ChunkBuffer(bool isPreset) { return isPreset ? m_presetChunk : m_bankChunk; }
-    // Message thread. Program changes and chunk loads wait while the sequencer plays a song.
-    bool SongRunsInSequencer();
+  void ResetBankSelect(int entry);
+  void ConnectRemoteSynth();
+  void CreateStream();
+  void ReleaseStream();
+  bool NeedsMessageThread(int32_t opcode) const;
+  void StartWorker();
+  void StopWorker();
+  // MIDI worker thread. Sends one message to the synthesizer and echoes it to the editor.
+  void ForwardMidi(int64_t time, const tagMidiData& message, int channel, int source);
+  // MIDI worker thread. Selects the sound of a host program change on the global channel.
+  void SelectSoundFromProgramChange(int program);
+  // MIDI worker thread. Selects the sounds of the sequencer tracks listening on channel.
+  void SelectTrackSoundsFromProgramChange(int channel, int program);
+  // Any thread. Adds delta to a note counter; rows and notes out of range are ignored.
+  void CountNote(int row, int note, int delta);
+  // Any thread. Counts a note-on or note-off message in row; other messages count nothing.
+  void CountNoteMessage(int row, uint8_t status, uint8_t data1, uint8_t data2);
+  // MIDI worker or MIDI read thread. Hands a message to the editor's own MIDI queue.
+  void Echo(uint8_t status, uint8_t data1, uint8_t data2);
+  std::vector<uint8_t>& ChunkBuffer(bool isPreset) { return isPreset ? m_presetChunk : m_bankChunk; }
+  // Message thread. Program changes and chunk loads wait while the sequencer plays a song.
+  bool SongRunsInSequencer();
 
-    IZ62VstParts& m_parts;
-    const SZ62VstIdentity& m_identity;
-    std::vector<uint8_t> m_presetChunk;
-    std::vector<uint8_t> m_bankChunk;
-    bool m_bInst = false;
-    bool m_bInitialised = false;
-    std::atomic<bool> m_bypass{false};
-    std::atomic<bool> m_midiOutToDaw{false};
-    std::atomic<int> m_audioOutCh{-1};
-    CAtomicInstance m_atomicInstance;
-    std::unique_ptr<CMessageThread> m_messageThread;
-    Z6200::IRemoteSynth* m_pRemoteSynth = nullptr;
-    IAsyncDispatch* m_pDisp = nullptr;
-    IZ62VstEditor* m_pEditor = nullptr;  // the base classes own it as their editor
-    std::unique_ptr<IZ62VstSynthModel> m_pModel;
-    // Written by the audio thread, read by the worker.
-    std::atomic<int64_t> m_blockTimeStamp{0};
-    std::unique_ptr<CMidiFifo> m_pMasterFifo;
-    std::unique_ptr<CMidiFifo> m_pGUIFifo;
-    std::unique_ptr<CMidiFifo> m_pTargetFifo;
-    std::atomic<MidiInObserverProc> m_midiInObserver{nullptr};
-    void* m_midiInObserverRefCon = nullptr;  // written before the proc is published
-    std::atomic<int32_t> m_noteCounters[kNumNoteRows][128] = {};
-    struct SAtomicBankSelect {
-        std::atomic<uint8_t> msb{0};
-        std::atomic<uint8_t> lsb{0};
-    };
-    SAtomicBankSelect m_bankSelect[kNumBankSelects];
-    // Written once on the message thread after the stream is made; read by the audio thread.
-    std::atomic<IOPBFWFsConvertManager*> m_pStream{nullptr};
-    std::atomic<float> m_pendingSampleRate{0};
-    // The base's rate for the worker, which must not read the host's plain copy.
-    std::atomic<float> m_midiSampleRate{44100.f};
-    // The automation cache: the host's values and the bits of those not yet in the model.
-    std::atomic<float> m_paramValues[kNumParams] = {};
-    std::atomic<uint32_t> m_paramPending{0};
-    long m_automationTimer = 0;
-    XEvent m_workerEvent;
-    XThread m_workerThread;
-    std::atomic<bool> m_workerRun{false};
-    std::atomic<int32_t> m_reportedLatency{0};
-    bool m_hostIsStandalone = false;
-    bool m_hostIsAUWrapper = false;
-    bool m_hostIsRTASWrapper = false;
-    bool m_hostChecked = false;
-    int32_t m_setChunkSkipCount = 0;
-    int32_t m_setChunkBaseCount = 0;
-    int32_t m_getChunkSkipCount = 0;
-    int32_t m_getChunkBaseCount = 0;
+  IZ62VstParts& m_parts;
+  const SZ62VstIdentity& m_identity;
+  std::vector<uint8_t> m_presetChunk;
+  std::vector<uint8_t> m_bankChunk;
+  bool m_bInst = false;
+  bool m_bInitialised = false;
+  std::atomic<bool> m_bypass{false};
+  std::atomic<bool> m_midiOutToDaw{false};
+  std::atomic<int> m_audioOutCh{-1};
+  CAtomicInstance m_atomicInstance;
+  std::unique_ptr<CMessageThread> m_messageThread;
+  Z6200::IRemoteSynth* m_pRemoteSynth = nullptr;
+  IAsyncDispatch* m_pDisp = nullptr;
+  IZ62VstEditor* m_pEditor = nullptr;  // the base classes own it as their editor
+  std::unique_ptr<IZ62VstSynthModel> m_pModel;
+  // Written by the audio thread, read by the worker.
+  std::atomic<int64_t> m_blockTimeStamp{0};
+  std::unique_ptr<CMidiFifo> m_pMasterFifo;
+  std::unique_ptr<CMidiFifo> m_pGUIFifo;
+  std::unique_ptr<CMidiFifo> m_pTargetFifo;
+  std::atomic<MidiInObserverProc> m_midiInObserver{nullptr};
+  void* m_midiInObserverRefCon = nullptr;  // written before the proc is published
+  std::atomic<int32_t> m_noteCounters[kNumNoteRows][128] = {};
+  struct SAtomicBankSelect {
+    std::atomic<uint8_t> msb{0};
+    std::atomic<uint8_t> lsb{0};
+  };
+  SAtomicBankSelect m_bankSelect[kNumBankSelects];
+  // Written once on the message thread after the stream is made; read by the audio thread.
+  std::atomic<IOPBFWFsConvertManager*> m_pStream{nullptr};
+  std::atomic<float> m_pendingSampleRate{0};
+  // The base's rate for the worker, which must not read the host's plain copy.
+  std::atomic<float> m_midiSampleRate{44100.f};
+  // The automation cache: the host's values and the bits of those not yet in the model.
+  std::atomic<float> m_paramValues[kNumParams] = {};
+  std::atomic<uint32_t> m_paramPending{0};
+  long m_automationTimer = 0;
+  XEvent m_workerEvent;
+  XThread m_workerThread;
+  std::atomic<bool> m_workerRun{false};
+  std::atomic<int32_t> m_reportedLatency{0};
+  bool m_hostIsStandalone = false;
+  bool m_hostIsAUWrapper = false;
+  bool m_hostIsRTASWrapper = false;
+  bool m_hostChecked = false;
+  int32_t m_setChunkSkipCount = 0;
+  int32_t m_setChunkBaseCount = 0;
+  int32_t m_getChunkSkipCount = 0;
+  int32_t m_getChunkBaseCount = 0;
 };
 
 // The entry's creation step: a constructed and initialised plug-in, or null (deleted again).
 // Host's thread; lets no exception escape.
 AEffect* J7EditorCreateEffectInstance(audioMasterCallback audioMaster, const SZ62VstIdentity& identity,
-                                    IZ62VstParts& parts);
+                                      IZ62VstParts& parts);
 // The entry: null for a null callback or a host that reports VST version 0.
 AEffect* Z62VstPluginMain(audioMasterCallback audioMaster, const SZ62VstIdentity& identity, IZ62VstParts& parts);

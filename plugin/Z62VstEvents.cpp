@@ -10,114 +10,92 @@
 namespace {
 
 // The one line a failure at this boundary leaves on the standard output.
-void ReportBoundaryFailure(const char* text)
-{
-    HfcDebugStr(text);
-    std::fflush(stdout);
+void ReportBoundaryFailure(const char* text) {
+  HfcDebugStr(text);
+  std::fflush(stdout);
 }
 
 }  // namespace
 
-void Z62Vst::OnAsyncEvent(long eventId, long)
-{
-    if (eventId == kEventConnect)
-        ConnectRemoteSynth();
-    else if (eventId == kEventCreateStream)
-        CreateStream();
+void Z62Vst::OnAsyncEvent(long eventId, long) {
+  if (eventId == kEventConnect)
+    ConnectRemoteSynth();
+  else if (eventId == kEventCreateStream)
+    CreateStream();
 }
 
-void Z62Vst::OnAsyncTimer(long timerId)
-{
-    if (timerId == m_automationTimer)
-        FlushAutomation();
+void Z62Vst::OnAsyncTimer(long timerId) {
+  if (timerId == m_automationTimer) FlushAutomation();
 }
 
-void Z62Vst::ConnectRemoteSynth()
-{
-    if (!m_pRemoteSynth)
-        return;
-    try {
-        CheckHost();
-        m_pRemoteSynth->Connect(m_hostIsStandalone, true);
-    } catch (...) {
-        ReportBoundaryFailure("Exception at RemoteSynth::Connection()");
+void Z62Vst::ConnectRemoteSynth() {
+  if (!m_pRemoteSynth) return;
+  try {
+    CheckHost();
+    m_pRemoteSynth->Connect(m_hostIsStandalone, true);
+  } catch (...) {
+    ReportBoundaryFailure("Exception at RemoteSynth::Connection()");
+  }
+}
+
+void Z62Vst::CreateStream() {
+  if (m_pStream.load()) return;
+  try {
+    SOPBFWStreamParams params{this, m_pRemoteSynth, isStandalone(), m_bInst, GetNumInputs(), GetNumOutputs()};
+    IOPBFWFsConvertManager* stream = m_parts.CreateStream(params);
+    if (!stream) return;
+    m_pStream.store(stream);
+    float pending = m_pendingSampleRate.load();
+    float rate = pending != 0 ? pending : getSampleRate();
+    if (m_pRemoteSynth) {
+      m_pRemoteSynth->SetCpuLoad();
+      m_pRemoteSynth->SetLatency();
     }
+    stream->prepareToPlay(rate <= 0 ? 48000.0 : double(rate), getBlockSize());
+  } catch (...) {
+    ReportBoundaryFailure("Exception at COPBFWFsConvertManager()");
+  }
 }
 
-void Z62Vst::CreateStream()
-{
-    if (m_pStream.load())
-        return;
-    try {
-        SOPBFWStreamParams params{this, m_pRemoteSynth, isStandalone(), m_bInst, GetNumInputs(), GetNumOutputs()};
-        IOPBFWFsConvertManager* stream = m_parts.CreateStream(params);
-        if (!stream)
-            return;
-        m_pStream.store(stream);
-        float pending = m_pendingSampleRate.load();
-        float rate = pending != 0 ? pending : getSampleRate();
-        if (m_pRemoteSynth) {
-            m_pRemoteSynth->SetCpuLoad();
-            m_pRemoteSynth->SetLatency();
-        }
-        stream->prepareToPlay(rate <= 0 ? 48000.0 : double(rate), getBlockSize());
-    } catch (...) {
-        ReportBoundaryFailure("Exception at COPBFWFsConvertManager()");
-    }
+void Z62Vst::ReleaseStream() {
+  IOPBFWFsConvertManager* stream = m_pStream.exchange(nullptr);
+  if (!stream) return;
+  stream->releaseResources();
+  delete stream;
 }
 
-void Z62Vst::ReleaseStream()
-{
-    IOPBFWFsConvertManager* stream = m_pStream.exchange(nullptr);
-    if (!stream)
-        return;
-    stream->releaseResources();
-    delete stream;
+void Z62Vst::OnRemoteSynthConnectionStateChanged(Z6200::IRemoteSynth*, bool connected, bool) {
+  if (IOPBFWFsConvertManager* stream = m_pStream.load()) {
+    if (connected)
+      stream->EnableFsConv();
+    else
+      stream->DisableFsConv();
+  }
 }
 
-void Z62Vst::OnRemoteSynthConnectionStateChanged(Z6200::IRemoteSynth*, bool connected, bool)
-{
-    if (IOPBFWFsConvertManager* stream = m_pStream.load()) {
-        if (connected)
-            stream->EnableFsConv();
-        else
-            stream->DisableFsConv();
-    }
+void Z62Vst::OnRemoteSynthModeChanged(Z6200::IRemoteSynth*, int mode) {
+  updateDisplay();
+  if (mode == 0 || mode == 2) {
+    ResetBankSelect(0);
+  } else if (mode == 4) {
+    for (int entry = 0; entry < kNumBankSelects; ++entry) ResetBankSelect(entry);
+  }
 }
 
-void Z62Vst::OnRemoteSynthModeChanged(Z6200::IRemoteSynth*, int mode)
-{
-    updateDisplay();
-    if (mode == 0 || mode == 2) {
-        ResetBankSelect(0);
-    } else if (mode == 4) {
-        for (int entry = 0; entry < kNumBankSelects; ++entry)
-            ResetBankSelect(entry);
-    }
+void Z62Vst::OnRemoteSynthBeginUIUtility(Z6200::IRemoteSynth*) {
+  if (IOPBFWFsConvertManager* stream = m_pStream.load()) stream->DisableFsConv();
 }
 
-void Z62Vst::OnRemoteSynthBeginUIUtility(Z6200::IRemoteSynth*)
-{
-    if (IOPBFWFsConvertManager* stream = m_pStream.load())
-        stream->DisableFsConv();
+void Z62Vst::OnRemoteSynthEndUIUtility(Z6200::IRemoteSynth*, bool) {
+  if (IOPBFWFsConvertManager* stream = m_pStream.load()) stream->EnableFsConv();
 }
 
-void Z62Vst::OnRemoteSynthEndUIUtility(Z6200::IRemoteSynth*, bool)
-{
-    if (IOPBFWFsConvertManager* stream = m_pStream.load())
-        stream->EnableFsConv();
-}
-
-void Z62Vst::OnRemoteSynthAudioConnectionStateChanged(Z6200::IRemoteSynth*, bool connected)
-{
-    if (connected && !m_pStream.load() && m_pDisp)
-        m_pDisp->NotifyEvent(this, kEventCreateStream, 0, true);
+void Z62Vst::OnRemoteSynthAudioConnectionStateChanged(Z6200::IRemoteSynth*, bool connected) {
+  if (connected && !m_pStream.load() && m_pDisp) m_pDisp->NotifyEvent(this, kEventCreateStream, 0, true);
 }
 
 int Z62Vst::GetMode() const { return m_pRemoteSynth ? int(m_pRemoteSynth->GetMode()) & 0xFF : 0; }
 
-void Z62Vst::SetMode(int mode)
-{
-    if (m_pRemoteSynth)
-        m_pRemoteSynth->PutMode(static_cast<Z6200::eMode>(mode));
+void Z62Vst::SetMode(int mode) {
+  if (m_pRemoteSynth) m_pRemoteSynth->PutMode(static_cast<Z6200::eMode>(mode));
 }

@@ -4,11 +4,11 @@
 #include <cstdint>
 
 struct SZ62VstIdentity {
-    bool instrument;         // J7Editor: an instrument (synth flag, category 2)
-    int32_t numInputs;
-    int32_t numOutputs;
-    int32_t uniqueId;
-    const char* effectName;  // also the pin label and the product string outside the standalone host
+  bool instrument;  // J7Editor: an instrument (synth flag, category 2)
+  int32_t numInputs;
+  int32_t numOutputs;
+  int32_t uniqueId;
+  const char* effectName;  // also the pin label and the product string outside the standalone host
 };
 
 extern const SZ62VstIdentity kJ7EditorIdentity;

@@ -21,183 +21,153 @@ constexpr int kMaxProgramName = 24;
 void SetText(char* text, const char* source, int32_t maxLen) { VstCopyText(text, source, maxLen); }
 
 // The stream type of a preset chunk for the sound mode: program, combination or song.
-Z6200::FTYPE PresetStreamType(int soundMode)
-{
-    switch (soundMode) {
+Z6200::FTYPE PresetStreamType(int soundMode) {
+  switch (soundMode) {
     case 2: return Z6200::kFTypeProgram;
     case 0: return Z6200::kFTypeCombination;
     case 4: return Z6200::kFTypeSong;
     default: return Z6200::kFTypeNone;
-    }
+  }
 }
 
 }  // namespace
 
-void Z62Vst::setParameter(int32_t index, float value)
-{
-    if (index < 0 || index >= kNumParams)
-        return;
-    m_paramValues[index].store(value, std::memory_order_relaxed);
-    m_paramPending.fetch_or(1u << index, std::memory_order_release);
+void Z62Vst::setParameter(int32_t index, float value) {
+  if (index < 0 || index >= kNumParams) return;
+  m_paramValues[index].store(value, std::memory_order_relaxed);
+  m_paramPending.fetch_or(1u << index, std::memory_order_release);
 }
 
-float Z62Vst::getParameter(int32_t index)
-{
-    if (index < 0 || index >= kNumParams)
-        return 0;
-    return m_paramValues[index].load(std::memory_order_relaxed);
+float Z62Vst::getParameter(int32_t index) {
+  if (index < 0 || index >= kNumParams) return 0;
+  return m_paramValues[index].load(std::memory_order_relaxed);
 }
 
-void Z62Vst::FlushAutomation()
-{
-    if (!m_pModel)
-        return;
-    const uint32_t pending = m_paramPending.exchange(0, std::memory_order_acquire);
-    for (int32_t index = 0; index < kNumParams; ++index) {
-        SZ62VstParamDesc desc{};
-        if (!m_pModel->GetAutomationParamDesc(index, &desc))
-            continue;
-        const int range = desc.maximum - desc.minimum + 1;
-        float cached = m_paramValues[index].load(std::memory_order_relaxed);
-        if (pending & (1u << index)) {
-            int v = CParameter::QuantizeToInt(cached, range, desc.minimum);
-            // Automation that repeats a value sends nothing to the synthesizer.
-            if (v != m_pModel->GetAutomationParamI(desc.id))
-                m_pModel->PutAutomationParamI(desc.id, v);
-        }
-        // The model's value, unless the host set a newer one meanwhile.
-        float current = CParameter::RegulateFromInt(m_pModel->GetAutomationParamI(desc.id), range, desc.minimum);
-        if (!(m_paramPending.load(std::memory_order_acquire) & (1u << index)))
-            m_paramValues[index].compare_exchange_strong(cached, current, std::memory_order_relaxed);
-    }
-}
-
-void Z62Vst::getParameterName(int32_t index, char* text)
-{
+void Z62Vst::FlushAutomation() {
+  if (!m_pModel) return;
+  const uint32_t pending = m_paramPending.exchange(0, std::memory_order_acquire);
+  for (int32_t index = 0; index < kNumParams; ++index) {
     SZ62VstParamDesc desc{};
-    if (text && m_pModel && m_pModel->GetAutomationParamDesc(index, &desc)) {
-        desc.name[sizeof(desc.name) - 1] = 0;
-        SetText(text, desc.name, kMaxParamText);
+    if (!m_pModel->GetAutomationParamDesc(index, &desc)) continue;
+    const int range = desc.maximum - desc.minimum + 1;
+    float cached = m_paramValues[index].load(std::memory_order_relaxed);
+    if (pending & (1u << index)) {
+      int v = CParameter::QuantizeToInt(cached, range, desc.minimum);
+      // Automation that repeats a value sends nothing to the synthesizer.
+      if (v != m_pModel->GetAutomationParamI(desc.id)) m_pModel->PutAutomationParamI(desc.id, v);
     }
+    // The model's value, unless the host set a newer one meanwhile.
+    float current = CParameter::RegulateFromInt(m_pModel->GetAutomationParamI(desc.id), range, desc.minimum);
+    if (!(m_paramPending.load(std::memory_order_acquire) & (1u << index)))
+      m_paramValues[index].compare_exchange_strong(cached, current, std::memory_order_relaxed);
+  }
 }
 
-void Z62Vst::getParameterLabel(int32_t index, char* text)
-{
-    SZ62VstParamDesc desc{};
-    if (text && m_pModel && m_pModel->GetAutomationParamDesc(index, &desc)) {
-        desc.unit[sizeof(desc.unit) - 1] = 0;
-        SetText(text, desc.unit, kMaxParamText);
-    }
+void Z62Vst::getParameterName(int32_t index, char* text) {
+  SZ62VstParamDesc desc{};
+  if (text && m_pModel && m_pModel->GetAutomationParamDesc(index, &desc)) {
+    desc.name[sizeof(desc.name) - 1] = 0;
+    SetText(text, desc.name, kMaxParamText);
+  }
 }
 
-void Z62Vst::getParameterDisplay(int32_t index, char* text)
-{
-    SZ62VstParamDesc desc{};
-    if (text && m_pModel && m_pModel->GetAutomationParamDesc(index, &desc))
-        SetText(text, m_pModel->GetAutomationParamS(desc.id).c_str(), kMaxParamText);
+void Z62Vst::getParameterLabel(int32_t index, char* text) {
+  SZ62VstParamDesc desc{};
+  if (text && m_pModel && m_pModel->GetAutomationParamDesc(index, &desc)) {
+    desc.unit[sizeof(desc.unit) - 1] = 0;
+    SetText(text, desc.unit, kMaxParamText);
+  }
 }
 
-int32_t Z62Vst::getProgram()
-{
-    if (!m_pModel)
-        return AudioEffectX::getProgram();
-    return m_pModel->GetCurSound().number;
+void Z62Vst::getParameterDisplay(int32_t index, char* text) {
+  SZ62VstParamDesc desc{};
+  if (text && m_pModel && m_pModel->GetAutomationParamDesc(index, &desc))
+    SetText(text, m_pModel->GetAutomationParamS(desc.id).c_str(), kMaxParamText);
+}
+
+int32_t Z62Vst::getProgram() {
+  if (!m_pModel) return AudioEffectX::getProgram();
+  return m_pModel->GetCurSound().number;
 }
 
 bool Z62Vst::SongRunsInSequencer() { return m_pRemoteSynth && GetMode() == 4 && m_pRemoteSynth->GetSongRunning(); }
 
-void Z62Vst::setProgram(int32_t program)
-{
-    // Some hosts follow a chunk transfer with program changes of their own that would select
-    // another sound than the chunk's; those are skipped.
-    if (m_setChunkSkipCount > 0) {
-        --m_setChunkSkipCount;
-        return;
-    }
-    if (m_getChunkSkipCount > 0) {
-        --m_getChunkSkipCount;
-        return;
-    }
-    if (SongRunsInSequencer())
-        return;
-    m_curProgram = program;
-    if (!m_pModel)
-        return;
-    SZ62VstSound sound = m_pModel->GetCurSound();
-    sound.number = uint8_t(program & 0xFF);
-    m_pModel->PutCurSound(sound);
+void Z62Vst::setProgram(int32_t program) {
+  // Some hosts follow a chunk transfer with program changes of their own that would select
+  // another sound than the chunk's; those are skipped.
+  if (m_setChunkSkipCount > 0) {
+    --m_setChunkSkipCount;
+    return;
+  }
+  if (m_getChunkSkipCount > 0) {
+    --m_getChunkSkipCount;
+    return;
+  }
+  if (SongRunsInSequencer()) return;
+  m_curProgram = program;
+  if (!m_pModel) return;
+  SZ62VstSound sound = m_pModel->GetCurSound();
+  sound.number = uint8_t(program & 0xFF);
+  m_pModel->PutCurSound(sound);
 }
 
-bool Z62Vst::getProgramNameIndexed(int32_t, int32_t index, char* text)
-{
-    if (!m_pModel || !m_pRemoteSynth || !text)
-        return false;
-    std::string name;
-    SZ62VstSound sound = m_pModel->GetCurSound();
-    if (!m_pModel->GetSoundName(int(m_pRemoteSynth->GetSoundMode()), sound.bank, index, &name))
-        return false;
-    SetText(text, name.c_str(), kMaxProgramName);
-    return true;
+bool Z62Vst::getProgramNameIndexed(int32_t, int32_t index, char* text) {
+  if (!m_pModel || !m_pRemoteSynth || !text) return false;
+  std::string name;
+  SZ62VstSound sound = m_pModel->GetCurSound();
+  if (!m_pModel->GetSoundName(int(m_pRemoteSynth->GetSoundMode()), sound.bank, index, &name)) return false;
+  SetText(text, name.c_str(), kMaxProgramName);
+  return true;
 }
 
-void Z62Vst::getProgramName(char* text)
-{
-    if (m_pModel)
-        getProgramNameIndexed(0, m_pModel->GetCurSound().number, text);
+void Z62Vst::getProgramName(char* text) {
+  if (m_pModel) getProgramNameIndexed(0, m_pModel->GetCurSound().number, text);
 }
 
-int32_t Z62Vst::getChunk(void** data, bool isPreset)
-{
-    // The host reads the chunk through this buffer until the next chunk of the same kind.
-    std::vector<uint8_t>& buffer = ChunkBuffer(isPreset);
+int32_t Z62Vst::getChunk(void** data, bool isPreset) {
+  // The host reads the chunk through this buffer until the next chunk of the same kind.
+  std::vector<uint8_t>& buffer = ChunkBuffer(isPreset);
+  buffer.clear();
+  if (data) *data = nullptr;
+  // Without the remote synthesizer there is no state to save; a chunk the host stored now
+  // would later load as an empty image over the synthesizer's memory.
+  if (!m_pRemoteSynth) return 0;
+  std::ostringstream stream(std::ios::binary);
+  Z6200::FTYPE type = isPreset ? PresetStreamType(int(m_pRemoteSynth->GetSoundMode())) : Z6200::kFTypeBankChunk;
+  bool saved = false;
+  try {
+    saved = m_pRemoteSynth->SaveStream(stream, type, 0);
+  } catch (...) {
+    HfcDebugStr("Exception at RemoteSynth::SaveStream()");
+  }
+  // A part of a chunk is no chunk: the host is told there is none rather than keep a piece.
+  if (!saved) return 0;
+  const std::string bytes = stream.str();
+  buffer.assign(bytes.begin(), bytes.end());
+  if (data) *data = buffer.data();
+  m_getChunkSkipCount = m_getChunkBaseCount;
+  return int32_t(buffer.size());
+}
+
+int32_t Z62Vst::setChunk(void* data, int32_t byteSize, bool isPreset) {
+  if (SongRunsInSequencer()) return 0;
+  std::vector<uint8_t>& buffer = ChunkBuffer(isPreset);
+  if (data && byteSize > 0)
+    buffer.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + byteSize);
+  else
     buffer.clear();
-    if (data)
-        *data = nullptr;
-    // Without the remote synthesizer there is no state to save; a chunk the host stored now
-    // would later load as an empty image over the synthesizer's memory.
-    if (!m_pRemoteSynth)
-        return 0;
-    std::ostringstream stream(std::ios::binary);
-    Z6200::FTYPE type = isPreset ? PresetStreamType(int(m_pRemoteSynth->GetSoundMode())) : Z6200::kFTypeBankChunk;
-    bool saved = false;
+  bool loaded = false;
+  if (m_pRemoteSynth) {
+    std::istringstream stream(std::string(buffer.begin(), buffer.end()), std::ios::binary);
+    CheckHost();
     try {
-        saved = m_pRemoteSynth->SaveStream(stream, type, 0);
+      loaded = m_pRemoteSynth->LoadStreamFromHost(stream, isPreset, m_hostIsRTASWrapper);
     } catch (...) {
-        HfcDebugStr("Exception at RemoteSynth::SaveStream()");
+      // Most hosts ignore the answer, so the failure is also told here.
+      HfcDebugStr("Exception at RemoteSynth::LoadStreamFromHost()");
     }
-    // A part of a chunk is no chunk: the host is told there is none rather than keep a piece.
-    if (!saved)
-        return 0;
-    const std::string bytes = stream.str();
-    buffer.assign(bytes.begin(), bytes.end());
-    if (data)
-        *data = buffer.data();
-    m_getChunkSkipCount = m_getChunkBaseCount;
-    return int32_t(buffer.size());
-}
-
-int32_t Z62Vst::setChunk(void* data, int32_t byteSize, bool isPreset)
-{
-    if (SongRunsInSequencer())
-        return 0;
-    std::vector<uint8_t>& buffer = ChunkBuffer(isPreset);
-    if (data && byteSize > 0)
-        buffer.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + byteSize);
-    else
-        buffer.clear();
-    bool loaded = false;
-    if (m_pRemoteSynth) {
-        std::istringstream stream(std::string(buffer.begin(), buffer.end()), std::ios::binary);
-        CheckHost();
-        try {
-            loaded = m_pRemoteSynth->LoadStreamFromHost(stream, isPreset, m_hostIsRTASWrapper);
-        } catch (...) {
-            // Most hosts ignore the answer, so the failure is also told here.
-            HfcDebugStr("Exception at RemoteSynth::LoadStreamFromHost()");
-        }
-    }
-    if (!loaded)
-        return 0;
-    m_setChunkSkipCount = m_setChunkBaseCount;
-    return 1;
+  }
+  if (!loaded) return 0;
+  m_setChunkSkipCount = m_setChunkBaseCount;
+  return 1;
 }

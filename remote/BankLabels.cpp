@@ -11,34 +11,26 @@ constexpr const char* kCombiBanks[] = {"I-A", "I-B", "I-C", "I-D", "I-E", "I-F",
 
 }  // namespace
 
-const char* ProgramBankLabel(int bank)
-{
-    return bank >= 0 && bank < 24 ? kProgramBanks[bank] : "";
+const char* ProgramBankLabel(int bank) { return bank >= 0 && bank < 24 ? kProgramBanks[bank] : ""; }
+
+const char* CombiBankLabel(int bank) { return bank >= 0 && bank < 14 ? kCombiBanks[bank] : ""; }
+
+std::string ProgramBankLabels(int first, int count) {
+  std::string names;
+  for (int bank = first; bank < first + count; ++bank) {
+    names += ProgramBankLabel(bank);
+    names.push_back('\0');
+  }
+  return names;
 }
 
-const char* CombiBankLabel(int bank)
-{
-    return bank >= 0 && bank < 14 ? kCombiBanks[bank] : "";
-}
-
-std::string ProgramBankLabels(int first, int count)
-{
-    std::string names;
-    for (int bank = first; bank < first + count; ++bank) {
-        names += ProgramBankLabel(bank);
-        names.push_back('\0');
-    }
-    return names;
-}
-
-std::string CombiBankLabels()
-{
-    std::string names;
-    for (int bank = 0; bank < 14; ++bank) {
-        names += CombiBankLabel(bank);
-        names.push_back('\0');
-    }
-    return names;
+std::string CombiBankLabels() {
+  std::string names;
+  for (int bank = 0; bank < 14; ++bank) {
+    names += CombiBankLabel(bank);
+    names.push_back('\0');
+  }
+  return names;
 }
 
 }  // namespace Z6200

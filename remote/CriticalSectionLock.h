@@ -7,13 +7,13 @@ namespace Z6200 {
 
 class CCriticalSectionLock {
 public:
-    explicit CCriticalSectionLock(CHfcCriticalSection& lock) : m_lock(lock) { m_lock.Lock(); }
-    ~CCriticalSectionLock() { m_lock.Unlock(); }
-    CCriticalSectionLock(const CCriticalSectionLock&) = delete;
-    CCriticalSectionLock& operator=(const CCriticalSectionLock&) = delete;
+  explicit CCriticalSectionLock(CHfcCriticalSection& lock) : m_lock(lock) { m_lock.Lock(); }
+  ~CCriticalSectionLock() { m_lock.Unlock(); }
+  CCriticalSectionLock(const CCriticalSectionLock&) = delete;
+  CCriticalSectionLock& operator=(const CCriticalSectionLock&) = delete;
 
 private:
-    CHfcCriticalSection& m_lock;
+  CHfcCriticalSection& m_lock;
 };
 
 }  // namespace Z6200

@@ -10,14 +10,14 @@ namespace Z6200 {
 
 class CExBankManager {
 public:
-    CExBankManager() : m_multisamples(std::make_unique<CExBankList>()), m_samples(std::make_unique<CExBankList>()) {}
+  CExBankManager() : m_multisamples(std::make_unique<CExBankList>()), m_samples(std::make_unique<CExBankList>()) {}
 
-    CExBankList* GetMultisampleList() { return m_multisamples.get(); }
-    CExBankList* GetSampleList() { return m_samples.get(); }
+  CExBankList* GetMultisampleList() { return m_multisamples.get(); }
+  CExBankList* GetSampleList() { return m_samples.get(); }
 
 private:
-    std::unique_ptr<CExBankList> m_multisamples;
-    std::unique_ptr<CExBankList> m_samples;
+  std::unique_ptr<CExBankList> m_multisamples;
+  std::unique_ptr<CExBankList> m_samples;
 };
 
 }  // namespace Z6200

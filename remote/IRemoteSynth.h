@@ -44,210 +44,207 @@ class IRemoteMIDI;
 // The fourteen notifications of the remote synthesizer. Main thread, under its sink lock.
 class IRemoteSynthSink {
 public:
-    virtual ~IRemoteSynthSink() = default;
-    virtual void OnRemoteSynthConnectionStateChanged(IRemoteSynth* synth, bool connected, bool attempted) = 0;
-    virtual void OnRemoteSynthExtCtlStateChanged(IRemoteSynth* synth, const EXTCTLSTATE& state) = 0;
-    virtual void OnRemoteSynthMasterVolumeChanged(IRemoteSynth* synth, unsigned volume) = 0;
-    virtual void OnRemoteSynthModeChanged(IRemoteSynth* synth, int mode) = 0;
-    virtual void OnRemoteSynthCurSoundChanged(IRemoteSynth* synth, const SOUNDINDEX& sound) = 0;
-    virtual void OnRemoteSynthBankListChanged(IRemoteSynth* synth, eMode mode, const SOUNDINDEX& sound) = 0;
-    virtual void OnRemoteSynthAuditionStateChanged(IRemoteSynth* synth, bool auditioning) = 0;
-    virtual void OnRemoteSynthProgOSCModeChanged(IRemoteSynth* synth, int oscMode) = 0;
-    virtual void OnRemoteSynthBeginUIUtility(IRemoteSynth* synth) = 0;
-    virtual void OnRemoteSynthEndUIUtility(IRemoteSynth* synth, bool succeeded) = 0;
-    virtual void OnRemoteSynthSeqStateChanged(IRemoteSynth* synth, bool running) = 0;
-    virtual void OnRemoteSynthAudioConnectionStateChanged(IRemoteSynth* synth, bool connected) = 0;
-    virtual void OnRemoteSynthPLEXAUserGEChanged(IRemoteSynth* synth, int index) = 0;
-    virtual void OnRemoteSynthPCMVersionChanged(IRemoteSynth* synth, int version) = 0;
+  virtual ~IRemoteSynthSink() = default;
+  virtual void OnRemoteSynthConnectionStateChanged(IRemoteSynth* synth, bool connected, bool attempted) = 0;
+  virtual void OnRemoteSynthExtCtlStateChanged(IRemoteSynth* synth, const EXTCTLSTATE& state) = 0;
+  virtual void OnRemoteSynthMasterVolumeChanged(IRemoteSynth* synth, unsigned volume) = 0;
+  virtual void OnRemoteSynthModeChanged(IRemoteSynth* synth, int mode) = 0;
+  virtual void OnRemoteSynthCurSoundChanged(IRemoteSynth* synth, const SOUNDINDEX& sound) = 0;
+  virtual void OnRemoteSynthBankListChanged(IRemoteSynth* synth, eMode mode, const SOUNDINDEX& sound) = 0;
+  virtual void OnRemoteSynthAuditionStateChanged(IRemoteSynth* synth, bool auditioning) = 0;
+  virtual void OnRemoteSynthProgOSCModeChanged(IRemoteSynth* synth, int oscMode) = 0;
+  virtual void OnRemoteSynthBeginUIUtility(IRemoteSynth* synth) = 0;
+  virtual void OnRemoteSynthEndUIUtility(IRemoteSynth* synth, bool succeeded) = 0;
+  virtual void OnRemoteSynthSeqStateChanged(IRemoteSynth* synth, bool running) = 0;
+  virtual void OnRemoteSynthAudioConnectionStateChanged(IRemoteSynth* synth, bool connected) = 0;
+  virtual void OnRemoteSynthPLEXAUserGEChanged(IRemoteSynth* synth, int index) = 0;
+  virtual void OnRemoteSynthPCMVersionChanged(IRemoteSynth* synth, int version) = 0;
 };
 
 class IRemoteSynthMIDISink {
 public:
-    virtual ~IRemoteSynthMIDISink() = default;
-    // Main thread.
-    virtual void OnRemoteSynthMIDIIn(IRemoteSynth* synth, const void* bytes, unsigned length) = 0;
+  virtual ~IRemoteSynthMIDISink() = default;
+  // Main thread.
+  virtual void OnRemoteSynthMIDIIn(IRemoteSynth* synth, const void* bytes, unsigned length) = 0;
 };
 
 // The one receiver of MIDI from the synthesizer, in real time.
 class IRTMIDISink {
 public:
-    virtual ~IRTMIDISink() = default;
-    // MIDI read thread. time in microseconds.
-    virtual void OnRTMIDIIn(int64_t time, const void* bytes, unsigned length) = 0;
-    // Main thread.
-    virtual void SetMIDIOUTtoDAW(bool on) = 0;
-    // Main thread.
-    virtual void SetAudioOutCh(int channel) = 0;
+  virtual ~IRTMIDISink() = default;
+  // MIDI read thread. time in microseconds.
+  virtual void OnRTMIDIIn(int64_t time, const void* bytes, unsigned length) = 0;
+  // Main thread.
+  virtual void SetMIDIOUTtoDAW(bool on) = 0;
+  // Main thread.
+  virtual void SetAudioOutCh(int channel) = 0;
 };
 
 // Handlers of received messages. MIDI read thread unless said; the int results become the status of the session
 // that waits for the message.
 class IRemoteMIDICallback {
 public:
-    virtual ~IRemoteMIDICallback() = default;
-    virtual int OnRcvShortMsg(IRemoteMIDI* midi, std::int64_t time, const void* bytes, unsigned length,
-                              eChgSource source) = 0;
-    virtual int OnRcvProgramChange(IRemoteMIDI* midi, eBankID bank, unsigned number) = 0;
-    virtual int OnRcvModeAndState(IRemoteMIDI* midi, const MODEANDSTATE* state) = 0;
-    virtual int OnRcvCurProgDump(IRemoteMIDI* midi, const void* data, unsigned length) = 0;
-    virtual int OnRcvProgDump(IRemoteMIDI* midi, eBankID bank, int number, const void* data, unsigned length) = 0;
-    virtual int OnRcvCurProgTesselDump(IRemoteMIDI* midi, const void* data, unsigned length) = 0;
-    virtual int OnRcvProgTesselDump(IRemoteMIDI* midi, eBankID bank, int number, const void* data,
-                                    unsigned length) = 0;
-    virtual int OnRcvCurCombiDump(IRemoteMIDI* midi, const void* data, unsigned length) = 0;
-    virtual int OnRcvCombiDump(IRemoteMIDI* midi, eBankID bank, int number, const void* data, unsigned length) = 0;
-    virtual int OnRcvCurSongTimbreDump(IRemoteMIDI* midi, const void* data, unsigned length) = 0;
-    virtual int OnRcvSongTimbreDump(IRemoteMIDI* midi, int song, const void* data, unsigned length) = 0;
-    virtual int OnRcvSongCtrlDump(IRemoteMIDI* midi, int song, const void* data, unsigned length) = 0;
-    virtual int OnRcvSongEventDump(IRemoteMIDI* midi, int song, const void* data, unsigned length) = 0;
-    virtual int OnRcvGlobalDump(IRemoteMIDI* midi, const void* data, unsigned length) = 0;
-    virtual int OnRcvDrumkitDump(IRemoteMIDI* midi, eBankID kitBank, int number, const void* data,
-                                 unsigned length) = 0;
-    virtual int OnRcvFormantMotionDump(IRemoteMIDI* midi, int motion, const void* data, unsigned length) = 0;
-    virtual int OnRcvUserGEDump(IRemoteMIDI* midi, int index, const std::vector<std::uint8_t>& bytes) = 0;
-    virtual int OnRcvUserGEBankDump(IRemoteMIDI* midi, int bank, const std::vector<std::uint8_t>& bytes) = 0;
-    virtual int OnRcvPCMBankInfoNumOfTitlesInfo(IRemoteMIDI* midi, int count, SMSDSBankDumpInfo* info) = 0;
-    virtual int OnRcvPCMBankInfoBankListDump(IRemoteMIDI* midi, bool multisample, SMSDSBankDumpInfo* info,
-                                             const void* data, unsigned length) = 0;
-    virtual int OnRcvPCMBankInfoSampleNameListDump(IRemoteMIDI* midi, bool multisample, int bank,
-                                                   SMSDSBankDumpInfo* info, const void* data, unsigned length) = 0;
-    // Main thread (the transport's event 2).
-    virtual int OnRcvNotifyExPCMBankChanged() = 0;
-    // Main thread (the transport's event 2).
-    virtual int OnRcvNotifyUserGEChanged(std::uint8_t bank) = 0;
-    virtual int OnRcvDrumPatternDescDump(IRemoteMIDI* midi, int index, const void* data, unsigned length) = 0;
-    virtual int OnRcvUserPatternNameList(IRemoteMIDI* midi, const void* data, unsigned length) = 0;
-    virtual int OnRcvMasterVolumeChange(IRemoteMIDI* midi, unsigned volume) = 0;
-    virtual int OnRcvModeChange(IRemoteMIDI* midi, eMode mode) = 0;
-    virtual int OnRcvParamChange(IRemoteMIDI* midi, std::uint8_t section, int id, int value) = 0;
-    virtual int OnRcvDrumkitParamChange(IRemoteMIDI* midi, unsigned kit, unsigned index, int parameter,
-                                        int value) = 0;
-    virtual int OnRcvTimbreSound(IRemoteMIDI* midi, int mode, int track, int bank, int number) = 0;
-    virtual int GetCurTimbreMIDICh(IRemoteMIDI* midi, int mode, int track) = 0;
-    virtual int OnRcvPlayStopContinue(IRemoteMIDI* midi, int message, bool running, bool fromStart) = 0;
+  virtual ~IRemoteMIDICallback() = default;
+  virtual int OnRcvShortMsg(IRemoteMIDI* midi, std::int64_t time, const void* bytes, unsigned length,
+                            eChgSource source) = 0;
+  virtual int OnRcvProgramChange(IRemoteMIDI* midi, eBankID bank, unsigned number) = 0;
+  virtual int OnRcvModeAndState(IRemoteMIDI* midi, const MODEANDSTATE* state) = 0;
+  virtual int OnRcvCurProgDump(IRemoteMIDI* midi, const void* data, unsigned length) = 0;
+  virtual int OnRcvProgDump(IRemoteMIDI* midi, eBankID bank, int number, const void* data, unsigned length) = 0;
+  virtual int OnRcvCurProgTesselDump(IRemoteMIDI* midi, const void* data, unsigned length) = 0;
+  virtual int OnRcvProgTesselDump(IRemoteMIDI* midi, eBankID bank, int number, const void* data, unsigned length) = 0;
+  virtual int OnRcvCurCombiDump(IRemoteMIDI* midi, const void* data, unsigned length) = 0;
+  virtual int OnRcvCombiDump(IRemoteMIDI* midi, eBankID bank, int number, const void* data, unsigned length) = 0;
+  virtual int OnRcvCurSongTimbreDump(IRemoteMIDI* midi, const void* data, unsigned length) = 0;
+  virtual int OnRcvSongTimbreDump(IRemoteMIDI* midi, int song, const void* data, unsigned length) = 0;
+  virtual int OnRcvSongCtrlDump(IRemoteMIDI* midi, int song, const void* data, unsigned length) = 0;
+  virtual int OnRcvSongEventDump(IRemoteMIDI* midi, int song, const void* data, unsigned length) = 0;
+  virtual int OnRcvGlobalDump(IRemoteMIDI* midi, const void* data, unsigned length) = 0;
+  virtual int OnRcvDrumkitDump(IRemoteMIDI* midi, eBankID kitBank, int number, const void* data, unsigned length) = 0;
+  virtual int OnRcvFormantMotionDump(IRemoteMIDI* midi, int motion, const void* data, unsigned length) = 0;
+  virtual int OnRcvUserGEDump(IRemoteMIDI* midi, int index, const std::vector<std::uint8_t>& bytes) = 0;
+  virtual int OnRcvUserGEBankDump(IRemoteMIDI* midi, int bank, const std::vector<std::uint8_t>& bytes) = 0;
+  virtual int OnRcvPCMBankInfoNumOfTitlesInfo(IRemoteMIDI* midi, int count, SMSDSBankDumpInfo* info) = 0;
+  virtual int OnRcvPCMBankInfoBankListDump(IRemoteMIDI* midi, bool multisample, SMSDSBankDumpInfo* info,
+                                           const void* data, unsigned length) = 0;
+  virtual int OnRcvPCMBankInfoSampleNameListDump(IRemoteMIDI* midi, bool multisample, int bank, SMSDSBankDumpInfo* info,
+                                                 const void* data, unsigned length) = 0;
+  // Main thread (the transport's event 2).
+  virtual int OnRcvNotifyExPCMBankChanged() = 0;
+  // Main thread (the transport's event 2).
+  virtual int OnRcvNotifyUserGEChanged(std::uint8_t bank) = 0;
+  virtual int OnRcvDrumPatternDescDump(IRemoteMIDI* midi, int index, const void* data, unsigned length) = 0;
+  virtual int OnRcvUserPatternNameList(IRemoteMIDI* midi, const void* data, unsigned length) = 0;
+  virtual int OnRcvMasterVolumeChange(IRemoteMIDI* midi, unsigned volume) = 0;
+  virtual int OnRcvModeChange(IRemoteMIDI* midi, eMode mode) = 0;
+  virtual int OnRcvParamChange(IRemoteMIDI* midi, std::uint8_t section, int id, int value) = 0;
+  virtual int OnRcvDrumkitParamChange(IRemoteMIDI* midi, unsigned kit, unsigned index, int parameter, int value) = 0;
+  virtual int OnRcvTimbreSound(IRemoteMIDI* midi, int mode, int track, int bank, int number) = 0;
+  virtual int GetCurTimbreMIDICh(IRemoteMIDI* midi, int mode, int track) = 0;
+  virtual int OnRcvPlayStopContinue(IRemoteMIDI* midi, int message, bool running, bool fromStart) = 0;
 };
 
 class IRemoteSynth {
 public:
-    virtual ~IRemoteSynth() = default;
-    // Every operation runs on the main thread unless its line says otherwise.
-    virtual bool AdviseSink(IRemoteSynthSink* sink) = 0;
-    virtual bool UnadviseSink(IRemoteSynthSink* sink) = 0;
-    virtual bool AdviseMIDISink(IRemoteSynthMIDISink* sink) = 0;
-    virtual bool UnadviseMIDISink(IRemoteSynthMIDISink* sink) = 0;
-    // Null clears the sink; always true.
-    virtual bool SetRTMIDISink(IRTMIDISink* sink) = 0;
-    // Finds the synthesizer and brings the data image in step; may run modal windows. False: offline.
-    virtual bool Connect(bool standalone, bool synchronise) = 0;
-    // Ends the MIDI link; the audio link stays.
-    virtual void Disconnect() = 0;
-    virtual bool GetMIDIConnectionState(MIDIDevKey* out, MIDIDevKey* in, DEVICEINQUIRYDATA* inquiry,
-                                        MODEANDSTATE* state, bool* attempted) const = 0;
-    virtual bool GetAudioConnectionState(AudioDevKey* out, AudioDevKey* in, bool* attempted) const = 0;
-    // Any thread. The synthesizer's global MIDI channel, 0 to 15.
-    virtual int GetGlobalChannel() const = 0;
-    virtual EXTCTLSTATE GetExtCtlState() const = 0;
-    virtual bool GetConnected() const = 0;
-    virtual bool GetRecallPending() const = 0;
-    virtual void SetRecallPending(bool pending) = 0;
-    virtual bool LoadUIState(std::uint8_t mode, UISTATEDATA* state) = 0;
-    virtual bool SaveUIState(std::uint8_t mode, const UISTATEDATA& state) = 0;
-    virtual unsigned GetMasterVolume() const = 0;
-    virtual unsigned PutMasterVolume(unsigned volume) = 0;
-    // Any thread.
-    virtual eMode GetMode() const = 0;
-    virtual eMode PutMode(eMode mode) = 0;
-    virtual eMode GetVirtualMode() const = 0;
-    // Any thread. The sound mode behind the current mode: 0 combination, 2 program, 4 sequencer.
-    virtual eMode GetSoundMode() const = 0;
-    virtual int GetProgramMode(int bank, int number) = 0;
-    // Any thread.
-    virtual SOUNDINDEX GetCurSound() const = 0;
-    virtual SOUNDINDEX PutCurSound(const SOUNDINDEX& sound) = 0;
-    virtual bool BeginAudition(AUDCTX context) = 0;
-    virtual bool EndAudition(bool keep) = 0;
-    virtual bool GetAuditionState() const = 0;
-    virtual bool MIDIOut(const void* bytes, unsigned length) = 0;
-    // Any thread (the plug-in's MIDI worker). Sends a short message at the given time in
-    // microseconds; false while a bulk transfer holds the MIDI link.
-    virtual bool RTMIDIOut(std::int64_t time, const void* bytes, unsigned length, eChgSource source) = 0;
-    virtual bool ExecCommand(int command, int p, int b, int c, int flags, unsigned long* out) = 0;
-    // Loads a chunk from the host into the data image. False: nothing was loaded; the image and
-    // the recall-pending flag are as they were.
-    virtual bool LoadStreamFromHost(std::istream& stream, bool preset, bool onlyIfChanged) = 0;
-    // Writes the state of the given stream type.
-    virtual bool SaveStream(std::ostream& stream, FTYPE type, unsigned index) = 0;
-    virtual bool LoadFile(const char* path, unsigned index) = 0;
-    virtual bool SaveFile(const char* path, FTYPE type, unsigned index) = 0;
-    virtual bool SelectFileName(const char* path, unsigned unused) = 0;
-    virtual bool AutoLoadData(const char* path, ePCMSET* pcmSet) = 0;
-    virtual void BeginUtility() = 0;
-    virtual void EndUtility(bool succeeded) = 0;
-    // Any thread. Null for a mode without one.
-    virtual IBankList* GetAllSounds(int mode) = 0;
-    virtual ISoundSection* GetEditBuffer(int mode) = 0;
-    virtual ISoundSection* GetFakeEditBuffer(int mode) = 0;
-    virtual ISection* GetRealtimeControl() = 0;
-    virtual ISection* GetAutomation() = 0;
-    virtual ISection* GetGlobal() = 0;
-    virtual IGlobalArraySection* GetDrumKits() = 0;
-    virtual IGlobalArraySection* GetExtControls() = 0;
-    virtual IGlobalArraySection* GetFormantMotion() = 0;
-    virtual ISection* GetSetup() = 0;
-    // Any thread.
-    virtual BankMapSetting GetBankMap() = 0;
-    virtual int HasOPBTessel() = 0;
-    virtual bool HasOPBM256() = 0;
-    virtual bool HasOPBFireWire() = 0;
-    virtual unsigned GetSystemVersion() = 0;
-    virtual bool IsEnableSyncSampleNames() = 0;
-    virtual bool IsNewPresetPattern() = 0;
-    virtual bool IsUsePLEXAUserGE() = 0;
-    virtual bool IsEnableSyncDrumPatternNames() = 0;
-    virtual bool ReceiveCurrentPlexa() = 0;
-    virtual IStringConverter* GetPlexaRTCName() = 0;
-    virtual IStringConverter* GetDrumKitName() = 0;
-    virtual CExBankManager* GetExBankManager() = 0;
-    // Any thread.
-    virtual bool IsTesselOSCBank(int mode, eBankID bank) = 0;
-    virtual bool IsEnableProgramChangeBank(int mode, eBankID bank) = 0;
-    virtual bool IsEnableProgramChangeProgram(int mode, int number) = 0;
-    virtual bool IsEnableProgramChangeProgBank(int mode, eBankID bank, int number) = 0;
-    virtual void ClearMultiEmptyStat(int song) = 0;
-    virtual void SetMultiEmptyStat(int song) = 0;
-    virtual void RenameMultiName(int song, char* name) = 0;
-    // Any thread. Mode 4: the MIDI channel of the multi setup's track; other modes: the global channel.
-    virtual int GetCurTimbreMIDICh(int mode, int track) = 0;
-    // Any thread. Mode 4 only: sets the track's program, keeping its bank, and sends it.
-    virtual void PutCurTimbreSound(int mode, int track, int sound) = 0;
-    // Any thread. Mode 4 only: the track's bank and program.
-    virtual void PutCurTimbreSound(int mode, int track, SOUNDINDEX& sound) = 0;
-    virtual void CopySeqCurTrack2CURRENTSTAT() = 0;
-    virtual void SetSeqCurTrack(int track) = 0;
-    virtual const std::vector<MIDIDevKey>* GetMIDIInKeyDevArray() = 0;
-    virtual const std::vector<MIDIDevKey>* GetMIDIOutKeyDevArray() = 0;
-    virtual const std::vector<AudioDevKey>* GetAudioInKeyDevArray() = 0;
-    virtual const std::vector<AudioDevKey>* GetAudioOutKeyDevArray() = 0;
-    virtual bool SetAudioOutPortName(const char* name) = 0;
-    virtual void SetMIDIOUTtoDAW(bool on) = 0;
-    virtual void SetPrgChgToGUI(bool on) = 0;
-    virtual IRemoteAudio* GetRemoteAudio() = 0;
-    virtual void SetAudioOutCh(int channel) = 0;
-    // Main or host thread. Sets the latency display text of the setup.
-    virtual void DispLatency(long samples, long milliseconds) = 0;
-    virtual void DispLatency(const char* text) = 0;
-    virtual bool SetFWLatency(long frames) = 0;
-    // Applies the setup's latency setting to the audio link; false without one.
-    virtual bool SetLatency() = 0;
-    virtual void SetCpuLoad(int load) = 0;
-    // Applies the setup's processor-load setting to the audio link.
-    virtual void SetCpuLoad() = 0;
-    // Main or host thread. Stores the latency display text in the preferences.
-    virtual void SaveLatency() = 0;
-    // Any thread. The synthesizer's sequencer is playing.
-    virtual bool GetSongRunning() = 0;
-    virtual void SetParentWindow(CHfcWindow* window) = 0;
-    virtual void PatchProgramOrderV1ToV2() = 0;
+  virtual ~IRemoteSynth() = default;
+  // Every operation runs on the main thread unless its line says otherwise.
+  virtual bool AdviseSink(IRemoteSynthSink* sink) = 0;
+  virtual bool UnadviseSink(IRemoteSynthSink* sink) = 0;
+  virtual bool AdviseMIDISink(IRemoteSynthMIDISink* sink) = 0;
+  virtual bool UnadviseMIDISink(IRemoteSynthMIDISink* sink) = 0;
+  // Null clears the sink; always true.
+  virtual bool SetRTMIDISink(IRTMIDISink* sink) = 0;
+  // Finds the synthesizer and brings the data image in step; may run modal windows. False: offline.
+  virtual bool Connect(bool standalone, bool synchronise) = 0;
+  // Ends the MIDI link; the audio link stays.
+  virtual void Disconnect() = 0;
+  virtual bool GetMIDIConnectionState(MIDIDevKey* out, MIDIDevKey* in, DEVICEINQUIRYDATA* inquiry, MODEANDSTATE* state,
+                                      bool* attempted) const = 0;
+  virtual bool GetAudioConnectionState(AudioDevKey* out, AudioDevKey* in, bool* attempted) const = 0;
+  // Any thread. The synthesizer's global MIDI channel, 0 to 15.
+  virtual int GetGlobalChannel() const = 0;
+  virtual EXTCTLSTATE GetExtCtlState() const = 0;
+  virtual bool GetConnected() const = 0;
+  virtual bool GetRecallPending() const = 0;
+  virtual void SetRecallPending(bool pending) = 0;
+  virtual bool LoadUIState(std::uint8_t mode, UISTATEDATA* state) = 0;
+  virtual bool SaveUIState(std::uint8_t mode, const UISTATEDATA& state) = 0;
+  virtual unsigned GetMasterVolume() const = 0;
+  virtual unsigned PutMasterVolume(unsigned volume) = 0;
+  // Any thread.
+  virtual eMode GetMode() const = 0;
+  virtual eMode PutMode(eMode mode) = 0;
+  virtual eMode GetVirtualMode() const = 0;
+  // Any thread. The sound mode behind the current mode: 0 combination, 2 program, 4 sequencer.
+  virtual eMode GetSoundMode() const = 0;
+  virtual int GetProgramMode(int bank, int number) = 0;
+  // Any thread.
+  virtual SOUNDINDEX GetCurSound() const = 0;
+  virtual SOUNDINDEX PutCurSound(const SOUNDINDEX& sound) = 0;
+  virtual bool BeginAudition(AUDCTX context) = 0;
+  virtual bool EndAudition(bool keep) = 0;
+  virtual bool GetAuditionState() const = 0;
+  virtual bool MIDIOut(const void* bytes, unsigned length) = 0;
+  // Any thread (the plug-in's MIDI worker). Sends a short message at the given time in
+  // microseconds; false while a bulk transfer holds the MIDI link.
+  virtual bool RTMIDIOut(std::int64_t time, const void* bytes, unsigned length, eChgSource source) = 0;
+  virtual bool ExecCommand(int command, int p, int b, int c, int flags, unsigned long* out) = 0;
+  // Loads a chunk from the host into the data image. False: nothing was loaded; the image and
+  // the recall-pending flag are as they were.
+  virtual bool LoadStreamFromHost(std::istream& stream, bool preset, bool onlyIfChanged) = 0;
+  // Writes the state of the given stream type.
+  virtual bool SaveStream(std::ostream& stream, FTYPE type, unsigned index) = 0;
+  virtual bool LoadFile(const char* path, unsigned index) = 0;
+  virtual bool SaveFile(const char* path, FTYPE type, unsigned index) = 0;
+  virtual bool SelectFileName(const char* path, unsigned unused) = 0;
+  virtual bool AutoLoadData(const char* path, ePCMSET* pcmSet) = 0;
+  virtual void BeginUtility() = 0;
+  virtual void EndUtility(bool succeeded) = 0;
+  // Any thread. Null for a mode without one.
+  virtual IBankList* GetAllSounds(int mode) = 0;
+  virtual ISoundSection* GetEditBuffer(int mode) = 0;
+  virtual ISoundSection* GetFakeEditBuffer(int mode) = 0;
+  virtual ISection* GetRealtimeControl() = 0;
+  virtual ISection* GetAutomation() = 0;
+  virtual ISection* GetGlobal() = 0;
+  virtual IGlobalArraySection* GetDrumKits() = 0;
+  virtual IGlobalArraySection* GetExtControls() = 0;
+  virtual IGlobalArraySection* GetFormantMotion() = 0;
+  virtual ISection* GetSetup() = 0;
+  // Any thread.
+  virtual BankMapSetting GetBankMap() = 0;
+  virtual int HasOPBTessel() = 0;
+  virtual bool HasOPBM256() = 0;
+  virtual bool HasOPBFireWire() = 0;
+  virtual unsigned GetSystemVersion() = 0;
+  virtual bool IsEnableSyncSampleNames() = 0;
+  virtual bool IsNewPresetPattern() = 0;
+  virtual bool IsUsePLEXAUserGE() = 0;
+  virtual bool IsEnableSyncDrumPatternNames() = 0;
+  virtual bool ReceiveCurrentPlexa() = 0;
+  virtual IStringConverter* GetPlexaRTCName() = 0;
+  virtual IStringConverter* GetDrumKitName() = 0;
+  virtual CExBankManager* GetExBankManager() = 0;
+  // Any thread.
+  virtual bool IsTesselOSCBank(int mode, eBankID bank) = 0;
+  virtual bool IsEnableProgramChangeBank(int mode, eBankID bank) = 0;
+  virtual bool IsEnableProgramChangeProgram(int mode, int number) = 0;
+  virtual bool IsEnableProgramChangeProgBank(int mode, eBankID bank, int number) = 0;
+  virtual void ClearMultiEmptyStat(int song) = 0;
+  virtual void SetMultiEmptyStat(int song) = 0;
+  virtual void RenameMultiName(int song, char* name) = 0;
+  // Any thread. Mode 4: the MIDI channel of the multi setup's track; other modes: the global channel.
+  virtual int GetCurTimbreMIDICh(int mode, int track) = 0;
+  // Any thread. Mode 4 only: sets the track's program, keeping its bank, and sends it.
+  virtual void PutCurTimbreSound(int mode, int track, int sound) = 0;
+  // Any thread. Mode 4 only: the track's bank and program.
+  virtual void PutCurTimbreSound(int mode, int track, SOUNDINDEX& sound) = 0;
+  virtual void CopySeqCurTrack2CURRENTSTAT() = 0;
+  virtual void SetSeqCurTrack(int track) = 0;
+  virtual const std::vector<MIDIDevKey>* GetMIDIInKeyDevArray() = 0;
+  virtual const std::vector<MIDIDevKey>* GetMIDIOutKeyDevArray() = 0;
+  virtual const std::vector<AudioDevKey>* GetAudioInKeyDevArray() = 0;
+  virtual const std::vector<AudioDevKey>* GetAudioOutKeyDevArray() = 0;
+  virtual bool SetAudioOutPortName(const char* name) = 0;
+  virtual void SetMIDIOUTtoDAW(bool on) = 0;
+  virtual void SetPrgChgToGUI(bool on) = 0;
+  virtual IRemoteAudio* GetRemoteAudio() = 0;
+  virtual void SetAudioOutCh(int channel) = 0;
+  // Main or host thread. Sets the latency display text of the setup.
+  virtual void DispLatency(long samples, long milliseconds) = 0;
+  virtual void DispLatency(const char* text) = 0;
+  virtual bool SetFWLatency(long frames) = 0;
+  // Applies the setup's latency setting to the audio link; false without one.
+  virtual bool SetLatency() = 0;
+  virtual void SetCpuLoad(int load) = 0;
+  // Applies the setup's processor-load setting to the audio link.
+  virtual void SetCpuLoad() = 0;
+  // Main or host thread. Stores the latency display text in the preferences.
+  virtual void SaveLatency() = 0;
+  // Any thread. The synthesizer's sequencer is playing.
+  virtual bool GetSongRunning() = 0;
+  virtual void SetParentWindow(CHfcWindow* window) = 0;
+  virtual void PatchProgramOrderV1ToV2() = 0;
 };
 
 }  // namespace Z6200

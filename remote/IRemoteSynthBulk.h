@@ -17,24 +17,23 @@ enum ePCMSET : std::int32_t;
 
 class IRemoteSynthBulk {
 public:
-    virtual ~IRemoteSynthBulk() = default;
-    // Sends the banks the setup's filter selects; may substitute the program selection's bank
-    // (CRemoteSynthImpl::SetSubstitutedProgramBank).
-    virtual std::int32_t HandleSendAll_withSelected(const CHUNK_REMOTESYNTH& image, const char* title, bool flag) = 0;
-    virtual std::int32_t HandleSendAll_withDirtyFlag(const CHUNK_REMOTESYNTH& image, const char* title, bool flag,
-                                                     CDirtyFlagSet& dirty) = 0;
-    virtual std::int32_t HandleSendAll(const CHUNK_REMOTESYNTH& image, const char* title, bool flag,
-                                       bool other) = 0;
-    // counter: the caller's integer, kept across retries.
-    virtual std::int32_t HandleReceiveAll_withSelected(const char* title, int* counter) = 0;
-    virtual std::int32_t HandleReceiveAll(const char* title, int* out) = 0;
-    virtual std::int32_t HandleReceivePCMSampleNames() = 0;
-    virtual std::int32_t HandleReceiveRAMSampleNames() = 0;
-    virtual std::int32_t HandleReceiveUserPatternList() = 0;
-    virtual std::int32_t HandleReceiveNewPLEXAGE(unsigned char bank) = 0;
-    virtual void CreateDummyRamBank() = 0;
-    virtual void DoConvertAllData(CHUNK_REMOTESYNTH* image, ePCMSET set) = 0;
-    virtual void DoConvertAllGMData(ePCMSET set) = 0;
+  virtual ~IRemoteSynthBulk() = default;
+  // Sends the banks the setup's filter selects; may substitute the program selection's bank
+  // (CRemoteSynthImpl::SetSubstitutedProgramBank).
+  virtual std::int32_t HandleSendAll_withSelected(const CHUNK_REMOTESYNTH& image, const char* title, bool flag) = 0;
+  virtual std::int32_t HandleSendAll_withDirtyFlag(const CHUNK_REMOTESYNTH& image, const char* title, bool flag,
+                                                   CDirtyFlagSet& dirty) = 0;
+  virtual std::int32_t HandleSendAll(const CHUNK_REMOTESYNTH& image, const char* title, bool flag, bool other) = 0;
+  // counter: the caller's integer, kept across retries.
+  virtual std::int32_t HandleReceiveAll_withSelected(const char* title, int* counter) = 0;
+  virtual std::int32_t HandleReceiveAll(const char* title, int* out) = 0;
+  virtual std::int32_t HandleReceivePCMSampleNames() = 0;
+  virtual std::int32_t HandleReceiveRAMSampleNames() = 0;
+  virtual std::int32_t HandleReceiveUserPatternList() = 0;
+  virtual std::int32_t HandleReceiveNewPLEXAGE(unsigned char bank) = 0;
+  virtual void CreateDummyRamBank() = 0;
+  virtual void DoConvertAllData(CHUNK_REMOTESYNTH* image, ePCMSET set) = 0;
+  virtual void DoConvertAllGMData(ePCMSET set) = 0;
 };
 
 // Makes the bulk half for a remote synthesizer under construction (its image and sections exist). Main thread.

@@ -10,16 +10,16 @@ class CMIDIOut;
 
 class ILinkClock {
 public:
-    virtual ~ILinkClock() = default;
-    // Any thread.
-    virtual std::uint64_t Microseconds() = 0;
+  virtual ~ILinkClock() = default;
+  // Any thread.
+  virtual std::uint64_t Microseconds() = 0;
 };
 
 class ILinkPauseHook {
 public:
-    virtual ~ILinkPauseHook() = default;
-    // Told every pause the link asks for; returns how long to really sleep. Any thread.
-    virtual unsigned OnLinkPause(unsigned requestedMs) = 0;
+  virtual ~ILinkPauseHook() = default;
+  // Told every pause the link asks for; returns how long to really sleep. Any thread.
+  virtual unsigned OnLinkPause(unsigned requestedMs) = 0;
 };
 
 // Any thread. The installed clock, else a monotonic system clock.

@@ -14,44 +14,44 @@ class IRemoteMIDICallback;
 
 class CNotificationBuffer {
 public:
-    static constexpr int kSlots = 128;
+  static constexpr int kSlots = 128;
 
-    CNotificationBuffer();  // every slot empty (type -1)
+  CNotificationBuffer();  // every slot empty (type -1)
 
-    // Reader's thread. Steps past empty slots to the next filled one before the write index; false when none.
-    // Slots are not emptied by reading.
-    bool Get(std::int32_t* type, std::uint8_t* parameter);
+  // Reader's thread. Steps past empty slots to the next filled one before the write index; false when none.
+  // Slots are not emptied by reading.
+  bool Get(std::int32_t* type, std::uint8_t* parameter);
 
-    // Producer's thread: stores a slot at the write index and advances it.
-    void Put(std::int32_t type, std::uint8_t parameter);
+  // Producer's thread: stores a slot at the write index and advances it.
+  void Put(std::int32_t type, std::uint8_t parameter);
 
 private:
-    std::int32_t m_types[kSlots] = {};
-    std::uint8_t m_parameters[kSlots] = {};
-    std::atomic<int> m_write{0};
-    int m_read = 0;
+  std::int32_t m_types[kSlots] = {};
+  std::uint8_t m_parameters[kSlots] = {};
+  std::atomic<int> m_write{0};
+  int m_read = 0;
 };
 
 class CNotifyReceiver : public IXThreadProc {
 public:
-    ~CNotifyReceiver() override { Stop(); }
+  ~CNotifyReceiver() override { Stop(); }
 
-    // Main thread: hands slots to callback (type 0: expansion PCM banks changed, 1: a user GE bank changed).
-    bool Start(IRemoteMIDICallback* callback);
-    // Main thread. Clears the callback, wakes and joins the thread.
-    void Stop();
-    CNotificationBuffer& Buffer() { return m_buffer; }
-    // Producer's thread: announces a filled slot.
-    void Wake() { m_event.Set(); }
+  // Main thread: hands slots to callback (type 0: expansion PCM banks changed, 1: a user GE bank changed).
+  bool Start(IRemoteMIDICallback* callback);
+  // Main thread. Clears the callback, wakes and joins the thread.
+  void Stop();
+  CNotificationBuffer& Buffer() { return m_buffer; }
+  // Producer's thread: announces a filled slot.
+  void Wake() { m_event.Set(); }
 
-    // Notification thread.
-    void* ThreadProc() override;
+  // Notification thread.
+  void* ThreadProc() override;
 
 private:
-    XThread m_thread;
-    XEvent m_event;
-    std::atomic<IRemoteMIDICallback*> m_callback{nullptr};
-    CNotificationBuffer m_buffer;
+  XThread m_thread;
+  XEvent m_event;
+  std::atomic<IRemoteMIDICallback*> m_callback{nullptr};
+  CNotificationBuffer m_buffer;
 };
 
 }  // namespace Z6200

@@ -11,46 +11,46 @@ namespace Z6200 {
 
 // What GetRawChunkROM returns: the storage, slot 0 ("G") first, then the nine preset drum kits (numbers 144-152).
 struct CHUNK_REMOTESYNTH_ROM {
-    CHUNK_PROG programs[kStorageProgBankCount][kSoundsPerBank];
-    const std::uint8_t* presetDrumKits;  // kPresetDrumKitCount records of kDrumKitSize
+  CHUNK_PROG programs[kStorageProgBankCount][kSoundsPerBank];
+  const std::uint8_t* presetDrumKits;  // kPresetDrumKitCount records of kDrumKitSize
 };
 
 // The General MIDI tables the storage is built from (VINITCHUNK_PROG_GM_CAPITAL, _GM_VARIATION with its indices,
 // _GMD with its indices, VINITCHUNK_DRUMKIT_Z6200), provided by the parameter tables.
 struct SGMTables {
-    const CHUNK_PROG* capital;                 // 128 programs
-    const CHUNK_PROG* variations;              // variationCount programs
-    int variationCount;
-    const std::int8_t (*variationIndices)[kSoundsPerBank];  // 9 rows for "g(1)"-"g(9)": record index or -1
-    const CHUNK_PROG* drums;                   // 9 drum programs
-    const std::uint8_t* drumIndices;           // 128 entries, 0-8
-    const std::uint8_t* presetDrumKits;        // 9 kits
+  const CHUNK_PROG* capital;     // 128 programs
+  const CHUNK_PROG* variations;  // variationCount programs
+  int variationCount;
+  const std::int8_t (*variationIndices)[kSoundsPerBank];  // 9 rows for "g(1)"-"g(9)": record index or -1
+  const CHUNK_PROG* drums;                                // 9 drum programs
+  const std::uint8_t* drumIndices;                        // 128 entries, 0-8
+  const std::uint8_t* presetDrumKits;                     // 9 kits
 };
 
 class CProgramStorage {
 public:
-    // Builds the storage once; the image and the tables must outlive the object. Main thread.
-    CProgramStorage(CHUNK_REMOTESYNTH* image, const SGMTables& tables);
+  // Builds the storage once; the image and the tables must outlive the object. Main thread.
+  CProgramStorage(CHUNK_REMOTESYNTH* image, const SGMTables& tables);
 
-    const CHUNK_REMOTESYNTH_ROM* GetRawChunkROM() const { return m_rom.get(); }
+  const CHUNK_REMOTESYNTH_ROM* GetRawChunkROM() const { return m_rom.get(); }
 
-    // The lookups and writes below run on any thread; the caller holds the model lock.
-    // Null for a bank above 23 (or negative); only the low 7 bits of the number count.
-    CHUNK_PROG* GetProgramFromStorage(int bank, int number) const;
-    // The same program inside the given image; null for the General MIDI banks.
-    static CHUNK_PROG* GetProgramFromBuffer(CHUNK_REMOTESYNTH* image, int bank, int number);
-    // Copies into the image; false for a null program and for banks that are not in the image.
-    bool SetProgramToStorage(int bank, int number, const CHUNK_PROG* program);
-    // Copies the program, then points its drum-track reference at the first drums-category program when it does not
-    // name one; bank 5 is searched only with the Tessel board.
-    void LoadProgramFromStorage(CHUNK_PROG* destination, const CHUNK_PROG* source, bool hasTesselBoard) const;
+  // The lookups and writes below run on any thread; the caller holds the model lock.
+  // Null for a bank above 23 (or negative); only the low 7 bits of the number count.
+  CHUNK_PROG* GetProgramFromStorage(int bank, int number) const;
+  // The same program inside the given image; null for the General MIDI banks.
+  static CHUNK_PROG* GetProgramFromBuffer(CHUNK_REMOTESYNTH* image, int bank, int number);
+  // Copies into the image; false for a null program and for banks that are not in the image.
+  bool SetProgramToStorage(int bank, int number, const CHUNK_PROG* program);
+  // Copies the program, then points its drum-track reference at the first drums-category program when it does not
+  // name one; bank 5 is searched only with the Tessel board.
+  void LoadProgramFromStorage(CHUNK_PROG* destination, const CHUNK_PROG* source, bool hasTesselBoard) const;
 
-    // A drum kit by number: 0-143 from the image, 144-152 the preset kits; null otherwise.
-    const std::uint8_t* GetDrumKit(int number) const;
+  // A drum kit by number: 0-143 from the image, 144-152 the preset kits; null otherwise.
+  const std::uint8_t* GetDrumKit(int number) const;
 
 private:
-    CHUNK_REMOTESYNTH* m_image;
-    std::unique_ptr<CHUNK_REMOTESYNTH_ROM> m_rom;
+  CHUNK_REMOTESYNTH* m_image;
+  std::unique_ptr<CHUNK_REMOTESYNTH_ROM> m_rom;
 };
 
 }  // namespace Z6200

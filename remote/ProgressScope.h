@@ -8,19 +8,17 @@ namespace Z6200 {
 
 class CProgressScope {
 public:
-    // Main thread.
-    explicit CProgressScope(IRemoteMIDI& midi) : m_midi(midi), m_activated(midi.UIActivate()) {}
-    ~CProgressScope()
-    {
-        if (m_activated)
-            m_midi.UIDeactivate();
-    }
-    CProgressScope(const CProgressScope&) = delete;
-    CProgressScope& operator=(const CProgressScope&) = delete;
+  // Main thread.
+  explicit CProgressScope(IRemoteMIDI& midi) : m_midi(midi), m_activated(midi.UIActivate()) {}
+  ~CProgressScope() {
+    if (m_activated) m_midi.UIDeactivate();
+  }
+  CProgressScope(const CProgressScope&) = delete;
+  CProgressScope& operator=(const CProgressScope&) = delete;
 
 private:
-    IRemoteMIDI& m_midi;
-    bool m_activated;
+  IRemoteMIDI& m_midi;
+  bool m_activated;
 };
 
 }  // namespace Z6200

@@ -17,76 +17,76 @@ namespace Z6200 {
 
 class ProgressWithUI : public IAsyncDispatchHandler, public IAsyncProgressHandler {
 public:
-    static constexpr int kSteps = 1024;
-    static constexpr long kTimerPeriodMs = 100;
-    static constexpr std::uint32_t kWaitSliceMs = 10;  // how often a wait without a window looks at the clock
+  static constexpr int kSteps = 1024;
+  static constexpr long kTimerPeriodMs = 100;
+  static constexpr std::uint32_t kWaitSliceMs = 10;  // how often a wait without a window looks at the clock
 
-    // Makes the window object and a dispatcher with its timer on the calling thread's run loop. Main thread.
-    ProgressWithUI();
-    ~ProgressWithUI() override;
-    ProgressWithUI(const ProgressWithUI&) = delete;
-    ProgressWithUI& operator=(const ProgressWithUI&) = delete;
+  // Makes the window object and a dispatcher with its timer on the calling thread's run loop. Main thread.
+  ProgressWithUI();
+  ~ProgressWithUI() override;
+  ProgressWithUI(const ProgressWithUI&) = delete;
+  ProgressWithUI& operator=(const ProgressWithUI&) = delete;
 
-    // Main thread. Chooses the window title; retitles a showing window.
-    void Initialize(bool standalone);
-    // Main thread. Shows the window with a Cancel button; false while one shows or when none can be made.
-    bool UIActivate(void* parentWindow);
-    // Main thread. Closes the window and forgets a cancel.
-    void UIDeactivate();
-    // Any thread. While the window shows: the title line and the scaling of later positions.
-    bool UIConfigure(const char* text, std::uint32_t range, std::uint32_t scale, std::uint32_t offset);
-    // Any thread. While the window shows: the title line and the given text, or the percentage without one.
-    void NotifyPos(std::uint32_t total, std::uint32_t position, const char* text);
-    // Any thread. Ends the wait when it still runs; a cancel always wins.
-    void NotifyEnd(std::int32_t status);
-    // Main thread. A session starts: the wait counts as running from now on, so an end reported before Wait is kept.
-    void MarkRunning();
-    // Main thread. Waits up to ms of the link's clock (restarted by RestartClock) for NotifyEnd: modally in the window
-    // when it shows and modal is set (its 100 ms timer reads the clock), else on an event, looking at the clock every
-    // few milliseconds. The result: the end status, 0x80000004 on time-out, 1 when the window closed without an end
-    // report.
-    std::int32_t Wait(std::uint32_t ms, bool modal);
-    // Any thread. Progress was made: the time-out counts from now.
-    void RestartClock();
+  // Main thread. Chooses the window title; retitles a showing window.
+  void Initialize(bool standalone);
+  // Main thread. Shows the window with a Cancel button; false while one shows or when none can be made.
+  bool UIActivate(void* parentWindow);
+  // Main thread. Closes the window and forgets a cancel.
+  void UIDeactivate();
+  // Any thread. While the window shows: the title line and the scaling of later positions.
+  bool UIConfigure(const char* text, std::uint32_t range, std::uint32_t scale, std::uint32_t offset);
+  // Any thread. While the window shows: the title line and the given text, or the percentage without one.
+  void NotifyPos(std::uint32_t total, std::uint32_t position, const char* text);
+  // Any thread. Ends the wait when it still runs; a cancel always wins.
+  void NotifyEnd(std::int32_t status);
+  // Main thread. A session starts: the wait counts as running from now on, so an end reported before Wait is kept.
+  void MarkRunning();
+  // Main thread. Waits up to ms of the link's clock (restarted by RestartClock) for NotifyEnd: modally in the window
+  // when it shows and modal is set (its 100 ms timer reads the clock), else on an event, looking at the clock every
+  // few milliseconds. The result: the end status, 0x80000004 on time-out, 1 when the window closed without an end
+  // report.
+  std::int32_t Wait(std::uint32_t ms, bool modal);
+  // Any thread. Progress was made: the time-out counts from now.
+  void RestartClock();
 
-    bool IsShown() const { return m_shown.load(); }  // any thread
-    bool IsAborted() const { return m_aborted.load(); }  // any thread
-    void ClearAborted() { m_aborted = false; }  // main thread
-    std::int32_t Result();  // any thread
-    // Main thread: the window's own interface (for the All Sound Off of a transport's UIActivate and for tests).
-    IAsyncProgressUI* Window() { return m_window.get(); }
+  bool IsShown() const { return m_shown.load(); }      // any thread
+  bool IsAborted() const { return m_aborted.load(); }  // any thread
+  void ClearAborted() { m_aborted = false; }           // main thread
+  std::int32_t Result();                               // any thread
+  // Main thread: the window's own interface (for the All Sound Off of a transport's UIActivate and for tests).
+  IAsyncProgressUI* Window() { return m_window.get(); }
 
-    // Main thread.
-    void OnAsyncTimer(long timerId) override;
-    void OnAsyncEvent(long, long) override {}
-    void OnAsyncCanceled() override;
+  // Main thread.
+  void OnAsyncTimer(long timerId) override;
+  void OnAsyncEvent(long, long) override {}
+  void OnAsyncCanceled() override;
 
-    // The level shown for position of total, in steps of kSteps (clamped to them).
-    static std::uint32_t Level(std::uint32_t total, std::uint32_t position, std::uint32_t range, std::uint32_t scale,
-                               std::uint32_t offset);
+  // The level shown for position of total, in steps of kSteps (clamped to them).
+  static std::uint32_t Level(std::uint32_t total, std::uint32_t position, std::uint32_t range, std::uint32_t scale,
+                             std::uint32_t offset);
 
 private:
-    const char* Title() const { return m_standalone ? "J7 Editor" : "J7Editor"; }
+  const char* Title() const { return m_standalone ? "J7 Editor" : "J7Editor"; }
 
-    std::unique_ptr<IAsyncProgressUI> m_window;
-    std::unique_ptr<IAsyncDispatch> m_disp;
-    long m_timer = 0;
-    bool m_hasTimer = false;
-    XEvent m_done;
+  std::unique_ptr<IAsyncProgressUI> m_window;
+  std::unique_ptr<IAsyncDispatch> m_disp;
+  long m_timer = 0;
+  bool m_hasTimer = false;
+  XEvent m_done;
 
-    CHfcCriticalSection m_lock;  // guards the members below against the sender and read threads
-    bool m_standalone = false;
-    std::string m_text;
-    std::uint32_t m_range = 1;
-    std::uint32_t m_scale = 1;
-    std::uint32_t m_offset = 0;
-    std::uint32_t m_timeout = 0;
-    std::uint32_t m_start = 0;
-    std::int32_t m_result = 0;
-    bool m_modal = false;
+  CHfcCriticalSection m_lock;  // guards the members below against the sender and read threads
+  bool m_standalone = false;
+  std::string m_text;
+  std::uint32_t m_range = 1;
+  std::uint32_t m_scale = 1;
+  std::uint32_t m_offset = 0;
+  std::uint32_t m_timeout = 0;
+  std::uint32_t m_start = 0;
+  std::int32_t m_result = 0;
+  bool m_modal = false;
 
-    std::atomic<bool> m_shown{false};
-    std::atomic<bool> m_aborted{false};
+  std::atomic<bool> m_shown{false};
+  std::atomic<bool> m_aborted{false};
 };
 
 }  // namespace Z6200

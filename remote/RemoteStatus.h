@@ -7,7 +7,8 @@ namespace Z6200 {
 
 inline constexpr std::int32_t kStatusOK = 0;
 inline constexpr std::int32_t kStatusWaiting = 1;  // a wait still running, or a modal wait closed from outside
-inline constexpr std::int32_t kStatusFailed = static_cast<std::int32_t>(0x80000001u);   // not connected, port, error reply
+inline constexpr std::int32_t kStatusFailed =
+    static_cast<std::int32_t>(0x80000001u);  // not connected, port, error reply
 inline constexpr std::int32_t kStatusCanceled = static_cast<std::int32_t>(0x80000002u);
 inline constexpr std::int32_t kStatusBusy = static_cast<std::int32_t>(0x80000003u);
 inline constexpr std::int32_t kStatusTimeout = static_cast<std::int32_t>(0x80000004u);

@@ -16,9 +16,9 @@ inline constexpr int kProgramBankIds[kProgramBanks] = {0, 1, 2, 3, 4, 5, 17, 18,
 inline constexpr const char* kCombiBankEntries[kCombiBankCount] = {
     "COMBI I-A ", "COMBI I-B ", "COMBI I-C ", "COMBI I-D ", "COMBI I-E ", "COMBI I-F ", "COMBI I-G ",
     "COMBI U-A ", "COMBI U-B ", "COMBI U-C ", "COMBI U-D ", "COMBI U-E ", "COMBI U-F ", "COMBI U-G "};
-inline constexpr const char* kDrumKitEntries[kDrumKitBanks] = {
-    "DRUMKIT INT ", "DRUMKIT U-A ", "DRUMKIT U-B ", "DRUMKIT U-C ",
-    "DRUMKIT U-D ", "DRUMKIT U-E ", "DRUMKIT U-F ", "DRUMKIT U-G "};
+inline constexpr const char* kDrumKitEntries[kDrumKitBanks] = {"DRUMKIT INT ", "DRUMKIT U-A ", "DRUMKIT U-B ",
+                                                               "DRUMKIT U-C ", "DRUMKIT U-D ", "DRUMKIT U-E ",
+                                                               "DRUMKIT U-F ", "DRUMKIT U-G "};
 inline constexpr int kDrumKitBankTops[kDrumKitBanks] = {0, 32, 48, 64, 80, 96, 112, 128};
 inline constexpr int kDrumKitBankSizes[kDrumKitBanks] = {32, 16, 16, 16, 16, 16, 16, 16};
 

@@ -9,18 +9,18 @@ namespace Z6200 {
 
 class SXSig {
 public:
-    SXSig() = default;
-    SXSig(std::initializer_list<std::uint8_t> bytes) : m_bytes(bytes) {}
-    SXSig(const void* bytes, std::uint32_t count);
+  SXSig() = default;
+  SXSig(std::initializer_list<std::uint8_t> bytes) : m_bytes(bytes) {}
+  SXSig(const void* bytes, std::uint32_t count);
 
-    // False for an empty signature and for data shorter than the signature. Any thread.
-    bool Match(const void* data, std::uint32_t length) const;
+  // False for an empty signature and for data shorter than the signature. Any thread.
+  bool Match(const void* data, std::uint32_t length) const;
 
-    bool Empty() const { return m_bytes.empty(); }
-    const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
+  bool Empty() const { return m_bytes.empty(); }
+  const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
 
 private:
-    std::vector<std::uint8_t> m_bytes;
+  std::vector<std::uint8_t> m_bytes;
 };
 
 }  // namespace Z6200

@@ -7,7 +7,7 @@ namespace Z6200::setupid {
 
 constexpr int Id(std::uint32_t id) { return static_cast<int>(id); }
 
-inline constexpr int kAllSw = Id(0x80008100);            // "Filter.AllSw"
+inline constexpr int kAllSw = Id(0x80008100);  // "Filter.AllSw"
 inline constexpr int kAutoLocalCtrl = Id(0x8000A800);
 inline constexpr int kAutoLoadData = Id(0x8000AA00);
 inline constexpr int kAutoLoadFileName = Id(0x8000AB00);

@@ -18,47 +18,47 @@ inline constexpr std::uint8_t kModelId = 0x75;
 
 // Function codes of model messages.
 enum : std::uint8_t {
-    kFnResult = 0x24,
-    kFnModeAndStateReq = 0x12,
-    kFnParamChange = 0x41,
-    kFnModeAndState = 0x42,
-    kFnModeChange = 0x4E,
-    kFnDrumkitParamChange = 0x53,
-    kFnDumpReq = 0x72,
-    kFnDump = 0x73,
-    kFnCurDumpReq = 0x74,
-    kFnCurDump = 0x75,
-    kFnStoreReq = 0x76,
-    kFnWriteReq = 0x77,
-    kFnNotify = 0x78,
+  kFnResult = 0x24,
+  kFnModeAndStateReq = 0x12,
+  kFnParamChange = 0x41,
+  kFnModeAndState = 0x42,
+  kFnModeChange = 0x4E,
+  kFnDrumkitParamChange = 0x53,
+  kFnDumpReq = 0x72,
+  kFnDump = 0x73,
+  kFnCurDumpReq = 0x74,
+  kFnCurDump = 0x75,
+  kFnStoreReq = 0x76,
+  kFnWriteReq = 0x77,
+  kFnNotify = 0x78,
 };
 
 // Type bytes of requests and dumps.
 enum : std::uint8_t {
-    kTypeProg = 0x00,
-    kTypeCombi = 0x01,
-    kTypeSongTimbre = 0x02,
-    kTypeGlobal = 0x03,
-    kTypeDrumkit = 0x04,
-    kTypeSongControl = 0x08,
-    kTypeSongEvents = 0x09,
-    kTypeFormantMotion = 0x0A,
-    kTypeDrumPatternDesc = 0x0B,
-    kTypeTesselProg = 0x0E,
-    kTypeProgBank = 0x0F,
-    kTypeTesselProgBank = 0x10,
-    kTypeCombiBank = 0x11,
-    kTypeDrumkitBank = 0x12,
-    kTypePCMTitles = 0x13,
-    kTypePCMBankList = 0x14,
-    kTypeSampleNameList = 0x15,
-    kTypeUserGE = 0x16,
-    kTypeUserGEBank = 0x17,
-    kTypeUserPatternNames = 0x19,
+  kTypeProg = 0x00,
+  kTypeCombi = 0x01,
+  kTypeSongTimbre = 0x02,
+  kTypeGlobal = 0x03,
+  kTypeDrumkit = 0x04,
+  kTypeSongControl = 0x08,
+  kTypeSongEvents = 0x09,
+  kTypeFormantMotion = 0x0A,
+  kTypeDrumPatternDesc = 0x0B,
+  kTypeTesselProg = 0x0E,
+  kTypeProgBank = 0x0F,
+  kTypeTesselProgBank = 0x10,
+  kTypeCombiBank = 0x11,
+  kTypeDrumkitBank = 0x12,
+  kTypePCMTitles = 0x13,
+  kTypePCMBankList = 0x14,
+  kTypeSampleNameList = 0x15,
+  kTypeUserGE = 0x16,
+  kTypeUserGEBank = 0x17,
+  kTypeUserPatternNames = 0x19,
 };
 
-inline constexpr std::uint32_t kDumpHeaderLength = 10;     // F0 42 3g 75 73 tt bb hh nn xx
-inline constexpr std::uint32_t kCurDumpHeaderLength = 7;   // F0 42 3g 75 75 tt xx
+inline constexpr std::uint32_t kDumpHeaderLength = 10;    // F0 42 3g 75 73 tt bb hh nn xx
+inline constexpr std::uint32_t kCurDumpHeaderLength = 7;  // F0 42 3g 75 75 tt xx
 inline constexpr int kKitBankCount = 8;
 inline constexpr std::uint32_t kProgBankSize = 4208 * 128;
 inline constexpr std::uint32_t kCombiBankSize = 7492 * 128;
@@ -94,14 +94,8 @@ std::uint8_t WireKitBank(int kitBank);
 int KitBankFromWire(std::uint8_t wire);
 
 // A song number 0-127 travels as two bytes: bit 7, then bits 0-6.
-inline std::uint8_t SongHighByte(int song)
-{
-    return static_cast<std::uint8_t>((song >> 7) & 1);
-}
-inline std::uint8_t SongLowByte(int song)
-{
-    return static_cast<std::uint8_t>(song & 0x7F);
-}
+inline std::uint8_t SongHighByte(int song) { return static_cast<std::uint8_t>((song >> 7) & 1); }
+inline std::uint8_t SongLowByte(int song) { return static_cast<std::uint8_t>(song & 0x7F); }
 
 // Parameter ids travel as their low 16 bits split 1/7/1/7, values as 32 bits split 4/7/7/7/7.
 void PutParamId(int id, std::uint8_t out[4]);
@@ -110,9 +104,8 @@ int GetParamId(const std::uint8_t in[4]);
 int GetParamValue(const std::uint8_t in[5]);
 
 // The wire size of a message: header, packed payload and F7.
-constexpr std::uint32_t DumpWireSize(std::uint32_t headerLength, std::uint32_t payloadLength)
-{
-    return headerLength + PackedSize(payloadLength) + 1;
+constexpr std::uint32_t DumpWireSize(std::uint32_t headerLength, std::uint32_t payloadLength) {
+  return headerLength + PackedSize(payloadLength) + 1;
 }
 
 }  // namespace Z6200

@@ -43,9 +43,18 @@ ISection* CAutomationSectionImpl::GetSwitchTargetSection(int* id, int n) const {
   const SSwitchIds* ids = nullptr;
   switch (m_pHostProxy->GetRemoteMode()) {
     case 2:
-    case 3: section = m_pProgPlay; ids = &kProgSwitches; break;
-    case 0: section = m_pCombiPlay; ids = &kCombiSwitches; break;
-    case 4: section = m_pMulti; ids = &kMultiSwitches; break;
+    case 3:
+      section = m_pProgPlay;
+      ids = &kProgSwitches;
+      break;
+    case 0:
+      section = m_pCombiPlay;
+      ids = &kCombiSwitches;
+      break;
+    case 4:
+      section = m_pMulti;
+      ids = &kMultiSwitches;
+      break;
     default: return nullptr;
   }
   if (section == nullptr) return nullptr;

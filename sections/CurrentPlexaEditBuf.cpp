@@ -21,7 +21,9 @@ CCurrentPlexaEditBuf::CCurrentPlexaEditBuf(IPlexaRemoteSynth* synth, eMode mode)
     : m_pSynth(synth),
       m_mode(mode),
       m_pEditBuf(synth != nullptr ? synth->GetEditBuffer(mode) : nullptr),
-      m_modules(mode == eModeCombiPlay || mode == eModeMulti ? 4 : mode == eModeProgPlay ? 1 : 0) {}
+      m_modules(mode == eModeCombiPlay || mode == eModeMulti ? 4
+                : mode == eModeProgPlay                      ? 1
+                                                             : 0) {}
 
 int CCurrentPlexaEditBuf::CommonBase() const {
   return m_mode == eModeCombiPlay ? 0x0D00 : m_mode == eModeProgPlay ? 0x1100 : 0x0C00;
@@ -42,11 +44,15 @@ bool CCurrentPlexaEditBuf::Compose(int base, int p, int& id) {
   return true;
 }
 
-bool CCurrentPlexaEditBuf::GetCommonPIDSID(int p, int& id) const { return IsSoundMode() && Compose(CommonBase(), p, id); }
+bool CCurrentPlexaEditBuf::GetCommonPIDSID(int p, int& id) const {
+  return IsSoundMode() && Compose(CommonBase(), p, id);
+}
 bool CCurrentPlexaEditBuf::GetCommonScenePIDSID(int p, int& id) const {
   return IsSoundMode() && Compose(CommonSceneBase(), p, id);
 }
-bool CCurrentPlexaEditBuf::GetModulePIDSID(int m, int p, int& id) const { return IsModule(m) && Compose(ModuleBase(m), p, id); }
+bool CCurrentPlexaEditBuf::GetModulePIDSID(int m, int p, int& id) const {
+  return IsModule(m) && Compose(ModuleBase(m), p, id);
+}
 bool CCurrentPlexaEditBuf::GetModuleGEAllPIDSID(int m, int p, int& id) const {
   return IsModule(m) && Compose(MasterGEBase(m), p, id);
 }
@@ -129,7 +135,8 @@ void CCurrentPlexaEditBuf::PostProcessCommon(int p, int value) {
     if (value == 1) SetValue(c | (kDynSwitchLast + (p - kDynSwitch) % 8), 0, kRepairFlags);
   } else if (InGroup(p, kDynSwitchLast)) {
     if (value == 1) {
-      for (int group = 0; group < 4; ++group) SetValue(c | (kDynSwitch + 8 * group + p - kDynSwitchLast), 0, kRepairFlags);
+      for (int group = 0; group < 4; ++group)
+        SetValue(c | (kDynSwitch + 8 * group + p - kDynSwitchLast), 0, kRepairFlags);
     }
   } else if (InGroup(p, kDynSource)) {
     const int polarityId = c | (kDynPolarity + p - kDynSource);

@@ -84,9 +84,8 @@ void CDrumKitSectionImpl::OnRcvMIDIGlobalArrayParam(int id, int kit, int value, 
     m_sub = 0;
   }
   PARAMDESC desc{};
-  const bool applies = GetParamDesc(id, &desc) && (desc.flags & kParamFlagsLocked) == 0 &&
-                       desc.ptype != kPTypeLabel && desc.ptype != kPTypeText && desc.accessor != nullptr &&
-                       desc.data != nullptr;
+  const bool applies = GetParamDesc(id, &desc) && (desc.flags & kParamFlagsLocked) == 0 && desc.ptype != kPTypeLabel &&
+                       desc.ptype != kPTypeText && desc.accessor != nullptr && desc.data != nullptr;
   if (applies) static_cast<const IAccessorI*>(desc.accessor)->PutRaw(desc.data, unsigned(desc.offset), value);
   // Pages follow the kit switch even when the value itself was dropped.
   if (kitChanged) {
@@ -158,8 +157,7 @@ IStringConverter* CDrumKitSectionImpl::SampleConverter(int bank, const PARAMDESC
   if (bank == 1) return const_cast<CStringConverterEnumMSDSROMStereo*>(&m_romStereo);
   CExBank* exBank = m_pBankList != nullptr ? m_pBankList->GetExBankFromBankIndex(bank - NUM_OF_DEFAULTBANKS) : nullptr;
   if (exBank == nullptr) return desc.converter;
-  if (EXBANK_WITHRAMBANK && (bank == 2 || bank == 3) &&
-      desc.maxValue != std::int32_t(exBank->GetNumOfEntries()) - 1) {
+  if (EXBANK_WITHRAMBANK && (bank == 2 || bank == 3) && desc.maxValue != std::int32_t(exBank->GetNumOfEntries()) - 1) {
     // A RAM bank whose names have not all arrived keeps the plain numbers.
     return desc.converter;
   }
@@ -219,7 +217,8 @@ void CDrumKitSectionImpl::PrepareCompressRow(PARAMDESC* desc) const {
   const int sample = GetParamI(desc->id - 2);
   bool compressed = true;
   if (bank <= 1) {
-    compressed = bank == 1 ? m_romStereo.IsCompressSample(unsigned(sample)) : m_romMono.IsCompressSample(unsigned(sample));
+    compressed =
+        bank == 1 ? m_romStereo.IsCompressSample(unsigned(sample)) : m_romMono.IsCompressSample(unsigned(sample));
   } else {
     const CExBank* exBank =
         m_pBankList != nullptr ? m_pBankList->GetExBankFromBankIndex(bank - NUM_OF_DEFAULTBANKS) : nullptr;

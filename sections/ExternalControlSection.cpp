@@ -8,7 +8,8 @@ namespace Z6200 {
 
 void CExternalControlSectionImpl::Init(IHostProxy* host, void* data, CGlobalSectionImpl* global) {
   m_pGlobal = global;
-  Bind(host, TABLEDESC_EXTCONTROL, 6, 0, data, kSetCount * kSetSize, INITCHUNK_GLOBAL + CGlobalSectionImpl::kExtControlOffset);
+  Bind(host, TABLEDESC_EXTCONTROL, 6, 0, data, kSetCount * kSetSize,
+       INITCHUNK_GLOBAL + CGlobalSectionImpl::kExtControlOffset);
   InitItems("Ext.Controls", kSetCount, kSetSize);
 }
 

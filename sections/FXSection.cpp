@@ -18,13 +18,13 @@ constexpr unsigned kAutoReverse = 62;
 constexpr int kRecMode = 0;
 constexpr int kRecModeMulti = 1;
 constexpr int kReverseTime = 8;
-constexpr int kReverseTimeMaxMulti = 222;    // 1320 ms
-constexpr int kReverseTimeMaxSingle = 354;   // 2640 ms
+constexpr int kReverseTimeMaxMulti = 222;   // 1320 ms
+constexpr int kReverseTimeMaxSingle = 354;  // 2640 ms
 
 // Types whose indicators are recomputed on reinitialisation as well as on their triggers.
 constexpr bool RecomputesOnReinit(unsigned type) { return type == 64 || type == 65; }
 
-constexpr int kFollowTempoBelow = 4000;  // "BPM" values below this read "MIDI"
+constexpr int kFollowTempoBelow = 4000;                   // "BPM" values below this read "MIDI"
 constexpr std::int64_t kMsPerFourBeatsAt1Bpm = 24000000;  // 4 beats x 60,000 ms x 100 (hundredths)
 constexpr std::int64_t kSamplesPerMs = 48;
 

@@ -18,14 +18,10 @@ constexpr STimeOverRule Multitap(int bpm, int first) {
 }
 
 // Three delays with one indicator 11 and their tempo at 0 (L/C/R delays).
-constexpr STimeOverRule LCR(int limit) {
-  return {limit, 1, {{11, 3, {D(0, 2, 3), D(0, 5, 6), D(0, 8, 9)}}}};
-}
+constexpr STimeOverRule LCR(int limit) { return {limit, 1, {{11, 3, {D(0, 2, 3), D(0, 5, 6), D(0, 8, 9)}}}}; }
 
 // Two delays with tempo, note, count and adjust, indicators 5 and 9 (stereo delays).
-constexpr STimeOverRule StereoAdjusted(int limit) {
-  return {limit, 2, {One(5, D(0, 2, 3, 4)), One(9, D(0, 6, 7, 8))}};
-}
+constexpr STimeOverRule StereoAdjusted(int limit) { return {limit, 2, {One(5, D(0, 2, 3, 4)), One(9, D(0, 6, 7, 8))}}; }
 
 // Two delays whose notes and counts are interleaved: notes at bpm + 1, bpm + 2, counts at bpm + 3,
 // bpm + 4 (the first note and count of a pair are not adjacent).
@@ -55,9 +51,7 @@ constexpr STypeRule kRules[] = {
     {150, Multitap(17, 26)},
     {152, Multitap(15, 24)},
     {153,
-     {0x1FFFF,
-      4,
-      {One(27, D(10, 11, 12)), One(28, D(10, 13, 14)), One(30, D(18, 19, 20)), One(31, D(18, 21, 22))}}},
+     {0x1FFFF, 4, {One(27, D(10, 11, 12)), One(28, D(10, 13, 14)), One(30, D(18, 19, 20)), One(31, D(18, 21, 22))}}},
     {163, Interleaved(0x3E000, 18, 9, 10)},
     {167, {0x7FA32, 1, {One(16, D(12, 13, 14))}}},
     {168, LCR(0x7FFFF)},

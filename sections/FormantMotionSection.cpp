@@ -25,9 +25,9 @@ unsigned CFormantMotionSectionImpl::GetCurrentDataSize() {
   CCriticalSectionGuard lock(ModelLockOf(m_pHostProxy));
   const std::uint8_t* motion = CurrentItem();
   if (motion == nullptr || !HasTessel()) return 0;
-  const std::int32_t size = std::int32_t(std::uint32_t(motion[kDataSizeOffset]) << 24 |
-                                         std::uint32_t(motion[kDataSizeOffset + 1]) << 16 |
-                                         std::uint32_t(motion[kDataSizeOffset + 2]) << 8 | motion[kDataSizeOffset + 3]);
+  const std::int32_t size =
+      std::int32_t(std::uint32_t(motion[kDataSizeOffset]) << 24 | std::uint32_t(motion[kDataSizeOffset + 1]) << 16 |
+                   std::uint32_t(motion[kDataSizeOffset + 2]) << 8 | motion[kDataSizeOffset + 3]);
   // Truncated toward zero; a negative field has no data.
   return size > 0 ? unsigned(size / 16) : 0;
 }

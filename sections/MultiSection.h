@@ -37,10 +37,10 @@ public:
   // caller's number is reduced to its low seven bits in place. Notified, not sent. Any thread (the
   // MIDI read thread for received sound changes).
   template <class TSound>
-    requires requires(TSound& s) {
-      s.bank;
-      s.number;
-    }
+  requires requires(TSound& s) {
+    s.bank;
+    s.number;
+  }
   void PutTrackSound(int track, TSound& sound) {
     if (track < 0 || track >= kTimbreCount) return;
     sound.number = static_cast<decltype(sound.number)>(sound.number & 0x7F);

@@ -25,9 +25,9 @@ enum ePCMSET : std::int32_t;
 // An owner is a section that is also its own dispatcher handler and tells its host.
 template <class T>
 concept CPlexaRuleOwner = std::derived_from<T, ISection> && std::derived_from<T, IAsyncDispatchHandler> &&
-                          requires(const T& owner) {
-                            { owner.GetHostProxy() } -> std::convertible_to<IHostProxy*>;
-                          };
+    requires(const T& owner) {
+  { owner.GetHostProxy() } -> std::convertible_to<IHostProxy*>;
+};
 
 namespace plexa_rules {
 

@@ -101,26 +101,34 @@ void GetDynMIDIPorarityRange(int source, int& min, int& max) {
 
 void GetDynMIDIActionRange(int action, int& min, int& max) {
   switch (action) {
-    case 5: case 10: case 11: case 18: case 19: case 20: case 21:
-      min = max = 2;
-      return;
-    case 4: case 6: case 7: case 8: case 22:
-      min = max = 0;
-      return;
-    case 3: case 9:
+    case 5:
+    case 10:
+    case 11:
+    case 18:
+    case 19:
+    case 20:
+    case 21: min = max = 2; return;
+    case 4:
+    case 6:
+    case 7:
+    case 8:
+    case 22: min = max = 0; return;
+    case 3:
+    case 9:
       min = 0;
       max = 1;
       return;
-    default:
-      min = 0;
-      max = 2;
+    default: min = 0; max = 2;
   }
 }
 
 void GetPerfRTAssignRange(int modules, int type, int& min, int& max) {
   min = 0;
   switch (type) {
-    case 2: min = modules == 1 ? 1 : 0; max = 3; break;
+    case 2:
+      min = modules == 1 ? 1 : 0;
+      max = 3;
+      break;
     case 3: max = 11; break;
     case 4: max = modules == 1 ? 12 : 14; break;
     case 5: max = 9; break;

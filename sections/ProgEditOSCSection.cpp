@@ -108,9 +108,7 @@ void CProgEditOSCSectionImpl::UpdateOSCType(int type) {
   if (type != kModeTessel) m_pcmMode = type;
 }
 
-int CProgEditOSCSectionImpl::GetOSCMode() const {
-  return m_pProgram != nullptr ? m_pProgram[kOscPartOffset] & 7 : 0;
-}
+int CProgEditOSCSectionImpl::GetOSCMode() const { return m_pProgram != nullptr ? m_pProgram[kOscPartOffset] & 7 : 0; }
 
 void CProgEditOSCSectionImpl::OnReinitialized(SModeChangeInfo* info) {
   UpdateOSCType(GetOSCMode());
@@ -121,7 +119,8 @@ void CProgEditOSCSectionImpl::OnReinitialized(SModeChangeInfo* info) {
 void CProgEditOSCSectionImpl::PostToPartner(int id) {
   auto* handler = dynamic_cast<IAsyncDispatchHandler*>(m_pPartner);
   if (handler == nullptr || m_pHostProxy == nullptr) return;
-  if (IAsyncDispatch* dispatch = m_pHostProxy->GetDisp()) dispatch->NotifyEvent(handler, kSectionEventPropsChanged, id, false);
+  if (IAsyncDispatch* dispatch = m_pHostProxy->GetDisp())
+    dispatch->NotifyEvent(handler, kSectionEventPropsChanged, id, false);
 }
 
 // ---- changes ----
@@ -271,7 +270,8 @@ void CProgEditOSCSectionImpl::PrepareStartOffsetDesc(PARAMDESC* desc) const {
   int count = 0;
   if (!drums) {
     if (d >= NUM_OF_DEFAULTBANKS) {
-      const CExBank* bank = m_pBankList != nullptr ? m_pBankList->GetExBankFromBankIndex(d - NUM_OF_DEFAULTBANKS) : nullptr;
+      const CExBank* bank =
+          m_pBankList != nullptr ? m_pBankList->GetExBankFromBankIndex(d - NUM_OF_DEFAULTBANKS) : nullptr;
       const SExBankNameEntry* entry = bank != nullptr && e >= 0 ? bank->GetSampleNameEntry(unsigned(e)) : nullptr;
       if (entry == nullptr) {
         // Names not known (yet): locked, the stored value left alone.
@@ -300,11 +300,13 @@ void CProgEditOSCSectionImpl::PrepareReverseDesc(PARAMDESC* desc) const {
   const int e = Val(desc->id - 3);
   bool enabled = false;
   if (d >= NUM_OF_DEFAULTBANKS) {
-    const CExBank* bank = m_pBankList != nullptr ? m_pBankList->GetExBankFromBankIndex(d - NUM_OF_DEFAULTBANKS) : nullptr;
+    const CExBank* bank =
+        m_pBankList != nullptr ? m_pBankList->GetExBankFromBankIndex(d - NUM_OF_DEFAULTBANKS) : nullptr;
     const SExBankNameEntry* entry = bank != nullptr && e >= 0 ? bank->GetSampleNameEntry(unsigned(e)) : nullptr;
     enabled = entry != nullptr && !entry->m_compressed;
   } else {
-    const bool compressed = d == 1 ? m_romStereo.IsCompressSample(unsigned(e)) : m_romMono.IsCompressSample(unsigned(e));
+    const bool compressed =
+        d == 1 ? m_romStereo.IsCompressSample(unsigned(e)) : m_romMono.IsCompressSample(unsigned(e));
     enabled = !drums && !compressed;
   }
   if (!enabled) Disable(desc);

@@ -91,8 +91,7 @@ void CProgEditOSCSectionImpl::OnParamChangedForTesselOSC(int id, eChgSource sour
   };
   const int w = Val(kWaveType);
   switch (id) {
-    case 0x2400:
-      return post({0x2401, 0x2402});
+    case 0x2400: return post({0x2401, 0x2402});
     case kWaveType:
       if (w >= 0 && w < kWaveCount) {
         PutParamIEx(kModType, m_modMemory[size_t(w)].current, kPutForce | kPutAll, eChgSourceEditor);
@@ -120,34 +119,25 @@ void CProgEditOSCSectionImpl::OnParamChangedForTesselOSC(int id, eChgSource sour
     case kVTRXSelect:
       if (w == kWaveVTRX) PutParamI(kControl2, Val(kVTRXSelect));
       return;
-    case 0x2900:
-      post({0x2901});
-      return OnParamChangedForTesselOSC(0x2901, source);
-    case 0x2901:
-      return post({0x2B01, 0x2B00, 0x2B02, 0x2B03, 0x2B04});
-    case 0x2C00:
-      return post({0x2C01, 0x2C02, 0x2C03});
+    case 0x2900: post({0x2901}); return OnParamChangedForTesselOSC(0x2901, source);
+    case 0x2901: return post({0x2B01, 0x2B00, 0x2B02, 0x2B03, 0x2B04});
+    case 0x2C00: return post({0x2C01, 0x2C02, 0x2C03});
     case 0x3000:
-    case 0x3100:
-      return post({id + 2});
+    case 0x3100: return post({id + 2});
     case 0x3005:
-    case 0x3105:
-      return post({id + 1, id - 1});
+    case 0x3105: return post({id + 1, id - 1});
     case kSeqOn:
     case kSeqSteps:
       for (int i = 0x3B00; i <= 0x3B11; ++i) post({i, i + 0x100, i + 0x200});
       return;
-    case 0x3A04:
-      return post({0x3A03});
+    case 0x3A04: return post({0x3A03});
     case 0x3B00:
     case 0x3C00:
     case 0x3D00:
       for (int i = id + 2; i <= id + 0x11; ++i) Post(kSectionEventPropsChanged, i);
       return;
-    case 0x3E05:
-      return post({0x3E06, 0x3E07, 0x3E08});
-    default:
-      return;
+    case 0x3E05: return post({0x3E06, 0x3E07, 0x3E08});
+    default: return;
   }
 }
 
@@ -212,8 +202,7 @@ void CProgEditOSCSectionImpl::PrepareParamDescForTesselOSC(unsigned /*index*/, P
     case kVTRXSelect:
       if (wave() != kWaveVTRX) Hide(desc);
       return;
-    default:
-      break;
+    default: break;
   }
   if (id >= 0x2B00 && id <= 0x2B04) {
     if (Val(0x2900) == 0 || Val(0x2901) == 1) Disable(desc);

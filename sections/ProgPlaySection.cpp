@@ -40,7 +40,8 @@ void CProgPlaySectionImpl::Init(IHostProxy* host, CRTCSectionImpl* rtc, ISection
   m_userPatterns.Init();
   m_pImage = static_cast<std::uint8_t*>(image);
   std::uint8_t* program = m_pImage + kCurrentProgramOffset;
-  for (unsigned i = 0; i < m_fx.size(); ++i) m_fx[i].Init(host, 0, eModeProgPlay, kBlocks[i], program + kSlotOffsets[i]);
+  for (unsigned i = 0; i < m_fx.size(); ++i)
+    m_fx[i].Init(host, 0, eModeProgPlay, kBlocks[i], program + kSlotOffsets[i]);
   m_toneAdjust.Init(host, TABLEDESC_PROGPLAY, eModeProgPlay, 0, program, kProgramSize, INITCHUNK_PROG, editSection);
   Bind(host, TABLEDESC_PROGPLAY, eModeProgPlay, 0, program, kProgramSize, INITCHUNK_PROG);
 }
@@ -130,7 +131,8 @@ void CProgPlaySectionImpl::OnRcvMIDIParam(int id, int raw, eChgSource source) {
     // The synthesizer switches a slot that a wide neighbour made read-only: follow it.
     PARAMDESC desc{};
     if (!GetParamDesc(id, &desc) || (desc.flags & kParamFlagDisabled) != 0) return;
-    if (desc.ptype == kPTypeLabel || desc.ptype == kPTypeText || desc.accessor == nullptr || desc.data == nullptr) return;
+    if (desc.ptype == kPTypeLabel || desc.ptype == kPTypeText || desc.accessor == nullptr || desc.data == nullptr)
+      return;
     static_cast<const IAccessorI*>(desc.accessor)->PutRaw(desc.data, unsigned(desc.offset), raw);
     return OnParamChanged(id, source);
   }
@@ -145,8 +147,8 @@ void CProgPlaySectionImpl::ChangeFXType(int child, int typeId) {
   unsigned type = unsigned(GetParamI(typeId));
   if (type > kLastFXType) type = kLastFXType;
   // A new type starts from its initial parameters; the synthesizer does the same on its side.
-  std::memcpy(static_cast<std::uint8_t*>(m_pData) + kSlotOffsets[child], VINITCHUNK_FX + CFXSectionImpl::kBlockSize * type,
-              CFXSectionImpl::kBlockSize);
+  std::memcpy(static_cast<std::uint8_t*>(m_pData) + kSlotOffsets[child],
+              VINITCHUNK_FX + CFXSectionImpl::kBlockSize * type, CFXSectionImpl::kBlockSize);
   fx.InitFXType(type);
   fx.OnReinitialized(nullptr);
 }

@@ -131,7 +131,8 @@ void CProgToneAdjustSectionImpl::SendToneAdjustValues() {
     std::fill(std::begin(held), std::end(held), -1);
     int assignments[CToneAdjustUtil::kControlCount];
     for (int index = 0; index < CToneAdjustUtil::kControlCount; ++index) {
-      assignments[index] = GetParamI_AvoidToCallISectionsPrepareParamDesc(kFirstId + CToneAdjustUtil::GetAssignSId(index));
+      assignments[index] =
+          GetParamI_AvoidToCallISectionsPrepareParamDesc(kFirstId + CToneAdjustUtil::GetAssignSId(index));
       for (unsigned h = 0; pcm && h < std::size(kHeldBack); ++h) {
         if (assignments[index] == kHeldBack[h]) held[h] = index;
       }

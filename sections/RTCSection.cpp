@@ -29,15 +29,15 @@ bool IsSwitch(int id) { return id >= CRTCSectionImpl::kIdSwitch1 && id < CRTCSec
 // Short messages sent at once carry the current time cut to a whole millisecond.
 std::int64_t NowWholeMsInUs() {
   const auto us =
-      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count();
   return us / 1000 * 1000;
 }
 
 }  // namespace
 
-void CRTCSectionImpl::Init(IHostProxy* host, ISoundSection* progPlay, ISoundSection* progEdit,
-                           ISoundSection* combiPlay, ISoundSection* /*combiEdit*/, ISoundSection* multi,
-                           ISection* global) {
+void CRTCSectionImpl::Init(IHostProxy* host, ISoundSection* progPlay, ISoundSection* progEdit, ISoundSection* combiPlay,
+                           ISoundSection* /*combiEdit*/, ISoundSection* multi, ISection* global) {
   m_pProgPlay = progPlay;
   m_pProgEdit = progEdit;
   m_pCombiPlay = combiPlay;

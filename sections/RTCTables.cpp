@@ -9,8 +9,9 @@ namespace {
 constexpr std::array<std::uint8_t, kRTCAssignCount> BuildPageB() {
   std::array<std::uint8_t, kRTCAssignCount> t{};
   t[0] = kRTCAssignNone;
-  const std::uint8_t first[] = {17, 19, 20, 21, kRTCAssignMasterVolume, 5, 7, 8, 10, 11, 12, 13,
-                                74, 71, 79, 73, 75, 70, 72, 76, 77, 78, 80, 81, 82, 83, 93, 91};
+  const std::uint8_t first[] = {
+      17, 19, 20, 21, kRTCAssignMasterVolume, 5, 7, 8, 10, 11, 12, 13, 74, 71, 79, 73, 75, 70, 72, 76, 77, 78, 80, 81,
+      82, 83, 93, 91};
   int i = 1;
   for (std::uint8_t v : first) t[std::size_t(i++)] = v;
   for (int cc = 0; cc <= 95; ++cc) t[std::size_t(i++)] = std::uint8_t(cc);
@@ -19,9 +20,8 @@ constexpr std::array<std::uint8_t, kRTCAssignCount> BuildPageB() {
 }
 
 constexpr std::array<std::uint8_t, kRTCAssignCount> RTCKNOBTABLE_PAGEB_CC = BuildPageB();
-static_assert(RTCKNOBTABLE_PAGEB_CC[28] == 91 && RTCKNOBTABLE_PAGEB_CC[29] == 0 &&
-              RTCKNOBTABLE_PAGEB_CC[124] == 95 && RTCKNOBTABLE_PAGEB_CC[125] == 102 &&
-              RTCKNOBTABLE_PAGEB_CC[142] == 119);
+static_assert(RTCKNOBTABLE_PAGEB_CC[28] == 91 && RTCKNOBTABLE_PAGEB_CC[29] == 0 && RTCKNOBTABLE_PAGEB_CC[124] == 95 &&
+              RTCKNOBTABLE_PAGEB_CC[125] == 102 && RTCKNOBTABLE_PAGEB_CC[142] == 119);
 
 }  // namespace
 

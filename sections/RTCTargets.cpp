@@ -113,8 +113,7 @@ STarget CRTCSectionImpl::GetTargetSectionAndPId(int t, int k, bool slider) const
         case 3: return slider ? OwnKnob(k) : EffectSwitch(m, k, 0x8305, 0x8902, 0x8C01);
         case 5: {
           const int page = Raw(m, 0x1B);
-          return To(Child(m, 0x4300 + 0x100 * page), (slider ? 0x4319 + 2 * k : 0x4301 + 3 * k) + 0x100 * page,
-                    true);
+          return To(Child(m, 0x4300 + 0x100 * page), (slider ? 0x4319 + 2 * k : 0x4301 + 3 * k) + 0x100 * page, true);
         }
         case 6: {
           static constexpr int kPages[] = {0xC02, 0xF63, 0x1363, 0x1763, 0x1B63};
@@ -128,8 +127,7 @@ STarget CRTCSectionImpl::GetTargetSectionAndPId(int t, int k, bool slider) const
   }
 }
 
-void CRTCSectionImpl::OnRcvMIDICC(unsigned char status, unsigned char control, unsigned char value,
-                                  eChgSource source) {
+void CRTCSectionImpl::OnRcvMIDICC(unsigned char status, unsigned char control, unsigned char value, eChgSource source) {
   CCriticalSectionGuard lock(ModelLockOf(m_pHostProxy));
   const int channel = status & 0x0F;
   if (channel == GetMIDIChannelHelper()) {

@@ -52,9 +52,9 @@ bool InRange(std::int32_t id, std::int32_t first, std::int32_t last) { return id
 
 // The rows whose change makes every control re-read its value and state.
 bool PostsReinitialized(std::int32_t id) {
-  return InRange(id, kAllSw, kProgULast) || InRange(id, kCombiSw, kCombiULast) || id == kMultiSw ||
-         id == kDrumkitSw || id == kFormantSw || id == kAutoLoadData || id == kAutoLoadFileName ||
-         id == kMIDIInName || id == kAudioOutName || id == kAudioLatency;
+  return InRange(id, kAllSw, kProgULast) || InRange(id, kCombiSw, kCombiULast) || id == kMultiSw || id == kDrumkitSw ||
+         id == kFormantSw || id == kAutoLoadData || id == kAutoLoadFileName || id == kMIDIInName ||
+         id == kAudioOutName || id == kAudioLatency;
 }
 
 // Text rows come in two lengths: port and device names keep 32 characters, paths and texts 256.
@@ -149,7 +149,8 @@ void CSetupSectionImpl::PersistSave_sub(CHfcPreferences* store, const PARAMDESC*
     text.resize(end);
     store->WriteString(desc->name, text.c_str());
   } else if (desc->ptype >= 5 && desc->ptype <= kPTypeLastKnown) {
-    store->WriteInteger(desc->name, static_cast<const IAccessorI*>(desc->accessor)->GetRaw(desc->data, unsigned(desc->offset)));
+    store->WriteInteger(desc->name,
+                        static_cast<const IAccessorI*>(desc->accessor)->GetRaw(desc->data, unsigned(desc->offset)));
   }
 }
 

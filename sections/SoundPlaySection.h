@@ -47,12 +47,12 @@ struct SPlayLayout {
   int module0;            // Plexa module A (B-D 0x400 apart); its master GE + 0x100, module GE + 0x200
   int seed0;              // the local seed word of module A (B-D follow)
   int drumTrack;
-  int vocoder;            // 0x300 ids
-  int audioIn;            // audio input c at + 256 × c
-  int audioInRows;        // rows per audio input
-  int ifx;                // insert effect routing
-  int mfx;                // master effect routing
-  int tfx;                // total effect routing
+  int vocoder;      // 0x300 ids
+  int audioIn;      // audio input c at + 256 × c
+  int audioInRows;  // rows per audio input
+  int ifx;          // insert effect routing
+  int mfx;          // master effect routing
+  int tfx;          // total effect routing
 };
 
 template <class TImpl, class TTimbre, class TToneAdjust>

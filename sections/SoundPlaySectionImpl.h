@@ -117,7 +117,8 @@ void CSoundPlaySectionT<TImpl, TTimbre, TToneAdjust>::SendMIDIParam(const PARAMD
   if ((desc.flags & 0x10) != 0 && desc.id >= L().audioIn && desc.id < L().audioIn + 6 * 256) return;
   const int target = desc.id - (L().ifx + 0x2C);
   if (target < 0 || target > 2) return Base::SendMIDIParam(desc);
-  if (this->m_sysExSection == 255 || this->m_pHostProxy == nullptr || desc.accessor == nullptr || desc.data == nullptr) {
+  if (this->m_sysExSection == 255 || this->m_pHostProxy == nullptr || desc.accessor == nullptr ||
+      desc.data == nullptr) {
     return;
   }
   IRemoteMIDI* midi = Midi();
@@ -132,7 +133,8 @@ void CSoundPlaySectionT<TImpl, TTimbre, TToneAdjust>::OnRcvMIDIParam(int id, int
   CCriticalSectionGuard lock(ModelLockOf(this->m_pHostProxy));
   const int block = id & 0xFF00;
   if (std::uint32_t(id) < sound_play::kFirstLocalId) {
-    if (const int slot = FXChildOfBlock(block); slot >= 0) return m_fx[std::size_t(slot)].OnRcvMIDIParam(id, raw, source);
+    if (const int slot = FXChildOfBlock(block); slot >= 0)
+      return m_fx[std::size_t(slot)].OnRcvMIDIParam(id, raw, source);
     if (block >= L().timbreBase && block < L().timbreBase + 256 * kTimbreCount) {
       return m_timbres[std::size_t(block - L().timbreBase) / 256].OnRcvMIDIParam(id, raw, source);
     }
@@ -145,7 +147,8 @@ void CSoundPlaySectionT<TImpl, TTimbre, TToneAdjust>::OnRcvMIDIParam(int id, int
     // The synthesizer switches a slot that a wide neighbour made read-only: follow it.
     PARAMDESC desc{};
     if (!this->GetParamDesc(id, &desc) || (desc.flags & kParamFlagDisabled) != 0) return;
-    if (desc.ptype == kPTypeLabel || desc.ptype == kPTypeText || desc.accessor == nullptr || desc.data == nullptr) return;
+    if (desc.ptype == kPTypeLabel || desc.ptype == kPTypeText || desc.accessor == nullptr || desc.data == nullptr)
+      return;
     static_cast<const IAccessorI*>(desc.accessor)->PutRaw(desc.data, unsigned(desc.offset), raw);
     return static_cast<TImpl*>(this)->OnParamChanged(id, source);
   }

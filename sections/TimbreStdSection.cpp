@@ -129,7 +129,8 @@ void CTimbreStdSectionImpl::SetupControlChangeFilter(int /*id*/) {
   std::uint32_t values[4] = {};
   std::uint32_t specified[4] = {};
   const auto flag = [this](int field) { return Raw(field) == 1; };
-  for (int k = 0; k < 8; ++k) CheckAndSetLocalFilter(GetKnobControlChange(k), flag(kSliderFilter + k), values, specified);
+  for (int k = 0; k < 8; ++k)
+    CheckAndSetLocalFilter(GetKnobControlChange(k), flag(kSliderFilter + k), values, specified);
   for (int k = 0; k < 2; ++k) {
     CheckAndSetLocalFilter(GetSwitchControlChange(k), flag(kSwitchFilter + k), values, specified);
   }
@@ -211,9 +212,12 @@ void CTimbreStdSectionImpl::OnParamChangedForTimbreProgNum(int id, int newValue,
   const std::uint8_t* program = GetChunkProg(newValue);
   if (Raw(kEQFollowsProgram) == 0 || program == nullptr) return;
   // The timbre takes the new program's EQ, as the synthesizer does on its side.
-  const int eq[6] = {program[kProgramEQ] & 0x7F,         program[kProgramEQ] >> 7,
-                     program[kProgramEQ + 2],             std::int8_t(program[kProgramEQ + 3]),
-                     std::int8_t(program[kProgramEQ + 4]), std::int8_t(program[kProgramEQ + 5])};
+  const int eq[6] = {program[kProgramEQ] & 0x7F,
+                     program[kProgramEQ] >> 7,
+                     program[kProgramEQ + 2],
+                     std::int8_t(program[kProgramEQ + 3]),
+                     std::int8_t(program[kProgramEQ + 4]),
+                     std::int8_t(program[kProgramEQ + 5])};
   for (int i = 0; i < 6; ++i) PutParamIEx(m_pidBase + kFirstEQ + i, eq[i], kPutNotify, source);
 }
 

@@ -85,13 +85,12 @@ int CTimbreToneAdjustSectionImpl::PutParamIEx(int id, int value, unsigned flags,
   return PutToneAdjustParam(id, value, flags, source);
 }
 
-void CTimbreToneAdjustSectionImpl::OnParamChangedForToneAdjust(int id, int newValue, int oldValue,
-                                                               eChgSource source) {
+void CTimbreToneAdjustSectionImpl::OnParamChangedForToneAdjust(int id, int newValue, int oldValue, eChgSource source) {
   OnParamChanged(id, source);
   const int s = id & 0xFF;
   if (s >= CToneAdjustUtil::kSubIdCount) return;
-  const bool assignment = CToneAdjustUtil::IsSwitchSubId(s) ? s % 3 == 0
-                                                             : (s - CToneAdjustUtil::kFirstSliderSubId) % 2 == 0;
+  const bool assignment =
+      CToneAdjustUtil::IsSwitchSubId(s) ? s % 3 == 0 : (s - CToneAdjustUtil::kFirstSliderSubId) % 2 == 0;
   if (assignment) {
     Post(kSectionEventPropsChanged, id + 1);
     if (CToneAdjustUtil::IsSwitchSubId(s)) Post(kSectionEventPropsChanged, id + 2);

@@ -89,7 +89,8 @@ void CToneAdjustSectionImpl::ReplaceStrConvForMSDKitName(PARAMDESC* desc, int se
   desc->converter = converter;
   // Selects the bank whose entries the number accessors map, for the rest of this operation.
   const PARAMDESC& row = TemplateRow(TABLEDESC_TONEADJUST_PCMOSC_VALUE_TEMPLATE, kSelectTemplateRow);
-  if (auto* accessor = dynamic_cast<CAcccessorS16ExBankSampleNumForToneAdjust*>(static_cast<IAccessor*>(row.accessor))) {
+  if (auto* accessor =
+          dynamic_cast<CAcccessorS16ExBankSampleNumForToneAdjust*>(static_cast<IAccessor*>(row.accessor))) {
     accessor->SetBankIndex(oscMode == kOscModeDrums ? 0 : bank);
   }
 }

@@ -42,9 +42,9 @@ std::string CStringConverterContForToneAdjustMSDKNum::NumberText(int value) cons
       return Printf("%04d:%s", value,
                     v2 ? RomName(SAMPLENAMES_MS_Z6200_MONO_V2, value) : RomName(SAMPLENAMES_MS_Z6200_MONO_V1, value));
     case 1:
-      return Printf("%03d:%s", value,
-                    v2 ? RomName(SAMPLENAMES_MS_Z6200_STEREO_V2, value)
-                       : RomName(SAMPLENAMES_MS_Z6200_STEREO_V1, value));
+      return Printf(
+          "%03d:%s", value,
+          v2 ? RomName(SAMPLENAMES_MS_Z6200_STEREO_V2, value) : RomName(SAMPLENAMES_MS_Z6200_STEREO_V1, value));
     case kBankDrumKits:
       // The second oscillator of a drum program plays no kit.
       if (m_oscIndex != 0) return Printf("%03d:-Invalid-", value);
@@ -52,8 +52,8 @@ std::string CStringConverterContForToneAdjustMSDKNum::NumberText(int value) cons
       return Printf("%03d:DrumKit%03d", value, value);
     default: break;
   }
-  std::string text = m_bankKind < 4 ? Printf("%03d:RAM Sample%03d", value, value)
-                                    : Printf("%04d:Multisample%04d", value, value);
+  std::string text =
+      m_bankKind < 4 ? Printf("%03d:RAM Sample%03d", value, value) : Printf("%04d:Multisample%04d", value, value);
   const CExBank* bank = m_pExBankList != nullptr ? m_pExBankList->GetExBankFromBankIndex(m_bankKind - 2) : nullptr;
   const auto* names =
       bank != nullptr ? dynamic_cast<const CStringConverterEnumExBankSampleName*>(bank->m_pConverter.get()) : nullptr;

@@ -14,7 +14,7 @@ namespace {
 constexpr int kFirstPCMOscValue = 38;
 constexpr int kPCMOsc1Select = kToneAdjustOsc1Select;
 constexpr int kPCMOsc2Select = kToneAdjustOsc2Select;
-constexpr int kTesselOsc1Wave = 35;     // assignments of a Tessel program
+constexpr int kTesselOsc1Wave = 35;  // assignments of a Tessel program
 constexpr int kTesselOsc1Mod = 36;
 constexpr int kTesselOsc1Control1 = 37;
 constexpr int kTesselOsc1Control2 = 38;
@@ -22,11 +22,10 @@ constexpr int kProgTesselOsc1Wave = 0x2600;  // program-edit ids
 constexpr int kProgTesselOsc1Mod = 0x2601;
 constexpr int kProgOsc1Bank = 0x301;
 constexpr int kProgOsc2Bank = 0x1301;
-constexpr int kLastPlainWave = 3;    // waves above it (Formant, Noise, VTRX, Audio In) have no modulation
+constexpr int kLastPlainWave = 3;  // waves above it (Formant, Noise, VTRX, Audio In) have no modulation
 constexpr int kWaveFormant = 4;
 constexpr int kWaveAudioIn = 7;
 constexpr int kTesselControlOffset = 64;  // the Formant and Audio In controls are stored 64 up
-
 
 // The model lock and this section's bank binding for a sequence of operations that must see one
 // bank selection (a description prepared, then its accessor used).
@@ -49,8 +48,7 @@ CToneAdjustSectionImpl::CToneAdjustSectionImpl() {
   m_pMSDKNum[1] = std::make_unique<CStringConverterContForToneAdjustMSDKNum>(1);
 }
 
-CToneAdjustSectionImpl::CToneAdjustSectionImpl(const CToneAdjustSectionImpl& /*fresh*/)
-    : CToneAdjustSectionImpl() {}
+CToneAdjustSectionImpl::CToneAdjustSectionImpl(const CToneAdjustSectionImpl& /*fresh*/) : CToneAdjustSectionImpl() {}
 
 CToneAdjustSectionImpl::~CToneAdjustSectionImpl() = default;
 
@@ -170,7 +168,7 @@ void CToneAdjustSectionImpl::ReplaceAssignDescriptor(PARAMDESC* desc, int oscMod
 }
 
 void CToneAdjustSectionImpl::ReplaceValueDescriptorForToneAdjustTesselOscControl(PARAMDESC* desc,
-                                                                                  int assignment) const {
+                                                                                 int assignment) const {
   const int wave = TesselOsc1Wave();
   const int mod = GetTesselOSCValue(kTesselOsc1Mod, GetTesselProgOsc1Param(kProgTesselOsc1Mod));
   SToneAdjustTemplateRow found{};
@@ -266,8 +264,7 @@ void CToneAdjustSectionImpl::ResetToneAdjsutValue(int assignId, int assignment, 
     PutParamIEx(assignId + 1, reset, flags | (max ? kPutForce : 0), eChgSourceEditor);
     return;
   }
-  CToneAdjustUtil::sm_asProgSwitchValueBuffer[CToneAdjustUtil::GetAssignIndexFromSubId(subId)] =
-      std::int16_t(reset);
+  CToneAdjustUtil::sm_asProgSwitchValueBuffer[CToneAdjustUtil::GetAssignIndexFromSubId(subId)] = std::int16_t(reset);
   const int mode = GetOSCMode();
   if (CToneAdjustUtil::IsTwoStateAssign(assignment, mode)) {
     PutParamIEx(assignId + 1, reset, flags, eChgSourceEditor);
@@ -290,8 +287,7 @@ int CToneAdjustSectionImpl::PutParamIExForToneAdjustValue(int id, int value, uns
     PARAMDESC desc{};
     const unsigned index = GetIndexByParamID(id);
     // Select: the tone-adjust range, bank and accessor; Max # forced: the table's own row.
-    const bool prepared =
-        select ? PrepareParamDesc(index, &desc) : CSectionImplBaseT::PrepareParamDesc(index, &desc);
+    const bool prepared = select ? PrepareParamDesc(index, &desc) : CSectionImplBaseT::PrepareParamDesc(index, &desc);
     const auto* accessor = static_cast<const IAccessorI*>(desc.accessor);
     if (!prepared || accessor == nullptr || desc.data == nullptr) return 0;
     if (select && (flags & kPutSend) != 0 && m_sysExSection != 255 && m_pHostProxy != nullptr) {

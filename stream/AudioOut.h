@@ -16,51 +16,51 @@ namespace CoreAudio {
 
 class CAudioOut : public IAudioOut {
 public:
-    static constexpr std::uint32_t kBufferFrames = 65536;
-    static constexpr int kDeviceInputs = 6;
-    static constexpr int kDeviceOutputs = 2;
+  static constexpr std::uint32_t kBufferFrames = 65536;
+  static constexpr int kDeviceInputs = 6;
+  static constexpr int kDeviceOutputs = 2;
 
-    // Main thread.
-    CAudioOut(IAudioOutOwner* owner, std::shared_ptr<IAudioSystem> system);
-    // Main thread. Closes first.
-    ~CAudioOut() override;
-    CAudioOut(const CAudioOut&) = delete;
-    CAudioOut& operator=(const CAudioOut&) = delete;
+  // Main thread.
+  CAudioOut(IAudioOutOwner* owner, std::shared_ptr<IAudioSystem> system);
+  // Main thread. Closes first.
+  ~CAudioOut() override;
+  CAudioOut(const CAudioOut&) = delete;
+  CAudioOut& operator=(const CAudioOut&) = delete;
 
-    int EnumDevices(std::vector<AudioDevKey>* keys) override;
-    bool Open(const AudioDevKey* key) override;
-    void Close() override;
-    bool IsOpen() override { return m_device != 0; }
-    bool SetFWLatency(long frames) override;
+  int EnumDevices(std::vector<AudioDevKey>* keys) override;
+  bool Open(const AudioDevKey* key) override;
+  void Close() override;
+  bool IsOpen() override { return m_device != 0; }
+  bool SetFWLatency(long frames) override;
 
-    const std::vector<int>& GetChannelMap() const { return m_channelMap; }
+  const std::vector<int>& GetChannelMap() const { return m_channelMap; }
 
 private:
-    static void audioDeviceIOProc(AudioDeviceID device, const AudioBufferList* input, AudioBufferList* output,
-                                  void* clientData);
-    // Device I/O thread.
-    void audioDeviceIOCallback(const AudioBufferList* input, AudioBufferList* output);
-    // Device I/O thread. Returns the frames of the last buffer visited.
-    std::uint32_t storeToAudioInBuffer(const AudioBufferList* input);
-    // Device I/O thread.
-    void storeToDevicesAudioOutBuffer(AudioBufferList* output, std::uint32_t frames);
-    void OpenDevice(AudioDeviceID device);
-    void disposeBuffers();
+  static void audioDeviceIOProc(AudioDeviceID device, const AudioBufferList* input, AudioBufferList* output,
+                                void* clientData);
+  // Device I/O thread.
+  void audioDeviceIOCallback(const AudioBufferList* input, AudioBufferList* output);
+  // Device I/O thread. Returns the frames of the last buffer visited.
+  std::uint32_t storeToAudioInBuffer(const AudioBufferList* input);
+  // Device I/O thread.
+  void storeToDevicesAudioOutBuffer(AudioBufferList* output, std::uint32_t frames);
+  void OpenDevice(AudioDeviceID device);
+  void disposeBuffers();
 
-    bool m_inputNative = true;
-    bool m_outputNative = true;
-    int m_numInputBuffers;
-    int m_numOutputBuffers = kDeviceOutputs;
-    AudioDeviceID m_device = 0;
-    AudioStreamBasicDescription mAudioInDesc;
-    AudioStreamBasicDescription mAudioOutDesc;
-    std::vector<std::unique_ptr<float[]>> m_inputBuffers;
-    std::vector<std::unique_ptr<float[]>> m_outputBuffers;
-    std::vector<float*> m_inputPointers;
-    std::vector<float*> m_outputPointers;
-    std::vector<int> m_channelMap;
-    IAudioOutOwner* m_owner;
-    std::shared_ptr<IAudioSystem> m_system;
+  bool m_inputNative = true;
+  bool m_outputNative = true;
+  int m_numInputBuffers;
+  int m_numOutputBuffers = kDeviceOutputs;
+  AudioDeviceID m_device = 0;
+  AudioStreamBasicDescription mAudioInDesc;
+  AudioStreamBasicDescription mAudioOutDesc;
+  std::vector<std::unique_ptr<float[]>> m_inputBuffers;
+  std::vector<std::unique_ptr<float[]>> m_outputBuffers;
+  std::vector<float*> m_inputPointers;
+  std::vector<float*> m_outputPointers;
+  std::vector<int> m_channelMap;
+  IAudioOutOwner* m_owner;
+  std::shared_ptr<IAudioSystem> m_system;
 };
 
 // Main thread. The sum of the channels of a side's buffers; throws ZWTMacOSException.

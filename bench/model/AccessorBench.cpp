@@ -114,4 +114,6 @@ BENCHMARK(BM_Text_Name24);
 
 }  // namespace
 
-int main(int argc, char** argv) { return j7bench::RunWithRatiosTo(argc, argv, "BM_Baseline_InlineField", "get and put"); }
+int main(int argc, char** argv) {
+  return j7bench::RunWithRatiosTo(argc, argv, "BM_Baseline_InlineField", "get and put");
+}

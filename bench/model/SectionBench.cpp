@@ -38,8 +38,8 @@ const TABLEDESC& Table() {
   static const std::vector<PARAMDESC> rows = [] {
     std::vector<PARAMDESC> r;
     for (unsigned i = 0; i < kRows; ++i) {
-      r.push_back({"Param", "", int(i), 5, 2, int(i * 4 % kImageSize), 0, 6, 10, 0, 0, 0, 0, "0~100\t%.0f,v",
-                   nullptr, nullptr, nullptr});
+      r.push_back({"Param", "", int(i), 5, 2, int(i * 4 % kImageSize), 0, 6, 10, 0, 0, 0, 0, "0~100\t%.0f,v", nullptr,
+                   nullptr, nullptr});
     }
     return r;
   }();
@@ -107,4 +107,6 @@ BENCHMARK(BM_PrepareParamDesc);
 
 }  // namespace
 
-int main(int argc, char** argv) { return j7bench::RunWithRatiosTo(argc, argv, "BM_Baseline_InlineClampedField", "operation"); }
+int main(int argc, char** argv) {
+  return j7bench::RunWithRatiosTo(argc, argv, "BM_Baseline_InlineClampedField", "operation");
+}

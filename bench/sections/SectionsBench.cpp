@@ -168,7 +168,7 @@ BENCHMARK(BM_PrepareCombination)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return j7bench::RunWithRatios(argc, argv, "run",
-                                {{"BM_BuildAllSections", "BM_CopyImage"},
-                                 {"BM_PrepareCombination", "BM_CopyCombinationRows"}});
+  return j7bench::RunWithRatios(
+      argc, argv, "run",
+      {{"BM_BuildAllSections", "BM_CopyImage"}, {"BM_PrepareCombination", "BM_CopyCombinationRows"}});
 }

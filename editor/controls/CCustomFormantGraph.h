@@ -14,7 +14,9 @@ public:
   CCustomFormantGraph() = default;
   ~CCustomFormantGraph() override;
 
-  bool Create(tagHfcCtrlFormantGraphParam* param, int id1, int id2) { return CHfcCtrlFormantGraph::Create(param, id1, id2); }
+  bool Create(tagHfcCtrlFormantGraphParam* param, int id1, int id2) {
+    return CHfcCtrlFormantGraph::Create(param, id1, id2);
+  }
   void Destroy() override { CHfcCtrlFormantGraph::Destroy(); }
   // Over the control's current rectangle; without a background the rectangle is cleared.
   void Erase(CHfcDrawContext* context) override;

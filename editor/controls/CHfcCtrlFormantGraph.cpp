@@ -119,8 +119,8 @@ void CHfcCtrlFormantGraph::DrawLines(CHfcDrawContext* context) {
 
 void CHfcCtrlFormantGraph::Erase(CHfcDrawContext* context) {
   if (!context || !m_param.backBmp) return;
-  context->CopyBmp(m_rcControl.left, m_rcControl.top, m_param.width, m_param.height, m_param.backBmp,
-                   m_param.backSrcX, m_param.backSrcY);
+  context->CopyBmp(m_rcControl.left, m_rcControl.top, m_param.width, m_param.height, m_param.backBmp, m_param.backSrcX,
+                   m_param.backSrcY);
 }
 
 bool CHfcCtrlFormantGraph::OnMouseLButtonDown(CHfcMouse*, int x, int y, int modifiers) {

@@ -43,8 +43,8 @@ void CMMPCtrlFlash::SetIntValue(int level, bool redraw) {
   level = std::clamp(level, m_iMinValue, std::max(m_iMinValue, m_iMaxValue));
   m_iValue = level;
   // One millisecond short of the level's span, so that level L shows frame L - 1 first.
-  m_iRemainingTime = static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(level) * m_iFrameTime - 1,
-                                                          INT32_MIN, INT32_MAX));
+  m_iRemainingTime =
+      static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(level) * m_iFrameTime - 1, INT32_MIN, INT32_MAX));
   if (redraw && m_bEnabled) m_bDirty = true;
 }
 

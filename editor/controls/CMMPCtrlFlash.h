@@ -11,13 +11,13 @@
 
 struct tagMMPCtrlFlashParam {
   int x = 0, y = 0;
-  int width = 0, height = 0;  // 0: the strip's width, its height / (frame count + 1)
+  int width = 0, height = 0;    // 0: the strip's width, its height / (frame count + 1)
   CHfcBmp* stripBmp = nullptr;  // required
   int backX = 0, backY = 0;
   CHfcBmp* backBmp = nullptr;  // required
   int frameCount = 0;          // above 0
   int secondCount = 0;
-  int frameTime = 0;  // milliseconds per frame; above 0
+  int frameTime = 0;        // milliseconds per frame; above 0
   std::vector<int> levels;  // frame-count levels, kept with the light
 };
 

@@ -159,8 +159,10 @@ void CMMPCtrlKnob::OnHfcEditTextEngineNeedRedrawn(CHfcEditTextEngine*) { m_bDirt
 void CMMPCtrlKnob::OnHfcEditTextEngineReturn(CHfcEditTextEngine*) {
   // The glyph strip's plus and minus become the characters the page's parser reads.
   std::string text = m_pEngine->GetText() ? m_pEngine->GetText() : "";
-  if (!text.empty() && text[0] == kGlyphMinus) text[0] = '-';
-  else if (!text.empty() && text[0] == kGlyphPlus) text[0] = '+';
+  if (!text.empty() && text[0] == kGlyphMinus)
+    text[0] = '-';
+  else if (!text.empty() && text[0] == kGlyphPlus)
+    text[0] = '+';
   if (m_pListener) m_pListener->OnHfcCtrlPtrValueChanged(this, text.data());
   LeaveEdit();
 }
@@ -200,15 +202,19 @@ void CMMPCtrlKnob::OnKeyLostFocus() { CloseEdit(false); }
 bool CMMPCtrlKnob::OnHfcMouseLButtonDown(CHfcMouse* mouse, int x, int y, int modifiers) {
   if (!IsKnobArea(x, y) && !IsDisplayArea(x, y)) return false;
   if (m_pListener && m_pListener->OnHfcCtrlMouseLButtonDown(this, x, y, modifiers)) return true;
-  if (m_bExtended) OnLButtonDownEx(mouse, x, y, modifiers);
-  else OnLButtonDown(mouse, x, y, modifiers);
+  if (m_bExtended)
+    OnLButtonDownEx(mouse, x, y, modifiers);
+  else
+    OnLButtonDown(mouse, x, y, modifiers);
   return true;
 }
 
 void CMMPCtrlKnob::CaptureForDrag() {
   SetMouseCapture();
-  if (m_bFocusOnClick) SetFocus(0);
-  else ReleaseFocus(nullptr);
+  if (m_bFocusOnClick)
+    SetFocus(0);
+  else
+    ReleaseFocus(nullptr);
 }
 
 bool CMMPCtrlKnob::OnLButtonDown(CHfcMouse*, int x, int y, int) {
@@ -279,8 +285,8 @@ bool CMMPCtrlKnob::OnMove(CHfcMouse*, int x, int y, int modifiers) {
   m_iDragAccumulator += static_cast<int64_t>(m_ptLast.y - y) * perPixel;
   if (m_iPixelsPerStep > 0) {
     const int64_t steps = m_iDragAccumulator / m_iPixelsPerStep;
-    const int value = static_cast<int>(std::clamp<int64_t>(steps, GetMinIntValue(),
-                                                           std::max(GetMinIntValue(), GetMaxIntValue())));
+    const int value =
+        static_cast<int>(std::clamp<int64_t>(steps, GetMinIntValue(), std::max(GetMinIntValue(), GetMaxIntValue())));
     ProposeIntValue(value, m_iDragValue);
   }
   m_ptLast = tagHfcPoint{x, y};
@@ -300,8 +306,10 @@ bool CMMPCtrlKnob::OnMoveEx(CHfcMouse* mouse, int x, int y, int modifiers) {
     const uint32_t elapsed = now - m_dwExLastMoveTime;
     m_dwExLastMoveTime = now;
     float factor = 1.0f;
-    if (elapsed > 1600) factor = 0.03125f;
-    else if (elapsed > 100) factor = 50.0f / static_cast<float>(elapsed);
+    if (elapsed > 1600)
+      factor = 0.03125f;
+    else if (elapsed > 100)
+      factor = 50.0f / static_cast<float>(elapsed);
     m_fDragAccumulator += static_cast<float>(dy) * step * factor;
     const int value = XETruncateToRange(m_fDragAccumulator, GetMinIntValue(), GetMaxIntValue());
     ProposeIntValue(value, m_iDragValue);

@@ -177,7 +177,7 @@ protected:
   float m_fDragAccumulator = 0;  // extended drag
   tagHfcPoint m_ptLast{0, 0};
   uint32_t m_dwExLastMoveTime = 0;  // extended drag speed clock
-  int m_iPressArea = 0;  // 0 none, 1 knob, 2 display
+  int m_iPressArea = 0;             // 0 none, 1 knob, 2 display
   uint32_t m_dwDisabledOverlay = kDisabledOverlay;
 };
 

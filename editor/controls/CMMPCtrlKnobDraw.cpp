@@ -88,8 +88,10 @@ void CMMPCtrlKnob::DrawString(CHfcDrawContext* context) {
   if (m_bEditing) {
     m_pEngine->Draw(context, x, y, width + 1, m_iGlyphHeight);
   } else if (!m_text.empty()) {
-    if (m_bProportional) context->DrawBmpTextProportional(x, y, m_text.data(), width, m_pFont, m_dwTextColor, false);
-    else context->DrawBmpText(x, y, m_text.data(), m_iTextLength, m_pGlyphBmp, m_iGlyphWidth, m_iGlyphHeight);
+    if (m_bProportional)
+      context->DrawBmpTextProportional(x, y, m_text.data(), width, m_pFont, m_dwTextColor, false);
+    else
+      context->DrawBmpText(x, y, m_text.data(), m_iTextLength, m_pGlyphBmp, m_iGlyphWidth, m_iGlyphHeight);
   }
   if (!m_bEnabled) {
     context->SetBrushColor(m_dwDisabledOverlay);

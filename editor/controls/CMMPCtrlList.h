@@ -51,7 +51,9 @@ public:
   using CHfcCtrlList::DrawCell;
 
   bool OnKeyDown(int character, int keyCode, int modifiers) override;
-  bool OnKeyRepeat(int character, int keyCode, int modifiers) override { return OnKeyDown(character, keyCode, modifiers); }
+  bool OnKeyRepeat(int character, int keyCode, int modifiers) override {
+    return OnKeyDown(character, keyCode, modifiers);
+  }
 
 private:
   // The arrow's target from the selected item s, or s where the grid ends.

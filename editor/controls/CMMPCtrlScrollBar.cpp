@@ -211,15 +211,10 @@ bool CMMPCtrlScrollBar::OnHfcMouseMove(CHfcMouse*, int x, int y, int modifiers) 
   if (m_pListener && m_pListener->OnHfcCtrlMouseMove(this, x, y, modifiers)) return true;
   const int p = Along(x, y);
   switch (m_iPressState) {
-    case kPressThumb:
-      OnMouseMoveOnTheBar(p);
-      return true;
+    case kPressThumb: OnMouseMoveOnTheBar(p); return true;
     case kPressPageDown:
-    case kPressPageUp:
-      m_iLastPosition = p;
-      return true;
-    default:
-      return false;
+    case kPressPageUp: m_iLastPosition = p; return true;
+    default: return false;
   }
 }
 
@@ -231,21 +226,11 @@ void CMMPCtrlScrollBar::OnMouseLButtonDownProc(int position) {
     return;
   }
   switch (GetMouseDownArea(position)) {
-    case kPressThumb:
-      OnMouseLButtonDownOnTheBar(position);
-      break;
-    case kPressInc:
-      OnMouseLButtonDownIncSwitch();
-      break;
-    case kPressDec:
-      OnMouseLButtonDownDecSwitch();
-      break;
-    case kPressPageDown:
-      OnMouseLButtonDownPageDown(position);
-      break;
-    default:
-      OnMouseLButtonDownPageUp(position);
-      break;
+    case kPressThumb: OnMouseLButtonDownOnTheBar(position); break;
+    case kPressInc: OnMouseLButtonDownIncSwitch(); break;
+    case kPressDec: OnMouseLButtonDownDecSwitch(); break;
+    case kPressPageDown: OnMouseLButtonDownPageDown(position); break;
+    default: OnMouseLButtonDownPageUp(position); break;
   }
 }
 
@@ -299,12 +284,8 @@ void CMMPCtrlScrollBar::OnIdle(int elapsedMs) {
     if (m_iRepeatTimer <= 0) {
       m_iRepeatTimer = m_iRepeatTimer + kRepeatMs > 0 ? m_iRepeatTimer + kRepeatMs : kRepeatMs;
       switch (m_iPressState) {
-        case kPressInc:
-          ChangeValue(m_iValue + 1);
-          break;
-        case kPressDec:
-          ChangeValue(m_iValue - 1);
-          break;
+        case kPressInc: ChangeValue(m_iValue + 1); break;
+        case kPressDec: ChangeValue(m_iValue - 1); break;
         case kPressPageDown:
           // Paging stops once the thumb has reached the pointer.
           if (GetMouseDownArea(m_iLastPosition) == kPressPageDown) ChangeValue(m_iValue - m_param.pageSize);
@@ -312,8 +293,7 @@ void CMMPCtrlScrollBar::OnIdle(int elapsedMs) {
         case kPressPageUp:
           if (GetMouseDownArea(m_iLastPosition) == kPressPageUp) ChangeValue(m_iValue + m_param.pageSize);
           break;
-        default:
-          break;
+        default: break;
       }
     }
   }

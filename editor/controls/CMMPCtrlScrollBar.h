@@ -20,11 +20,11 @@ struct tagMMPCtrlScrollBarParam {
   CHfcBmp* switchBmp = nullptr;  // required: four equal frames stacked vertically
   uint8_t vertical = 1;          // then 3 bytes
   uint32_t thumbColor = 0;
-  uint32_t spareColor = 0;       // stored only
-  uint32_t trackColor = 0;       // filled only when its alpha is not 0
-  int minimum = 0;               // also the initial value
+  uint32_t spareColor = 0;  // stored only
+  uint32_t trackColor = 0;  // filled only when its alpha is not 0
+  int minimum = 0;          // also the initial value
   int maximum = 0;
-  int pageSize = 1;              // at least 1
+  int pageSize = 1;  // at least 1
   int insetLeft = 0, insetTop = 0, insetRight = 0, insetBottom = 0;
 };
 

@@ -41,7 +41,7 @@ public:
   static constexpr uint32_t kNameColor = 0xFFE5E5E5u;
   static constexpr uint32_t kBrushColor = 0xFF262626u;
   static constexpr int kSwitchSize = 24;
-  static constexpr int kGroupShift = 32;  // later groups start this far right, after the switch
+  static constexpr int kGroupShift = 32;   // later groups start this far right, after the switch
   static constexpr int kTabRowLimit = 32;  // presses below this row choose no tab
 
   CTabControl() = default;

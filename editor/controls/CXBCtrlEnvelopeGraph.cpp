@@ -80,7 +80,8 @@ void CXBCtrlEnvelopeGraph::SetEnvelopeValue(int index, const tagEnvelopeValue& v
 
 bool CXBCtrlEnvelopeGraph::GetEnvelopeValue(tagEnvelopeValue* value, int index) const {
   if (!value || index < 0 || index >= static_cast<int>(m_values.size())) return false;
-  *value = tagEnvelopeValue{index, m_values[static_cast<std::size_t>(index)].level, m_values[static_cast<std::size_t>(index)].time};
+  *value = tagEnvelopeValue{index, m_values[static_cast<std::size_t>(index)].level,
+                            m_values[static_cast<std::size_t>(index)].time};
   return true;
 }
 
@@ -120,7 +121,8 @@ void CXBCtrlEnvelopeGraph::CalcPoints() {
   const int maximum = m_iMaxValue != 0 ? m_iMaxValue : 1;  // a zero range would divide by zero
   m_points[0].x = half;
   for (int i = 1; i < n; ++i)
-    m_points[static_cast<std::size_t>(i)].x = m_points[static_cast<std::size_t>(i - 1)].x + m_values[static_cast<std::size_t>(i)].time * segment / maximum;
+    m_points[static_cast<std::size_t>(i)].x =
+        m_points[static_cast<std::size_t>(i - 1)].x + m_values[static_cast<std::size_t>(i)].time * segment / maximum;
   for (int i = 0; i < n; ++i)
     m_points[static_cast<std::size_t>(i)].y = h + half - m_values[static_cast<std::size_t>(i)].level * h / maximum;
 }
@@ -178,8 +180,10 @@ bool CXBCtrlEnvelopeGraph::Press(int x, int y, int modifiers, bool doubleClick) 
   SetMouseCapture();
   SetMouseCursorForMouseDown();
   CHfcKey::ReleaseFocus();
-  if (m_bFocusOnClick) SetFocus(0);
-  else ReleaseFocus();
+  if (m_bFocusOnClick)
+    SetFocus(0);
+  else
+    ReleaseFocus();
   m_bDirty = true;
   return true;
 }
@@ -220,8 +224,9 @@ bool CXBCtrlEnvelopeGraph::OnHfcMouseMove(CHfcMouse*, int x, int y, int modifier
   m_fTimeAccum += dt * factor;
   m_fLevelAccum += dl * factor;
   const int time = std::clamp(static_cast<int>(m_fTimeAccum / m_fDragResolution), m_iMinValue, m_iMaxValue);
-  const int level = std::clamp(m_iMaxValue + m_param.pointSize / 2 - static_cast<int>(m_fLevelAccum / m_fDragResolution),
-                               m_iMinValue, m_iMaxValue);
+  const int level =
+      std::clamp(m_iMaxValue + m_param.pointSize / 2 - static_cast<int>(m_fLevelAccum / m_fDragResolution), m_iMinValue,
+                 m_iMaxValue);
   if ((time != m_iLastTime || level != m_iLastLevel) && m_pListener) {
     tagEnvelopeValue report{m_iActivePoint, level, time};
     m_pListener->OnHfcCtrlPtrValueChanged(this, &report);
@@ -275,7 +280,9 @@ bool CXBCtrlEnvelopeGraph::StepKey(int character) {
 
 // --- Drawing -----------------------------------------------------------------------------------------
 
-uint32_t CXBCtrlEnvelopeGraph::Faded(uint32_t argb) const { return m_bEnabled ? argb : XEFadeColor(argb, m_fDisabledAlpha); }
+uint32_t CXBCtrlEnvelopeGraph::Faded(uint32_t argb) const {
+  return m_bEnabled ? argb : XEFadeColor(argb, m_fDisabledAlpha);
+}
 
 void CXBCtrlEnvelopeGraph::Draw(CHfcDrawContext* context) {
   if (!m_bVisible || !context) return;
@@ -354,14 +361,16 @@ void CXBCtrlEnvelopeGraph::DrawPoints(CHfcDrawContext* context) {
     context->SetPenColor(frame);
     context->FrameRect(X + p.x - half, Y + p.y - half, size, size);
     if (label && i < kLabelFrames)
-      context->CopyBmpAlpha(X + p.x - 1, Y + p.y - 2, label->m_width, labelHeight, label, labelAlpha, 0, i * labelHeight);
+      context->CopyBmpAlpha(X + p.x - 1, Y + p.y - 2, label->m_width, labelHeight, label, labelAlpha, 0,
+                            i * labelHeight);
     if (i == m_iActivePoint && IsFocused()) DrawFocusCalc(context, i);
   }
 }
 
 void CXBCtrlEnvelopeGraph::DrawFocus(CHfcDrawContext* context) {
   if (!m_bCreated || !m_bVisible || !context || m_dwFocusColor == 0 || m_points.empty()) return;
-  if (m_iFocusedPoint >= 0 && m_iFocusedPoint < static_cast<int>(m_points.size())) DrawFocusCalc(context, m_iFocusedPoint);
+  if (m_iFocusedPoint >= 0 && m_iFocusedPoint < static_cast<int>(m_points.size()))
+    DrawFocusCalc(context, m_iFocusedPoint);
 }
 
 void CXBCtrlEnvelopeGraph::DrawFocusCalc(CHfcDrawContext* context, int index) {

@@ -60,11 +60,11 @@ public:
   bool Create(const tagXBCtrlEnvelopeGraphParam* param, int controlId, int subId);
   void Destroy() override;
 
-  using CHfcControl::OnHfcMouseLButtonDown;
   using CHfcControl::OnHfcMouseLButtonDoubleClick;
+  using CHfcControl::OnHfcMouseLButtonDown;
   using CHfcControl::OnHfcMouseLButtonUp;
-  using CHfcControl::OnHfcMouseMove;
   using CHfcControl::OnHfcMouseLostCapture;
+  using CHfcControl::OnHfcMouseMove;
   bool OnHfcMouseLButtonDown(CHfcMouse* mouse, int x, int y, int modifiers) override;
   bool OnHfcMouseLButtonDoubleClick(CHfcMouse* mouse, int x, int y, int modifiers) override;
   bool OnHfcMouseLButtonUp(CHfcMouse* mouse, int x, int y, int modifiers) override;

@@ -101,7 +101,8 @@ void CXBCtrlFilterGraph::CalcPoints() {
   const int size = m_param.pointSize;
   // The products are taken unsigned, as the stored values are never negative on a page.
   const unsigned maximum = m_iMaxValue > 0 ? static_cast<unsigned>(m_iMaxValue) : 1u;
-  const unsigned spanX = static_cast<unsigned>(m_param.width - size), spanY = static_cast<unsigned>(m_param.height - size);
+  const unsigned spanX = static_cast<unsigned>(m_param.width - size),
+                 spanY = static_cast<unsigned>(m_param.height - size);
   for (std::size_t i = 0; i < m_values.size(); ++i) {
     const auto v2 = static_cast<unsigned>(m_values[i].value2), v1 = static_cast<unsigned>(m_values[i].value1);
     m_points[i].x = size / 2 + static_cast<int>(v2 * spanX / maximum);
@@ -137,8 +138,10 @@ bool CXBCtrlFilterGraph::OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int mod
   tagHfcPoint position{x, y};
   const int picked = GetPointNumberFromPosition(&position);
   auto settleFocus = [this] {
-    if (m_bFocusOnClick) SetFocus(0);
-    else ReleaseFocus();
+    if (m_bFocusOnClick)
+      SetFocus(0);
+    else
+      ReleaseFocus();
   };
   if (m_pListener && m_pListener->OnHfcCtrlMouseLButtonDown(this, x, y, modifiers)) {
     settleFocus();
@@ -260,7 +263,9 @@ bool CXBCtrlFilterGraph::StepKey(int character) {
 
 // --- Drawing ---------------------------------------------------------------------------------------------
 
-uint32_t CXBCtrlFilterGraph::Faded(uint32_t argb) const { return m_bEnabled ? argb : XEFadeColor(argb, m_fDisabledAlpha); }
+uint32_t CXBCtrlFilterGraph::Faded(uint32_t argb) const {
+  return m_bEnabled ? argb : XEFadeColor(argb, m_fDisabledAlpha);
+}
 
 void CXBCtrlFilterGraph::DrawFrame(CHfcDrawContext* context) {
   const tagHfcRect& r = m_rcControl;
@@ -385,8 +390,10 @@ void CXBCtrlFilterGraph::PlotCurve(CHfcDrawContext* context, const std::vector<P
         context->LineTo(X, bottom);
         context->SetPenWidth(0.5f);
         context->SetPenColor(curve);
-        if (afterGap) context->MoveTo(X, Y);
-        else context->MoveTo(previousX, previousY);
+        if (afterGap)
+          context->MoveTo(X, Y);
+        else
+          context->MoveTo(previousX, previousY);
         context->LineTo(X, Y);
       }
       afterGap = false;

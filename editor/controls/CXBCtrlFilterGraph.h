@@ -62,8 +62,8 @@ public:
 
   using CHfcControl::OnHfcMouseLButtonDown;
   using CHfcControl::OnHfcMouseLButtonUp;
-  using CHfcControl::OnHfcMouseMove;
   using CHfcControl::OnHfcMouseLostCapture;
+  using CHfcControl::OnHfcMouseMove;
   bool OnHfcMouseLButtonDown(CHfcMouse* mouse, int x, int y, int modifiers) override;
   bool OnHfcMouseLButtonUp(CHfcMouse* mouse, int x, int y, int modifiers) override;
   bool OnHfcMouseMove(CHfcMouse* mouse, int x, int y, int modifiers) override;

@@ -14,9 +14,9 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 struct CoefRow {
-  float pole;           // without resonance
-  float poleResonant;   // with resonance
-  float feedback;       // feedback correction
+  float pole;          // without resonance
+  float poleResonant;  // with resonance
+  float feedback;      // feedback correction
 };
 
 // Rows 0, 50, 90 and 99 are the known coefficients; the rows between them are interpolated
@@ -79,7 +79,7 @@ int CXBCtrlFilterGraph::ConvertCutoffValue(int cutoff) {
 }
 
 std::vector<CXBCtrlFilterGraph::PlotPoint> CXBCtrlFilterGraph::BaseCurvePoints(int cutoff, int resonance,
-                                                                                 int type) const {
+                                                                               int type) const {
   const CoefRow& row = FilterCoefTBLHighPassWave()[static_cast<std::size_t>(std::clamp(cutoff, 0, 99))];
   double g, e, fb;
   if (resonance < 0) {

@@ -201,8 +201,10 @@ bool CXBCtrlHorizontalValueBar::OnKeyChar(int character) {
 
 void CXBCtrlHorizontalValueBar::TakeFocusPart(int part) {
   if (m_iFocusIndex == part) return;
-  if (m_bFocusOnClick) SetFocus(part);
-  else ReleaseFocus(nullptr);
+  if (m_bFocusOnClick)
+    SetFocus(part);
+  else
+    ReleaseFocus(nullptr);
 }
 
 bool CXBCtrlHorizontalValueBar::OnHfcMouseLButtonDown(CHfcMouse* mouse, int x, int y, int modifiers) {
@@ -273,8 +275,10 @@ bool CXBCtrlHorizontalValueBar::OnHfcMouseMove(CHfcMouse* mouse, int x, int y, i
     result = true;
   }
   if (!HasMouseCapture()) return result;
-  if (m_iDragMode == 2) OnMouseMoveOnTheDisp(mouse, x, y, modifiers);
-  else if (m_iDragMode == 1) OnMouseMoveOnTheBar(mouse, x, y, modifiers);
+  if (m_iDragMode == 2)
+    OnMouseMoveOnTheDisp(mouse, x, y, modifiers);
+  else if (m_iDragMode == 1)
+    OnMouseMoveOnTheBar(mouse, x, y, modifiers);
   return true;
 }
 

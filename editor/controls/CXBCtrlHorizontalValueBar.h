@@ -34,7 +34,7 @@ struct tagXBCtrlHorizontalValueBarParam {
   CHfcBmp* fontBmp = nullptr;
   int minValue = 0, maxValue = 0;
   int originValue = 0;
-  float dispDragScale = 1.0f;   // value units per display-drag unit
+  float dispDragScale = 1.0f;    // value units per display-drag unit
   float dragResolution = 10.0f;  // accumulator units per value step
 };
 

@@ -55,8 +55,10 @@ void CXBCtrlHorizontalValueBar::Draw(CHfcDrawContext* context) {
 
 void CXBCtrlHorizontalValueBar::DrawBar(CHfcDrawContext* context) {
   const auto copy = [this, context](int x, int y, int w, int h, CHfcBmp* bmp, int srcX) {
-    if (m_bEnabled) context->CopyBmp(x, y, w, h, bmp, srcX, 0);
-    else context->CopyBmpAlpha(x, y, w, h, bmp, m_fDisabledAlpha, srcX, 0);
+    if (m_bEnabled)
+      context->CopyBmp(x, y, w, h, bmp, srcX, 0);
+    else
+      context->CopyBmpAlpha(x, y, w, h, bmp, m_fDisabledAlpha, srcX, 0);
   };
   if (m_pFrameBmp) copy(m_rcControl.left, m_rcControl.top, GetWidth(), GetHeight(), m_pFrameBmp, 0);
   const int barLeft = m_rcControl.left + m_iBarX;

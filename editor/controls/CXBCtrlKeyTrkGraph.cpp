@@ -127,11 +127,15 @@ void CXBCtrlKeyTrkGraph::CalcPoints() {
       const int d0 = Divisor(i0);
       const int amount = i0 * k0 / d0 + y;
       m_start[0] = Point{0, amount};
-      if (i0 != 0 && amount >= 100) m_start[0] = Point{k0 - (99 - y) * d0 / i0, 99};
-      else if (i0 != 0 && amount <= -100) m_start[0] = Point{k0 - (-99 - y) * d0 / i0, -99};
+      if (i0 != 0 && amount >= 100)
+        m_start[0] = Point{k0 - (99 - y) * d0 / i0, 99};
+      else if (i0 != 0 && amount <= -100)
+        m_start[0] = Point{k0 - (-99 - y) * d0 / i0, -99};
       m_end[0] = Point{k0, y};
-      if (i0 != 0 && y >= 100) m_end[0] = Point{k0 - (99 - y) * d0 / i0, 99};
-      else if (i0 != 0 && y <= -100) m_end[0] = Point{k0 - (-99 - y) * d0 / i0, -99};
+      if (i0 != 0 && y >= 100)
+        m_end[0] = Point{k0 - (99 - y) * d0 / i0, 99};
+      else if (i0 != 0 && y <= -100)
+        m_end[0] = Point{k0 - (-99 - y) * d0 / i0, -99};
     }
   }
 
@@ -145,8 +149,10 @@ void CXBCtrlKeyTrkGraph::CalcPoints() {
   const int z = (k2 - c) * i2 / d2;
   m_start[3] = Point{c, 0};
   m_end[3] = Point{k2, z};
-  if (i2 != 0 && z >= 100) m_end[3] = Point{c + 99 * d2 / i2, 99};
-  else if (i2 != 0 && z <= -100) m_end[3] = Point{c + (-99) * d2 / i2, -99};
+  if (i2 != 0 && z >= 100)
+    m_end[3] = Point{c + 99 * d2 / i2, 99};
+  else if (i2 != 0 && z <= -100)
+    m_end[3] = Point{c + (-99) * d2 / i2, -99};
   if (IsStep(i3)) {
     m_start[4] = Point{k2, Clip(z)};
     m_end[4] = Point{k2, i3};
@@ -154,12 +160,16 @@ void CXBCtrlKeyTrkGraph::CalcPoints() {
   }
   const int d3 = Divisor(i3);
   m_start[4] = Point{k2, z};
-  if (i3 != 0 && z >= 100) m_start[4] = Point{k2 + (99 - z) * d3 / i3, 99};
-  else if (i3 != 0 && z <= -100) m_start[4] = Point{k2 + (-99 - z) * d3 / i3, -99};
+  if (i3 != 0 && z >= 100)
+    m_start[4] = Point{k2 + (99 - z) * d3 / i3, 99};
+  else if (i3 != 0 && z <= -100)
+    m_start[4] = Point{k2 + (-99 - z) * d3 / i3, -99};
   const int amount = (127 - k2) * i3 / d3 + z;
   m_end[4] = Point{127, amount};
-  if (i3 != 0 && amount >= 100) m_end[4] = Point{k2 + (99 - z) * d3 / i3, 99};
-  else if (i3 != 0 && amount <= -100) m_end[4] = Point{k2 + (-99 - z) * d3 / i3, -99};
+  if (i3 != 0 && amount >= 100)
+    m_end[4] = Point{k2 + (99 - z) * d3 / i3, 99};
+  else if (i3 != 0 && amount <= -100)
+    m_end[4] = Point{k2 + (-99 - z) * d3 / i3, -99};
 }
 
 tagHfcPoint CXBCtrlKeyTrkGraph::ToScreen(Point point) const {
@@ -200,7 +210,8 @@ void CXBCtrlKeyTrkGraph::DrawLines(CHfcDrawContext* context) {
   for (int s = 0; s < kSegments; ++s) {
     if (s == 0 && IsStep(m_end[1].amount)) continue;
     if (s == 4 && IsStep(m_end[3].amount)) continue;
-    const tagHfcPoint a = ToScreen(m_start[static_cast<std::size_t>(s)]), b = ToScreen(m_end[static_cast<std::size_t>(s)]);
+    const tagHfcPoint a = ToScreen(m_start[static_cast<std::size_t>(s)]),
+                      b = ToScreen(m_end[static_cast<std::size_t>(s)]);
     context->MoveTo(a.x, a.y);
     context->LineTo(b.x, b.y);
   }

@@ -13,11 +13,14 @@ void CXBCtrlTG01FilterGraph::GetBXCoef(int type, double F, double* a0, double* a
 }
 
 std::vector<CXBCtrlFilterGraph::PlotPoint> CXBCtrlTG01FilterGraph::CurvePoints(int cutoff, int resonance,
-                                                                                int type) const {
+                                                                               int type) const {
   double e;
-  if (cutoff < 0) e = -3.0;
-  else if (cutoff <= 99) e = (cutoff * 0.010101010101 - 0.3) * 10.0;
-  else e = 6.999999999990001;
+  if (cutoff < 0)
+    e = -3.0;
+  else if (cutoff <= 99)
+    e = (cutoff * 0.010101010101 - 0.3) * 10.0;
+  else
+    e = 6.999999999990001;
   // A negative resonance is not clamped: it gives q above 1.
   const double q = 1.0 + resonance * -0.010101010101 * 0.9668;
   double F, Q;

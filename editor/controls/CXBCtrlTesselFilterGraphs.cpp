@@ -11,9 +11,12 @@ namespace {
 // The two-pole model's section for a cutoff and resonance of 0..127.
 FilterResponseModel::Biquad TesselSection(int cutoff, int resonance, double* F) {
   double e;
-  if (cutoff < 0) e = -3.0;
-  else if (cutoff <= 127) e = (cutoff * 0.007874015 - 0.3) * 10.0;
-  else e = 6.999999050000001;
+  if (cutoff < 0)
+    e = -3.0;
+  else if (cutoff <= 127)
+    e = (cutoff * 0.007874015 - 0.3) * 10.0;
+  else
+    e = 6.999999050000001;
   const int r = std::max(resonance, 0);
   const double q = r > 127 ? 0.033200091846000035 : 1.0 + r * -0.007874015 * 0.9668;
   double Q;
@@ -34,14 +37,22 @@ const std::array<std::array<float, 5>, 128> CXBCtrlTesselFilterAGraph::FilterTyp
   std::array<std::array<float, 5>, 128> rows{};
   for (int t = 0; t < 128; ++t) {
     auto& row = rows[static_cast<std::size_t>(t)];
-    if (t <= 30) row[1] = 2.0f - static_cast<float>(t) / 31.0f;
-    else if (t <= 33) row[1] = 1.0f;
-    else if (t <= 62) row[1] = 1.0f - (t - 33) * kThirtieth, row[2] = (t - 33) * kThirtieth;
-    else if (t <= 65) row[2] = 1.0f;
-    else if (t <= 94) row[2] = 1.0f - (t - 65) * kThirtieth, row[3] = (t - 65) * kThirtieth;
-    else if (t <= 97) row[3] = 1.0f;
-    else if (t <= 126) row[3] = 1.0f - (t - 97) * kThirtieth, row[4] = (t - 97) * kThirtieth;
-    else row[4] = 1.0f;
+    if (t <= 30)
+      row[1] = 2.0f - static_cast<float>(t) / 31.0f;
+    else if (t <= 33)
+      row[1] = 1.0f;
+    else if (t <= 62)
+      row[1] = 1.0f - (t - 33) * kThirtieth, row[2] = (t - 33) * kThirtieth;
+    else if (t <= 65)
+      row[2] = 1.0f;
+    else if (t <= 94)
+      row[2] = 1.0f - (t - 65) * kThirtieth, row[3] = (t - 65) * kThirtieth;
+    else if (t <= 97)
+      row[3] = 1.0f;
+    else if (t <= 126)
+      row[3] = 1.0f - (t - 97) * kThirtieth, row[4] = (t - 97) * kThirtieth;
+    else
+      row[4] = 1.0f;
   }
   return rows;
 }();
@@ -61,7 +72,7 @@ void CXBCtrlTesselFilterAGraph::GetBXCoef(int type, double F, double b1, double 
 }
 
 std::vector<CXBCtrlFilterGraph::PlotPoint> CXBCtrlTesselFilterAGraph::CurvePoints(int cutoff, int resonance,
-                                                                                   int type) const {
+                                                                                  int type) const {
   double F;
   FilterResponseModel::Biquad section = TesselSection(cutoff, resonance, &F);
   GetBXCoef(type, F, section.b1, section.b2, &section.a0, &section.a1, &section.a2);
@@ -99,18 +110,17 @@ const std::array<double, 128> CXBCtrlTesselFilterBGraph::CombFcTbl = [] {
 
 const std::array<double, 128> CXBCtrlTesselFilterBGraph::CombFeedBackTbl = [] {
   static const double kFromResonance35[93] = {
-      4.768e-07,   2.3842e-06,  1.00136e-05, 3.51667e-05, 0.000107646, 0.000291944, 0.000709414, 0.00156498,
-      0.00316656,  0.00593317,  0.0103806,   0.0170866,   0.0266364,   0.0395602,   0.0562729,   0.0770271,
-      0.101885,    0.130716,    0.163207,    0.198897,    0.237219,    0.277538,    0.319195,    0.361547,
-      0.403989,    0.445979,    0.487052,    0.526818,    0.564973,    0.601287,    0.635601,    0.667817,
-      0.697891,    0.725823,    0.751647,    0.775427,    0.797246,    0.817201,    0.835399,    0.851952,
-      0.866976,    0.880583,    0.892886,    0.903991,    0.914001,    0.923012,    0.931115,    0.938394,
-      0.944927,    0.950785,    0.956034,    0.960735,    0.964943,    0.968707,    0.972073,    0.975082,
-      0.97777,     0.980171,    0.982315,    0.984229,    0.985938,    0.987462,    0.988822,    0.990036,
-      0.991118,    0.992083,    0.992944,    0.993711,    0.994395,    0.995005,    0.995549,    0.996034,
-      0.996466,    0.996851,    0.997194,    0.9975,      0.997772,    0.998015,    0.998231,    0.998424,
-      0.998596,    0.998749,    0.998885,    0.999007,    0.999115,    0.999212,    0.999298,    0.999374,
-      0.999443,    0.999503,    0.999557,    0.999606,    0.999649};
+      4.768e-07,  2.3842e-06, 1.00136e-05, 3.51667e-05, 0.000107646, 0.000291944, 0.000709414, 0.00156498, 0.00316656,
+      0.00593317, 0.0103806,  0.0170866,   0.0266364,   0.0395602,   0.0562729,   0.0770271,   0.101885,   0.130716,
+      0.163207,   0.198897,   0.237219,    0.277538,    0.319195,    0.361547,    0.403989,    0.445979,   0.487052,
+      0.526818,   0.564973,   0.601287,    0.635601,    0.667817,    0.697891,    0.725823,    0.751647,   0.775427,
+      0.797246,   0.817201,   0.835399,    0.851952,    0.866976,    0.880583,    0.892886,    0.903991,   0.914001,
+      0.923012,   0.931115,   0.938394,    0.944927,    0.950785,    0.956034,    0.960735,    0.964943,   0.968707,
+      0.972073,   0.975082,   0.97777,     0.980171,    0.982315,    0.984229,    0.985938,    0.987462,   0.988822,
+      0.990036,   0.991118,   0.992083,    0.992944,    0.993711,    0.994395,    0.995005,    0.995549,   0.996034,
+      0.996466,   0.996851,   0.997194,    0.9975,      0.997772,    0.998015,    0.998231,    0.998424,   0.998596,
+      0.998749,   0.998885,   0.999007,    0.999115,    0.999212,    0.999298,    0.999374,    0.999443,   0.999503,
+      0.999557,   0.999606,   0.999649};
   std::array<double, 128> gains{};
   std::copy(std::begin(kFromResonance35), std::end(kFromResonance35), gains.begin() + 35);
   return gains;
@@ -126,7 +136,7 @@ void CXBCtrlTesselFilterBGraph::GetBXCoef(int type, double F, double* a0, double
 }
 
 std::vector<CXBCtrlFilterGraph::PlotPoint> CXBCtrlTesselFilterBGraph::CurvePointsMMF(int cutoff, int resonance,
-                                                                                      int type) const {
+                                                                                     int type) const {
   double F;
   FilterResponseModel::Biquad section = TesselSection(cutoff, resonance, &F);
   GetBXCoef(type, F, &section.a0, &section.a1, &section.a2);
@@ -136,8 +146,7 @@ std::vector<CXBCtrlFilterGraph::PlotPoint> CXBCtrlTesselFilterBGraph::CurvePoint
   return points;
 }
 
-std::vector<CXBCtrlFilterGraph::PlotPoint> CXBCtrlTesselFilterBGraph::CurvePointsComb(int cutoff,
-                                                                                       int resonance) const {
+std::vector<CXBCtrlFilterGraph::PlotPoint> CXBCtrlTesselFilterBGraph::CurvePointsComb(int cutoff, int resonance) const {
   const double delay = CombFcTbl[static_cast<std::size_t>(std::clamp(cutoff, 0, 127))];
   const double fb = CombFeedBackTbl[static_cast<std::size_t>(std::clamp(resonance, 0, 127))];
   std::vector<PlotPoint> points;

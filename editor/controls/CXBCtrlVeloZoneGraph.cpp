@@ -117,7 +117,8 @@ bool CXBCtrlVeloZoneGraph::GetVeloZoneAllValue(tagVeloZoneValue* values) const {
 void CXBCtrlVeloZoneGraph::Enabled() {
   if (m_bGraphEnabled) return;
   m_bGraphEnabled = true;
-  for (int i = 0; i < kZones; ++i) m_zones[static_cast<std::size_t>(i)].enable = m_segmentEnable[static_cast<std::size_t>(i)];
+  for (int i = 0; i < kZones; ++i)
+    m_zones[static_cast<std::size_t>(i)].enable = m_segmentEnable[static_cast<std::size_t>(i)];
 }
 
 void CXBCtrlVeloZoneGraph::Disabled() {
@@ -127,8 +128,10 @@ void CXBCtrlVeloZoneGraph::Disabled() {
 }
 
 void CXBCtrlVeloZoneGraph::EnableGraph(bool on) {
-  if (on) Enabled();
-  else Disabled();
+  if (on)
+    Enabled();
+  else
+    Disabled();
 }
 
 void CXBCtrlVeloZoneGraph::EnableSegment(int zone, bool on) {
@@ -211,9 +214,12 @@ void CXBCtrlVeloZoneGraph::DrawLines(CHfcDrawContext* context, int b) {
   int u[kBarWidth];
   for (int i = 0; i < 4; ++i) {
     const int steps = 3 - i;
-    if (zone.crossfadeCurve == 0) u[i] = (steps * a + 1) / (3 * r2);
-    else if (zone.crossfadeCurve == 1) u[i] = ((steps * steps * a) | 1) / (16 * r2);
-    else u[i] = 0;
+    if (zone.crossfadeCurve == 0)
+      u[i] = (steps * a + 1) / (3 * r2);
+    else if (zone.crossfadeCurve == 1)
+      u[i] = ((steps * steps * a) | 1) / (16 * r2);
+    else
+      u[i] = 0;
     u[kBarWidth - 1 - i] = u[i];
   }
   context->SetPenWidth(1.0f);
@@ -227,7 +233,8 @@ void CXBCtrlVeloZoneGraph::DrawLines(CHfcDrawContext* context, int b) {
   }
   if (oneZone) return;
   int j = b + 1, skipped = 0;
-  while (j < kZones && m_zones[static_cast<std::size_t>(j)].shown && m_zones[static_cast<std::size_t>(j)].collapse == 1) {
+  while (j < kZones && m_zones[static_cast<std::size_t>(j)].shown &&
+         m_zones[static_cast<std::size_t>(j)].collapse == 1) {
     ++j;
     ++skipped;
   }

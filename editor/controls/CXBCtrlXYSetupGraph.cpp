@@ -77,8 +77,7 @@ CXBCtrlXYSetupGraph::Picture CXBCtrlXYSetupGraph::SelectPicture() const {
   const int equal = m_values[0].equal, direction = m_values[0].direction, doubled = m_values[0].doubleSwitch;
   const int c0 = m_values[0].cell, c1 = m_values[1].cell;
   if (direction == -1) {
-    if (equal == 0)
-      return doubled == 1 ? Picture{"Image_BackProgPXMX", 5 * c1 + c0} : Picture{"Image_BackCombiMX", c0};
+    if (equal == 0) return doubled == 1 ? Picture{"Image_BackProgPXMX", 5 * c1 + c0} : Picture{"Image_BackCombiMX", c0};
     return Picture{doubled == 1 ? "Image_BackProgEqualDouble" : "Image_BackProgEqualSingle", 0};
   }
   if (equal != 0) return Picture{"Image_BackCombiEqualAmount", 0};
@@ -114,6 +113,6 @@ void CXBCtrlXYSetupGraph::DrawGraph(CHfcDrawContext* context) {
 
 void CXBCtrlXYSetupGraph::Erase(CHfcDrawContext* context) {
   if (context && m_param.backBmp)
-    context->CopyBmp(m_rcControl.left, m_rcControl.top, m_param.width, m_param.height, m_param.backBmp, m_param.backSrcX,
-                     m_param.backSrcY);
+    context->CopyBmp(m_rcControl.left, m_rcControl.top, m_param.width, m_param.height, m_param.backBmp,
+                     m_param.backSrcX, m_param.backSrcY);
 }

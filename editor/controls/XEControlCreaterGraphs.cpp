@@ -43,8 +43,8 @@ constexpr uint8_t kMiniPitchEnablePoints[6] = {1, 1, 1, 0, 0, 1};
 constexpr uint8_t kMiniFilterEnablePoints[6] = {1, 1, 1, 1, 0, 1};
 constexpr uint8_t kMiniAmpEnablePoints[6] = {1, 1, 1, 1, 0, 1};
 constexpr uint8_t kMiniTesselAmpEnablePoints[5] = {1, 1, 1, 0, 1};
-constexpr const uint8_t* kMiniEnableTables[4] = {kMiniPitchEnablePoints, kMiniFilterEnablePoints,
-                                                 kMiniAmpEnablePoints, kMiniTesselAmpEnablePoints};
+constexpr const uint8_t* kMiniEnableTables[4] = {kMiniPitchEnablePoints, kMiniFilterEnablePoints, kMiniAmpEnablePoints,
+                                                 kMiniTesselAmpEnablePoints};
 
 enum class FilterFamily { kBase, kPcm, kTessel };
 
@@ -210,8 +210,8 @@ CXBCtrlEnvelopeGraph* XEControlCreater::CreateMiniEnvelopeGraph(int x, int y, in
 namespace {
 
 // The large filter graph's record: 62 x 39 (62 curve points), framed, with a labelled point.
-tagXBCtrlFilterGraphParam LargeFilterParam(CHfcBmp* background, int x, int y, int maximum, uint32_t curve, uint32_t fill,
-                                           uint32_t pointFill) {
+tagXBCtrlFilterGraphParam LargeFilterParam(CHfcBmp* background, int x, int y, int maximum, uint32_t curve,
+                                           uint32_t fill, uint32_t pointFill) {
   tagXBCtrlFilterGraphParam param;
   param.x = x;
   param.y = y;

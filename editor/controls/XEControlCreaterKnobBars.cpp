@@ -106,8 +106,8 @@ bool XEControlCreaterRecords::Knob(const XEControlCreater& factory, int x, int y
   return true;
 }
 
-bool XEControlCreaterRecords::HorizontalValueBar(const XEControlCreater& factory, int x, int y, int w, int min,
-                                                 int max, int originValue, bool minImage,
+bool XEControlCreaterRecords::HorizontalValueBar(const XEControlCreater& factory, int x, int y, int w, int min, int max,
+                                                 int originValue, bool minImage,
                                                  tagXBCtrlHorizontalValueBarParamEx2& out) {
   out = tagXBCtrlHorizontalValueBarParamEx2{};
   tagHfcBmpFontInfo* font = Font(FontManager::FontName_Geneva9);
@@ -138,8 +138,10 @@ bool XEControlCreaterRecords::HorizontalValueBar(const XEControlCreater& factory
   // A range symmetric about 0 grows from the middle; one that ends at 0 counts as signed.
   const bool symmetric = static_cast<int64_t>(max) == -static_cast<int64_t>(min);
   out.signedFlag = min < 0 && max >= 0 && (max == 0 || symmetric) ? 1 : 0;
-  if (min >= 0 || max <= 0) out.originValue = min;
-  else out.originValue = symmetric ? 0 : originValue;
+  if (min >= 0 || max <= 0)
+    out.originValue = min;
+  else
+    out.originValue = symmetric ? 0 : originValue;
   out.dispDragScale = 1.0f;
   out.dragResolution = 10.0f;
   out.fineDispStep = 1.0f;
@@ -206,8 +208,8 @@ bool XEControlCreaterRecords::MIDIIndicator(const XEControlCreater& factory, int
 
 // --- Operations --------------------------------------------------------------------------------------
 
-XEKnob* XEControlCreater::CreateKnob(int x, int y, int min, int max, int originValue, bool /*reserved*/,
-                                     int textLength, int id) {
+XEKnob* XEControlCreater::CreateKnob(int x, int y, int min, int max, int originValue, bool /*reserved*/, int textLength,
+                                     int id) {
   tagZ62lKnobParamEx param;
   if (!XEControlCreaterRecords::Knob(*this, x, y, min, max, originValue, textLength, param))
     return XEControlCreaterRecords::Refuse("knob");
@@ -217,8 +219,8 @@ XEKnob* XEControlCreater::CreateKnob(int x, int y, int min, int max, int originV
   return knob;
 }
 
-CXBCtrlHorizontalValueBar* XEControlCreater::CreateHorizontalValueBar(int x, int y, int min, int max,
-                                                                      int originValue, int id, bool minImage) {
+CXBCtrlHorizontalValueBar* XEControlCreater::CreateHorizontalValueBar(int x, int y, int min, int max, int originValue,
+                                                                      int id, bool minImage) {
   return CreateHorizontalValueBar(x, y, 96, min, max, originValue, id, minImage);
 }
 

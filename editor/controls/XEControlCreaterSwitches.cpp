@@ -92,8 +92,8 @@ bool FillSlideSwitch(const XEControlCreater& factory, int x, int y, const std::s
 
 // --- Records ------------------------------------------------------------------------------------------
 
-bool XEControlCreaterRecords::Switch(const XEControlCreater& factory, int x, int y, const std::string& skin,
-                                     int states, tagHfcCtrlSwitchParamEx& out) {
+bool XEControlCreaterRecords::Switch(const XEControlCreater& factory, int x, int y, const std::string& skin, int states,
+                                     tagHfcCtrlSwitchParamEx& out) {
   out = tagHfcCtrlSwitchParamEx{};
   return FillSwitch(factory, x, y, factory.GetOriginX(), factory.GetOriginY(), Image(skin), states, out);
 }
@@ -214,8 +214,7 @@ CHfcCtrlTextSwitch* XEControlCreater::CreateTextSwitch(int x, int y, const std::
   return control;
 }
 
-CHfcCtrlSlideSwitch* XEControlCreater::CreateSlideSwitch(int x, int y, const std::string& skin, int positions,
-                                                         int id) {
+CHfcCtrlSlideSwitch* XEControlCreater::CreateSlideSwitch(int x, int y, const std::string& skin, int positions, int id) {
   tagHfcCtrlSlideSwitchParam param;
   if (!XEControlCreaterRecords::SlideSwitch(*this, x, y, skin, positions, param))
     return XEControlCreaterRecords::Refuse("slide switch");

@@ -21,9 +21,9 @@ struct EditSize {
 
 // The first row of the exact size wins.
 constexpr EditSize kEditSizes[] = {
-    {23, 13, "EditText_23X13", 1},   {37, 13, "EditText_37X13", 5},   {40, 13, "EditText_40X13", 6},
-    {48, 13, "EditText_48X13", 10},  {53, 13, "EditText_53X13", 11},  {70, 13, "EditText_70X14", 14},
-    {96, 13, "EditText_96X13", 16},  {114, 13, "EditText_114X13", 19}, {154, 13, "EditText_154X13", 25},
+    {23, 13, "EditText_23X13", 1},    {37, 13, "EditText_37X13", 5},    {40, 13, "EditText_40X13", 6},
+    {48, 13, "EditText_48X13", 10},   {53, 13, "EditText_53X13", 11},   {70, 13, "EditText_70X14", 14},
+    {96, 13, "EditText_96X13", 16},   {114, 13, "EditText_114X13", 19}, {154, 13, "EditText_154X13", 25},
     {164, 16, "EditText_164X16", 27},
 };
 
@@ -39,9 +39,9 @@ struct LabelKind {
 };
 
 const LabelKind kLabelKinds[] = {
-    {FontManager::FontName_ParamValue, 0xFF808080u},       {FontManager::FontName_CategoryLabel, 0xFF666666u},
-    {FontManager::FontName_ParamLabel, 0xFF666666u},       {FontManager::FontName_Geneva10_for_Label, 0xFF666666u},
-    {FontManager::FontName_ParamLabel, 0xFF808080u},       {FontManager::FontName_ParamValue, 0xFF666666u},
+    {FontManager::FontName_ParamValue, 0xFF808080u}, {FontManager::FontName_CategoryLabel, 0xFF666666u},
+    {FontManager::FontName_ParamLabel, 0xFF666666u}, {FontManager::FontName_Geneva10_for_Label, 0xFF666666u},
+    {FontManager::FontName_ParamLabel, 0xFF808080u}, {FontManager::FontName_ParamValue, 0xFF666666u},
     {FontManager::FontName_ParamValue, 0xFF666666u},
 };
 constexpr int kLabelKindCount = static_cast<int>(sizeof(kLabelKinds) / sizeof(kLabelKinds[0]));
@@ -51,9 +51,7 @@ constexpr uint32_t kOtherLabelColor = 0xFF909090u;
 
 // --- Shared look-ups --------------------------------------------------------------------------------
 
-CHfcBmp* XEControlCreaterRecords::Image(const std::string& name) {
-  return ResourceManager::LoadImageFromCache(name);
-}
+CHfcBmp* XEControlCreaterRecords::Image(const std::string& name) { return ResourceManager::LoadImageFromCache(name); }
 
 tagHfcBmpFontInfo* XEControlCreaterRecords::Font(const char* name) {
   FontManager* fonts = FontManager::mInstance;

@@ -14,9 +14,12 @@ int XETruncateToRange(double value, int low, int high) {
 
 bool XEProposeArrowStep(CHfcControl* control, int character, int step) {
   int64_t delta = 0;
-  if (character == 28 || character == 31) delta = -static_cast<int64_t>(step);
-  else if (character == 29 || character == 30) delta = step;
-  else return false;
+  if (character == 28 || character == 31)
+    delta = -static_cast<int64_t>(step);
+  else if (character == 29 || character == 30)
+    delta = step;
+  else
+    return false;
   const int current = control->GetIntValue();
   const int low = control->GetMinIntValue();
   const int high = std::max(low, control->GetMaxIntValue());
@@ -30,8 +33,7 @@ uint32_t XEFadeColor(uint32_t argb, float factor) {
   return (static_cast<uint32_t>(alpha) << 24) | (argb & 0x00FFFFFFu);
 }
 
-void XEDrawCornerMarks(CHfcDrawContext* context, uint32_t argb, int left, int top, int right, int bottom,
-                       int length) {
+void XEDrawCornerMarks(CHfcDrawContext* context, uint32_t argb, int left, int top, int right, int bottom, int length) {
   context->SetPenWidth(1.0f);
   context->SetPenColor(argb);
   const auto stroke = [context](int x0, int y0, int x1, int y1) {

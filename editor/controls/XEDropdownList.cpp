@@ -95,8 +95,10 @@ bool XEDropdownList::OnHfcMouseLButtonDown(CHfcMouse*, int, int, int) {
   const tagHfcRect layerRect = m_pParentLayer ? m_pParentLayer->GetRect() : tagHfcRect{0, 0, 0, 0};
   const int anchorX = m_rcControl.left + layerRect.left;
   const int anchorY = m_rcControl.bottom + layerRect.top;
-  if (m_bFocusOnClick) SetFocus(0);
-  else ReleaseFocus(nullptr);
+  if (m_bFocusOnClick)
+    SetFocus(0);
+  else
+    ReleaseFocus(nullptr);
 
   CHfcPopupMenu menu;
   menu.Create(0, false);
@@ -128,9 +130,12 @@ void XEDropdownList::Draw(CHfcDrawContext* context) {
     // Picture 0, or the pressed one below it; disabled, the extra picture after the states.
     const int picture = m_dwPressed && !m_bOnePerState ? 1 : 0;
     const int disabledPicture = m_bOnePerState ? m_iStates : 2 * m_iStates;
-    if (m_bEnabled) HfcCopyStripFrame(context, m_rcControl, m_pBmp, picture);
-    else if (m_bHasDisabledFrame) HfcCopyStripFrame(context, m_rcControl, m_pBmp, disabledPicture);
-    else HfcCopyStripFrameAlpha(context, m_rcControl, m_pBmp, picture, m_fDisabledAlpha);
+    if (m_bEnabled)
+      HfcCopyStripFrame(context, m_rcControl, m_pBmp, picture);
+    else if (m_bHasDisabledFrame)
+      HfcCopyStripFrame(context, m_rcControl, m_pBmp, disabledPicture);
+    else
+      HfcCopyStripFrameAlpha(context, m_rcControl, m_pBmp, picture, m_fDisabledAlpha);
   }
   DrawText(context);
   if (IsFocused()) DrawFocus(context);
@@ -156,8 +161,7 @@ void XEDropdownList::DrawText(CHfcDrawContext* context) {
       x = m_iOffsetH;
       available -= m_iOffsetH;
       break;
-    default:
-      break;
+    default: break;
   }
   if (x < 0) x = m_iOffsetH;
   const int h = GetHeight(), textHeight = m_pFont ? m_pFont->textHeight : 0;

@@ -76,8 +76,10 @@ void XEKnob::Draw(CHfcDrawContext* context) {
   if (m_pBackBmp) context->CopyBmp(&m_rcControl, m_pBackBmp, m_iBackX, m_iBackY);
   if (m_pMeterBackBmp) {
     const int x = m_rcControl.left + m_iKnobX, y = m_rcControl.top + m_iKnobY;
-    if (m_bEnabled) context->CopyBmp(x, y, GetWidth(), GetHeight(), m_pMeterBackBmp, 0, 0);
-    else context->CopyBmpAlpha(x, y, GetWidth(), GetHeight(), m_pMeterBackBmp, m_fDisabledAlpha, 0, 0);
+    if (m_bEnabled)
+      context->CopyBmp(x, y, GetWidth(), GetHeight(), m_pMeterBackBmp, 0, 0);
+    else
+      context->CopyBmpAlpha(x, y, GetWidth(), GetHeight(), m_pMeterBackBmp, m_fDisabledAlpha, 0, 0);
   }
   DrawValue(context);
   if (m_pGlyphBmp && m_iTextLength > 0) DrawString(context);
@@ -95,7 +97,8 @@ void XEKnob::DrawValue(CHfcDrawContext* context) {
     ring.ClearArc(cx, cy, m_fRadius, m_fStartAngle, m_fStartAngle - lo);
     ring.ClearArc(cx, cy, m_fRadius, hi, hi - m_fEndAngle);
   }
-  if (m_bEnabled) context->CopyBmp(m_rcControl.left, m_rcControl.top, GetWidth(), GetHeight(), ring.GetBmp(), 0, 0);
+  if (m_bEnabled)
+    context->CopyBmp(m_rcControl.left, m_rcControl.top, GetWidth(), GetHeight(), ring.GetBmp(), 0, 0);
   else
     context->CopyBmpAlpha(m_rcControl.left, m_rcControl.top, GetWidth(), GetHeight(), ring.GetBmp(), m_fDisabledAlpha,
                           0, 0);

@@ -18,8 +18,10 @@ bool XERTCSlider::OnHfcMouseMove(CHfcMouse* mouse, int x, int y, int modifiers) 
   const int64_t range = static_cast<int64_t>(m_iMaxValue) - m_iMinValue;
   int64_t candidate = 0;
   // Wide ranges step by single pixels with Shift; narrow ones have no finer step to offer.
-  if (range >= 128 && (modifiers & kHfcModShift)) candidate = static_cast<int64_t>(m_iValue) - y + m_iLastY;
-  else if (h > 0) candidate = (h - y) * (range + 1) / h;
+  if (range >= 128 && (modifiers & kHfcModShift))
+    candidate = static_cast<int64_t>(m_iValue) - y + m_iLastY;
+  else if (h > 0)
+    candidate = (h - y) * (range + 1) / h;
   m_bDirty = true;
   const int value = static_cast<int>(std::clamp<int64_t>(candidate, m_iMinValue, std::max(m_iMinValue, m_iMaxValue)));
   m_iLastY = y;

@@ -53,12 +53,16 @@ std::string XESoundSelector::GetShownText() const {
 
 void XESoundSelector::Draw(CHfcDrawContext* context) {
   if (!context || !m_bVisible) return;
-  if (m_pBackBmp) context->CopyBmp(&m_rcControl, m_pBackBmp, m_iBackX, m_iBackY);
-  else context->ClearRect(&m_rcControl);
+  if (m_pBackBmp)
+    context->CopyBmp(&m_rcControl, m_pBackBmp, m_iBackX, m_iBackY);
+  else
+    context->ClearRect(&m_rcControl);
   const int left = m_rcControl.left, top = m_rcControl.top;
   const int w = m_pFrameBmp->m_width, h = m_pFrameBmp->m_height;
-  if (m_bEnabled) context->CopyBmp(left, top, w, h, m_pFrameBmp, 0, 0);
-  else context->CopyBmpAlpha(left, top, w, h, m_pFrameBmp, m_fDisabledAlpha, 0, 0);
+  if (m_bEnabled)
+    context->CopyBmp(left, top, w, h, m_pFrameBmp, 0, 0);
+  else
+    context->CopyBmpAlpha(left, top, w, h, m_pFrameBmp, m_fDisabledAlpha, 0, 0);
   DrawText(context);
   if (IsFocused()) DrawFocus(context);
 }
@@ -76,8 +80,10 @@ bool XESoundSelector::OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int modifi
   ResetMouseDownCounter();
   if (m_pListener && m_pListener->OnHfcCtrlMouseLButtonDown(this, x, y, modifiers)) return true;
   ResetMouseMoveTime();
-  if (m_bFocusOnClick) SetFocus(0);
-  else ReleaseFocus(nullptr);
+  if (m_bFocusOnClick)
+    SetFocus(0);
+  else
+    ReleaseFocus(nullptr);
   return true;
 }
 

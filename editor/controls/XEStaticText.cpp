@@ -39,8 +39,10 @@ void XEStaticText::Draw(CHfcDrawContext* context) {
   int rows = h;
   // A centred text moved down by its offset may reach below the box: repaint that far too.
   if (m_iVAlign == 1 && m_pFont) rows = std::max(h, h + (h - m_pFont->textHeight) / 2 + m_iVOffset);
-  if (m_pBackBmp) context->CopyBmp(m_rcControl.left, m_rcControl.top, w, rows, m_pBackBmp, m_iBackX, m_iBackY);
-  else context->ClearRect(m_rcControl.left, m_rcControl.top, w, rows);
+  if (m_pBackBmp)
+    context->CopyBmp(m_rcControl.left, m_rcControl.top, w, rows, m_pBackBmp, m_iBackX, m_iBackY);
+  else
+    context->ClearRect(m_rcControl.left, m_rcControl.top, w, rows);
   DrawText(context);
 }
 

@@ -116,8 +116,10 @@ bool XEUpdownSelector::OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int modif
     m_ptLast = tagHfcPoint{x, y};
     SetMouseCapture();
   }
-  if (m_bFocusOnClick) SetFocus(0);
-  else ReleaseFocus(nullptr);
+  if (m_bFocusOnClick)
+    SetFocus(0);
+  else
+    ReleaseFocus(nullptr);
   return true;
 }
 

@@ -78,29 +78,14 @@ int Z62ZoneSlopeBar::GetNeedle(int value) const {
 
 void Z62ZoneSlopeBar::SetParameter(int kind, int value, bool redraw) {
   switch (kind) {
-    case kHandleZoneLow:
-      SetParamZoneMin(value, redraw);
-      break;
-    case kHandleZoneHigh:
-      SetParamZoneMax(value, redraw);
-      break;
-    case kHandleSlopeLow:
-      SetParamSlopeMin(value, redraw);
-      break;
-    case kHandleSlopeHigh:
-      SetParamSlopeMax(value, redraw);
-      break;
-    case kNeedleOn:
-      SetParamNeedleOn(value, redraw);
-      break;
-    case kNeedleOff:
-      SetParamNeedleOff(value, redraw);
-      break;
-    case kClearAllNeedles:
-      SetParamClearAllNeedles(value, redraw);
-      break;
-    default:
-      break;
+    case kHandleZoneLow: SetParamZoneMin(value, redraw); break;
+    case kHandleZoneHigh: SetParamZoneMax(value, redraw); break;
+    case kHandleSlopeLow: SetParamSlopeMin(value, redraw); break;
+    case kHandleSlopeHigh: SetParamSlopeMax(value, redraw); break;
+    case kNeedleOn: SetParamNeedleOn(value, redraw); break;
+    case kNeedleOff: SetParamNeedleOff(value, redraw); break;
+    case kClearAllNeedles: SetParamClearAllNeedles(value, redraw); break;
+    default: break;
   }
 }
 
@@ -278,8 +263,7 @@ bool Z62ZoneSlopeBar::OnMouseLButtonDownOnTheBarMax(int x) {
 bool Z62ZoneSlopeBar::OnMouseMoveOnTheBarMinMax(int x, int modifiers) {
   if (m_iDragTarget == kDragNone) return false;
   m_fDragAccumulator += GetMouseDelta(m_iLastX - x, modifiers);
-  const int value =
-      XETruncateToRange(static_cast<double>(m_fDragAccumulator) / m_fDragUnit, m_iMinValue, m_iMaxValue);
+  const int value = XETruncateToRange(static_cast<double>(m_fDragAccumulator) / m_fDragUnit, m_iMinValue, m_iMaxValue);
   if (value != m_iLastValue) TellValueChanged(m_iDragTarget - 1, value);
   m_iLastX = x;
   m_iLastValue = value;

@@ -90,8 +90,7 @@ void BackgroundLayer::OnMidiIn(unsigned char status, unsigned char data1, unsign
     case 0xE0:
       if (m_apWheel[0]) m_apWheel[0]->SetIntValue((data1 + 128 * data2) * m_apWheel[0]->GetMaxIntValue() / 16383, true);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

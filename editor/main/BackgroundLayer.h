@@ -47,10 +47,10 @@ public:
     kIdCategory = 80136,
     kIdBank = 80137,
     kIdTempo = 80145,
-    kIdRTKnobSelect = 80146,  // + 0..6
-    kIdRealTimeKnob = 80153,  // + 0..7
+    kIdRTKnobSelect = 80146,    // + 0..6
+    kIdRealTimeKnob = 80153,    // + 0..7
     kIdRealTimeSwitch = 80161,  // + 0..7
-    kIdModuleSwitch = 80169,  // + 0..4: master, A..D
+    kIdModuleSwitch = 80169,    // + 0..4: master, A..D
     kIdModuleIndicator = 80174,
     kIdSceneSwitch = 80175,  // + 0..7
     kIdSceneLabel = 80183,
@@ -190,8 +190,7 @@ private:
   void Attach(CHfcControl* control, bool showNow = false);
   // A switch of states rows of image at x, y over the base image (background at bx, by), or null
   // when the image cannot be loaded.
-  CHfcCtrlSwitch* CreatePanelSwitch(int x, int y, const char* image, int states, int id, int secondId, int bx,
-                                    int by);
+  CHfcCtrlSwitch* CreatePanelSwitch(int x, int y, const char* image, int states, int id, int secondId, int bx, int by);
   CHfcCtrlSwitch* CreatePanelSwitch(int x, int y, const char* image, int states, int id, int secondId) {
     return CreatePanelSwitch(x, y, image, states, id, secondId, x, y);
   }

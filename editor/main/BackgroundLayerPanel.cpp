@@ -94,8 +94,8 @@ void BackgroundLayer::Attach(CHfcControl* control, bool showNow) {
   control->Show(showNow);
 }
 
-CHfcCtrlSwitch* BackgroundLayer::CreatePanelSwitch(int x, int y, const char* image, int states, int id,
-                                                   int secondId, int bx, int by) {
+CHfcCtrlSwitch* BackgroundLayer::CreatePanelSwitch(int x, int y, const char* image, int states, int id, int secondId,
+                                                   int bx, int by) {
   tagHfcCtrlSwitchParamEx param;
   param.x = x;
   param.y = y;
@@ -207,7 +207,8 @@ bool BackgroundLayer::CreateRealTimeKnobs() {
 
 bool BackgroundLayer::CreateModuleSelectSwitches() {
   for (int i = 0; i < 5; ++i)
-    m_apModuleSwitch[i] = CreatePanelSwitch(727, 17 + 9 * i, kModuleSelectSwitchImageName[i], 2, kIdModuleSwitch + i, i);
+    m_apModuleSwitch[i] =
+        CreatePanelSwitch(727, 17 + 9 * i, kModuleSelectSwitchImageName[i], 2, kIdModuleSwitch + i, i);
   m_apModuleSwitch[0]->SetIntValue(1, false);
   m_pModuleIndicator = CreatePanelSwitch(725, 64, kModuleSelectSwitchImageName[5], 1, kIdModuleIndicator, 0);
   return true;

@@ -76,22 +76,22 @@ Page* MakeInsertFX(Synth* synth) {
   return page;
 }
 
-const MakePage kProgPages[] = {Make<ProgPlayLayer>,   Make<ProgBasicLayer>,    Make<ProgPitchLayer>,
-                               Make<ProgFilterLayer>, Make<ProgAmpLayer>,      Make<ProgLFOsLayer>,
+const MakePage kProgPages[] = {Make<ProgPlayLayer>,       Make<ProgBasicLayer>, Make<ProgPitchLayer>,
+                               Make<ProgFilterLayer>,     Make<ProgAmpLayer>,   Make<ProgLFOsLayer>,
                                Make<ProgAMSMixKTrkLayer>, Make<ProgPlexaLayer>, MakeInsertFX<true>,
                                Make<ProgMasterFXLayer>};
-const MakePage kTesselPages[] = {Make<TesselProgPlayLayer>,      Make<TesselProgBasicLayer>,
-                                 Make<TesselProgPitchLayer>,     Make<TesselProgFilterAmpLayer>,
-                                 Make<TesselProgEGLFOLayer>,     Make<TesselProgMODSEQLayer>,
-                                 Make<TesselProgVocorderLayer>,  Make<ProgPlexaLayer>,
-                                 MakeInsertFX<false>,            Make<ProgMasterFXLayer>};
-const MakePage kCombiPages[] = {Make<CombiPlayLayer>,   Make<CombiEQLayer>,          Make<CombiCommonLayer>,
-                                Make<CombiXYLayer>,     Make<CombiTimbreParamLayer>, Make<CombiKeyVelZoneLayer>,
-                                Make<CombiTesselLayer>, Make<CombiPlexaLayer>,       Make<CombiInsertFXLayer>,
+const MakePage kTesselPages[] = {Make<TesselProgPlayLayer>,     Make<TesselProgBasicLayer>,
+                                 Make<TesselProgPitchLayer>,    Make<TesselProgFilterAmpLayer>,
+                                 Make<TesselProgEGLFOLayer>,    Make<TesselProgMODSEQLayer>,
+                                 Make<TesselProgVocorderLayer>, Make<ProgPlexaLayer>,
+                                 MakeInsertFX<false>,           Make<ProgMasterFXLayer>};
+const MakePage kCombiPages[] = {Make<CombiPlayLayer>,    Make<CombiEQLayer>,          Make<CombiCommonLayer>,
+                                Make<CombiXYLayer>,      Make<CombiTimbreParamLayer>, Make<CombiKeyVelZoneLayer>,
+                                Make<CombiTesselLayer>,  Make<CombiPlexaLayer>,       Make<CombiInsertFXLayer>,
                                 Make<CombiMasterFXLayer>};
-const MakePage kMultiPages[] = {Make<MultiPlayLayer>,   Make<MultiEQLayer>,          Make<MultiCommonLayer>,
-                                Make<MultiXYLayer>,     Make<MultiTimbreParamLayer>, Make<MultiKeyVelZoneLayer>,
-                                Make<MultiTesselLayer>, Make<MultiPlexaLayer>,       Make<MultiInsertFXLayer>,
+const MakePage kMultiPages[] = {Make<MultiPlayLayer>,    Make<MultiEQLayer>,          Make<MultiCommonLayer>,
+                                Make<MultiXYLayer>,      Make<MultiTimbreParamLayer>, Make<MultiKeyVelZoneLayer>,
+                                Make<MultiTesselLayer>,  Make<MultiPlexaLayer>,       Make<MultiInsertFXLayer>,
                                 Make<MultiMasterFXLayer>};
 const MakePage kGlobalPages[] = {Make<GlobalSoftwareSetupLayer>, Make<GlobalSystemLayer>,
                                  Make<GlobalMIDILayer>,          Make<GlobalControllersLayer>,
@@ -151,22 +151,25 @@ CTabControl* BackgroundLayer::CreateMainTab(const char* image, int id, int pageC
 }
 
 CTabControl* BackgroundLayer::CreateProgMainTab() {
-  return CreateMainTab("Tab_Prog_Main", kIdProgMainTab, 10, [&](int i) { return kProgPages[i](m_pSynth); }, false);
+  return CreateMainTab(
+      "Tab_Prog_Main", kIdProgMainTab, 10, [&](int i) { return kProgPages[i](m_pSynth); }, false);
 }
 CTabControl* BackgroundLayer::CreateTesselMainTab() {
-  return CreateMainTab("Tab_Tessel_Main", kIdTesselMainTab, 10, [&](int i) { return kTesselPages[i](m_pSynth); },
-                       false);
+  return CreateMainTab(
+      "Tab_Tessel_Main", kIdTesselMainTab, 10, [&](int i) { return kTesselPages[i](m_pSynth); }, false);
 }
 CTabControl* BackgroundLayer::CreateCombiMainTab() {
-  return CreateMainTab("Tab_Combi_Main", kIdCombiMainTab, 10, [&](int i) { return kCombiPages[i](m_pSynth); }, false);
+  return CreateMainTab(
+      "Tab_Combi_Main", kIdCombiMainTab, 10, [&](int i) { return kCombiPages[i](m_pSynth); }, false);
 }
 CTabControl* BackgroundLayer::CreateMultiMainTab() {
-  return CreateMainTab("Tab_Seq_Main", kIdMultiMainTab, 10, [&](int i) { return kMultiPages[i](m_pSynth); }, false);
+  return CreateMainTab(
+      "Tab_Seq_Main", kIdMultiMainTab, 10, [&](int i) { return kMultiPages[i](m_pSynth); }, false);
 }
 CTabControl* BackgroundLayer::CreateGlobalMainTab() {
   // The global strip registers only its pages, not their sub-tab pages.
-  return CreateMainTab("Tab_Global_Main", kIdGlobalMainTab, 8, [&](int i) { return kGlobalPages[i](m_pSynth); },
-                       true);
+  return CreateMainTab(
+      "Tab_Global_Main", kIdGlobalMainTab, 8, [&](int i) { return kGlobalPages[i](m_pSynth); }, true);
 }
 
 bool BackgroundLayer::CreateMainEditTabs() {
@@ -188,9 +191,18 @@ void BackgroundLayer::OnModeChanged() {
   int page = -1;
   CTabControl* strip = nullptr;
   switch (mode) {
-    case 0: chosen = 0; page = 0; break;
-    case 2: chosen = 2; page = 0; break;
-    case 4: chosen = 1; page = 0; break;
+    case 0:
+      chosen = 0;
+      page = 0;
+      break;
+    case 2:
+      chosen = 2;
+      page = 0;
+      break;
+    case 4:
+      chosen = 1;
+      page = 0;
+      break;
     case 6: chosen = 3; break;
     case 1:
     case 3:

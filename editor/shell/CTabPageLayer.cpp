@@ -36,8 +36,8 @@ bool CTabPageLayer::Create(const CTabPageLayerCreateParam& param, CHfcWindow* wi
 }
 
 bool CTabPageLayer::Create(const UI_FORMINFO& form, CHfcWindow* window, const std::string& backgroundName) {
-  CHfcBmp* background = ResourceManager::LoadImageFromCache(backgroundName.empty() ? kDefaultFormBackground
-                                                                                   : backgroundName);
+  CHfcBmp* background =
+      ResourceManager::LoadImageFromCache(backgroundName.empty() ? kDefaultFormBackground : backgroundName);
   SetBackgroundImage(background);
   const int width = background ? background->m_width : form.width;
   const int height = background ? background->m_height : form.height;
@@ -85,9 +85,9 @@ void CTabPageLayer::AddFormGraphManager(int classNumber, CHfcControl* control, i
       break;
     case UI_FORM_Utils::kClassVeloZone:
       if (auto* graph = dynamic_cast<CXBCtrlVeloZoneGraph*>(control))
-        AddVeloZoneGraphManager(new VeloZoneGraphManager(this, graph, lists[0].data(), lists[1].data(),
-                                                         lists[2].data(), lists[3].data(), lists[4].data(),
-                                                         lists[5].data(), lists[6].data()));
+        AddVeloZoneGraphManager(new VeloZoneGraphManager(this, graph, lists[0].data(), lists[1].data(), lists[2].data(),
+                                                         lists[3].data(), lists[4].data(), lists[5].data(),
+                                                         lists[6].data()));
       break;
     case UI_FORM_Utils::kClassXYSetup:
       if (auto* graph = dynamic_cast<CXBCtrlXYSetupGraph*>(control))

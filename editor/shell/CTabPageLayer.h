@@ -41,8 +41,7 @@ public:
   // The image controls of a form page copy their background from when the form opens with a panel.
   static constexpr const char* kFormPanelImage = "Container_SubTab_Base";
 
-  CTabPageLayer(Z6200::IRemoteSynth* synth, std::string caption)
-      : XESynthLayer(synth), m_caption(std::move(caption)) {}
+  CTabPageLayer(Z6200::IRemoteSynth* synth, std::string caption) : XESynthLayer(synth), m_caption(std::move(caption)) {}
   ~CTabPageLayer() override;
 
   const std::string& GetCaption() const { return m_caption; }

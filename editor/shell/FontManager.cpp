@@ -30,11 +30,11 @@ constexpr std::size_t kFonts = 10;
 
 // The fonts in the order they are registered. Their metrics belong with the generated strips.
 const char* const kFontNames[kFonts] = {
-    FontManager::FontName_W4H9,        FontManager::FontName_Geneva9,
+    FontManager::FontName_W4H9,           FontManager::FontName_Geneva9,
     FontManager::FontName_Geneva9_Shadow, FontManager::FontName_Geneva9_for_Controls,
-    FontManager::FontName_Geneva10,    FontManager::FontName_Geneva10_for_Label,
-    FontManager::FontName_HelvB11,     FontManager::FontName_HelvB11_Shadow,
-    FontManager::FontName_ArialB12,    FontManager::FontName_HelvB18};
+    FontManager::FontName_Geneva10,       FontManager::FontName_Geneva10_for_Label,
+    FontManager::FontName_HelvB11,        FontManager::FontName_HelvB11_Shadow,
+    FontManager::FontName_ArialB12,       FontManager::FontName_HelvB18};
 
 // The program's static font records; they keep their strip pointers for the life of the process.
 std::array<tagHfcBmpFontInfo, kFonts>& FontRecords() {

@@ -17,7 +17,11 @@ int& Field(tagFxRoutingValue& value, int field) {
     case 7: return value.sourceBusAlt;
     case 8: return value.flag;
     case 9: return value.timbreBus;
-    case 10: case 11: case 12: case 13: case 14: return value.destinations[field - 10];
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 14: return value.destinations[field - 10];
     default: return value.mode;  // field 15
   }
 }
@@ -59,8 +63,8 @@ FxRoutingGraphManager::FxRoutingGraphManager(CTabPageLayer* page, CXBCtrlFxRouti
     : GraphManagerBase(page, graph) {
   for (int i = 0; i < kLists; ++i) {
     const ListShape& shape = kShapes[i];
-    m_lists[i] = GraphProxyList{TakeIds(lists ? lists[i] : nullptr, shape.count, shape.stop), shape.base,
-                                shape.field, shape.mode};
+    m_lists[i] = GraphProxyList{TakeIds(lists ? lists[i] : nullptr, shape.count, shape.stop), shape.base, shape.field,
+                                shape.mode};
   }
   for (int number : kBuildOrder) BuildProxyBars(*L(number), kShapes[number - 1].min, kShapes[number - 1].max);
 }
@@ -68,9 +72,8 @@ FxRoutingGraphManager::FxRoutingGraphManager(CTabPageLayer* page, CXBCtrlFxRouti
 bool FxRoutingGraphManager::ParamToControl(CHfcControl* control, int id) {
   auto* graph = static_cast<CXBCtrlFxRoutingGraph*>(m_pGraph);
   if (!graph || !control) return false;
-  const GraphProxyList* list = FindList({L(1), L(2), L(3), L(4), L(5), L(6), L(7), L(9), L(10), L(11), L(12), L(13),
-                                         L(14), L(15), L(8)},
-                                        id);
+  const GraphProxyList* list =
+      FindList({L(1), L(2), L(3), L(4), L(5), L(6), L(7), L(9), L(10), L(11), L(12), L(13), L(14), L(15), L(8)}, id);
   if (!list) return false;
   const int secondId = control->GetSubId();
   int field = list->field;

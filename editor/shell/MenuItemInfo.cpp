@@ -60,6 +60,9 @@ const MenuItemInfo MenuItemInfo::kMenuItemInfo_SyncRAMBankSampleName{1055, 0, "S
 const MenuItemInfo MenuItemInfo::kMenuItemInfo_SyncAllPCMBankSampleName{1056, 0, "Synchronize Borvane Banks"};
 const MenuItemInfo MenuItemInfo::kMenuItemInfo_SyncPLEXAUserGE{1057, 0, "Synchronize PLEXA User GE"};
 const MenuItemInfo MenuItemInfo::kMenuItemInfo_SyncUserDrumName{1058, 0, "Synchronize User Drum Pattern Names"};
-const MenuItemInfo MenuItemInfo::kMenuItemInfo_PatchProgramOrderOnCombination{1059, 0, "Convert Preload Program Order V1 -> V2 (Current Combi Bank)"};
-const MenuItemInfo MenuItemInfo::kMenuItemInfo_PatchProgramOrderOnSequence{1060, 0, "Convert Preload Program Order V1 -> V2 (All SEQ)"};
-const MenuItemInfo MenuItemInfo::kMenuItemInfo_PatchProgramOrderOnProgram{1061, 0, "Convert Preload Program Order V1 -> V2 (Current Prog Bank)"};
+const MenuItemInfo MenuItemInfo::kMenuItemInfo_PatchProgramOrderOnCombination{
+    1059, 0, "Convert Preload Program Order V1 -> V2 (Current Combi Bank)"};
+const MenuItemInfo MenuItemInfo::kMenuItemInfo_PatchProgramOrderOnSequence{
+    1060, 0, "Convert Preload Program Order V1 -> V2 (All SEQ)"};
+const MenuItemInfo MenuItemInfo::kMenuItemInfo_PatchProgramOrderOnProgram{
+    1061, 0, "Convert Preload Program Order V1 -> V2 (Current Prog Bank)"};

@@ -21,7 +21,9 @@ public:
   // The cache, or null before Initialize and after the last Uninitialize.
   static ResourceManager* GetInstance() { return mInstance; }
   // LoadImage on the cache when it exists; null before Initialize and after the last Uninitialize.
-  static CHfcBmp* LoadImageFromCache(const std::string& name) { return mInstance ? mInstance->LoadImage(name) : nullptr; }
+  static CHfcBmp* LoadImageFromCache(const std::string& name) {
+    return mInstance ? mInstance->LoadImage(name) : nullptr;
+  }
 
   // The image "<name>.png", loaded on first request; null for an empty name or an image that cannot
   // be loaded (nothing is cached then, so a later request tries again).

@@ -63,12 +63,8 @@ void CToneAdjustUtil::SetValueWidgetByAssign(CTabPageLayer* page, int oscMode, i
   XEControlCreater factory = Factory();
   CHfcControl* fresh = nullptr;
   switch (GetValueWidgetType(oscMode, assignValue)) {
-    case eToneAdjustWidgetText:
-      fresh = factory.CreateTextEdit(x, y, kValueTextWidth, 13, valueId, false);
-      break;
-    case eToneAdjustWidgetList:
-      fresh = factory.CreateDropdownList(x, y, 0, valueId);
-      break;
+    case eToneAdjustWidgetText: fresh = factory.CreateTextEdit(x, y, kValueTextWidth, 13, valueId, false); break;
+    case eToneAdjustWidgetList: fresh = factory.CreateDropdownList(x, y, 0, valueId); break;
     case eToneAdjustWidgetSound:
       fresh = factory.CreateSoundSelector(x, y, kSelectorKind, kValueSelectorStyle, valueId, 0);
       break;

@@ -23,12 +23,10 @@ std::map<std::string, int> UI_FORM_Utils::gClassName2IntMap;
 namespace {
 
 const UI_IMAGEINFO kImageInfo[] = {
-    {"FontGeneva9", 128},       {"FontGeneva9_Shadow", 1},
-    {"FontGeneva10", 128},      {"FontHelvB11", 128},
-    {"FontHelvB11_Shadow", 128}, {"Background_SubTab", 1},
-    {"EditText_96X13", 1},      {"DropdownList_96X13", 1},
-    {"HorizontalValueBarBack_96X13", 1}, {"DropdownList_31X13", 1},
-    {"Switch_CheckBox", 1},     {"EditText_40X13", 1},
+    {"FontGeneva9", 128},      {"FontGeneva9_Shadow", 1},   {"FontGeneva10", 128},
+    {"FontHelvB11", 128},      {"FontHelvB11_Shadow", 128}, {"Background_SubTab", 1},
+    {"EditText_96X13", 1},     {"DropdownList_96X13", 1},   {"HorizontalValueBarBack_96X13", 1},
+    {"DropdownList_31X13", 1}, {"Switch_CheckBox", 1},      {"EditText_40X13", 1},
     {"EditText_37X13", 1},
 };
 
@@ -37,11 +35,11 @@ struct ClassRow {
   int number;
 };
 const ClassRow kClasses[] = {
-    {"text", 0},          {"checkbox", 11},   {"edittext", 12},    {"popupmenu", 13},  {"valuebar", 14},
-    {"valuebar2", 15},    {"knob", 16},       {"push", 17},        {"keytrk", 18},     {"velozone", 19},
-    {"bmp", 20},          {"xysetup", 21},    {"sndsel", 22},      {"drmsndsel", 23},  {"drmpatsel", 24},
-    {"rtcsel", 25},       {"exctrlsel", 26},  {"paramsel", 27},    {"paramselSS", 28}, {"paramselS", 29},
-    {"paramselL", 30},    {"paramselLL", 31}, {"paramselAMS", 32}, {"progselect", 33}, {"progselectL", 34},
+    {"text", 0},       {"checkbox", 11},   {"edittext", 12},    {"popupmenu", 13},  {"valuebar", 14},
+    {"valuebar2", 15}, {"knob", 16},       {"push", 17},        {"keytrk", 18},     {"velozone", 19},
+    {"bmp", 20},       {"xysetup", 21},    {"sndsel", 22},      {"drmsndsel", 23},  {"drmpatsel", 24},
+    {"rtcsel", 25},    {"exctrlsel", 26},  {"paramsel", 27},    {"paramselSS", 28}, {"paramselS", 29},
+    {"paramselL", 30}, {"paramselLL", 31}, {"paramselAMS", 32}, {"progselect", 33}, {"progselectL", 34},
 };
 
 // Selector kind and skin style of the selector classes 22 to 34.
@@ -50,8 +48,7 @@ struct SelectorRow {
   int style;
 };
 const SelectorRow kSelectors[] = {
-    {4, 4},  {8, 8},  {9, 4},  {10, 8}, {11, 8}, {12, 13}, {12, 1},
-    {12, 2}, {12, 5}, {12, 8}, {13, 13}, {5, 5},  {5, 8},
+    {4, 4}, {8, 8}, {9, 4}, {10, 8}, {11, 8}, {12, 13}, {12, 1}, {12, 2}, {12, 5}, {12, 8}, {13, 13}, {5, 5}, {5, 8},
 };
 
 struct PopupRow {
@@ -103,15 +100,12 @@ CHfcControl* UI_FORM_Utils::CreateControl(XEControlCreater* factory, const UI_FO
       return style < 0 ? nullptr : factory->CreateDropdownList(x, y, style, id);
     }
     case kClassValueBar:
-    case kClassValueBar2:
-      return factory->CreateHorizontalValueBar(x, y, w, 0, 100, 0, id, n == kClassValueBar2);
+    case kClassValueBar2: return factory->CreateHorizontalValueBar(x, y, w, 0, 100, 0, id, n == kClassValueBar2);
     case kClassKnob: return factory->CreateKnob(x, y, 0, 100, 0, false, 3, id);
-    case kClassPush:
-      return factory->CreateSwitch(x, y, item.fontOrImage ? item.fontOrImage : "", 2, id, 0);
+    case kClassPush: return factory->CreateSwitch(x, y, item.fontOrImage ? item.fontOrImage : "", 2, id, 0);
     case kClassKeyTrk: return factory->CreateKeyTrkGraph(x, y, w, id);
     case kClassVeloZone: return factory->CreateVeloZoneGraph(x, y, id);
-    case kClassBmp:
-      return factory->CreateStaticBmp(x, y, w, h, item.fontOrImage ? item.fontOrImage : "", id);
+    case kClassBmp: return factory->CreateStaticBmp(x, y, w, h, item.fontOrImage ? item.fontOrImage : "", id);
     case kClassXYSetup: return factory->CreateXYSetupGraph(x, y, id);
     default: break;
   }
@@ -134,8 +128,13 @@ std::vector<std::vector<int>> UI_FORM_Utils::GetGraphIdLists(int classNumber, in
       if (graphId == 75266) return {{13, 33, 53, 73}, {30, 50, 70}, {32, 52, 72}, {31, 51, 71}, {-1}, {-1}, {-1}};
       if (graphId != 75264 && graphId != 75265) return {};
       const int b = graphId == 75264 ? 0x300 : 0x1300;
-      return {{b, b + 6, b + 12, b + 18}, {b + 24, b + 27, b + 30}, {b + 25, b + 28, b + 31},
-              {b + 26, b + 29, b + 32}, {b + 36}, {b + 35}, {0}};
+      return {{b, b + 6, b + 12, b + 18},
+              {b + 24, b + 27, b + 30},
+              {b + 25, b + 28, b + 31},
+              {b + 26, b + 29, b + 32},
+              {b + 36},
+              {b + 35},
+              {0}};
     }
     case kClassXYSetup: {
       if (graphId == 75520) return {{0x1B01}, {-1}, {0x1B02, 0x1B03}, {0}};

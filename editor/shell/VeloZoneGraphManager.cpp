@@ -35,9 +35,8 @@ bool VeloZoneGraphManager::ParamToControl(CHfcControl* control, int id, Z6200::e
   auto* graph = static_cast<CXBCtrlVeloZoneGraph*>(m_pGraph);
   if (!graph || !control) return false;
   if (targetMode == kDrumKitMode) id &= 0xFF;
-  const GraphProxyList* list = FindList({&m_lists[0], &m_lists[1], &m_lists[2], &m_lists[3], &m_lists[4],
-                                         &m_lists[5], &m_lists[6]},
-                                        id);
+  const GraphProxyList* list =
+      FindList({&m_lists[0], &m_lists[1], &m_lists[2], &m_lists[3], &m_lists[4], &m_lists[5], &m_lists[6]}, id);
   if (!list) return false;
   const int index = control->GetSubId() - list->base;
   if (index < 0) return false;

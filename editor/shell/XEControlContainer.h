@@ -25,12 +25,12 @@ public:
   // the red outline while framed and active. Nothing without an owner or while hidden.
   virtual void OnRefresh();
 
-  std::vector<CHfcControl*> controls;      // not owned
-  CHfcWindowLayer* owner = nullptr;        // the layer whose back buffer the group paints into
-  int index = -1;                          // the page's own number for the group
+  std::vector<CHfcControl*> controls;       // not owned
+  CHfcWindowLayer* owner = nullptr;         // the layer whose back buffer the group paints into
+  int index = -1;                           // the page's own number for the group
   int x = 0, y = 0, width = 0, height = 0;  // in layer coordinates
-  CHfcBmp* image = nullptr;                // owned by the image cache
-  std::uint32_t colour = 0;                // 0xAARRGGBB; 0 paints nothing
+  CHfcBmp* image = nullptr;                 // owned by the image cache
+  std::uint32_t colour = 0;                 // 0xAARRGGBB; 0 paints nothing
   bool shown = true;
   bool active = false;
   bool framed = false;

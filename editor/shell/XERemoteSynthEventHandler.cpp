@@ -17,8 +17,7 @@ void XERemoteSynthEventHandler::OnRemoteSynthConnectionStateChanged(IRemoteSynth
                                                                     bool attempted) {
   PostEvent(kConnectionState, Object(synth), connected, attempted, 0);
 }
-void XERemoteSynthEventHandler::OnRemoteSynthExtCtlStateChanged(IRemoteSynth* synth,
-                                                                const Z6200::EXTCTLSTATE& state) {
+void XERemoteSynthEventHandler::OnRemoteSynthExtCtlStateChanged(IRemoteSynth* synth, const Z6200::EXTCTLSTATE& state) {
   PostEvent(kExtCtlState, Object(synth), state.active, state.state, 0);
 }
 void XERemoteSynthEventHandler::OnRemoteSynthMasterVolumeChanged(IRemoteSynth* synth, unsigned volume) {
@@ -99,21 +98,14 @@ void XERemoteSynthEventHandler::ProcessEventQueue() {
 
 void XERemoteSynthEventHandler::ProcessEvent(const EventInfo& e) {
   switch (e.type) {
-    case kConnectionState:
-      OnIdleRemoteSynthConnectionStateChanged(SynthOf(e), e.a2 != 0, e.a3 != 0);
-      break;
+    case kConnectionState: OnIdleRemoteSynthConnectionStateChanged(SynthOf(e), e.a2 != 0, e.a3 != 0); break;
     case kExtCtlState: {
-      const Z6200::EXTCTLSTATE state{static_cast<std::uint8_t>(e.a2 != 0 ? 1 : 0), static_cast<std::uint8_t>(e.a3),
-                                     0};
+      const Z6200::EXTCTLSTATE state{static_cast<std::uint8_t>(e.a2 != 0 ? 1 : 0), static_cast<std::uint8_t>(e.a3), 0};
       OnIdleRemoteSynthExtCtlStateChanged(SynthOf(e), state);
       break;
     }
-    case kMasterVolume:
-      OnIdleRemoteSynthMasterVolumeChanged(SynthOf(e), static_cast<unsigned>(e.a2));
-      break;
-    case kMode:
-      OnIdleRemoteSynthModeChanged(SynthOf(e), e.a2);
-      break;
+    case kMasterVolume: OnIdleRemoteSynthMasterVolumeChanged(SynthOf(e), static_cast<unsigned>(e.a2)); break;
+    case kMode: OnIdleRemoteSynthModeChanged(SynthOf(e), e.a2); break;
     case kCurSound:
       OnIdleRemoteSynthCurSoundChanged(
           SynthOf(e), Z6200::SOUNDINDEX{static_cast<std::uint8_t>(e.a2), static_cast<std::uint8_t>(e.a3)});
@@ -123,36 +115,16 @@ void XERemoteSynthEventHandler::ProcessEvent(const EventInfo& e) {
           SynthOf(e), static_cast<Z6200::eMode>(e.a2),
           Z6200::SOUNDINDEX{static_cast<std::uint8_t>(e.a3), static_cast<std::uint8_t>(e.a4)});
       break;
-    case kAuditionState:
-      OnIdleRemoteSynthAuditionStateChanged(SynthOf(e), e.a2 != 0);
-      break;
-    case kMIDIBroken:
-      OnIdleRemoteSynthMIDIBroken(SynthOf(e));
-      break;
-    case kProgOSCMode:
-      OnIdleRemoteSynthProgOSCModeChanged(SynthOf(e), e.a2);
-      break;
-    case kSeqState:
-      OnIdleRemoteSynthSeqStateChanged(SynthOf(e), e.a2 != 0);
-      break;
-    case kAudioConnectionState:
-      OnIdleRemoteSynthAudioConnectionStateChanged(SynthOf(e), e.a2 != 0);
-      break;
-    case kPLEXAUserGE:
-      OnIdleRemoteSynthPLEXAUserGEChanged(SynthOf(e), e.a2);
-      break;
-    case kPCMVersion:
-      OnIdleRemoteSynthPCMVersionChanged(SynthOf(e), e.a2);
-      break;
-    case kSectionReinitialized:
-      OnIdleSectionReinitialized(SectionOf(e));
-      break;
-    case kSectionParamPropsChanged:
-      OnIdleSectionParamPropsChanged(SectionOf(e), e.a2);
-      break;
-    case kSectionParamChanged:
-      OnIdleSectionParamChanged(SectionOf(e), e.a2);
-      break;
+    case kAuditionState: OnIdleRemoteSynthAuditionStateChanged(SynthOf(e), e.a2 != 0); break;
+    case kMIDIBroken: OnIdleRemoteSynthMIDIBroken(SynthOf(e)); break;
+    case kProgOSCMode: OnIdleRemoteSynthProgOSCModeChanged(SynthOf(e), e.a2); break;
+    case kSeqState: OnIdleRemoteSynthSeqStateChanged(SynthOf(e), e.a2 != 0); break;
+    case kAudioConnectionState: OnIdleRemoteSynthAudioConnectionStateChanged(SynthOf(e), e.a2 != 0); break;
+    case kPLEXAUserGE: OnIdleRemoteSynthPLEXAUserGEChanged(SynthOf(e), e.a2); break;
+    case kPCMVersion: OnIdleRemoteSynthPCMVersionChanged(SynthOf(e), e.a2); break;
+    case kSectionReinitialized: OnIdleSectionReinitialized(SectionOf(e)); break;
+    case kSectionParamPropsChanged: OnIdleSectionParamPropsChanged(SectionOf(e), e.a2); break;
+    case kSectionParamChanged: OnIdleSectionParamChanged(SectionOf(e), e.a2); break;
     default:  // the begin and end of a utility, and anything unknown
       break;
   }

@@ -297,7 +297,8 @@ void XESynthLayer::OnIdleSectionParamPropsChanged(ISection* section, int id) {
   std::vector<ControlId> ids;
   GetCtrlIdListByParamId(ids, SParamIdInfo{section, id});
   for (const ControlId& c : ids)
-    if (CHfcControl* control = GetControlById(c.id, c.secondId)) SynchronizeControlWithParam(control, section, id, true);
+    if (CHfcControl* control = GetControlById(c.id, c.secondId))
+      SynchronizeControlWithParam(control, section, id, true);
 }
 
 void XESynthLayer::OnIdleSectionParamChanged(ISection* section, int id) {

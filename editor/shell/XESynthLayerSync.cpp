@@ -162,24 +162,18 @@ std::string XESynthLayer::FormatValueText(CHfcControl* control, const PARAMDESC&
   const std::size_t colon = text.find(':');
   if (colon != std::string::npos) text.replace(colon, 1, " : ");
   switch (static_cast<XESoundSelector*>(control)->GetKind()) {
-    case 4:
-      return XEUtils::GetProgramName(m_pSynth, 2, value / 128, value % 128, false, false);
+    case 4: return XEUtils::GetProgramName(m_pSynth, 2, value / 128, value % 128, false, false);
     case 5:
-    case 8:
-      return XEUtils::GetProgramName(m_pSynth, 2, value / 128, value % 128, true, false);
+    case 8: return XEUtils::GetProgramName(m_pSynth, 2, value / 128, value % 128, true, false);
     case 6: {
       std::string name;
       Z6200::PlexaGE::GetGEName(Z6200::ePCMSET(Z6200::CPCMVersionHolder::m_version.load()), value, name);
       return name;
     }
-    case 7:
-      return XEUtils::GetFormantMotionName(m_pSynth, value);
-    case 10:
-      return PlexaUtility::GetRTCAssignName(dynamic_cast<Z6200::IPlexaRemoteSynth*>(m_pSynth), value);
-    case 11:
-      return XEUtils::GetExternalControlName(m_pSynth, value);
-    default:
-      return text;
+    case 7: return XEUtils::GetFormantMotionName(m_pSynth, value);
+    case 10: return PlexaUtility::GetRTCAssignName(dynamic_cast<Z6200::IPlexaRemoteSynth*>(m_pSynth), value);
+    case 11: return XEUtils::GetExternalControlName(m_pSynth, value);
+    default: return text;
   }
 }
 

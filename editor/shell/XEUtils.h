@@ -46,8 +46,8 @@ public:
   // negative category (sub-category) with "-----" kept. The name is cut at its first zero byte; trim
   // removes trailing blanks unless the name is all blanks.
   static bool GetCategoryName(std::string& name, Z6200::IRemoteSynth* synth, int mode, int category, bool trim);
-  static bool GetSubCategoryName(std::string& name, Z6200::IRemoteSynth* synth, int mode, int category,
-                                 int subCategory, bool trim);
+  static bool GetSubCategoryName(std::string& name, Z6200::IRemoteSynth* synth, int mode, int category, int subCategory,
+                                 bool trim);
 
   // --- Banks -----------------------------------------------------------------------------------
   static int ConvertFromParamBank(int bank) { return bank; }

@@ -211,8 +211,7 @@ int AssignByte(IRemoteSynth* synth, int mode, int bank, int number, int paramete
   if (!synth || !row || bank == kNone || number == kNone) return -1;
   ISection* editBuffer = synth->GetEditBuffer(row->editBufferMode);
   Z6200::PARAMDESC desc{};
-  if (!editBuffer ||
-      !editBuffer->GetParamDesc((knob ? row->firstKnob : row->firstSwitch) + parameterOffset, &desc) ||
+  if (!editBuffer || !editBuffer->GetParamDesc((knob ? row->firstKnob : row->firstSwitch) + parameterOffset, &desc) ||
       desc.offset < 0)
     return -1;
   std::uint8_t byte = 0;

@@ -166,9 +166,12 @@ bool CHfcDialog::MacModalFilterProc(const tagHfcDialogEvent&, short*) { return f
 int CHfcDialog::OnMacEvent(const tagHfcAppEvent& event) {
   if (!m_panel || event.eventClass != kHfcEventClassCommand || event.kind != kHfcEventCommandProcess)
     return kHfcEventNotHandled;
-  if (event.command == kCommandOk) OnItemHit(1);
-  else if (event.command == kCommandCancel) OnItemHit(2);
-  else return kHfcEventNotHandled;
+  if (event.command == kCommandOk)
+    OnItemHit(1);
+  else if (event.command == kCommandCancel)
+    OnItemHit(2);
+  else
+    return kHfcEventNotHandled;
   return kHfcEventHandled;
 }
 

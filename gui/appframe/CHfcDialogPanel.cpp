@@ -140,9 +140,7 @@ void CHfcDialogPanel::Paint(CHfcDrawContext& dc) {
       case EHfcDialogItem::kButton:
         HfcDrawUiButton(dc, RectOf(item), item.text.c_str(), m_pressed == number, number == 1, true);
         break;
-      case EHfcDialogItem::kText:
-        HfcDrawUiText(dc, item.x, textTop, item.text.c_str(), item.width, kHfcUiText);
-        break;
+      case EHfcDialogItem::kText: HfcDrawUiText(dc, item.x, textTop, item.text.c_str(), item.width, kHfcUiText); break;
       case EHfcDialogItem::kEdit:
         dc.SetBrushColor(0xFFFFFFFF);
         dc.FillRect(item.x, item.y, item.width, item.height);
@@ -176,8 +174,8 @@ void CHfcDialogPanel::Paint(CHfcDrawContext& dc) {
         const long long range = static_cast<long long>(item.maximum) - item.minimum;
         const int travel = std::max(0, item.width - kThumb);
         const int left =
-            item.x + (range > 0 ? static_cast<int>((static_cast<long long>(item.value) - item.minimum) * travel / range)
-                                : 0);
+            item.x +
+            (range > 0 ? static_cast<int>((static_cast<long long>(item.value) - item.minimum) * travel / range) : 0);
         dc.SetBrushColor(m_pressed == number ? kHfcUiHighlight : 0xFFFFFFFF);
         dc.FillRect(left, item.y, kThumb, item.height);
         dc.SetPenColor(kHfcUiFrame);

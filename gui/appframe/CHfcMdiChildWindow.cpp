@@ -9,8 +9,8 @@ CHfcMdiChildWindow::~CHfcMdiChildWindow() {
   if (m_pFrame) m_pFrame->RemoveChild(this);
 }
 
-bool CHfcMdiChildWindow::Create(const char* title, int x, int y, int width, int height, unsigned,
-                                CHfcMenuBar* menuBar, CHfcMdiFrameWindow* frame) {
+bool CHfcMdiChildWindow::Create(const char* title, int x, int y, int width, int height, unsigned, CHfcMenuBar* menuBar,
+                                CHfcMdiFrameWindow* frame) {
   if (GetSystemWindow() || !frame) return false;
   m_pFrame = frame;
   m_pApp = frame->GetApp();
@@ -79,6 +79,8 @@ void CHfcMdiChildWindow::RestoreFrameMenuBar() {
   CHfcMdiChildWindow* front = m_pFrame->GetActiveChildWindow();
   if (front == this) return;
   // The next document window comes to the front, as the system brings the next window forward.
-  if (front) m_pFrame->ActivateChildWindow(front);
-  else if (m_pFrame->GetMenuBar()) m_pFrame->GetMenuBar()->SetMenuBar();
+  if (front)
+    m_pFrame->ActivateChildWindow(front);
+  else if (m_pFrame->GetMenuBar())
+    m_pFrame->GetMenuBar()->SetMenuBar();
 }

@@ -11,8 +11,10 @@ struct Keyword {
   const char* name;
   EHfcDialogItem kind;
 };
-constexpr Keyword kKinds[] = {{"button", EHfcDialogItem::kButton}, {"text", EHfcDialogItem::kText},
-                              {"edit", EHfcDialogItem::kEdit},     {"check", EHfcDialogItem::kCheck},
+constexpr Keyword kKinds[] = {{"button", EHfcDialogItem::kButton},
+                              {"text", EHfcDialogItem::kText},
+                              {"edit", EHfcDialogItem::kEdit},
+                              {"check", EHfcDialogItem::kCheck},
                               {"slider", EHfcDialogItem::kSlider}};
 
 // A number of a description that fits the dialog's coordinates.

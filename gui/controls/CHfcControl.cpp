@@ -21,8 +21,7 @@ uint32_t CHfcControl::CurrentTimeMs() const { return HfcGetSystemTimeMs(); }
 
 void CHfcControl::SetRects(int left, int top, int right, int bottom) {
   HfcSetRect(&m_rcControl, left, top, right, bottom);
-  HfcSetRect(&m_rcUpdate, left - m_iFocusMergin, top - m_iFocusMergin, right + m_iFocusMergin,
-             bottom + m_iFocusMergin);
+  HfcSetRect(&m_rcUpdate, left - m_iFocusMergin, top - m_iFocusMergin, right + m_iFocusMergin, bottom + m_iFocusMergin);
 }
 
 bool CHfcControl::Create(int x, int y, int width, int height, int controlId) {
@@ -240,8 +239,7 @@ float CHfcControl::ClipFloatValueRange(float value) {
 void CHfcControl::UpdateMouseDownCounter(int n) {
   if (m_iMouseDownCounter >= kLongPressCount) return;
   m_iMouseDownCounter += n;
-  if (m_iMouseDownCounter >= kLongPressCount && m_pListener)
-    m_pListener->OnHfcCtrlMouseLButtonLongDown(this, 0, 0, 0);
+  if (m_iMouseDownCounter >= kLongPressCount && m_pListener) m_pListener->OnHfcCtrlMouseLButtonLongDown(this, 0, 0, 0);
 }
 
 void CHfcControl::ProposeIntValue(int value, int& lastReported) {
@@ -269,8 +267,8 @@ float CHfcControl::GetMouseDelta(int delta, int modifiers) {
 
 // --- Input --------------------------------------------------------------------------------------------
 
-bool CHfcControl::RouteCaptured(bool (CHfcMouseListener::*handler)(CHfcMouse*, int, int, int), CHfcMouse* mouse,
-                                int x, int y, int modifiers) {
+bool CHfcControl::RouteCaptured(bool (CHfcMouseListener::*handler)(CHfcMouse*, int, int, int), CHfcMouse* mouse, int x,
+                                int y, int modifiers) {
   tagHfcPoint point{x, y};
   GlobalToLocal(&point);
   return (this->*handler)(mouse, point.x, point.y, modifiers);

@@ -35,8 +35,8 @@ public:
   CHfcControl& operator=(const CHfcControl&) = delete;
 
   // --- Captured mouse input: screen points converted to control coordinates --------------
-  using CHfcMouseListener::OnHfcMouseLButtonDownGlobal;
   using CHfcMouseListener::OnHfcMouseLButtonDoubleClickGlobal;
+  using CHfcMouseListener::OnHfcMouseLButtonDownGlobal;
   using CHfcMouseListener::OnHfcMouseLButtonUpGlobal;
   using CHfcMouseListener::OnHfcMouseMoveGlobal;
   // The button handlers only while enabled; the move always.
@@ -78,10 +78,10 @@ public:
   bool OnHfcKeyChar(CHfcKeyFocus* focus, int character) override;
   bool OnHfcKeyIsPointInside(CHfcKeyFocus* focus, int x, int y) override;
   // The global key object's side keeps the listener defaults.
-  using CHfcKeyListener::OnHfcKeyDown;
-  using CHfcKeyListener::OnHfcKeyUp;
   using CHfcKeyListener::OnHfcKeyChar;
+  using CHfcKeyListener::OnHfcKeyDown;
   using CHfcKeyListener::OnHfcKeyLostFocus;
+  using CHfcKeyListener::OnHfcKeyUp;
 
   // --- Values (the base stores only; derived controls clip and mark dirty) ------------------
   virtual float GetFloatValue() { return m_fValue; }

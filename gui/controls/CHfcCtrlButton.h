@@ -12,8 +12,8 @@
 
 struct tagHfcCtrlButtonParam {
   int x = 0, y = 0;
-  int width = 0;   // 0: the bitmap's width
-  int height = 0;  // 0: the bitmap's height / 2N
+  int width = 0;           // 0: the bitmap's width
+  int height = 0;          // 0: the bitmap's height / 2N
   CHfcBmp* bmp = nullptr;  // required
   CHfcBmp* backBmp = nullptr;
   int backSrcX = 0, backSrcY = 0;

@@ -182,8 +182,10 @@ void CHfcCtrlCharEditText::SetPtrValue(void* value, bool redraw) {
 bool CHfcCtrlCharEditText::OnValueKey(int character) {
   const int current = GetIntValue();
   int64_t value = current;
-  if (character == 28 || character == 31) value -= m_iKeyStep;
-  else if (character == 29 || character == 30) value += m_iKeyStep;
+  if (character == 28 || character == 31)
+    value -= m_iKeyStep;
+  else if (character == 29 || character == 30)
+    value += m_iKeyStep;
   value = std::clamp<int64_t>(value, GetMinIntValue(), std::max<int64_t>(GetMinIntValue(), GetMaxIntValue()));
   if (value != current && m_pListener) m_pListener->OnHfcCtrlIntValueChanged(this, static_cast<int>(value));
   return true;
@@ -222,8 +224,10 @@ void CHfcCtrlCharEditText::DrawBackground(CHfcDrawContext* context) {
     context->FillRect(area.left, area.top, w, h);
   }
   if (m_pFrameBmp) {
-    if (m_bEnabled) context->CopyBmp(area.left, area.top, w, h, m_pFrameBmp, 0, 0);
-    else context->CopyBmpAlpha(area.left, area.top, w, h, m_pFrameBmp, m_fDisabledAlpha, 0, 0);
+    if (m_bEnabled)
+      context->CopyBmp(area.left, area.top, w, h, m_pFrameBmp, 0, 0);
+    else
+      context->CopyBmpAlpha(area.left, area.top, w, h, m_pFrameBmp, m_fDisabledAlpha, 0, 0);
   }
 }
 
@@ -233,8 +237,10 @@ void CHfcCtrlCharEditText::DrawText(CHfcDrawContext* context) {
   if (m_bProportional && m_pFont) {
     const int textWidth = HfcGetBmpTextWidth(m_pFont, m_pText);
     int x = left;
-    if (m_pEngine->m_iAlignment == 2) x = m_rcControl.right - textWidth;
-    else if (m_pEngine->m_iAlignment == 1) x = left + (GetWidth() - textWidth) / 2;
+    if (m_pEngine->m_iAlignment == 2)
+      x = m_rcControl.right - textWidth;
+    else if (m_pEngine->m_iAlignment == 1)
+      x = left + (GetWidth() - textWidth) / 2;
     uint32_t color = m_dwTextColor;
     if (!m_bEnabled) {
       const auto alpha = static_cast<uint32_t>(static_cast<float>(color >> 24) * m_fDisabledAlpha);
@@ -251,8 +257,7 @@ void CHfcCtrlCharEditText::DrawText(CHfcDrawContext* context) {
       if (m_bEnabled)
         context->CopyBmp(x, y, m_iGlyphWidth, cellHeight, m_pFontBmp, 0, code * m_iGlyphHeight);
       else
-        context->CopyBmpAlpha(x, y, m_iGlyphWidth, cellHeight, m_pFontBmp, m_fDisabledAlpha, 0,
-                              code * m_iGlyphHeight);
+        context->CopyBmpAlpha(x, y, m_iGlyphWidth, cellHeight, m_pFontBmp, m_fDisabledAlpha, 0, code * m_iGlyphHeight);
     }
   }
 }
@@ -260,8 +265,10 @@ void CHfcCtrlCharEditText::DrawText(CHfcDrawContext* context) {
 void CHfcCtrlCharEditText::Draw(CHfcDrawContext* context) {
   if (!m_bVisible || !context) return;
   DrawBackground(context);
-  if (m_bEditing) m_pEngine->Draw(context, m_rcControl.left, m_rcControl.top, GetWidth(), m_iGlyphHeight);
-  else DrawText(context);
+  if (m_bEditing)
+    m_pEngine->Draw(context, m_rcControl.left, m_rcControl.top, GetWidth(), m_iGlyphHeight);
+  else
+    DrawText(context);
   if (IsFocused()) DrawFocus(context);
 }
 

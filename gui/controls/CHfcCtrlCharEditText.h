@@ -20,8 +20,8 @@ struct tagHfcBmpFontInfo;
 
 struct tagHfcCtrlCharEditTextParam {
   int x = 0, y = 0;
-  int width = 0;   // 0: glyph width x columns (+ 1 in the extended creations)
-  int height = 0;  // 0: glyph height x rows
+  int width = 0;               // 0: glyph width x columns (+ 1 in the extended creations)
+  int height = 0;              // 0: glyph height x rows
   CHfcBmp* fontBmp = nullptr;  // required
   CHfcBmp* backBmp = nullptr;
   CHfcBmp* frameBmp = nullptr;

@@ -27,8 +27,10 @@ bool CHfcCtrlCharEditText::OnHfcMouseLButtonDoubleClick(CHfcMouse* mouse, int x,
 bool CHfcCtrlCharEditText::OnHfcMouseLButtonUp(CHfcMouse* mouse, int x, int y, int modifiers) {
   if (m_bExtended) return OnMouseLButtonUpEx(mouse, x, y, modifiers);
   m_bPressed = false;
-  if (m_bEditing) CHfcMouse::SetCursorById(kTextCursor);
-  else if (m_pListener) m_pListener->OnHfcCtrlMouseLButtonUp(this, x, y, modifiers);
+  if (m_bEditing)
+    CHfcMouse::SetCursorById(kTextCursor);
+  else if (m_pListener)
+    m_pListener->OnHfcCtrlMouseLButtonUp(this, x, y, modifiers);
   ReleaseMouseCapture();
   return true;
 }
@@ -67,8 +69,10 @@ bool CHfcCtrlCharEditText::OnMouseLButtonDownEx(CHfcMouse* mouse, int x, int y, 
   m_dDragValue = m_iLastReported;
   m_ptLast = tagHfcPoint{x, y};
   SetMouseCapture();
-  if (m_bFocusOnClick) SetFocus(0);
-  else ReleaseFocus();
+  if (m_bFocusOnClick)
+    SetFocus(0);
+  else
+    ReleaseFocus();
   return true;
 }
 
@@ -94,8 +98,7 @@ bool CHfcCtrlCharEditText::OnMouseMoveEx(CHfcMouse* mouse, int x, int y, int mod
       m_pEngine->MouseMove(mouse, x, y, modifiers);
     } else if (y != m_ptLast.y) {
       const double pixels = m_ptLast.y - y;
-      m_dDragValue += (modifiers & kHfcModShift) ? pixels * m_dFineStep
-                                                 : pixels * m_dCoarseStep * GetMouseDeltaRatio();
+      m_dDragValue += (modifiers & kHfcModShift) ? pixels * m_dFineStep : pixels * m_dCoarseStep * GetMouseDeltaRatio();
       // Limited before the conversion, so a runaway drag value never overflows the int.
       const double limited = std::clamp(std::trunc(m_dDragValue), static_cast<double>(GetMinIntValue()),
                                         static_cast<double>(std::max(GetMinIntValue(), GetMaxIntValue())));
@@ -117,8 +120,10 @@ bool CHfcCtrlCharEditText::OnMouseLostCaptureEx(CHfcMouse*) {
 bool CHfcCtrlCharEditText::PlainMouseDown(int x, int y, int modifiers) {
   m_bPressed = true;
   ResetMouseDownCounter();
-  if (m_bFocusOnClick) SetFocus(0);
-  else ReleaseFocus();
+  if (m_bFocusOnClick)
+    SetFocus(0);
+  else
+    ReleaseFocus();
   if (m_bEditing) return true;
   if (m_pListener && m_pListener->OnHfcCtrlMouseLButtonDown(this, x, y, modifiers)) return true;
   int value = 0;

@@ -41,8 +41,7 @@ bool CHfcCtrlCharLcd::Create(tagHfcCtrlCharLcdParam* param, int controlId, int s
   m_bDirty = true;
   m_iGlyphWidth = glyphs->m_width;
   m_iGlyphHeight = glyphs->m_height / kHfcBmpFontCodes;
-  char* text = new (std::nothrow)
-      char[static_cast<size_t>(m_param.columns + 1) * static_cast<size_t>(m_param.rows)]();
+  char* text = new (std::nothrow) char[static_cast<size_t>(m_param.columns + 1) * static_cast<size_t>(m_param.rows)]();
   if (!text) {
     m_bCreated = false;
     return false;
@@ -106,8 +105,8 @@ void CHfcCtrlCharLcd::Draw(CHfcDrawContext* context) {
 
 void CHfcCtrlCharLcd::OnIdle(int elapsedMs) {
   // Kept within a few intervals below 0, so a long idle outside editing cannot overflow it.
-  m_iBlinkCountdown = static_cast<int>(std::max<int64_t>(int64_t{m_iBlinkCountdown} - std::max(elapsedMs, 0),
-                                                          -4 * int64_t{m_iBlinkInterval}));
+  m_iBlinkCountdown = static_cast<int>(
+      std::max<int64_t>(int64_t{m_iBlinkCountdown} - std::max(elapsedMs, 0), -4 * int64_t{m_iBlinkInterval}));
   if (m_pEditBuf && m_iBlinkCountdown < 0) {
     m_iCursorShown ^= 1;
     m_bDirty = true;

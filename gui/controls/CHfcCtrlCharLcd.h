@@ -14,7 +14,7 @@
 struct tagHfcCtrlCharLcdParam {
   int x = 0, y = 0;
   int width = 1;
-  int height = 1;  // 0: the glyph bitmap's height / 128
+  int height = 1;               // 0: the glyph bitmap's height / 128
   CHfcBmp* glyphBmp = nullptr;  // required
   CHfcBmp* backBmp = nullptr;
   int backSrcX = 0, backSrcY = 0;
@@ -79,10 +79,10 @@ public:
   bool OnHfcMouseMove(CHfcMouse* mouse, int x, int y, int modifiers) override;
   bool OnHfcMouseLostCapture(CHfcMouse* mouse) override;
   // The global key object's side: characters overwrite the edit buffer; presses are not handled.
-  using CHfcControl::OnHfcKeyDown;
-  using CHfcControl::OnHfcKeyUp;
   using CHfcControl::OnHfcKeyChar;
+  using CHfcControl::OnHfcKeyDown;
   using CHfcControl::OnHfcKeyLostFocus;
+  using CHfcControl::OnHfcKeyUp;
   bool OnHfcKeyDown(CHfcKey*, int, int) override { return false; }
   bool OnHfcKeyUp(CHfcKey*, int, int) override { return false; }
   bool OnHfcKeyChar(CHfcKey* key, int character, int modifiers) override;

@@ -9,9 +9,7 @@
 #include "gui/window/CHfcKeyFocus.h"
 #include "gui/window/HfcInputEvents.h"
 
-int CHfcCtrlCharLcd::ColumnAt(int x) const {
-  return m_iGlyphWidth > 0 ? (x + m_iGlyphWidth / 2) / m_iGlyphWidth : 0;
-}
+int CHfcCtrlCharLcd::ColumnAt(int x) const { return m_iGlyphWidth > 0 ? (x + m_iGlyphWidth / 2) / m_iGlyphWidth : 0; }
 
 int CHfcCtrlCharLcd::ClampToEditRange(int column) const { return std::clamp(column, m_iEditStart, m_iEditEnd); }
 

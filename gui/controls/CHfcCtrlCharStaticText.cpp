@@ -27,10 +27,14 @@ CHfcCtrlCharStaticText::~CHfcCtrlCharStaticText() {
 
 bool CHfcCtrlCharStaticText::Create(tagHfcCtrlCharStaticTextParam* param, int controlId, int subId) {
   const char* reason = nullptr;
-  if (!param) reason = "pParam is invalid.";
-  else if (!param->m_pBmpChar) reason = "m_pBmpChar is invalid.";
-  else if (param->m_iColumns < 1) reason = "m_iColumns is smaller than 0.";
-  else if (param->m_iLines < 1) reason = "m_iLines is smaller than 0.";
+  if (!param)
+    reason = "pParam is invalid.";
+  else if (!param->m_pBmpChar)
+    reason = "m_pBmpChar is invalid.";
+  else if (param->m_iColumns < 1)
+    reason = "m_iColumns is smaller than 0.";
+  else if (param->m_iLines < 1)
+    reason = "m_iLines is smaller than 0.";
   char* text = nullptr;
   if (!reason) {
     text = new (std::nothrow) char[static_cast<size_t>(param->m_iColumns) * static_cast<size_t>(param->m_iLines)]();

@@ -8,8 +8,8 @@
 
 struct tagHfcCtrlCharStaticTextParam {
   int x = 0, y = 0;
-  int width = 0;   // 0: glyph width x columns
-  int height = 0;  // 0: glyph height x lines
+  int width = 0;                  // 0: glyph width x columns
+  int height = 0;                 // 0: glyph height x lines
   CHfcBmp* m_pBmpChar = nullptr;  // required
   CHfcBmp* backBmp = nullptr;
   int backSrcX = 0, backSrcY = 0;

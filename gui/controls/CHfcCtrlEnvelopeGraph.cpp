@@ -92,9 +92,7 @@ bool CHfcCtrlEnvelopeGraph::GetEnvelopeAllValue(tagEnvelopeValue* values) const 
   return true;
 }
 
-int CHfcCtrlEnvelopeGraph::TimeStep() const {
-  return Ratio(m_param.width - m_param.pointSize, m_param.pointCount - 1);
-}
+int CHfcCtrlEnvelopeGraph::TimeStep() const { return Ratio(m_param.width - m_param.pointSize, m_param.pointCount - 1); }
 
 void CHfcCtrlEnvelopeGraph::CalcPoints() {
   if (m_points.size() < 2 || m_points.size() != m_values.size()) return;

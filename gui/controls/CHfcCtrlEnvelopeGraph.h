@@ -17,8 +17,8 @@ struct tagHfcCtrlEnvelopeGraphParam {
   int width = 250, height = 100;  // each above 0
   CHfcBmp* backBmp = nullptr;
   int backX = 0, backY = 0;
-  int pointCount = 0;  // at least 2
-  int pointSize = 5;   // side of a handle square
+  int pointCount = 0;              // at least 2
+  int pointSize = 5;               // side of a handle square
   int minimum = 0, maximum = 127;  // of levels and times
   uint32_t lineColor = 0xFF000000u;
   uint32_t selectedFillColor = 0xFFFF0000u, selectedFrameColor = 0xFF000000u;

@@ -86,8 +86,7 @@ float CHfcCtrlEqGraph::GetFreqPosition(float freq) const {
 
 float CHfcCtrlEqGraph::GetGainPosition(float gain) const {
   if (!(gain >= m_param.minGain && gain <= m_param.maxGain)) return -1.0f;
-  return static_cast<float>(m_param.height) *
-         ((m_param.minGain - gain) / (m_param.maxGain - m_param.minGain) + 1.0f);
+  return static_cast<float>(m_param.height) * ((m_param.minGain - gain) / (m_param.maxGain - m_param.minGain) + 1.0f);
 }
 
 float CHfcCtrlEqGraph::GetPositionFreq(float x) const {

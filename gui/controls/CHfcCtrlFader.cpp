@@ -101,10 +101,9 @@ int CHfcCtrlFaderBase::ValueAt(int along) {
   const int64_t span = int64_t{GetMaxIntValue()} - GetMinIntValue();
   const tagHfcCtrlFaderParam& p = m_param;
   // The pointer's fraction of the track times the range, from the minimum up.
-  const int fromMinimum =
-      m_bVertical
-          ? MulDiv(span, p.handleY + p.travel - p.handleHeight - along + p.handleHeight / 2, p.travel - p.handleHeight)
-          : MulDiv(along - p.handleX - p.handleWidth / 2, span, p.travel - p.handleWidth);
+  const int fromMinimum = m_bVertical ? MulDiv(span, p.handleY + p.travel - p.handleHeight - along + p.handleHeight / 2,
+                                               p.travel - p.handleHeight)
+                                      : MulDiv(along - p.handleX - p.handleWidth / 2, span, p.travel - p.handleWidth);
   return static_cast<int>(GetMinIntValue() + int64_t{fromMinimum});
 }
 
@@ -149,8 +148,10 @@ bool CHfcCtrlFaderBase::OnHfcMouseMove(CHfcMouse*, int x, int y, int modifiers) 
   if (!HasMouseCapture() || !m_bDragging) return true;
   const int ratio = (modifiers & kHfcModShift) ? m_param.fineDragRatio : m_param.dragRatio;
   // Rightward and upward movements raise the value.
-  if (m_bVertical) m_iDragValue += (m_iLast - y) * ratio;
-  else m_iDragValue -= (m_iLast - x) * ratio;
+  if (m_bVertical)
+    m_iDragValue += (m_iLast - y) * ratio;
+  else
+    m_iDragValue -= (m_iLast - x) * ratio;
   if (m_pListener) m_pListener->OnHfcCtrlIntValueChanged(this, ClipIntValueRange(m_iDragValue));
   m_iLast = m_bVertical ? y : x;
   return true;
@@ -166,8 +167,10 @@ bool CHfcCtrlFaderBase::OnHfcMouseLButtonUp(CHfcMouse*, int, int, int) {
 
 void CHfcCtrlFaderBase::Draw(CHfcDrawContext* context) {
   if (!context || !m_bVisible || !m_param.handleBmp) return;
-  if (m_param.backBmp) HfcCopyBackground(context, m_rcControl, m_param.backBmp, m_param.backSrcX, m_param.backSrcY);
-  else context->ClearRect(&m_rcControl);
+  if (m_param.backBmp)
+    HfcCopyBackground(context, m_rcControl, m_param.backBmp, m_param.backSrcX, m_param.backSrcY);
+  else
+    context->ClearRect(&m_rcControl);
   const tagHfcCtrlFaderParam& p = m_param;
   const int left = m_rcControl.left, top = m_rcControl.top;
   if (m_bVertical)

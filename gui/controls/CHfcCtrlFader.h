@@ -21,9 +21,9 @@ struct tagHfcCtrlFaderParam {
   int backSrcX = 0, backSrcY = 0;
   int unused = 0;
   int handleX = 0, handleY = 0;  // the handle area's offset in the control
-  int handleWidth = 0;   // 0: the handle bitmap's width
-  int handleHeight = 0;  // 0: the handle bitmap's height
-  int travel = 0;        // the track's length along the axis, the handle included
+  int handleWidth = 0;           // 0: the handle bitmap's width
+  int handleHeight = 0;          // 0: the handle bitmap's height
+  int travel = 0;                // the track's length along the axis, the handle included
   int minimum = 0, maximum = 0;
   int initialValue = 0;
   int dragRatio = 0;      // value units per pixel

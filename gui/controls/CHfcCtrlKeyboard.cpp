@@ -14,8 +14,10 @@ CHfcCtrlKeyboard::~CHfcCtrlKeyboard() {
 
 bool CHfcCtrlKeyboard::Create(tagHfcCtrlKeyboardParam* param, int controlId, int subId) {
   const char* reason = nullptr;
-  if (!param) reason = "pParam = 0.";
-  else if (!param->m_pBmpKeys) reason = "m_pBmpKeys = 0.";
+  if (!param)
+    reason = "pParam = 0.";
+  else if (!param->m_pBmpKeys)
+    reason = "m_pBmpKeys = 0.";
   if (reason) {
     HfcDebugPrintf("CHfcCtrlKeyboard::Create() - %s\n", reason);
     Destroy();
@@ -76,8 +78,10 @@ void CHfcCtrlKeyboard::Draw(CHfcDrawContext* context) {
 void CHfcCtrlKeyboard::SetIntValue(int value, bool redraw) {
   const int n = static_cast<int>(static_cast<uint32_t>(value) & 0x7FFFFFFFu) - m_param.baseNote;
   if (n < 0 || n >= m_param.noteCount) return;
-  if (static_cast<uint32_t>(value) & kNoteOnBit) KeyOn(n);
-  else KeyOff(n);
+  if (static_cast<uint32_t>(value) & kNoteOnBit)
+    KeyOn(n);
+  else
+    KeyOff(n);
   if (redraw) m_bDirty = true;
 }
 
@@ -108,8 +112,8 @@ int CHfcCtrlKeyboard::GetNoteByPosition(int x, int y) const {
 
 void CHfcCtrlKeyboard::ReportOn(int noteIndex) {
   if (m_pListener)
-    m_pListener->OnHfcCtrlIntValueChanged(this, static_cast<int>(static_cast<uint32_t>(m_param.baseNote + noteIndex) |
-                                                                 kNoteOnBit));
+    m_pListener->OnHfcCtrlIntValueChanged(
+        this, static_cast<int>(static_cast<uint32_t>(m_param.baseNote + noteIndex) | kNoteOnBit));
 }
 
 void CHfcCtrlKeyboard::ReportOff(int noteIndex) {

@@ -31,8 +31,8 @@ struct tagHfcCtrlKeyboardNote {
 
 struct tagHfcCtrlKeyboardParam {
   int x = 0, y = 0;
-  int width = 0;   // 0: the key bitmap's width
-  int height = 0;  // 0: the key bitmap's height / 8
+  int width = 0;                  // 0: the key bitmap's width
+  int height = 0;                 // 0: the key bitmap's height / 8
   CHfcBmp* m_pBmpKeys = nullptr;  // required
   int unused1 = 0, unused2 = 0, unused3 = 0, unused4 = 0;
   int noteCount = 0;

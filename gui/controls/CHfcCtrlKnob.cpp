@@ -171,6 +171,8 @@ void CHfcCtrlKnob::Draw(CHfcDrawContext* context) {
   if (!context || !m_bVisible) return;
   context->ClearRect(&m_rcControl);
   HfcCopyBackground(context, m_rcControl, m_param.backBmp, m_param.backX, m_param.backY);
-  if (m_bEnabled) HfcCopyStripFrame(context, m_rcControl, m_param.stripBmp, FrameOfValue());
-  else HfcCopyStripFrameAlpha(context, m_rcControl, m_param.stripBmp, FrameOfValue(), m_fDisabledAlpha);
+  if (m_bEnabled)
+    HfcCopyStripFrame(context, m_rcControl, m_param.stripBmp, FrameOfValue());
+  else
+    HfcCopyStripFrameAlpha(context, m_rcControl, m_param.stripBmp, FrameOfValue(), m_fDisabledAlpha);
 }

@@ -15,8 +15,8 @@
 
 struct tagHfcCtrlKnobParam {
   int x = 0, y = 0;
-  int width = 0;   // 0: the strip's width
-  int height = 0;  // 0: the strip's height / frames
+  int width = 0;                // 0: the strip's width
+  int height = 0;               // 0: the strip's height / frames
   CHfcBmp* stripBmp = nullptr;  // required: the frames stacked from top to bottom
   CHfcBmp* backBmp = nullptr;
   int backX = 0, backY = 0;

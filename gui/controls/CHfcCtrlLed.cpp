@@ -69,13 +69,15 @@ intptr_t CHfcCtrlLed::GetRecordField(int id) const {
 bool CHfcCtrlLed::GetParameter(int id, void**) { return GetRecordField(id) != 0; }
 
 void CHfcCtrlLed::SetParameter(int id, int value, void* data, bool) {
-  int* const ints[kParamCount] = {&m_param.x,        &m_param.y,        &m_param.width,  &m_param.height,
-                                  nullptr,           nullptr,           &m_param.backSrcX, &m_param.backSrcY,
-                                  &m_param.unused,   &m_param.states};
+  int* const ints[kParamCount] = {&m_param.x, &m_param.y,        &m_param.width,    &m_param.height, nullptr,
+                                  nullptr,    &m_param.backSrcX, &m_param.backSrcY, &m_param.unused, &m_param.states};
   if (id < 0 || id >= kParamCount) return;
-  if (id == 4) m_param.bmp = static_cast<CHfcBmp*>(data);
-  else if (id == 5) m_param.backBmp = static_cast<CHfcBmp*>(data);
-  else *ints[id] = value;
+  if (id == 4)
+    m_param.bmp = static_cast<CHfcBmp*>(data);
+  else if (id == 5)
+    m_param.backBmp = static_cast<CHfcBmp*>(data);
+  else
+    *ints[id] = value;
 }
 
 bool CHfcCtrlLed::OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int modifiers) {

@@ -21,8 +21,7 @@ CHfcCtrlList::~CHfcCtrlList() {
 
 bool CHfcCtrlList::Create(const tagHfcCtrlListParam* param, int controlId, int subId) {
   // An empty grid has no cells to map points to and no lines to scroll.
-  if (!param || !param->fontBmp || param->width <= 0 || param->height <= 0 || param->columns <= 0 ||
-      param->rows <= 0)
+  if (!param || !param->fontBmp || param->width <= 0 || param->height <= 0 || param->columns <= 0 || param->rows <= 0)
     return false;
   const size_t cells = static_cast<size_t>(param->columns) * static_cast<size_t>(param->rows);
   auto* map = static_cast<uint8_t*>(HfcMemAlloc(cells));
@@ -289,8 +288,10 @@ void CHfcCtrlList::AutoScroll(int index, int mode) {
   if (mode == kScrollPage && visible > 0) {
     SetCurrentLine(line - line % visible);
   } else if (mode == kScrollMinimal) {
-    if (line < m_iCurrentLine) SetCurrentLine(line);
-    else if (line >= m_iCurrentLine + visible) SetCurrentLine(line + 1 - visible);
+    if (line < m_iCurrentLine)
+      SetCurrentLine(line);
+    else if (line >= m_iCurrentLine + visible)
+      SetCurrentLine(line + 1 - visible);
   }
   m_bDirty = true;
 }

@@ -169,7 +169,8 @@ bool CHfcCtrlList::OnHfcKeyChar(CHfcKey*, int code, int extra) {
     const bool along = alongIsVertical == vertical;
     const bool forward = code == kKeyRight || code == kKeyDown;
     int next = selected;
-    if (along) next = forward ? (selected < last ? selected + 1 : last) : (selected > 0 ? selected - 1 : 0);
+    if (along)
+      next = forward ? (selected < last ? selected + 1 : last) : (selected > 0 ? selected - 1 : 0);
     else if (int candidate = forward ? selected + across : selected - across; candidate >= 0 && candidate <= last)
       next = candidate;
     return KeySelect(next);

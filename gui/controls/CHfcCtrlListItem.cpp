@@ -13,8 +13,8 @@ void CHfcCtrlListItem::SetCaption(const char* caption) {
 
 char* CHfcCtrlListItem::GetCaption(char* buffer, int size) const {
   if (!buffer || size <= 0) return buffer;
-  const size_t length = std::min({std::strlen(m_szCaption), static_cast<size_t>(size - 1),
-                                  static_cast<size_t>(kMaxCaption)});
+  const size_t length =
+      std::min({std::strlen(m_szCaption), static_cast<size_t>(size - 1), static_cast<size_t>(kMaxCaption)});
   std::memcpy(buffer, m_szCaption, length);
   buffer[length] = '\0';
   return buffer;

@@ -8,8 +8,8 @@
 
 struct tagHfcCtrlOnOffButtonParam {
   int x = 0, y = 0;
-  int width = 0;   // 0: the bitmap's width
-  int height = 0;  // 0: the bitmap's height / 2
+  int width = 0;           // 0: the bitmap's width
+  int height = 0;          // 0: the bitmap's height / 2
   CHfcBmp* bmp = nullptr;  // required
   CHfcBmp* backBmp = nullptr;
   int backSrcX = 0, backSrcY = 0;

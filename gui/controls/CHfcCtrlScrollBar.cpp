@@ -237,6 +237,8 @@ void CHfcCtrlScrollBar::Draw(CHfcDrawContext* context) {
   const int first = 0 + (m_iPressedPart == kPartFirstButton ? 1 : 0) + disabled;
   const int second = 4 + (m_iPressedPart == kPartSecondButton ? 1 : 0) + disabled;
   context->CopyBmp(left, top, bw, bh, m_param.buttonBmp, 0, first * bh);
-  if (m_param.vertical) context->CopyBmp(left, m_rcControl.bottom - bh, bw, bh, m_param.buttonBmp, 0, second * bh);
-  else context->CopyBmp(m_rcControl.right - bw, top, bw, bh, m_param.buttonBmp, 0, second * bh);
+  if (m_param.vertical)
+    context->CopyBmp(left, m_rcControl.bottom - bh, bw, bh, m_param.buttonBmp, 0, second * bh);
+  else
+    context->CopyBmp(m_rcControl.right - bw, top, bw, bh, m_param.buttonBmp, 0, second * bh);
 }

@@ -34,8 +34,14 @@ class CHfcCtrlScrollBar : public CHfcControl {
 public:
   static const tagHfcCtrlScrollBarParam sm_mInitParam;
   // Parts of the bar under a point.
-  enum { kPartNone = 0, kPartFirstButton = 1, kPartSecondButton = 2, kPartPageBack = 3, kPartPageForward = 4,
-         kPartThumb = 5 };
+  enum {
+    kPartNone = 0,
+    kPartFirstButton = 1,
+    kPartSecondButton = 2,
+    kPartPageBack = 3,
+    kPartPageForward = 4,
+    kPartThumb = 5
+  };
   static constexpr int kMinThumbLength = 8;
   static constexpr int kFirstRepeatMs = 500;
   static constexpr int kRepeatMs = 16;

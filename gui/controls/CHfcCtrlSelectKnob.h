@@ -11,8 +11,8 @@
 
 struct tagHfcCtrlSelectKnobParam {
   int x = 0, y = 0;
-  int width = 0;   // 0: the strip's width
-  int height = 0;  // 0: the strip's height / positions
+  int width = 0;                // 0: the strip's width
+  int height = 0;               // 0: the strip's height / positions
   CHfcBmp* stripBmp = nullptr;  // required: one frame per position
   CHfcBmp* backBmp = nullptr;
   int backX = 0, backY = 0;

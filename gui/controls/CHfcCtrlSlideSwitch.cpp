@@ -84,6 +84,8 @@ void CHfcCtrlSlideSwitch::Draw(CHfcDrawContext* context) {
   context->ClearRect(&m_rcControl);
   HfcCopyBackground(context, m_rcControl, m_param.backBmp, m_param.backX, m_param.backY);
   const int frame = std::clamp(m_iValue, 0, m_param.positions - 1);
-  if (m_bEnabled) HfcCopyStripFrame(context, m_rcControl, m_param.stripBmp, frame);
-  else HfcCopyStripFrameAlpha(context, m_rcControl, m_param.stripBmp, frame, m_fDisabledAlpha);
+  if (m_bEnabled)
+    HfcCopyStripFrame(context, m_rcControl, m_param.stripBmp, frame);
+  else
+    HfcCopyStripFrameAlpha(context, m_rcControl, m_param.stripBmp, frame, m_fDisabledAlpha);
 }

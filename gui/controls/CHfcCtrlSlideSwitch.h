@@ -9,8 +9,8 @@
 
 struct tagHfcCtrlSlideSwitchParam {
   int x = 0, y = 0;
-  int width = 0;   // 0: the strip's width (written back into the switch's copy)
-  int height = 0;  // 0: the strip's height / positions (likewise)
+  int width = 0;                // 0: the strip's width (written back into the switch's copy)
+  int height = 0;               // 0: the strip's height / positions (likewise)
   CHfcBmp* stripBmp = nullptr;  // required
   CHfcBmp* backBmp = nullptr;   // null: the control is cleared
   int backX = 0, backY = 0;

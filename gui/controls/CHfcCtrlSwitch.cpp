@@ -69,15 +69,20 @@ void CHfcCtrlSwitch::DrawBackground(CHfcDrawContext* context) {
 void CHfcCtrlSwitch::DrawFrame(CHfcDrawContext* context) {
   if (!m_pBmp) return;
   const int disabledFrame = m_bOnePerState ? m_iStates : 2 * m_iStates;
-  if (m_bEnabled) HfcCopyStripFrame(context, m_rcControl, m_pBmp, GetFrameIndex());
-  else if (m_bHasDisabledFrame) HfcCopyStripFrame(context, m_rcControl, m_pBmp, disabledFrame);
-  else HfcCopyStripFrameAlpha(context, m_rcControl, m_pBmp, GetFrameIndex(), m_fDisabledAlpha);
+  if (m_bEnabled)
+    HfcCopyStripFrame(context, m_rcControl, m_pBmp, GetFrameIndex());
+  else if (m_bHasDisabledFrame)
+    HfcCopyStripFrame(context, m_rcControl, m_pBmp, disabledFrame);
+  else
+    HfcCopyStripFrameAlpha(context, m_rcControl, m_pBmp, GetFrameIndex(), m_fDisabledAlpha);
 }
 
 void CHfcCtrlSwitch::Draw(CHfcDrawContext* context) {
   if (!context || !m_bVisible) return;
-  if (m_pBackBmp) DrawBackground(context);
-  else context->ClearRect(&m_rcControl);
+  if (m_pBackBmp)
+    DrawBackground(context);
+  else
+    context->ClearRect(&m_rcControl);
   DrawFrame(context);
   if (IsFocused()) DrawFocus(context);
 }
@@ -100,8 +105,10 @@ bool CHfcCtrlSwitch::OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int modifie
   if (!m_bEnabled) return false;
   if (!m_pListener) return true;
   if (m_pListener->OnHfcCtrlMouseLButtonDown(this, x, y, modifiers) || !m_pListener) return true;
-  if (m_bFocusOnClick) SetFocus(0);
-  else ReleaseFocus(nullptr);
+  if (m_bFocusOnClick)
+    SetFocus(0);
+  else
+    ReleaseFocus(nullptr);
   SetMouseCapture();
   SetMouseCursorForMouseDown();
   m_dwPressed = kPressBit;

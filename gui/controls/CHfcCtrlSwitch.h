@@ -22,8 +22,8 @@
 
 struct tagHfcCtrlSwitchParam {
   int x = 0, y = 0;
-  int width = 0;   // 0: the bitmap's width
-  int height = 0;  // 0: the bitmap's height / the frame count
+  int width = 0;           // 0: the bitmap's width
+  int height = 0;          // 0: the bitmap's height / the frame count
   CHfcBmp* bmp = nullptr;  // the frame strip; required
   CHfcBmp* backBmp = nullptr;
   int backSrcX = 0, backSrcY = 0;

@@ -57,30 +57,20 @@ void CHfcCtrlTextSwitch::DrawText(CHfcDrawContext* context) {
       x = m_iOffsetH;
       available = w - m_iOffsetH;
       break;
-    case 1:
-      x = (w - textWidth) / 2 + m_iOffsetH;
-      break;
+    case 1: x = (w - textWidth) / 2 + m_iOffsetH; break;
     case 2:
       available = w - m_iOffsetH;
       x = available - textWidth;
       break;
-    default:
-      break;
+    default: break;
   }
   const int textHeight = m_pFont->textHeight;
   int y = 0;
   switch (m_iAlignV) {
-    case 0:
-      y = m_iOffsetV;
-      break;
-    case 1:
-      y = (h - textHeight) / 2 + m_iOffsetV;
-      break;
-    case 2:
-      y = h - textHeight - m_iOffsetV;
-      break;
-    default:
-      break;
+    case 0: y = m_iOffsetV; break;
+    case 1: y = (h - textHeight) / 2 + m_iOffsetV; break;
+    case 2: y = h - textHeight - m_iOffsetV; break;
+    default: break;
   }
   if (x < 0) x = 0;
   if (y < 0) y = 0;

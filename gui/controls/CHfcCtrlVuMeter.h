@@ -14,14 +14,14 @@
 
 struct tagHfcCtrlVuMeterParam {
   int x = 0, y = 0;
-  int width = 0;   // 0: the lit bitmap's width
-  int height = 0;  // 0: the lit bitmap's height
+  int width = 0;              // 0: the lit bitmap's width
+  int height = 0;             // 0: the lit bitmap's height
   CHfcBmp* litBmp = nullptr;  // the full-scale bar; required
   CHfcBmp* backBmp = nullptr;
   int backSrcX = 0, backSrcY = 0;
   int unused = 0;
-  float minimum = 0.0f;  // level at the empty end
-  float maximum = 0.0f;  // level at the full end
+  float minimum = 0.0f;              // level at the empty end
+  float maximum = 0.0f;              // level at the full end
   float inputInDisplayUnits = 0.0f;  // 0: readings are amplitudes, shown as 10 log10(x^2)
   float decay = 0.0f;                // units per second
   int peakHold = 0;                  // milliseconds

@@ -10,8 +10,8 @@
 
 struct tagHfcCtrlWheelParam {
   int x = 0, y = 0;
-  int width = 0;   // 0: the strip's width
-  int height = 0;  // 0: the strip's height / frames
+  int width = 0;                // 0: the strip's width
+  int height = 0;               // 0: the strip's height / frames
   CHfcBmp* stripBmp = nullptr;  // required
   CHfcBmp* backBmp = nullptr;   // null: the control is filled black
   int backX = 0, backY = 0;

@@ -295,8 +295,10 @@ int CHfcEditTextEngine::MousePositionToCursorPosition(int x) const {
   }
   const int textWidth = TextWidth();
   const int fieldWidth = m_iColumns * m_iGlyphWidth;
-  if (m_iAlignment == 2) x += textWidth - fieldWidth;
-  else if (m_iAlignment == 1) x -= (fieldWidth - textWidth) / 2;
+  if (m_iAlignment == 2)
+    x += textWidth - fieldWidth;
+  else if (m_iAlignment == 1)
+    x -= (fieldWidth - textWidth) / 2;
   int right = 0;
   for (int i = 0; i < length; ++i) {
     right += Advance(m_pBuffer[i]);

@@ -41,8 +41,10 @@ void CHfcEditTextEngine::Draw(CHfcDrawContext* context, int x, int y, int w, int
   const int length = GetLength();
   if (proportional) {
     const int visible = std::min(TextWidth(), w);
-    if (m_iAlignment == 2) x += w - visible;
-    else if (m_iAlignment == 1) x += (w - visible) / 2;
+    if (m_iAlignment == 2)
+      x += w - visible;
+    else if (m_iAlignment == 1)
+      x += (w - visible) / 2;
   }
 
   if (HasSelection()) {

@@ -80,7 +80,8 @@ inline float HfcKnobTurnedAngle(tagHfcPoint from, tagHfcPoint to, int hw, int hh
 // the grid is cut to it (towards zero) and, when the pointer went down, one step is added back.
 // A step of 0 moves nothing and snaps nothing.
 inline void HfcStepDrag(int& accumulator, int step, bool fine, int anchorY, int y) {
-  if (fine) step = 1;
+  if (fine)
+    step = 1;
   else if (step != 0 && accumulator % step != 0) {
     accumulator -= accumulator % step;
     if (y > anchorY) accumulator += step;

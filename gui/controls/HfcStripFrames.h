@@ -10,8 +10,8 @@
 // backSrcY) lies under the frame.
 struct tagHfcCtrlStripParam {
   int x = 0, y = 0;
-  int width = 0;   // 0: the bitmap's width
-  int height = 0;  // 0: the bitmap's height / N
+  int width = 0;           // 0: the bitmap's width
+  int height = 0;          // 0: the bitmap's height / N
   CHfcBmp* bmp = nullptr;  // required
   CHfcBmp* backBmp = nullptr;
   int backSrcX = 0, backSrcY = 0;

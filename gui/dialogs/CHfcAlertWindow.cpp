@@ -70,8 +70,10 @@ public:
   int OnSystemKey(const tagHfcKeyEvent& event) override {
     if (event.kind != EHfcKeyKind::kDown) return kHfcEventHandled;
     const int code = event.keyCode ? event.keyCode : event.character;
-    if (code == kKeyReturn) Finish(1);
-    else if (code == kKeyEscape) Finish(CancelButton());
+    if (code == kKeyReturn)
+      Finish(1);
+    else if (code == kKeyEscape)
+      Finish(CancelButton());
     return kHfcEventHandled;
   }
   bool OnSystemClose() override {
@@ -94,8 +96,7 @@ protected:
       top += line;
     }
     for (size_t k = 0; k < m_buttons.size(); ++k)
-      HfcDrawUiButton(dc, m_buttons[k], m_alert.buttons[k].c_str(), m_pressed == static_cast<int>(k) + 1, k == 0,
-                      true);
+      HfcDrawUiButton(dc, m_buttons[k], m_alert.buttons[k].c_str(), m_pressed == static_cast<int>(k) + 1, k == 0, true);
   }
 
 private:

@@ -35,7 +35,8 @@ bool SetText(std::optional<std::string>* field, const char* text, const char* op
 
 bool GetText(const std::optional<std::string>& field, char* buffer, int size, const char* operation) {
   const char* failure = nullptr;
-  if (!field) failure = "CFString = 0.";
+  if (!field)
+    failure = "CFString = 0.";
   else if (!buffer || size <= 0 || field->size() + 1 > static_cast<size_t>(size))
     failure = "Failed to call CFStringGetCString().";
   if (failure) {
@@ -238,7 +239,8 @@ bool CHfcFileDialog::MacNavObjectFilterBrowserList(const tagHfcFileRef* item, bo
 
 bool CHfcFileDialog::RunNavDialog(int kind, const std::vector<uint32_t>& types, bool selectCustomType,
                                   const char* operation) {
-  const char* failure = kind == 0 ? "Failed to call NavCreateChooseFileDialog()." : "Failed to call NavCreatePutFileDialog().";
+  const char* failure =
+      kind == 0 ? "Failed to call NavCreateChooseFileDialog()." : "Failed to call NavCreatePutFileDialog().";
   IHfcFileDialogPresenter* presenter = HfcGetFileDialogPresenter();
   // One running dialog per object.
   if (!presenter || m_pNavDialog || !m_bTypesMade) {

@@ -47,8 +47,8 @@ bool CHfcFileDialogPanel::Open() {
   if (!system) return false;
   int screenWidth = 0, screenHeight = 0;
   system->GetScreenSize(&screenWidth, &screenHeight);
-  if (!CreateTopLevel(title.c_str(), std::max(0, (screenWidth - kWidth) / 2),
-                      std::max(0, (screenHeight - kHeight) / 3), kWidth, kHeight))
+  if (!CreateTopLevel(title.c_str(), std::max(0, (screenWidth - kWidth) / 2), std::max(0, (screenHeight - kHeight) / 3),
+                      kWidth, kHeight))
     return false;
   m_owner->m_open = this;
   return true;
@@ -174,8 +174,10 @@ bool CHfcFileDialogPanel::OnHfcCtrlEvent(CHfcControl*, int code, int value, void
 void CHfcFileDialogPanel::Execute(int row) {
   if (row < 0 || row >= static_cast<int>(m_entries.size())) return;
   const Entry& entry = m_entries[static_cast<size_t>(row)];
-  if (entry.isFolder) EnterFolder(Path(entry));
-  else if (!IsSave()) PressDefault();
+  if (entry.isFolder)
+    EnterFolder(Path(entry));
+  else if (!IsSave())
+    PressDefault();
 }
 
 void CHfcFileDialogPanel::OnSaveFileNameChanged() {
@@ -199,7 +201,8 @@ void CHfcFileDialogPanel::ChooseType() {
   const tagHfcRect button = ButtonRect(CHfcFileDialogWindow::EButton::kType);
   tagHfcPoint at{button.left, button.top};
   GetSystemWindow()->LocalToScreen(&at);
-  const int chosen = menu.TrackPopup(at.x, at.y, static_cast<void*>(nullptr), std::max(0, m_dialog->GetSelectedEntry()));
+  const int chosen =
+      menu.TrackPopup(at.x, at.y, static_cast<void*>(nullptr), std::max(0, m_dialog->GetSelectedEntry()));
   if (chosen < 0) return;
   // The listener hears of the new type (and may propose a new name) before the list follows it.
   m_dialog->ChoosePopupEntry(chosen);
@@ -270,8 +273,10 @@ int CHfcFileDialogPanel::OnSystemMouse(const tagHfcMouseEvent& event) {
   if (event.kind == EHfcMouseKind::kDown) {
     if (Inside(kList, event.x, event.y)) {
       m_listPressed = event.clickCount != 2;
-      if (event.clickCount == 2) m_list.OnHfcMouseLButtonDoubleClick(nullptr, inList.x, inList.y, event.modifiers);
-      else m_list.OnHfcMouseLButtonDown(nullptr, inList.x, inList.y, event.modifiers);
+      if (event.clickCount == 2)
+        m_list.OnHfcMouseLButtonDoubleClick(nullptr, inList.x, inList.y, event.modifiers);
+      else
+        m_list.OnHfcMouseLButtonDown(nullptr, inList.x, inList.y, event.modifiers);
       if (!m_finishing) Redraw();
       return kHfcEventHandled;
     }
@@ -289,9 +294,12 @@ int CHfcFileDialogPanel::OnSystemMouse(const tagHfcMouseEvent& event) {
     m_pressed = -1;
     Redraw();
     if (!Inside(ButtonRect(button), event.x, event.y)) return kHfcEventHandled;
-    if (button == EButton::kUp) EnterFolder(std::filesystem::path(m_folder).parent_path().string());
-    else if (button == EButton::kCancel) Finish(kHfcNavUserActionCancel, {}, "");
-    else PressDefault();
+    if (button == EButton::kUp)
+      EnterFolder(std::filesystem::path(m_folder).parent_path().string());
+    else if (button == EButton::kCancel)
+      Finish(kHfcNavUserActionCancel, {}, "");
+    else
+      PressDefault();
   }
   return kHfcEventHandled;
 }

@@ -38,8 +38,7 @@ bool CHfcFileListControl::GetItemRect(int index, tagHfcRect* rect) {
   return true;
 }
 
-void CHfcFileListControl::DrawCell(CHfcOffscreenContext* context, CHfcCtrlListItem* item, int, int width,
-                                   int height) {
+void CHfcFileListControl::DrawCell(CHfcOffscreenContext* context, CHfcCtrlListItem* item, int, int width, int height) {
   const bool selected = item->IsSelected();
   context->SetBrushColor(selected ? kHfcUiHighlight : 0xFFFFFFFF);
   context->FillRect(0, 0, width, height);

@@ -21,8 +21,7 @@ class CHfcProgressPanel : public CHfcPanel {
 public:
   explicit CHfcProgressPanel(IAsyncProgressWindowEvents* events) : m_events(events) {
     const int width = HfcButtonWidth("Cancel");
-    m_cancel = {kWidth - kMargin - width, kHeight - kMargin - kHfcButtonHeight, kWidth - kMargin,
-                kHeight - kMargin};
+    m_cancel = {kWidth - kMargin - width, kHeight - kMargin - kHfcButtonHeight, kWidth - kMargin, kHeight - kMargin};
   }
 
   int m_value = 0;
@@ -32,8 +31,8 @@ public:
 
   int OnSystemMouse(const tagHfcMouseEvent& event) override {
     if (event.button != 1) return kHfcEventHandled;
-    const bool inside = event.x >= m_cancel.left && event.x < m_cancel.right && event.y >= m_cancel.top &&
-                        event.y < m_cancel.bottom;
+    const bool inside =
+        event.x >= m_cancel.left && event.x < m_cancel.right && event.y >= m_cancel.top && event.y < m_cancel.bottom;
     if (event.kind == EHfcMouseKind::kDown && inside && m_cancelEnabled) {
       m_pressed = true;
       Redraw();

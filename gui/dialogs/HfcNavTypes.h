@@ -17,9 +17,9 @@ struct tagHfcFileRef {
 };
 
 // Option flags.
-inline constexpr uint32_t kHfcNavAllowPreviews = 0x40;           // ignored: our dialog shows no previews
-inline constexpr uint32_t kHfcNavAllowMultipleFiles = 0x80;      // several files may be chosen
-inline constexpr uint32_t kHfcNavSelectDefaultLocation = 0x400;  // start in the default folder, not the last one
+inline constexpr uint32_t kHfcNavAllowPreviews = 0x40;                 // ignored: our dialog shows no previews
+inline constexpr uint32_t kHfcNavAllowMultipleFiles = 0x80;            // several files may be chosen
+inline constexpr uint32_t kHfcNavSelectDefaultLocation = 0x400;        // start in the default folder, not the last one
 inline constexpr uint32_t kHfcNavPreserveSaveFileExtension = 0x20000;  // a typed name keeps the proposed extension
 inline constexpr uint32_t kHfcNavDefaultOptions = kHfcNavAllowPreviews | kHfcNavAllowMultipleFiles;
 

@@ -78,12 +78,12 @@ int CHfcAppBase::OnMacCommand(uint32_t command) {
     Handler handler;
   };
   static const Entry kCommands[] = {
-      {Code("clea"), &CHfcAppBase::OnCommandEditClear},     {Code("clos"), &CHfcAppBase::OnCommandFileClose},
-      {Code("copy"), &CHfcAppBase::OnCommandEditCopy},      {Code("cut "), &CHfcAppBase::OnCommandEditCut},
-      {Code("new "), &CHfcAppBase::OnCommandFileNew},       {Code("open"), &CHfcAppBase::OnCommandFileOpen},
-      {Code("past"), &CHfcAppBase::OnCommandEditPaste},     {Code("pref"), &CHfcAppBase::OnCommandPreferences},
-      {Code("quit"), &CHfcAppBase::OnCommandFileQuit},      {Code("sall"), &CHfcAppBase::OnCommandEditSelectAll},
-      {Code("save"), &CHfcAppBase::OnCommandFileSave},      {Code("svas"), &CHfcAppBase::OnCommandFileSaveAs},
+      {Code("clea"), &CHfcAppBase::OnCommandEditClear}, {Code("clos"), &CHfcAppBase::OnCommandFileClose},
+      {Code("copy"), &CHfcAppBase::OnCommandEditCopy},  {Code("cut "), &CHfcAppBase::OnCommandEditCut},
+      {Code("new "), &CHfcAppBase::OnCommandFileNew},   {Code("open"), &CHfcAppBase::OnCommandFileOpen},
+      {Code("past"), &CHfcAppBase::OnCommandEditPaste}, {Code("pref"), &CHfcAppBase::OnCommandPreferences},
+      {Code("quit"), &CHfcAppBase::OnCommandFileQuit},  {Code("sall"), &CHfcAppBase::OnCommandEditSelectAll},
+      {Code("save"), &CHfcAppBase::OnCommandFileSave},  {Code("svas"), &CHfcAppBase::OnCommandFileSaveAs},
       {Code("undo"), &CHfcAppBase::OnCommandEditUndo},
   };
   for (const Entry& entry : kCommands)
@@ -127,7 +127,8 @@ int CHfcAppBase::MacQuitHandler(void* reference) {
 
 void CHfcAppBase::PostQuit() {
   std::lock_guard guard(g_runningLock);
-  if (g_runningLoop) g_runningLoop->Post([] {
-    if (sm_pInstance) MacQuitHandler(sm_pInstance);
-  });
+  if (g_runningLoop)
+    g_runningLoop->Post([] {
+      if (sm_pInstance) MacQuitHandler(sm_pInstance);
+    });
 }

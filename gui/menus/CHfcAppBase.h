@@ -24,9 +24,9 @@ inline constexpr uint32_t kHfcEventCommandUpdateStatus = 2;
 struct tagHfcAppEvent {
   uint32_t eventClass = 0;
   uint32_t kind = 0;
-  uint32_t command = 0;  // command events: the command id
+  uint32_t command = 0;   // command events: the command id
   bool fromMenu = false;  // command events: chosen from a menu item
-  tagHfcKeyEvent key;    // keyboard events
+  tagHfcKeyEvent key;     // keyboard events
 };
 
 class CHfcAppBase {

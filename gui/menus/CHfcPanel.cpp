@@ -100,8 +100,10 @@ bool CHfcPanel::FocusWhenShown() {
 void CHfcPanel::SetModal(bool modal) {
   if (modal == m_modal || !m_system || (modal && !m_window)) return;
   m_modal = modal;
-  if (modal) m_system->AddAppMouseHook(this);
-  else m_system->RemoveAppMouseHook(this);
+  if (modal)
+    m_system->AddAppMouseHook(this);
+  else
+    m_system->RemoveAppMouseHook(this);
 }
 
 int CHfcPanel::OnAppMouseEvent(const tagHfcMouseEvent& event) {

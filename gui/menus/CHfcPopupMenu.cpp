@@ -22,8 +22,8 @@ bool CHfcPopupMenu::Create(int menuId, bool) {
 bool CHfcPopupMenu::LoadDescription(const std::string& text, const char* menuName) {
   tagHfcMenuFile file;
   if (!HfcParseMenuFile(text, &file, nullptr)) return false;
-  const tagHfcMenuDesc* desc = menuName ? file.FindMenu(std::string(menuName))
-                                        : (file.menus.empty() ? nullptr : &file.menus.front());
+  const tagHfcMenuDesc* desc =
+      menuName ? file.FindMenu(std::string(menuName)) : (file.menus.empty() ? nullptr : &file.menus.front());
   if (!desc) return false;
   Create(desc->id, false);
   for (const tagHfcMenuItemDesc& item : desc->items) {
@@ -174,8 +174,8 @@ int CHfcPopupMenu::Track(int screenX, int screenY, int alignPosition, int* chose
   IHfcPopupMenuPresenter* presenter = HfcGetPopupMenuPresenter();
   if (!presenter) return 0;
   // The presenter's point is 16-bit, as the menu system's always was.
-  const tagHfcPopupChoice choice = presenter->Track(*this, static_cast<int16_t>(screenX),
-                                                    static_cast<int16_t>(screenY), alignPosition);
+  const tagHfcPopupChoice choice =
+      presenter->Track(*this, static_cast<int16_t>(screenX), static_cast<int16_t>(screenY), alignPosition);
   if (!choice.menu) return 0;
   const tagHfcPopupMenuItem* item = choice.menu->GetItem(choice.position);
   if (!item || item->separator || !item->enabled || item->submenu) return 0;

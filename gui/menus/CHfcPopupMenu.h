@@ -13,7 +13,7 @@ class CHfcWindow;
 
 // One item as presenters read it.
 struct tagHfcPopupMenuItem {
-  std::string text;                       // shown literally
+  std::string text;  // shown literally
   int commandId = 0;
   bool separator = false;
   bool enabled = true;

@@ -2,8 +2,7 @@
 
 #include "gui/menus/CHfcPopupMenu.h"
 
-tagHfcPopupChoice CHfcPopupMenuScripted::Track(const CHfcPopupMenu& menu, int screenX, int screenY,
-                                               int alignPosition) {
+tagHfcPopupChoice CHfcPopupMenuScripted::Track(const CHfcPopupMenu& menu, int screenX, int screenY, int alignPosition) {
   Shown shown;
   for (int p = 0; p < menu.GetNumItems(); ++p) {
     const tagHfcPopupMenuItem* item = menu.GetItem(p);

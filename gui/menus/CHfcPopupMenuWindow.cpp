@@ -143,8 +143,7 @@ void CHfcPopupMenuWindow::CloseFrom(size_t level) {
   while (m_panels.size() > level) m_panels.pop_back();
 }
 
-tagHfcPopupChoice CHfcPopupMenuWindow::Track(const CHfcPopupMenu& menu, int screenX, int screenY,
-                                             int alignPosition) {
+tagHfcPopupChoice CHfcPopupMenuWindow::Track(const CHfcPopupMenu& menu, int screenX, int screenY, int alignPosition) {
   m_system = HfcGetWindowSystem();
   // One tracking at a time; a menu without items has nothing to choose.
   if (!m_system || !m_panels.empty() || menu.GetNumItems() == 0 || !RunLoop::Current()) return {};
@@ -217,8 +216,10 @@ int CHfcPopupMenuWindow::OnAppMouseEvent(const tagHfcMouseEvent& event) {
       if (level >= 0) Hover(level, row);
       break;
     case EHfcMouseKind::kDown:
-      if (level < 0) Finish(nullptr, -1);
-      else Hover(level, row);
+      if (level < 0)
+        Finish(nullptr, -1);
+      else
+        Hover(level, row);
       break;
     case EHfcMouseKind::kUp:
       if (level >= 0 && m_armed) {
@@ -227,8 +228,7 @@ int CHfcPopupMenuWindow::OnAppMouseEvent(const tagHfcMouseEvent& event) {
         if (Choosable(item) && !item->submenu) Finish(menu, row);
       }
       break;
-    case EHfcMouseKind::kWheel:
-      break;
+    case EHfcMouseKind::kWheel: break;
   }
   // Nothing outside the menu hears of the mouse while it is up.
   return kHfcEventHandled;

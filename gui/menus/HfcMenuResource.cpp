@@ -126,9 +126,12 @@ bool HfcParseMenuFile(const std::string& text, tagHfcMenuFile* out, std::string*
       if (!HfcParseDescriptionNumber(w[1], &item.command)) return fail("bad command");
       item.text = w[2];
       for (size_t k = 3; k < w.size(); ++k) {
-        if (w[k] == "disabled") item.disabled = true;
-        else if (w[k] == "checked") item.checked = true;
-        else return fail("unknown item attribute");
+        if (w[k] == "disabled")
+          item.disabled = true;
+        else if (w[k] == "checked")
+          item.checked = true;
+        else
+          return fail("unknown item attribute");
       }
       menu->items.push_back(item);
     } else if (key == "separator" && menu && w.size() == 1) {

@@ -10,8 +10,8 @@
 class CHfcDrawContext;
 struct tagHfcRect;
 
-inline constexpr uint32_t kHfcUiFace = 0xFFECECEC;       // window and menu background
-inline constexpr uint32_t kHfcUiFrame = 0xFF7A7A7A;      // outlines
+inline constexpr uint32_t kHfcUiFace = 0xFFECECEC;   // window and menu background
+inline constexpr uint32_t kHfcUiFrame = 0xFF7A7A7A;  // outlines
 inline constexpr uint32_t kHfcUiText = 0xFF101010;
 inline constexpr uint32_t kHfcUiDisabled = 0xFF9A9A9A;
 inline constexpr uint32_t kHfcUiHighlight = 0xFF2F5FB8;  // the item under the pointer, the selected row

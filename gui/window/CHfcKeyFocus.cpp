@@ -54,8 +54,10 @@ void CHfcKeyFocus::OnSystemKeyFocus(bool focused) {
   if (focused == m_bActive) return;
   m_bActive = focused;
   if (!m_pHolder) return;
-  if (focused) m_pHolder->OnHfcKeySetFocus(this);
-  else m_pHolder->OnHfcKeyLostFocus(this);
+  if (focused)
+    m_pHolder->OnHfcKeySetFocus(this);
+  else
+    m_pHolder->OnHfcKeyLostFocus(this);
 }
 
 int CHfcKeyFocus::OnSystemKey(const tagHfcKeyEvent& event) {
@@ -102,15 +104,11 @@ void CHfcKey::SetFocus(CHfcKeyListener* listener, IHfcSystemWindow* target) {
   if (listener) listener->OnHfcKeyGetFocus(this);
 }
 
-bool CHfcKey::OnKeyDown(int code, int modifiers) {
-  return m_pHolder && m_pHolder->OnHfcKeyDown(this, code, modifiers);
-}
+bool CHfcKey::OnKeyDown(int code, int modifiers) { return m_pHolder && m_pHolder->OnHfcKeyDown(this, code, modifiers); }
 
 bool CHfcKey::OnKeyUp(int code, int modifiers) { return m_pHolder && m_pHolder->OnHfcKeyUp(this, code, modifiers); }
 
-bool CHfcKey::OnKeyChar(int code, int modifiers) {
-  return m_pHolder && m_pHolder->OnHfcKeyChar(this, code, modifiers);
-}
+bool CHfcKey::OnKeyChar(int code, int modifiers) { return m_pHolder && m_pHolder->OnHfcKeyChar(this, code, modifiers); }
 
 void CHfcKey::OnKeyLostFocus() {
   if (!m_pHolder) return;

@@ -106,8 +106,8 @@ int CHfcMouse::WalkListeners(const tagHfcMouseEvent* event, bool wheel) {
   // step past the listener that moved into the place of a removed one.
   for (size_t i = 0; i < m_listeners.size();) {
     CHfcMouseListener* listener = m_listeners[i];
-    const bool consumed = wheel ? listener->OnHfcMouseMacMouseWheelMove(this, event)
-                                : listener->OnHfcMouseMacMouseMove(this, event);
+    const bool consumed =
+        wheel ? listener->OnHfcMouseMacMouseWheelMove(this, event) : listener->OnHfcMouseMacMouseMove(this, event);
     if (consumed) break;
     if (i < m_listeners.size() && m_listeners[i] == listener) ++i;
   }
@@ -125,9 +125,8 @@ int CHfcMouse::OnMacMouseUp(const tagHfcMouseEvent* event) {
 
 int CHfcMouse::OnMacMouseMoved(const tagHfcMouseEvent* event) {
   if (!m_pCapture) return kHfcEventNotHandled;
-  return m_pCapture->OnHfcMouseMoveGlobal(this, event->screenX, event->screenY, event->modifiers)
-             ? kHfcEventHandled
-             : kHfcEventNotHandled;
+  return m_pCapture->OnHfcMouseMoveGlobal(this, event->screenX, event->screenY, event->modifiers) ? kHfcEventHandled
+                                                                                                  : kHfcEventNotHandled;
 }
 
 int CHfcMouse::OnMacMouseDragged(const tagHfcMouseEvent* event) {

@@ -6,16 +6,16 @@
 
 class CHfcRoutedMouseListener : public CHfcMouseListener {
 public:
-  using CHfcMouseListener::OnHfcMouseLButtonDownGlobal;
   using CHfcMouseListener::OnHfcMouseLButtonDoubleClickGlobal;
+  using CHfcMouseListener::OnHfcMouseLButtonDownGlobal;
   using CHfcMouseListener::OnHfcMouseLButtonUpGlobal;
-  using CHfcMouseListener::OnHfcMouseRButtonDownGlobal;
-  using CHfcMouseListener::OnHfcMouseRButtonDoubleClickGlobal;
-  using CHfcMouseListener::OnHfcMouseRButtonUpGlobal;
-  using CHfcMouseListener::OnHfcMouseMButtonDownGlobal;
   using CHfcMouseListener::OnHfcMouseMButtonDoubleClickGlobal;
+  using CHfcMouseListener::OnHfcMouseMButtonDownGlobal;
   using CHfcMouseListener::OnHfcMouseMButtonUpGlobal;
   using CHfcMouseListener::OnHfcMouseMoveGlobal;
+  using CHfcMouseListener::OnHfcMouseRButtonDoubleClickGlobal;
+  using CHfcMouseListener::OnHfcMouseRButtonDownGlobal;
+  using CHfcMouseListener::OnHfcMouseRButtonUpGlobal;
   bool OnHfcMouseLButtonDownGlobal(CHfcMouse* m, int x, int y, int mod) override {
     return RouteGlobal(kHfcRouteLButtonDown, m, x, y, mod);
   }

@@ -52,8 +52,8 @@ bool CHfcWindow::OnHfcMouseWheelMoved(CHfcMouse* mouse, int x, int y, int axis, 
 
 // --- Drags -------------------------------------------------------------------------------------
 
-bool CHfcWindow::RouteDrag(HfcDragHandler global, HfcDragHandler local, CHfcDrag* drag, CHfcDragFlavor* flavor,
-                           int x, int y, int modifiers, int* effect) {
+bool CHfcWindow::RouteDrag(HfcDragHandler global, HfcDragHandler local, CHfcDrag* drag, CHfcDragFlavor* flavor, int x,
+                           int y, int modifiers, int* effect) {
   // Every shown layer from the bottom up, whatever its rectangle, until one consumes the drag.
   for (int i = 0; i < GetLayerCount(); ++i) {
     CHfcWindowLayer* layer = GetLayerByIndex(i);
@@ -76,10 +76,9 @@ bool CHfcWindow::OnHfcDragTrackingInWindowGlobal(CHfcDrag* drag, CHfcDragFlavor*
                    drag, flavor, x, y, mod, effect);
 }
 
-bool CHfcWindow::OnHfcDragReceiveGlobal(CHfcDrag* drag, CHfcDragFlavor* flavor, int x, int y, int mod,
-                                        int* effect) {
-  return RouteDrag(&CHfcDragListener::OnHfcDragReceiveGlobal, &CHfcDragListener::OnHfcDragReceive, drag, flavor, x,
-                   y, mod, effect);
+bool CHfcWindow::OnHfcDragReceiveGlobal(CHfcDrag* drag, CHfcDragFlavor* flavor, int x, int y, int mod, int* effect) {
+  return RouteDrag(&CHfcDragListener::OnHfcDragReceiveGlobal, &CHfcDragListener::OnHfcDragReceive, drag, flavor, x, y,
+                   mod, effect);
 }
 
 bool CHfcWindow::OnHfcDragTrackingLeaveWindowGlobal(CHfcDrag* drag) {
@@ -135,14 +134,14 @@ int CHfcWindow::OnMacMouseDown(const tagHfcMouseEvent* event) {
   mouse->m_iLastModifiers = event->modifiers;
   // Click armed keeps the first press after an activation from counting as a double click.
   const bool twice = event->clickCount >= 2 && m_bClickArmed;
-  const int route = twice ? ButtonRoute(event->button, kHfcRouteLButtonDoubleClick, kHfcRouteRButtonDoubleClick,
-                                        kHfcRouteMButtonDoubleClick)
-                          : ButtonRoute(event->button, kHfcRouteLButtonDown, kHfcRouteRButtonDown,
-                                        kHfcRouteMButtonDown);
+  const int route = twice
+                        ? ButtonRoute(event->button, kHfcRouteLButtonDoubleClick, kHfcRouteRButtonDoubleClick,
+                                      kHfcRouteMButtonDoubleClick)
+                        : ButtonRoute(event->button, kHfcRouteLButtonDown, kHfcRouteRButtonDown, kHfcRouteMButtonDown);
   bool consumed = false;
   if (route >= 0)
-    consumed = (MouseTarget()->*kHfcGlobalMouseHandlers[route])(mouse, event->screenX, event->screenY,
-                                                                 event->modifiers);
+    consumed =
+        (MouseTarget()->*kHfcGlobalMouseHandlers[route])(mouse, event->screenX, event->screenY, event->modifiers);
   m_bClickArmed = true;
   return consumed ? kHfcEventHandled : kHfcEventNotHandled;
 }

@@ -4,11 +4,11 @@
 #include "gui/window/CHfcWindowLayer.h"
 
 const CHfcWindowLayer::PreHandler CHfcWindowLayer::kPreHandlers[kHfcNumMouseRoutes] = {
-    &CHfcWindowLayer::PreMouseLButtonDown, &CHfcWindowLayer::PreMouseLButtonDoubleClick,
-    &CHfcWindowLayer::PreMouseLButtonUp,   &CHfcWindowLayer::PreMouseRButtonDown,
+    &CHfcWindowLayer::PreMouseLButtonDown,        &CHfcWindowLayer::PreMouseLButtonDoubleClick,
+    &CHfcWindowLayer::PreMouseLButtonUp,          &CHfcWindowLayer::PreMouseRButtonDown,
     &CHfcWindowLayer::PreMouseRButtonDoubleClick, &CHfcWindowLayer::PreMouseRButtonUp,
-    &CHfcWindowLayer::PreMouseMButtonDown, &CHfcWindowLayer::PreMouseMButtonDoubleClick,
-    &CHfcWindowLayer::PreMouseMButtonUp,   &CHfcWindowLayer::PreMouseMove};
+    &CHfcWindowLayer::PreMouseMButtonDown,        &CHfcWindowLayer::PreMouseMButtonDoubleClick,
+    &CHfcWindowLayer::PreMouseMButtonUp,          &CHfcWindowLayer::PreMouseMove};
 
 bool CHfcWindowLayer::HoldsCapture() const {
   return CHfcMouse::sm_pInstance &&
@@ -55,8 +55,7 @@ bool CHfcWindowLayer::RouteGlobal(int route, CHfcMouse* mouse, int screenX, int 
   return (this->*kPreHandlers[route])(mouse, point.x, point.y, modifiers);
 }
 
-bool CHfcWindowLayer::OnHfcMouseWheelMovedGlobal(CHfcMouse* mouse, int x, int y, int axis, int delta,
-                                                 int modifiers) {
+bool CHfcWindowLayer::OnHfcMouseWheelMovedGlobal(CHfcMouse* mouse, int x, int y, int axis, int delta, int modifiers) {
   tagHfcPoint point{x, y};
   GlobalToLocal(&point);
   return PreMouseWheelMoved(mouse, point.x, point.y, axis, delta, modifiers);
@@ -64,8 +63,8 @@ bool CHfcWindowLayer::OnHfcMouseWheelMovedGlobal(CHfcMouse* mouse, int x, int y,
 
 // --- Drags: a control needs only to be shown -----------------------------------------------------
 
-bool CHfcWindowLayer::OnHfcDragTrackingEnterWindowGlobal(CHfcDrag* drag, CHfcDragFlavor* flavor, int x, int y,
-                                                         int mod, int* effect) {
+bool CHfcWindowLayer::OnHfcDragTrackingEnterWindowGlobal(CHfcDrag* drag, CHfcDragFlavor* flavor, int x, int y, int mod,
+                                                         int* effect) {
   tagHfcPoint point{x, y};
   GlobalToLocal(&point);
   for (int i = 0; i < GetControlCount(); ++i) {

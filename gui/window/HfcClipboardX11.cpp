@@ -145,9 +145,7 @@ void CHfcClipboardX11::ReadEvents() {
 
 void CHfcClipboardX11::Handle(XEvent& event) {
   switch (event.type) {
-    case SelectionRequest:
-      Serve(event.xselectionrequest);
-      break;
+    case SelectionRequest: Serve(event.xselectionrequest); break;
     case SelectionClear:
       if (event.xselectionclear.selection == m_clipboard) {
         m_owner = false;
@@ -160,8 +158,7 @@ void CHfcClipboardX11::Handle(XEvent& event) {
         m_replyProperty = event.xselection.property;
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -180,8 +177,10 @@ void CHfcClipboardX11::Serve(const XSelectionRequestEvent& request) {
   if (m_owner && request.selection == m_clipboard) {
     if (request.target == m_targets) {
       std::vector<Atom> list{m_targets};
-      if (IsText(m_type)) list.insert(list.end(), {m_utf8, m_string, m_textPlain, m_textPlainUtf8});
-      else list.push_back(TargetFor(m_type));
+      if (IsText(m_type))
+        list.insert(list.end(), {m_utf8, m_string, m_textPlain, m_textPlainUtf8});
+      else
+        list.push_back(TargetFor(m_type));
       XChangeProperty(m_display, request.requestor, property, XA_ATOM, 32, PropModeReplace,
                       reinterpret_cast<const unsigned char*>(list.data()), static_cast<int>(list.size()));
       reply.property = property;

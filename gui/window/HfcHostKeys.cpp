@@ -10,19 +10,18 @@ struct HostKeyRow {
 
 // The interface's virtual key numbers.
 constexpr HostKeyRow kHostKeys[] = {
-    {1, 8, 8},     // back
-    {2, 9, 0},     // tab
-    {4, 13, 0},    // return
-    {6, 27, 27},   // escape
-    {7, ' ', 0},   // space
-    {11, 28, 37},  // left
-    {12, 30, 38},  // up
-    {13, 29, 39},  // right
-    {14, 31, 40},  // down
-    {19, 13, 13},  // keypad enter
-    {22, 127, 46}, // delete
-    {34, '*', 0}, {35, '+', 0}, {36, ',', 0}, {37, '-', 0}, {38, '.', 0}, {39, '/', 0},
-    {57, '=', 0},
+    {1, 8, 8},      // back
+    {2, 9, 0},      // tab
+    {4, 13, 0},     // return
+    {6, 27, 27},    // escape
+    {7, ' ', 0},    // space
+    {11, 28, 37},   // left
+    {12, 30, 38},   // up
+    {13, 29, 39},   // right
+    {14, 31, 40},   // down
+    {19, 13, 13},   // keypad enter
+    {22, 127, 46},  // delete
+    {34, '*', 0},  {35, '+', 0}, {36, ',', 0}, {37, '-', 0}, {38, '.', 0}, {39, '/', 0}, {57, '=', 0},
 };
 
 constexpr int kHostShift = 1;

@@ -23,11 +23,11 @@ using HfcMouseHandler = bool (CHfcMouseListener::*)(CHfcMouse*, int, int, int);
 
 // Handlers in listener coordinates, by kind.
 inline constexpr HfcMouseHandler kHfcLocalMouseHandlers[kHfcNumMouseRoutes] = {
-    &CHfcMouseListener::OnHfcMouseLButtonDown,       &CHfcMouseListener::OnHfcMouseLButtonDoubleClick,
-    &CHfcMouseListener::OnHfcMouseLButtonUp,         &CHfcMouseListener::OnHfcMouseRButtonDown,
+    &CHfcMouseListener::OnHfcMouseLButtonDown,        &CHfcMouseListener::OnHfcMouseLButtonDoubleClick,
+    &CHfcMouseListener::OnHfcMouseLButtonUp,          &CHfcMouseListener::OnHfcMouseRButtonDown,
     &CHfcMouseListener::OnHfcMouseRButtonDoubleClick, &CHfcMouseListener::OnHfcMouseRButtonUp,
-    &CHfcMouseListener::OnHfcMouseMButtonDown,       &CHfcMouseListener::OnHfcMouseMButtonDoubleClick,
-    &CHfcMouseListener::OnHfcMouseMButtonUp,         &CHfcMouseListener::OnHfcMouseMove};
+    &CHfcMouseListener::OnHfcMouseMButtonDown,        &CHfcMouseListener::OnHfcMouseMButtonDoubleClick,
+    &CHfcMouseListener::OnHfcMouseMButtonUp,          &CHfcMouseListener::OnHfcMouseMove};
 
 // Handlers in screen coordinates (the four-argument forms), by kind.
 inline constexpr HfcMouseHandler kHfcGlobalMouseHandlers[kHfcNumMouseRoutes] = {

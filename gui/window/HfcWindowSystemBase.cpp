@@ -138,7 +138,8 @@ void CHfcWindowSystemBase::DispatchOne(const tagHfcRawInput& input) {
   const bool focus = input.kind == EKind::kFocusIn || input.kind == EKind::kFocusOut;
   if (m_drag && !m_drag->done && !focus) {
     // The drag owns the pointer: moves track it, the release drops it, the rest is dropped.
-    if (input.kind == EKind::kMotion) DragMove(input.rootX, input.rootY, input.state);
+    if (input.kind == EKind::kMotion)
+      DragMove(input.rootX, input.rootY, input.state);
     else if (input.kind == EKind::kButtonRelease && HfcXButtonToHfc(input.button) != 0)
       DragDrop(input.rootX, input.rootY, input.state);
     return;
@@ -154,8 +155,10 @@ void CHfcWindowSystemBase::DispatchOne(const tagHfcRawInput& input) {
     case EKind::kFocusOut: DispatchFocus(window, false); break;
     case EKind::kClose:
       // A sink that lets the window close destroys it; without a sink it only goes away.
-      if (IHfcSystemWindowSink* sink = window->GetSink()) sink->OnSystemClose();
-      else window->Hide();
+      if (IHfcSystemWindowSink* sink = window->GetSink())
+        sink->OnSystemClose();
+      else
+        window->Hide();
       break;
     case EKind::kConfigure:
       if (IHfcSystemWindowSink* sink = window->GetSink()) {

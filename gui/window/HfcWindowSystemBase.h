@@ -23,7 +23,15 @@ class CHfcWindowSystemBase;
 // same form.
 struct tagHfcRawInput {
   enum class EKind {
-    kButtonPress, kButtonRelease, kMotion, kKeyPress, kKeyRelease, kFocusIn, kFocusOut, kClose, kConfigure
+    kButtonPress,
+    kButtonRelease,
+    kMotion,
+    kKeyPress,
+    kKeyRelease,
+    kFocusIn,
+    kFocusOut,
+    kClose,
+    kConfigure
   };
   EKind kind = EKind::kMotion;
   unsigned long window = 0;  // native id of the window it belongs to

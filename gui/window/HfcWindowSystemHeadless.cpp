@@ -7,8 +7,8 @@
 
 class CHfcHeadlessWindowSystem::CHfcHeadlessWindow : public CHfcSystemWindowBase {
 public:
-  CHfcHeadlessWindow(CHfcHeadlessWindowSystem* system, unsigned long id, unsigned long parent, int x, int y,
-                     int width, int height)
+  CHfcHeadlessWindow(CHfcHeadlessWindowSystem* system, unsigned long id, unsigned long parent, int x, int y, int width,
+                     int height)
       : CHfcSystemWindowBase(system, id), m_headless(system), m_parent(parent), m_x(x), m_y(y) {
     ResizePort(width, height);
   }
@@ -106,20 +106,17 @@ CHfcHeadlessWindowSystem::CHfcHeadlessWindowSystem(RunLoop* loop, int screenWidt
 
 CHfcHeadlessWindowSystem::~CHfcHeadlessWindowSystem() = default;
 
-IHfcSystemWindow* CHfcHeadlessWindowSystem::CreateTopLevel(const char* title, int x, int y, int width,
-                                                           int height) {
+IHfcSystemWindow* CHfcHeadlessWindowSystem::CreateTopLevel(const char* title, int x, int y, int width, int height) {
   auto* window = new CHfcHeadlessWindow(this, m_nextId++, 0, x, y, width, height);
   window->SetTitle(title);
   return window;
 }
 
-IHfcSystemWindow* CHfcHeadlessWindowSystem::CreateChild(unsigned long parent, int x, int y, int width,
-                                                        int height) {
+IHfcSystemWindow* CHfcHeadlessWindowSystem::CreateChild(unsigned long parent, int x, int y, int width, int height) {
   return new CHfcHeadlessWindow(this, m_nextId++, parent, x, y, width, height);
 }
 
-CHfcHeadlessWindowSystem::CHfcHeadlessWindow* CHfcHeadlessWindowSystem::Headless(
-    CHfcSystemWindowBase* window) const {
+CHfcHeadlessWindowSystem::CHfcHeadlessWindow* CHfcHeadlessWindowSystem::Headless(CHfcSystemWindowBase* window) const {
   return static_cast<CHfcHeadlessWindow*>(window);
 }
 
@@ -128,8 +125,7 @@ void CHfcHeadlessWindowSystem::Forget(CHfcHeadlessWindow* window) {
   if (m_focus == window->GetNativeId()) m_focus = 0;
 }
 
-tagHfcRawInput CHfcHeadlessWindowSystem::MakeInput(tagHfcRawInput::EKind kind,
-                                                   CHfcSystemWindowBase* window) const {
+tagHfcRawInput CHfcHeadlessWindowSystem::MakeInput(tagHfcRawInput::EKind kind, CHfcSystemWindowBase* window) const {
   tagHfcRawInput input;
   input.kind = kind;
   input.window = window->GetNativeId();
@@ -168,10 +164,16 @@ namespace {
 
 unsigned ModifierMask(unsigned long keysym) {
   switch (keysym) {
-    case XK_Shift_L: case XK_Shift_R: return ShiftMask;
-    case XK_Control_L: case XK_Control_R: return ControlMask;
-    case XK_Alt_L: case XK_Alt_R: case XK_Meta_L: case XK_Meta_R: return Mod1Mask;
-    case XK_Super_L: case XK_Super_R: return Mod4Mask;
+    case XK_Shift_L:
+    case XK_Shift_R: return ShiftMask;
+    case XK_Control_L:
+    case XK_Control_R: return ControlMask;
+    case XK_Alt_L:
+    case XK_Alt_R:
+    case XK_Meta_L:
+    case XK_Meta_R: return Mod1Mask;
+    case XK_Super_L:
+    case XK_Super_R: return Mod4Mask;
     default: return 0;
   }
 }
@@ -193,8 +195,7 @@ void CHfcHeadlessWindowSystem::InjectKey(unsigned long keysym, bool press) {
 
 void CHfcHeadlessWindowSystem::RequestFocus(CHfcHeadlessWindow* window) {
   if (!window->IsOnScreen() || m_focus == window->GetNativeId()) return;
-  if (CHfcSystemWindowBase* old = FindWindow(m_focus))
-    Enqueue(MakeInput(tagHfcRawInput::EKind::kFocusOut, old));
+  if (CHfcSystemWindowBase* old = FindWindow(m_focus)) Enqueue(MakeInput(tagHfcRawInput::EKind::kFocusOut, old));
   m_focus = window->GetNativeId();
   Enqueue(MakeInput(tagHfcRawInput::EKind::kFocusIn, window));
 }

@@ -22,9 +22,9 @@ namespace {
 // closed hand, open hand, pointing hand, three counting hands, spinning, resize left, right,
 // left-right.
 constexpr unsigned kCursorGlyphs[18] = {
-    XC_left_ptr, XC_plus,  XC_exchange, XC_left_ptr, XC_xterm, XC_crosshair,      XC_plus,
-    XC_watch,    XC_fleur, XC_hand1,    XC_hand2,    XC_hand2, XC_hand2,          XC_hand2,
-    XC_watch,    XC_sb_left_arrow, XC_sb_right_arrow, XC_sb_h_double_arrow};
+    XC_left_ptr, XC_plus,  XC_exchange, XC_left_ptr,      XC_xterm,          XC_crosshair,
+    XC_plus,     XC_watch, XC_fleur,    XC_hand1,         XC_hand2,          XC_hand2,
+    XC_hand2,    XC_hand2, XC_watch,    XC_sb_left_arrow, XC_sb_right_arrow, XC_sb_h_double_arrow};
 
 // Errors of our connection (a window the host destroyed under ours, a refused shared-memory
 // segment) are recorded, never fatal; errors of the host's connections go to the handler that
@@ -83,8 +83,10 @@ public:
 
   void Show() override {
     if (m_gone) return;
-    if (m_topLevel) XMapRaised(m_display, m_id);
-    else XMapWindow(m_display, m_id);
+    if (m_topLevel)
+      XMapRaised(m_display, m_id);
+    else
+      XMapWindow(m_display, m_id);
     XFlush(m_display);
   }
   void Hide() override {
@@ -207,9 +209,8 @@ void CHfcX11WindowSystem::CHfcX11Window::MakeImage() {
   }
   // Without shared memory the image points at the port's own pixels.
   m_image = XCreateImage(m_display, visual, static_cast<unsigned>(depth), ZPixmap, 0,
-                         reinterpret_cast<char*>(cairo_image_surface_get_data(m_port)),
-                         static_cast<unsigned>(m_width), static_cast<unsigned>(m_height), 32,
-                         cairo_image_surface_get_stride(m_port));
+                         reinterpret_cast<char*>(cairo_image_surface_get_data(m_port)), static_cast<unsigned>(m_width),
+                         static_cast<unsigned>(m_height), 32, cairo_image_surface_get_stride(m_port));
   if (m_image) m_image->byte_order = LSBFirst;  // the port's 0xAARRGGBB words in memory order
 }
 
@@ -323,10 +324,10 @@ IHfcSystemWindow* CHfcX11WindowSystem::Make(Window parent, EKind kind, int x, in
   XSync(m_display, False);  // errors of earlier requests are not this one's
   g_xError = false;
   // The host's window may use another visual: ours is the screen's default, said explicitly.
-  Window window = XCreateWindow(m_display, parent, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                                0, DefaultDepth(m_display, screen), InputOutput, DefaultVisual(m_display, screen),
-                                CWEventMask | CWBackPixmap | CWBorderPixel | CWColormap | CWOverrideRedirect,
-                                &attributes);
+  Window window =
+      XCreateWindow(m_display, parent, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
+                    DefaultDepth(m_display, screen), InputOutput, DefaultVisual(m_display, screen),
+                    CWEventMask | CWBackPixmap | CWBorderPixel | CWColormap | CWOverrideRedirect, &attributes);
   XSync(m_display, False);
   ReadQueuedSoon();
   if (!window || g_xError) {
@@ -484,13 +485,11 @@ void CHfcX11WindowSystem::Handle(XEvent& event) {
       input.kind = event.type == FocusIn ? EKind::kFocusIn : EKind::kFocusOut;
       break;
     case ClientMessage:
-      if (event.xclient.message_type != m_wmProtocols ||
-          static_cast<Atom>(event.xclient.data.l[0]) != m_wmDelete)
+      if (event.xclient.message_type != m_wmProtocols || static_cast<Atom>(event.xclient.data.l[0]) != m_wmDelete)
         return;
       input.kind = EKind::kClose;
       break;
-    default:
-      return;
+    default: return;
   }
   Enqueue(input);
 }

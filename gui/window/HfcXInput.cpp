@@ -16,10 +16,22 @@ int HfcXButtonToHfc(unsigned xButton) {
 
 bool HfcXButtonToWheel(unsigned xButton, int* axis, int* delta) {
   switch (xButton) {
-    case 4: *axis = 1; *delta = 1; return true;
-    case 5: *axis = 1; *delta = -1; return true;
-    case 6: *axis = 0; *delta = 1; return true;
-    case 7: *axis = 0; *delta = -1; return true;
+    case 4:
+      *axis = 1;
+      *delta = 1;
+      return true;
+    case 5:
+      *axis = 1;
+      *delta = -1;
+      return true;
+    case 6:
+      *axis = 0;
+      *delta = 1;
+      return true;
+    case 7:
+      *axis = 0;
+      *delta = -1;
+      return true;
     default: return false;
   }
 }
@@ -43,12 +55,12 @@ struct KeyRow {
 
 // Keys with a key code of their own, and keys whose character is not their keysym.
 constexpr KeyRow kKeys[] = {
-    {XK_Left, 28, 37},      {XK_Right, 29, 39},     {XK_Up, 30, 38},        {XK_Down, 31, 40},
-    {XK_KP_Left, 28, 37},   {XK_KP_Right, 29, 39},  {XK_KP_Up, 30, 38},     {XK_KP_Down, 31, 40},
-    {XK_BackSpace, 8, 8},   {XK_Delete, 127, 46},   {XK_KP_Delete, 127, 46}, {XK_Escape, 27, 27},
-    {XK_Return, 13, 0},     {XK_KP_Enter, 13, 13},  {XK_Tab, 9, 0},         {XK_ISO_Left_Tab, 9, 0},
-    {XK_KP_Space, ' ', 0},  {XK_KP_Multiply, '*', 0}, {XK_KP_Add, '+', 0},  {XK_KP_Subtract, '-', 0},
-    {XK_KP_Decimal, '.', 0}, {XK_KP_Divide, '/', 0}, {XK_KP_Equal, '=', 0},
+    {XK_Left, 28, 37},       {XK_Right, 29, 39},       {XK_Up, 30, 38},         {XK_Down, 31, 40},
+    {XK_KP_Left, 28, 37},    {XK_KP_Right, 29, 39},    {XK_KP_Up, 30, 38},      {XK_KP_Down, 31, 40},
+    {XK_BackSpace, 8, 8},    {XK_Delete, 127, 46},     {XK_KP_Delete, 127, 46}, {XK_Escape, 27, 27},
+    {XK_Return, 13, 0},      {XK_KP_Enter, 13, 13},    {XK_Tab, 9, 0},          {XK_ISO_Left_Tab, 9, 0},
+    {XK_KP_Space, ' ', 0},   {XK_KP_Multiply, '*', 0}, {XK_KP_Add, '+', 0},     {XK_KP_Subtract, '-', 0},
+    {XK_KP_Decimal, '.', 0}, {XK_KP_Divide, '/', 0},   {XK_KP_Equal, '=', 0},
 };
 
 }  // namespace
@@ -76,9 +88,8 @@ bool HfcXKeysymToKey(unsigned long keysym, int* character, int* keyCode) {
 }
 
 int CHfcClickCounter::Press(unsigned long window, int button, int x, int y, uint32_t time) {
-  const bool follows = m_count > 0 && window == m_window && button == m_button &&
-                       time - m_time <= kDoubleClickMs && std::abs(x - m_x) <= kSlop &&
-                       std::abs(y - m_y) <= kSlop;
+  const bool follows = m_count > 0 && window == m_window && button == m_button && time - m_time <= kDoubleClickMs &&
+                       std::abs(x - m_x) <= kSlop && std::abs(y - m_y) <= kSlop;
   m_count = follows ? m_count + 1 : 1;
   m_window = window;
   m_button = button;

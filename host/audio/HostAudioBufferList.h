@@ -10,15 +10,15 @@
 
 class ZWTAudioBufferList {
 public:
-    // Throws ZWTIfNotException when an argument is below 1.
-    ZWTAudioBufferList(int numberBuffers, int channelsPerBuffer, int frames);
-    ZWTAudioBufferList(const ZWTAudioBufferList&) = delete;
-    ZWTAudioBufferList& operator=(const ZWTAudioBufferList&) = delete;
+  // Throws ZWTIfNotException when an argument is below 1.
+  ZWTAudioBufferList(int numberBuffers, int channelsPerBuffer, int frames);
+  ZWTAudioBufferList(const ZWTAudioBufferList&) = delete;
+  ZWTAudioBufferList& operator=(const ZWTAudioBufferList&) = delete;
 
-    AudioBufferList* GetBufferList() { return &m_list; }
+  AudioBufferList* GetBufferList() { return &m_list; }
 
 private:
-    std::vector<AudioBuffer> m_buffers;
-    std::vector<std::unique_ptr<float[]>> m_data;
-    AudioBufferList m_list;
+  std::vector<AudioBuffer> m_buffers;
+  std::vector<std::unique_ptr<float[]>> m_data;
+  AudioBufferList m_list;
 };

@@ -7,12 +7,12 @@
 
 class IHostClock {
 public:
-    virtual ~IHostClock() = default;
-    // Any thread. Monotonic.
-    virtual std::uint64_t NowNanoseconds() const = 0;
-    std::uint64_t NowMicroseconds() const { return NowNanoseconds() / 1000; }
-    // Calling thread.
-    virtual void SleepMicroseconds(std::uint64_t microseconds) = 0;
+  virtual ~IHostClock() = default;
+  // Any thread. Monotonic.
+  virtual std::uint64_t NowNanoseconds() const = 0;
+  std::uint64_t NowMicroseconds() const { return NowNanoseconds() / 1000; }
+  // Calling thread.
+  virtual void SleepMicroseconds(std::uint64_t microseconds) = 0;
 };
 
 // The monotonic system clock.

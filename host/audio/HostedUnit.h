@@ -12,14 +12,14 @@ using HostedInputProc = AudioStatus (*)(void* refcon, std::uint32_t frames, Audi
 
 class IHostedUnit {
 public:
-    virtual ~IHostedUnit() = default;
-    // Main thread.
-    virtual AudioStatus Initialize() = 0;
-    virtual AudioStatus Uninitialize() = 0;
-    virtual AudioStatus GetMaximumFrames(std::uint32_t* frames) = 0;
-    virtual AudioStatus SetMaximumFrames(std::uint32_t frames) = 0;
-    virtual AudioStatus SetOutputFormat(const AudioStreamBasicDescription& format) = 0;
-    virtual AudioStatus SetInputCallback(HostedInputProc proc, void* refcon) = 0;
-    // Device I/O thread. Renders frames into output (two non-interleaved float buffers).
-    virtual AudioStatus Render(std::uint64_t timeStamp, std::uint32_t frames, AudioBufferList* output) = 0;
+  virtual ~IHostedUnit() = default;
+  // Main thread.
+  virtual AudioStatus Initialize() = 0;
+  virtual AudioStatus Uninitialize() = 0;
+  virtual AudioStatus GetMaximumFrames(std::uint32_t* frames) = 0;
+  virtual AudioStatus SetMaximumFrames(std::uint32_t frames) = 0;
+  virtual AudioStatus SetOutputFormat(const AudioStreamBasicDescription& format) = 0;
+  virtual AudioStatus SetInputCallback(HostedInputProc proc, void* refcon) = 0;
+  // Device I/O thread. Renders frames into output (two non-interleaved float buffers).
+  virtual AudioStatus Render(std::uint64_t timeStamp, std::uint32_t frames, AudioBufferList* output) = 0;
 };

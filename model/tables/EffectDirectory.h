@@ -24,12 +24,8 @@ extern const TABLEDESC TABLEARRAY_FX[171];
 extern const PARAMDESC PARAM_ENTRY_SPACING;
 extern const PARAMDESC PARAM_ENTRY_NEXTLINE;
 
-inline bool IsSpacingRow(const PARAMDESC& row) {
-  return row.ptype == 0 && row.name == PARAM_ENTRY_SPACING.name;
-}
-inline bool IsNextColumnRow(const PARAMDESC& row) {
-  return row.ptype == 0 && row.name == PARAM_ENTRY_NEXTLINE.name;
-}
+inline bool IsSpacingRow(const PARAMDESC& row) { return row.ptype == 0 && row.name == PARAM_ENTRY_SPACING.name; }
+inline bool IsNextColumnRow(const PARAMDESC& row) { return row.ptype == 0 && row.name == PARAM_ENTRY_NEXTLINE.name; }
 
 // The table and the initial block of a type; a type above 170 (or negative) gives those of 170.
 const TABLEDESC& EffectTable(unsigned type);

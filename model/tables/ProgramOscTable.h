@@ -11,8 +11,8 @@ namespace Z6200 {
 
 struct SProgramOscTable {
   const TABLEDESC* table;
-  unsigned size;              // bytes of the slice from program byte 3,256
-  const std::uint8_t* init;   // the part's init image
+  unsigned size;             // bytes of the slice from program byte 3,256
+  const std::uint8_t* init;  // the part's init image
 };
 
 inline constexpr unsigned kOscModeTessel = 3;

@@ -9,10 +9,10 @@
 namespace Z6200 {
 
 struct STableEntry {
-  const char* name;                // "TABLE_GLOBAL"
+  const char* name;  // "TABLE_GLOBAL"
   const TABLEDESC* table;
-  std::uint32_t dataSize;          // bytes of the section's slice; 0 when the section has no data of its own
-  const std::int32_t* sharedIds;   // parameter ids that are documented to occur more than once
+  std::uint32_t dataSize;         // bytes of the section's slice; 0 when the section has no data of its own
+  const std::int32_t* sharedIds;  // parameter ids that are documented to occur more than once
   std::uint32_t sharedIdCount;
 };
 

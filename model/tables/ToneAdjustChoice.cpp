@@ -6,12 +6,12 @@ namespace Z6200 {
 
 namespace {
 
-constexpr int kFirstOscCommon = 35;     // both program types: the first assignment past the common rows
-constexpr int kFirstPcmOscValue = 38;   // PCM: per-oscillator values, twenty per oscillator
+constexpr int kFirstOscCommon = 35;    // both program types: the first assignment past the common rows
+constexpr int kFirstPcmOscValue = 38;  // PCM: per-oscillator values, twenty per oscillator
 constexpr int kPcmOscValueRows = 20;
-constexpr int kTesselControl1 = 37;     // analog modelling: oscillator 1's two controls
+constexpr int kTesselControl1 = 37;  // analog modelling: oscillator 1's two controls
 constexpr int kTesselControl2 = 38;
-constexpr int kFirstSpecialWave = 4;    // "Formant": from here on the wave itself picks the control row
+constexpr int kFirstSpecialWave = 4;  // "Formant": from here on the wave itself picks the control row
 constexpr unsigned kControl2Rows = 8;
 
 bool Pick(const TABLEDESC& table, int row, SToneAdjustTemplateRow* found) {
@@ -39,8 +39,7 @@ bool FindToneAdjustValueTemplate(bool tessel, int assignment, int osc1Wave, int 
     if (assignment < kFirstPcmOscValue) {
       return Pick(TABLEDESC_TONEADJUST_PCMOSC_COMMON_VALUE_TEMPLATE, assignment - kFirstOscCommon, found);
     }
-    return Pick(TABLEDESC_TONEADJUST_PCMOSC_VALUE_TEMPLATE, (assignment - kFirstPcmOscValue) % kPcmOscValueRows,
-                found);
+    return Pick(TABLEDESC_TONEADJUST_PCMOSC_VALUE_TEMPLATE, (assignment - kFirstPcmOscValue) % kPcmOscValueRows, found);
   }
   if (assignment < kFirstOscCommon) return Pick(TABLEDESC_TONEADJUST_TESSEL_COMMON_VALUE_TEMPLATE, assignment, found);
   if (assignment == kTesselControl1 || assignment == kTesselControl2) {

@@ -33,38 +33,37 @@ class RunLoop;
 
 // A side's sample format (40 bytes).
 struct AudioStreamBasicDescription {
-    double mSampleRate = 0;
-    std::uint32_t mFormatID = 0;
-    std::uint32_t mFormatFlags = 0;
-    std::uint32_t mBytesPerPacket = 0;
-    std::uint32_t mFramesPerPacket = 0;
-    std::uint32_t mBytesPerFrame = 0;
-    std::uint32_t mChannelsPerFrame = 0;
-    std::uint32_t mBitsPerChannel = 0;
-    std::uint32_t mReserved = 0;
+  double mSampleRate = 0;
+  std::uint32_t mFormatID = 0;
+  std::uint32_t mFormatFlags = 0;
+  std::uint32_t mBytesPerPacket = 0;
+  std::uint32_t mFramesPerPacket = 0;
+  std::uint32_t mBytesPerFrame = 0;
+  std::uint32_t mChannelsPerFrame = 0;
+  std::uint32_t mBitsPerChannel = 0;
+  std::uint32_t mReserved = 0;
 };
 
 // Equal rates (a NaN never equals) and every other field but the reserved one.
-inline bool AudioFormatsEqual(const AudioStreamBasicDescription& a, const AudioStreamBasicDescription& b)
-{
-    return a.mSampleRate == b.mSampleRate && a.mFormatID == b.mFormatID && a.mFormatFlags == b.mFormatFlags &&
-           a.mBytesPerPacket == b.mBytesPerPacket && a.mFramesPerPacket == b.mFramesPerPacket &&
-           a.mBytesPerFrame == b.mBytesPerFrame && a.mChannelsPerFrame == b.mChannelsPerFrame &&
-           a.mBitsPerChannel == b.mBitsPerChannel;
+inline bool AudioFormatsEqual(const AudioStreamBasicDescription& a, const AudioStreamBasicDescription& b) {
+  return a.mSampleRate == b.mSampleRate && a.mFormatID == b.mFormatID && a.mFormatFlags == b.mFormatFlags &&
+         a.mBytesPerPacket == b.mBytesPerPacket && a.mFramesPerPacket == b.mFramesPerPacket &&
+         a.mBytesPerFrame == b.mBytesPerFrame && a.mChannelsPerFrame == b.mChannelsPerFrame &&
+         a.mBitsPerChannel == b.mBitsPerChannel;
 }
 
 // Sample rates from mMinimum to mMaximum, both included.
 struct AudioValueRange {
-    double mMinimum = 0;
-    double mMaximum = 0;
+  double mMinimum = 0;
+  double mMaximum = 0;
 };
 
 // What a listener is told has changed.
 enum class EAudioProperty {
-    DeviceList,       // devices came or went (listeners of device 0)
-    ClockSource,      // the device's current clock source
-    BufferFrameSize,  // the device's buffer frame size
-    StreamFormat,     // a stream's physical format or the device's nominal rate
+  DeviceList,       // devices came or went (listeners of device 0)
+  ClockSource,      // the device's current clock source
+  BufferFrameSize,  // the device's buffer frame size
+  StreamFormat,     // a stream's physical format or the device's nominal rate
 };
 
 using AudioListenerID = std::uint64_t;
@@ -73,14 +72,14 @@ using AudioListener = std::function<void(AudioDeviceID device, EAudioProperty pr
 
 // One buffer of a cycle: a stream's channels, interleaved unless its format says otherwise.
 struct AudioBuffer {
-    std::uint32_t mNumberChannels = 0;
-    std::uint32_t mDataByteSize = 0;
-    void* mData = nullptr;
+  std::uint32_t mNumberChannels = 0;
+  std::uint32_t mDataByteSize = 0;
+  void* mData = nullptr;
 };
 
 struct AudioBufferList {
-    std::uint32_t mNumberBuffers = 0;
-    AudioBuffer* mBuffers = nullptr;
+  std::uint32_t mNumberBuffers = 0;
+  AudioBuffer* mBuffers = nullptr;
 };
 
 // Device I/O thread. Reads the input buffers and fills the output buffers of one cycle; must
@@ -90,53 +89,53 @@ using AudioDeviceIOProc = void (*)(AudioDeviceID device, const AudioBufferList* 
 
 class IAudioSystem {
 public:
-    virtual ~IAudioSystem() = default;
+  virtual ~IAudioSystem() = default;
 
-    // Main thread, all but the I/O procedure.
-    virtual AudioStatus GetDevices(std::vector<AudioDeviceID>* devices) = 0;
-    virtual AudioStatus GetStreamConfiguration(AudioDeviceID device, EAudioSide side,
-                                               std::vector<std::uint32_t>* channelsPerBuffer) = 0;
-    // false in *hasName when the device has no name to give.
-    virtual AudioStatus GetDeviceName(AudioDeviceID device, bool* hasName, std::string* name) = 0;
-    virtual AudioStatus GetStreamFormat(AudioDeviceID device, EAudioSide side, AudioStreamBasicDescription* format) = 0;
-    virtual AudioStatus GetBufferFrameSizeRange(AudioDeviceID device, EAudioSide side, double* minimum,
-                                                double* maximum) = 0;
-    virtual AudioStatus SetBufferFrameSize(AudioDeviceID device, EAudioSide side, std::uint32_t frames) = 0;
-    virtual AudioStatus GetBufferFrameSize(AudioDeviceID device, EAudioSide side, std::uint32_t* frames) = 0;
-    virtual AudioStatus GetLatency(AudioDeviceID device, EAudioSide side, std::uint32_t* frames) = 0;
-    // One procedure per device.
-    virtual AudioStatus AddIOProc(AudioDeviceID device, AudioDeviceIOProc proc, void* clientData) = 0;
-    virtual AudioStatus RemoveIOProc(AudioDeviceID device) = 0;
-    // Once Stop returns, the procedure no longer runs.
-    virtual AudioStatus Start(AudioDeviceID device) = 0;
-    virtual AudioStatus Stop(AudioDeviceID device) = 0;
+  // Main thread, all but the I/O procedure.
+  virtual AudioStatus GetDevices(std::vector<AudioDeviceID>* devices) = 0;
+  virtual AudioStatus GetStreamConfiguration(AudioDeviceID device, EAudioSide side,
+                                             std::vector<std::uint32_t>* channelsPerBuffer) = 0;
+  // false in *hasName when the device has no name to give.
+  virtual AudioStatus GetDeviceName(AudioDeviceID device, bool* hasName, std::string* name) = 0;
+  virtual AudioStatus GetStreamFormat(AudioDeviceID device, EAudioSide side, AudioStreamBasicDescription* format) = 0;
+  virtual AudioStatus GetBufferFrameSizeRange(AudioDeviceID device, EAudioSide side, double* minimum,
+                                              double* maximum) = 0;
+  virtual AudioStatus SetBufferFrameSize(AudioDeviceID device, EAudioSide side, std::uint32_t frames) = 0;
+  virtual AudioStatus GetBufferFrameSize(AudioDeviceID device, EAudioSide side, std::uint32_t* frames) = 0;
+  virtual AudioStatus GetLatency(AudioDeviceID device, EAudioSide side, std::uint32_t* frames) = 0;
+  // One procedure per device.
+  virtual AudioStatus AddIOProc(AudioDeviceID device, AudioDeviceIOProc proc, void* clientData) = 0;
+  virtual AudioStatus RemoveIOProc(AudioDeviceID device) = 0;
+  // Once Stop returns, the procedure no longer runs.
+  virtual AudioStatus Start(AudioDeviceID device) = 0;
+  virtual AudioStatus Stop(AudioDeviceID device) = 0;
 
-    // Main thread. Streams are addressed by their position in the side; the stream
-    // configuration above lists each stream's channel count in the same order.
-    virtual AudioStatus GetStreamCount(AudioDeviceID device, EAudioSide side, std::uint32_t* count) = 0;
-    // A format of rate 0 stands for any rate in the device's nominal rate ranges.
-    virtual AudioStatus GetAvailablePhysicalFormats(AudioDeviceID device, EAudioSide side, std::uint32_t stream,
-                                                    std::vector<AudioStreamBasicDescription>* formats) = 0;
-    virtual AudioStatus GetPhysicalFormat(AudioDeviceID device, EAudioSide side, std::uint32_t stream,
-                                          AudioStreamBasicDescription* format) = 0;
-    // Refused (non-zero) for a format the stream does not offer or while the device runs.
-    virtual AudioStatus SetPhysicalFormat(AudioDeviceID device, EAudioSide side, std::uint32_t stream,
-                                          const AudioStreamBasicDescription& format) = 0;
-    virtual AudioStatus GetNominalSampleRate(AudioDeviceID device, double* rate) = 0;
-    virtual AudioStatus SetNominalSampleRate(AudioDeviceID device, double rate) = 0;
-    virtual AudioStatus GetAvailableNominalSampleRates(AudioDeviceID device, std::vector<AudioValueRange>* ranges) = 0;
-    // An empty list when the device has no clock sources.
-    virtual AudioStatus GetClockSources(AudioDeviceID device, std::vector<std::uint32_t>* ids, bool* settable) = 0;
-    virtual AudioStatus GetClockSource(AudioDeviceID device, std::uint32_t* id) = 0;
-    virtual AudioStatus SetClockSource(AudioDeviceID device, std::uint32_t id) = 0;
-    virtual AudioStatus GetClockSourceName(AudioDeviceID device, std::uint32_t id, std::string* name) = 0;
+  // Main thread. Streams are addressed by their position in the side; the stream
+  // configuration above lists each stream's channel count in the same order.
+  virtual AudioStatus GetStreamCount(AudioDeviceID device, EAudioSide side, std::uint32_t* count) = 0;
+  // A format of rate 0 stands for any rate in the device's nominal rate ranges.
+  virtual AudioStatus GetAvailablePhysicalFormats(AudioDeviceID device, EAudioSide side, std::uint32_t stream,
+                                                  std::vector<AudioStreamBasicDescription>* formats) = 0;
+  virtual AudioStatus GetPhysicalFormat(AudioDeviceID device, EAudioSide side, std::uint32_t stream,
+                                        AudioStreamBasicDescription* format) = 0;
+  // Refused (non-zero) for a format the stream does not offer or while the device runs.
+  virtual AudioStatus SetPhysicalFormat(AudioDeviceID device, EAudioSide side, std::uint32_t stream,
+                                        const AudioStreamBasicDescription& format) = 0;
+  virtual AudioStatus GetNominalSampleRate(AudioDeviceID device, double* rate) = 0;
+  virtual AudioStatus SetNominalSampleRate(AudioDeviceID device, double rate) = 0;
+  virtual AudioStatus GetAvailableNominalSampleRates(AudioDeviceID device, std::vector<AudioValueRange>* ranges) = 0;
+  // An empty list when the device has no clock sources.
+  virtual AudioStatus GetClockSources(AudioDeviceID device, std::vector<std::uint32_t>* ids, bool* settable) = 0;
+  virtual AudioStatus GetClockSource(AudioDeviceID device, std::uint32_t* id) = 0;
+  virtual AudioStatus SetClockSource(AudioDeviceID device, std::uint32_t id) = 0;
+  virtual AudioStatus GetClockSourceName(AudioDeviceID device, std::uint32_t id, std::string* name) = 0;
 
-    // Any thread. Device 0 hears device-list changes, any other device its own property changes.
-    // With a loop, each change is posted to it; without one, listener runs on the notifying
-    // thread and must only set flags. Once RemoveListener returns on the loop's thread, no
-    // posted call of that listener runs any more.
-    virtual AudioListenerID AddListener(AudioDeviceID device, RunLoop* loop, AudioListener listener) = 0;
-    virtual void RemoveListener(AudioListenerID id) = 0;
+  // Any thread. Device 0 hears device-list changes, any other device its own property changes.
+  // With a loop, each change is posted to it; without one, listener runs on the notifying
+  // thread and must only set flags. Once RemoveListener returns on the loop's thread, no
+  // posted call of that listener runs any more.
+  virtual AudioListenerID AddListener(AudioDeviceID device, RunLoop* loop, AudioListener listener) = 0;
+  virtual void RemoveListener(AudioListenerID id) = 0;
 };
 
 // Any thread. The system drivers created from now on use: the one installed by SetAudioSystem,

@@ -12,75 +12,64 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ExecutableFolder()
-{
-    std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : self.parent_path().string();
+std::string ExecutableFolder() {
+  std::error_code error;
+  const fs::path self = fs::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : self.parent_path().string();
 }
 
-bool Matches(const J7ComponentDescription& a, const J7ComponentDescription& b)
-{
-    return a.type == b.type && a.subtype == b.subtype && a.manufacturer == b.manufacturer;
+bool Matches(const J7ComponentDescription& a, const J7ComponentDescription& b) {
+  return a.type == b.type && a.subtype == b.subtype && a.manufacturer == b.manufacturer;
 }
 
 // Loads the file and answers its component when it has a matching one; unloads it otherwise.
-std::shared_ptr<CComponentLibrary> TryLoad(const fs::path& file, const J7ComponentDescription& wanted)
-{
-    void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
-        return nullptr;
-    auto entry = reinterpret_cast<J7ComponentEntryProc>(dlsym(handle, J7_COMPONENT_ENTRY_NAME));
-    const J7ComponentFunctions* functions = entry ? entry() : nullptr;
-    if (!functions || functions->version != J7_COMPONENT_VERSION || !Matches(functions->description, wanted)) {
-        dlclose(handle);
-        return nullptr;
-    }
-    return std::make_shared<CComponentLibrary>(file.string(), handle, functions);
+std::shared_ptr<CComponentLibrary> TryLoad(const fs::path& file, const J7ComponentDescription& wanted) {
+  void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) return nullptr;
+  auto entry = reinterpret_cast<J7ComponentEntryProc>(dlsym(handle, J7_COMPONENT_ENTRY_NAME));
+  const J7ComponentFunctions* functions = entry ? entry() : nullptr;
+  if (!functions || functions->version != J7_COMPONENT_VERSION || !Matches(functions->description, wanted)) {
+    dlclose(handle);
+    return nullptr;
+  }
+  return std::make_shared<CComponentLibrary>(file.string(), handle, functions);
 }
 
 }  // namespace
 
 std::vector<std::string> ComponentSearchPath(const std::string& variable, const std::string& executableFolder,
-                                             const std::string& home)
-{
-    std::vector<std::string> folders;
-    std::size_t start = 0;
-    while (start <= variable.size() && !variable.empty()) {
-        const std::size_t end = std::min(variable.find(':', start), variable.size());
-        if (end > start)
-            folders.push_back(variable.substr(start, end - start));
-        start = end + 1;
-    }
-    if (!executableFolder.empty())
-        folders.push_back((fs::path(executableFolder) / ".." / "plugin").lexically_normal().string());
-    if (!home.empty())
-        folders.push_back((fs::path(home) / ".vst").string());
-    return folders;
+                                             const std::string& home) {
+  std::vector<std::string> folders;
+  std::size_t start = 0;
+  while (start <= variable.size() && !variable.empty()) {
+    const std::size_t end = std::min(variable.find(':', start), variable.size());
+    if (end > start) folders.push_back(variable.substr(start, end - start));
+    start = end + 1;
+  }
+  if (!executableFolder.empty())
+    folders.push_back((fs::path(executableFolder) / ".." / "plugin").lexically_normal().string());
+  if (!home.empty()) folders.push_back((fs::path(home) / ".vst").string());
+  return folders;
 }
 
-std::vector<std::string> ComponentSearchPath()
-{
-    const char* variable = std::getenv("J7FX_COMPONENT_PATH");
-    const char* home = std::getenv("HOME");
-    return ComponentSearchPath(variable ? variable : "", ExecutableFolder(), home ? home : "");
+std::vector<std::string> ComponentSearchPath() {
+  const char* variable = std::getenv("J7FX_COMPONENT_PATH");
+  const char* home = std::getenv("HOME");
+  return ComponentSearchPath(variable ? variable : "", ExecutableFolder(), home ? home : "");
 }
 
 std::shared_ptr<CComponentLibrary> FindComponent(const J7ComponentDescription& wanted,
-                                                 const std::vector<std::string>& folders)
-{
-    for (const std::string& folder : folders) {
-        std::error_code error;
-        std::vector<fs::path> files;
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-            if (entry.path().extension() == ".so" && entry.is_regular_file(error))
-                files.push_back(entry.path());
-        }
-        std::sort(files.begin(), files.end());  // the same choice on every run
-        for (const fs::path& file : files) {
-            if (auto found = TryLoad(file, wanted))
-                return found;
-        }
+                                                 const std::vector<std::string>& folders) {
+  for (const std::string& folder : folders) {
+    std::error_code error;
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+      if (entry.path().extension() == ".so" && entry.is_regular_file(error)) files.push_back(entry.path());
     }
-    return nullptr;
+    std::sort(files.begin(), files.end());  // the same choice on every run
+    for (const fs::path& file : files) {
+      if (auto found = TryLoad(file, wanted)) return found;
+    }
+  }
+  return nullptr;
 }

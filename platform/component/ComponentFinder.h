@@ -12,17 +12,15 @@
 // a component's threads may outlive the instance.
 class CComponentLibrary {
 public:
-    CComponentLibrary(std::string path, void* handle, const J7ComponentFunctions* functions)
-        : m_path(std::move(path)), m_handle(handle), m_functions(functions)
-    {
-    }
-    const std::string& Path() const { return m_path; }
-    const J7ComponentFunctions& Functions() const { return *m_functions; }
+  CComponentLibrary(std::string path, void* handle, const J7ComponentFunctions* functions)
+      : m_path(std::move(path)), m_handle(handle), m_functions(functions) {}
+  const std::string& Path() const { return m_path; }
+  const J7ComponentFunctions& Functions() const { return *m_functions; }
 
 private:
-    std::string m_path;
-    [[maybe_unused]] void* m_handle;  // never closed (see above)
-    const J7ComponentFunctions* m_functions;
+  std::string m_path;
+  [[maybe_unused]] void* m_handle;  // never closed (see above)
+  const J7ComponentFunctions* m_functions;
 };
 
 // The folders in search order: each entry of $J7FX_COMPONENT_PATH (colon-separated), the

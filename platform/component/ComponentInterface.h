@@ -16,86 +16,86 @@ extern "C" {
 typedef uint32_t J7FourCC;
 
 typedef struct J7ComponentDescription {
-    J7FourCC type;
-    J7FourCC subtype;
-    J7FourCC manufacturer;
+  J7FourCC type;
+  J7FourCC subtype;
+  J7FourCC manufacturer;
 } J7ComponentDescription;
 
 // Statuses: 0 success; the others as the names say.
 enum {
-    kJ7ComponentNoError = 0,
-    kJ7ComponentInvalidProperty = -10879,
-    kJ7ComponentInvalidParameter = -10878,
-    kJ7ComponentFailedInitialization = -10875,
-    kJ7ComponentUninitialized = -10867,
-    kJ7ComponentFailure = -1
+  kJ7ComponentNoError = 0,
+  kJ7ComponentInvalidProperty = -10879,
+  kJ7ComponentInvalidParameter = -10878,
+  kJ7ComponentFailedInitialization = -10875,
+  kJ7ComponentUninitialized = -10867,
+  kJ7ComponentFailure = -1
 };
 
 // Property ids (global scope, element 0) and the data each carries.
 enum {
-    kJ7PropertyStreamFormat = 8,       // J7ComponentStreamFormat: the output's rate and channels
-    kJ7PropertyMaximumFrames = 14,     // uint32_t: the most frames one render asks for
-    kJ7PropertyViewList = 18,          // get: uint32_t, how many views the component offers (0 or 1)
-    kJ7PropertyRenderCallback = 23,    // J7ComponentRenderCallback: where the input is pulled from
-    kJ7PropertyHostCallbacks = 27,     // J7ComponentHostCallbacks: the host's beat and tempo
-    kJ7PropertyHostInterface = 'Vinc', // the address of a pointer to the hand-over block (HostInterface.h)
-    kJ7PropertyMidiInObserver = 'Vmio' // J7ComponentMidiObserver: diagnostics; set while not rendering
+  kJ7PropertyStreamFormat = 8,        // J7ComponentStreamFormat: the output's rate and channels
+  kJ7PropertyMaximumFrames = 14,      // uint32_t: the most frames one render asks for
+  kJ7PropertyViewList = 18,           // get: uint32_t, how many views the component offers (0 or 1)
+  kJ7PropertyRenderCallback = 23,     // J7ComponentRenderCallback: where the input is pulled from
+  kJ7PropertyHostCallbacks = 27,      // J7ComponentHostCallbacks: the host's beat and tempo
+  kJ7PropertyHostInterface = 'Vinc',  // the address of a pointer to the hand-over block (HostInterface.h)
+  kJ7PropertyMidiInObserver = 'Vmio'  // J7ComponentMidiObserver: diagnostics; set while not rendering
 };
 
 typedef struct J7ComponentStreamFormat {
-    double sampleRate;
-    uint32_t channels;  // non-interleaved 32-bit float
+  double sampleRate;
+  uint32_t channels;  // non-interleaved 32-bit float
 } J7ComponentStreamFormat;
 
 // Fills the channels with frames of input; a non-zero status leaves the input silent.
 typedef int32_t (*J7ComponentInputProc)(void* refCon, uint32_t frames, float* const* channels, uint32_t channelCount);
 typedef struct J7ComponentRenderCallback {
-    J7ComponentInputProc proc;  // null: no input
-    void* refCon;
+  J7ComponentInputProc proc;  // null: no input
+  void* refCon;
 } J7ComponentRenderCallback;
 
 // Answers the current beat and tempo (beats per minute).
 typedef int32_t (*J7ComponentBeatAndTempoProc)(void* hostUserData, double* beat, double* tempo);
 typedef struct J7ComponentHostCallbacks {
-    void* hostUserData;
-    J7ComponentBeatAndTempoProc beatAndTempo;
-    void* musicalTimeLocation;  // unused: always null
-    void* transportState;       // unused: always null
+  void* hostUserData;
+  J7ComponentBeatAndTempoProc beatAndTempo;
+  void* musicalTimeLocation;  // unused: always null
+  void* transportState;       // unused: always null
 } J7ComponentHostCallbacks;
 
 // One short MIDI message for the render it is handed to, at a frame offset inside it.
 typedef struct J7ComponentMidiEvent {
-    uint32_t offset;
-    uint8_t status;
-    uint8_t data1;
-    uint8_t data2;
-    uint8_t reserved;
+  uint32_t offset;
+  uint8_t status;
+  uint8_t data1;
+  uint8_t data2;
+  uint8_t reserved;
 } J7ComponentMidiEvent;
 
 // Sees, on the render thread, each MIDI event the component's own MIDI input took, with the
 // frame it plays at.
 typedef struct J7ComponentMidiObserver {
-    void (*proc)(void* refCon, const J7ComponentMidiEvent* event);  // null: none
-    void* refCon;
+  void (*proc)(void* refCon, const J7ComponentMidiEvent* event);  // null: none
+  void* refCon;
 } J7ComponentMidiObserver;
 
 typedef struct J7ComponentFunctions {
-    uint32_t version;  // J7_COMPONENT_VERSION
-    J7ComponentDescription description;
-    // Any of these may be called only on an instance that open answered.
-    void* (*open)(void);
-    void (*close)(void* instance);
-    int32_t (*initialize)(void* instance);
-    int32_t (*uninitialize)(void* instance);
-    int32_t (*setProperty)(void* instance, uint32_t id, const void* data, uint32_t size);
-    // size: in, the room at data; out, the bytes written.
-    int32_t (*getProperty)(void* instance, uint32_t id, void* data, uint32_t* size);
-    // Audio thread. The events, in offset order, belong to this render only.
-    int32_t (*render)(void* instance, const J7ComponentMidiEvent* events, uint32_t eventCount, uint32_t frames,
-                      float* const* outputs, uint32_t channelCount);
-    // Main thread. Opens the view as a child of the X11 window; answers its size.
-    int32_t (*openView)(void* instance, uint64_t parentWindow, int32_t* width, int32_t* height);
-    void (*closeView)(void* instance);
+  uint32_t version;  // J7_COMPONENT_VERSION
+  J7ComponentDescription description;
+  // Any of these may be called only on an instance that open answered.
+  void* (*open)(void);
+  void (*close)(void* instance);
+  int32_t (*initialize)(void* instance);
+  int32_t (*uninitialize)(void* instance);
+  int32_t (*setProperty)(void* instance, uint32_t id, const void* data, uint32_t size);
+  // size: in, the room at data; out, the bytes written.
+  int32_t (*getProperty)(void* instance, uint32_t id, void* data, uint32_t* size);
+  // Audio thread. The events, in offset order, belong to this render only.
+  int32_t (*render)(void* instance, const J7ComponentMidiEvent* events, uint32_t eventCount, uint32_t frames,
+                    float* const* outputs, uint32_t channelCount);
+  // Main thread. Opens the view as a child of the X11 window; answers its size.
+  int32_t (*openView)(void* instance, uint64_t parentWindow, int32_t* width, int32_t* height);
+  void (*closeView)(void* instance);
 } J7ComponentFunctions;
 
 typedef const J7ComponentFunctions* (*J7ComponentEntryProc)(void);

@@ -4,8 +4,8 @@
 #include <string>
 
 struct AlsaCardStrings {
-    std::string manufacturer;
-    std::string product;
+  std::string manufacturer;
+  std::string product;
 };
 
 // Looks for the card's USB device at <sysfsRoot>/class/sound/card<card>/device (the card's

@@ -11,31 +11,31 @@
 
 class CCoreMIDIIn : public IMIDIIn {
 public:
-    explicit CCoreMIDIIn(std::shared_ptr<IMidiSystem> system);
-    ~CCoreMIDIIn() override;
-    CCoreMIDIIn(const CCoreMIDIIn&) = delete;
-    CCoreMIDIIn& operator=(const CCoreMIDIIn&) = delete;
+  explicit CCoreMIDIIn(std::shared_ptr<IMidiSystem> system);
+  ~CCoreMIDIIn() override;
+  CCoreMIDIIn(const CCoreMIDIIn&) = delete;
+  CCoreMIDIIn& operator=(const CCoreMIDIIn&) = delete;
 
-    void AppendEnumDevices(std::vector<MIDIDevKey>* keys) override;
-    bool Open(const MIDIDevKey* key, IMIDIInCallback* callback, int, int) override;
-    void Close() override;
-    bool IsOpen() override;
+  void AppendEnumDevices(std::vector<MIDIDevKey>* keys) override;
+  bool Open(const MIDIDevKey* key, IMIDIInCallback* callback, int, int) override;
+  void Close() override;
+  bool IsOpen() override;
 
-    // MIDI read thread.
-    static void MIDIReadProcStatic(const MidiPacketList& list, void* readProcRefCon, void* srcConnRefCon);
+  // MIDI read thread.
+  static void MIDIReadProcStatic(const MidiPacketList& list, void* readProcRefCon, void* srcConnRefCon);
 
 private:
-    void MIDIReadProc(const MidiPacketList& list);               // MIDI read thread
-    void ParsePacket(std::span<const std::uint8_t> packet);      // MIDI read thread, buffer lock held
-    std::size_t CollectSysex(std::span<const std::uint8_t> packet, std::size_t position);  // same
-    void DeliverSysex();                                         // same
+  void MIDIReadProc(const MidiPacketList& list);           // MIDI read thread
+  void ParsePacket(std::span<const std::uint8_t> packet);  // MIDI read thread, buffer lock held
+  std::size_t CollectSysex(std::span<const std::uint8_t> packet, std::size_t position);  // same
+  void DeliverSysex();                                                                   // same
 
-    std::shared_ptr<IMidiSystem> m_system;
-    MidiClientRef m_client = 0;
-    MidiPortRef m_port = 0;
-    MidiEndpointRef m_source = 0;
-    IMIDIInCallback* m_callback = nullptr;
-    bool m_inSysex = false;
-    CHfcMutex m_bufferLock;  // guards the system-exclusive buffer and flag
-    std::vector<std::uint8_t> m_buffer;
+  std::shared_ptr<IMidiSystem> m_system;
+  MidiClientRef m_client = 0;
+  MidiPortRef m_port = 0;
+  MidiEndpointRef m_source = 0;
+  IMIDIInCallback* m_callback = nullptr;
+  bool m_inSysex = false;
+  CHfcMutex m_bufferLock;  // guards the system-exclusive buffer and flag
+  std::vector<std::uint8_t> m_buffer;
 };

@@ -3,12 +3,6 @@
 #include "platform/midi/CCoreMIDIIn.h"
 #include "platform/midi/CoreMIDIOut.h"
 
-IMIDIOut* MIDIOutCreate()
-{
-    return new CoreMIDIOut(GetMidiSystem());
-}
+IMIDIOut* MIDIOutCreate() { return new CoreMIDIOut(GetMidiSystem()); }
 
-IMIDIIn* MIDIInCreate()
-{
-    return new CCoreMIDIIn(GetMidiSystem());
-}
+IMIDIIn* MIDIInCreate() { return new CCoreMIDIIn(GetMidiSystem()); }

@@ -8,58 +8,51 @@
 #include "platform/midi/AlsaMidiSystem.h"
 #include "platform/midi/SocketMidiSystem.h"
 
-void MidiPacketList::Add(const std::uint8_t* bytes, std::size_t length, std::uint64_t timeNanos)
-{
-    const std::size_t offset = m_bytes.size();
-    if (length > 0) {
-        m_bytes.resize(offset + length);
-        std::memcpy(m_bytes.data() + offset, bytes, length);
+void MidiPacketList::Add(const std::uint8_t* bytes, std::size_t length, std::uint64_t timeNanos) {
+  const std::size_t offset = m_bytes.size();
+  if (length > 0) {
+    m_bytes.resize(offset + length);
+    std::memcpy(m_bytes.data() + offset, bytes, length);
+  }
+  m_packets.push_back({offset, length, timeNanos});
+}
+
+void MidiPacketList::Clear() {
+  m_bytes.clear();
+  m_packets.clear();
+}
+
+void MidiPacketList::StampUnset(std::uint64_t timeNanos) {
+  for (Extent& extent : m_packets) {
+    if (extent.time == 0) extent.time = timeNanos;
+  }
+}
+
+std::uint64_t MidiNowNanos() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return std::uint64_t(now.tv_sec) * 1000000000u + std::uint64_t(now.tv_nsec);
+}
+
+std::int32_t MidiUniqueIdFromNames(const std::string& deviceName, const std::string& endpointName) {
+  // FNV-1a over "<device>\0<endpoint>": the same names give the same id in every run.
+  std::uint32_t hash = 2166136261u;
+  const auto mix = [&hash](const std::string& text) {
+    for (unsigned char c : text) {
+      hash ^= c;
+      hash *= 16777619u;
     }
-    m_packets.push_back({offset, length, timeNanos});
+  };
+  mix(deviceName);
+  hash ^= 0;
+  hash *= 16777619u;
+  mix(endpointName);
+  return hash == 0 ? 1 : static_cast<std::int32_t>(hash);
 }
 
-void MidiPacketList::Clear()
-{
-    m_bytes.clear();
-    m_packets.clear();
-}
-
-void MidiPacketList::StampUnset(std::uint64_t timeNanos)
-{
-    for (Extent& extent : m_packets) {
-        if (extent.time == 0)
-            extent.time = timeNanos;
-    }
-}
-
-std::uint64_t MidiNowNanos()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return std::uint64_t(now.tv_sec) * 1000000000u + std::uint64_t(now.tv_nsec);
-}
-
-std::int32_t MidiUniqueIdFromNames(const std::string& deviceName, const std::string& endpointName)
-{
-    // FNV-1a over "<device>\0<endpoint>": the same names give the same id in every run.
-    std::uint32_t hash = 2166136261u;
-    const auto mix = [&hash](const std::string& text) {
-        for (unsigned char c : text) {
-            hash ^= c;
-            hash *= 16777619u;
-        }
-    };
-    mix(deviceName);
-    hash ^= 0;
-    hash *= 16777619u;
-    mix(endpointName);
-    return hash == 0 ? 1 : static_cast<std::int32_t>(hash);
-}
-
-std::span<const std::uint8_t> MidiPacketList::Packet(std::size_t index) const
-{
-    const Extent& extent = m_packets.at(index);
-    return {m_bytes.data() + extent.offset, extent.length};
+std::span<const std::uint8_t> MidiPacketList::Packet(std::size_t index) const {
+  const Extent& extent = m_packets.at(index);
+  return {m_bytes.data() + extent.offset, extent.length};
 }
 
 namespace {
@@ -69,19 +62,17 @@ std::shared_ptr<IMidiSystem> g_system;
 
 }  // namespace
 
-std::shared_ptr<IMidiSystem> GetMidiSystem()
-{
-    std::lock_guard lock(g_systemLock);
-    if (!g_system) {
-        // The development backend, when asked for, in place of the sequencer.
-        const char* socketPath = std::getenv(kMidiSocketVariable);
-        g_system = socketPath && *socketPath ? CreateSocketMidiSystem(socketPath) : CreateAlsaMidiSystem();
-    }
-    return g_system;
+std::shared_ptr<IMidiSystem> GetMidiSystem() {
+  std::lock_guard lock(g_systemLock);
+  if (!g_system) {
+    // The development backend, when asked for, in place of the sequencer.
+    const char* socketPath = std::getenv(kMidiSocketVariable);
+    g_system = socketPath && *socketPath ? CreateSocketMidiSystem(socketPath) : CreateAlsaMidiSystem();
+  }
+  return g_system;
 }
 
-void SetMidiSystem(std::shared_ptr<IMidiSystem> system)
-{
-    std::lock_guard lock(g_systemLock);
-    g_system = std::move(system);
+void SetMidiSystem(std::shared_ptr<IMidiSystem> system) {
+  std::lock_guard lock(g_systemLock);
+  g_system = std::move(system);
 }

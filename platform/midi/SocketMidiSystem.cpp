@@ -17,164 +17,139 @@ namespace {
 // A whole data image is the largest packet a transfer sends at once.
 constexpr std::uint32_t kMaxFrame = 64u << 20;
 
-bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t length)
-{
-    while (length > 0) {
-        ssize_t written = ::send(fd, bytes, length, MSG_NOSIGNAL);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes += written;
-        length -= std::size_t(written);
-    }
-    return true;
+bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t length) {
+  while (length > 0) {
+    ssize_t written = ::send(fd, bytes, length, MSG_NOSIGNAL);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes += written;
+    length -= std::size_t(written);
+  }
+  return true;
 }
 
-bool ReadAll(int fd, std::uint8_t* bytes, std::size_t length)
-{
-    while (length > 0) {
-        ssize_t got = ::recv(fd, bytes, length, 0);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        bytes += got;
-        length -= std::size_t(got);
-    }
-    return true;
+bool ReadAll(int fd, std::uint8_t* bytes, std::size_t length) {
+  while (length > 0) {
+    ssize_t got = ::recv(fd, bytes, length, 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    bytes += got;
+    length -= std::size_t(got);
+  }
+  return true;
 }
 
 // The socket, shared by the reader and the destination's sink, which may outlive the system's
 // own members while the virtual system's delivery thread winds down.
 class SocketLink {
 public:
-    explicit SocketLink(int fd) : m_fd(fd) {}
-    ~SocketLink() { ::close(m_fd); }
-    int Fd() const { return m_fd; }
-    void Send(const MidiPacketList& list)
-    {
-        std::lock_guard lock(m_writeLock);
-        for (std::size_t i = 0; i < list.Count(); ++i)
-            if (!MidiSocketFrames::Write(m_fd, list.Packet(i)))
-                return;
-    }
-    void Shutdown() { ::shutdown(m_fd, SHUT_RDWR); }
+  explicit SocketLink(int fd) : m_fd(fd) {}
+  ~SocketLink() { ::close(m_fd); }
+  int Fd() const { return m_fd; }
+  void Send(const MidiPacketList& list) {
+    std::lock_guard lock(m_writeLock);
+    for (std::size_t i = 0; i < list.Count(); ++i)
+      if (!MidiSocketFrames::Write(m_fd, list.Packet(i))) return;
+  }
+  void Shutdown() { ::shutdown(m_fd, SHUT_RDWR); }
 
 private:
-    int m_fd;
-    std::mutex m_writeLock;
+  int m_fd;
+  std::mutex m_writeLock;
 };
 
-int ConnectTo(const std::string& path)
-{
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path)
-        return -1;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+int ConnectTo(const std::string& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) return -1;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 // The hello frame's texts after the tag: maker, model, device.
-bool ParseHello(const std::vector<std::uint8_t>& frame, std::vector<std::string>* texts)
-{
-    std::vector<std::string> parts;
-    std::string current;
-    for (std::uint8_t byte : frame) {
-        if (byte == 0) {
-            parts.push_back(current);
-            current.clear();
-        } else {
-            current.push_back(char(byte));
-        }
+bool ParseHello(const std::vector<std::uint8_t>& frame, std::vector<std::string>* texts) {
+  std::vector<std::string> parts;
+  std::string current;
+  for (std::uint8_t byte : frame) {
+    if (byte == 0) {
+      parts.push_back(current);
+      current.clear();
+    } else {
+      current.push_back(char(byte));
     }
-    if (parts.size() != 4 || parts[0] != kMidiSocketHello)
-        return false;
-    texts->assign(parts.begin() + 1, parts.end());
-    return true;
+  }
+  if (parts.size() != 4 || parts[0] != kMidiSocketHello) return false;
+  texts->assign(parts.begin() + 1, parts.end());
+  return true;
 }
 
 class CSocketMidiSystem : public CVirtualMidiSystem {
 public:
-    explicit CSocketMidiSystem(const std::string& path)
-    {
-        int fd = ConnectTo(path);
-        std::vector<std::uint8_t> hello;
-        std::vector<std::string> names;
-        if (fd < 0 || !MidiSocketFrames::Read(fd, &hello) || !ParseHello(hello, &names)) {
-            std::fprintf(stderr, "J7: no MIDI device serves %s=%s (%s)\n", kMidiSocketVariable, path.c_str(),
-                         fd < 0 ? std::strerror(errno) : "no greeting");
-            if (fd >= 0)
-                ::close(fd);
-            return;
-        }
-        m_link = std::make_shared<SocketLink>(fd);
-        VirtualEndpointProperties properties{names[0], names[1], names[2], std::string(), true};
-        properties.endpointName = "KEYBOARD";
-        m_source = AddSource(properties);
-        properties.endpointName = "SOUND";
-        AddDestination(properties, [link = m_link](const MidiPacketList& list) { link->Send(list); });
-        m_reader = std::thread([this] { ReadLoop(); });
+  explicit CSocketMidiSystem(const std::string& path) {
+    int fd = ConnectTo(path);
+    std::vector<std::uint8_t> hello;
+    std::vector<std::string> names;
+    if (fd < 0 || !MidiSocketFrames::Read(fd, &hello) || !ParseHello(hello, &names)) {
+      std::fprintf(stderr, "J7: no MIDI device serves %s=%s (%s)\n", kMidiSocketVariable, path.c_str(),
+                   fd < 0 ? std::strerror(errno) : "no greeting");
+      if (fd >= 0) ::close(fd);
+      return;
     }
-    ~CSocketMidiSystem() override
-    {
-        if (m_link)
-            m_link->Shutdown();
-        if (m_reader.joinable())
-            m_reader.join();
-    }
+    m_link = std::make_shared<SocketLink>(fd);
+    VirtualEndpointProperties properties{names[0], names[1], names[2], std::string(), true};
+    properties.endpointName = "KEYBOARD";
+    m_source = AddSource(properties);
+    properties.endpointName = "SOUND";
+    AddDestination(properties, [link = m_link](const MidiPacketList& list) { link->Send(list); });
+    m_reader = std::thread([this] { ReadLoop(); });
+  }
+  ~CSocketMidiSystem() override {
+    if (m_link) m_link->Shutdown();
+    if (m_reader.joinable()) m_reader.join();
+  }
 
 private:
-    // Reader thread: whatever the device sends arrives at its source.
-    void ReadLoop()
-    {
-        std::vector<std::uint8_t> frame;
-        while (MidiSocketFrames::Read(m_link->Fd(), &frame)) {
-            MidiPacketList list;
-            list.Add(frame.data(), frame.size());
-            Emit(m_source, std::move(list));
-        }
+  // Reader thread: whatever the device sends arrives at its source.
+  void ReadLoop() {
+    std::vector<std::uint8_t> frame;
+    while (MidiSocketFrames::Read(m_link->Fd(), &frame)) {
+      MidiPacketList list;
+      list.Add(frame.data(), frame.size());
+      Emit(m_source, std::move(list));
     }
+  }
 
-    std::shared_ptr<SocketLink> m_link;
-    MidiEndpointRef m_source = 0;
-    std::thread m_reader;
+  std::shared_ptr<SocketLink> m_link;
+  MidiEndpointRef m_source = 0;
+  std::thread m_reader;
 };
 
 }  // namespace
 
-bool MidiSocketFrames::Write(int fd, std::span<const std::uint8_t> bytes)
-{
-    if (bytes.size() > kMaxFrame)
-        return false;
-    const std::uint32_t length = std::uint32_t(bytes.size());
-    const std::uint8_t header[4] = {std::uint8_t(length), std::uint8_t(length >> 8), std::uint8_t(length >> 16),
-                                    std::uint8_t(length >> 24)};
-    return WriteAll(fd, header, sizeof header) && WriteAll(fd, bytes.data(), bytes.size());
+bool MidiSocketFrames::Write(int fd, std::span<const std::uint8_t> bytes) {
+  if (bytes.size() > kMaxFrame) return false;
+  const std::uint32_t length = std::uint32_t(bytes.size());
+  const std::uint8_t header[4] = {std::uint8_t(length), std::uint8_t(length >> 8), std::uint8_t(length >> 16),
+                                  std::uint8_t(length >> 24)};
+  return WriteAll(fd, header, sizeof header) && WriteAll(fd, bytes.data(), bytes.size());
 }
 
-bool MidiSocketFrames::Read(int fd, std::vector<std::uint8_t>* bytes)
-{
-    std::uint8_t header[4];
-    if (!ReadAll(fd, header, sizeof header))
-        return false;
-    const std::uint32_t length = std::uint32_t(header[0]) | std::uint32_t(header[1]) << 8 |
-                                 std::uint32_t(header[2]) << 16 | std::uint32_t(header[3]) << 24;
-    if (length > kMaxFrame)
-        return false;
-    bytes->resize(length);
-    return ReadAll(fd, bytes->data(), length);
+bool MidiSocketFrames::Read(int fd, std::vector<std::uint8_t>* bytes) {
+  std::uint8_t header[4];
+  if (!ReadAll(fd, header, sizeof header)) return false;
+  const std::uint32_t length = std::uint32_t(header[0]) | std::uint32_t(header[1]) << 8 |
+                               std::uint32_t(header[2]) << 16 | std::uint32_t(header[3]) << 24;
+  if (length > kMaxFrame) return false;
+  bytes->resize(length);
+  return ReadAll(fd, bytes->data(), length);
 }
 
-std::shared_ptr<IMidiSystem> CreateSocketMidiSystem(const std::string& path)
-{
-    return std::make_shared<CSocketMidiSystem>(path);
+std::shared_ptr<IMidiSystem> CreateSocketMidiSystem(const std::string& path) {
+  return std::make_shared<CSocketMidiSystem>(path);
 }

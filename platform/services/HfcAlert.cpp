@@ -10,89 +10,77 @@ namespace {
 
 std::atomic<IHfcAlertView*> g_view{nullptr};
 
-std::string Cut(const char* text)
-{
-    if (!text)
-        return {};
-    std::string s(text);
-    if (s.size() > kHfcAlertTextMax)
-        s.resize(kHfcAlertTextMax);
-    return s;
+std::string Cut(const char* text) {
+  if (!text) return {};
+  std::string s(text);
+  if (s.size() > kHfcAlertTextMax) s.resize(kHfcAlertTextMax);
+  return s;
 }
 
-const char* KindName(eHfcAlertKind kind)
-{
-    switch (kind) {
+const char* KindName(eHfcAlertKind kind) {
+  switch (kind) {
     case kHfcAlertNote: return "note";
     case kHfcAlertCaution: return "caution";
     case kHfcAlertStop: return "stop";
     default: return "plain";
-    }
+  }
 }
 
-} // namespace
+}  // namespace
 
-IHfcAlertView* HfcSetAlertView(IHfcAlertView* view)
-{
-    return g_view.exchange(view);
-}
+IHfcAlertView* HfcSetAlertView(IHfcAlertView* view) { return g_view.exchange(view); }
 
-tagHfcAlert HfcMakeAlert(const char* text, const char* caption, long buttons, long icon)
-{
-    tagHfcAlert alert{Cut(caption), Cut(text), {}, kHfcAlertNote, buttons, icon};
-    switch (buttons) {
+tagHfcAlert HfcMakeAlert(const char* text, const char* caption, long buttons, long icon) {
+  tagHfcAlert alert{Cut(caption), Cut(text), {}, kHfcAlertNote, buttons, icon};
+  switch (buttons) {
     case 0: alert.buttons = {"OK"}; break;
     case 1: alert.buttons = {"OK", "Cancel"}; break;
     case 2: alert.buttons = {"Yes", "No"}; break;
     default:
-        alert.buttons = {"OK", "Cancel", "Don't Save"};
-        alert.kind = kHfcAlertPlain;
-        break;
-    }
-    switch (icon) {
+      alert.buttons = {"OK", "Cancel", "Don't Save"};
+      alert.kind = kHfcAlertPlain;
+      break;
+  }
+  switch (icon) {
     case 1: alert.kind = kHfcAlertPlain; break;
     case 2:
     case 5: alert.kind = kHfcAlertNote; break;
     case 3: alert.kind = kHfcAlertCaution; break;
     case 4: alert.kind = kHfcAlertStop; break;
     default: break;
-    }
-    return alert;
+  }
+  return alert;
 }
 
 bool HfcAlertCanAsk() { return g_view.load() != nullptr; }
 
-int HfcMessageBoxForWindow(const char* text, const char* caption, CHfcWindow* /*window*/, long buttons, long icon)
-{
-    tagHfcAlert alert = HfcMakeAlert(text, caption, buttons, icon);
-    int count = static_cast<int>(alert.buttons.size());
-    IHfcAlertView* view = g_view.load();
-    if (!view) {
-        // Nobody can answer: never wait, take the default button and leave a trace of the question.
-        std::fprintf(stderr, "alert (%s): %s: %s -> %s\n", KindName(alert.kind), alert.caption.c_str(),
-                     alert.text.c_str(), alert.buttons[0].c_str());
-        return kHfcAlertDefault;
-    }
-    int answer = view->RunAlert(alert);
-    if (answer >= 1 && answer <= count)
-        return answer;
-    return count >= 2 ? kHfcAlertCancel : kHfcAlertDefault;
+int HfcMessageBoxForWindow(const char* text, const char* caption, CHfcWindow* /*window*/, long buttons, long icon) {
+  tagHfcAlert alert = HfcMakeAlert(text, caption, buttons, icon);
+  int count = static_cast<int>(alert.buttons.size());
+  IHfcAlertView* view = g_view.load();
+  if (!view) {
+    // Nobody can answer: never wait, take the default button and leave a trace of the question.
+    std::fprintf(stderr, "alert (%s): %s: %s -> %s\n", KindName(alert.kind), alert.caption.c_str(), alert.text.c_str(),
+                 alert.buttons[0].c_str());
+    return kHfcAlertDefault;
+  }
+  int answer = view->RunAlert(alert);
+  if (answer >= 1 && answer <= count) return answer;
+  return count >= 2 ? kHfcAlertCancel : kHfcAlertDefault;
 }
 
-int HfcMessageBox(const char* text, const char* caption, long buttons, long icon)
-{
-    return HfcMessageBoxForWindow(text, caption, nullptr, buttons, icon);
+int HfcMessageBox(const char* text, const char* caption, long buttons, long icon) {
+  return HfcMessageBoxForWindow(text, caption, nullptr, buttons, icon);
 }
 
-int HfcMessageBoxFormated(const char* format, const char* caption, ...)
-{
-    char text[512];
-    text[0] = '\0';
-    if (format) {
-        va_list args;
-        va_start(args, caption);
-        std::vsnprintf(text, sizeof text, format, args);
-        va_end(args);
-    }
-    return HfcMessageBox(text, caption, 0, 0);
+int HfcMessageBoxFormated(const char* format, const char* caption, ...) {
+  char text[512];
+  text[0] = '\0';
+  if (format) {
+    va_list args;
+    va_start(args, caption);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+  }
+  return HfcMessageBox(text, caption, 0, 0);
 }

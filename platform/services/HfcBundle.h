@@ -15,44 +15,44 @@ inline constexpr const char* kHfcResourceFolderName = "J7Resources";
 // Bytes of one resource: either a loaded file, kept alive by every copy, or an embedded blob in static storage.
 class CHfcResourceData {
 public:
-    CHfcResourceData() = default;
-    static CHfcResourceData FromFile(std::string bytes);
-    static CHfcResourceData FromStatic(const unsigned char* data, std::size_t size);
+  CHfcResourceData() = default;
+  static CHfcResourceData FromFile(std::string bytes);
+  static CHfcResourceData FromStatic(const unsigned char* data, std::size_t size);
 
-    const unsigned char* Data() const { return m_data; }
-    std::size_t Size() const { return m_size; }
-    // The file the bytes came from, or empty for an embedded blob.
-    const std::string& Path() const { return m_path; }
+  const unsigned char* Data() const { return m_data; }
+  std::size_t Size() const { return m_size; }
+  // The file the bytes came from, or empty for an embedded blob.
+  const std::string& Path() const { return m_path; }
 
 private:
-    friend class CHfcBundle;
-    std::shared_ptr<const std::string> m_file;
-    const unsigned char* m_data = nullptr;
-    std::size_t m_size = 0;
-    std::string m_path;
+  friend class CHfcBundle;
+  std::shared_ptr<const std::string> m_file;
+  const unsigned char* m_data = nullptr;
+  std::size_t m_size = 0;
+  std::string m_path;
 };
 
 class CHfcBundle {
 public:
-    // The module (shared object or executable) that holds the code at address; null when it cannot be found.
-    // Any thread.
-    static std::shared_ptr<CHfcBundle> CreateForAddress(const void* address);
-    CHfcBundle(std::string modulePath, std::string resourceDirectory);
+  // The module (shared object or executable) that holds the code at address; null when it cannot be found.
+  // Any thread.
+  static std::shared_ptr<CHfcBundle> CreateForAddress(const void* address);
+  CHfcBundle(std::string modulePath, std::string resourceDirectory);
 
-    const std::string& GetModulePath() const { return m_modulePath; }
-    // The folder that holds the module.
-    std::string GetDirectory() const;
-    const std::string& GetResourceDirectory() const { return m_resourceDirectory; }
-    // The build's version ("1.0.3"), as the about page shows it. Any thread.
-    static std::string GetVersion();
+  const std::string& GetModulePath() const { return m_modulePath; }
+  // The folder that holds the module.
+  std::string GetDirectory() const;
+  const std::string& GetResourceDirectory() const { return m_resourceDirectory; }
+  // The build's version ("1.0.3"), as the about page shows it. Any thread.
+  static std::string GetVersion();
 
-    // The resource of that file name: a file in the resource folder, else the embedded blob; nullopt when neither.
-    // Any thread.
-    std::optional<CHfcResourceData> FindResource(const char* name) const;
+  // The resource of that file name: a file in the resource folder, else the embedded blob; nullopt when neither.
+  // Any thread.
+  std::optional<CHfcResourceData> FindResource(const char* name) const;
 
 private:
-    std::string m_modulePath;
-    std::string m_resourceDirectory;
+  std::string m_modulePath;
+  std::string m_resourceDirectory;
 };
 
 using HfcBundleRef = std::shared_ptr<CHfcBundle>;

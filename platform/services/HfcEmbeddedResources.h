@@ -11,9 +11,9 @@
 #include <cstddef>
 
 struct tagHfcEmbeddedResource {
-    const char* name;           // file name as it would stand in the resource folder, e.g. "knob.png"
-    const unsigned char* data;  // static storage: kept, never copied
-    std::size_t size;
+  const char* name;           // file name as it would stand in the resource folder, e.g. "knob.png"
+  const unsigned char* data;  // static storage: kept, never copied
+  std::size_t size;
 };
 
 // Adds the table to this module's registry; a later table wins for a name registered twice. Returns true so that

@@ -9,9 +9,9 @@
 #include <string>
 
 struct tagHfcResource {
-    const unsigned char* data;
-    std::size_t size;
-    int lockCount;
+  const unsigned char* data;
+  std::size_t size;
+  int lockCount;
 };
 
 // "<type>/<id>" as above; empty when the type has fewer than four characters.

@@ -5,11 +5,11 @@
 
 class IHfcAlertView {
 public:
-    virtual ~IHfcAlertView() = default;
-    // Shows the alert application-modal (pointer set to the arrow first; button 1 the default, button 2 the
-    // cancel button) and returns when the user has answered: a button number from 1 to the number of buttons.
-    // Any other answer is taken as the cancel button (or button 1 when there is none). Main thread.
-    virtual int RunAlert(const tagHfcAlert& alert) = 0;
+  virtual ~IHfcAlertView() = default;
+  // Shows the alert application-modal (pointer set to the arrow first; button 1 the default, button 2 the
+  // cancel button) and returns when the user has answered: a button number from 1 to the number of buttons.
+  // Any other answer is taken as the cancel button (or button 1 when there is none). Main thread.
+  virtual int RunAlert(const tagHfcAlert& alert) = 0;
 };
 
 // Makes the view the one alerts are shown in (null: none) and returns the previous one; the caller keeps

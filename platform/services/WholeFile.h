@@ -21,4 +21,3 @@ bool HfcWriteFileAtomically(const std::string& path, std::string_view data, unsi
 // ends the process there, to show what a crash between writing and renaming leaves on disk. Null removes it.
 using HfcAtomicWriteHook = void (*)(const char* tempPath);
 void HfcSetAtomicWriteHookForTests(HfcAtomicWriteHook hook);
-

@@ -6,8 +6,7 @@
 #include <vector>
 
 // Inputs for the archive tests, all reproducible from a seed.
-namespace ArchiveTestData
-{
+namespace ArchiveTestData {
 using Bytes = std::vector<unsigned char>;
 
 Bytes randomBytes(std::size_t size, uint32_t seed);
@@ -25,15 +24,14 @@ std::string testName(const char* description);
 Bytes makeArchive(const Bytes& body, uint32_t uncompressedSize, uint16_t crc);
 
 // Most significant bit first, as the archive body is written; the last byte is padded with zeros.
-class BitWriter
-{
+class BitWriter {
 public:
-    void put(int bits, unsigned value);
-    Bytes finish();
+  void put(int bits, unsigned value);
+  Bytes finish();
 
 private:
-    Bytes m_bytes;
-    unsigned m_pending = 0;
-    int m_used = 0;
+  Bytes m_bytes;
+  unsigned m_pending = 0;
+  int m_used = 0;
 };
-} // namespace ArchiveTestData
+}  // namespace ArchiveTestData

@@ -143,7 +143,7 @@ TEST(BackBufferBlend, CopyBmpAlphaScalesTheSourceAlpha) {
   for (const Case& c : {
            Case{0xFFFFFFFF, 0xFF000000, 0.5f, 0xFF808080},  // a = trunc(127.5) = 127
            Case{0xFFFFFFFF, 0x00000000, 0.5f, 0x80808080},
-           Case{0xFFFFFFFF, 0x00000000, 2.0f, 0xFFFFFFFF},  // clamped to 1
+           Case{0xFFFFFFFF, 0x00000000, 2.0f, 0xFFFFFFFF},   // clamped to 1
            Case{0xFFFFFFFF, 0x00000000, -1.0f, 0x01010101},  // clamped to 0: a16 is still 255
        }) {
     EXPECT_EQ(BlendOne(c.s, c.d, c.factor), c.expected) << c.factor << " on " << std::hex << c.d;
@@ -192,7 +192,8 @@ std::vector<int> CopiedColumns(int x, int y, int w, int h, int srcX, int srcY) {
   CHfcBmp source;
   EXPECT_TRUE(source.Create(20, 4));
   for (int row = 0; row < 4; ++row)
-    for (int col = 0; col < 20; ++col) SetPixel(source, col, row, 0xFF000000u | static_cast<uint32_t>(col + 1 + 32 * row));
+    for (int col = 0; col < 20; ++col)
+      SetPixel(source, col, row, 0xFF000000u | static_cast<uint32_t>(col + 1 + 32 * row));
   CHfcOffscreenContext buffer(16, 4);
   buffer.CopyBmp(x, y, w, h, &source, srcX, srcY);
   std::vector<int> columns;

@@ -48,7 +48,10 @@ TEST(FixedCellText, CellsDefaultToTheStripAndStopAtZero) {
   EXPECT_EQ(buffer.GetBmp()->GetPixel(0, 9), 0xFF000041u) << "the whole 10-row cell";
 
   CHfcOffscreenContext high(28, 10);
-  high.DrawBmpText(0, 0, "A\x80" "B", 3, &strip, 0, 0);  // no cell for 128, but the pen moves
+  high.DrawBmpText(0, 0,
+                   "A\x80"
+                   "B",
+                   3, &strip, 0, 0);  // no cell for 128, but the pen moves
   EXPECT_EQ(Codes(high, 28), Cells({'A', -1, 'B', -1}, 7));
 
   CHfcOffscreenContext narrow(12, 10);
@@ -114,7 +117,10 @@ TEST(ProportionalText, GlyphsRoomAndTabs) {
            Case{"tab from 40 to 80", 40, "\rA", 100, true, std::string(80, '.') + "#####"},
            Case{"tabs off", 35, "\rA", 100, false, std::string(35, '.') + "#####"},
            Case{"a tab uses up room", 35, "\rA", 6, true, std::string(40, '.') + "#"},
-           Case{"codes of 128 and above draw nothing and take no room", 0, "A\xC8" "A", 100, false, "#####.#####"},
+           Case{"codes of 128 and above draw nothing and take no room", 0,
+                "A\xC8"
+                "A",
+                100, false, "#####.#####"},
            Case{"empty", 0, "", 100, false, ""},
        }) {
     EXPECT_EQ(Drawn(c.x, c.text, c.width, c.tabs), c.drawn) << c.name;

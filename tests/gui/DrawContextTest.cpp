@@ -111,8 +111,14 @@ TEST_P(Shapes, FillAndClearRect) {
   Dc().ClearRect(2, 3, 4, 5);
   tagHfcRect rect{10, 10, 12, 12};
   Dc().ClearRect(&rect);
-  for (auto [x, y, cleared] : {std::tuple{2, 3, true}, {5, 7, true}, {1, 3, false}, {6, 3, false}, {2, 8, false},
-                               {10, 10, true}, {11, 11, true}, {12, 11, false}})
+  for (auto [x, y, cleared] : {std::tuple{2, 3, true},
+                               {5, 7, true},
+                               {1, 3, false},
+                               {6, 3, false},
+                               {2, 8, false},
+                               {10, 10, true},
+                               {11, 11, true},
+                               {12, 11, false}})
     EXPECT_EQ(C().Pixel(x, y), cleared ? 0u : 0xFF0000FFu) << x << "," << y;
 }
 
@@ -196,7 +202,9 @@ TEST_P(Shapes, NonFiniteArgumentsDrawNothingAndDoNotBreakTheContext) {
 INSTANTIATE_TEST_SUITE_P(DrawContext, Shapes,
                          ::testing::Values(CanvasFactory([] { return std::make_unique<BufferCanvas>(); }),
                                            CanvasFactory([] { return std::make_unique<SurfaceCanvas>(); })),
-                         [](const auto& info) { return info.index == 0 ? std::string("BackBuffer") : std::string("Surface"); });
+                         [](const auto& info) {
+                           return info.index == 0 ? std::string("BackBuffer") : std::string("Surface");
+                         });
 
 TEST(BackBufferShapes, TranslucentColoursStayStraight) {
   struct Case {

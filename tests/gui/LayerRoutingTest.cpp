@@ -106,7 +106,7 @@ TEST_F(LayerRouting, WindowOffersPressesToShownLayersTopDown) {
   } cases[] = {
       {150, 60, false, {"upper down 50,10", "lower down 150,60"}},
       {150, 60, true, {"upper down 50,10"}},
-      {200, 60, false, {"lower down 200,60"}},  // x = right of the upper layer
+      {200, 60, false, {"lower down 200,60"}},    // x = right of the upper layer
       {150, 150, false, {"lower down 150,150"}},  // y = bottom of the upper layer
       {350, 250, false, {}},
   };

@@ -18,7 +18,7 @@ struct TestPng {
   // width * height * channels samples, row by row, each at most (1 << depth) - 1.
   std::vector<uint16_t> samples;
   std::vector<png_color> palette;
-  std::vector<uint8_t> paletteAlpha;          // tRNS of a palette image
+  std::vector<uint8_t> paletteAlpha;             // tRNS of a palette image
   std::optional<png_color_16> transparentColor;  // tRNS of a grey or RGB image
 };
 

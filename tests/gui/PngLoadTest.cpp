@@ -61,32 +61,46 @@ png_color_16 Rgb(uint16_t r, uint16_t g, uint16_t b) {
 std::vector<ColorTypeCase> ColorTypeCases() {
   const std::vector<png_color> palette = {{1, 2, 3}, {40, 50, 60}, {200, 210, 220}};
   return {
-      {"rgb8", {PNG_COLOR_TYPE_RGB, 8, 2, 1, false, {10, 20, 30, 200, 100, 0}, {}, {}, {}},
-       {0xFF0A141E, 0xFFC86400}},
-      {"rgba8", {PNG_COLOR_TYPE_RGB_ALPHA, 8, 2, 1, false, {1, 2, 3, 4, 255, 0, 0, 128}, {}, {}, {}},
+      {"rgb8", {PNG_COLOR_TYPE_RGB, 8, 2, 1, false, {10, 20, 30, 200, 100, 0}, {}, {}, {}}, {0xFF0A141E, 0xFFC86400}},
+      {"rgba8",
+       {PNG_COLOR_TYPE_RGB_ALPHA, 8, 2, 1, false, {1, 2, 3, 4, 255, 0, 0, 128}, {}, {}, {}},
        {0x04010203, 0x80FF0000}},
-      {"rgb8 with tRNS", {PNG_COLOR_TYPE_RGB, 8, 2, 1, false, {10, 20, 30, 200, 100, 0}, {}, {}, Rgb(10, 20, 30)},
+      {"rgb8 with tRNS",
+       {PNG_COLOR_TYPE_RGB, 8, 2, 1, false, {10, 20, 30, 200, 100, 0}, {}, {}, Rgb(10, 20, 30)},
        {0x000A141E, 0xFFC86400}},
-      {"palette8", {PNG_COLOR_TYPE_PALETTE, 8, 3, 1, false, {1, 0, 2}, palette, {}, {}},
+      {"palette8",
+       {PNG_COLOR_TYPE_PALETTE, 8, 3, 1, false, {1, 0, 2}, palette, {}, {}},
        {0xFF28323C, 0xFF010203, 0xFFC8D2DC}},
       // Fewer alpha entries than colours: the rest stay opaque.
-      {"palette2 with tRNS", {PNG_COLOR_TYPE_PALETTE, 2, 3, 1, false, {0, 1, 2}, palette, {0, 128}, {}},
+      {"palette2 with tRNS",
+       {PNG_COLOR_TYPE_PALETTE, 2, 3, 1, false, {0, 1, 2}, palette, {0, 128}, {}},
        {0x00010203, 0x8028323C, 0xFFC8D2DC}},
       {"grey1", {PNG_COLOR_TYPE_GRAY, 1, 3, 1, false, {0, 1, 0}, {}, {}, {}}, {0xFF000000, 0xFFFFFFFF, 0xFF000000}},
-      {"grey2", {PNG_COLOR_TYPE_GRAY, 2, 4, 1, false, {0, 1, 2, 3}, {}, {}, {}},
+      {"grey2",
+       {PNG_COLOR_TYPE_GRAY, 2, 4, 1, false, {0, 1, 2, 3}, {}, {}, {}},
        {0xFF000000, 0xFF555555, 0xFFAAAAAA, 0xFFFFFFFF}},
       {"grey4", {PNG_COLOR_TYPE_GRAY, 4, 3, 1, false, {0, 5, 15}, {}, {}, {}}, {0xFF000000, 0xFF555555, 0xFFFFFFFF}},
       {"grey8", {PNG_COLOR_TYPE_GRAY, 8, 3, 1, false, {0, 77, 255}, {}, {}, {}}, {0xFF000000, 0xFF4D4D4D, 0xFFFFFFFF}},
       {"grey8 with tRNS", {PNG_COLOR_TYPE_GRAY, 8, 2, 1, false, {0, 77}, {}, {}, Grey(77)}, {0xFF000000, 0x004D4D4D}},
       {"grey1 with tRNS", {PNG_COLOR_TYPE_GRAY, 1, 2, 1, false, {0, 1}, {}, {}, Grey(0)}, {0x00000000, 0xFFFFFFFF}},
-      {"grey with alpha", {PNG_COLOR_TYPE_GRAY_ALPHA, 8, 2, 1, false, {50, 200, 255, 0}, {}, {}, {}},
+      {"grey with alpha",
+       {PNG_COLOR_TYPE_GRAY_ALPHA, 8, 2, 1, false, {50, 200, 255, 0}, {}, {}, {}},
        {0xC8323232, 0x00FFFFFF}},
       // 16 bits are truncated to their high byte.
-      {"rgba16", {PNG_COLOR_TYPE_RGB_ALPHA, 16, 1, 1, false, {0x1234, 0xABCD, 0xFF00, 0x80FF}, {}, {}, {}}, {0x8012ABFF}},
+      {"rgba16",
+       {PNG_COLOR_TYPE_RGB_ALPHA, 16, 1, 1, false, {0x1234, 0xABCD, 0xFF00, 0x80FF}, {}, {}, {}},
+       {0x8012ABFF}},
       {"grey16", {PNG_COLOR_TYPE_GRAY, 16, 1, 1, false, {0xFEDC}, {}, {}, {}}, {0xFFFEFEFE}},
       {"interlaced rgba8",
-       {PNG_COLOR_TYPE_RGB_ALPHA, 8, 3, 2, true, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
-                                                  21, 22, 23, 24}, {}, {}, {}},
+       {PNG_COLOR_TYPE_RGB_ALPHA,
+        8,
+        3,
+        2,
+        true,
+        {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24},
+        {},
+        {},
+        {}},
        {0x04010203, 0x08050607, 0x0C090A0B, 0x100D0E0F, 0x14111213, 0x18151617}},
   };
 }
@@ -193,7 +207,8 @@ protected:
   }
   std::string WriteFile(const std::string& name, const std::vector<unsigned char>& bytes) {
     const auto path = (m_dir / name).string();
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
   }
 
@@ -247,7 +262,8 @@ TEST_F(ImageResources, ByDefaultTheBundleIsAskedFolderFirstThenEmbedded) {
   const HfcBundleRef previous = HfcMacGetBundle();
   HfcMacSetBundle(std::make_shared<CHfcBundle>(std::string(), m_dir.string()));
 
-  static const std::vector<unsigned char> embedded = EncodePng({PNG_COLOR_TYPE_RGB, 8, 1, 1, false, {7, 8, 9}, {}, {}, {}});
+  static const std::vector<unsigned char> embedded =
+      EncodePng({PNG_COLOR_TYPE_RGB, 8, 1, 1, false, {7, 8, 9}, {}, {}, {}});
   static const tagHfcEmbeddedResource table[] = {{"GuiTestEmbedded.png", embedded.data(), embedded.size()},
                                                  {"GuiTestBoth.png", embedded.data(), embedded.size()}};
   HfcRegisterEmbeddedResources(table, std::size(table));

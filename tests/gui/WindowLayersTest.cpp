@@ -39,10 +39,7 @@ TEST_F(WindowLayers, OrderLayerMovesToTopOrBottomOnly) {
       {c, 0, true, {a, b, c}},  // already on top
       {a, 1, true, {a, b, c}},  // already at the bottom
       {b, 2, true, {a, b, c}},  // no move
-      {a, 0, true, {b, c, a}},
-      {a, 1, true, {a, b, c}},
-      {c, 1, true, {c, a, b}},
-      {&stray, 0, false, {c, a, b}},
+      {a, 0, true, {b, c, a}}, {a, 1, true, {a, b, c}}, {c, 1, true, {c, a, b}}, {&stray, 0, false, {c, a, b}},
   };
   for (const Case& test : cases) {
     EXPECT_EQ(window->OrderLayer(test.layer, test.where, false), test.result);
@@ -160,7 +157,7 @@ TEST_F(WindowLayers, FlushCompositesShownLayersBottomFirstOverAClearedArea) {
   CHfcDrawContext(systemWindow->GetPort()).FillRect(0, 0, 400, 300);
   window->FlushUpdateRect();  // the queue holds what Show and Hide asked for
   EXPECT_EQ(PortPixel(10, 10), 0xFFFF0000u);
-  EXPECT_EQ(PortPixel(60, 60), 0xFF0000FFu);   // the later-added layer wins
+  EXPECT_EQ(PortPixel(60, 60), 0xFF0000FFu);  // the later-added layer wins
   EXPECT_EQ(PortPixel(140, 140), 0xFF0000FFu);
   EXPECT_EQ(PortPixel(200, 200), 0x00000000u);  // only the hidden layer: cleared
   // The flush put the composited area on the screen as well.

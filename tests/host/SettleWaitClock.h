@@ -13,29 +13,27 @@
 
 class CSettleWaitClock : public IHostWaitClock {
 public:
-    explicit CSettleWaitClock(CVirtualMidiSystem& system) : m_system(system) {}
+  explicit CSettleWaitClock(CVirtualMidiSystem& system) : m_system(system) {}
 
-    bool WaitFor(std::unique_lock<std::mutex>& lock, std::condition_variable&, const std::function<bool()>& done,
-                 std::uint64_t timeoutMicros) override
+  bool WaitFor(std::unique_lock<std::mutex>& lock, std::condition_variable&, const std::function<bool()>& done,
+               std::uint64_t timeoutMicros) override {
     {
-        {
-            std::lock_guard record(m_lock);
-            m_waits.push_back(timeoutMicros);
-        }
-        lock.unlock();
-        m_system.Flush();
-        lock.lock();
-        return done();
+      std::lock_guard record(m_lock);
+      m_waits.push_back(timeoutMicros);
     }
+    lock.unlock();
+    m_system.Flush();
+    lock.lock();
+    return done();
+  }
 
-    std::vector<std::uint64_t> TakeWaits()
-    {
-        std::lock_guard record(m_lock);
-        return std::exchange(m_waits, {});
-    }
+  std::vector<std::uint64_t> TakeWaits() {
+    std::lock_guard record(m_lock);
+    return std::exchange(m_waits, {});
+  }
 
 private:
-    CVirtualMidiSystem& m_system;
-    std::mutex m_lock;
-    std::vector<std::uint64_t> m_waits;
+  CVirtualMidiSystem& m_system;
+  std::mutex m_lock;
+  std::vector<std::uint64_t> m_waits;
 };

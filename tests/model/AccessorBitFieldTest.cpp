@@ -77,8 +77,8 @@ int ModelRead(const Bytes& image, unsigned offset, const PlainKind& kind, unsign
 
 TEST(BitFieldAccessors, EveryFieldOfEveryWidthWritesOnlyItsOwnBits) {
   std::mt19937 random(1234);
-  const std::vector<int> raws = {0, 1, -1, 2, 0x55, -0x56, 127, -128, 255, 0x1234, -0x8000, 0x7FFFFFFF,
-                                 int(0x80000000u), int(0xDEADBEEFu)};
+  const std::vector<int> raws = {
+      0, 1, -1, 2, 0x55, -0x56, 127, -128, 255, 0x1234, -0x8000, 0x7FFFFFFF, int(0x80000000u), int(0xDEADBEEFu)};
   for (const PlainKind& kind : PlainKinds()) {
     const unsigned bits = kind.bytes * 8;
     for (unsigned first = 0; first < bits; ++first) {
@@ -88,8 +88,8 @@ TEST(BitFieldAccessors, EveryFieldOfEveryWidthWritesOnlyItsOwnBits) {
           Bytes image(offset + kind.bytes + 3);
           for (auto& b : image) b = uint8_t(random());
           for (int raw : raws) {
-            SCOPED_TRACE(testing::Message() << kind.name << " bits " << first << "-" << last << " offset "
-                                            << offset << " raw " << raw);
+            SCOPED_TRACE(testing::Message()
+                         << kind.name << " bits " << first << "-" << last << " offset " << offset << " raw " << raw);
             Bytes expected = ModelWrite(image, offset, kind, first, last, raw);
             if (std::string(kind.name) == "VTRX") expected[offset + 1] = expected[offset];
             const int back = accessor->PutRaw(image.data(), offset, raw);
@@ -139,8 +139,12 @@ TEST(BitFieldAccessors, WriteTheirCodingsAndReadBackTheRawValue) {
   const std::vector<SpecialCase> cases = {
       {"signed byte -1", Make<CAccessorSBF8>(0, 7), {0x00}, -1, {0xFF}, -1},
       {"signed byte 200 wraps", Make<CAccessorSBF8>(0, 7), {0x00}, 200, {0xC8}, -56},
-      {"14-bit field spans two bytes", Make<CAccessorUBF16>(0, 13), {0xFF, 0xFF, 0x77}, 0x1234,
-       {0xD2, 0x34, 0x77}, 0x1234},
+      {"14-bit field spans two bytes",
+       Make<CAccessorUBF16>(0, 13),
+       {0xFF, 0xFF, 0x77},
+       0x1234,
+       {0xD2, 0x34, 0x77},
+       0x1234},
       {"little-endian signed 7 bits", Make<CAccessorSBF16L>(0, 6), {0x00, 0x00}, 64, {0x40, 0x00}, -64},
       {"too wide for bits 2-5", Make<CAccessorUBF8>(2, 5), {0xFF}, 16, {0xC3}, 0},
       {"SF2 raw 1", Make<CAccessorUBF8SF2>(0, 7), {0xFF}, 1, {0x00}, 1},
@@ -167,18 +171,29 @@ TEST(BitFieldAccessors, WriteTheirCodingsAndReadBackTheRawValue) {
       {"Waveform raw 6", Make<CAccessorUBF8WaveformTessel>(0, 3), {0xF0}, 6, {0xF6}, 6},
       {"Waveform raw 7 stored as 8", Make<CAccessorUBF8WaveformTessel>(0, 3), {0xF0}, 7, {0xF8}, 7},
       {"Waveform raw 8 reads 7", Make<CAccessorUBF8WaveformTessel>(0, 3), {0x00}, 8, {0x08}, 7},
-      {"VTRX copies into the next byte", Make<CAccessorUBF8TesselVTRXWaveSelect>(0, 7), {0x00, 0x99, 0x42}, 5,
-       {0x05, 0x05, 0x42}, 5},
-      {"VTRX copies the whole new byte", Make<CAccessorUBF8TesselVTRXWaveSelect>(0, 3), {0xA0, 0x00}, 3,
-       {0xA3, 0xA3}, 3},
+      {"VTRX copies into the next byte",
+       Make<CAccessorUBF8TesselVTRXWaveSelect>(0, 7),
+       {0x00, 0x99, 0x42},
+       5,
+       {0x05, 0x05, 0x42},
+       5},
+      {"VTRX copies the whole new byte",
+       Make<CAccessorUBF8TesselVTRXWaveSelect>(0, 3),
+       {0xA0, 0x00},
+       3,
+       {0xA3, 0xA3},
+       3},
       {"FORMANTSFT +2", Make<CAccessorSBF8FORMANTSFT>(5, 7), {0x1F}, 2, {0x5F}, 2},
       {"FORMANTSFT -1", Make<CAccessorSBF8FORMANTSFT>(5, 7), {0x1F}, -1, {0x7F}, -1},
       {"FORMANTSFT -2", Make<CAccessorSBF8FORMANTSFT>(5, 7), {0x00}, -2, {0x80}, -2},
-      {"SF4 raw 750", Make<CAccessorUBF32SF4>(0, 31), {0xFF, 0xFF, 0xFF, 0xFF}, 750, {0x00, 0x00, 0x2E, 0xE0},
-       750},
+      {"SF4 raw 750", Make<CAccessorUBF32SF4>(0, 31), {0xFF, 0xFF, 0xFF, 0xFF}, 750, {0x00, 0x00, 0x2E, 0xE0}, 750},
       {"BNKPGM raw 300", Make<CAccessorBNKPGM>(0, 0), {0xFF, 0xFF, 0x11}, 300, {0x2C, 0x02, 0x11}, 300},
       {"BNKPGM top bank", Make<CAccessorBNKPGM>(0, 0), {0x00, 0x00}, 255 * 128 + 127, {0x7F, 0xFF}, 32767},
-      {"UBF32 full width", Make<CAccessorUBF32>(0, 31), {0, 0, 0, 0}, int(0xFEDCBA98u), {0xFE, 0xDC, 0xBA, 0x98},
+      {"UBF32 full width",
+       Make<CAccessorUBF32>(0, 31),
+       {0, 0, 0, 0},
+       int(0xFEDCBA98u),
+       {0xFE, 0xDC, 0xBA, 0x98},
        int(0xFEDCBA98u)},
       {"SBF24L -2", Make<CAccessorSBF24L>(0, 23), {0, 0, 0, 0x33}, -2, {0xFE, 0xFF, 0xFF, 0x33}, -2},
   };

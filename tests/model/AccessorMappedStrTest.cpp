@@ -46,7 +46,8 @@ TEST(MappedAccessor, ReadsPositionsAndWritesLineValues) {
     uint8_t stored;
     int readBack;
   };
-  for (const WriteCase& c : std::vector<WriteCase>{{5, 4, 5}, {0, 0xFF, 0}, {128, 127, 128}, {-1, 0, 1}, {200, 0, 1}, {129, 0, 1}}) {
+  for (const WriteCase& c :
+       std::vector<WriteCase>{{5, 4, 5}, {0, 0xFF, 0}, {128, 127, 128}, {-1, 0, 1}, {200, 0, 1}, {129, 0, 1}}) {
     Bytes image = {0x55};
     EXPECT_EQ(note.Put(image.data(), 0, c.position), c.readBack) << c.position;
     EXPECT_EQ(image[0], c.stored) << c.position;
@@ -75,9 +76,17 @@ TEST(NameAccessor, ReadsUpToTheFirstNonNameByteAndPadsWithSpaces) {
   };
   const std::vector<Case> cases = {
       {"zero ends", std::string("Piano\0XYZ", 9), "Piano" + std::string(19, ' ')},
-      {"control byte ends", "Org\x0D" "an", "Org" + std::string(21, ' ')},
+      {"control byte ends",
+       "Org\x0D"
+       "an",
+       "Org" + std::string(21, ' ')},
       {"high byte ends", "Str\x80ings", "Str" + std::string(21, ' ')},
-      {"0x7F is a name byte", "A\x7F" "B\x1F", "A\x7F" "B" + std::string(21, ' ')},
+      {"0x7F is a name byte",
+       "A\x7F"
+       "B\x1F",
+       "A\x7F"
+       "B" +
+           std::string(21, ' ')},
       {"30 printable bytes give 24", std::string(30, 'x'), std::string(24, 'x')},
   };
   for (const Case& c : cases) {

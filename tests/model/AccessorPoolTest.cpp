@@ -80,8 +80,21 @@ TEST(AccessorPool, GivesNothingToRowsWithoutStorage) {
     PTYPE ptype;
     ATYPE atype;
   };
-  for (const Case& c : std::vector<Case>{{0, 0}, {1, 2}, {3, 2}, {11, 2}, {-1, 2}, {5, 0}, {5, 1}, {5, 30}, {5, 33},
-                                         {6, 0}, {6, 30}, {4, 0}, {4, 2}, {4, 29}, {4, 34}}) {
+  for (const Case& c : std::vector<Case>{{0, 0},
+                                         {1, 2},
+                                         {3, 2},
+                                         {11, 2},
+                                         {-1, 2},
+                                         {5, 0},
+                                         {5, 1},
+                                         {5, 30},
+                                         {5, 33},
+                                         {6, 0},
+                                         {6, 30},
+                                         {4, 0},
+                                         {4, 2},
+                                         {4, 29},
+                                         {4, 34}}) {
     EXPECT_EQ(pool.Get(0, c.ptype, c.atype, 0, 7, kOffOn), nullptr) << c.ptype << "/" << c.atype;
   }
   // A refused request stores nothing: a later valid one still gets a fresh, working object.

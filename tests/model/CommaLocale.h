@@ -14,13 +14,13 @@
 namespace j7test {
 
 class CommaLocale {
- public:
+public:
   CommaLocale() {
     if (TrySet()) return;
     // One folder per process: test programs run in parallel.
     m_dir = std::filesystem::temp_directory_path() / ("j7-test-locales-" + std::to_string(getpid()));
-    const std::string command = "mkdir -p '" + m_dir.string() + "' && localedef -i de_DE -f UTF-8 '" +
-                                m_dir.string() + "/de_DE.UTF-8' >/dev/null 2>&1";
+    const std::string command = "mkdir -p '" + m_dir.string() + "' && localedef -i de_DE -f UTF-8 '" + m_dir.string() +
+                                "/de_DE.UTF-8' >/dev/null 2>&1";
     if (std::system(command.c_str()) == 0) {
       setenv("LOCPATH", m_dir.c_str(), 1);
       TrySet();
@@ -38,7 +38,7 @@ class CommaLocale {
 
   bool active() const { return m_active; }
 
- private:
+private:
   bool TrySet() {
     for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"}) {
       if (std::setlocale(LC_ALL, name) != nullptr && *std::localeconv()->decimal_point == ',') {

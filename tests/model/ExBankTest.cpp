@@ -116,7 +116,8 @@ TEST(ExBankList, ClearingKeepsTheRamBanksUnlessAllIsAsked) {
     bool all;
     int left;
   };
-  for (const Case& c : std::vector<Case>{{5, false, 2}, {1, false, 1}, {2, false, 2}, {3, false, 2}, {5, true, 0}, {0, true, 0}}) {
+  for (const Case& c :
+       std::vector<Case>{{5, false, 2}, {1, false, 1}, {2, false, 2}, {3, false, 2}, {5, true, 0}, {0, true, 0}}) {
     CExBankList list;
     for (int i = 0; i < c.banks; ++i) list.AddExBank(2 + i, "Bank", "Bank", 1);
     list.ClearList(c.all);

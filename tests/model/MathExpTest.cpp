@@ -19,43 +19,14 @@ struct Case {
 
 // Valid expressions with their values; both overloads must agree.
 const Case kValid[] = {
-    {"v", 12.5, 12.5},
-    {"-1*v", 25, -25},
-    {"100-v", 30, 70},
-    {"(v-64)", 70, 6},
-    {"v*2", -3, -6},
-    {"-v", 4, -4},
-    {"2+3*4", 0, 20},  // strictly left to right
-    {"(2+3)*4", 0, 20},
-    {"2+(3*4)", 0, 14},
-    {"10-2-3", 0, 5},
-    {"1+-1", 0, 0},
-    {"1<2", 0, 1},
-    {"2<1", 0, 0},
-    {"1<=1", 0, 1},
-    {"2>=3", 0, 0},
-    {"3>2", 0, 1},
-    {"1=1", 0, 1},
-    {"1!=1", 0, 0},
-    {"1!=2", 0, 1},
-    {"0&5", 0, 0},
-    {"3&5", 0, 1},
-    {"3&0", 0, 0},
-    {"0|0", 0, 0},
-    {"0|7", 0, 1},
-    {"4|0", 0, 1},
-    {"!0", 0, 1},
-    {"!5", 0, 0},
-    {"!(v-64)", 64, 1},
-    {"1+!0", 0, 2},
-    {" v", 3, 3},
-    {"\r\n\tv \t", 3, 3},
-    {"( v - 1 ) * 2", 4, 6},
-    {"((v))", 7, 7},
-    {"0x10+1", 0, 17},
-    {"1e2/4", 0, 25},
-    {".5*v", 8, 4},
-    {"-(v)", 2, -2},
+    {"v", 12.5, 12.5},  {"-1*v", 25, -25},  {"100-v", 30, 70}, {"(v-64)", 70, 6},    {"v*2", -3, -6},
+    {"-v", 4, -4},      {"2+3*4", 0, 20},  // strictly left to right
+    {"(2+3)*4", 0, 20}, {"2+(3*4)", 0, 14}, {"10-2-3", 0, 5},  {"1+-1", 0, 0},       {"1<2", 0, 1},
+    {"2<1", 0, 0},      {"1<=1", 0, 1},     {"2>=3", 0, 0},    {"3>2", 0, 1},        {"1=1", 0, 1},
+    {"1!=1", 0, 0},     {"1!=2", 0, 1},     {"0&5", 0, 0},     {"3&5", 0, 1},        {"3&0", 0, 0},
+    {"0|0", 0, 0},      {"0|7", 0, 1},      {"4|0", 0, 1},     {"!0", 0, 1},         {"!5", 0, 0},
+    {"!(v-64)", 64, 1}, {"1+!0", 0, 2},     {" v", 3, 3},      {"\r\n\tv \t", 3, 3}, {"( v - 1 ) * 2", 4, 6},
+    {"((v))", 7, 7},    {"0x10+1", 0, 17},  {"1e2/4", 0, 25},  {".5*v", 8, 4},       {"-(v)", 2, -2},
 };
 
 TEST(MathExp, EvaluatesLeftToRightInBothPrecisions) {
@@ -72,9 +43,8 @@ TEST(MathExp, EvaluatesLeftToRightInBothPrecisions) {
 
 TEST(MathExp, RejectsMalformedTextsAndLeavesResultUntouched) {
   const char* kInvalid[] = {
-      "",    " \r\n\t", "v v", "(v",  "()",   "v+",   "v)",  "--1",  "2!3", "V",  "x",
-      "1==1", "=1",    "*2",  "1,2",  "( )",  "(1)(2)", "!",  "-",    "!-1", "1+(2", ")",
-      "v-(--1)", "1 2",
+      "",   " \r\n\t", "v v", "(v",  "()",     "v+", "v)", "--1", "2!3",  "V", "x",       "1==1",
+      "=1", "*2",      "1,2", "( )", "(1)(2)", "!",  "-",  "!-1", "1+(2", ")", "v-(--1)", "1 2",
   };
   for (const char* text : kInvalid) {
     SCOPED_TRACE(text);
@@ -105,8 +75,8 @@ TEST(MathExp, DivisionByZeroAndNotANumberFollowIeee) {
   const struct {
     const char* text;
     double expected;
-  } kNan[] = {{"v&1", 1}, {"v|0", 1}, {"0|v", 1}, {"1&v", 1}, {"!v", 0}, {"v<1", 0}, {"v>1", 0},
-              {"v<=1", 0}, {"v>=1", 0}, {"v=v", 0}, {"v!=v", 1}, {"1!=v", 1}};
+  } kNan[] = {{"v&1", 1}, {"v|0", 1},  {"0|v", 1},  {"1&v", 1}, {"!v", 0},   {"v<1", 0},
+              {"v>1", 0}, {"v<=1", 0}, {"v>=1", 0}, {"v=v", 0}, {"v!=v", 1}, {"1!=v", 1}};
   for (const auto& c : kNan) {
     SCOPED_TRACE(c.text);
     ASSERT_TRUE(mathexp::eval(c.text, nan, d));
@@ -166,19 +136,16 @@ TEST(MathExp, RandomTextsNeverCrash) {
 // can run the stack out, also when it is unbalanced or sits inside an operand.
 TEST(MathExp, NestingDeeperThanThirtyTwoIsRefused) {
   const auto nested = [](int levels, const std::string& inner = "v") {
-    return std::string(static_cast<std::size_t>(levels), '(') + inner + std::string(static_cast<std::size_t>(levels), ')');
+    return std::string(static_cast<std::size_t>(levels), '(') + inner +
+           std::string(static_cast<std::size_t>(levels), ')');
   };
   const struct {
     std::string text;
     bool valid;
   } kCases[] = {
-      {nested(32), true},
-      {"1+" + nested(31, "v*2") + "-1", true},
-      {nested(33), false},
-      {"1+" + nested(33), false},
-      {nested(1, nested(2) + "+" + nested(32)), false},  // the deepest branch counts
-      {nested(30000), false},
-      {std::string(30000, '(') + "v", false},
+      {nested(32), true},         {"1+" + nested(31, "v*2") + "-1", true},          {nested(33), false},
+      {"1+" + nested(33), false}, {nested(1, nested(2) + "+" + nested(32)), false},  // the deepest branch counts
+      {nested(30000), false},     {std::string(30000, '(') + "v", false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.text.substr(0, 40));

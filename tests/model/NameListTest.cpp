@@ -24,7 +24,7 @@ TEST(NameList, RankOfTwoTexts) {
     const char *a, *b;
     int rank;
   };
-  const Case cases[] = {{"abc", "abc", 5}, {"abc", "ABC", 4}, {"abc", "abcd", 3}, {"", "x", 3},
+  const Case cases[] = {{"abc", "abc", 5},  {"abc", "ABC", 4}, {"abc", "abcd", 3}, {"", "x", 3},
                         {"abc", "ABCD", 2}, {"abc", "abd", 0}, {"ABCD", "abc", 2}};
   for (const Case& c : cases) EXPECT_EQ(strcmprank(c.a, c.b), c.rank) << c.a << " / " << c.b;
 }
@@ -36,8 +36,10 @@ TEST(NameList, RomSampleTablesFollowThePcmVersion) {
     unsigned monoCount;
     const char* first;
   };
-  const Case cases[] = {{1, false, 1077, "Acoustic Piano mp -L"}, {0, false, 1032, "Acoustic Piano  mp -L"},
-                        {2, false, 1032, "Acoustic Piano  mp -L"}, {1, true, 1609, "BD-01-amb  f -L"},
+  const Case cases[] = {{1, false, 1077, "Acoustic Piano mp -L"},
+                        {0, false, 1032, "Acoustic Piano  mp -L"},
+                        {2, false, 1032, "Acoustic Piano  mp -L"},
+                        {1, true, 1609, "BD-01-amb  f -L"},
                         {0, true, 1606, "BD-01-amb  f -L"}};
   CStringConverterEnumMSDSROMMono mono;
   EXPECT_EQ(mono.Range(), std::make_pair(0, -1));  // unbound
@@ -77,8 +79,10 @@ TEST(NameList, DrumKitsOfTheImageThenTheFixedKits) {
     int value;
     std::string text;
   };
-  const Case cases[] = {{31, "031:(INT)Kit 31"}, {32, "032:(U-A)" + std::string(24, ' ')},
-                        {143, "143:(U-G)" + std::string(24, ' ')}, {144, "144:(GM)" + Padded("STANDARD")}};
+  const Case cases[] = {{31, "031:(INT)Kit 31"},
+                        {32, "032:(U-A)" + std::string(24, ' ')},
+                        {143, "143:(U-G)" + std::string(24, ' ')},
+                        {144, "144:(GM)" + Padded("STANDARD")}};
   for (const Case& c : cases) EXPECT_EQ(dkit.Format(c.value), Pair(c.text)) << c.value;
   kits[31 * kDrumKitRecordSize] = 'B';  // renamed in the image: shown at once
   EXPECT_EQ(dkit.Format(31), Pair("031:(INT)Bit 31"));
@@ -177,7 +181,7 @@ TEST(FactoryNames, PlaceholderListsKeepTheirSizesAndTellingEntries) {
                 sizeof SAMPLENAMES_DS_Z6200_STEREO_V1 + sizeof SAMPLENAMES_DS_Z6200_STEREO_V2,
             5570 * sizeof(SSampleNameEntry));
   const char* v1[] = {"Acoustic Piano  mp", "Acoustic Piano  mf", "Acoustic Piano   f", "Acoustic Piano  ff",
-                      "Brass Ensemble 1", "Brass Ensemble 4", "Strings Ensemble 1"};
+                      "Brass Ensemble 1",   "Brass Ensemble 4",   "Strings Ensemble 1"};
   const int v1Second[] = {1, 1, 1, 1, 3, 1, 4};
   for (int i = 0; i < 7; ++i) {
     EXPECT_EQ(SAMPLENAMES_MS_Z6200_STEREO_V1[i].name, Padded(v1[i]));
@@ -185,7 +189,8 @@ TEST(FactoryNames, PlaceholderListsKeepTheirSizesAndTellingEntries) {
     EXPECT_TRUE(SAMPLENAMES_MS_Z6200_STEREO_V1[i].compressed);
   }
   const auto contains = [](const SSampleNameEntry* t, size_t n, const std::string& name) {
-    for (size_t i = 0; i < n; ++i) if (t[i].name == Padded(name)) return true;
+    for (size_t i = 0; i < n; ++i)
+      if (t[i].name == Padded(name)) return true;
     return false;
   };
   EXPECT_TRUE(contains(SAMPLENAMES_MS_Z6200_MONO_V1, 1032, "Hart Beat"));

@@ -18,8 +18,8 @@ const PARAMDESC kRows[] = {
     // enumeration whose table range is 0..0: the converter's range replaces it
     {"Switch", "", 1, 6, 2, 0, 0, 0, 1, 0, 0, 99, 0, "0\tOff\n1\tOn", nullptr, nullptr, nullptr},
     // continuous: range from the format's raw lines
-    {"Prog", "", 2, 5, 2, 1, 0, 7, 5, 0, 0, 0, 0, "0~127\t0~127\tI-A%03.0f,v\n128~255\t0~127\tI-B%03.0f,v",
-     nullptr, nullptr, nullptr},
+    {"Prog", "", 2, 5, 2, 1, 0, 7, 5, 0, 0, 0, 0, "0~127\t0~127\tI-A%03.0f,v\n128~255\t0~127\tI-B%03.0f,v", nullptr,
+     nullptr, nullptr},
     // no storage: completed but not mapped
     {"Unstored", "", 3, 5, 0, 2, 0, 7, 0, 0, 0, 0, 0, "0~9\t%.0f,v", nullptr, nullptr, nullptr},
     // text: range 0..0
@@ -41,8 +41,8 @@ TEST(ParamTable, OneCompletedObjectPerTableAndModelVariant) {
   const TABLEDESC sameRows = kTable;  // another address is another table
   EXPECT_NE(CParamTable::GetInstance(sameRows, 0), a);
 
-  EXPECT_EQ(a->m_rows[7].maxValue, 1);  // variant 0: two lines
-  EXPECT_EQ(b->m_rows[7].maxValue, 2);  // variant 5: three lines
+  EXPECT_EQ(a->m_rows[7].maxValue, 1);                                                      // variant 0: two lines
+  EXPECT_EQ(b->m_rows[7].maxValue, 2);                                                      // variant 5: three lines
   EXPECT_EQ(CParamTable::GetInstance(kTable, 9)->m_rows[7].converter->Range().second, -1);  // not listed: empty
   EXPECT_EQ(kRows[1].accessor, nullptr);  // the constant table is untouched
 }
@@ -55,7 +55,8 @@ TEST(ParamTable, ConcurrentFirstRequestsBuildOneTable) {
   static const TABLEDESC table = {rows, 1};
   std::vector<CParamTable*> seen(8);
   std::vector<std::thread> threads;
-  for (size_t i = 0; i < seen.size(); ++i) threads.emplace_back([&, i] { seen[i] = CParamTable::GetInstance(table, 3); });
+  for (size_t i = 0; i < seen.size(); ++i)
+    threads.emplace_back([&, i] { seen[i] = CParamTable::GetInstance(table, 3); });
   for (std::thread& t : threads) t.join();
   for (CParamTable* t : seen) EXPECT_EQ(t, seen[0]);
   EXPECT_EQ(seen[0]->m_rows[0].maxValue, 99);
@@ -70,12 +71,8 @@ TEST(ParamTable, RowsAreCompletedByKind) {
     bool accessor, converter;
   };
   const Case cases[] = {
-      {0, -1, 1, 2, 3, 0x5, false, false},
-      {1, 1, 0, 1, 1, 0, true, true},
-      {2, 2, 0, 255, 5, 0, true, true},
-      {3, 3, 0, 9, 0, 0, false, true},
-      {4, 4, 0, 0, 0, 0, true, true},
-      {6, -1, 20, 30, 0, 7, false, false},
+      {0, -1, 1, 2, 3, 0x5, false, false}, {1, 1, 0, 1, 1, 0, true, true}, {2, 2, 0, 255, 5, 0, true, true},
+      {3, 3, 0, 9, 0, 0, false, true},     {4, 4, 0, 0, 0, 0, true, true}, {6, -1, 20, 30, 0, 7, false, false},
   };
   for (const Case& c : cases) {
     const PARAMDESC& r = t.m_rows[c.row];

@@ -151,11 +151,13 @@ TEST_F(SectionTest, PreparedValueComesFromTheInitImageUnlessMarkedInBits4To7) {
 }
 
 TEST_F(SectionTest, GetsClampStoredValuesWhileRawReadsAndTextShowThemAsStored) {
-  m_image[0] = 120;                      // level 0..100
+  m_image[0] = 120;                        // level 0..100
   m_image[5] = std::uint8_t(-100 & 0xFF);  // pan -64..63
   EXPECT_EQ(m_section.GetParamI(0), 100);
   EXPECT_EQ(m_section.GetParamI_AvoidToCallISectionsPrepareParamDesc(0), 120);
-  EXPECT_EQ(m_section.GetParamS(0), std::string("120\0" "120\0", 8));
+  EXPECT_EQ(m_section.GetParamS(0), std::string("120\0"
+                                                "120\0",
+                                                8));
   EXPECT_EQ(m_section.GetParamI(6), -64);
   EXPECT_EQ(m_section.GetParamI_AvoidToCallISectionsPrepareParamDesc(6), -100);
 
@@ -240,7 +242,9 @@ TEST_F(SectionTest, TextRowsStoreTextAndAreNeverSent) {
 }
 
 TEST_F(SectionTest, TextPutsOfNumbersParseClampAndFormat) {
-  EXPECT_EQ(m_section.PutParamS(0, "250"), std::string("100\0" "100\0", 8));
+  EXPECT_EQ(m_section.PutParamS(0, "250"), std::string("100\0"
+                                                       "100\0",
+                                                       8));
   EXPECT_EQ(m_section.PutParamS(1, "on"), std::string("On\0On\0", 6));
   EXPECT_EQ(m_image[1], 5);
   EXPECT_EQ(m_host.m_midi.Sent(), (std::vector<SSentChange>{{3, 0, 100}, {3, 1, 5}}));
@@ -368,8 +372,8 @@ TEST(SectionBankBinding, EachSectionReadsItsOwnListThroughThePooledAccessor) {
     listB.AddExBank(50, "Ex50", "Expansion 50", 1);
     listB.AddExBank(40, "Ex40", "Expansion 40", 1);
     b.BindExBankList(&listB);
-    EXPECT_EQ(a.GetParamI(7), 4);  // position 2 in list A
-    EXPECT_EQ(b.GetParamI(7), 5);  // position 3 in list B
+    EXPECT_EQ(a.GetParamI(7), 4);      // position 2 in list A
+    EXPECT_EQ(b.GetParamI(7), 5);      // position 3 in list B
     EXPECT_EQ(b.PutParamI(7, 4), 50);  // the accessor reports the raw id it stored
     EXPECT_EQ(imageB[6], 50);
     b.BindExBankList(nullptr);  // the owner unbinds before its list goes
@@ -400,7 +404,7 @@ TEST(SectionBankBinding, SampleNumbersCountInTheBankThePreparationSelected) {
   EXPECT_EQ(s.GetParamI(9), 1);  // position of sample 200
   EXPECT_EQ(s.PutParamI(9, 0), 100);
   EXPECT_EQ(image[9], 100);
-  image[6] = 0;                      // a ROM bank: the number passes through
+  image[6] = 0;  // a ROM bank: the number passes through
   EXPECT_EQ(s.GetParamI(9), 100);
 }
 

@@ -73,7 +73,7 @@ const FormatCase kFormat[] = {
     {"0\t0:Random\n\t%+011.0lf,v", INT_MIN, INT_MAX, INT_MIN, "-2147483648", nullptr},
     {"-8388608~8388607\t0~1\t%.0f,v", 0, 0, 8388607, "8388607", nullptr},
     {"-8388607~8388607\t0~2\t%.0f,v", 0, 0, 8388607, "2", nullptr},  // narrow: scaled
-    {"0~3\t0~1\t%.9f,v", 0, 3, 1, "0.333333343", nullptr},            // narrow lines compute in float
+    {"0~3\t0~1\t%.9f,v", 0, 3, 1, "0.333333343", nullptr},           // narrow lines compute in float
     // Patterns that would make printf read a missing or mistyped argument.
     {"0~10\t%d|%s|%n,v", 0, 10, 3, "%d|%s|%n", nullptr},
     {"0~10\t%.0f-%.0f,v", 0, 10, 3, "3-0", nullptr},
@@ -84,8 +84,7 @@ const FormatCase kFormat[] = {
 
 TEST(ContinuousConverter, FormatsGoldenTable) {
   for (const auto& c : kFormat) {
-    SCOPED_TRACE(testing::Message() << '"' << c.format << "\" [" << c.min << ", " << c.max << "] value "
-                                    << c.value);
+    SCOPED_TRACE(testing::Message() << '"' << c.format << "\" [" << c.min << ", " << c.max << "] value " << c.value);
     const CStringConverterCont converter(0, c.min, c.max, c.format);
     const auto [full, shortText] = SplitPair(converter.Format(c.value));
     EXPECT_EQ(full, c.full);
@@ -118,7 +117,8 @@ const ParseCase kParse[] = {
     {"0\t0 (Linear)|0L\n10\t10 (Exp/Log)|10E\n%.0f,v\n", 0, 10, "1", 10},
     {"0\t0 (Linear)|0L\n10\t10 (Exp/Log)|10E\n%.0f,v\n", 0, 10, "5", 5},
     {"0\t0 (Linear)|0L\n10\t10 (Exp/Log)|10E\n%.0f,v\n", 0, 10, "0 (LIN", 0},
-    {"0\t0 (Linear)|0L\n10\t10 (Exp/Log)|10E\n%.0f,v\n", 0, 10, "0L", 0},  // short texts are not compared: the number line reads 0
+    {"0\t0 (Linear)|0L\n10\t10 (Exp/Log)|10E\n%.0f,v\n", 0, 10, "0L",
+     0},  // short texts are not compared: the number line reads 0
     // Rejected by every line: the fallback strtol base 0, not clamped.
     {"-100~-1\tL%.0f,-1*v", -100, 100, "L25", 0},
     {"-100~-1\tL%.0f,-1*v", -100, 100, "25", 25},
@@ -151,8 +151,8 @@ const ParseCase kParse[] = {
 
 TEST(ContinuousConverter, ParsesGoldenTable) {
   for (const auto& c : kParse) {
-    SCOPED_TRACE(testing::Message() << '"' << c.format << "\" [" << c.min << ", " << c.max << "] text \""
-                                    << c.text << '"');
+    SCOPED_TRACE(testing::Message() << '"' << c.format << "\" [" << c.min << ", " << c.max << "] text \"" << c.text
+                                    << '"');
     const CStringConverterCont converter(0, c.min, c.max, c.format);
     EXPECT_EQ(converter.Parse(c.text), c.value);
   }

@@ -51,16 +51,16 @@ TEST(EnumConverter, ParsesByBestScoreOnFullTexts) {
       {channels.c_str(), "glob", 16},
       {channels.c_str(), "Global Ch", 16},
       {channels.c_str(), "07", 6},
-      {"0\tOff\n1\tOn", "On", 1},       // 5 equal
-      {"0\tOff\n1\tOn", "on", 1},       // 4 equal ignoring case
-      {"0\tOff\n1\tOn", "Onward", 1},   // 3 common prefix
-      {"0\tOff\n1\tOn", "O", 0},        // a tie: the first line wins
-      {"0\tOff\n1\tOn", "OF", 0},       // 2 prefix ignoring case
-      {"0\tOff\n1\tOn", "x", 0},        // nothing scores
+      {"0\tOff\n1\tOn", "On", 1},      // 5 equal
+      {"0\tOff\n1\tOn", "on", 1},      // 4 equal ignoring case
+      {"0\tOff\n1\tOn", "Onward", 1},  // 3 common prefix
+      {"0\tOff\n1\tOn", "O", 0},       // a tie: the first line wins
+      {"0\tOff\n1\tOn", "OF", 0},      // 2 prefix ignoring case
+      {"0\tOff\n1\tOn", "x", 0},       // nothing scores
       {"0\tOff\n1\tOn", "", 0},
-      {"Ab\nab", "ab", 1},              // equal beats equal ignoring case
-      {"abc\nAb", "ab", 1},             // equal ignoring case beats a prefix
-      {"A\n\nB", "", 1},                // the empty label equals the empty text
+      {"Ab\nab", "ab", 1},   // equal beats equal ignoring case
+      {"abc\nAb", "ab", 1},  // equal ignoring case beats a prefix
+      {"A\n\nB", "", 1},     // the empty label equals the empty text
       {"", "anything", 0},
   };
   for (const auto& c : cases) {
@@ -93,9 +93,7 @@ TEST(SparseMapping, CountsOfferedValuesAsPositions) {
   mapping.Reset(10, false);
   for (int bit : {2, 5, 9}) mapping.Set(bit, true);
   EXPECT_EQ(mapping.OuterCount(), 3);
-  const struct {
-    int inner, outer;
-  } pairs[] = {{2, 0}, {5, 1}, {9, 2}};
+  const struct { int inner, outer; } pairs[] = {{2, 0}, {5, 1}, {9, 2}};
   for (const auto& p : pairs) {
     EXPECT_EQ(mapping.vi2vo(p.inner), p.outer);
     EXPECT_EQ(mapping.vo2vi(p.outer), p.inner);
@@ -146,7 +144,7 @@ TEST(SparseMapping, AccessorWrapWritesOfferedInnerValues) {
   EXPECT_EQ(wrap.GetRaw(data, 1), 13);
 
   EXPECT_EQ(wrap.PutRaw(data, 1, 12), 12);  // raw values pass straight through
-  EXPECT_EQ(wrap.Get(data, 1), 0);         // line 2 is not offered
+  EXPECT_EQ(wrap.Get(data, 1), 0);          // line 2 is not offered
 
   EXPECT_EQ(wrap.Put(data, 1, 5), 0);  // past the count: inner value 0, raw 10
   EXPECT_EQ(data[1], 10);

@@ -11,9 +11,7 @@ namespace {
 using Texts = std::vector<std::string>;
 using Values = std::vector<int>;
 
-std::string Pair(const char* full, const char* shortText) {
-  return std::string(full) + '\0' + shortText + '\0';
-}
+std::string Pair(const char* full, const char* shortText) { return std::string(full) + '\0' + shortText + '\0'; }
 
 TEST(DisplayPair, ShortTextFallsBackToFullText) {
   EXPECT_EQ(makemultisz("Global Channel", "Global Ch"), Pair("Global Channel", "Global Ch"));
@@ -33,21 +31,25 @@ struct EnumCase {
 TEST(BreakEnumString, SplitsLinesNumbersAndLabels) {
   const EnumCase cases[] = {
       {"", {}, {}, {}},
-      {"2\tIFX2\n3\tIFX3\n4\tIFX4\n5\tIFX5", {2, 3, 4, 5}, {"IFX2", "IFX3", "IFX4", "IFX5"},
+      {"2\tIFX2\n3\tIFX3\n4\tIFX4\n5\tIFX5",
+       {2, 3, 4, 5},
+       {"IFX2", "IFX3", "IFX4", "IFX5"},
        {"IFX2", "IFX3", "IFX4", "IFX5"}},
       {"-1\tOff\nC-1\nC#-1\n", {-1, 0, 1}, {"Off", "C-1", "C#-1"}, {"Off", "C-1", "C#-1"}},
       // A final line feed adds no line.
-      {"Off\nAnalog Input 1/2\nS/P DIF L/R\nFireWire L/R\n", {0, 1, 2, 3},
+      {"Off\nAnalog Input 1/2\nS/P DIF L/R\nFireWire L/R\n",
+       {0, 1, 2, 3},
        {"Off", "Analog Input 1/2", "S/P DIF L/R", "FireWire L/R"},
        {"Off", "Analog Input 1/2", "S/P DIF L/R", "FireWire L/R"}},
-      {"0\n1 (Semi tone)|1\n2\n3\n4\n6 (0.5 Oct)|6\n", {0, 1, 2, 3, 4, 5},
-       {"0", "1 (Semi tone)", "2", "3", "4", "6 (0.5 Oct)"}, {"0", "1", "2", "3", "4", "6"}},
+      {"0\n1 (Semi tone)|1\n2\n3\n4\n6 (0.5 Oct)|6\n",
+       {0, 1, 2, 3, 4, 5},
+       {"0", "1 (Semi tone)", "2", "3", "4", "6 (0.5 Oct)"},
+       {"0", "1", "2", "3", "4", "6"}},
       {"16\tGlobal Channel|Global Ch", {16}, {"Global Channel"}, {"Global Ch"}},
       // Empty lines count; pieces after the second are ignored; empty short = full.
       {"a\n\nb|c|d\ne|", {0, 1, 2, 3}, {"a", "", "b", "e"}, {"a", "", "c", "e"}},
       // strtol base 0: octal with a leading zero (stops at 8), hex, and an empty number is 0.
-      {"010\tA\n018\tB\n0x10\tC\n\tD\nE", {8, 1, 16, 0, 1}, {"A", "B", "C", "D", "E"},
-       {"A", "B", "C", "D", "E"}},
+      {"010\tA\n018\tB\n0x10\tC\n\tD\nE", {8, 1, 16, 0, 1}, {"A", "B", "C", "D", "E"}, {"A", "B", "C", "D", "E"}},
       // The tab of an empty number field is not white space to skip into the label.
       {"5\tX\n\t7 up", {5, 0}, {"X", "7 up"}, {"X", "7 up"}},
       // A label may itself hold a tab after the first one.
@@ -87,14 +89,8 @@ TEST(BreakString, PiecesBetweenSeparators) {
     const char* text;
     Texts pieces;
   } cases[] = {
-      {"", {}},
-      {"a", {"a"}},
-      {"a|b", {"a", "b"}},
-      {"a||b", {"a", "", "b"}},
-      {"a|", {"a"}},
-      {"a||", {"a", ""}},
-      {"|a", {"", "a"}},
-      {"|", {""}},
+      {"", {}},      {"a", {"a"}},       {"a|b", {"a", "b"}}, {"a||b", {"a", "", "b"}},
+      {"a|", {"a"}}, {"a||", {"a", ""}}, {"|a", {"", "a"}},   {"|", {""}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -108,8 +104,8 @@ TEST(ExtractSubstring, EmptyPiecesCount) {
     unsigned index;
     const char* piece;
   } cases[] = {
-      {nullptr, 0, ""}, {"", 0, ""},     {"a|b", 0, "a"}, {"a|b", 1, "b"}, {"a|b", 2, ""},
-      {"a|", 1, ""},    {"|b", 0, ""},   {"|b", 1, "b"},  {"a||c", 2, "c"}, {"abc", 0, "abc"},
+      {nullptr, 0, ""}, {"", 0, ""},   {"a|b", 0, "a"}, {"a|b", 1, "b"},  {"a|b", 2, ""},
+      {"a|", 1, ""},    {"|b", 0, ""}, {"|b", 1, "b"},  {"a||c", 2, "c"}, {"abc", 0, "abc"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << (c.text ? c.text : "(null)") << " #" << c.index);

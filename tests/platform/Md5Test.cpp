@@ -85,8 +85,8 @@ TEST(Md5, MatchesTheSystemsMd5sum) {
   for (size_t length : {0u, 1u, 54u, 55u, 56u, 57u, 63u, 64u, 65u, 119u, 120u, 1000u, 65537u}) {
     std::vector<unsigned char> data(length);
     for (size_t k = 0; k < length; ++k) data[k] = static_cast<unsigned char>((k * 131 + length) & 0xFF);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data.data()),
-                                                static_cast<std::streamsize>(length));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(length));
     FILE* pipe = popen(("md5sum '" + path + "'").c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     char line[128] = {};

@@ -9,127 +9,113 @@
 
 using namespace std::chrono;
 
-TEST(MessageThread, CallAndWaitRunsOnTheMessageThreadAndInlineThere)
-{
-    CMessageThread messages;
-    EXPECT_FALSE(messages.IsCurrent());
-    std::thread::id ranOn;
-    bool innerInline = false;
-    EXPECT_TRUE(messages.CallAndWait([&] {
-        ranOn = std::this_thread::get_id();
-        EXPECT_TRUE(messages.IsCurrent());
-        EXPECT_EQ(RunLoop::Current(), &messages.Loop());
-        // Already on the thread: runs at once instead of waiting for itself.
-        messages.CallAndWait([&] { innerInline = true; });
-        EXPECT_TRUE(innerInline);
-    }));
-    EXPECT_NE(ranOn, std::this_thread::get_id());
+TEST(MessageThread, CallAndWaitRunsOnTheMessageThreadAndInlineThere) {
+  CMessageThread messages;
+  EXPECT_FALSE(messages.IsCurrent());
+  std::thread::id ranOn;
+  bool innerInline = false;
+  EXPECT_TRUE(messages.CallAndWait([&] {
+    ranOn = std::this_thread::get_id();
+    EXPECT_TRUE(messages.IsCurrent());
+    EXPECT_EQ(RunLoop::Current(), &messages.Loop());
+    // Already on the thread: runs at once instead of waiting for itself.
+    messages.CallAndWait([&] { innerInline = true; });
+    EXPECT_TRUE(innerInline);
+  }));
+  EXPECT_NE(ranOn, std::this_thread::get_id());
 }
 
-TEST(MessageThread, ExceptionsReachTheCaller)
-{
-    CMessageThread messages;
-    EXPECT_THROW(messages.CallAndWait([] { throw std::runtime_error("boom"); }), std::runtime_error);
-    EXPECT_TRUE(messages.CallAndWait([] {}));  // the thread survives
+TEST(MessageThread, ExceptionsReachTheCaller) {
+  CMessageThread messages;
+  EXPECT_THROW(messages.CallAndWait([] { throw std::runtime_error("boom"); }), std::runtime_error);
+  EXPECT_TRUE(messages.CallAndWait([] {}));  // the thread survives
 }
 
 // A host call arrives while the message thread sits in a modal loop: the nested run executes
 // it, so neither side waits for the other.
-TEST(MessageThread, HandedOverCallRunsInsideAModalLoop)
-{
-    CMessageThread messages;
-    std::atomic<bool> modalUp{false};
-    bool modalDone = false;
-    messages.Post([&] {
-        modalUp = true;
-        messages.Loop().RunUntil([&] { return modalDone; });
-    });
-    while (!modalUp)
-        std::this_thread::yield();
-    int depthSeen = 0;
-    EXPECT_TRUE(messages.CallAndWait([&] {
-        depthSeen = messages.Loop().Depth();
-        modalDone = true;
-    }));
-    EXPECT_EQ(depthSeen, 2);
+TEST(MessageThread, HandedOverCallRunsInsideAModalLoop) {
+  CMessageThread messages;
+  std::atomic<bool> modalUp{false};
+  bool modalDone = false;
+  messages.Post([&] {
+    modalUp = true;
+    messages.Loop().RunUntil([&] { return modalDone; });
+  });
+  while (!modalUp) std::this_thread::yield();
+  int depthSeen = 0;
+  EXPECT_TRUE(messages.CallAndWait([&] {
+    depthSeen = messages.Loop().Depth();
+    modalDone = true;
+  }));
+  EXPECT_EQ(depthSeen, 2);
 }
 
-TEST(MessageThread, ManyCallersAllGetTheirCallsRun)
-{
-    CMessageThread messages;
-    int counter = 0;  // touched only on the message thread
-    std::vector<std::thread> callers;
-    for (int t = 0; t < 4; ++t)
-        callers.emplace_back([&] {
-            for (int i = 0; i < 200; ++i)
-                ASSERT_TRUE(messages.CallAndWait([&] { ++counter; }));
-        });
-    for (auto& c : callers)
-        c.join();
-    int final = 0;
-    messages.CallAndWait([&] { final = counter; });
-    EXPECT_EQ(final, 800);
+TEST(MessageThread, ManyCallersAllGetTheirCallsRun) {
+  CMessageThread messages;
+  int counter = 0;  // touched only on the message thread
+  std::vector<std::thread> callers;
+  for (int t = 0; t < 4; ++t)
+    callers.emplace_back([&] {
+      for (int i = 0; i < 200; ++i) ASSERT_TRUE(messages.CallAndWait([&] { ++counter; }));
+    });
+  for (auto& c : callers) c.join();
+  int final = 0;
+  messages.CallAndWait([&] { final = counter; });
+  EXPECT_EQ(final, 800);
 }
 
-TEST(MessageThread, EndingTheThreadReleasesAWaitingCaller)
-{
-    auto owned = std::make_unique<CMessageThread>();
-    CMessageThread* messages = owned.get();
-    std::atomic<bool> busy{false}, release{false};
-    messages->Post([&] {
-        busy = true;
-        while (!release)
-            std::this_thread::sleep_for(milliseconds(1));
-    });
-    while (!busy)
-        std::this_thread::yield();
-    std::atomic<int> result{-1};
-    std::thread caller([&] { result = messages->CallAndWait([] {}) ? 1 : 0; });
-    std::this_thread::sleep_for(milliseconds(50));  // the call is queued behind the busy one
-    std::atomic<bool> ending{false};
-    std::thread ender([&] {
-        ending = true;
-        owned.reset();
-    });
-    // The stop request follows at once when the ender runs; the busy call goes on until it is in.
-    while (!ending)
-        std::this_thread::yield();
-    std::this_thread::sleep_for(milliseconds(200));
-    release = true;
-    ender.join();
-    caller.join();
-    EXPECT_EQ(result, 0);
+TEST(MessageThread, EndingTheThreadReleasesAWaitingCaller) {
+  auto owned = std::make_unique<CMessageThread>();
+  CMessageThread* messages = owned.get();
+  std::atomic<bool> busy{false}, release{false};
+  messages->Post([&] {
+    busy = true;
+    while (!release) std::this_thread::sleep_for(milliseconds(1));
+  });
+  while (!busy) std::this_thread::yield();
+  std::atomic<int> result{-1};
+  std::thread caller([&] { result = messages->CallAndWait([] {}) ? 1 : 0; });
+  std::this_thread::sleep_for(milliseconds(50));  // the call is queued behind the busy one
+  std::atomic<bool> ending{false};
+  std::thread ender([&] {
+    ending = true;
+    owned.reset();
+  });
+  // The stop request follows at once when the ender runs; the busy call goes on until it is in.
+  while (!ending) std::this_thread::yield();
+  std::this_thread::sleep_for(milliseconds(200));
+  release = true;
+  ender.join();
+  caller.join();
+  EXPECT_EQ(result, 0);
 }
 
 namespace {
 
 struct ThreadCheckingHandler : IAsyncDispatchHandler {
-    CMessageThread* messages;
-    std::atomic<int> events{0};
-    void OnAsyncTimer(long) override {}
-    void OnAsyncEvent(long, long) override
-    {
-        EXPECT_TRUE(messages->IsCurrent());
-        ++events;
-    }
+  CMessageThread* messages;
+  std::atomic<int> events{0};
+  void OnAsyncTimer(long) override {}
+  void OnAsyncEvent(long, long) override {
+    EXPECT_TRUE(messages->IsCurrent());
+    ++events;
+  }
 };
 
 }  // namespace
 
-TEST(MessageThread, DispatcherMadeThereDeliversWorkerEventsThere)
-{
-    CMessageThread messages;
-    ThreadCheckingHandler handler;
-    handler.messages = &messages;
-    IAsyncDispatch* dispatch = nullptr;
-    messages.CallAndWait([&] { dispatch = AsyncDispatchCreate(); });
-    ASSERT_NE(dispatch, nullptr);
-    std::thread worker([&] {
-        for (int i = 0; i < 100; ++i)
-            dispatch->NotifyEvent(&handler, 3, i, false);
-    });
-    worker.join();
-    messages.CallAndWait([] {});  // every wake-up was posted before this call
-    EXPECT_EQ(handler.events, 100);
-    messages.CallAndWait([&] { delete dispatch; });
+TEST(MessageThread, DispatcherMadeThereDeliversWorkerEventsThere) {
+  CMessageThread messages;
+  ThreadCheckingHandler handler;
+  handler.messages = &messages;
+  IAsyncDispatch* dispatch = nullptr;
+  messages.CallAndWait([&] { dispatch = AsyncDispatchCreate(); });
+  ASSERT_NE(dispatch, nullptr);
+  std::thread worker([&] {
+    for (int i = 0; i < 100; ++i) dispatch->NotifyEvent(&handler, 3, i, false);
+  });
+  worker.join();
+  messages.CallAndWait([] {});  // every wake-up was posted before this call
+  EXPECT_EQ(handler.events, 100);
+  messages.CallAndWait([&] { delete dispatch; });
 }

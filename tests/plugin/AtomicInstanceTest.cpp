@@ -21,128 +21,122 @@ namespace fs = std::filesystem;
 // Without a runtime folder the lock lies in a folder of the user's own, never in the shared
 // temporary folder where another user could take the name first; a folder that others could
 // write to, or a link in its place, refuses the lock rather than trust it.
-TEST(SingleInstanceLock, LockFileIsInTheRuntimeFolderElseInAFolderOnlyThisUserCanWrite)
-{
-    EXPECT_EQ(CAtomicInstance::LockFilePath(), CPrivateLockFolder::Folder() + "/j7-editor.lock");
-    const std::string saved = CPrivateLockFolder::Folder();
-    const char* savedHome = std::getenv("HOME");
-    const std::string oldHome = savedHome ? savedHome : "";
-    const bool hadHome = savedHome != nullptr;
-    const std::string home = saved + "/home";
-    const std::string folder = home + "/.cache/j7";
-    ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
-    setenv("HOME", home.c_str(), 1);
-    setenv("TMPDIR", saved.c_str(), 1);
+TEST(SingleInstanceLock, LockFileIsInTheRuntimeFolderElseInAFolderOnlyThisUserCanWrite) {
+  EXPECT_EQ(CAtomicInstance::LockFilePath(), CPrivateLockFolder::Folder() + "/j7-editor.lock");
+  const std::string saved = CPrivateLockFolder::Folder();
+  const char* savedHome = std::getenv("HOME");
+  const std::string oldHome = savedHome ? savedHome : "";
+  const bool hadHome = savedHome != nullptr;
+  const std::string home = saved + "/home";
+  const std::string folder = home + "/.cache/j7";
+  ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
+  setenv("HOME", home.c_str(), 1);
+  setenv("TMPDIR", saved.c_str(), 1);
 
-    for (const char* runtime : {static_cast<const char*>(nullptr), "relative/dir"}) {  // relative: ignored
-        SCOPED_TRACE(runtime ? runtime : "unset");
-        if (runtime)
-            setenv("XDG_RUNTIME_DIR", runtime, 1);
-        else
-            unsetenv("XDG_RUNTIME_DIR");
-        EXPECT_EQ(CAtomicInstance::LockFilePath(), folder + "/j7-editor.lock");
-        struct stat info {};
-        ASSERT_EQ(lstat(folder.c_str(), &info), 0);
-        EXPECT_TRUE(S_ISDIR(info.st_mode));
-        EXPECT_EQ(info.st_mode & 0777, 0700u);
-        EXPECT_EQ(info.st_uid, geteuid());
-        CAtomicInstance instance;
-        EXPECT_TRUE(instance.Validate());
-    }
-
-    ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
-    EXPECT_EQ(CAtomicInstance::LockFilePath(), "");
-    EXPECT_FALSE(CAtomicInstance().Validate());
-    ASSERT_EQ(rmdir(folder.c_str()), 0);
-    ASSERT_EQ(mkdir((home + "/elsewhere").c_str(), 0700), 0);
-    ASSERT_EQ(symlink((home + "/elsewhere").c_str(), folder.c_str()), 0);
-    EXPECT_EQ(CAtomicInstance::LockFilePath(), "");
-
-    unsetenv("TMPDIR");
-    if (hadHome)
-        setenv("HOME", oldHome.c_str(), 1);
+  for (const char* runtime : {static_cast<const char*>(nullptr), "relative/dir"}) {  // relative: ignored
+    SCOPED_TRACE(runtime ? runtime : "unset");
+    if (runtime)
+      setenv("XDG_RUNTIME_DIR", runtime, 1);
     else
-        unsetenv("HOME");
-    setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
-}
-
-TEST(SingleInstanceLock, SecondInstanceIsRefusedUntilTheFirstIsGone)
-{
-    auto first = std::make_unique<CAtomicInstance>();
-    ASSERT_TRUE(first->Validate());
-    std::string path = first->Path();
+      unsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(CAtomicInstance::LockFilePath(), folder + "/j7-editor.lock");
     struct stat info {};
-    ASSERT_EQ(stat(path.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    ASSERT_EQ(lstat(folder.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(info.st_uid, geteuid());
+    CAtomicInstance instance;
+    EXPECT_TRUE(instance.Validate());
+  }
 
-    {
-        CAtomicInstance second;
-        EXPECT_FALSE(second.Validate());
-    }
-    // The refused instance neither closed nor removed the holder's file.
-    EXPECT_TRUE(fs::exists(path));
-    CAtomicInstance third;
-    EXPECT_FALSE(third.Validate());
+  ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+  EXPECT_EQ(CAtomicInstance::LockFilePath(), "");
+  EXPECT_FALSE(CAtomicInstance().Validate());
+  ASSERT_EQ(rmdir(folder.c_str()), 0);
+  ASSERT_EQ(mkdir((home + "/elsewhere").c_str(), 0700), 0);
+  ASSERT_EQ(symlink((home + "/elsewhere").c_str(), folder.c_str()), 0);
+  EXPECT_EQ(CAtomicInstance::LockFilePath(), "");
 
-    first.reset();
-    EXPECT_FALSE(fs::exists(path));
-    CAtomicInstance fourth;
-    EXPECT_TRUE(fourth.Validate());
+  unsetenv("TMPDIR");
+  if (hadHome)
+    setenv("HOME", oldHome.c_str(), 1);
+  else
+    unsetenv("HOME");
+  setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
 }
 
-TEST(SingleInstanceLock, HoldsAgainstAnotherProcess)
-{
-    CAtomicInstance holder;
-    ASSERT_TRUE(holder.Validate());
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        CAtomicInstance other;
-        _exit(other.Validate() ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the other process took the lock";
+TEST(SingleInstanceLock, SecondInstanceIsRefusedUntilTheFirstIsGone) {
+  auto first = std::make_unique<CAtomicInstance>();
+  ASSERT_TRUE(first->Validate());
+  std::string path = first->Path();
+  struct stat info {};
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+  {
+    CAtomicInstance second;
+    EXPECT_FALSE(second.Validate());
+  }
+  // The refused instance neither closed nor removed the holder's file.
+  EXPECT_TRUE(fs::exists(path));
+  CAtomicInstance third;
+  EXPECT_FALSE(third.Validate());
+
+  first.reset();
+  EXPECT_FALSE(fs::exists(path));
+  CAtomicInstance fourth;
+  EXPECT_TRUE(fourth.Validate());
 }
 
-TEST(SingleInstanceLock, FileLeftBehindByACrashedHolderIsTakenAgain)
-{
-    std::string path = CAtomicInstance::LockFilePath();
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        auto* leaked = new CAtomicInstance;  // ends without its destructor, like a crash
-        _exit(leaked->Validate() ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_EQ(WEXITSTATUS(status), 0);
-    ASSERT_TRUE(fs::exists(path));
-    CAtomicInstance next;
-    EXPECT_TRUE(next.Validate());
+TEST(SingleInstanceLock, HoldsAgainstAnotherProcess) {
+  CAtomicInstance holder;
+  ASSERT_TRUE(holder.Validate());
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    CAtomicInstance other;
+    _exit(other.Validate() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the other process took the lock";
 }
 
-TEST(SingleInstanceLock, ASymlinkInPlaceOfTheFileIsNotFollowed)
-{
-    std::string path = CAtomicInstance::LockFilePath();
-    std::string target = CPrivateLockFolder::Folder() + "/target";
-    ASSERT_EQ(symlink(target.c_str(), path.c_str()), 0);
-    {
-        CAtomicInstance instance;
-        EXPECT_FALSE(instance.Validate());
-    }
-    EXPECT_FALSE(fs::exists(target));
-    EXPECT_TRUE(fs::is_symlink(path));  // a refused instance removes nothing
-    fs::remove(path);
+TEST(SingleInstanceLock, FileLeftBehindByACrashedHolderIsTakenAgain) {
+  std::string path = CAtomicInstance::LockFilePath();
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto* leaked = new CAtomicInstance;  // ends without its destructor, like a crash
+    _exit(leaked->Validate() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_TRUE(fs::exists(path));
+  CAtomicInstance next;
+  EXPECT_TRUE(next.Validate());
 }
 
-TEST(SingleInstanceLock, NoLockWithoutAUsableFolder)
-{
-    CAtomicInstance missing(CPrivateLockFolder::Folder() + "/no/such/folder/j7.lock");
-    EXPECT_FALSE(missing.Validate());
-    CAtomicInstance empty(std::string{});
-    EXPECT_FALSE(empty.Validate());
+TEST(SingleInstanceLock, ASymlinkInPlaceOfTheFileIsNotFollowed) {
+  std::string path = CAtomicInstance::LockFilePath();
+  std::string target = CPrivateLockFolder::Folder() + "/target";
+  ASSERT_EQ(symlink(target.c_str(), path.c_str()), 0);
+  {
+    CAtomicInstance instance;
+    EXPECT_FALSE(instance.Validate());
+  }
+  EXPECT_FALSE(fs::exists(target));
+  EXPECT_TRUE(fs::is_symlink(path));  // a refused instance removes nothing
+  fs::remove(path);
+}
+
+TEST(SingleInstanceLock, NoLockWithoutAUsableFolder) {
+  CAtomicInstance missing(CPrivateLockFolder::Folder() + "/no/such/folder/j7.lock");
+  EXPECT_FALSE(missing.Validate());
+  CAtomicInstance empty(std::string{});
+  EXPECT_FALSE(empty.Validate());
 }
 
 }  // namespace

@@ -14,13 +14,10 @@ std::atomic<int> gAudioAllocations{0};
 void SetAudioThread(bool audio) { tAudioThread = audio; }
 int AudioThreadAllocations() { return gAudioAllocations.load(); }
 
-void* operator new(size_t size)
-{
-    if (tAudioThread)
-        ++gAudioAllocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
+void* operator new(size_t size) {
+  if (tAudioThread) ++gAudioAllocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
 }
 void* operator new[](size_t size) { return operator new(size); }
 void operator delete(void* p) noexcept { std::free(p); }

@@ -10,27 +10,20 @@
 
 namespace {
 
-bool AllUp()
-{
-    return ResourceManager::GetInstance() && UIFormManager::GetInstance() && FontManager::mInstance;
-}
-bool AllDown()
-{
-    return !ResourceManager::GetInstance() && !UIFormManager::GetInstance() && !FontManager::mInstance;
-}
+bool AllUp() { return ResourceManager::GetInstance() && UIFormManager::GetInstance() && FontManager::mInstance; }
+bool AllDown() { return !ResourceManager::GetInstance() && !UIFormManager::GetInstance() && !FontManager::mInstance; }
 
-TEST(PartsCaches, TwoPlugInsShareTheCachesAndTheLastOneTakesThemDown)
-{
-    IZ62VstParts& parts = Z62VstBuildParts();
-    ASSERT_TRUE(AllDown());
-    ASSERT_TRUE(parts.InitializeCaches());
-    EXPECT_TRUE(AllUp());
-    ASSERT_TRUE(parts.InitializeCaches());
-    parts.UninitializeCaches();
-    EXPECT_TRUE(AllUp());
-    EXPECT_NE(UIFormManager::GetInstance()->GetLayerFormInfoById(1073), nullptr);
-    parts.UninitializeCaches();
-    EXPECT_TRUE(AllDown());
+TEST(PartsCaches, TwoPlugInsShareTheCachesAndTheLastOneTakesThemDown) {
+  IZ62VstParts& parts = Z62VstBuildParts();
+  ASSERT_TRUE(AllDown());
+  ASSERT_TRUE(parts.InitializeCaches());
+  EXPECT_TRUE(AllUp());
+  ASSERT_TRUE(parts.InitializeCaches());
+  parts.UninitializeCaches();
+  EXPECT_TRUE(AllUp());
+  EXPECT_NE(UIFormManager::GetInstance()->GetLayerFormInfoById(1073), nullptr);
+  parts.UninitializeCaches();
+  EXPECT_TRUE(AllDown());
 }
 
 }  // namespace

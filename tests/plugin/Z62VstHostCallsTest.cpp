@@ -18,327 +18,306 @@ namespace {
 
 class HostCalls : public OpenPluginObject {
 protected:
-    // What the host automated so far reaches the model now.
-    void Flush()
-    {
-        object->RunOnMessageThread([&] { object->FlushAutomation(); });
-    }
-    void SetModelSound(SZ62VstSound sound)
-    {
-        std::lock_guard lock(model->mutex);
-        model->curSound = sound;
-    }
+  // What the host automated so far reaches the model now.
+  void Flush() {
+    object->RunOnMessageThread([&] { object->FlushAutomation(); });
+  }
+  void SetModelSound(SZ62VstSound sound) {
+    std::lock_guard lock(model->mutex);
+    model->curSound = sound;
+  }
 };
 
-TEST_F(HostCalls, AutomationQuantisesAndWritesOnlyChangedValues)
-{
-    struct Row {
-        int index;
-        float value;
-        int written;  // -1: nothing written
-    };
-    for (const Row& row : {Row{0, 0.5f, 63}, Row{0, 0.499f, -1}, Row{1, 64.f / 127.f, 64}, Row{2, 1.f, 127},
-                           Row{2, 0.f, 0}, Row{2, 0.001f, -1}, Row{16, 1.f, -1}, Row{-1, 1.f, -1}}) {
-        Flush();
-        model->paramPuts.Clear();
-        e->setParameter(e, row.index, row.value);
-        Flush();
-        std::vector<std::pair<int, int>> puts = model->paramPuts.Get();
-        if (row.written < 0) {
-            EXPECT_TRUE(puts.empty()) << row.index << " " << row.value;
-        } else {
-            EXPECT_EQ(puts, (std::vector<std::pair<int, int>>{{int(0xA0000000u) + row.index, row.written}}))
-                << row.index << " " << row.value;
-        }
-    }
-    EXPECT_FLOAT_EQ(e->getParameter(e, 1), 64.f / 127.f);
-    e->setParameter(e, 3, 1.f);
-    EXPECT_FLOAT_EQ(e->getParameter(e, 3), 1.f) << "the host reads back what it set, before the model has it";
-    object->RunOnMessageThread([&] {
-        model->params[4].desc.minimum = 10;
-        model->params[4].desc.maximum = 20;
-        model->params[4].value = 5;
-    });
+TEST_F(HostCalls, AutomationQuantisesAndWritesOnlyChangedValues) {
+  struct Row {
+    int index;
+    float value;
+    int written;  // -1: nothing written
+  };
+  for (const Row& row : {Row{0, 0.5f, 63}, Row{0, 0.499f, -1}, Row{1, 64.f / 127.f, 64}, Row{2, 1.f, 127},
+                         Row{2, 0.f, 0}, Row{2, 0.001f, -1}, Row{16, 1.f, -1}, Row{-1, 1.f, -1}}) {
     Flush();
-    EXPECT_FLOAT_EQ(e->getParameter(e, 4), 0.f) << "below the minimum";
-    EXPECT_FLOAT_EQ(e->getParameter(e, 16), 0.f);
-    EXPECT_FLOAT_EQ(e->getParameter(e, -1), 0.f);
+    model->paramPuts.Clear();
+    e->setParameter(e, row.index, row.value);
+    Flush();
+    std::vector<std::pair<int, int>> puts = model->paramPuts.Get();
+    if (row.written < 0) {
+      EXPECT_TRUE(puts.empty()) << row.index << " " << row.value;
+    } else {
+      EXPECT_EQ(puts, (std::vector<std::pair<int, int>>{{int(0xA0000000u) + row.index, row.written}}))
+          << row.index << " " << row.value;
+    }
+  }
+  EXPECT_FLOAT_EQ(e->getParameter(e, 1), 64.f / 127.f);
+  e->setParameter(e, 3, 1.f);
+  EXPECT_FLOAT_EQ(e->getParameter(e, 3), 1.f) << "the host reads back what it set, before the model has it";
+  object->RunOnMessageThread([&] {
+    model->params[4].desc.minimum = 10;
+    model->params[4].desc.maximum = 20;
+    model->params[4].value = 5;
+  });
+  Flush();
+  EXPECT_FLOAT_EQ(e->getParameter(e, 4), 0.f) << "below the minimum";
+  EXPECT_FLOAT_EQ(e->getParameter(e, 16), 0.f);
+  EXPECT_FLOAT_EQ(e->getParameter(e, -1), 0.f);
 }
 
-TEST_F(HostCalls, AutomationReachesTheModelOnItsOwnAndTheCacheFollowsTheModel)
-{
-    // The message thread's timer takes the host's value into the model without another call.
-    e->setParameter(e, 5, 1.f);
-    while (model->paramPuts.Get().empty())
-        Settle(e);
-    EXPECT_EQ(model->paramPuts.Get(), (std::vector<std::pair<int, int>>{{int(0xA0000000u) + 5, 127}}));
-    // A value the model got elsewhere (the editor, the synthesizer) reaches the host's reads.
-    object->RunOnMessageThread([&] { model->params[6].value = 127; });
-    while (e->getParameter(e, 6) != 1.f)
-        Settle(e);
+TEST_F(HostCalls, AutomationReachesTheModelOnItsOwnAndTheCacheFollowsTheModel) {
+  // The message thread's timer takes the host's value into the model without another call.
+  e->setParameter(e, 5, 1.f);
+  while (model->paramPuts.Get().empty()) Settle(e);
+  EXPECT_EQ(model->paramPuts.Get(), (std::vector<std::pair<int, int>>{{int(0xA0000000u) + 5, 127}}));
+  // A value the model got elsewhere (the editor, the synthesizer) reaches the host's reads.
+  object->RunOnMessageThread([&] { model->params[6].value = 127; });
+  while (e->getParameter(e, 6) != 1.f) Settle(e);
 }
 
-TEST_F(HostCalls, ParameterTextsAreCutAtSixteenCharacters)
-{
-    e->setParameter(e, 0, 0.5f);
-    EXPECT_EQ(Text(e, effGetParamName, 0), "Automation 01 Lo");
-    EXPECT_EQ(Text(e, effGetParamLabel, 1), "dB");
-    EXPECT_EQ(Text(e, effGetParamLabel, 0), "");
-    EXPECT_EQ(Text(e, effGetParamDisplay, 0), "Value of 63 unit");
-    for (int32_t opcode : {effGetParamName, effGetParamLabel, effGetParamDisplay}) {
-        char text[32] = "untouched";
-        e->dispatcher(e, opcode, 16, 0, text, 0);
-        EXPECT_STREQ(text, "untouched") << "no description, no text";
-        e->dispatcher(e, opcode, 0, 0, nullptr, 0);  // a null text is not written
-    }
+TEST_F(HostCalls, ParameterTextsAreCutAtSixteenCharacters) {
+  e->setParameter(e, 0, 0.5f);
+  EXPECT_EQ(Text(e, effGetParamName, 0), "Automation 01 Lo");
+  EXPECT_EQ(Text(e, effGetParamLabel, 1), "dB");
+  EXPECT_EQ(Text(e, effGetParamLabel, 0), "");
+  EXPECT_EQ(Text(e, effGetParamDisplay, 0), "Value of 63 unit");
+  for (int32_t opcode : {effGetParamName, effGetParamLabel, effGetParamDisplay}) {
+    char text[32] = "untouched";
+    e->dispatcher(e, opcode, 16, 0, text, 0);
+    EXPECT_STREQ(text, "untouched") << "no description, no text";
+    e->dispatcher(e, opcode, 0, 0, nullptr, 0);  // a null text is not written
+  }
 }
 
-TEST_F(HostCalls, ProgramsAreTheSoundsOfTheCurrentBank)
-{
-    EXPECT_EQ(e->dispatcher(e, effGetProgram, 0, 0, nullptr, 0), 3);
-    e->dispatcher(e, effSetProgram, 0, 5, nullptr, 0);
-    EXPECT_EQ(synth->soundPuts.Get(), (std::vector<SoundPut>{{-1, 17, 5}}));
-    EXPECT_EQ(e->dispatcher(e, effGetProgram, 0, 0, nullptr, 0), 5);
+TEST_F(HostCalls, ProgramsAreTheSoundsOfTheCurrentBank) {
+  EXPECT_EQ(e->dispatcher(e, effGetProgram, 0, 0, nullptr, 0), 3);
+  e->dispatcher(e, effSetProgram, 0, 5, nullptr, 0);
+  EXPECT_EQ(synth->soundPuts.Get(), (std::vector<SoundPut>{{-1, 17, 5}}));
+  EXPECT_EQ(e->dispatcher(e, effGetProgram, 0, 0, nullptr, 0), 5);
 
-    // A chunk the synthesizer could not make completely is no chunk.
-    synth->saveFails = true;
-    for (int preset : {0, 1}) {
-        void* data = &data;
-        EXPECT_EQ(e->dispatcher(e, effGetChunk, preset, 0, &data, 0), 0);
-        EXPECT_EQ(data, nullptr);
-    }
-    synth->saveFails = false;
+  // A chunk the synthesizer could not make completely is no chunk.
+  synth->saveFails = true;
+  for (int preset : {0, 1}) {
+    void* data = &data;
+    EXPECT_EQ(e->dispatcher(e, effGetChunk, preset, 0, &data, 0), 0);
+    EXPECT_EQ(data, nullptr);
+  }
+  synth->saveFails = false;
 
-    synth->mode = 4;
-    synth->songRunning = true;
-    e->dispatcher(e, effSetProgram, 0, 9, nullptr, 0);
-    EXPECT_EQ(synth->soundPuts.Size(), 1u) << "no program change while a song runs";
-    synth->songRunning = false;
-    e->dispatcher(e, effSetProgram, 0, 9, nullptr, 0);
-    EXPECT_EQ(synth->soundPuts.Size(), 2u);
+  synth->mode = 4;
+  synth->songRunning = true;
+  e->dispatcher(e, effSetProgram, 0, 9, nullptr, 0);
+  EXPECT_EQ(synth->soundPuts.Size(), 1u) << "no program change while a song runs";
+  synth->songRunning = false;
+  e->dispatcher(e, effSetProgram, 0, 9, nullptr, 0);
+  EXPECT_EQ(synth->soundPuts.Size(), 2u);
 
-    synth->soundMode = 2;
-    SetModelSound({17, 5});
-    model->soundNames[{2, 17, 5}] = "A Program Name Longer Than Twenty-Four";
-    model->soundNames[{2, 17, 9}] = "Ninth";
-    EXPECT_EQ(Text(e, effGetProgramName), "A Program Name Longer Th");
-    char text[64];
-    EXPECT_EQ(e->dispatcher(e, effGetProgramNameIndexed, 9, 0, text, 0), 1);
-    EXPECT_STREQ(text, "Ninth");
-    std::strcpy(text, "untouched");
-    EXPECT_EQ(e->dispatcher(e, effGetProgramNameIndexed, 10, 0, text, 0), 0);
-    EXPECT_STREQ(text, "untouched");
-    SetModelSound({18, 0});
-    e->dispatcher(e, effGetProgramName, 0, 0, text, 0);
-    EXPECT_STREQ(text, "untouched") << "a missing sound leaves the name";
+  synth->soundMode = 2;
+  SetModelSound({17, 5});
+  model->soundNames[{2, 17, 5}] = "A Program Name Longer Than Twenty-Four";
+  model->soundNames[{2, 17, 9}] = "Ninth";
+  EXPECT_EQ(Text(e, effGetProgramName), "A Program Name Longer Th");
+  char text[64];
+  EXPECT_EQ(e->dispatcher(e, effGetProgramNameIndexed, 9, 0, text, 0), 1);
+  EXPECT_STREQ(text, "Ninth");
+  std::strcpy(text, "untouched");
+  EXPECT_EQ(e->dispatcher(e, effGetProgramNameIndexed, 10, 0, text, 0), 0);
+  EXPECT_STREQ(text, "untouched");
+  SetModelSound({18, 0});
+  e->dispatcher(e, effGetProgramName, 0, 0, text, 0);
+  EXPECT_STREQ(text, "untouched") << "a missing sound leaves the name";
 }
 
-TEST_F(HostCalls, ProgramChangesAfterAChunkTransferAreSkippedPerHost)
-{
-    struct Row {
-        const char* product;
-        int32_t version;
-        int skipped;
-    };
-    for (const Row& row : {Row{"Cubase VST 5", 8200, 2}, Row{"Cubase VST 5", 8199, 1}, Row{"Ableton Live 8", 1, 2},
-                           Row{"Some Host", 9999, 0}}) {
-        host.product = row.product;
-        host.vendorVersion = row.version;
-        Reopen(kJ7EditorIdentity);
-        std::vector<uint8_t> chunk(1 + synth->image.size(), 0);
-        EXPECT_EQ(e->dispatcher(e, effSetChunk, 0, intptr_t(chunk.size()), chunk.data(), 0), 1);
-        for (int call = 0; call < 4; ++call)
-            e->dispatcher(e, effSetProgram, 0, 10 + call, nullptr, 0);
-        std::vector<SoundPut> expected;
-        for (int call = row.skipped; call < 4; ++call)
-            expected.push_back({-1, 17, 10 + call});
-        EXPECT_EQ(synth->soundPuts.Get(), expected) << row.product << " " << row.version;
-
-        // These hosts' program changes after a save are not skipped.
-        synth->soundPuts.Clear();
-        void* data = nullptr;
-        e->dispatcher(e, effGetChunk, 0, 0, &data, 0);
-        e->dispatcher(e, effSetProgram, 0, 1, nullptr, 0);
-        EXPECT_EQ(synth->soundPuts.Size(), 1u) << row.product;
-    }
-}
-
-TEST_F(HostCalls, ChunkTypesAndLoads)
-{
-    struct Row {
-        int soundMode;
-        bool preset;
-        int type;
-    };
-    for (const Row& row : {Row{2, true, 8}, Row{0, true, 9}, Row{4, true, 10}, Row{6, true, 0}, Row{4, false, 2}}) {
-        synth->soundMode = row.soundMode;
-        synth->savedTypes.Clear();
-        void* data = nullptr;
-        intptr_t size = e->dispatcher(e, effGetChunk, row.preset ? 1 : 0, 0, &data, 0);
-        EXPECT_EQ(synth->savedTypes.Get(), std::vector<int>{row.type});
-        ASSERT_EQ(size, intptr_t(1 + synth->image.size()));
-        EXPECT_EQ(static_cast<uint8_t*>(data)[0], row.type);
-    }
-
-    // A chunk the synthesizer could not make completely is no chunk.
-    synth->saveFails = true;
-    for (int preset : {0, 1}) {
-        void* data = &data;
-        EXPECT_EQ(e->dispatcher(e, effGetChunk, preset, 0, &data, 0), 0);
-        EXPECT_EQ(data, nullptr);
-    }
-    synth->saveFails = false;
-
-    synth->mode = 4;
-    synth->songRunning = true;
-    std::vector<uint8_t> chunk(1 + synth->image.size(), 7);
-    EXPECT_EQ(e->dispatcher(e, effSetChunk, 1, intptr_t(chunk.size()), chunk.data(), 0), 0);
-    EXPECT_EQ(synth->loads.Size(), 0u) << "nothing is loaded while a song runs";
-    synth->songRunning = false;
-
-    testing::internal::CaptureStdout();
-    std::vector<uint8_t> garbage{1, 2, 3};
-    EXPECT_EQ(e->dispatcher(e, effSetChunk, 0, intptr_t(garbage.size()), garbage.data(), 0), 0)
-        << "a chunk that did not load is not reported as loaded";
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Exception at RemoteSynth::LoadStreamFromHost()\n");
-    EXPECT_EQ(e->dispatcher(e, effSetChunk, 1, intptr_t(chunk.size()), chunk.data(), 0), 1);
-    EXPECT_EQ(synth->loads.Get(), (std::vector<std::string>{"bank", "preset"}));
-    EXPECT_EQ(synth->image, std::vector<uint8_t>(synth->image.size(), 7));
-
-    host.product = "J7EditorRTAS";
+TEST_F(HostCalls, ProgramChangesAfterAChunkTransferAreSkippedPerHost) {
+  struct Row {
+    const char* product;
+    int32_t version;
+    int skipped;
+  };
+  for (const Row& row : {Row{"Cubase VST 5", 8200, 2}, Row{"Cubase VST 5", 8199, 1}, Row{"Ableton Live 8", 1, 2},
+                         Row{"Some Host", 9999, 0}}) {
+    host.product = row.product;
+    host.vendorVersion = row.version;
     Reopen(kJ7EditorIdentity);
-    e->dispatcher(e, effSetChunk, 0, intptr_t(chunk.size()), chunk.data(), 0);
-    EXPECT_EQ(synth->loads.Get(), std::vector<std::string>{"bank wrapper"});
+    std::vector<uint8_t> chunk(1 + synth->image.size(), 0);
+    EXPECT_EQ(e->dispatcher(e, effSetChunk, 0, intptr_t(chunk.size()), chunk.data(), 0), 1);
+    for (int call = 0; call < 4; ++call) e->dispatcher(e, effSetProgram, 0, 10 + call, nullptr, 0);
+    std::vector<SoundPut> expected;
+    for (int call = row.skipped; call < 4; ++call) expected.push_back({-1, 17, 10 + call});
+    EXPECT_EQ(synth->soundPuts.Get(), expected) << row.product << " " << row.version;
+
+    // These hosts' program changes after a save are not skipped.
+    synth->soundPuts.Clear();
+    void* data = nullptr;
+    e->dispatcher(e, effGetChunk, 0, 0, &data, 0);
+    e->dispatcher(e, effSetProgram, 0, 1, nullptr, 0);
+    EXPECT_EQ(synth->soundPuts.Size(), 1u) << row.product;
+  }
+}
+
+TEST_F(HostCalls, ChunkTypesAndLoads) {
+  struct Row {
+    int soundMode;
+    bool preset;
+    int type;
+  };
+  for (const Row& row : {Row{2, true, 8}, Row{0, true, 9}, Row{4, true, 10}, Row{6, true, 0}, Row{4, false, 2}}) {
+    synth->soundMode = row.soundMode;
+    synth->savedTypes.Clear();
+    void* data = nullptr;
+    intptr_t size = e->dispatcher(e, effGetChunk, row.preset ? 1 : 0, 0, &data, 0);
+    EXPECT_EQ(synth->savedTypes.Get(), std::vector<int>{row.type});
+    ASSERT_EQ(size, intptr_t(1 + synth->image.size()));
+    EXPECT_EQ(static_cast<uint8_t*>(data)[0], row.type);
+  }
+
+  // A chunk the synthesizer could not make completely is no chunk.
+  synth->saveFails = true;
+  for (int preset : {0, 1}) {
+    void* data = &data;
+    EXPECT_EQ(e->dispatcher(e, effGetChunk, preset, 0, &data, 0), 0);
+    EXPECT_EQ(data, nullptr);
+  }
+  synth->saveFails = false;
+
+  synth->mode = 4;
+  synth->songRunning = true;
+  std::vector<uint8_t> chunk(1 + synth->image.size(), 7);
+  EXPECT_EQ(e->dispatcher(e, effSetChunk, 1, intptr_t(chunk.size()), chunk.data(), 0), 0);
+  EXPECT_EQ(synth->loads.Size(), 0u) << "nothing is loaded while a song runs";
+  synth->songRunning = false;
+
+  testing::internal::CaptureStdout();
+  std::vector<uint8_t> garbage{1, 2, 3};
+  EXPECT_EQ(e->dispatcher(e, effSetChunk, 0, intptr_t(garbage.size()), garbage.data(), 0), 0)
+      << "a chunk that did not load is not reported as loaded";
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Exception at RemoteSynth::LoadStreamFromHost()\n");
+  EXPECT_EQ(e->dispatcher(e, effSetChunk, 1, intptr_t(chunk.size()), chunk.data(), 0), 1);
+  EXPECT_EQ(synth->loads.Get(), (std::vector<std::string>{"bank", "preset"}));
+  EXPECT_EQ(synth->image, std::vector<uint8_t>(synth->image.size(), 7));
+
+  host.product = "J7EditorRTAS";
+  Reopen(kJ7EditorIdentity);
+  e->dispatcher(e, effSetChunk, 0, intptr_t(chunk.size()), chunk.data(), 0);
+  EXPECT_EQ(synth->loads.Get(), std::vector<std::string>{"bank wrapper"});
 }
 
 // Parts for the plug-in that the test host loads through an entry of this program.
 FakeParts* gHostParts = nullptr;
-AEffect* FakePartsEntry(audioMasterCallback callback)
-{
-    return Z62VstPluginMain(callback, kJ7EditorIdentity, *gHostParts);
+AEffect* FakePartsEntry(audioMasterCallback callback) {
+  return Z62VstPluginMain(callback, kJ7EditorIdentity, *gHostParts);
 }
 
-TEST(ChunksThroughTheTestHost, AChunkRestoresTheSameImageInAFreshInstance)
-{
-    struct Row {
-        bool preset;
-        int soundMode;
-        int type;
-    };
-    for (const Row& row : {Row{false, 2, 2}, Row{true, 2, 8}, Row{true, 0, 9}, Row{true, 4, 10}}) {
-        std::vector<uint8_t> chunk;
-        std::vector<uint8_t> saved;
-        {
-            FakeParts parts;
-            gHostParts = &parts;
-            CVstTestHost host;
-            host.Use(&FakePartsEntry, "FakePartsEntry");
-            ASSERT_NE(host.Open(), nullptr);
-            parts.synth->soundMode = row.soundMode;
-            for (size_t i = 0; i < parts.synth->image.size(); ++i)
-                parts.synth->image[i] = uint8_t(i * 7 + row.type);
-            saved = parts.synth->image;
-            chunk = host.GetChunk(row.preset);
-        }
-        FakeParts fresh;
-        gHostParts = &fresh;
-        CVstTestHost host;
-        host.Use(&FakePartsEntry, "FakePartsEntry");
-        ASSERT_NE(host.Open(), nullptr);
-        ASSERT_NE(fresh.synth->image, saved);
-        EXPECT_EQ(host.SetChunk(chunk, row.preset), 1);
-        EXPECT_EQ(fresh.synth->image, saved) << row.type;
-        EXPECT_EQ(fresh.synth->loadedType, row.type);
-        EXPECT_EQ(fresh.synth->loads.Get(), std::vector<std::string>{row.preset ? "preset" : "bank"});
-        host.Close();
-        gHostParts = nullptr;
+TEST(ChunksThroughTheTestHost, AChunkRestoresTheSameImageInAFreshInstance) {
+  struct Row {
+    bool preset;
+    int soundMode;
+    int type;
+  };
+  for (const Row& row : {Row{false, 2, 2}, Row{true, 2, 8}, Row{true, 0, 9}, Row{true, 4, 10}}) {
+    std::vector<uint8_t> chunk;
+    std::vector<uint8_t> saved;
+    {
+      FakeParts parts;
+      gHostParts = &parts;
+      CVstTestHost host;
+      host.Use(&FakePartsEntry, "FakePartsEntry");
+      ASSERT_NE(host.Open(), nullptr);
+      parts.synth->soundMode = row.soundMode;
+      for (size_t i = 0; i < parts.synth->image.size(); ++i) parts.synth->image[i] = uint8_t(i * 7 + row.type);
+      saved = parts.synth->image;
+      chunk = host.GetChunk(row.preset);
     }
+    FakeParts fresh;
+    gHostParts = &fresh;
+    CVstTestHost host;
+    host.Use(&FakePartsEntry, "FakePartsEntry");
+    ASSERT_NE(host.Open(), nullptr);
+    ASSERT_NE(fresh.synth->image, saved);
+    EXPECT_EQ(host.SetChunk(chunk, row.preset), 1);
+    EXPECT_EQ(fresh.synth->image, saved) << row.type;
+    EXPECT_EQ(fresh.synth->loadedType, row.type);
+    EXPECT_EQ(fresh.synth->loads.Get(), std::vector<std::string>{row.preset ? "preset" : "bank"});
+    host.Close();
+    gHostParts = nullptr;
+  }
 }
 
-TEST_F(HostCalls, InitialDelayWithoutAStream)
-{
-    struct Row {
-        long deviceLatency;
-        const char* text;
-        int32_t delay;
-    };
-    for (const Row& row : {Row{0, "23 ms  (1024 samples)", 0}, Row{512, "23 ms  (1024 samples)", 1024},
-                           Row{512, "-- ms", 1800}, Row{512, "", 1800}}) {
-        Reopen(kJ7EditorIdentity);
-        parts.deviceInputLatency = row.deviceLatency;
-        synth->latencyText = row.text;
-        e->dispatcher(e, effSetSampleRate, 0, 0, nullptr, 48000.f);
-        EXPECT_EQ(e->initialDelay, row.delay) << row.text;
-        EXPECT_EQ(synth->latencyText, "   ");
-        EXPECT_EQ(synth->latencySaved.Get(), std::vector<std::string>{"   "});
+TEST_F(HostCalls, InitialDelayWithoutAStream) {
+  struct Row {
+    long deviceLatency;
+    const char* text;
+    int32_t delay;
+  };
+  for (const Row& row : {Row{0, "23 ms  (1024 samples)", 0}, Row{512, "23 ms  (1024 samples)", 1024},
+                         Row{512, "-- ms", 1800}, Row{512, "", 1800}}) {
+    Reopen(kJ7EditorIdentity);
+    parts.deviceInputLatency = row.deviceLatency;
+    synth->latencyText = row.text;
+    e->dispatcher(e, effSetSampleRate, 0, 0, nullptr, 48000.f);
+    EXPECT_EQ(e->initialDelay, row.delay) << row.text;
+    EXPECT_EQ(synth->latencyText, "   ");
+    EXPECT_EQ(synth->latencySaved.Get(), std::vector<std::string>{"   "});
+  }
+  // A delay once reported is kept while there is no stream.
+  synth->latencyText = "10 ms  (480 samples)";
+  e->dispatcher(e, effSetSampleRate, 0, 0, nullptr, 44100.f);
+  EXPECT_EQ(e->initialDelay, 1800);
+}
+
+TEST_F(HostCalls, SilenceWithoutAStreamForEveryBlockSizeWithoutAllocating) {
+  for (const SZ62VstIdentity* identity : {&kJ7EditorIdentity, &kJ7FxIdentity}) {
+    Reopen(*identity);
+    std::vector<std::vector<float>> buffers(size_t(e->numOutputs), std::vector<float>(8192));
+    std::vector<float*> outputs;
+    for (auto& buffer : buffers) outputs.push_back(buffer.data());
+    float input[8192] = {};
+    float* inputs[2] = {input, input};
+    VstMidiEvent note{kVstMidiType, 32, 0, 0, 0, 0, {char(0x90), 60, 100, 0}, 0, 0, 0, 0};
+    VstEvents events{1, 0, {reinterpret_cast<VstEvent*>(&note), nullptr}};
+    for (int32_t frames = 1; frames <= 8192; ++frames) {
+      for (auto& buffer : buffers) std::fill(buffer.begin(), buffer.end(), 1.f);
+      SetAudioThread(true);
+      e->dispatcher(e, effProcessEvents, 0, 0, &events, 0);
+      e->processReplacing(e, inputs, outputs.data(), frames);
+      SetAudioThread(false);
+      for (const auto& buffer : buffers) {
+        ASSERT_EQ(buffer[size_t(frames - 1)], 0.f) << frames;
+        ASSERT_EQ(buffer[size_t(frames) % 8192], frames == 8192 ? 0.f : 1.f) << "only the block is written";
+      }
     }
-    // A delay once reported is kept while there is no stream.
-    synth->latencyText = "10 ms  (480 samples)";
-    e->dispatcher(e, effSetSampleRate, 0, 0, nullptr, 44100.f);
-    EXPECT_EQ(e->initialDelay, 1800);
+    EXPECT_EQ(AudioThreadAllocations(), 0) << identity->effectName;
+    e->processReplacing(e, inputs, nullptr, 64);  // a host without outputs
+  }
 }
 
-TEST_F(HostCalls, SilenceWithoutAStreamForEveryBlockSizeWithoutAllocating)
-{
-    for (const SZ62VstIdentity* identity : {&kJ7EditorIdentity, &kJ7FxIdentity}) {
-        Reopen(*identity);
-        std::vector<std::vector<float>> buffers(size_t(e->numOutputs), std::vector<float>(8192));
-        std::vector<float*> outputs;
-        for (auto& buffer : buffers)
-            outputs.push_back(buffer.data());
-        float input[8192] = {};
-        float* inputs[2] = {input, input};
-        VstMidiEvent note{kVstMidiType, 32, 0, 0, 0, 0, {char(0x90), 60, 100, 0}, 0, 0, 0, 0};
-        VstEvents events{1, 0, {reinterpret_cast<VstEvent*>(&note), nullptr}};
-        for (int32_t frames = 1; frames <= 8192; ++frames) {
-            for (auto& buffer : buffers)
-                std::fill(buffer.begin(), buffer.end(), 1.f);
-            SetAudioThread(true);
-            e->dispatcher(e, effProcessEvents, 0, 0, &events, 0);
-            e->processReplacing(e, inputs, outputs.data(), frames);
-            SetAudioThread(false);
-            for (const auto& buffer : buffers) {
-                ASSERT_EQ(buffer[size_t(frames - 1)], 0.f) << frames;
-                ASSERT_EQ(buffer[size_t(frames) % 8192], frames == 8192 ? 0.f : 1.f) << "only the block is written";
-            }
-        }
-        EXPECT_EQ(AudioThreadAllocations(), 0) << identity->effectName;
-        e->processReplacing(e, inputs, nullptr, 64);  // a host without outputs
-    }
+TEST_F(HostCalls, WithAStreamTheAudioCallsGoToIt) {
+  AudioConnects();
+  ASSERT_NE(parts.stream, nullptr);
+  parts.log.Clear();
+  float out[6][16];
+  float* outputs[6] = {out[0], out[1], out[2], out[3], out[4], out[5]};
+  e->processReplacing(e, nullptr, outputs, 16);
+  EXPECT_EQ(parts.stream->blocks, std::vector<int>{16});
+
+  int wants = host.Count(audioMasterWantMidi);
+  e->dispatcher(e, effSetBlockSize, 0, 256, nullptr, 0);
+  e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0);
+  e->dispatcher(e, effMainsChanged, 0, 0, nullptr, 0);
+  e->dispatcher(e, effSetSampleRate, 0, 0, nullptr, 96000.f);
+  object->setCpuLoad(1);
+  EXPECT_EQ(parts.log.Names(),
+            (std::vector<std::string>{"prepareToPlay 44100 256", "UpdateLatency 777", "releaseResources",
+                                      "UpdateLatency 777", "prepareToPlay 96000 256", "setCpuLoad 1"}));
+  EXPECT_EQ(host.Count(audioMasterWantMidi), wants + 2) << "the base's request and one more";
 }
 
-TEST_F(HostCalls, WithAStreamTheAudioCallsGoToIt)
-{
-    AudioConnects();
-    ASSERT_NE(parts.stream, nullptr);
-    parts.log.Clear();
-    float out[6][16];
-    float* outputs[6] = {out[0], out[1], out[2], out[3], out[4], out[5]};
-    e->processReplacing(e, nullptr, outputs, 16);
-    EXPECT_EQ(parts.stream->blocks, std::vector<int>{16});
-
-    int wants = host.Count(audioMasterWantMidi);
-    e->dispatcher(e, effSetBlockSize, 0, 256, nullptr, 0);
-    e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0);
-    e->dispatcher(e, effMainsChanged, 0, 0, nullptr, 0);
-    e->dispatcher(e, effSetSampleRate, 0, 0, nullptr, 96000.f);
-    object->setCpuLoad(1);
-    EXPECT_EQ(parts.log.Names(), (std::vector<std::string>{"prepareToPlay 44100 256", "UpdateLatency 777",
-                                                           "releaseResources", "UpdateLatency 777",
-                                                           "prepareToPlay 96000 256", "setCpuLoad 1"}));
-    EXPECT_EQ(host.Count(audioMasterWantMidi), wants + 2) << "the base's request and one more";
-}
-
-TEST_F(HostCalls, ARateSetBeforeTheStreamPreparesIt)
-{
-    int wants = host.Count(audioMasterWantMidi);
-    e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0);
-    EXPECT_EQ(host.Count(audioMasterWantMidi), wants + 2) << "resume asks for MIDI without a stream too";
-    e->dispatcher(e, effSetSampleRate, 0, 0, nullptr, 88200.f);
-    parts.log.Clear();
-    AudioConnects();
-    std::vector<std::string> names = parts.log.Names();
-    EXPECT_NE(std::find(names.begin(), names.end(), "prepareToPlay 88200 1024"), names.end());
+TEST_F(HostCalls, ARateSetBeforeTheStreamPreparesIt) {
+  int wants = host.Count(audioMasterWantMidi);
+  e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0);
+  EXPECT_EQ(host.Count(audioMasterWantMidi), wants + 2) << "resume asks for MIDI without a stream too";
+  e->dispatcher(e, effSetSampleRate, 0, 0, nullptr, 88200.f);
+  parts.log.Clear();
+  AudioConnects();
+  std::vector<std::string> names = parts.log.Names();
+  EXPECT_NE(std::find(names.begin(), names.end(), "prepareToPlay 88200 1024"), names.end());
 }
 
 }  // namespace

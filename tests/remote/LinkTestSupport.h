@@ -21,139 +21,122 @@ using Bytes = std::vector<std::uint8_t>;
 
 class ManualLinkClock : public ILinkClock {
 public:
-    explicit ManualLinkClock(std::uint64_t startUs) : m_now(startUs) { m_previous = SetLinkClock(this); }
-    ~ManualLinkClock() override { SetLinkClock(m_previous); }
-    std::uint64_t Microseconds() override { return m_now.load(); }
-    void Set(std::uint64_t us) { m_now = us; }
-    void Advance(std::uint64_t us) { m_now += us; }
+  explicit ManualLinkClock(std::uint64_t startUs) : m_now(startUs) { m_previous = SetLinkClock(this); }
+  ~ManualLinkClock() override { SetLinkClock(m_previous); }
+  std::uint64_t Microseconds() override { return m_now.load(); }
+  void Set(std::uint64_t us) { m_now = us; }
+  void Advance(std::uint64_t us) { m_now += us; }
 
 private:
-    std::atomic<std::uint64_t> m_now;
-    ILinkClock* m_previous = nullptr;
+  std::atomic<std::uint64_t> m_now;
+  ILinkClock* m_previous = nullptr;
 };
 
 // Records every pause the link asks for and sleeps none of them.
 class PauseRecorder : public ILinkPauseHook {
 public:
-    PauseRecorder() { m_previous = SetLinkPauseHook(this); }
-    ~PauseRecorder() override { SetLinkPauseHook(m_previous); }
-    unsigned OnLinkPause(unsigned requestedMs) override
-    {
-        std::lock_guard lock(m_lock);
-        m_requested.push_back(requestedMs);
-        return 0;
-    }
-    std::vector<unsigned> Requested()
-    {
-        std::lock_guard lock(m_lock);
-        return m_requested;
-    }
+  PauseRecorder() { m_previous = SetLinkPauseHook(this); }
+  ~PauseRecorder() override { SetLinkPauseHook(m_previous); }
+  unsigned OnLinkPause(unsigned requestedMs) override {
+    std::lock_guard lock(m_lock);
+    m_requested.push_back(requestedMs);
+    return 0;
+  }
+  std::vector<unsigned> Requested() {
+    std::lock_guard lock(m_lock);
+    return m_requested;
+  }
 
 private:
-    std::mutex m_lock;
-    std::vector<unsigned> m_requested;
-    ILinkPauseHook* m_previous = nullptr;
+  std::mutex m_lock;
+  std::vector<unsigned> m_requested;
+  ILinkPauseHook* m_previous = nullptr;
 };
 
-inline VirtualEndpointProperties SynthEndpoint(const char* endpointName)
-{
-    return {"VELD INC.", "J7", "J7", endpointName, true};
+inline VirtualEndpointProperties SynthEndpoint(const char* endpointName) {
+  return {"VELD INC.", "J7", "J7", endpointName, true};
 }
 
-inline MIDIDevKey KeyOf(MidiEndpointRef endpoint, eDevType type = kDevTypeSynth)
-{
-    return MIDIDevKey(type, "", &endpoint, sizeof endpoint);
+inline MIDIDevKey KeyOf(MidiEndpointRef endpoint, eDevType type = kDevTypeSynth) {
+  return MIDIDevKey(type, "", &endpoint, sizeof endpoint);
 }
 
 // The synthesizer's side of a virtual cable: what the computer sends arrives here packet by packet.
 class VirtualDevice {
 public:
-    VirtualDevice()
-    {
-        m_destination = m_system->AddDestination(SynthEndpoint("SOUND"), [this](const MidiPacketList& list) {
-            std::vector<Bytes> packets;
-            for (std::size_t i = 0; i < list.Count(); ++i)
-                packets.emplace_back(list.Packet(i).begin(), list.Packet(i).end());
-            {
-                std::lock_guard lock(m_lock);
-                for (const Bytes& packet : packets)
-                    m_received.push_back(packet);
-            }
-            m_arrived.notify_all();
-            for (const Bytes& packet : packets)
-                OnPacket(packet);
-        });
-        m_source = m_system->AddSource(SynthEndpoint("KEYBOARD"));
-    }
-    virtual ~VirtualDevice() = default;
-
-    // Delivery thread: one packet that reached the device.
-    virtual void OnPacket(const Bytes&) {}
-
-    std::vector<Bytes> Received()
-    {
+  VirtualDevice() {
+    m_destination = m_system->AddDestination(SynthEndpoint("SOUND"), [this](const MidiPacketList& list) {
+      std::vector<Bytes> packets;
+      for (std::size_t i = 0; i < list.Count(); ++i) packets.emplace_back(list.Packet(i).begin(), list.Packet(i).end());
+      {
         std::lock_guard lock(m_lock);
-        return m_received;
-    }
-    Bytes ReceivedBytes()
-    {
-        Bytes all;
-        for (const Bytes& packet : Received())
-            all.insert(all.end(), packet.begin(), packet.end());
-        return all;
-    }
-    void ClearReceived()
-    {
-        std::lock_guard lock(m_lock);
-        m_received.clear();
-    }
-    // Waits (bounded) until count packets arrived.
-    bool WaitPackets(std::size_t count, std::chrono::milliseconds bound = std::chrono::milliseconds(2000))
-    {
-        std::unique_lock lock(m_lock);
-        return m_arrived.wait_for(lock, bound, [&] { return m_received.size() >= count; });
-    }
-    // The device sends bytes to the computer as one packet.
-    void Emit(const Bytes& bytes)
-    {
-        MidiPacketList list;
-        list.Add(bytes.data(), bytes.size());
-        m_system->Emit(m_source, list);
-    }
+        for (const Bytes& packet : packets) m_received.push_back(packet);
+      }
+      m_arrived.notify_all();
+      for (const Bytes& packet : packets) OnPacket(packet);
+    });
+    m_source = m_system->AddSource(SynthEndpoint("KEYBOARD"));
+  }
+  virtual ~VirtualDevice() = default;
 
-    // Ports made on this cable's system.
-    std::unique_ptr<IMIDIOut> MakeOutput()
-    {
-        SetMidiSystem(m_system);
-        std::unique_ptr<IMIDIOut> port(MIDIOutCreate());
-        SetMidiSystem(nullptr);
-        return port;
-    }
-    std::unique_ptr<IMIDIIn> MakeInput()
-    {
-        SetMidiSystem(m_system);
-        std::unique_ptr<IMIDIIn> port(MIDIInCreate());
-        SetMidiSystem(nullptr);
-        return port;
-    }
-    // Makes an object whose constructor creates ports on this cable's system.
-    template <typename T>
-    std::unique_ptr<T> MakeWithPorts()
-    {
-        SetMidiSystem(m_system);
-        auto object = std::make_unique<T>();
-        SetMidiSystem(nullptr);
-        return object;
-    }
+  // Delivery thread: one packet that reached the device.
+  virtual void OnPacket(const Bytes&) {}
 
-    std::shared_ptr<CVirtualMidiSystem> m_system = std::make_shared<CVirtualMidiSystem>();
-    MidiEndpointRef m_destination = 0;
-    MidiEndpointRef m_source = 0;
+  std::vector<Bytes> Received() {
+    std::lock_guard lock(m_lock);
+    return m_received;
+  }
+  Bytes ReceivedBytes() {
+    Bytes all;
+    for (const Bytes& packet : Received()) all.insert(all.end(), packet.begin(), packet.end());
+    return all;
+  }
+  void ClearReceived() {
+    std::lock_guard lock(m_lock);
+    m_received.clear();
+  }
+  // Waits (bounded) until count packets arrived.
+  bool WaitPackets(std::size_t count, std::chrono::milliseconds bound = std::chrono::milliseconds(2000)) {
+    std::unique_lock lock(m_lock);
+    return m_arrived.wait_for(lock, bound, [&] { return m_received.size() >= count; });
+  }
+  // The device sends bytes to the computer as one packet.
+  void Emit(const Bytes& bytes) {
+    MidiPacketList list;
+    list.Add(bytes.data(), bytes.size());
+    m_system->Emit(m_source, list);
+  }
+
+  // Ports made on this cable's system.
+  std::unique_ptr<IMIDIOut> MakeOutput() {
+    SetMidiSystem(m_system);
+    std::unique_ptr<IMIDIOut> port(MIDIOutCreate());
+    SetMidiSystem(nullptr);
+    return port;
+  }
+  std::unique_ptr<IMIDIIn> MakeInput() {
+    SetMidiSystem(m_system);
+    std::unique_ptr<IMIDIIn> port(MIDIInCreate());
+    SetMidiSystem(nullptr);
+    return port;
+  }
+  // Makes an object whose constructor creates ports on this cable's system.
+  template <typename T>
+  std::unique_ptr<T> MakeWithPorts() {
+    SetMidiSystem(m_system);
+    auto object = std::make_unique<T>();
+    SetMidiSystem(nullptr);
+    return object;
+  }
+
+  std::shared_ptr<CVirtualMidiSystem> m_system = std::make_shared<CVirtualMidiSystem>();
+  MidiEndpointRef m_destination = 0;
+  MidiEndpointRef m_source = 0;
 
 private:
-    std::mutex m_lock;
-    std::condition_variable m_arrived;
-    std::vector<Bytes> m_received;
+  std::mutex m_lock;
+  std::condition_variable m_arrived;
+  std::vector<Bytes> m_received;
 };
 
 }  // namespace Z6200::test

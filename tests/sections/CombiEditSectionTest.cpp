@@ -60,7 +60,7 @@ TEST_F(CombiEditSectionTest, FindSectionByPIDRoutesTimbreBlocksToTracks) {
     ISection* expected;
   } const cases[] = {
       {0x2405, &m_edit.Track(0)}, {0x2A00, &m_edit.Track(6)}, {0x3340, &m_edit.Track(15)},
-      {0x3400, &m_edit}, {0x0100, &m_edit}, {int(0xFFFF0000u), &m_edit},
+      {0x3400, &m_edit},          {0x0100, &m_edit},          {int(0xFFFF0000u), &m_edit},
   };
   for (const auto& c : cases) {
     ISection* out = reinterpret_cast<ISection*>(1);
@@ -112,8 +112,8 @@ TEST_F(CombiEditSectionTest, BusSelectOffersDKitOnlyToDrumPrograms) {
     int raw;
     const char* text;
   } const cases[] = {
-      {2, 0, 0, "DKit"}, {2, 1, 1, "L/R"}, {2, 13, 13, "Off"},
-      {0, 0, 1, "L/R"},  {0, 1, 2, "IFX1"}, {0, 12, 13, "Off"}, {3, 0, 1, "L/R"},
+      {2, 0, 0, "DKit"}, {2, 1, 1, "L/R"},   {2, 13, 13, "Off"}, {0, 0, 1, "L/R"},
+      {0, 1, 2, "IFX1"}, {0, 12, 13, "Off"}, {3, 0, 1, "L/R"},
   };
   CTrackSectionImpl& track = m_edit.Track(2);
   for (const auto& c : cases) {

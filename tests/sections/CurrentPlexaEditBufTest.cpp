@@ -28,19 +28,31 @@ TEST(CurrentPlexaEditBufTest, IdsByModeAndModule) {
     int expected;  // -1: the lookup fails
   };
   const Case cases[] = {
-      {eModeCombiPlay, Common, 0, 0x0D05},      {eModeProgPlay, Common, 0, 0x1105},
-      {eModeMulti, Common, 0, 0x0C05},          {eModeCombiPlay, CommonScene, 0, 0x0F05},
-      {eModeProgPlay, CommonScene, 0, 0x1305},  {eModeMulti, CommonScene, 0, 0x0E05},
-      {eModeCombiPlay, Module, 3, 0x1C05},      {eModeProgPlay, Module, 0, 0x1405},
-      {eModeMulti, Module, 2, 0x1705},          {eModeCombiPlay, MasterGE, 1, 0x1505},
-      {eModeProgPlay, MasterGE, 0, 0x1505},     {eModeMulti, MasterGE, 3, 0x1C05},
-      {eModeCombiPlay, ModuleGE, 0, 0x1205},    {eModeMulti, ModuleGE, 1, 0x1505},
-      {eModeCombiPlay, ModuleScene, 2, 0x1B05}, {eModeMulti, ModuleScene, 0, 0x1205},
+      {eModeCombiPlay, Common, 0, 0x0D05},
+      {eModeProgPlay, Common, 0, 0x1105},
+      {eModeMulti, Common, 0, 0x0C05},
+      {eModeCombiPlay, CommonScene, 0, 0x0F05},
+      {eModeProgPlay, CommonScene, 0, 0x1305},
+      {eModeMulti, CommonScene, 0, 0x0E05},
+      {eModeCombiPlay, Module, 3, 0x1C05},
+      {eModeProgPlay, Module, 0, 0x1405},
+      {eModeMulti, Module, 2, 0x1705},
+      {eModeCombiPlay, MasterGE, 1, 0x1505},
+      {eModeProgPlay, MasterGE, 0, 0x1505},
+      {eModeMulti, MasterGE, 3, 0x1C05},
+      {eModeCombiPlay, ModuleGE, 0, 0x1205},
+      {eModeMulti, ModuleGE, 1, 0x1505},
+      {eModeCombiPlay, ModuleScene, 2, 0x1B05},
+      {eModeMulti, ModuleScene, 0, 0x1205},
       // The program has one module and no module GE or module scene block.
-      {eModeProgPlay, Module, 1, -1},           {eModeProgPlay, ModuleGE, 0, -1},
-      {eModeProgPlay, ModuleScene, 0, -1},      {eModeCombiPlay, Module, 4, -1},
-      {eModeMulti, MasterGE, -1, -1},           {eModeCombiEdit, Common, 0, -1},
-      {eModeProgEdit, Module, 0, -1},           {eMode(6), CommonScene, 0, -1},
+      {eModeProgPlay, Module, 1, -1},
+      {eModeProgPlay, ModuleGE, 0, -1},
+      {eModeProgPlay, ModuleScene, 0, -1},
+      {eModeCombiPlay, Module, 4, -1},
+      {eModeMulti, MasterGE, -1, -1},
+      {eModeCombiEdit, Common, 0, -1},
+      {eModeProgEdit, Module, 0, -1},
+      {eMode(6), CommonScene, 0, -1},
   };
   for (const Case& c : cases) {
     CCurrentPlexaEditBuf buf(nullptr, c.mode);
@@ -135,21 +147,20 @@ TEST_F(PlexaEditBufFixture, DynamicMIDISwitchesExcludeTheFifth) {
 
 TEST_F(PlexaEditBufFixture, SourceAndActionRepairPolarityAndMode) {
   struct Case {
-    int id;        // common parameter number
-    int value;     // new source or action
-    int target;    // the repaired parameter
+    int id;      // common parameter number
+    int value;   // new source or action
+    int target;  // the repaired parameter
     int before;
-    int after;     // -1: untouched
+    int after;  // -1: untouched
   };
   const Case cases[] = {
-      {0x26, 4, 0x1E, 2, 0},   // a switch source moves "+/-" to "+"
-      {0x27, 4, 0x1F, 3, 1},   // and "-/+" to "-"
-      {0x28, 4, 0x20, 1, -1},  // "-" fits
-      {0x29, 52, 0x21, 3, -1}, // a continuous source keeps it
-      {0x2E, 5, 0x5E, 0, 2},   // only "Continuous"
-      {0x2F, 22, 0x5F, 2, 0},  // only "Momentary"
-      {0x30, 3, 0x60, 2, 1},
-      {0x31, 3, 0x61, 1, -1},  // unchanged: not written
+      {0x26, 4, 0x1E, 2, 0},                            // a switch source moves "+/-" to "+"
+      {0x27, 4, 0x1F, 3, 1},                            // and "-/+" to "-"
+      {0x28, 4, 0x20, 1, -1},                           // "-" fits
+      {0x29, 52, 0x21, 3, -1},                          // a continuous source keeps it
+      {0x2E, 5, 0x5E, 0, 2},                            // only "Continuous"
+      {0x2F, 22, 0x5F, 2, 0},                           // only "Momentary"
+      {0x30, 3, 0x60, 2, 1},   {0x31, 3, 0x61, 1, -1},  // unchanged: not written
   };
   for (const Case& c : cases) {
     m_prog.Set(0x1100 | c.target, c.before);
@@ -168,8 +179,7 @@ TEST_F(PlexaEditBufFixture, AssignValueThreeStaysBetweenValuesOneAndTwo) {
   EXPECT_EQ(Received(m_combi, eModeCombiPlay, 0x0DB6 + 2, 30),
             (std::vector<SPut>{{0x0DBE + 2, 30, kRepair, eChgSourceEditor}}));
   // Values 1 and 2 swapped: still between them.
-  EXPECT_EQ(Received(m_combi, eModeCombiPlay, 0x0DAE + 2, -100),
-            (std::vector<SPut>{}));
+  EXPECT_EQ(Received(m_combi, eModeCombiPlay, 0x0DAE + 2, -100), (std::vector<SPut>{}));
   EXPECT_EQ(Received(m_combi, eModeCombiPlay, 0x0DBE + 2, 31),
             (std::vector<SPut>{{0x0DBE + 2, 30, kRepair, eChgSourceEditor}}));
   EXPECT_EQ(Received(m_combi, eModeCombiPlay, 0x0DBE + 2, -101),

@@ -59,17 +59,18 @@ TEST_F(DrumKitSectionTest, KeySelectionIsToldOncePerChange) {
   m_kits.Select(5, 61);
   EXPECT_EQ(m_kits.Select(500, 300), MakeSelection(143, 127));
   EXPECT_EQ(m_kits.PutCurSel(unsigned(-1)), MakeSelection(143, 0));
-  EXPECT_EQ(m_host.m_midi.DrumkitChanges(), (std::vector<SDrumkitChange>{
-                                                {0, 0, 2, 0}, {5, 60, 2, 60}, {5, 61, 2, 61}, {143, 127, 2, 127}, {143, 0, 2, 0}}));
+  EXPECT_EQ(
+      m_host.m_midi.DrumkitChanges(),
+      (std::vector<SDrumkitChange>{{0, 0, 2, 0}, {5, 60, 2, 60}, {5, 61, 2, 61}, {143, 127, 2, 127}, {143, 0, 2, 0}}));
   EXPECT_EQ(m_host.m_dispatch.PostedFor(&m_kits).size(), 6u);
 }
 
 TEST_F(DrumKitSectionTest, EditsSendKitKeyAndParameterButNeverTheKitSelector) {
   m_kits.Select(4, 0);
   m_host.m_midi.ClearSent();
-  m_kits.PutParamI(3 * 256 + 1, 9);   // kit selector: kept in the section, never sent
-  m_kits.PutParamI(3 * 256 + 2, 40);  // key selector of key 3: parameter 2 with the new value
-  m_kits.PutParamI(10 * 256 + 8, 77); // a key-wide setting of key 10
+  m_kits.PutParamI(3 * 256 + 1, 9);    // kit selector: kept in the section, never sent
+  m_kits.PutParamI(3 * 256 + 2, 40);   // key selector of key 3: parameter 2 with the new value
+  m_kits.PutParamI(10 * 256 + 8, 77);  // a key-wide setting of key 10
   EXPECT_EQ(m_host.m_midi.DrumkitChanges(), (std::vector<SDrumkitChange>{{4, 3, 2, 40}, {4, 10, 8, 77}}));
   EXPECT_EQ(KeyByte(4, 10, 94), 77);  // row 8 lies at key offset 94
   EXPECT_EQ(m_kits.GetParamI(3 * 256 + 1), 9);
@@ -166,19 +167,22 @@ TEST_F(DrumKitSectionTest, ReceivedChangeForAnotherKitSwitchesKit) {
   m_kits.OnRcvMIDIGlobalArrayParam(id, 7, 33, eChgSourceRemote);
   EXPECT_EQ(m_kits.GetSelection(), MakeSelection(7, 0));
   EXPECT_EQ(KeyByte(7, 5, 94), 33);
-  EXPECT_EQ(m_host.m_dispatch.PostedFor(&m_kits), (std::vector<std::pair<long, long>>{{kSectionEventReinitialized, 0}}));
+  EXPECT_EQ(m_host.m_dispatch.PostedFor(&m_kits),
+            (std::vector<std::pair<long, long>>{{kSectionEventReinitialized, 0}}));
 
   // Same kit: an ordinary change.
   m_host.m_dispatch.Clear();
   m_kits.OnRcvMIDIGlobalArrayParam(id, 7, 34, eChgSourceRemote);
-  EXPECT_EQ(m_host.m_dispatch.PostedFor(&m_kits), (std::vector<std::pair<long, long>>{{kSectionEventParamChanged, id}}));
+  EXPECT_EQ(m_host.m_dispatch.PostedFor(&m_kits),
+            (std::vector<std::pair<long, long>>{{kSectionEventParamChanged, id}}));
 
   // A dropped value (its layer is off) still moves the pages to the new kit.
   KeyByte(9, 5, 0) &= 0xFE;
   m_host.m_dispatch.Clear();
   m_kits.OnRcvMIDIGlobalArrayParam(5 * 256 + 20, 9, 1, eChgSourceRemote);
   EXPECT_EQ(m_kits.GetCurSel(), 9u);
-  EXPECT_EQ(m_host.m_dispatch.PostedFor(&m_kits), (std::vector<std::pair<long, long>>{{kSectionEventReinitialized, 0}}));
+  EXPECT_EQ(m_host.m_dispatch.PostedFor(&m_kits),
+            (std::vector<std::pair<long, long>>{{kSectionEventReinitialized, 0}}));
 
   // Kits past the last are ignored; nothing is ever sent back.
   m_kits.OnRcvMIDIGlobalArrayParam(id, 144, 1, eChgSourceRemote);

@@ -125,8 +125,8 @@ TEST_F(FXSectionTest, EqualiserBandNamesFollowTheType) {
     const char* band1;
     const char* band7;
   };
-  const Case cases[] = {{0, "80Hz", "16kHz"},    {1, "120Hz", "18kHz"}, {6, "80Hz", "630Hz"},
-                        {8, "800Hz", "4kHz"},    {10, "5kHz", "18kHz"}, {11, "1kHz", "16kHz"}};
+  const Case cases[] = {{0, "80Hz", "16kHz"}, {1, "120Hz", "18kHz"}, {6, "80Hz", "630Hz"},
+                        {8, "800Hz", "4kHz"}, {10, "5kHz", "18kHz"}, {11, "1kHz", "16kHz"}};
   for (const Case& c : cases) {
     Edit(0, c.type);
     EXPECT_EQ(bandName(1), c.band1) << "type " << c.type;

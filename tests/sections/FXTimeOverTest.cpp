@@ -29,9 +29,9 @@ TEST(FXTimeOverRule, LengthIsComparedStrictlyWithTheLimit) {
   const Case cases[] = {
       {24000, 12000, 3999, 6, 1, 0, false},  // exactly at the limit
       {23999, 12000, 3999, 6, 1, 0, true},
-      {23999, 24000, 12000, 6, 1, 0, true},    // a BPM of its own wins over the sound's tempo
-      {23999, 12000, 24000, 6, 1, 0, false},   // 240 BPM: half as long
-      {23999, 6000, 3999, 6, 1, 0, true},      // "MIDI" follows the sound's tempo
+      {23999, 24000, 12000, 6, 1, 0, true},   // a BPM of its own wins over the sound's tempo
+      {23999, 12000, 24000, 6, 1, 0, false},  // 240 BPM: half as long
+      {23999, 6000, 3999, 6, 1, 0, true},     // "MIDI" follows the sound's tempo
       {47999, 6000, 3999, 6, 1, 0, true},
       {48000, 6000, 3999, 6, 1, 0, false},
       {48000, 12000, 4000, 6, 1, 0, true},     // 40.00 BPM as such, whatever the sound's tempo
@@ -47,9 +47,9 @@ TEST(FXTimeOverRule, LengthIsComparedStrictlyWithTheLimit) {
       {8985599, 12000, 4000, 9, 32, -250, true},
       {8985600, 12000, 4000, 9, 32, -250, false},
       // The other note values: 1/32 ... 1/2 at 120 BPM, one note each.
-      {2975, 12000, 12000, 0, 1, 0, true},   // 62 ms
+      {2975, 12000, 12000, 0, 1, 0, true},  // 62 ms
       {2976, 12000, 12000, 0, 1, 0, false},
-      {3983, 12000, 12000, 1, 1, 0, true},   // 83 ms
+      {3983, 12000, 12000, 1, 1, 0, true},  // 83 ms
       {3984, 12000, 12000, 1, 1, 0, false},
       {47999, 12000, 12000, 8, 1, 0, true},  // 1,000 ms
       {48000, 12000, 12000, 8, 1, 0, false},
@@ -59,14 +59,12 @@ TEST(FXTimeOverRule, LengthIsComparedStrictlyWithTheLimit) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CFXSectionImpl::timeoverhelper(c.limit, c.tempo, c.bpm, c.note, c.times, c.adjust), c.over)
-        << "limit " << c.limit << " tempo " << c.tempo << " bpm " << c.bpm << " note " << c.note << " times "
-        << c.times << " adjust " << c.adjust;
+        << "limit " << c.limit << " tempo " << c.tempo << " bpm " << c.bpm << " note " << c.note << " times " << c.times
+        << " adjust " << c.adjust;
   }
 }
 
-TEST(FXTimeOverRule, ATempoOfZeroIsNeverOver) {
-  EXPECT_FALSE(CFXSectionImpl::timeoverhelper(0, 0, 3999, 9, 32, 0));
-}
+TEST(FXTimeOverRule, ATempoOfZeroIsNeverOver) { EXPECT_FALSE(CFXSectionImpl::timeoverhelper(0, 0, 3999, 9, 32, 0)); }
 
 // The delays of each type as the effect pages show them: tempo, note, count and adjust ids, and
 // the indicator each delay lights.

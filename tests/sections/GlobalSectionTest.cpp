@@ -50,9 +50,8 @@ TEST_F(GlobalSectionTest, ReinitialisationPushesSettingsLinkBeforeHost) {
 
   m_global.OnReinitialized(nullptr);
 
-  EXPECT_EQ(m_host.m_log.Entries(),
-            (std::vector<std::string>{"host.SetExtCtlState 3", "host.SetBankMap 1", "link.SetGlobalChannel 3",
-                                      "host.SetGlobalChannel 3"}));
+  EXPECT_EQ(m_host.m_log.Entries(), (std::vector<std::string>{"host.SetExtCtlState 3", "host.SetBankMap 1",
+                                                              "link.SetGlobalChannel 3", "host.SetGlobalChannel 3"}));
   EXPECT_EQ(m_global.GetExtControls()->GetCurSel(), 127u);
   // Global first, then the real-time controls, then the external-control member (reinitialised,
   // then selected).
@@ -101,12 +100,18 @@ TEST_F(GlobalSectionTest, EditableRowsFollowOptionBoardAndHost) {
     std::uint32_t expected;  // flag bits 0-2
   };
   const Case cases[] = {
-      {0x800, false, false, kParamFlagsLocked},     {0x907, false, false, kParamFlagsLocked},
-      {0x908, false, false, 0},                     {0x800, true, false, 0},
-      {0x907, true, false, 0},                      {Id(0x80000402), false, false, 0},
-      {Id(0x80000402), false, true, kParamFlagDisabled}, {Id(0x80000400), true, false, kParamFlagDisabled},
-      {Id(0x80000104), true, false, kParamFlagDisabled}, {Id(0x80000406), true, false, kParamFlagDisabled},
-      {Id(0x81000180), true, false, kParamFlagHidden},   {Id(0x81000183), true, false, kParamFlagHidden},
+      {0x800, false, false, kParamFlagsLocked},
+      {0x907, false, false, kParamFlagsLocked},
+      {0x908, false, false, 0},
+      {0x800, true, false, 0},
+      {0x907, true, false, 0},
+      {Id(0x80000402), false, false, 0},
+      {Id(0x80000402), false, true, kParamFlagDisabled},
+      {Id(0x80000400), true, false, kParamFlagDisabled},
+      {Id(0x80000104), true, false, kParamFlagDisabled},
+      {Id(0x80000406), true, false, kParamFlagDisabled},
+      {Id(0x81000180), true, false, kParamFlagHidden},
+      {Id(0x81000183), true, false, kParamFlagHidden},
       {Id(0x8100017F), true, false, 0},
   };
   for (const Case& c : cases) {

@@ -54,8 +54,8 @@ protected:
     std::memcpy(m_image.data() + kCurrentProgram, INITCHUNK_PROG, sizeof INITCHUNK_PROG);
     m_list.AddExBank(2, "RamM", "RAM Mono", 0);
     m_list.AddExBank(3, "RamS", "RAM Stereo", 0);
-    m_rtc.Init(&m_host, &m_progPlay, &m_progEdit, kCombi ? &m_section : nullptr, nullptr,
-               kCombi ? nullptr : &m_section, &m_global);
+    m_rtc.Init(&m_host, &m_progPlay, &m_progEdit, kCombi ? &m_section : nullptr, nullptr, kCombi ? nullptr : &m_section,
+               &m_global);
     m_progPlay.Init(&m_host, &m_rtc, &m_progEdit, m_image.data());
     m_progEdit.Init(&m_host, &m_rtc, &m_progPlay, m_image.data(), &m_list);
     if constexpr (kCombi) {

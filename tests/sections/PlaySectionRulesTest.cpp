@@ -29,13 +29,20 @@ TYPED_TEST(PlaySectionRulesTest, IdsRouteToTheirHolders) {
     int id;
     ISection* expected;
   } const cases[] = {
-      {l.fxBlocks[0] + 1, s.GetIFX1()},        {l.fxBlocks[4], s.GetIFX5()},
-      {l.fxBlocks[5] + 3, s.GetMFX1()},        {l.fxBlocks[6], s.GetMFX2()},
-      {l.fxBlocks[7] + 2, s.GetTFX()},         {l.timbreBase + 5, &s.Timbre(0)},
-      {l.timbreBase + 0xF40, &s.Timbre(15)},   {l.toneAdjustBase + 1, &s.ToneAdjust(0)},
-      {l.toneAdjustBase + 0xF27, &s.ToneAdjust(15)}, {l.plexaCommon + 5, &s},
-      {l.ifx, &s},                              {std::int32_t(0xFFFF0000u), &s},
-      {l.seed0, &s},                            {std::int32_t(0x80000105u), &this->m_global},
+      {l.fxBlocks[0] + 1, s.GetIFX1()},
+      {l.fxBlocks[4], s.GetIFX5()},
+      {l.fxBlocks[5] + 3, s.GetMFX1()},
+      {l.fxBlocks[6], s.GetMFX2()},
+      {l.fxBlocks[7] + 2, s.GetTFX()},
+      {l.timbreBase + 5, &s.Timbre(0)},
+      {l.timbreBase + 0xF40, &s.Timbre(15)},
+      {l.toneAdjustBase + 1, &s.ToneAdjust(0)},
+      {l.toneAdjustBase + 0xF27, &s.ToneAdjust(15)},
+      {l.plexaCommon + 5, &s},
+      {l.ifx, &s},
+      {std::int32_t(0xFFFF0000u), &s},
+      {l.seed0, &s},
+      {std::int32_t(0x80000105u), &this->m_global},
   };
   for (const auto& c : cases) {
     ISection* out = nullptr;
@@ -162,8 +169,8 @@ TYPED_TEST(PlaySectionRulesTest, SeedWordSplitsIntoItsBytesAndRejoinsOnTheTopByt
   const unsigned mode = unsigned(l.mode);
   this->m_section.PutParamIEx(l.seed0 + 1, 0x12345678, kPutNotify, eChgSourceEditor);
   EXPECT_EQ(this->m_host.m_midi.ParamChanges(),
-            (std::vector<SParamChange>{{mode, b + 0x50, 0x78}, {mode, b + 0x4F, 0x56}, {mode, b + 0x4E, 0x34},
-                                       {mode, b + 0x4D, 0x12}}));
+            (std::vector<SParamChange>{
+                {mode, b + 0x50, 0x78}, {mode, b + 0x4F, 0x56}, {mode, b + 0x4E, 0x34}, {mode, b + 0x4D, 0x12}}));
   EXPECT_EQ(this->Events(kSectionEventParamChanged), std::vector<long>{l.seed0 + 1});
   EXPECT_EQ(this->m_section.GetParamI(l.seed0 + 1), 0x12345678);
 
@@ -231,8 +238,8 @@ TYPED_TEST(PlaySectionRulesTest, ReinitialisationOrder) {
     if (e.id == kSectionEventReinitialized) order.push_back(e.handler);
   }
   std::vector<const IAsyncDispatchHandler*> expected;
-  for (ISection* fx : {s.GetIFX1(), s.GetIFX2(), s.GetIFX3(), s.GetIFX4(), s.GetIFX5(), s.GetMFX1(), s.GetMFX2(),
-                       s.GetTFX()}) {
+  for (ISection* fx :
+       {s.GetIFX1(), s.GetIFX2(), s.GetIFX3(), s.GetIFX4(), s.GetIFX5(), s.GetMFX1(), s.GetMFX2(), s.GetTFX()}) {
     expected.push_back(dynamic_cast<IAsyncDispatchHandler*>(fx));
   }
   for (int n = 0; n < 16; ++n) expected.push_back(&s.Timbre(n));

@@ -25,8 +25,8 @@ const ePCMSET kSet1 = ePCMSET(1);
 constexpr int kFirstUserGE = 2176;
 
 // A received record with the given name, category bytes and parameter j = 0 named and ranged.
-Bytes Record(const std::string& name, std::uint8_t category = 0, std::uint8_t sub = 0,
-             const std::string& param0 = {}, std::uint16_t min0 = 0, std::uint16_t max0 = 0) {
+Bytes Record(const std::string& name, std::uint8_t category = 0, std::uint8_t sub = 0, const std::string& param0 = {},
+             std::uint16_t min0 = 0, std::uint16_t max0 = 0) {
   Bytes data(PlexaGE::kUserGERecordSize, 0);
   std::copy(name.begin(), name.end(), data.begin());
   data[32] = category;
@@ -185,10 +185,15 @@ TEST_F(PlexaGETest, ReceivedRecordIsParsed) {
 
   // A parameter name of 36 bytes ends at the range; non-ASCII and control bytes read as spaces
   // but are stored as received.
-  Bytes data = Record(std::string("Sp\x01" "ce\xE9     ", 11));
+  Bytes data =
+      Record(std::string("Sp\x01"
+                         "ce\xE9     ",
+                         11));
   std::fill(data.begin() + 36, data.begin() + 72, 'n');
   PlexaGE::SetUserGE(0, data);
-  EXPECT_EQ(UserGE::get(0).m_name, "Sp\x01" "ce\xE9");
+  EXPECT_EQ(UserGE::get(0).m_name,
+            "Sp\x01"
+            "ce\xE9");
   EXPECT_EQ(Name(kSet1, kFirstUserGE), "Sp ce ");
   PlexaGE::GetGEParameterName(kSet1, kFirstUserGE, 0, name);
   EXPECT_EQ(name, std::string(36, 'n'));
@@ -202,7 +207,12 @@ TEST_F(PlexaGETest, WrongSizesAndIndexesChangeNothing) {
   const Bytes good = Record("Changed");
   const std::vector<std::pair<int, Bytes>> refused = {
       {0, Bytes(good.begin(), good.end() - 1)},
-      {0, [&] { Bytes b = good; b.push_back(0); return b; }()},
+      {0,
+       [&] {
+         Bytes b = good;
+         b.push_back(0);
+         return b;
+       }()},
       {1024, good},
       {-1, good},
   };

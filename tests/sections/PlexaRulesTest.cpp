@@ -136,9 +136,12 @@ TEST_F(PlexaRulesTest, ModuleChangesAnnounceTheirDependants) {
     Ids expected;
   };
   const Case cases[] = {
-      {0x04, {0x05}},       {0x07, {0x08}}, {0x08, {0x07}}, {0x19, {0x1A}},
-      {0x1C, {0x1B}},       {0x2C, {0x2D, 0x2E, 0x2F, 0x30}}, {0x2F, {0x2E, 0x30}},
-      {0x39, {0x3A, 0x3B, 0x3C}}, {0x3D, {0x3E}}, {0x51, {0x52}}, {0x02, {}}, {0x05, {}},
+      {0x04, {0x05}},       {0x07, {0x08}},
+      {0x08, {0x07}},       {0x19, {0x1A}},
+      {0x1C, {0x1B}},       {0x2C, {0x2D, 0x2E, 0x2F, 0x30}},
+      {0x2F, {0x2E, 0x30}}, {0x39, {0x3A, 0x3B, 0x3C}},
+      {0x3D, {0x3E}},       {0x51, {0x52}},
+      {0x02, {}},           {0x05, {}},
   };
   for (const Case& c : cases) {
     OnParamChanged_PlexaModule(&m_owner, 0x1800 | c.p, {0x1900, 0x1A00});
@@ -160,16 +163,12 @@ TEST_F(PlexaRulesTest, ModuleChangesAnnounceTheirDependants) {
 TEST_F(PlexaRulesTest, GEChangesAnnounceTheirRows) {
   struct Case {
     int p;
-    Ids own;      // in the changed block
-    Ids module;   // in the module GE block, for a master GE change
+    Ids own;     // in the changed block
+    Ids module;  // in the module GE block, for a master GE change
   };
   const Case cases[] = {
-      {0x20 + 5, {0x05}, {}},
-      {0x40 + 31, {0x1F}, {}},
-      {0x60 + 9, {0x09, 0x29, 0x49, 0x89}, {0x09, 0x29, 0x49, 0x89}},
-      {0x09, {}, {}},
-      {0x80 + 9, {}, {}},
-      {0xA0, {}, {}},
+      {0x20 + 5, {0x05}, {}}, {0x40 + 31, {0x1F}, {}}, {0x60 + 9, {0x09, 0x29, 0x49, 0x89}, {0x09, 0x29, 0x49, 0x89}},
+      {0x09, {}, {}},         {0x80 + 9, {}, {}},      {0xA0, {}, {}},
   };
   for (const Case& c : cases) {
     OnParamChanged_PlexaModule_ModuleGEfor4Module(&m_owner, 0x1600 | c.p);
@@ -212,9 +211,9 @@ TEST_F(PlexaRulesTest, CommonRangesFollowOtherParameters) {
   m_owner.Set(0x0D2E + 4, 5);   // Continuous only
   m_owner.Set(0x0D6E + 5, 90);
   m_owner.Set(0x0D66 + 5, 20);
-  m_owner.Set(0x0D76 + 6, 0);  // assign 6 Off
-  m_owner.Set(0x0D76 + 7, 2);  // assign 7 Mix
-  m_owner.Set(0x0D7E + 7, 1);  // Transpose
+  m_owner.Set(0x0D76 + 6, 0);   // assign 6 Off
+  m_owner.Set(0x0D76 + 7, 2);   // assign 7 Mix
+  m_owner.Set(0x0D7E + 7, 1);   // Transpose
   m_owner.Set(0x0DA6 + 7, 12);  // slider works as a switch
   struct Case {
     int p;
@@ -223,19 +222,10 @@ TEST_F(PlexaRulesTest, CommonRangesFollowOtherParameters) {
     std::uint32_t flags;
   };
   const Case cases[] = {
-      {0x1E + 1, 4, 0, 3, 0},
-      {0x1E + 2, 4, 0, 1, 0},
-      {0x5E + 3, 4, 0, 2, kDisabled},
-      {0x5E + 4, 4, 2, 2, 0},
-      {0x66 + 5, 4, 90, 127, 0},
-      {0x6E + 5, 4, 0, 20, 0},
-      {0x7E + 6, 4, 0, 0, kDisabled},
-      {0x7E + 7, 4, 0, 3, 0},
+      {0x1E + 1, 4, 0, 3, 0},    {0x1E + 2, 4, 0, 1, 0},    {0x5E + 3, 4, 0, 2, kDisabled},    {0x5E + 4, 4, 2, 2, 0},
+      {0x66 + 5, 4, 90, 127, 0}, {0x6E + 5, 4, 0, 20, 0},   {0x7E + 6, 4, 0, 0, kDisabled},    {0x7E + 7, 4, 0, 3, 0},
       {0x7E + 7, 1, 1, 3, 0},  // one module: "Mix" offers parameters 1 to 3
-      {0xAE + 7, 4, -36, 36, 0},
-      {0xB6 + 7, 4, -36, 36, 0},
-      {0xBE + 7, 4, -36, 36, kDisabled},
-      {0xBE + 6, 4, 0, 0, 0},
+      {0xAE + 7, 4, -36, 36, 0}, {0xB6 + 7, 4, -36, 36, 0}, {0xBE + 7, 4, -36, 36, kDisabled}, {0xBE + 6, 4, 0, 0, 0},
       {0x00, 4, 0, 127, 0},
   };
   for (const Case& c : cases) {
@@ -288,14 +278,22 @@ TEST_F(PlexaRulesTest, ModuleRowsGreyedByTheirMasters) {
     bool disabled;
   };
   const Case cases[] = {
-      {0x05, {{0x04, 16}}, true},      {0x05, {{0x04, 15}}, false},
-      {0x1A, {{0x19, 3}}, false},      {0x1A, {{0x19, 4}}, true},
-      {0x1B, {{0x1C, 1}}, false},      {0x1B, {{0x1C, 2}}, true},
-      {0x2D, {{0x2C, 0}}, true},       {0x2F, {{0x2C, 2}}, false},
-      {0x2E, {{0x2C, 1}, {0x2F, 1}}, true}, {0x2E, {{0x2C, 1}, {0x2F, 0}}, false},
-      {0x30, {{0x2C, 1}, {0x2F, 0}}, true}, {0x30, {{0x2C, 1}, {0x2F, 1}}, false},
-      {0x3A, {{0x39, 0}}, true},       {0x3C, {{0x39, 1}}, false},
-      {0x3E, {{0x3D, 0}}, true},       {0x52, {{0x51, 0}}, true},
+      {0x05, {{0x04, 16}}, true},
+      {0x05, {{0x04, 15}}, false},
+      {0x1A, {{0x19, 3}}, false},
+      {0x1A, {{0x19, 4}}, true},
+      {0x1B, {{0x1C, 1}}, false},
+      {0x1B, {{0x1C, 2}}, true},
+      {0x2D, {{0x2C, 0}}, true},
+      {0x2F, {{0x2C, 2}}, false},
+      {0x2E, {{0x2C, 1}, {0x2F, 1}}, true},
+      {0x2E, {{0x2C, 1}, {0x2F, 0}}, false},
+      {0x30, {{0x2C, 1}, {0x2F, 0}}, true},
+      {0x30, {{0x2C, 1}, {0x2F, 1}}, false},
+      {0x3A, {{0x39, 0}}, true},
+      {0x3C, {{0x39, 1}}, false},
+      {0x3E, {{0x3D, 0}}, true},
+      {0x52, {{0x51, 0}}, true},
       {0x52, {{0x51, 5}}, false},
   };
   for (const Case& c : cases) {

@@ -55,14 +55,15 @@ TEST(PlexaUtilityTest, AssignableAndSameSource) {
   EXPECT_TRUE(IsAssignableToPerfRTInCommon(0x01));
   EXPECT_FALSE(IsAssignableToPerfRTInCommon(0x02));
   EXPECT_FALSE(IsAssignableToPerfRTInCommon(-1));
-  for (int p : {0x02, 0x18, 0x07, 0x08, 0x4D, 0x50, 0x51, 0x52, 0x6E}) EXPECT_TRUE(IsAssignableToPerfRTInModule(p)) << p;
+  for (int p : {0x02, 0x18, 0x07, 0x08, 0x4D, 0x50, 0x51, 0x52, 0x6E})
+    EXPECT_TRUE(IsAssignableToPerfRTInModule(p)) << p;
   for (int p : {0x00, 0x01, 0x4C, 0x53, 0x63}) EXPECT_FALSE(IsAssignableToPerfRTInModule(p)) << p;
 
-  EXPECT_TRUE(IsSameSourceParam_PerfRTAssign(2, 1, 2));   // both drive the transpose
+  EXPECT_TRUE(IsSameSourceParam_PerfRTAssign(2, 1, 2));  // both drive the transpose
   EXPECT_FALSE(IsSameSourceParam_PerfRTAssign(3, 0, 1));
-  EXPECT_TRUE(IsSameSourceParam_PerfRTAssign(0, 3, 9));   // type Off
+  EXPECT_TRUE(IsSameSourceParam_PerfRTAssign(0, 3, 9));    // type Off
   EXPECT_TRUE(IsSameSourceParam_PerfRTAssign(4, 40, 40));  // equal, row or not
-  EXPECT_TRUE(IsSameSourceParam_PerfRTAssign(6, 1, 2));   // both freeze loop forms
+  EXPECT_TRUE(IsSameSourceParam_PerfRTAssign(6, 1, 2));    // both freeze loop forms
   EXPECT_FALSE(IsSameSourceParam_PerfRTAssign(6, 1, 40));
 }
 
@@ -89,7 +90,7 @@ TEST(PlexaUtilityTest, DynamicMIDIAndAssignRanges) {
     int modules, type, min, max;
   };
   const Case cases[] = {{1, 2, 1, 3}, {4, 2, 0, 3}, {4, 3, 0, 11}, {1, 4, 0, 12}, {4, 4, 0, 14},
-                        {1, 5, 0, 9}, {4, 6, 0, 3},  {4, 0, 0, 0},  {4, 1, 0, 0},  {4, 7, 0, 0}};
+                        {1, 5, 0, 9}, {4, 6, 0, 3}, {4, 0, 0, 0},  {4, 1, 0, 0},  {4, 7, 0, 0}};
   for (const Case& c : cases) {
     int min = 9, max = 9;
     GetPerfRTAssignRange(c.modules, c.type, min, max);

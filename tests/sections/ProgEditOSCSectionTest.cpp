@@ -176,10 +176,18 @@ TEST_F(ProgEditOSCSectionTest, DependentRowsFollowTheirControls) {
     std::uint32_t flags;
   };
   const SCase cases[] = {
-      {0x2, 1, 0x3, kParamFlagsLocked},    {0x2, 0, 0x8, kParamFlagsLocked},   {0x2, 1, 0x8, 0},
-      {0x700, 0, 0x905, kParamFlagsLocked}, {0x700, 1, 0x905, 0},              {0x700, 3, 0x905, kParamFlagsLocked},
-      {0x1000, 6, 0x1001, kParamFlagHidden}, {0x1000, 2, 0x1005, 0},            {0x1000, 3, 0x1005, kParamFlagHidden},
-      {0xB04, -100, 0xB03, kParamFlagsLocked}, {0xB04, 50, 0xB03, 0},          {0xB05, 100, 0xB06, kParamFlagsLocked},
+      {0x2, 1, 0x3, kParamFlagsLocked},
+      {0x2, 0, 0x8, kParamFlagsLocked},
+      {0x2, 1, 0x8, 0},
+      {0x700, 0, 0x905, kParamFlagsLocked},
+      {0x700, 1, 0x905, 0},
+      {0x700, 3, 0x905, kParamFlagsLocked},
+      {0x1000, 6, 0x1001, kParamFlagHidden},
+      {0x1000, 2, 0x1005, 0},
+      {0x1000, 3, 0x1005, kParamFlagHidden},
+      {0xB04, -100, 0xB03, kParamFlagsLocked},
+      {0xB04, 50, 0xB03, 0},
+      {0xB05, 100, 0xB06, kParamFlagsLocked},
   };
   for (const SCase& c : cases) {
     OscSection().PutParamIEx(c.control, c.value, kPutForce, eChgSourceEditor);
@@ -215,8 +223,7 @@ TEST_F(ProgEditOSCSectionTest, OscillatorEditsReachTheToneAdjustValues) {
   OscSection().PutParamI(0x9, 1);
   OscSection().PutParamI(0xC01, 20);
   OscSection().PutParamI(0x8, 4);
-  const std::vector<SPut> expected = {
-      {0x101, 1, kPutForce, 0}, {0x102, 1, kPutForce, 0}, {0x119, 20, kPutForce, 0}};
+  const std::vector<SPut> expected = {{0x101, 1, kPutForce, 0}, {0x102, 1, kPutForce, 0}, {0x119, 20, kPutForce, 0}};
   EXPECT_EQ(m_toneAdjust.Puts(), expected);
   EXPECT_EQ(CToneAdjustUtil::sm_asProgSwitchValueBuffer[1], 4);
 

@@ -75,7 +75,8 @@ TEST_F(ProgEditTesselTest, WaveChangeSendsModulationAndControls) {
   OscSection().PutParamI(kWave, 1);
   const auto sent = m_host.m_midi.ParamChanges();
   for (int id : {kWave, kMod, kCtl1, kCtl2}) {
-    EXPECT_TRUE(std::any_of(sent.begin(), sent.end(), [id](const SParamChange& p) { return p.id == id && p.section == 3; }))
+    EXPECT_TRUE(
+        std::any_of(sent.begin(), sent.end(), [id](const SParamChange& p) { return p.id == id && p.section == 3; }))
         << std::hex << id;
   }
 }
@@ -129,10 +130,14 @@ TEST_F(ProgEditTesselTest, DependentRows) {
     std::uint32_t flags;
   };
   const SCase cases[] = {
-      {0x2400, 1, 0x2401, kParamFlagsLocked}, {0x2400, 0, 0x2401, 0},
-      {kWave, 7, 0x2602, 0},                  {kWave, 2, 0x2602, kParamFlagsLocked},
-      {0x2900, 0, 0x2901, kParamFlagsLocked}, {0x2C00, 2, 0x2C03, 0},
-      {0x2C00, 1, 0x2C03, kParamFlagsLocked}, {0x3E05, 0, 0x3E07, kParamFlagsLocked},
+      {0x2400, 1, 0x2401, kParamFlagsLocked},
+      {0x2400, 0, 0x2401, 0},
+      {kWave, 7, 0x2602, 0},
+      {kWave, 2, 0x2602, kParamFlagsLocked},
+      {0x2900, 0, 0x2901, kParamFlagsLocked},
+      {0x2C00, 2, 0x2C03, 0},
+      {0x2C00, 1, 0x2C03, kParamFlagsLocked},
+      {0x3E05, 0, 0x3E07, kParamFlagsLocked},
       {0x3E05, 0, 0x3E06, 0},
   };
   for (const SCase& c : cases) {

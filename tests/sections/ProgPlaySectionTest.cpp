@@ -69,9 +69,9 @@ TEST_F(ProgPlaySectionTest, IdsRouteToTheChildren) {
     ISection* expected;
   };
   const SCase cases[] = {
-      {0x2200, &m_play},         {0x2305, m_play.GetMFX1()}, {0x2405, m_play.GetMFX2()},
-      {0x1D01, m_play.GetIFX1()}, {0x2101, m_play.GetIFX5()}, {0x2601, m_play.GetTFX()},
-      {0x105, &m_play.ToneAdjust()}, {0x1C00, &m_play},      {kSeed, &m_play},
+      {0x2200, &m_play},          {0x2305, m_play.GetMFX1()}, {0x2405, m_play.GetMFX2()},    {0x1D01, m_play.GetIFX1()},
+      {0x2101, m_play.GetIFX5()}, {0x2601, m_play.GetTFX()},  {0x105, &m_play.ToneAdjust()}, {0x1C00, &m_play},
+      {kSeed, &m_play},
   };
   for (const SCase& c : cases) {
     ISection* found = nullptr;
@@ -130,9 +130,8 @@ TEST_F(ProgPlaySectionTest, WideEffectTakesTheNextSlot) {
   EXPECT_EQ(m_host.m_midi.ParamChanges(), (std::vector<SParamChange>{{2, 0x1C01, 154}})) << "the block is not sent";
   const auto posted = m_host.m_dispatch.Posted();
   EXPECT_TRUE(std::any_of(posted.begin(), posted.end(), [this](const test::SPostedEvent& e) {
-                            return e.handler == dynamic_cast<IAsyncDispatchHandler*>(m_play.GetIFX2()) &&
-                                   e.id == kSectionEventReinitialized;
-                          }));
+    return e.handler == dynamic_cast<IAsyncDispatchHandler*>(m_play.GetIFX2()) && e.id == kSectionEventReinitialized;
+  }));
 
   // A received on/off of the covered slot is still applied.
   m_play.OnRcvMIDIParam(0x1C07, 1, eChgSourceRemote);
@@ -281,7 +280,7 @@ TEST_F(ProgPlaySectionTest, ConditionsBetweenRows) {
     std::uint32_t flags;
   };
   const SCase cases[] = {
-      {0xC, 1, 0xA, kParamFlagsLocked},     {0xC, 0, 0xA, 0},
+      {0xC, 1, 0xA, kParamFlagsLocked},       {0xC, 0, 0xA, 0},
       {0x1701, 0, 0x1702, kParamFlagsLocked}, {0x1701, 1, 0x1702, 0},
       {0x1706, 0, 0x1705, kParamFlagsLocked}, {0x1706, 1, 0x1707, 0},
       {0x1902, 0, 0x1903, kParamFlagsLocked}, {0x1902, 1, 0x1903, 0},

@@ -24,9 +24,7 @@ protected:
     m_progPlay.AddChild(0x100, 0x1FF, &m_ta);
     m_edit.Init(&m_host, nullptr, &m_progPlay, m_image.data(), &m_list);
     m_ta.Init(&m_host, TABLEDESC_PROGPLAY, eModeProgPlay, 0, Program(), 4208, INITCHUNK_PROG, &m_edit);
-    m_ta.SetPause([this](std::chrono::milliseconds ms) {
-      m_log.push_back("pause " + std::to_string(ms.count()));
-    });
+    m_ta.SetPause([this](std::chrono::milliseconds ms) { m_log.push_back("pause " + std::to_string(ms.count())); });
     for (int sub = 0; sub < 40; ++sub) {
       const bool assignment = sub < 24 ? sub % 3 == 0 : sub % 2 == 0;
       if (assignment) m_ta.PutParamIEx(0x100 + sub, 0, kPutForce, eChgSourceEditor);

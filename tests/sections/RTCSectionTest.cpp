@@ -101,10 +101,16 @@ TEST_F(RTCSectionTest, SlidersFollowThePanelMode) {
     int id;  // -1: this section's knob
   };
   const Case cases[] = {
-      {2, 0, 0, &m_prog, 0x15},   {2, 0, 2, &m_prog, 0x1A01}, {2, 1, 1, &m_prog, 0x300},
-      {2, 2, 0, nullptr, -1},     {2, 5, 2, &m_prog, 0x1340 + 8 * 3 + 2},
-      {0, 2, 5, &m_combi, 0x4900}, {0, 3, 3, nullptr, -1},     {0, 6, 1, &m_combi, 0x1300 + 0x40 + 8 * 2 + 1},
-      {4, 2, 0, &m_multi, 0x5300}, {4, 6, 0, &m_multi, 0xE00 + 0x40 + 8 * 4},
+      {2, 0, 0, &m_prog, 0x15},
+      {2, 0, 2, &m_prog, 0x1A01},
+      {2, 1, 1, &m_prog, 0x300},
+      {2, 2, 0, nullptr, -1},
+      {2, 5, 2, &m_prog, 0x1340 + 8 * 3 + 2},
+      {0, 2, 5, &m_combi, 0x4900},
+      {0, 3, 3, nullptr, -1},
+      {0, 6, 1, &m_combi, 0x1300 + 0x40 + 8 * 2 + 1},
+      {4, 2, 0, &m_multi, 0x5300},
+      {4, 6, 0, &m_multi, 0xE00 + 0x40 + 8 * 4},
   };
   m_prog.Set(0x1102, 3);
   m_combi.Set(0xD05, 1);
@@ -211,8 +217,9 @@ TEST_F(RTCSectionTest, ReceivedControllersReachCombinationTimbresAndInsertPans) 
   m_combi.Set(0x2404, 15);  // no timbre on channel 9 any more but timbre 1
   m_combi.ClearPuts();
   m_rtc.OnRcvMIDICC(0xB9, 8, 50, eChgSourceRemote);
-  EXPECT_EQ(m_combi.Puts(), (std::vector<SPut>{{0x4A0A, 50, 0x8001, 5}, {0x4A0B, 50, 0x8001, 5},
-                                               {0x4A0C, 50, 0x8001, 5}, {0x4A0E, 50, 0x8001, 5}}));
+  EXPECT_EQ(m_combi.Puts(),
+            (std::vector<SPut>{
+                {0x4A0A, 50, 0x8001, 5}, {0x4A0B, 50, 0x8001, 5}, {0x4A0C, 50, 0x8001, 5}, {0x4A0E, 50, 0x8001, 5}}));
 }
 
 TEST_F(RTCSectionTest, ModeMemoryResetsOnlyWhenTheSoundChanges) {
@@ -222,15 +229,11 @@ TEST_F(RTCSectionTest, ModeMemoryResetsOnlyWhenTheSoundChanges) {
     bool reset;
   };
   const Step steps[] = {
-      {0, 1, false},  // combination play to edit
-      {1, 0, false},
-      {0, 2, true},   // combination to program
-      {2, 6, false},  // into global mode: remembered mode kept
-      {6, 3, false},  // back to the same sound
-      {3, 8, false},
-      {8, 4, true},
-      {4, 4, false},
-      {4, 5, true},   // a remembered mode above 3 counts every change
+      {0, 1, false},                                             // combination play to edit
+      {1, 0, false}, {0, 2, true},                               // combination to program
+      {2, 6, false},                                             // into global mode: remembered mode kept
+      {6, 3, false},                                             // back to the same sound
+      {3, 8, false}, {8, 4, true}, {4, 4, false}, {4, 5, true},  // a remembered mode above 3 counts every change
   };
   for (const Step& s : steps) {
     m_rtc.PutParamIEx(0x8003, 9, 1, eChgSourceEditor);
@@ -250,7 +253,7 @@ TEST_F(RTCSectionTest, ResetValuesByAssignment) {
     int assignment;
     int value;
   };
-  const Case cases[] = {{7, 127}, {30, 0},  {13, 64}, {5, 127}, {0, 0},   {143, 0}, {-1, 0},
+  const Case cases[] = {{7, 127}, {30, 0},   {13, 64},   {5, 127},  {0, 0},  {143, 0}, {-1, 0},
                         {9, 64},  {10, 127}, {121, 127}, {141, 64}, {1, 64}, {142, 64}};
   for (const Case& c : cases) EXPECT_EQ(GetKnobBResetValue(c.assignment), c.value) << c.assignment;
 
@@ -302,7 +305,8 @@ TEST_F(RTCSectionTest, RestoreInMultiWalksEveryTrack) {
   }
   EXPECT_EQ(tracks, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 2}));
   // Only the current track's knob notifies.
-  EXPECT_EQ(m_host.m_dispatch.PostedFor(&m_rtc), (std::vector<std::pair<long, long>>{{kSectionEventParamChanged, 0x8002}}));
+  EXPECT_EQ(m_host.m_dispatch.PostedFor(&m_rtc),
+            (std::vector<std::pair<long, long>>{{kSectionEventParamChanged, 0x8002}}));
 }
 
 }  // namespace

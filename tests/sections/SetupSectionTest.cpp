@@ -226,7 +226,7 @@ TEST_F(SetupSectionTest, LatencyTables) {
     int frames;
     int value;
   };
-  const Case cases[] = {{0, 0},   {48, 0},  {49, 1},  {96, 1},  {97, 2},  {192, 2},    {193, 3},
+  const Case cases[] = {{0, 0},   {48, 0},  {49, 1},  {96, 1},  {97, 2},  {192, 2}, {193, 3},
                         {384, 3}, {385, 4}, {480, 4}, {481, 5}, {960, 5}, {961, 6}, {100000, 6}};
   for (const Case& c : cases) EXPECT_EQ(CSetupSectionImpl::Latency2Value(c.frames), c.value) << c.frames;
 }
@@ -239,7 +239,7 @@ TEST_F(SetupSectionTest, BankFilter) {
   m_setup.PutParamI(kProgIA, 1);
   m_setup.PutParamI(kProgIF, 1);  // refused: no Tessel board
   EXPECT_EQ(Flags(kProgIF), kParamFlagsLocked);
-  m_data.bytes[2] |= 0x20;        // even when stored, the bit stays out
+  m_data.bytes[2] |= 0x20;  // even when stored, the bit stays out
   m_setup.PutParamI(kProgUG, 1);
   EXPECT_EQ(m_setup.PutParamI(kCombiUA, 1), 0);  // refused while the group switch is off ...
   m_data.bytes[7] |= 1;                          // ... but a stored bank bit counts all the same
@@ -324,7 +324,8 @@ TEST_F(SetupSectionTest, ChangesApplyLatencyAndNotify) {
   }
   m_host.m_dispatch.Clear();
   m_setup.PutParamS(kAudioLatency, "5.0 ms");
-  EXPECT_EQ(m_host.m_dispatch.PostedFor(&m_setup), (std::vector<std::pair<long, long>>{{kSectionEventReinitialized, 0}}));
+  EXPECT_EQ(m_host.m_dispatch.PostedFor(&m_setup),
+            (std::vector<std::pair<long, long>>{{kSectionEventReinitialized, 0}}));
   EXPECT_TRUE(m_host.m_midi.ParamChanges().empty());
 }
 

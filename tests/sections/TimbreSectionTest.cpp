@@ -99,7 +99,8 @@ TYPED_TEST(TimbreSectionTest, AtMostFourTesselParts) {
   // Every other timbre is told to look at its flag again.
   for (int k = 0; k < 16; ++k) {
     if (k == 3) continue;
-    EXPECT_TRUE(this->Has(this->Events(&this->Timbre(k), kSectionEventPropsChanged), this->TimbreId(k, T::kTessel))) << k;
+    EXPECT_TRUE(this->Has(this->Events(&this->Timbre(k), kSectionEventPropsChanged), this->TimbreId(k, T::kTessel)))
+        << k;
   }
   this->m_host.m_midi.m_tessel = 0;
   EXPECT_EQ(this->FieldFlags(3, T::kTessel), kParamFlagsLocked);
@@ -192,7 +193,8 @@ TYPED_TEST(TimbreSectionTest, ProgramChangeBringsItsEQ) {
   const int expected[6] = {20, 1, 99, -12, 5, -36};
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(this->Timbre(5).GetParamI(this->TimbreId(5, T::kFirstEQ + i)), expected[i]) << i;
-    EXPECT_TRUE(this->Has(this->Events(&this->Timbre(5), kSectionEventParamChanged), this->TimbreId(5, T::kFirstEQ + i)));
+    EXPECT_TRUE(
+        this->Has(this->Events(&this->Timbre(5), kSectionEventParamChanged), this->TimbreId(5, T::kFirstEQ + i)));
   }
   EXPECT_TRUE(this->m_host.m_midi.ParamChanges().empty());
 }

@@ -29,7 +29,9 @@ class TimbreToneAdjustTest : public test::PlayFixtureT<TSection> {
 protected:
   auto& TA(int n) { return this->m_section.ToneAdjust(n); }
   std::uint8_t* Block(int n) { return this->TimbreRecord(n) + 48; }
-  int SwitchAssign(int n, int k) { return TA(n).GetParamI_AvoidToCallISectionsPrepareParamDesc(this->ToneAdjustId(n, 3 * k)); }
+  int SwitchAssign(int n, int k) {
+    return TA(n).GetParamI_AvoidToCallISectionsPrepareParamDesc(this->ToneAdjustId(n, 3 * k));
+  }
   std::vector<std::uint8_t> Current() { return {this->CurrentProgram(), this->CurrentProgram() + 4208}; }
   // A stored Tessel program (bank 1, number n).
   std::vector<std::uint8_t>& StoreTessel(int n) {

@@ -72,9 +72,9 @@ TEST_F(ToneAdjustMSDKTest, HighestNumberOfTheAddressedBank) {
     int highest;
   };
   const Case cases[] = {
-      {2, 0, -1, 0, 0, 152},  {0, 0, -1, 0, 0, 1031}, {0, 0, -1, 0, 1, 1076}, {0, 0, -1, 0, -1, 1076},
-      {0, 1, -1, 0, 0, 6},    {0, 2, -1, 0, 0, 999},  {0, 3, -1, 0, 0, 999},  {0, 0, 0, 1, 0, 1031},
-      {0, 0, 1, 1, 0, 6},     {0, 1, 2, 0, 0, 1031},  {0, 1, 2, -1, 0, 6},    {0, 0, 2, 2, 0, 999},
+      {2, 0, -1, 0, 0, 152}, {0, 0, -1, 0, 0, 1031}, {0, 0, -1, 0, 1, 1076}, {0, 0, -1, 0, -1, 1076},
+      {0, 1, -1, 0, 0, 6},   {0, 2, -1, 0, 0, 999},  {0, 3, -1, 0, 0, 999},  {0, 0, 0, 1, 0, 1031},
+      {0, 0, 1, 1, 0, 6},    {0, 1, 2, 0, 0, 1031},  {0, 1, 2, -1, 0, 6},    {0, 0, 2, 2, 0, 999},
       {0, 0, 2, 7, 0, 999},  // an expansion bank that no list holds
   };
   for (const Case& c : cases) {
@@ -101,7 +101,7 @@ TEST_F(ToneAdjustMSDKTest, BoundsFromTheMinAndMaxControls) {
   const Case cases[] = {
       {-1, 40, -1, 1031}, {10, 40, 9, 1031},   {2000, 40, 1999, 1031}, {-1, 60, -1, 1031},
       {10, 60, 9, 1031},  {2000, 60, 0, 1031},  // oscillator 2 falls back to 0
-      {-1, 43, 0, 1031},  {10, 43, 10, 1031},   {2000, 43, 0, 1031},  {2000, 63, 2000, 1031},  // unclamped
+      {-1, 43, 0, 1031},  {10, 43, 10, 1031},  {2000, 43, 0, 1031},    {2000, 63, 2000, 1031},  // unclamped
       {-1, 42, 0, 1031},  {-1, 62, 0, 1031},
   };
   for (const Case& c : cases) {
@@ -137,10 +137,10 @@ TEST_F(ToneAdjustMSDKTest, StoredNumbersArePulledIntoTheRange) {
     int after;
   };
   const Case cases[] = {
-      {40, -1, 2000, 1031}, {40, -1, -1, -1},   {40, -1, 0, 0},    {40, 10, 9, -1},   {40, 10, 10, 10},
-      {40, 10, 3, -1},      {60, 2000, 5, 5},  {42, -1, 2000, 0}, {42, -1, -5, 0},   {62, -1, 2000, 0},
-      {43, -1, 2000, 1031}, {43, -1, -3, 0},    {43, 10, 5, 10},   {43, 10, 11, 11},  {63, 10, 1031, 1031},
-      {41, -1, 7, 1},       {41, -1, -1, 0},    {38, -1, 2000, 2000},  // other oscillator values keep theirs
+      {40, -1, 2000, 1031}, {40, -1, -1, -1}, {40, -1, 0, 0},       {40, 10, 9, -1},  {40, 10, 10, 10},
+      {40, 10, 3, -1},      {60, 2000, 5, 5}, {42, -1, 2000, 0},    {42, -1, -5, 0},  {62, -1, 2000, 0},
+      {43, -1, 2000, 1031}, {43, -1, -3, 0},  {43, 10, 5, 10},      {43, 10, 11, 11}, {63, 10, 1031, 1031},
+      {41, -1, 7, 1},       {41, -1, -1, 0},  {38, -1, 2000, 2000},  // other oscillator values keep theirs
   };
   for (const Case& c : cases) {
     m_block.fill(0);
@@ -215,12 +215,18 @@ TEST_F(ToneAdjustMSDKTest, NumberTexts) {
     const char* text;
   };
   const Case cases[] = {
-      {0, 0, true, -1, -3, "PROG"},       {1, 0, false, 0, -1, "PROG"},
-      {0, 0, true, 4, 4, "PROG"},         {1, 1, true, 2, 2, "PROG"},
-      {1, 0, false, 0, 3, nullptr},       {2, 0, false, 0, 3, "003 RAM Sample003"},
-      {3, 0, false, 0, 42, "042 RAM Sample042"}, {4, 0, false, 0, 7, "0007 Multisample0007"},
-      {9, 0, false, 0, 1234, "1234 Multisample1234"}, {-1, 1, false, 0, 5, "005 -Invalid-"},
-      {-1, 0, false, 0, 5, "005 DrumKit005"}, {-1, 0, true, 5, 5, "PROG"},
+      {0, 0, true, -1, -3, "PROG"},
+      {1, 0, false, 0, -1, "PROG"},
+      {0, 0, true, 4, 4, "PROG"},
+      {1, 1, true, 2, 2, "PROG"},
+      {1, 0, false, 0, 3, nullptr},
+      {2, 0, false, 0, 3, "003 RAM Sample003"},
+      {3, 0, false, 0, 42, "042 RAM Sample042"},
+      {4, 0, false, 0, 7, "0007 Multisample0007"},
+      {9, 0, false, 0, 1234, "1234 Multisample1234"},
+      {-1, 1, false, 0, 5, "005 -Invalid-"},
+      {-1, 0, false, 0, 5, "005 DrumKit005"},
+      {-1, 0, true, 5, 5, "PROG"},
   };
   for (const Case& c : cases) {
     CStringConverterContForToneAdjustMSDKNum converter(c.osc);
@@ -257,8 +263,7 @@ TEST_F(ToneAdjustMSDKTest, SelectIsSentAsGivenThenStored) {
 
 TEST_F(ToneAdjustMSDKTest, ForcedMaxBypassesRangeAndLink) {
   SetSwitch(2, 43, true, 5);
-  m_ta.PutParamIExForToneAdjustValue(SwitchValueId(2), 5000, kPutForce | kPutAll, SwitchAssignId(2),
-                                     eChgSourceEditor);
+  m_ta.PutParamIExForToneAdjustValue(SwitchValueId(2), 5000, kPutForce | kPutAll, SwitchAssignId(2), eChgSourceEditor);
   EXPECT_EQ(SwitchValue(2), 5000);
   EXPECT_TRUE(m_host.m_midi.ParamChanges().empty());
   EXPECT_EQ(Posted(), (std::vector<std::pair<long, long>>{{3, SwitchValueId(2)}}));

@@ -44,12 +44,18 @@ TEST_F(ToneAdjustSectionTest, AssignmentsThatDoNothingDisableTheirControls) {
     bool sliderValueLocked;
   };
   const Case cases[] = {
-      {0, 0, true, true, true},     {kOscModeTessel, 0, true, true, true},
-      {0, 19, true, true, true},    {kOscModeTessel, 19, false, false, false},
-      {0, 1, false, false, false},  {0, 31, false, true, false},  // "Unison": the on/off carries it
-      {0, 36, false, true, false},  {kOscModeTessel, 36, false, false, false},
-      {kOscModeTessel, 21, true, true, true}, {kOscModeTessel, 34, true, true, true},
-      {kOscModeTessel, 57, false, true, false}, {kOscModeTessel, 65, false, true, false},
+      {0, 0, true, true, true},
+      {kOscModeTessel, 0, true, true, true},
+      {0, 19, true, true, true},
+      {kOscModeTessel, 19, false, false, false},
+      {0, 1, false, false, false},
+      {0, 31, false, true, false},  // "Unison": the on/off carries it
+      {0, 36, false, true, false},
+      {kOscModeTessel, 36, false, false, false},
+      {kOscModeTessel, 21, true, true, true},
+      {kOscModeTessel, 34, true, true, true},
+      {kOscModeTessel, 57, false, true, false},
+      {kOscModeTessel, 65, false, true, false},
       {0, 40, false, false, false},
   };
   for (const Case& c : cases) {
@@ -166,11 +172,26 @@ TEST_F(ToneAdjustSectionTest, ResetValuesComeFromTheProgram) {
     int reset;
   };
   const Case cases[] = {
-      {0, 0, 31, 1},    {0, 0, 47, 12},   {0, 0, 25, -1},   {0, 0, 29, -1},  {0, 0, 37, -1},
-      {0, 0, 40, -1},   {0, 0, 60, -1},   {0, 0, 41, 1},    {0, 0, 61, 0},   {0, 0, 43, 6},
-      {0, 0, 63, 1031},    {2, 0, 43, 152},  {0, 0, 1, 0},     {0, 0, 42, 0},   {kOscModeTessel, 7, 37, 74},
-      {kOscModeTessel, 4, 37, 10}, {kOscModeTessel, 4, 38, 69}, {kOscModeTessel, 7, 38, 5},
-      {kOscModeTessel, 0, 1, 0},   {kOscModeTessel, 0, 25, 0},
+      {0, 0, 31, 1},
+      {0, 0, 47, 12},
+      {0, 0, 25, -1},
+      {0, 0, 29, -1},
+      {0, 0, 37, -1},
+      {0, 0, 40, -1},
+      {0, 0, 60, -1},
+      {0, 0, 41, 1},
+      {0, 0, 61, 0},
+      {0, 0, 43, 6},
+      {0, 0, 63, 1031},
+      {2, 0, 43, 152},
+      {0, 0, 1, 0},
+      {0, 0, 42, 0},
+      {kOscModeTessel, 7, 37, 74},
+      {kOscModeTessel, 4, 37, 10},
+      {kOscModeTessel, 4, 38, 69},
+      {kOscModeTessel, 7, 38, 5},
+      {kOscModeTessel, 0, 1, 0},
+      {kOscModeTessel, 0, 25, 0},
   };
   for (const Case& c : cases) {
     m_ta.m_oscMode = c.mode;
@@ -192,14 +213,14 @@ TEST_F(ToneAdjustSectionTest, ResettingAControlWritesOnOffValueAndTheSwitchBuffe
     bool setValue;
     bool metaOn;
     int on;
-    int value;   // the switch's value afterwards; it starts at 77
+    int value;  // the switch's value afterwards; it starts at 77
     int buffer;
   };
   const Case cases[] = {
-      {0, 31, false, false, 1, 1, 1},      // two-state: on/off and value from the program
+      {0, 31, false, false, 1, 1, 1},  // two-state: on/off and value from the program
       {0, 47, true, false, 0, 12, 12},
       {0, 47, false, true, 0, 77, 12},
-      {0, 43, false, true, 1, 77, 1031},   // meta assignments start on
+      {0, 43, false, true, 1, 77, 1031},  // meta assignments start on
       {0, 62, true, true, 1, 0, 0},
       {0, 43, true, false, 0, 1031, 1031},
       {kOscModeTessel, 43, false, true, 0, 77, 0},
@@ -229,8 +250,8 @@ TEST_F(ToneAdjustSectionTest, RelatedControlsAreAnnouncedOrReset) {
   SetSlider(1, 40);
   m_host.m_dispatch.Clear();
   m_ta.UpdateRelatedParams(SliderAssignId(5), 41);
-  EXPECT_EQ(Posted(), (std::vector<std::pair<long, long>>{
-                          {2, SwitchValueId(0)}, {2, SliderValueId(0)}, {2, SliderValueId(1)}}));
+  EXPECT_EQ(Posted(),
+            (std::vector<std::pair<long, long>>{{2, SwitchValueId(0)}, {2, SliderValueId(0)}, {2, SliderValueId(1)}}));
   m_host.m_dispatch.Clear();
   m_ta.UpdateRelatedParams(SliderAssignId(5), 42);
   EXPECT_EQ(Posted(), (std::vector<std::pair<long, long>>{{2, SwitchValueId(0)}, {2, SliderValueId(1)}}));
@@ -267,8 +288,7 @@ TEST_F(ToneAdjustSectionTest, ReceivedChangesReachTheRulesWithTheOldValue) {
   // Raw, unclamped: the synthesizer's value as it sent it.
   m_ta.OnRcvMIDIParam(SliderValueId(0), 120, eChgSourceRemote);
   EXPECT_EQ(SliderValue(0), 120);
-  EXPECT_EQ(m_ta.m_changes,
-            (std::vector<SToneAdjustChange>{{SwitchOnId(0), 1, 0}, {SliderValueId(0), 120, 3}}));
+  EXPECT_EQ(m_ta.m_changes, (std::vector<SToneAdjustChange>{{SwitchOnId(0), 1, 0}, {SliderValueId(0), 120, 3}}));
   EXPECT_EQ(Posted(), (std::vector<std::pair<long, long>>{{3, SliderValueId(0)}}));
   EXPECT_TRUE(m_host.m_midi.ParamChanges().empty());
 }

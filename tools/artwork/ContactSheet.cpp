@@ -26,7 +26,8 @@ void BitmapText(cairo_t* cr, const RenderedImage& font, double x, double y, cons
     unsigned char* dst = cairo_image_surface_get_data(cell);
     int dstride = cairo_image_surface_get_stride(cell);
     for (int row = 0; row < m.cellHeight; ++row) {
-      const uint32_t* in = reinterpret_cast<const uint32_t*>(src + static_cast<size_t>(c * m.cellHeight + row) * stride);
+      const uint32_t* in =
+          reinterpret_cast<const uint32_t*>(src + static_cast<size_t>(c * m.cellHeight + row) * stride);
       uint32_t* out = reinterpret_cast<uint32_t*>(dst + static_cast<size_t>(row) * dstride);
       for (int col = 0; col < m.stripWidth; ++col) {
         uint32_t p = in[col];
@@ -72,22 +73,34 @@ struct PanelPiece {
 
 std::vector<PanelPiece> PanelPieces() {
   std::vector<PanelPiece> p = {
-      {"Background_Base", 0, 0, 0},          {"Tab_Prog_Main", 8, 90, 1},
-      {"Background_MainTab_Large", 8, 122, 0}, {"Switch_ModeSelect_COMBI", 19, 14, 0},
-      {"Switch_ModeSelect_MULTI", 107, 14, 0}, {"Switch_ModeSelect_PROG", 63, 14, 1},
-      {"Switch_ModeSelect_GLOBAL", 63, 45, 0}, {"Switch_Browse", 19, 45, 0},
-      {"Switch_Utility", 107, 45, 0},          {"Switch_Arrow_Up", 373, 24, 0},
-      {"Switch_Arrow_Down", 373, 37, 0},       {"DropdownList_Cat_137X13", 190, 55, 0},
-      {"DropdownList_Bank_25X13", 157, 55, 0}, {"Switch_Module", 725, 64, 0},
-      {"Label_Scene", 769, 13, 0},             {"Switch_Drum", 682, 12, 1},
-      {"Switch_Plexa", 682, 40, 0},            {"Switch_Latch", 682, 60, 0},
-      {"LED_Linked", 689, 33, 1},              {"Image_Logo_J7", 4, 545, 1},
-      {"ControllerKeyboard", 131, 529, 2},     {"ControllerWheel", 72, 531, 64},
+      {"Background_Base", 0, 0, 0},
+      {"Tab_Prog_Main", 8, 90, 1},
+      {"Background_MainTab_Large", 8, 122, 0},
+      {"Switch_ModeSelect_COMBI", 19, 14, 0},
+      {"Switch_ModeSelect_MULTI", 107, 14, 0},
+      {"Switch_ModeSelect_PROG", 63, 14, 1},
+      {"Switch_ModeSelect_GLOBAL", 63, 45, 0},
+      {"Switch_Browse", 19, 45, 0},
+      {"Switch_Utility", 107, 45, 0},
+      {"Switch_Arrow_Up", 373, 24, 0},
+      {"Switch_Arrow_Down", 373, 37, 0},
+      {"DropdownList_Cat_137X13", 190, 55, 0},
+      {"DropdownList_Bank_25X13", 157, 55, 0},
+      {"Switch_Module", 725, 64, 0},
+      {"Label_Scene", 769, 13, 0},
+      {"Switch_Drum", 682, 12, 1},
+      {"Switch_Plexa", 682, 40, 0},
+      {"Switch_Latch", 682, 60, 0},
+      {"LED_Linked", 689, 33, 1},
+      {"Image_Logo_J7", 4, 545, 1},
+      {"ControllerKeyboard", 131, 529, 2},
+      {"ControllerWheel", 72, 531, 64},
       {"ControllerWheel", 96, 531, 20},
-      {"Container_Horizontal_1", 14, 127, 0},  {"Container_Base", 14, 147, 0},
+      {"Container_Horizontal_1", 14, 127, 0},
+      {"Container_Base", 14, 147, 0},
   };
   static const char* const kSelect[7] = {"Switch_Select_MixerT1", "Switch_Select_MixerT9", "Switch_Select_MixerInput",
-                                         "Switch_Select_RTC", "Switch_Select_Ext", "Switch_Select_ToneA",
+                                         "Switch_Select_RTC",     "Switch_Select_Ext",     "Switch_Select_ToneA",
                                          "Switch_Select_Plexa"};
   static const char* const kModule[5] = {"Switch_Module_Master", "Switch_Module_A", "Switch_Module_B",
                                          "Switch_Module_C", "Switch_Module_D"};
@@ -100,14 +113,21 @@ std::vector<PanelPiece> PanelPieces() {
   for (int i = 0; i < 5; ++i) p.push_back({kModule[i], 727, 17 + 9 * i, i == 0});
   // A row of edit controls on a container, as the pages show them.
   std::vector<PanelPiece> row = {
-      {"SoundSelector_LCD_139X13", 24, 200, 0}, {"EditText_40X13", 180, 200, 0},
-      {"DropdownList_96X13", 240, 200, 0},      {"SoundSelector_Box_94x11", 350, 201, 0},
+      {"SoundSelector_LCD_139X13", 24, 200, 0},
+      {"EditText_40X13", 180, 200, 0},
+      {"DropdownList_96X13", 240, 200, 0},
+      {"SoundSelector_Box_94x11", 350, 201, 0},
       {"HorizontalValueBarBack_96X13_4C", 460, 200, 0},
-      {"Switch_CheckBox", 570, 201, 1},         {"Switch_CheckBox", 590, 201, 0},
-      {"Knob_MeterBack", 620, 188, 0},          {"Knob_Meter", 620, 188, 0},
-      {"Container_Graph_Large", 24, 230, 0},    {"Image_LFO", 180, 230, 3},
-      {"Image_FilterRouting", 240, 230, 2},     {"Switch_ON_L", 370, 230, 1},
-      {"MidiIndicatorNum01Sw", 420, 230, 4},    {"MidiIndicatorNum02Sw", 440, 230, 0},
+      {"Switch_CheckBox", 570, 201, 1},
+      {"Switch_CheckBox", 590, 201, 0},
+      {"Knob_MeterBack", 620, 188, 0},
+      {"Knob_Meter", 620, 188, 0},
+      {"Container_Graph_Large", 24, 230, 0},
+      {"Image_LFO", 180, 230, 3},
+      {"Image_FilterRouting", 240, 230, 2},
+      {"Switch_ON_L", 370, 230, 1},
+      {"MidiIndicatorNum01Sw", 420, 230, 4},
+      {"MidiIndicatorNum02Sw", 440, 230, 0},
       {"Container_Horizontal_Sub1", 24, 320, 0},
   };
   p.insert(p.end(), row.begin(), row.end());
@@ -165,17 +185,26 @@ int PaintPanelPreview(cairo_t* cr, const std::vector<RenderedImage>& images, int
     unsigned rgb;
   };
   const Print prints[] = {
-      {"FontArialB12", 167, 30, "000", 0x6178c2},         {"FontArialB12", 192, 30, "Init Program", 0x6178c2},
-      {"FontGeneva9", 203, 57, "Category: Keyboard", 0x0000ff}, {"FontGeneva9", 167, 57, "I-A", 0x0000ff},
-      {"FontGeneva9", 353, 58, "120.00", 0x6178c2},      {"FontArialB12", 19, 130, "Program Select", 0x666666},
-      {"FontHelvB11", 24, 160, "Filter Cutoff", 0x666666}, {"FontGeneva9", 24, 180, "Resonance 64  Level 127", 0x808080},
-      {"FontGeneva9", 28, 202, "A000: Init Program", 0xff0000}, {"FontGeneva9", 182, 202, "127", 0xff0000},
-      {"FontGeneva9", 253, 202, "Poly", 0xff0000},        {"FontGeneva9", 352, 201, "GE: Arpeggio", 0x666666},
-      {"FontGeneva9", 531, 202, "+063", 0x666666},        {"FontGeneva9ForControls", 630, 203, "64", 0x666666},
-      {"FontArialB12", 30, 324, "Filter A", 0x666666},    {"FontGeneva9", 34, 346, "Cutoff", 0x808080},
+      {"FontArialB12", 167, 30, "000", 0x6178c2},
+      {"FontArialB12", 192, 30, "Init Program", 0x6178c2},
+      {"FontGeneva9", 203, 57, "Category: Keyboard", 0x0000ff},
+      {"FontGeneva9", 167, 57, "I-A", 0x0000ff},
+      {"FontGeneva9", 353, 58, "120.00", 0x6178c2},
+      {"FontArialB12", 19, 130, "Program Select", 0x666666},
+      {"FontHelvB11", 24, 160, "Filter Cutoff", 0x666666},
+      {"FontGeneva9", 24, 180, "Resonance 64  Level 127", 0x808080},
+      {"FontGeneva9", 28, 202, "A000: Init Program", 0xff0000},
+      {"FontGeneva9", 182, 202, "127", 0xff0000},
+      {"FontGeneva9", 253, 202, "Poly", 0xff0000},
+      {"FontGeneva9", 352, 201, "GE: Arpeggio", 0x666666},
+      {"FontGeneva9", 531, 202, "+063", 0x666666},
+      {"FontGeneva9ForControls", 630, 203, "64", 0x666666},
+      {"FontArialB12", 30, 324, "Filter A", 0x666666},
+      {"FontGeneva9", 34, 346, "Cutoff", 0x808080},
   };
   for (const Print& print : prints) {
-    if (const RenderedImage* font = Find(images, print.font)) BitmapText(cr, *font, print.x, print.y, print.text, print.rgb);
+    if (const RenderedImage* font = Find(images, print.font))
+      BitmapText(cr, *font, print.x, print.y, print.text, print.rgb);
   }
   cairo_restore(cr);
   return 600;

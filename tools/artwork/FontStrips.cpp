@@ -19,13 +19,13 @@ struct FontSpec {
   int textHeight;
   Face face;
   double px;
-  int baseline;          // rows above the baseline
-  bool shadow;           // a dark shadow one pixel down and right, inside the cell
-  int drawnWidthAll;     // 0: every glyph draws as wide as its advance; else every glyph draws this wide
-  int controlAdvance;    // advance of codes 0 to 31 and 127; -1: the small-font table below
-  int fixedAdvance;      // 0: proportional; else every code advances this much
+  int baseline;               // rows above the baseline
+  bool shadow;                // a dark shadow one pixel down and right, inside the cell
+  int drawnWidthAll;          // 0: every glyph draws as wide as its advance; else every glyph draws this wide
+  int controlAdvance;         // advance of codes 0 to 31 and 127; -1: the small-font table below
+  int fixedAdvance;           // 0: proportional; else every code advances this much
   std::array<int, 6> forced;  // advances of ' ', '0', 'A', 'W', 'i', 'm'
-  bool lightHinting;    // the variants for controls and labels are drawn with softer hinting
+  bool lightHinting;          // the variants for controls and labels are drawn with softer hinting
 };
 
 const FontSpec kSpecs[] = {
@@ -102,7 +102,8 @@ void DrawGlyph(FT_Face face, int code, const FontSpec& spec, int limit, int shif
   top = std::min(top, spec.cellHeight - static_cast<int>(g->bitmap.rows));
   for (unsigned row = 0; row < g->bitmap.rows; ++row) {
     for (unsigned col = 0; col < g->bitmap.width; ++col) {
-      cell.Put(left + static_cast<int>(col), top + static_cast<int>(row), g->bitmap.buffer[row * g->bitmap.pitch + col]);
+      cell.Put(left + static_cast<int>(col), top + static_cast<int>(row),
+               g->bitmap.buffer[row * g->bitmap.pitch + col]);
     }
   }
 }
@@ -214,7 +215,8 @@ FontStrip RenderFontStrip(const Fonts& fonts, const std::string& name) {
       for (int x = 0; x < m.stripWidth; ++x) {
         double glyph = cell.a[static_cast<size_t>(y) * cell.width + x] / 255.0;
         double shade = 0;
-        if (spec.shadow && x > 0 && y > 0) shade = 0.85 * cell.a[static_cast<size_t>(y - 1) * cell.width + x - 1] / 255.0;
+        if (spec.shadow && x > 0 && y > 0)
+          shade = 0.85 * cell.a[static_cast<size_t>(y - 1) * cell.width + x - 1] / 255.0;
         double alpha = glyph + shade * (1 - glyph);
         // Premultiplied: the white glyph contributes its coverage, the black shadow nothing.
         auto a8 = static_cast<uint32_t>(std::lround(alpha * 255));

@@ -18,7 +18,8 @@ Fonts::Fonts(const std::string& fontDir) {
     m_cairo[i] = cairo_ft_font_face_create_for_ft_face(m_ft[i], 0);
     // cairo may keep the face in its caches after we drop it, so the FreeType face goes with the cairo face.
     static cairo_user_data_key_t key;
-    cairo_font_face_set_user_data(m_cairo[i], &key, m_ft[i], [](void* face) { FT_Done_Face(static_cast<FT_Face>(face)); });
+    cairo_font_face_set_user_data(m_cairo[i], &key, m_ft[i],
+                                  [](void* face) { FT_Done_Face(static_cast<FT_Face>(face)); });
   }
 }
 

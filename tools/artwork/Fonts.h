@@ -13,7 +13,7 @@ namespace j7::artwork {
 enum class Face { Sans, SansBold, Mono };
 
 class Fonts {
- public:
+public:
   // fontDir holds DejaVuSans.ttf, DejaVuSans-Bold.ttf and DejaVuSansMono.ttf; throws when one is missing.
   explicit Fonts(const std::string& fontDir);
   ~Fonts();
@@ -23,7 +23,7 @@ class Fonts {
   FT_Face Ft(Face face) const { return m_ft[static_cast<int>(face)]; }
   cairo_font_face_t* Cairo(Face face) const { return m_cairo[static_cast<int>(face)]; }
 
- private:
+private:
   FT_Library m_library = nullptr;
   FT_Face m_ft[3] = {};
   cairo_font_face_t* m_cairo[3] = {};

@@ -33,7 +33,8 @@ void WriteEmbeddingSource(const std::string& path, const std::vector<RenderedIma
   std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->name < b->name; });
 
   std::string s;
-  s += "// Generated during the build by tools/artwork: j7_artgen --manifest tools/artwork/manifest.txt --source <this file>; do not edit.\n";
+  s += "// Generated during the build by tools/artwork: j7_artgen --manifest tools/artwork/manifest.txt --source <this "
+       "file>; do not edit.\n";
   s += "#include \"gui/artwork/EmbeddedArtworkTable.h\"\n\nnamespace j7::artwork::detail {\n\nnamespace {\n";
   char buf[8];
   for (size_t i = 0; i < sorted.size(); ++i) {
@@ -51,7 +52,8 @@ void WriteEmbeddingSource(const std::string& path, const std::vector<RenderedIma
   }
   s += "}  // namespace\n\nextern const ImageEntry kImages[] = {\n";
   for (size_t i = 0; i < sorted.size(); ++i) {
-    s += "    {\"" + sorted[i]->name + "\", \"" + sorted[i]->name + ".png\", kImage" + std::to_string(i) + ", sizeof(kImage" + std::to_string(i) + ") - 1},\n";
+    s += "    {\"" + sorted[i]->name + "\", \"" + sorted[i]->name + ".png\", kImage" + std::to_string(i) +
+         ", sizeof(kImage" + std::to_string(i) + ") - 1},\n";
   }
   s += "};\nextern const size_t kImageCount = " + std::to_string(sorted.size()) + ";\n\n";
   s += "extern const FontMetrics kFonts[] = {\n";
@@ -62,7 +64,8 @@ void WriteEmbeddingSource(const std::string& path, const std::vector<RenderedIma
     for (int c = 0; c < 128; ++c) s += std::to_string(m.advances[c]) + (c < 127 ? "," : "");
     s += "},\n     " + std::to_string(m.cellHeight) + ", " + std::to_string(m.textHeight) + "},\n";
   }
-  s += "};\nextern const size_t kFontCount = " + std::to_string(fonts.size()) + ";\n\n}  // namespace j7::artwork::detail\n";
+  s += "};\nextern const size_t kFontCount = " + std::to_string(fonts.size()) +
+       ";\n\n}  // namespace j7::artwork::detail\n";
   WriteFile(path, std::vector<unsigned char>(s.begin(), s.end()));
 }
 

@@ -15,7 +15,7 @@ struct RenderedImage {
   std::string name;
   cairo_surface_t* surface;  // owned
   std::vector<unsigned char> png;
-  const ManifestEntry* entry;  // null for font strips
+  const ManifestEntry* entry;   // null for font strips
   const FontMetricsData* font;  // null for images
 };
 

@@ -119,10 +119,26 @@ void Triangle(cairo_t* cr, double cx, double cy, double size, int direction, uns
   double h = size / 2;
   SetRgb(cr, rgb);
   switch (direction) {
-    case 0: cairo_move_to(cr, cx - h, cy + h / 2); cairo_line_to(cr, cx + h, cy + h / 2); cairo_line_to(cr, cx, cy - h / 2 - 1); break;
-    case 1: cairo_move_to(cr, cx - h / 2, cy - h); cairo_line_to(cr, cx - h / 2, cy + h); cairo_line_to(cr, cx + h / 2 + 1, cy); break;
-    case 2: cairo_move_to(cr, cx - h, cy - h / 2); cairo_line_to(cr, cx + h, cy - h / 2); cairo_line_to(cr, cx, cy + h / 2 + 1); break;
-    default: cairo_move_to(cr, cx + h / 2, cy - h); cairo_line_to(cr, cx + h / 2, cy + h); cairo_line_to(cr, cx - h / 2 - 1, cy); break;
+    case 0:
+      cairo_move_to(cr, cx - h, cy + h / 2);
+      cairo_line_to(cr, cx + h, cy + h / 2);
+      cairo_line_to(cr, cx, cy - h / 2 - 1);
+      break;
+    case 1:
+      cairo_move_to(cr, cx - h / 2, cy - h);
+      cairo_line_to(cr, cx - h / 2, cy + h);
+      cairo_line_to(cr, cx + h / 2 + 1, cy);
+      break;
+    case 2:
+      cairo_move_to(cr, cx - h, cy - h / 2);
+      cairo_line_to(cr, cx + h, cy - h / 2);
+      cairo_line_to(cr, cx, cy + h / 2 + 1);
+      break;
+    default:
+      cairo_move_to(cr, cx + h / 2, cy - h);
+      cairo_line_to(cr, cx + h / 2, cy + h);
+      cairo_line_to(cr, cx - h / 2 - 1, cy);
+      break;
   }
   cairo_close_path(cr);
   cairo_fill(cr);
@@ -158,11 +174,14 @@ void TextInBox(cairo_t* cr, const Fonts& fonts, Face face, double px, double x, 
     // Two lines, split at the blank nearest the middle.
     size_t best = space;
     for (size_t p = space; p != std::string::npos; p = text.find(' ', p + 1)) {
-      if (std::abs(static_cast<double>(p) - text.size() / 2.0) < std::abs(static_cast<double>(best) - text.size() / 2.0)) best = p;
+      if (std::abs(static_cast<double>(p) - text.size() / 2.0) <
+          std::abs(static_cast<double>(best) - text.size() / 2.0))
+        best = p;
     }
     std::string a = text.substr(0, best), b = text.substr(best + 1);
     size = px;
-    while (size > minPx && std::max(TextWidth(cr, fonts, face, size, a), TextWidth(cr, fonts, face, size, b)) > w - 2) size -= 1;
+    while (size > minPx && std::max(TextWidth(cr, fonts, face, size, a), TextWidth(cr, fonts, face, size, b)) > w - 2)
+      size -= 1;
     double lineGap = size * 1.05;
     double top = y + (h - 2 * lineGap) / 2 + size * 0.85;
     Text(cr, fonts, face, size, x + w / 2, top, a, rgb, Align::Centre);

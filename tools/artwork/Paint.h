@@ -33,7 +33,8 @@ void Outline(cairo_t* cr, double x, double y, double w, double h, unsigned rgb, 
 // A disc lit from the point (fx, fy): inner colour there, outer colour at the rim.
 void RadialDisc(cairo_t* cr, double cx, double cy, double r, double fx, double fy, unsigned inner, unsigned outer);
 void Lamp(cairo_t* cr, double cx, double cy, double r, bool on, unsigned onRgb = colour::kLampOn);
-void Triangle(cairo_t* cr, double cx, double cy, double size, int direction, unsigned rgb);  // 0 up 1 right 2 down 3 left
+void Triangle(cairo_t* cr, double cx, double cy, double size, int direction,
+              unsigned rgb);  // 0 up 1 right 2 down 3 left
 unsigned Mix(unsigned a, unsigned b, double t);
 
 enum class Align { Left, Centre, Right };

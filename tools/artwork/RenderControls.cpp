@@ -90,7 +90,8 @@ void PaintCheckBox(const Frame& f) {
 
 void PaintLed(const Frame& f) {
   FillRect(f.cr, 0, 0, f.w, f.h, 0x2b2f35);
-  Lamp(f.cr, f.w / 2.0, f.h / 2.0, std::min(f.w, f.h) / 2.0 - 1.2, f.index > 0, f.entry.ColourArg("lampColour", kLampGreen));
+  Lamp(f.cr, f.w / 2.0, f.h / 2.0, std::min(f.w, f.h) / 2.0 - 1.2, f.index > 0,
+       f.entry.ColourArg("lampColour", kLampGreen));
 }
 
 void PaintArrowButton(const Frame& f) {
@@ -217,7 +218,8 @@ void PaintMidi(const Frame& f) {
   FillRect(cr, 0, 0, f.w, f.h, 0x0c0d0f);
   FillRect(cr, 1, 1, f.w - 2, f.h - 2, disabled ? 0x55595f : lit);
   unsigned ink = disabled ? 0x8a8e94 : (level > 0.5 ? 0x08240e : 0xe8eaec);
-  Text(cr, f.fonts, Face::SansBold, f.entry.IntArg("px", 9), f.w / 2.0, f.h / 2.0 + 3.5, f.entry.Arg("label"), ink, Align::Centre);
+  Text(cr, f.fonts, Face::SansBold, f.entry.IntArg("px", 9), f.w / 2.0, f.h / 2.0 + 3.5, f.entry.Arg("label"), ink,
+       Align::Centre);
 }
 
 // The scene lamp: lit in the top row, unlit below.
@@ -259,7 +261,8 @@ void PaintScrollSwitches(const Frame& f) {
   bool vertical = f.entry.Arg("orientation", "vertical") == "vertical";
   unsigned tint = f.entry.ColourArg("tint", kBlue);
   FillRect(f.cr, 0, 0, f.w, f.h, Mix(tint, 0x000000, 0.7));
-  VerticalGradient(f.cr, 1, 1, f.w - 2, f.h - 2, pressed ? tint : Mix(tint, 0x000000, 0.35), pressed ? Mix(tint, 0xffffff, 0.3) : Mix(tint, 0x000000, 0.55));
+  VerticalGradient(f.cr, 1, 1, f.w - 2, f.h - 2, pressed ? tint : Mix(tint, 0x000000, 0.35),
+                   pressed ? Mix(tint, 0xffffff, 0.3) : Mix(tint, 0x000000, 0.55));
   int direction = vertical ? (increment ? 2 : 0) : (increment ? 1 : 3);
   Triangle(f.cr, f.w / 2.0, f.h / 2.0, std::min(f.w, f.h) * 0.5, direction, pressed ? 0xffffff : 0xd8dde6);
 }
@@ -286,8 +289,10 @@ void PaintTabs(const Frame& f) {
     RoundedRectPath(cr, x, 1, bodyW + 1, f.h + 4, 5);
     cairo_fill(cr);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 2, 0, f.h);
-    cairo_pattern_add_color_stop_rgb(p, 0, ((top >> 16) & 255) / 255.0, ((top >> 8) & 255) / 255.0, (top & 255) / 255.0);
-    cairo_pattern_add_color_stop_rgb(p, 1, ((bottom >> 16) & 255) / 255.0, ((bottom >> 8) & 255) / 255.0, (bottom & 255) / 255.0);
+    cairo_pattern_add_color_stop_rgb(p, 0, ((top >> 16) & 255) / 255.0, ((top >> 8) & 255) / 255.0,
+                                     (top & 255) / 255.0);
+    cairo_pattern_add_color_stop_rgb(p, 1, ((bottom >> 16) & 255) / 255.0, ((bottom >> 8) & 255) / 255.0,
+                                     (bottom & 255) / 255.0);
     cairo_set_source(cr, p);
     RoundedRectPath(cr, x + 1, 2, bodyW - 1, f.h + 4, 4);
     cairo_fill(cr);

@@ -68,7 +68,8 @@ void PaintPage(const Frame& f) {
   Brushed(f.cr, f.w, f.h, 0.012);
   FillRect(f.cr, 0, 0, f.w, 1, Mix(tone, 0xffffff, 0.25));
   std::string title = f.entry.Arg("title");
-  if (!title.empty()) Text(f.cr, f.fonts, Face::SansBold, 30, f.w / 2.0, f.h / 2.0, title, Mix(tone, 0xffffff, 0.3), Align::Centre);
+  if (!title.empty())
+    Text(f.cr, f.fonts, Face::SansBold, 30, f.w / 2.0, f.h / 2.0, title, Mix(tone, 0xffffff, 0.3), Align::Centre);
 }
 
 // Containers are copied from their top-left corner at any size up to their own, so only the top and left
@@ -135,7 +136,8 @@ void PaintAbout(const Frame& f) {
   Text(cr, f.fonts, Face::SansBold, 64, f.w / 2.0, f.h * 0.42, "J7", 0xf0f2f4, Align::Centre);
   Text(cr, f.fonts, Face::Sans, 15, f.w / 2.0, f.h * 0.42 + 30, "Editor and Librarian", 0xb8bec6, Align::Centre);
   std::string edition = f.entry.Arg("edition");
-  if (!edition.empty()) Text(cr, f.fonts, Face::SansBold, 12, f.w / 2.0, f.h * 0.42 + 52, edition, kLampOn, Align::Centre);
+  if (!edition.empty())
+    Text(cr, f.fonts, Face::SansBold, 12, f.w / 2.0, f.h * 0.42 + 52, edition, kLampOn, Align::Centre);
 }
 
 }  // namespace

@@ -56,7 +56,10 @@ void PlotWave(cairo_t* cr, const std::string& name, double x, double y, double w
   for (int i = 0; i <= w; ++i) {
     double v = Wave(name, i / w, frame);
     double py = y + h / 2 - v * (h / 2 - 1);
-    if (i == 0) cairo_move_to(cr, x + i, py); else cairo_line_to(cr, x + i, py);
+    if (i == 0)
+      cairo_move_to(cr, x + i, py);
+    else
+      cairo_line_to(cr, x + i, py);
   }
   cairo_stroke(cr);
 }
@@ -67,12 +70,19 @@ void PlotFilter(cairo_t* cr, const std::string& name, double x, double y, double
   cairo_set_line_width(cr, 1.2);
   for (int i = 0; i <= w; ++i) {
     double t = i / w, v;
-    if (Has(name, "High") || Has(name, "HPF")) v = t < 0.4 ? std::pow(t / 0.4, 2) : 1;
-    else if (Has(name, "Reject") || Has(name, "BRF")) v = 1 - std::exp(-std::pow((t - 0.5) / 0.12, 2));
-    else if (Has(name, "Band") || Has(name, "BPF")) v = std::exp(-std::pow((t - 0.5) / 0.15, 2));
-    else v = t < 0.55 ? 1 : std::max(0.0, 1 - std::pow((t - 0.55) / 0.35, 1.5));
+    if (Has(name, "High") || Has(name, "HPF"))
+      v = t < 0.4 ? std::pow(t / 0.4, 2) : 1;
+    else if (Has(name, "Reject") || Has(name, "BRF"))
+      v = 1 - std::exp(-std::pow((t - 0.5) / 0.12, 2));
+    else if (Has(name, "Band") || Has(name, "BPF"))
+      v = std::exp(-std::pow((t - 0.5) / 0.15, 2));
+    else
+      v = t < 0.55 ? 1 : std::max(0.0, 1 - std::pow((t - 0.55) / 0.35, 1.5));
     double py = y + h - 1 - v * (h - 2);
-    if (i == 0) cairo_move_to(cr, x + i, py); else cairo_line_to(cr, x + i, py);
+    if (i == 0)
+      cairo_move_to(cr, x + i, py);
+    else
+      cairo_line_to(cr, x + i, py);
   }
   cairo_stroke(cr);
 }
@@ -89,25 +99,39 @@ void PlotRouting(cairo_t* cr, const std::string& name, double x, double y, doubl
   };
   double cy = y + h / 2;
   if (Has(name, "Parallel")) {
-    cairo_move_to(cr, x, cy); cairo_line_to(cr, x + w * 0.2, cy); cairo_stroke(cr);
+    cairo_move_to(cr, x, cy);
+    cairo_line_to(cr, x + w * 0.2, cy);
+    cairo_stroke(cr);
     box(x + w * 0.28, y + 1, "A");
     box(x + w * 0.28, y + h - bh - 2, "B");
-    cairo_move_to(cr, x + w * 0.2, y + 1 + bh / 2); cairo_line_to(cr, x + w * 0.2, y + h - 2 - bh / 2); cairo_stroke(cr);
-    cairo_move_to(cr, x + w * 0.28 + bw, y + 1 + bh / 2); cairo_line_to(cr, x + w * 0.75, y + 1 + bh / 2);
-    cairo_line_to(cr, x + w * 0.75, y + h - 2 - bh / 2); cairo_line_to(cr, x + w * 0.28 + bw, y + h - 2 - bh / 2);
-    cairo_move_to(cr, x + w * 0.75, cy); cairo_line_to(cr, x + w, cy); cairo_stroke(cr);
+    cairo_move_to(cr, x + w * 0.2, y + 1 + bh / 2);
+    cairo_line_to(cr, x + w * 0.2, y + h - 2 - bh / 2);
+    cairo_stroke(cr);
+    cairo_move_to(cr, x + w * 0.28 + bw, y + 1 + bh / 2);
+    cairo_line_to(cr, x + w * 0.75, y + 1 + bh / 2);
+    cairo_line_to(cr, x + w * 0.75, y + h - 2 - bh / 2);
+    cairo_line_to(cr, x + w * 0.28 + bw, y + h - 2 - bh / 2);
+    cairo_move_to(cr, x + w * 0.75, cy);
+    cairo_line_to(cr, x + w, cy);
+    cairo_stroke(cr);
   } else if (Has(name, "Serial")) {
     box(x + w * 0.12, cy - bh / 2, "A");
     box(x + w * 0.62, cy - bh / 2, "B");
-    cairo_move_to(cr, x, cy); cairo_line_to(cr, x + w * 0.12, cy);
-    cairo_move_to(cr, x + w * 0.12 + bw, cy); cairo_line_to(cr, x + w * 0.62, cy);
-    cairo_move_to(cr, x + w * 0.62 + bw, cy); cairo_line_to(cr, x + w, cy);
+    cairo_move_to(cr, x, cy);
+    cairo_line_to(cr, x + w * 0.12, cy);
+    cairo_move_to(cr, x + w * 0.12 + bw, cy);
+    cairo_line_to(cr, x + w * 0.62, cy);
+    cairo_move_to(cr, x + w * 0.62 + bw, cy);
+    cairo_line_to(cr, x + w, cy);
     cairo_stroke(cr);
   } else {
     double bw2 = Has(name, "24") ? bw * 2 : bw;
-    cairo_rectangle(cr, std::round(x + (w - bw2) / 2) + 0.5, std::round(cy - bh / 2) + 0.5, std::round(bw2), std::round(bh));
-    cairo_move_to(cr, x, cy); cairo_line_to(cr, x + (w - bw2) / 2, cy);
-    cairo_move_to(cr, x + (w + bw2) / 2, cy); cairo_line_to(cr, x + w, cy);
+    cairo_rectangle(cr, std::round(x + (w - bw2) / 2) + 0.5, std::round(cy - bh / 2) + 0.5, std::round(bw2),
+                    std::round(bh));
+    cairo_move_to(cr, x, cy);
+    cairo_line_to(cr, x + (w - bw2) / 2, cy);
+    cairo_move_to(cr, x + (w + bw2) / 2, cy);
+    cairo_line_to(cr, x + w, cy);
     cairo_stroke(cr);
   }
 }
@@ -123,17 +147,23 @@ void PaintPicture(const Frame& f) {
   double px = f.entry.IntArg("px", 8);
   // Small pictures show the symbol alone, where a name would not be readable.
   if (!icon.empty() && f.h < 16 && f.entry.IntArg("iconOnly", f.w < 36)) {
-    if (icon == "filter") PlotFilter(cr, label, 3, 2, f.w - 6, f.h - 4, ink);
-    else if (icon == "routing") PlotRouting(cr, label, 2, 1, f.w - 4, f.h - 2, ink);
-    else PlotWave(cr, label, 3, 2, f.w - 6, f.h - 4, f.index, ink);
+    if (icon == "filter")
+      PlotFilter(cr, label, 3, 2, f.w - 6, f.h - 4, ink);
+    else if (icon == "routing")
+      PlotRouting(cr, label, 2, 1, f.w - 4, f.h - 2, ink);
+    else
+      PlotWave(cr, label, 3, 2, f.w - 6, f.h - 4, f.index, ink);
     return;
   }
   bool textBelow = f.h >= 20 && !icon.empty();
   double iconH = textBelow ? f.h - px - 5 : f.h - 4;
   double iconW = textBelow ? f.w - 6 : std::min<double>(f.w * 0.45, f.h * 1.8);
-  if (icon == "wave") PlotWave(cr, label, 3, 2, iconW, iconH, f.index, ink);
-  else if (icon == "filter") PlotFilter(cr, label, 3, 2, iconW, iconH, ink);
-  else if (icon == "routing") PlotRouting(cr, label, 3, 2, iconW, iconH, ink);
+  if (icon == "wave")
+    PlotWave(cr, label, 3, 2, iconW, iconH, f.index, ink);
+  else if (icon == "filter")
+    PlotFilter(cr, label, 3, 2, iconW, iconH, ink);
+  else if (icon == "routing")
+    PlotRouting(cr, label, 3, 2, iconW, iconH, ink);
   if (icon.empty()) {
     TextInBox(cr, f.fonts, Face::SansBold, px, 1, 0, f.w - 2, f.h, label, 0xe8f4ff, 5);
   } else if (textBelow) {
@@ -157,9 +187,9 @@ void PaintGraphFrame(const Frame& f) {
 
 // Digits of 3 x 5 whole pixels, one row per three bits (leftmost pixel in the top bit): anti-aliased text
 // this small blurs into a blot inside a point's square.
-constexpr unsigned char kPixelDigits[10][5] = {
-    {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 3, 1, 7}, {5, 5, 7, 1, 1},
-    {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 2, 2, 2}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}};
+constexpr unsigned char kPixelDigits[10][5] = {{7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 3, 1, 7},
+                                               {5, 5, 7, 1, 1}, {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 2, 2, 2},
+                                               {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}};
 
 // A point's number per frame, centred on (cx, cy): where the graph puts the point's centre in the frame it draws.
 void PaintPointNames(const Frame& f) {
@@ -182,7 +212,9 @@ void PaintKeys(const Frame& f) {
   int keyH = f.entry.IntArg("keyHeight", f.h);
   double ww = double(f.w) / whites;
   FillRect(cr, 0, 0, f.w, f.h, 0x101010);
-  for (int j = 0; j < whites; ++j) VerticalGradient(cr, std::round(j * ww), 0, std::round((j + 1) * ww) - std::round(j * ww) - 1, keyH - 1, 0xf7f7f5, 0xdcdcd8);
+  for (int j = 0; j < whites; ++j)
+    VerticalGradient(cr, std::round(j * ww), 0, std::round((j + 1) * ww) - std::round(j * ww) - 1, keyH - 1, 0xf7f7f5,
+                     0xdcdcd8);
   static const bool kBlackAfter[7] = {true, true, false, true, true, true, false};
   for (int j = 0; j < whites - 1; ++j) {
     if (!kBlackAfter[j % 7]) continue;
@@ -227,13 +259,23 @@ void PaintFxArrow(const Frame& f) {
   double cx = f.w / 2.0;
   switch (f.index) {
     case 0:  // head at the end of a line into a slot: pointing right
-      cairo_move_to(cr, 0, 0); cairo_line_to(cr, f.w, f.h / 2.0); cairo_line_to(cr, 0, f.h); break;
+      cairo_move_to(cr, 0, 0);
+      cairo_line_to(cr, f.w, f.h / 2.0);
+      cairo_line_to(cr, 0, f.h);
+      break;
     case 1:  // entering a slot from a chain below it: pointing up
-      cairo_move_to(cr, 0, f.h); cairo_line_to(cr, f.w, f.h); cairo_line_to(cr, cx, 0); break;
+      cairo_move_to(cr, 0, f.h);
+      cairo_line_to(cr, f.w, f.h);
+      cairo_line_to(cr, cx, 0);
+      break;
     case 2:  // end of a source route: pointing down
-      cairo_move_to(cr, 0, 0); cairo_line_to(cr, f.w, 0); cairo_line_to(cr, cx, f.h); break;
+      cairo_move_to(cr, 0, 0);
+      cairo_line_to(cr, f.w, 0);
+      cairo_line_to(cr, cx, f.h);
+      break;
     default:  // junction
-      cairo_arc(cr, cx, f.h / 2.0, std::min(f.w, f.h) / 2.0, 0, 2 * M_PI); break;
+      cairo_arc(cr, cx, f.h / 2.0, std::min(f.w, f.h) / 2.0, 0, 2 * M_PI);
+      break;
   }
   cairo_close_path(cr);
   cairo_fill(cr);
@@ -274,8 +316,10 @@ void PaintXYCell(const Frame& f) {
     return;
   }
   cairo_pattern_t* p;
-  if (mode == "px" || mode == "mx") p = cairo_pattern_create_linear(0, 0, f.w, 0);
-  else p = cairo_pattern_create_linear(0, f.h, 0, 0);
+  if (mode == "px" || mode == "mx")
+    p = cairo_pattern_create_linear(0, 0, f.w, 0);
+  else
+    p = cairo_pattern_create_linear(0, f.h, 0, 0);
   bool rising = mode == "px" || mode == "py";
   double lo = mode == "equal" ? 0.6 : 0.1 + 0.4 * level;
   cairo_pattern_add_color_stop_rgba(p, 0, 0.18, 0.37, 0.82, rising ? lo : 0.9);

@@ -18,8 +18,8 @@ Bytes ParamChange(int channel, std::uint8_t section, int id, int value);
 Bytes DrumkitParamChange(int channel, int kit, int index, int param, int value);
 Bytes MasterVolume(std::uint8_t deviceId, unsigned volume);
 // 73 tt bb hh nn xx, payload packed, F7.
-Bytes Dump(int channel, std::uint8_t type, std::uint8_t bank, std::uint8_t high, std::uint8_t number,
-           std::uint8_t tail, const std::uint8_t* payload, std::size_t length);
+Bytes Dump(int channel, std::uint8_t type, std::uint8_t bank, std::uint8_t high, std::uint8_t number, std::uint8_t tail,
+           const std::uint8_t* payload, std::size_t length);
 // 75 tt xx, payload packed, F7.
 Bytes CurrentDump(int channel, std::uint8_t type, std::uint8_t tail, const std::uint8_t* payload, std::size_t length);
 // 78 00 (expansion banks changed) or 78 01 bank (a user GE bank changed).

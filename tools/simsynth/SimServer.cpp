@@ -16,113 +16,102 @@
 namespace Z6200::sim {
 
 CSimSynthServer::CSimSynthServer(const std::string& path, CSimSynth::Setup setup)
-    : m_path(path), m_setup(setup), m_system(std::make_shared<CVirtualMidiSystem>()),
-      m_sim(std::make_unique<CSimSynth>(m_system, setup))
-{
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path)
-        throw std::runtime_error("socket path too long: " + path);
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    m_system->CreateClient("server", &m_client);
-    m_system->CreateOutputPort(m_client, "to synthesizer", &m_output);
-    m_system->CreateInputPort(m_client, "from synthesizer", &ReadProc, this, &m_input);
-    m_system->ConnectSource(m_input, m_sim->Source(), nullptr);
-    m_listen = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ::unlink(path.c_str());
-    if (m_listen < 0 || ::bind(m_listen, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(m_listen, 4) != 0) {
-        const std::string reason = std::strerror(errno);
-        if (m_listen >= 0)
-            ::close(m_listen);
-        m_system->DisposeClient(m_client);
-        throw std::runtime_error("cannot serve at " + path + ": " + reason);
-    }
-    m_thread = std::thread([this] { AcceptLoop(); });
-}
-
-CSimSynthServer::~CSimSynthServer()
-{
-    m_stop = true;
-    ::shutdown(m_listen, SHUT_RDWR);
-    {
-        std::lock_guard lock(m_lock);
-        if (m_peer >= 0)
-            ::shutdown(m_peer, SHUT_RDWR);
-    }
-    m_thread.join();
-    ::close(m_listen);
-    ::unlink(m_path.c_str());
+    : m_path(path),
+      m_setup(setup),
+      m_system(std::make_shared<CVirtualMidiSystem>()),
+      m_sim(std::make_unique<CSimSynth>(m_system, setup)) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) throw std::runtime_error("socket path too long: " + path);
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  m_system->CreateClient("server", &m_client);
+  m_system->CreateOutputPort(m_client, "to synthesizer", &m_output);
+  m_system->CreateInputPort(m_client, "from synthesizer", &ReadProc, this, &m_input);
+  m_system->ConnectSource(m_input, m_sim->Source(), nullptr);
+  m_listen = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ::unlink(path.c_str());
+  if (m_listen < 0 || ::bind(m_listen, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+      ::listen(m_listen, 4) != 0) {
+    const std::string reason = std::strerror(errno);
+    if (m_listen >= 0) ::close(m_listen);
     m_system->DisposeClient(m_client);
+    throw std::runtime_error("cannot serve at " + path + ": " + reason);
+  }
+  m_thread = std::thread([this] { AcceptLoop(); });
 }
 
-void CSimSynthServer::ReadProc(const MidiPacketList& list, void* refCon, void*)
-{
-    auto* self = static_cast<CSimSynthServer*>(refCon);
-    std::lock_guard lock(self->m_lock);
-    if (self->m_peer < 0)
-        return;
-    for (std::size_t i = 0; i < list.Count(); ++i)
-        MidiSocketFrames::Write(self->m_peer, list.Packet(i));
+CSimSynthServer::~CSimSynthServer() {
+  m_stop = true;
+  ::shutdown(m_listen, SHUT_RDWR);
+  {
+    std::lock_guard lock(m_lock);
+    if (m_peer >= 0) ::shutdown(m_peer, SHUT_RDWR);
+  }
+  m_thread.join();
+  ::close(m_listen);
+  ::unlink(m_path.c_str());
+  m_system->DisposeClient(m_client);
 }
 
-void CSimSynthServer::AcceptLoop()
-{
-    while (!m_stop) {
-        int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) {
-            if (errno == EINTR || errno == ECONNABORTED)
-                continue;
-            return;
-        }
-        Serve(fd);
-    }
+void CSimSynthServer::ReadProc(const MidiPacketList& list, void* refCon, void*) {
+  auto* self = static_cast<CSimSynthServer*>(refCon);
+  std::lock_guard lock(self->m_lock);
+  if (self->m_peer < 0) return;
+  for (std::size_t i = 0; i < list.Count(); ++i) MidiSocketFrames::Write(self->m_peer, list.Packet(i));
 }
 
-void CSimSynthServer::Serve(int fd)
-{
-    std::string hello = std::string(kMidiSocketHello) + '\0' + m_setup.maker + '\0' + "J7" + '\0' +
-                        m_setup.deviceName + '\0';
-    {
-        std::lock_guard lock(m_lock);
-        m_peer = fd;
-        if (m_stop)
-            ::shutdown(fd, SHUT_RDWR);
-        MidiSocketFrames::Write(fd, {reinterpret_cast<const std::uint8_t*>(hello.data()), hello.size()});
+void CSimSynthServer::AcceptLoop() {
+  while (!m_stop) {
+    int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      return;
     }
-    std::vector<std::uint8_t> frame;
-    while (MidiSocketFrames::Read(fd, &frame)) {
-        MidiPacketList list;
-        list.Add(frame.data(), frame.size());
-        m_system->Send(m_output, m_sim->Destination(), list);
-    }
-    // What the plug-in sent last reaches the synthesizer before the connection counts as ended.
-    m_system->Flush();
-    {
-        std::lock_guard lock(m_lock);
-        m_peer = -1;
-        ::close(fd);
-    }
-    ++m_ended;
+    Serve(fd);
+  }
 }
 
-void FillSounds(CHUNK_REMOTESYNTH& image)
-{
-    constexpr std::size_t kNameLength = 24;
-    auto put = [](std::uint8_t* record, const char* kind, int bank, int number) {
-        char name[kNameLength + 1];
-        std::snprintf(name, sizeof name, "%s %d-%03d", kind, bank, number);
-        std::memset(record, 0, kNameLength);
-        std::memcpy(record, name, std::strlen(name));
-    };
-    for (std::size_t bank = 0; bank < std::size(image.programs); ++bank)
-        for (std::size_t n = 0; n < std::size(image.programs[bank]); ++n)
-            put(image.programs[bank][n].raw, "Program", int(bank), int(n));
-    for (std::size_t bank = 0; bank < std::size(image.combis); ++bank)
-        for (std::size_t n = 0; n < std::size(image.combis[bank]); ++n)
-            put(image.combis[bank][n], "Combination", int(bank), int(n));
-    for (CHUNK_PROG& program : image.programs[eBankIF])
-        program.raw[kProgOscArea] = std::uint8_t((program.raw[kProgOscArea] & ~7) | kOscModeTessel);
+void CSimSynthServer::Serve(int fd) {
+  std::string hello =
+      std::string(kMidiSocketHello) + '\0' + m_setup.maker + '\0' + "J7" + '\0' + m_setup.deviceName + '\0';
+  {
+    std::lock_guard lock(m_lock);
+    m_peer = fd;
+    if (m_stop) ::shutdown(fd, SHUT_RDWR);
+    MidiSocketFrames::Write(fd, {reinterpret_cast<const std::uint8_t*>(hello.data()), hello.size()});
+  }
+  std::vector<std::uint8_t> frame;
+  while (MidiSocketFrames::Read(fd, &frame)) {
+    MidiPacketList list;
+    list.Add(frame.data(), frame.size());
+    m_system->Send(m_output, m_sim->Destination(), list);
+  }
+  // What the plug-in sent last reaches the synthesizer before the connection counts as ended.
+  m_system->Flush();
+  {
+    std::lock_guard lock(m_lock);
+    m_peer = -1;
+    ::close(fd);
+  }
+  ++m_ended;
+}
+
+void FillSounds(CHUNK_REMOTESYNTH& image) {
+  constexpr std::size_t kNameLength = 24;
+  auto put = [](std::uint8_t* record, const char* kind, int bank, int number) {
+    char name[kNameLength + 1];
+    std::snprintf(name, sizeof name, "%s %d-%03d", kind, bank, number);
+    std::memset(record, 0, kNameLength);
+    std::memcpy(record, name, std::strlen(name));
+  };
+  for (std::size_t bank = 0; bank < std::size(image.programs); ++bank)
+    for (std::size_t n = 0; n < std::size(image.programs[bank]); ++n)
+      put(image.programs[bank][n].raw, "Program", int(bank), int(n));
+  for (std::size_t bank = 0; bank < std::size(image.combis); ++bank)
+    for (std::size_t n = 0; n < std::size(image.combis[bank]); ++n)
+      put(image.combis[bank][n], "Combination", int(bank), int(n));
+  for (CHUNK_PROG& program : image.programs[eBankIF])
+    program.raw[kProgOscArea] = std::uint8_t((program.raw[kProgOscArea] & ~7) | kOscModeTessel);
 }
 
 }  // namespace Z6200::sim

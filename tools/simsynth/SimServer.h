@@ -16,36 +16,36 @@ namespace Z6200::sim {
 
 class CSimSynthServer {
 public:
-    // Binds and listens at path (an old socket file there is replaced) and starts serving.
-    // Throws std::runtime_error when the socket cannot be made.
-    CSimSynthServer(const std::string& path, CSimSynth::Setup setup = {});
-    // Ends the connection, stops serving and removes the socket file.
-    ~CSimSynthServer();
-    CSimSynthServer(const CSimSynthServer&) = delete;
-    CSimSynthServer& operator=(const CSimSynthServer&) = delete;
+  // Binds and listens at path (an old socket file there is replaced) and starts serving.
+  // Throws std::runtime_error when the socket cannot be made.
+  CSimSynthServer(const std::string& path, CSimSynth::Setup setup = {});
+  // Ends the connection, stops serving and removes the socket file.
+  ~CSimSynthServer();
+  CSimSynthServer(const CSimSynthServer&) = delete;
+  CSimSynthServer& operator=(const CSimSynthServer&) = delete;
 
-    CSimSynth& Synth() { return *m_sim; }
-    // How many connections have ended so far. Any thread.
-    int EndedConnections() const { return m_ended.load(); }
+  CSimSynth& Synth() { return *m_sim; }
+  // How many connections have ended so far. Any thread.
+  int EndedConnections() const { return m_ended.load(); }
 
 private:
-    static void ReadProc(const MidiPacketList& list, void* refCon, void*);
-    void AcceptLoop();
-    void Serve(int fd);
+  static void ReadProc(const MidiPacketList& list, void* refCon, void*);
+  void AcceptLoop();
+  void Serve(int fd);
 
-    std::string m_path;
-    CSimSynth::Setup m_setup;
-    std::shared_ptr<CVirtualMidiSystem> m_system;
-    std::unique_ptr<CSimSynth> m_sim;
-    MidiClientRef m_client = 0;
-    MidiPortRef m_output = 0;
-    MidiPortRef m_input = 0;
-    int m_listen = -1;
-    std::mutex m_lock;
-    int m_peer = -1;  // the connected plug-in, guarded by m_lock
-    std::atomic<bool> m_stop{false};
-    std::atomic<int> m_ended{0};
-    std::thread m_thread;
+  std::string m_path;
+  CSimSynth::Setup m_setup;
+  std::shared_ptr<CVirtualMidiSystem> m_system;
+  std::unique_ptr<CSimSynth> m_sim;
+  MidiClientRef m_client = 0;
+  MidiPortRef m_output = 0;
+  MidiPortRef m_input = 0;
+  int m_listen = -1;
+  std::mutex m_lock;
+  int m_peer = -1;  // the connected plug-in, guarded by m_lock
+  std::atomic<bool> m_stop{false};
+  std::atomic<int> m_ended{0};
+  std::thread m_thread;
 };
 
 // Gives every program and combination of the image a name of its own ("Program 2-017"), so that

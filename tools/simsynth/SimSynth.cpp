@@ -18,528 +18,438 @@ constexpr std::uint8_t kWrongKind = 0x04;
 constexpr std::size_t kTesselSize = 3672;
 constexpr std::size_t kSongControlSize = 8;
 
-VirtualEndpointProperties Properties(const CSimSynth::Setup& setup, const char* endpoint)
-{
-    return {setup.maker, "J7", setup.deviceName, std::string(endpoint), true};
+VirtualEndpointProperties Properties(const CSimSynth::Setup& setup, const char* endpoint) {
+  return {setup.maker, "J7", setup.deviceName, std::string(endpoint), true};
 }
 
-bool IsTessel(const std::uint8_t* program)
-{
-    return (program[kProgOscArea] & 0x07) == kOscModeTessel;
-}
+bool IsTessel(const std::uint8_t* program) { return (program[kProgOscArea] & 0x07) == kOscModeTessel; }
 
 // The image index of a kit addressed by wire bank and number; -1 outside the 144 kits.
-int KitOf(std::uint8_t bank, std::uint8_t number)
-{
-    if (bank == 0)
-        return number < 32 ? number : -1;
-    if (bank >= 0x40 && bank <= 0x46 && number < 16)
-        return 32 + (bank - 0x40) * 16 + number;
-    return -1;
+int KitOf(std::uint8_t bank, std::uint8_t number) {
+  if (bank == 0) return number < 32 ? number : -1;
+  if (bank >= 0x40 && bank <= 0x46 && number < 16) return 32 + (bank - 0x40) * 16 + number;
+  return -1;
 }
 
 // The payload of a dump: what lies between its header and its F7, unpacked.
-Bytes Unpack(const Bytes& m, std::size_t headerLength)
-{
-    Bytes body;
-    ChunkDecode decoder(&body);
-    decoder.Write(m.data() + headerLength, static_cast<std::uint32_t>(m.size() - headerLength - 1), true);
-    return body;
+Bytes Unpack(const Bytes& m, std::size_t headerLength) {
+  Bytes body;
+  ChunkDecode decoder(&body);
+  decoder.Write(m.data() + headerLength, static_cast<std::uint32_t>(m.size() - headerLength - 1), true);
+  return body;
 }
 
-std::uint8_t Put(const Bytes& body, std::uint8_t* to, std::size_t size)
-{
-    if (body.size() != size)
-        return kBadSize;
-    std::memcpy(to, body.data(), size);
-    return kOk;
+std::uint8_t Put(const Bytes& body, std::uint8_t* to, std::size_t size) {
+  if (body.size() != size) return kBadSize;
+  std::memcpy(to, body.data(), size);
+  return kOk;
 }
 
 }  // namespace
 
 CSimSynth::CSimSynth(std::shared_ptr<CVirtualMidiSystem> system, Setup setup)
-    : m_system(std::move(system)), m_setup(std::move(setup)), m_image(std::make_unique<CHUNK_REMOTESYNTH>())
-{
-    std::memset(m_image.get(), 0, sizeof(CHUNK_REMOTESYNTH));
-    m_destination = m_system->AddDestination(Properties(m_setup, "SOUND"),
-                                             [this](const MidiPacketList& list) { OnPackets(list); });
-    m_source = m_system->AddSource(Properties(m_setup, "KEYBOARD"));
+    : m_system(std::move(system)), m_setup(std::move(setup)), m_image(std::make_unique<CHUNK_REMOTESYNTH>()) {
+  std::memset(m_image.get(), 0, sizeof(CHUNK_REMOTESYNTH));
+  m_destination =
+      m_system->AddDestination(Properties(m_setup, "SOUND"), [this](const MidiPacketList& list) { OnPackets(list); });
+  m_source = m_system->AddSource(Properties(m_setup, "KEYBOARD"));
 }
 
-CSimSynth::~CSimSynth()
-{
-    m_system->HoldSysex(m_destination, false);
-    m_system->FailSysex(m_destination, m_system->HeldSysexCount(m_destination));
-    m_system->Flush();
+CSimSynth::~CSimSynth() {
+  m_system->HoldSysex(m_destination, false);
+  m_system->FailSysex(m_destination, m_system->HeldSysexCount(m_destination));
+  m_system->Flush();
 }
 
-void CSimSynth::SetSilent(bool silent)
-{
+void CSimSynth::SetSilent(bool silent) {
+  std::lock_guard lock(m_lock);
+  m_silent = silent;
+}
+
+void CSimSynth::SetReplyDelay(std::chrono::milliseconds delay) {
+  std::lock_guard lock(m_lock);
+  m_delay = delay;
+}
+
+void CSimSynth::SetReplyChannel(int channel) {
+  std::lock_guard lock(m_lock);
+  m_replyChannel = channel;
+}
+
+void CSimSynth::SetCutReplies(std::size_t keep) {
+  std::lock_guard lock(m_lock);
+  m_cut = keep;
+}
+
+void CSimSynth::SetSplitPoints(std::vector<std::size_t> at) {
+  std::lock_guard lock(m_lock);
+  m_split = std::move(at);
+}
+
+void CSimSynth::SetWriteProtected(std::set<int> wireProgBanks) {
+  std::lock_guard lock(m_lock);
+  m_protected = std::move(wireProgBanks);
+}
+
+void CSimSynth::HoldIncomingSysex(bool hold) { m_system->HoldSysex(m_destination, hold); }
+
+void CSimSynth::Send(const Bytes& message) {
+  std::vector<std::size_t> split;
+  {
     std::lock_guard lock(m_lock);
-    m_silent = silent;
+    split = m_split;
+  }
+  std::size_t from = 0;
+  for (std::size_t at : split) {
+    if (at <= from || at >= message.size()) continue;
+    MidiPacketList piece;
+    piece.Add(message.data() + from, at - from);
+    m_system->Emit(m_source, piece);
+    from = at;
+  }
+  MidiPacketList rest;
+  rest.Add(message.data() + from, message.size() - from);
+  m_system->Emit(m_source, rest);
 }
 
-void CSimSynth::SetReplyDelay(std::chrono::milliseconds delay)
-{
-    std::lock_guard lock(m_lock);
-    m_delay = delay;
+void CSimSynth::SendShort(std::uint8_t status, std::uint8_t d1, std::uint8_t d2, unsigned length) {
+  const std::uint8_t bytes[3] = {status, d1, d2};
+  MidiPacketList list;
+  list.Add(bytes, length);
+  m_system->Emit(m_source, list);
 }
 
-void CSimSynth::SetReplyChannel(int channel)
-{
-    std::lock_guard lock(m_lock);
-    m_replyChannel = channel;
+std::vector<Bytes> CSimSynth::Requests() {
+  std::lock_guard lock(m_lock);
+  return m_requests;
 }
 
-void CSimSynth::SetCutReplies(std::size_t keep)
-{
-    std::lock_guard lock(m_lock);
-    m_cut = keep;
+std::vector<CSimSynth::Change> CSimSynth::ParamChanges() {
+  std::lock_guard lock(m_lock);
+  return m_paramChanges;
 }
 
-void CSimSynth::SetSplitPoints(std::vector<std::size_t> at)
-{
-    std::lock_guard lock(m_lock);
-    m_split = std::move(at);
+std::vector<CSimSynth::Change> CSimSynth::DrumkitParamChanges() {
+  std::lock_guard lock(m_lock);
+  return m_kitChanges;
 }
 
-void CSimSynth::SetWriteProtected(std::set<int> wireProgBanks)
-{
-    std::lock_guard lock(m_lock);
-    m_protected = std::move(wireProgBanks);
+std::uint8_t CSimSynth::Mode() {
+  std::lock_guard lock(m_lock);
+  return m_setup.mode;
 }
 
-void CSimSynth::HoldIncomingSysex(bool hold)
-{
-    m_system->HoldSysex(m_destination, hold);
+int CSimSynth::MasterVolume() {
+  std::lock_guard lock(m_lock);
+  return m_masterVolume;
 }
 
-void CSimSynth::Send(const Bytes& message)
-{
-    std::vector<std::size_t> split;
-    {
-        std::lock_guard lock(m_lock);
-        split = m_split;
+int CSimSynth::ProgramChanges() {
+  std::lock_guard lock(m_lock);
+  return m_programChanges;
+}
+
+std::uint8_t CSimSynth::BankMSB() {
+  std::lock_guard lock(m_lock);
+  return m_msb;
+}
+
+std::uint8_t CSimSynth::BankLSB() {
+  std::lock_guard lock(m_lock);
+  return m_lsb;
+}
+
+bool CSimSynth::WaitRequests(std::size_t count, std::chrono::milliseconds bound) {
+  std::unique_lock lock(m_lock);
+  return m_arrived.wait_for(lock, bound, [&] { return m_requests.size() >= count; });
+}
+
+int CSimSynth::Channel() {
+  std::lock_guard lock(m_lock);
+  return m_setup.channel;
+}
+
+void CSimSynth::OnPackets(const MidiPacketList& list) {
+  for (std::size_t i = 0; i < list.Count(); ++i) {
+    const auto packet = list.Packet(i);
+    if (!packet.empty() && packet[0] != kSysExStart && m_collecting.empty()) {
+      Record(Bytes(packet.begin(), packet.end()));
+      if (packet[0] < 0xF0) OnShort(Bytes(packet.begin(), packet.end()));
+      continue;
     }
-    std::size_t from = 0;
-    for (std::size_t at : split) {
-        if (at <= from || at >= message.size())
-            continue;
-        MidiPacketList piece;
-        piece.Add(message.data() + from, at - from);
-        m_system->Emit(m_source, piece);
-        from = at;
+    for (std::uint8_t byte : packet) {
+      if (byte == kSysExStart) m_collecting.clear();
+      m_collecting.push_back(byte);
+      if (byte == kSysExEnd && m_collecting.front() == kSysExStart) {
+        Bytes message;
+        message.swap(m_collecting);
+        Record(message);
+        OnMessage(message);
+      }
     }
-    MidiPacketList rest;
-    rest.Add(message.data() + from, message.size() - from);
-    m_system->Emit(m_source, rest);
+  }
 }
 
-void CSimSynth::SendShort(std::uint8_t status, std::uint8_t d1, std::uint8_t d2, unsigned length)
-{
-    const std::uint8_t bytes[3] = {status, d1, d2};
-    MidiPacketList list;
-    list.Add(bytes, length);
-    m_system->Emit(m_source, list);
+void CSimSynth::Record(const Bytes& m) {
+  std::lock_guard lock(m_lock);
+  m_traffic.push_back(m);
 }
 
-std::vector<Bytes> CSimSynth::Requests()
-{
+std::vector<Bytes> CSimSynth::Traffic() {
+  std::lock_guard lock(m_lock);
+  return m_traffic;
+}
+
+void CSimSynth::OnShort(const Bytes& m) {
+  std::lock_guard lock(m_lock);
+  const int g = m_setup.channel;
+  if ((m[0] & 0x0F) != g) return;
+  if ((m[0] & 0xF0) == 0xB0 && m.size() >= 3) {
+    if (m[1] == 0x00)
+      m_msb = m[2];
+    else if (m[1] == 0x20)
+      m_lsb = m[2];
+  } else if ((m[0] & 0xF0) == 0xC0) {
+    ++m_programChanges;
+  }
+}
+
+void CSimSynth::Reply(Bytes message) {
+  std::chrono::milliseconds delay;
+  std::size_t cut;
+  {
     std::lock_guard lock(m_lock);
-    return m_requests;
+    if (m_silent) return;
+    delay = m_delay;
+    cut = m_cut;
+    if (m_replyChannel >= 0 && message.size() > 3 && message[1] == kMakerId)
+      message[2] = static_cast<std::uint8_t>(0x30 | (m_replyChannel & 0x0F));
+  }
+  if (delay.count() > 0) std::this_thread::sleep_for(delay);
+  if (cut > 0 && cut < message.size()) message.resize(cut);
+  Send(message);
 }
 
-std::vector<CSimSynth::Change> CSimSynth::ParamChanges()
-{
+void CSimSynth::OnRequest(std::function<void(const Bytes&)> hook) {
+  // Once this returns, the hook it replaced has finished and is not called again.
+  std::lock_guard lock(m_hookLock);
+  m_onRequest = std::move(hook);
+}
+
+void CSimSynth::OnMessage(const Bytes& m) {
+  {
     std::lock_guard lock(m_lock);
-    return m_paramChanges;
-}
-
-std::vector<CSimSynth::Change> CSimSynth::DrumkitParamChanges()
-{
-    std::lock_guard lock(m_lock);
-    return m_kitChanges;
-}
-
-std::uint8_t CSimSynth::Mode()
-{
-    std::lock_guard lock(m_lock);
-    return m_setup.mode;
-}
-
-int CSimSynth::MasterVolume()
-{
-    std::lock_guard lock(m_lock);
-    return m_masterVolume;
-}
-
-int CSimSynth::ProgramChanges()
-{
-    std::lock_guard lock(m_lock);
-    return m_programChanges;
-}
-
-std::uint8_t CSimSynth::BankMSB()
-{
-    std::lock_guard lock(m_lock);
-    return m_msb;
-}
-
-std::uint8_t CSimSynth::BankLSB()
-{
-    std::lock_guard lock(m_lock);
-    return m_lsb;
-}
-
-bool CSimSynth::WaitRequests(std::size_t count, std::chrono::milliseconds bound)
-{
-    std::unique_lock lock(m_lock);
-    return m_arrived.wait_for(lock, bound, [&] { return m_requests.size() >= count; });
-}
-
-int CSimSynth::Channel()
-{
-    std::lock_guard lock(m_lock);
-    return m_setup.channel;
-}
-
-void CSimSynth::OnPackets(const MidiPacketList& list)
-{
-    for (std::size_t i = 0; i < list.Count(); ++i) {
-        const auto packet = list.Packet(i);
-        if (!packet.empty() && packet[0] != kSysExStart && m_collecting.empty()) {
-            Record(Bytes(packet.begin(), packet.end()));
-            if (packet[0] < 0xF0)
-                OnShort(Bytes(packet.begin(), packet.end()));
-            continue;
-        }
-        for (std::uint8_t byte : packet) {
-            if (byte == kSysExStart)
-                m_collecting.clear();
-            m_collecting.push_back(byte);
-            if (byte == kSysExEnd && m_collecting.front() == kSysExStart) {
-                Bytes message;
-                message.swap(m_collecting);
-                Record(message);
-                OnMessage(message);
-            }
-        }
-    }
-}
-
-void CSimSynth::Record(const Bytes& m)
-{
-    std::lock_guard lock(m_lock);
-    m_traffic.push_back(m);
-}
-
-std::vector<Bytes> CSimSynth::Traffic()
-{
-    std::lock_guard lock(m_lock);
-    return m_traffic;
-}
-
-void CSimSynth::OnShort(const Bytes& m)
-{
-    std::lock_guard lock(m_lock);
-    const int g = m_setup.channel;
-    if ((m[0] & 0x0F) != g)
-        return;
-    if ((m[0] & 0xF0) == 0xB0 && m.size() >= 3) {
-        if (m[1] == 0x00)
-            m_msb = m[2];
-        else if (m[1] == 0x20)
-            m_lsb = m[2];
-    } else if ((m[0] & 0xF0) == 0xC0) {
-        ++m_programChanges;
-    }
-}
-
-void CSimSynth::Reply(Bytes message)
-{
-    std::chrono::milliseconds delay;
-    std::size_t cut;
-    {
-        std::lock_guard lock(m_lock);
-        if (m_silent)
-            return;
-        delay = m_delay;
-        cut = m_cut;
-        if (m_replyChannel >= 0 && message.size() > 3 && message[1] == kMakerId)
-            message[2] = static_cast<std::uint8_t>(0x30 | (m_replyChannel & 0x0F));
-    }
-    if (delay.count() > 0)
-        std::this_thread::sleep_for(delay);
-    if (cut > 0 && cut < message.size())
-        message.resize(cut);
-    Send(message);
-}
-
-void CSimSynth::OnRequest(std::function<void(const Bytes&)> hook)
-{
-    // Once this returns, the hook it replaced has finished and is not called again.
+    m_requests.push_back(m);
+  }
+  m_arrived.notify_all();
+  {
     std::lock_guard lock(m_hookLock);
-    m_onRequest = std::move(hook);
-}
-
-void CSimSynth::OnMessage(const Bytes& m)
-{
-    {
-        std::lock_guard lock(m_lock);
-        m_requests.push_back(m);
-    }
-    m_arrived.notify_all();
-    {
-        std::lock_guard lock(m_hookLock);
-        if (m_onRequest)
-            m_onRequest(m);
-    }
-    const int g = Channel();
-    if (m.size() == 6 && m[1] == 0x7E && m[3] == 0x06 && m[4] == 0x01) {
-        Reply(InquiryReply(g, m_setup.version));
-        return;
-    }
-    if (m.size() == 8 && m[1] == 0x7F && m[2] == g && m[3] == 0x04 && m[4] == 0x01) {
-        std::lock_guard lock(m_lock);
-        m_masterVolume = m[5] << 7 | m[6];
-        return;
-    }
-    if (m.size() < 6 || m[1] != kMakerId || m[2] != (0x30 | g) || m[3] != kModelId)
-        return;
-    switch (m[4]) {
+    if (m_onRequest) m_onRequest(m);
+  }
+  const int g = Channel();
+  if (m.size() == 6 && m[1] == 0x7E && m[3] == 0x06 && m[4] == 0x01) {
+    Reply(InquiryReply(g, m_setup.version));
+    return;
+  }
+  if (m.size() == 8 && m[1] == 0x7F && m[2] == g && m[3] == 0x04 && m[4] == 0x01) {
+    std::lock_guard lock(m_lock);
+    m_masterVolume = m[5] << 7 | m[6];
+    return;
+  }
+  if (m.size() < 6 || m[1] != kMakerId || m[2] != (0x30 | g) || m[3] != kModelId) return;
+  switch (m[4]) {
     case kFnModeAndStateReq: {
-        std::uint8_t mode, options, extension;
-        {
-            std::lock_guard lock(m_lock);
-            mode = m_setup.mode;
-            options = m_setup.options;
-            extension = m_setup.extension;
-        }
-        Reply(ModeAndState(g, mode, options, extension));
-        break;
+      std::uint8_t mode, options, extension;
+      {
+        std::lock_guard lock(m_lock);
+        mode = m_setup.mode;
+        options = m_setup.options;
+        extension = m_setup.extension;
+      }
+      Reply(ModeAndState(g, mode, options, extension));
+      break;
     }
     case kFnParamChange:
-        if (m.size() == 16) {
-            std::lock_guard lock(m_lock);
-            m_paramChanges.push_back({m[5], GetParamId(&m[6]), GetParamValue(&m[10])});
-        }
-        break;
+      if (m.size() == 16) {
+        std::lock_guard lock(m_lock);
+        m_paramChanges.push_back({m[5], GetParamId(&m[6]), GetParamValue(&m[10])});
+      }
+      break;
     case kFnDrumkitParamChange:
-        if (m.size() == 16) {
-            std::lock_guard lock(m_lock);
-            m_kitChanges.push_back({m[5], KitOf(m[6], m[7]), GetParamValue(&m[10])});
-        }
-        break;
+      if (m.size() == 16) {
+        std::lock_guard lock(m_lock);
+        m_kitChanges.push_back({m[5], KitOf(m[6], m[7]), GetParamValue(&m[10])});
+      }
+      break;
     case kFnModeChange: {
-        {
-            std::lock_guard lock(m_lock);
-            m_setup.mode = m[5];
-        }
-        Reply(Result(g, kOk));
-        break;
+      {
+        std::lock_guard lock(m_lock);
+        m_setup.mode = m[5];
+      }
+      Reply(Result(g, kOk));
+      break;
     }
     case kFnDumpReq:
-        if (m.size() == 10)
-            Reply(ServeDump(m[5], m[6], m[7], m[8]));
-        break;
-    case kFnCurDumpReq:
-        Reply(ServeCurrent(m[5]));
-        break;
-    case kFnDump:
-        Reply(Result(g, ApplyDump(m)));
-        break;
-    case kFnCurDump:
-        Reply(Result(g, ApplyCurrent(m)));
-        break;
+      if (m.size() == 10) Reply(ServeDump(m[5], m[6], m[7], m[8]));
+      break;
+    case kFnCurDumpReq: Reply(ServeCurrent(m[5])); break;
+    case kFnDump: Reply(Result(g, ApplyDump(m))); break;
+    case kFnCurDump: Reply(Result(g, ApplyCurrent(m))); break;
     case kFnWriteReq:
     case kFnStoreReq: {
-        // The image is the synthesizer's memory: what a dump put there is kept; only protection can refuse.
-        bool refused;
-        {
-            std::lock_guard lock(m_lock);
-            refused = (m[5] == kTypeProg || m[5] == kTypeTesselProg) && m_protected.count(m[6]);
-        }
-        Reply(Result(g, refused ? kProtected : kOk));
-        break;
+      // The image is the synthesizer's memory: what a dump put there is kept; only protection can refuse.
+      bool refused;
+      {
+        std::lock_guard lock(m_lock);
+        refused = (m[5] == kTypeProg || m[5] == kTypeTesselProg) && m_protected.count(m[6]);
+      }
+      Reply(Result(g, refused ? kProtected : kOk));
+      break;
     }
-    default:
-        break;
-    }
+    default: break;
+  }
 }
 
-Bytes CSimSynth::ServeDump(std::uint8_t type, std::uint8_t bank, std::uint8_t high, std::uint8_t number)
-{
-    const int g = Channel();
-    CHUNK_REMOTESYNTH& image = *m_image;
-    const int n = number & 0x7F;
-    const int song = (high & 1) << 7 | n;
-    switch (type) {
+Bytes CSimSynth::ServeDump(std::uint8_t type, std::uint8_t bank, std::uint8_t high, std::uint8_t number) {
+  const int g = Channel();
+  CHUNK_REMOTESYNTH& image = *m_image;
+  const int n = number & 0x7F;
+  const int song = (high & 1) << 7 | n;
+  switch (type) {
     case kTypeProg:
     case kTypeTesselProg: {
-        const int slot = ImageSlotOfBank(ProgBankFromWire(bank));
-        if (slot < 0)
-            return Result(g, kNoSuchItem);
-        return Dump(g, type, bank, 0, number, 0, image.programs[slot][n].raw, type == kTypeProg ? kProgSize : kTesselSize);
+      const int slot = ImageSlotOfBank(ProgBankFromWire(bank));
+      if (slot < 0) return Result(g, kNoSuchItem);
+      return Dump(g, type, bank, 0, number, 0, image.programs[slot][n].raw,
+                  type == kTypeProg ? kProgSize : kTesselSize);
     }
     case kTypeCombi: {
-        const int b = CombiBankFromWire(bank);
-        if (b < 0 || b >= kCombiBankCount)
-            return Result(g, kNoSuchItem);
-        return Dump(g, type, bank, 0, number, 0, image.combis[b][n], kCombiSize);
+      const int b = CombiBankFromWire(bank);
+      if (b < 0 || b >= kCombiBankCount) return Result(g, kNoSuchItem);
+      return Dump(g, type, bank, 0, number, 0, image.combis[b][n], kCombiSize);
     }
     case kTypeSongTimbre:
-        if (image.songs[song].empty)
-            return Result(g, kNoSuchItem);
-        return Dump(g, type, 0, high, number, 0x10, image.songs[song].timbreSet, kCombiSize);
+      if (image.songs[song].empty) return Result(g, kNoSuchItem);
+      return Dump(g, type, 0, high, number, 0x10, image.songs[song].timbreSet, kCombiSize);
     case kTypeSongControl: {
-        if (image.songs[song].empty)
-            return Result(g, kNoSuchItem);
-        const std::uint8_t control[kSongControlSize] = {0, static_cast<std::uint8_t>(image.songs[song].currentTrack & 0x0F),
-                                                         0, 0, 0x2E, 0xE0, 0, 0};
-        return Dump(g, type, 0, high, number, 0x10, control, sizeof control);
+      if (image.songs[song].empty) return Result(g, kNoSuchItem);
+      const std::uint8_t control[kSongControlSize] = {
+          0, static_cast<std::uint8_t>(image.songs[song].currentTrack & 0x0F), 0, 0, 0x2E, 0xE0, 0, 0};
+      return Dump(g, type, 0, high, number, 0x10, control, sizeof control);
     }
-    case kTypeGlobal:
-        return Dump(g, type, 0, 0, 0, 0x10, image.global, kGlobalSize);
+    case kTypeGlobal: return Dump(g, type, 0, 0, 0, 0x10, image.global, kGlobalSize);
     case kTypeDrumkit: {
-        const int kit = KitOf(bank, number);
-        if (kit < 0)
-            return Result(g, kNoSuchItem);
-        return Dump(g, type, bank, 0, number, 0, image.drumKits[kit], kDrumKitSize);
+      const int kit = KitOf(bank, number);
+      if (kit < 0) return Result(g, kNoSuchItem);
+      return Dump(g, type, bank, 0, number, 0, image.drumKits[kit], kDrumKitSize);
     }
     case kTypeFormantMotion:
-        return Dump(g, type, 0, 0, number & 0x0F, 0, image.formantMotions[number & 0x0F], kFormantMotionSize);
+      return Dump(g, type, 0, 0, number & 0x0F, 0, image.formantMotions[number & 0x0F], kFormantMotionSize);
     case kTypeProgBank:
     case kTypeTesselProgBank: {
-        const int slot = ImageSlotOfBank(ProgBankFromWire(bank));
-        if (slot < 0)
-            return Result(g, kNoSuchItem);
-        const std::uint8_t* first = image.programs[slot][0].raw;
-        return Dump(g, IsTessel(first) ? kTypeTesselProgBank : kTypeProgBank, bank, 0, 0, 0, first,
-                    kProgSize * kSoundsPerBank);
+      const int slot = ImageSlotOfBank(ProgBankFromWire(bank));
+      if (slot < 0) return Result(g, kNoSuchItem);
+      const std::uint8_t* first = image.programs[slot][0].raw;
+      return Dump(g, IsTessel(first) ? kTypeTesselProgBank : kTypeProgBank, bank, 0, 0, 0, first,
+                  kProgSize * kSoundsPerBank);
     }
     case kTypeCombiBank: {
-        const int b = CombiBankFromWire(bank);
-        if (b < 0 || b >= kCombiBankCount)
-            return Result(g, kNoSuchItem);
-        return Dump(g, type, bank, 0, 0, 0, image.combis[b][0], kCombiSize * kSoundsPerBank);
+      const int b = CombiBankFromWire(bank);
+      if (b < 0 || b >= kCombiBankCount) return Result(g, kNoSuchItem);
+      return Dump(g, type, bank, 0, 0, 0, image.combis[b][0], kCombiSize * kSoundsPerBank);
     }
     case kTypeDrumkitBank: {
-        const int index = KitBankFromWire(bank);
-        if (index < 0 || index >= kKitBankCount)
-            return Result(g, kNoSuchItem);
-        const int first = index == 0 ? 0 : 32 + (index - 1) * 16;
-        return Dump(g, type, bank, 0, 0, 0, image.drumKits[first], (index == 0 ? 32 : 16) * kDrumKitSize);
+      const int index = KitBankFromWire(bank);
+      if (index < 0 || index >= kKitBankCount) return Result(g, kNoSuchItem);
+      const int first = index == 0 ? 0 : 32 + (index - 1) * 16;
+      return Dump(g, type, bank, 0, 0, 0, image.drumKits[first], (index == 0 ? 32 : 16) * kDrumKitSize);
     }
-    default:
-        return Result(g, kNoSuchItem);
-    }
+    default: return Result(g, kNoSuchItem);
+  }
 }
 
-std::uint8_t CSimSynth::ApplyDump(const Bytes& m)
-{
-    if (m.size() < kDumpHeaderLength + 1)
-        return kBadSize;
-    const Bytes body = Unpack(m, kDumpHeaderLength);
-    CHUNK_REMOTESYNTH& image = *m_image;
-    const std::uint8_t type = m[5];
-    const std::uint8_t bank = m[6];
-    const int n = m[8] & 0x7F;
-    const int song = (m[7] & 1) << 7 | n;
-    const auto put = [&](std::uint8_t* to, std::size_t size) { return Put(body, to, size); };
-    std::lock_guard lock(m_lock);
-    switch (type) {
+std::uint8_t CSimSynth::ApplyDump(const Bytes& m) {
+  if (m.size() < kDumpHeaderLength + 1) return kBadSize;
+  const Bytes body = Unpack(m, kDumpHeaderLength);
+  CHUNK_REMOTESYNTH& image = *m_image;
+  const std::uint8_t type = m[5];
+  const std::uint8_t bank = m[6];
+  const int n = m[8] & 0x7F;
+  const int song = (m[7] & 1) << 7 | n;
+  const auto put = [&](std::uint8_t* to, std::size_t size) { return Put(body, to, size); };
+  std::lock_guard lock(m_lock);
+  switch (type) {
     case kTypeProg:
     case kTypeTesselProg: {
-        const int programBank = ProgBankFromWire(bank);
-        const int slot = ImageSlotOfBank(programBank);
-        if (slot < 0)
-            return kNoSuchItem;
-        if (m_protected.count(bank))
-            return kProtected;
-        // Banks I-A to I-E hold PCM programs, I-F Tessel programs; the user banks take either.
-        if ((type == kTypeTesselProg && programBank < eBankIF) || (type == kTypeProg && programBank == eBankIF))
-            return kWrongKind;
-        return put(image.programs[slot][n].raw, type == kTypeProg ? kProgSize : kTesselSize);
+      const int programBank = ProgBankFromWire(bank);
+      const int slot = ImageSlotOfBank(programBank);
+      if (slot < 0) return kNoSuchItem;
+      if (m_protected.count(bank)) return kProtected;
+      // Banks I-A to I-E hold PCM programs, I-F Tessel programs; the user banks take either.
+      if ((type == kTypeTesselProg && programBank < eBankIF) || (type == kTypeProg && programBank == eBankIF))
+        return kWrongKind;
+      return put(image.programs[slot][n].raw, type == kTypeProg ? kProgSize : kTesselSize);
     }
     case kTypeCombi: {
-        const int b = CombiBankFromWire(bank);
-        return b < kCombiBankCount ? put(image.combis[b][n], kCombiSize) : kNoSuchItem;
+      const int b = CombiBankFromWire(bank);
+      return b < kCombiBankCount ? put(image.combis[b][n], kCombiSize) : kNoSuchItem;
     }
-    case kTypeSongTimbre:
-        return put(image.songs[song].timbreSet, kCombiSize);
-    case kTypeGlobal:
-        return put(image.global, kGlobalSize);
+    case kTypeSongTimbre: return put(image.songs[song].timbreSet, kCombiSize);
+    case kTypeGlobal: return put(image.global, kGlobalSize);
     case kTypeDrumkit: {
-        const int kit = KitOf(bank, static_cast<std::uint8_t>(n));
-        return kit >= 0 ? put(image.drumKits[kit], kDrumKitSize) : kNoSuchItem;
+      const int kit = KitOf(bank, static_cast<std::uint8_t>(n));
+      return kit >= 0 ? put(image.drumKits[kit], kDrumKitSize) : kNoSuchItem;
     }
-    case kTypeFormantMotion:
-        return put(image.formantMotions[n & 0x0F], kFormantMotionSize);
+    case kTypeFormantMotion: return put(image.formantMotions[n & 0x0F], kFormantMotionSize);
     case kTypeProgBank:
     case kTypeTesselProgBank: {
-        const int slot = ImageSlotOfBank(ProgBankFromWire(bank));
-        if (slot < 0)
-            return kNoSuchItem;
-        if (m_protected.count(bank))
-            return kProtected;
-        return put(image.programs[slot][0].raw, kProgSize * kSoundsPerBank);
+      const int slot = ImageSlotOfBank(ProgBankFromWire(bank));
+      if (slot < 0) return kNoSuchItem;
+      if (m_protected.count(bank)) return kProtected;
+      return put(image.programs[slot][0].raw, kProgSize * kSoundsPerBank);
     }
     case kTypeCombiBank: {
-        const int b = CombiBankFromWire(bank);
-        return b < kCombiBankCount ? put(image.combis[b][0], kCombiSize * kSoundsPerBank) : kNoSuchItem;
+      const int b = CombiBankFromWire(bank);
+      return b < kCombiBankCount ? put(image.combis[b][0], kCombiSize * kSoundsPerBank) : kNoSuchItem;
     }
     case kTypeDrumkitBank: {
-        const int index = KitBankFromWire(bank);
-        if (index >= kKitBankCount)
-            return kNoSuchItem;
-        const int first = index == 0 ? 0 : 32 + (index - 1) * 16;
-        return put(image.drumKits[first], (index == 0 ? 32 : 16) * kDrumKitSize);
+      const int index = KitBankFromWire(bank);
+      if (index >= kKitBankCount) return kNoSuchItem;
+      const int first = index == 0 ? 0 : 32 + (index - 1) * 16;
+      return put(image.drumKits[first], (index == 0 ? 32 : 16) * kDrumKitSize);
     }
     case kTypeSongControl:
-    case kTypeSongEvents:
-        return kOk;
-    default:
-        return kNoSuchItem;
-    }
+    case kTypeSongEvents: return kOk;
+    default: return kNoSuchItem;
+  }
 }
 
-Bytes CSimSynth::ServeCurrent(std::uint8_t type)
-{
-    const int g = Channel();
-    CHUNK_REMOTESYNTH& image = *m_image;
-    switch (type) {
+Bytes CSimSynth::ServeCurrent(std::uint8_t type) {
+  const int g = Channel();
+  CHUNK_REMOTESYNTH& image = *m_image;
+  switch (type) {
     case kTypeProg:
-        return CurrentDump(g, IsTessel(image.currentProgram.raw) ? kTypeTesselProg : kTypeProg, 0,
-                           image.currentProgram.raw, IsTessel(image.currentProgram.raw) ? kTesselSize : kProgSize);
-    case kTypeCombi:
-        return CurrentDump(g, type, 0, image.currentCombi, kCombiSize);
-    case kTypeSongTimbre:
-        return CurrentDump(g, type, 0x10, image.currentSongTimbre, kCombiSize);
-    default:
-        return Result(g, kNoSuchItem);
-    }
+      return CurrentDump(g, IsTessel(image.currentProgram.raw) ? kTypeTesselProg : kTypeProg, 0,
+                         image.currentProgram.raw, IsTessel(image.currentProgram.raw) ? kTesselSize : kProgSize);
+    case kTypeCombi: return CurrentDump(g, type, 0, image.currentCombi, kCombiSize);
+    case kTypeSongTimbre: return CurrentDump(g, type, 0x10, image.currentSongTimbre, kCombiSize);
+    default: return Result(g, kNoSuchItem);
+  }
 }
 
-std::uint8_t CSimSynth::ApplyCurrent(const Bytes& m)
-{
-    if (m.size() < kCurDumpHeaderLength + 1)
-        return kBadSize;
-    const Bytes body = Unpack(m, kCurDumpHeaderLength);
-    CHUNK_REMOTESYNTH& image = *m_image;
-    const auto put = [&](std::uint8_t* to, std::size_t size) { return Put(body, to, size); };
-    std::lock_guard lock(m_lock);
-    switch (m[5]) {
-    case kTypeProg:
-        return put(image.currentProgram.raw, kProgSize);
-    case kTypeTesselProg:
-        return put(image.currentProgram.raw, kTesselSize);
-    case kTypeCombi:
-        return put(image.currentCombi, kCombiSize);
-    case kTypeSongTimbre:
-        return put(image.currentSongTimbre, kCombiSize);
-    default:
-        return kNoSuchItem;
-    }
+std::uint8_t CSimSynth::ApplyCurrent(const Bytes& m) {
+  if (m.size() < kCurDumpHeaderLength + 1) return kBadSize;
+  const Bytes body = Unpack(m, kCurDumpHeaderLength);
+  CHUNK_REMOTESYNTH& image = *m_image;
+  const auto put = [&](std::uint8_t* to, std::size_t size) { return Put(body, to, size); };
+  std::lock_guard lock(m_lock);
+  switch (m[5]) {
+    case kTypeProg: return put(image.currentProgram.raw, kProgSize);
+    case kTypeTesselProg: return put(image.currentProgram.raw, kTesselSize);
+    case kTypeCombi: return put(image.currentCombi, kCombiSize);
+    case kTypeSongTimbre: return put(image.currentSongTimbre, kCombiSize);
+    default: return kNoSuchItem;
+  }
 }
 
 }  // namespace Z6200::sim

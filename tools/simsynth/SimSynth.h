@@ -23,100 +23,100 @@ namespace Z6200::sim {
 
 class CSimSynth {
 public:
-    struct Setup {
-        std::string deviceName = "J7";
-        std::string maker = "VELD INC.";  // "VELD" with model "J7" makes a port of device type 2
-        int channel = 0;                  // the global channel 0-15
-        std::uint8_t version[4] = {2, 0, 2, 0};
-        std::uint8_t mode = 2;
-        std::uint8_t options = 0x01;      // a Tessel board
-        std::uint8_t extension = 0x10;    // PCM set 1
-    };
-    // A change the synthesizer received.
-    struct Change {
-        std::uint8_t section;
-        int id;
-        int value;
-    };
+  struct Setup {
+    std::string deviceName = "J7";
+    std::string maker = "VELD INC.";  // "VELD" with model "J7" makes a port of device type 2
+    int channel = 0;                  // the global channel 0-15
+    std::uint8_t version[4] = {2, 0, 2, 0};
+    std::uint8_t mode = 2;
+    std::uint8_t options = 0x01;    // a Tessel board
+    std::uint8_t extension = 0x10;  // PCM set 1
+  };
+  // A change the synthesizer received.
+  struct Change {
+    std::uint8_t section;
+    int id;
+    int value;
+  };
 
-    CSimSynth(std::shared_ptr<CVirtualMidiSystem> system, Setup setup);
-    ~CSimSynth();
-    CSimSynth(const CSimSynth&) = delete;
-    CSimSynth& operator=(const CSimSynth&) = delete;
+  CSimSynth(std::shared_ptr<CVirtualMidiSystem> system, Setup setup);
+  ~CSimSynth();
+  CSimSynth(const CSimSynth&) = delete;
+  CSimSynth& operator=(const CSimSynth&) = delete;
 
-    // The image the synthesizer serves and applies; test thread while no request runs.
-    CHUNK_REMOTESYNTH& Image() { return *m_image; }
+  // The image the synthesizer serves and applies; test thread while no request runs.
+  CHUNK_REMOTESYNTH& Image() { return *m_image; }
 
-    // Faults. Any thread.
-    void SetSilent(bool silent);                        // answers nothing at all
-    void SetReplyDelay(std::chrono::milliseconds delay);
-    void SetReplyChannel(int channel);                  // answers model messages on another channel
-    void SetCutReplies(std::size_t keep);               // replies end after keep bytes, without F7 (0: whole)
-    void SetSplitPoints(std::vector<std::size_t> at);   // each reply leaves in pieces cut at these offsets
-    void SetWriteProtected(std::set<int> wireProgBanks);
-    void HoldIncomingSysex(bool hold);                  // the computer's sends to it never complete
+  // Faults. Any thread.
+  void SetSilent(bool silent);  // answers nothing at all
+  void SetReplyDelay(std::chrono::milliseconds delay);
+  void SetReplyChannel(int channel);                 // answers model messages on another channel
+  void SetCutReplies(std::size_t keep);              // replies end after keep bytes, without F7 (0: whole)
+  void SetSplitPoints(std::vector<std::size_t> at);  // each reply leaves in pieces cut at these offsets
+  void SetWriteProtected(std::set<int> wireProgBanks);
+  void HoldIncomingSysex(bool hold);  // the computer's sends to it never complete
 
-    // Sends on its own, as its panel or sequencer would. Any thread.
-    void Send(const Bytes& message);
-    void SendShort(std::uint8_t status, std::uint8_t d1, std::uint8_t d2, unsigned length = 3);
+  // Sends on its own, as its panel or sequencer would. Any thread.
+  void Send(const Bytes& message);
+  void SendShort(std::uint8_t status, std::uint8_t d1, std::uint8_t d2, unsigned length = 3);
 
-    // What it received. Any thread.
-    std::vector<Bytes> Requests();
-    // Every message in arrival order: system exclusive, channel and system common messages.
-    std::vector<Bytes> Traffic();
-    std::vector<Change> ParamChanges();
-    std::vector<Change> DrumkitParamChanges();  // section = key index, id = kit, value
-    std::uint8_t Mode();
-    int MasterVolume();
-    int ProgramChanges();  // count of Cn messages
-    std::uint8_t BankMSB();
-    std::uint8_t BankLSB();
-    // Called with every system-exclusive message on the delivery thread, once it is recorded and before any answer
-    // leaves: a test acts at an exact point of a transfer. Null: none. Any thread.
-    void OnRequest(std::function<void(const Bytes&)> hook);
-    // Waits (bounded) until count system-exclusive messages have arrived.
-    bool WaitRequests(std::size_t count, std::chrono::milliseconds bound = std::chrono::milliseconds(2000));
+  // What it received. Any thread.
+  std::vector<Bytes> Requests();
+  // Every message in arrival order: system exclusive, channel and system common messages.
+  std::vector<Bytes> Traffic();
+  std::vector<Change> ParamChanges();
+  std::vector<Change> DrumkitParamChanges();  // section = key index, id = kit, value
+  std::uint8_t Mode();
+  int MasterVolume();
+  int ProgramChanges();  // count of Cn messages
+  std::uint8_t BankMSB();
+  std::uint8_t BankLSB();
+  // Called with every system-exclusive message on the delivery thread, once it is recorded and before any answer
+  // leaves: a test acts at an exact point of a transfer. Null: none. Any thread.
+  void OnRequest(std::function<void(const Bytes&)> hook);
+  // Waits (bounded) until count system-exclusive messages have arrived.
+  bool WaitRequests(std::size_t count, std::chrono::milliseconds bound = std::chrono::milliseconds(2000));
 
-    MidiEndpointRef Destination() const { return m_destination; }
-    MidiEndpointRef Source() const { return m_source; }
+  MidiEndpointRef Destination() const { return m_destination; }
+  MidiEndpointRef Source() const { return m_source; }
 
 private:
-    void OnPackets(const MidiPacketList& list);  // delivery thread
-    void OnMessage(const Bytes& m);               // delivery thread
-    void OnShort(const Bytes& m);                 // delivery thread
-    void Record(const Bytes& m);                  // delivery thread
-    void Reply(Bytes message);                    // delivery thread: with the faults applied
-    Bytes ServeDump(std::uint8_t type, std::uint8_t bank, std::uint8_t high, std::uint8_t number);
-    std::uint8_t ApplyDump(const Bytes& m);
-    Bytes ServeCurrent(std::uint8_t type);
-    std::uint8_t ApplyCurrent(const Bytes& m);
-    int Channel();
+  void OnPackets(const MidiPacketList& list);  // delivery thread
+  void OnMessage(const Bytes& m);              // delivery thread
+  void OnShort(const Bytes& m);                // delivery thread
+  void Record(const Bytes& m);                 // delivery thread
+  void Reply(Bytes message);                   // delivery thread: with the faults applied
+  Bytes ServeDump(std::uint8_t type, std::uint8_t bank, std::uint8_t high, std::uint8_t number);
+  std::uint8_t ApplyDump(const Bytes& m);
+  Bytes ServeCurrent(std::uint8_t type);
+  std::uint8_t ApplyCurrent(const Bytes& m);
+  int Channel();
 
-    std::shared_ptr<CVirtualMidiSystem> m_system;
-    Setup m_setup;
-    std::unique_ptr<CHUNK_REMOTESYNTH> m_image;
-    MidiEndpointRef m_destination = 0;
-    MidiEndpointRef m_source = 0;
+  std::shared_ptr<CVirtualMidiSystem> m_system;
+  Setup m_setup;
+  std::unique_ptr<CHUNK_REMOTESYNTH> m_image;
+  MidiEndpointRef m_destination = 0;
+  MidiEndpointRef m_source = 0;
 
-    std::mutex m_hookLock;  // held while the hook runs
-    std::function<void(const Bytes&)> m_onRequest;
-    std::mutex m_lock;
-    std::condition_variable m_arrived;
-    Bytes m_collecting;  // delivery thread
-    std::vector<Bytes> m_requests;
-    std::vector<Bytes> m_traffic;
-    std::vector<Change> m_paramChanges;
-    std::vector<Change> m_kitChanges;
-    bool m_silent = false;
-    std::chrono::milliseconds m_delay{0};
-    int m_replyChannel = -1;
-    std::size_t m_cut = 0;
-    std::vector<std::size_t> m_split;
-    std::set<int> m_protected;
-    int m_masterVolume = -1;
-    int m_programChanges = 0;
-    std::uint8_t m_msb = 0;
-    std::uint8_t m_lsb = 0;
+  std::mutex m_hookLock;  // held while the hook runs
+  std::function<void(const Bytes&)> m_onRequest;
+  std::mutex m_lock;
+  std::condition_variable m_arrived;
+  Bytes m_collecting;  // delivery thread
+  std::vector<Bytes> m_requests;
+  std::vector<Bytes> m_traffic;
+  std::vector<Change> m_paramChanges;
+  std::vector<Change> m_kitChanges;
+  bool m_silent = false;
+  std::chrono::milliseconds m_delay{0};
+  int m_replyChannel = -1;
+  std::size_t m_cut = 0;
+  std::vector<std::size_t> m_split;
+  std::set<int> m_protected;
+  int m_masterVolume = -1;
+  int m_programChanges = 0;
+  std::uint8_t m_msb = 0;
+  std::uint8_t m_lsb = 0;
 };
 
 }  // namespace Z6200::sim

@@ -1,3 +1,4 @@
 #include "editor/pages/global/GlobalCategoryNameLayer.h"
 
-GlobalCategoryNameLayer::GlobalCategoryNameLayer(Z6200::IRemoteSynth* synth) : EditTabPageLayerBase(synth, kTargetMode) {}
+GlobalCategoryNameLayer::GlobalCategoryNameLayer(Z6200::IRemoteSynth* synth)
+    : EditTabPageLayerBase(synth, kTargetMode) {}

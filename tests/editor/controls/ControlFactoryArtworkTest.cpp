@@ -14,21 +14,66 @@ using FactoryArtwork = ControlFactoryFixture;
 
 TEST_F(FactoryArtwork, EveryNamedImageAndFontIsEmbedded) {
   const std::vector<std::string> images = {
-      "EditText_23X13", "EditText_37X13", "EditText_40X13", "EditText_48X13", "EditText_53X13", "EditText_70X14",
-      "EditText_96X13", "EditText_114X13", "EditText_154X13", "EditText_164X16", "Switch_CheckBox", "Knob_Meter",
-      "Knob_MeterBack", "DropdownList_154X13", "DropdownList_129X13", "DropdownList_115X13", "DropdownList_108X13",
-      "DropdownList_96X13", "DropdownList_80X13", "DropdownList_65X13", "DropdownList_40X13", "DropdownList_37X13",
-      "DropdownList_31X13", "DropdownList_BlueBrowser", "DropdownSwitch_BlueBrowser", "DropdownSwitch_RedBrowser",
-      "DropdownList_Cat_137X13", "DropdownList_Bank_25X13", "DropdownSwitch_ParamBrowser", "HorizontalValueBar",
-      "HorizontalValueBar_30X10", "HorizontalValueBar_39X4", "HorizontalValueBarBack_30X10_0C",
-      "HorizontalValueBarBack_39X4_0C", "HorizontalValueBarBack_39X6_0C", "HorizontalValueBarBack_67X13_0C",
-      "HorizontalValueBarBack_96X13_5C", "HorizontalValueBarBack_96X13_4C", "HorizontalValueBarBack_103X13",
-      "HorizontalValueBarBack_154X13_5C", "HorizontalValueBarBack_154X13_4C", "SoundSelector_LCD_108X13",
-      "SoundSelector_LCD_40X13", "SoundSelector_LCD_65X13", "SoundSelector_LCD_79X13", "SoundSelector_LCD_96X13",
-      "SoundSelector_LCD_129X13", "SoundSelector_LCD_139X13", "SoundSelector_LCD_154X13", "SoundSelector_LCD_180X25",
-      "SoundSelector_Box_Tiny", "SoundSelector_Box_79X13", "SoundSelector_Box_94x11", "ZoneSlopeBarBack", "ZoneBar",
-      "SlopeBar", "Scrollbar_Blue_Horizontal_IncDec", "Scrollbar_Blue_Vertical_IncDec",
-      "Scrollbar_Red_Vertical_IncDec", "Scrollbar_Param_Vertical_IncDec",
+      "EditText_23X13",
+      "EditText_37X13",
+      "EditText_40X13",
+      "EditText_48X13",
+      "EditText_53X13",
+      "EditText_70X14",
+      "EditText_96X13",
+      "EditText_114X13",
+      "EditText_154X13",
+      "EditText_164X16",
+      "Switch_CheckBox",
+      "Knob_Meter",
+      "Knob_MeterBack",
+      "DropdownList_154X13",
+      "DropdownList_129X13",
+      "DropdownList_115X13",
+      "DropdownList_108X13",
+      "DropdownList_96X13",
+      "DropdownList_80X13",
+      "DropdownList_65X13",
+      "DropdownList_40X13",
+      "DropdownList_37X13",
+      "DropdownList_31X13",
+      "DropdownList_BlueBrowser",
+      "DropdownSwitch_BlueBrowser",
+      "DropdownSwitch_RedBrowser",
+      "DropdownList_Cat_137X13",
+      "DropdownList_Bank_25X13",
+      "DropdownSwitch_ParamBrowser",
+      "HorizontalValueBar",
+      "HorizontalValueBar_30X10",
+      "HorizontalValueBar_39X4",
+      "HorizontalValueBarBack_30X10_0C",
+      "HorizontalValueBarBack_39X4_0C",
+      "HorizontalValueBarBack_39X6_0C",
+      "HorizontalValueBarBack_67X13_0C",
+      "HorizontalValueBarBack_96X13_5C",
+      "HorizontalValueBarBack_96X13_4C",
+      "HorizontalValueBarBack_103X13",
+      "HorizontalValueBarBack_154X13_5C",
+      "HorizontalValueBarBack_154X13_4C",
+      "SoundSelector_LCD_108X13",
+      "SoundSelector_LCD_40X13",
+      "SoundSelector_LCD_65X13",
+      "SoundSelector_LCD_79X13",
+      "SoundSelector_LCD_96X13",
+      "SoundSelector_LCD_129X13",
+      "SoundSelector_LCD_139X13",
+      "SoundSelector_LCD_154X13",
+      "SoundSelector_LCD_180X25",
+      "SoundSelector_Box_Tiny",
+      "SoundSelector_Box_79X13",
+      "SoundSelector_Box_94x11",
+      "ZoneSlopeBarBack",
+      "ZoneBar",
+      "SlopeBar",
+      "Scrollbar_Blue_Horizontal_IncDec",
+      "Scrollbar_Blue_Vertical_IncDec",
+      "Scrollbar_Red_Vertical_IncDec",
+      "Scrollbar_Param_Vertical_IncDec",
   };
   for (const std::string& name : images) EXPECT_NE(j7::artwork::FindImage(name).data, nullptr) << name;
   for (int channel = 0; channel < 16; ++channel)
@@ -36,17 +81,16 @@ TEST_F(FactoryArtwork, EveryNamedImageAndFontIsEmbedded) {
       const std::string name = XEControlCreaterRecords::MIDIIndicatorImageName(channel, alternate);
       EXPECT_NE(j7::artwork::FindImage(name).data, nullptr) << name;
     }
-  for (const char* font : {"FontGeneva9", "FontGeneva9ForControls", "FontHelvB11", "FontArialB12",
-                           "FontGeneva10ForLabel"}) {
+  for (const char* font :
+       {"FontGeneva9", "FontGeneva9ForControls", "FontHelvB11", "FontArialB12", "FontGeneva10ForLabel"}) {
     EXPECT_NE(j7::artwork::FindFontMetrics(font), nullptr) << font;
     EXPECT_NE(j7::artwork::FindImage(font).data, nullptr) << font;
   }
 }
 
 TEST_F(FactoryArtwork, EveryRecordOverTheWholeRangeFindsItsPicturesAndFonts) {
-  for (int kind = 0; kind <= 6; ++kind)
-    EXPECT_NE(Font(XEControlCreaterRecords::LabelFontName(kind)), nullptr) << kind;
-  const int editSizes[][2] = {{23, 13}, {37, 13}, {40, 13}, {48, 13},  {53, 13},
+  for (int kind = 0; kind <= 6; ++kind) EXPECT_NE(Font(XEControlCreaterRecords::LabelFontName(kind)), nullptr) << kind;
+  const int editSizes[][2] = {{23, 13}, {37, 13}, {40, 13},  {48, 13},  {53, 13},
                               {70, 13}, {96, 13}, {114, 13}, {154, 13}, {164, 16}};
   for (const auto& size : editSizes) {
     tagHfcCtrlCharEditTextParamEx2 p;

@@ -68,16 +68,11 @@ TEST_F(FactoryText, TextEntryTakesItsSkinLengthAndAlignmentBySize) {
     int alignment;  // asked for right (2)
   };
   const Case cases[] = {
-      {23, 13, "EditText_23X13", 23, "FontGeneva9", 1, 2},
-      {37, 13, "EditText_37X13", 37, "FontGeneva9", 5, 2},
-      {40, 13, "EditText_40X13", 40, "FontGeneva9", 6, 2},
-      {48, 13, "EditText_48X13", 48, "FontGeneva9", 10, 0},
-      {53, 13, "EditText_53X13", 53, "FontGeneva9", 11, 0},
-      {70, 13, "EditText_70X14", 64, "FontGeneva9", 14, 0},
-      {96, 13, "EditText_96X13", 96, "FontGeneva9", 16, 2},
-      {114, 13, "EditText_114X13", 114, "FontGeneva9", 19, 0},
-      {154, 13, "EditText_154X13", 154, "FontGeneva9", 25, 0},
-      {164, 16, "EditText_164X16", 164, "FontHelvB11", 27, 0},
+      {23, 13, "EditText_23X13", 23, "FontGeneva9", 1, 2},     {37, 13, "EditText_37X13", 37, "FontGeneva9", 5, 2},
+      {40, 13, "EditText_40X13", 40, "FontGeneva9", 6, 2},     {48, 13, "EditText_48X13", 48, "FontGeneva9", 10, 0},
+      {53, 13, "EditText_53X13", 53, "FontGeneva9", 11, 0},    {70, 13, "EditText_70X14", 64, "FontGeneva9", 14, 0},
+      {96, 13, "EditText_96X13", 96, "FontGeneva9", 16, 2},    {114, 13, "EditText_114X13", 114, "FontGeneva9", 19, 0},
+      {154, 13, "EditText_154X13", 154, "FontGeneva9", 25, 0}, {164, 16, "EditText_164X16", 164, "FontHelvB11", 27, 0},
   };
   for (const Case& c : cases) {
     tagHfcCtrlCharEditTextParamEx2 p;

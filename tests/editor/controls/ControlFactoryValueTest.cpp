@@ -132,9 +132,8 @@ TEST_F(FactoryValue, ValueBarGrowsFromTheOriginItsRangeImplies) {
     int signedFlag, origin;
   };
   const Case cases[] = {
-      {0, 127, 64, 0, 0},   {10, 20, 15, 0, 10},   {-20, -10, -15, 0, -20},
-      {-64, 0, -5, 1, -64}, {-64, 64, 20, 1, 0},   {-64, 63, 7, 0, 7},
-      {-99, 1, 0, 0, 0},
+      {0, 127, 64, 0, 0},  {10, 20, 15, 0, 10}, {-20, -10, -15, 0, -20}, {-64, 0, -5, 1, -64},
+      {-64, 64, 20, 1, 0}, {-64, 63, 7, 0, 7},  {-99, 1, 0, 0, 0},
   };
   for (const Case& c : cases) {
     tagXBCtrlHorizontalValueBarParamEx2 p;
@@ -271,8 +270,10 @@ TEST_F(FactoryValue, ScrollBarsIgnoreTheOriginAndTakeTheirBrowsersColours) {
     std::unique_ptr<CMMPCtrlScrollBar> bar(factory.CreateScrollBar(10, 20, 150, c.orientation, c.type, 150));
     ASSERT_TRUE(bar);
     EXPECT_TRUE(bar->IsCreated());
-    if (vertical) ExpectRect(*bar, 10, 20, switches->m_width, 150, c.image);
-    else ExpectRect(*bar, 10, 20, 150, switches->m_height / 4, c.image);
+    if (vertical)
+      ExpectRect(*bar, 10, 20, switches->m_width, 150, c.image);
+    else
+      ExpectRect(*bar, 10, 20, 150, switches->m_height / 4, c.image);
     EXPECT_EQ(bar->IsVertical(), vertical);
     EXPECT_EQ(bar->GetMinIntValue(), 0);
     EXPECT_EQ(bar->GetMaxIntValue(), 1);

@@ -252,8 +252,7 @@ TEST_F(RTCSliderTest, TheValueFollowsTheHeightOfThePointer) {
   }
   Release();
   SetShift(0);
-  EXPECT_EQ(listener.Values(),
-            (std::vector<std::string>{"int 10", "int 127", "int 64", "int 1", "int 0", "int 28"}));
+  EXPECT_EQ(listener.Values(), (std::vector<std::string>{"int 10", "int 127", "int 64", "int 1", "int 0", "int 28"}));
 }
 
 TEST_F(RTCSliderTest, ShiftStepsOnePerPixelOnWideRanges) {

@@ -115,8 +115,8 @@ TEST_F(DropdownWindow, APressOpensTheMenuAtTheListAndAClickOnAnItemChoosesIt) {
   script.Then(
       [&] {
         opened = MenuRect();
-        SaveScreenshot(*m_driver, m_presenter.GetOpenWindow(0), opened.right - opened.left,
-                       opened.bottom - opened.top, "dropdown_menu_open");
+        SaveScreenshot(*m_driver, m_presenter.GetOpenWindow(0), opened.right - opened.left, opened.bottom - opened.top,
+                       "dropdown_menu_open");
         m_driver->Move(opened.right + 20, opened.top + 2);
         m_driver->Button(1, false);
         const int rowA = opened.top + CHfcPopupMenuWindow::kBorder + CHfcPopupMenuWindow::ItemHeight() / 2;

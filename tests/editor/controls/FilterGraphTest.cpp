@@ -245,8 +245,8 @@ TEST_F(TesselB, TheCombIsFlatWithoutFeedbackAndPeaksAtMultiplesOfItsDelay) {
   const auto points = graph->CurvePointsComb(117, 100);
   for (const int i : {0, 50, 100, 129}) {
     const double theta = Reference::Omega(i, 130) * M;
-    EXPECT_NEAR(points[static_cast<std::size_t>(i)].level, -10 * std::log(std::sqrt(1 - 2 * fb * std::cos(theta) + fb * fb)),
-                1e-9);
+    EXPECT_NEAR(points[static_cast<std::size_t>(i)].level,
+                -10 * std::log(std::sqrt(1 - 2 * fb * std::cos(theta) + fb * fb)), 1e-9);
   }
   // Frequencies plotted run to 0.5: at f = 1/7 (the only multiple below it in range) the level peaks.
   double best = -1e9;

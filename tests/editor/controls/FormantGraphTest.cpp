@@ -26,7 +26,9 @@ protected:
     return param;
   }
   // Level of frame f, band b.
-  static void SetLevel(Frames& frames, int f, int b, int level) { frames[static_cast<size_t>(f * 16 + b)] = uint8_t(level); }
+  static void SetLevel(Frames& frames, int f, int b, int level) {
+    frames[static_cast<size_t>(f * 16 + b)] = uint8_t(level);
+  }
 
   PairJournal listener;
 };
@@ -50,7 +52,7 @@ TEST_F(FormantGraph, CreationDerivesPlotAndLevelScale) {
     int width, height, stepX, stepY, levelScale;
     int plot, points, scale;
   } cases[] = {
-      {765, 200, 1, 10, 0, 750, 750, 50},    // automatic scale: 200 - 15 x 10
+      {765, 200, 1, 10, 0, 750, 750, 50},  // automatic scale: 200 - 15 x 10
       {330, 100, 2, 2, 64, 300, 300, 64},
       {2000, 100, 10, 2, 0, 1850, 750, 70},  // the points never exceed their table
       {100, 100, 10, 2, 0, -50, -50, 70},    // no room: nothing to compute

@@ -72,11 +72,14 @@ TEST_F(FxRouting, FreshRecordsDrawNothingButTheSources) {
 }
 
 TEST_F(FxRouting, ASourceFeedsItsSlotWhichLeavesWithItsOutputIcon) {
-  Edit(0, [](tagFxRoutingValue& v) { v.sourceBus = 1; v.outputIcon = 3; });
-  EXPECT_EQ(Pixel(SourceX(0), 60), kGreen);             // up from the source box
-  EXPECT_EQ(Pixel(200, RouteY(0)), kGreen);             // along the row to the slot
-  EXPECT_EQ(Pixel(L + W - 60, ExitY(0)), kGreen);       // out of the slot
-  EXPECT_NE(Pixel(L + W - 60, ExitY(1)), kGreen);       // slot 1 is not fed
+  Edit(0, [](tagFxRoutingValue& v) {
+    v.sourceBus = 1;
+    v.outputIcon = 3;
+  });
+  EXPECT_EQ(Pixel(SourceX(0), 60), kGreen);        // up from the source box
+  EXPECT_EQ(Pixel(200, RouteY(0)), kGreen);        // along the row to the slot
+  EXPECT_EQ(Pixel(L + W - 60, ExitY(0)), kGreen);  // out of the slot
+  EXPECT_NE(Pixel(L + W - 60, ExitY(1)), kGreen);  // slot 1 is not fed
   CHfcBmp* icons = ResourceManager::GetInstance()->LoadImage("FxBusSelect");
   ASSERT_NE(icons, nullptr);
   const int cell = icons->m_height / 8, iconY = ExitY(0) - 1 - icons->m_height / 16;
@@ -92,12 +95,16 @@ TEST_F(FxRouting, ASourceFeedsItsSlotWhichLeavesWithItsOutputIcon) {
 }
 
 TEST_F(FxRouting, AChainRunsDownIntoALaterSlotAndContinuesFromThere) {
-  Edit(0, [](tagFxRoutingValue& v) { v.sourceBus = 1; v.chain = 1; v.chainDestination = 3; });
-  EXPECT_EQ(Pixel(L + W - 75, ExitY(0)), kGreen);       // right from slot 0
-  EXPECT_EQ(Pixel(L + W - 50, T + 30), kGreen);         // down at L + W - 50
-  EXPECT_EQ(Pixel(L + W - 75, T + 4 + 36), kGreen);     // left into slot 2
-  EXPECT_EQ(Pixel(L + W - 60, ExitY(2)), kGreen);       // slot 2 leaves
-  EXPECT_NE(Pixel(L + W - 30, ExitY(0)), kGreen);       // slot 0 itself does not leave
+  Edit(0, [](tagFxRoutingValue& v) {
+    v.sourceBus = 1;
+    v.chain = 1;
+    v.chainDestination = 3;
+  });
+  EXPECT_EQ(Pixel(L + W - 75, ExitY(0)), kGreen);    // right from slot 0
+  EXPECT_EQ(Pixel(L + W - 50, T + 30), kGreen);      // down at L + W - 50
+  EXPECT_EQ(Pixel(L + W - 75, T + 4 + 36), kGreen);  // left into slot 2
+  EXPECT_EQ(Pixel(L + W - 60, ExitY(2)), kGreen);    // slot 2 leaves
+  EXPECT_NE(Pixel(L + W - 30, ExitY(0)), kGreen);    // slot 0 itself does not leave
   EXPECT_NE(Pixel(L + W - 60, ExitY(1)), kGreen);
   // A chain back to an earlier slot counts as leaving.
   Edit(0, [](tagFxRoutingValue& v) { v.chainDestination = 1; });
@@ -105,34 +112,54 @@ TEST_F(FxRouting, AChainRunsDownIntoALaterSlotAndContinuesFromThere) {
 }
 
 TEST_F(FxRouting, ASlotAfterAWideEffectCannotBeUsed) {
-  Edit(1, [](tagFxRoutingValue& v) { v.effectType = 154; v.sourceBus = 1; });
-  Edit(0, [](tagFxRoutingValue& v) { v.sourceBus = 3; v.chain = 1; v.chainDestination = 3; });
-  EXPECT_EQ(Pixel(SourceX(0), 80), kGrey);              // the route into row 2 is grey
-  EXPECT_NE(Pixel(L + W - 60, ExitY(2)), kGreen);       // and feeds nothing
-  EXPECT_EQ(Pixel(L + W - 30, ExitY(0)), kGreen);       // the chain into slot 2 leaves instead
+  Edit(1, [](tagFxRoutingValue& v) {
+    v.effectType = 154;
+    v.sourceBus = 1;
+  });
+  Edit(0, [](tagFxRoutingValue& v) {
+    v.sourceBus = 3;
+    v.chain = 1;
+    v.chainDestination = 3;
+  });
+  EXPECT_EQ(Pixel(SourceX(0), 80), kGrey);         // the route into row 2 is grey
+  EXPECT_NE(Pixel(L + W - 60, ExitY(2)), kGreen);  // and feeds nothing
+  EXPECT_EQ(Pixel(L + W - 30, ExitY(0)), kGreen);  // the chain into slot 2 leaves instead
   EXPECT_NE(Pixel(L + W - 50, T + 30), kGreen);
   EXPECT_TRUE(graph->IsRowUnusable(2));
   EXPECT_FALSE(graph->IsRowUnusable(0));
 }
 
 TEST_F(FxRouting, SingleModeDrawsOnlyTheFirstTimbre) {
-  Edit(0, [](tagFxRoutingValue& v) { v.mode = 0; v.timbreBus = 1; });
-  Edit(1, [](tagFxRoutingValue& v) { v.timbreBus = 2; v.mode = 0; });
+  Edit(0, [](tagFxRoutingValue& v) {
+    v.mode = 0;
+    v.timbreBus = 1;
+  });
+  Edit(1, [](tagFxRoutingValue& v) {
+    v.timbreBus = 2;
+    v.mode = 0;
+  });
   EXPECT_EQ(Pixel(L + 5, 60), kBlue);
   EXPECT_NE(Pixel(L + 5 + 14, 60), kBlue);
-  EXPECT_EQ(Pixel(L + W - 60, ExitY(0)), kBlue);        // the blue path out of slot 0
+  EXPECT_EQ(Pixel(L + W - 60, ExitY(0)), kBlue);  // the blue path out of slot 0
   // Sixteen-timbre mode: timbre 1's bus 2 is slot row 0.
   Edit(1, [](tagFxRoutingValue& v) { v.mode = -1; });
   EXPECT_EQ(Pixel(L + 5 + 14, 60), kBlue);
   // Bus 0 takes the destination list.
-  Edit(2, [](tagFxRoutingValue& v) { v.timbreBus = 0; v.destinations[0] = 2; });
+  Edit(2, [](tagFxRoutingValue& v) {
+    v.timbreBus = 0;
+    v.destinations[0] = 2;
+  });
   EXPECT_EQ(Pixel(L + 5 + 28, T + 4 + 18 + 10), kBlue);
-  EXPECT_NE(Pixel(L + 5 + 28, T + 4 - 2), kBlue);       // it stops at row 1
+  EXPECT_NE(Pixel(L + 5 + 28, T + 4 - 2), kBlue);  // it stops at row 1
 }
 
 TEST_F(FxRouting, AReadListInSingleModeSwitchesTheModeToTwo) {
-  Edit(0, [](tagFxRoutingValue& v) { v.mode = 0; v.flag = 1; v.destinations[3] = 1; });
-  EXPECT_EQ(Pixel(L + 5, T + 4 + 54 + 10), kBlue);      // row 3 from the fourth list entry
+  Edit(0, [](tagFxRoutingValue& v) {
+    v.mode = 0;
+    v.flag = 1;
+    v.destinations[3] = 1;
+  });
+  EXPECT_EQ(Pixel(L + 5, T + 4 + 54 + 10), kBlue);  // row 3 from the fourth list entry
   tagFxRoutingValue value;
   ASSERT_TRUE(graph->GetFxRoutingValue(&value, 5));
   EXPECT_EQ(value.mode, 2);

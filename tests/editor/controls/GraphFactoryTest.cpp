@@ -116,8 +116,8 @@ TEST_F(GraphFactory, FilterGraphsTakeTheirColoursRangesAndRestValues) {
                    256, 0xFF0000FFu, 0, 0, 127, 64});
   cases.push_back({"mini b", std::unique_ptr<CXBCtrlFilterGraph>(factory.CreateMiniTesselFilterBGraph(5, 6, 6)), false,
                    256, 0xFF0000FFu, 0, 0, 127, 64});
-  cases.push_back({"mini base", std::unique_ptr<CXBCtrlFilterGraph>(factory.CreateMiniFilterGraph(5, 6, 7)), false,
-                   198, 0xFFFFFFFFu, 0, 0, 99, 50});
+  cases.push_back({"mini base", std::unique_ptr<CXBCtrlFilterGraph>(factory.CreateMiniFilterGraph(5, 6, 7)), false, 198,
+                   0xFFFFFFFFu, 0, 0, 99, 50});
   for (Case& c : cases) {
     CXBCtrlFilterGraph& graph = *c.graph;
     ASSERT_TRUE(graph.IsCreated()) << c.name;
@@ -177,12 +177,29 @@ TEST_F(GraphFactory, DisplayGraphsTakeTheirImagesAndSizes) {
 }
 
 TEST_F(GraphFactory, EveryImageTheGraphsAskForExists) {
-  const char* const images[] = {"Image_KeyTrk", "Image_KeyTrk_Key", "Image_VeloZone", "Image_XY_BackFrame",
-                                "FxSrc_Prog", "FxSrc", "FxBusSelect", "FxArrowG", "FxArrowE", "FxArrowB",
-                                "Container_Graph_Large", "Container_Graph_Unsigned_Large", "Container_Graph_Small",
-                                "PointNameFilterAmpEg", "PointNameTesselAmpEg", "PointNameFilter",
-                                "Image_BackProgPXMX", "Image_BackCombiMX", "Image_BackCombiPX", "Image_BackCombiPY",
-                                "Image_BackCombiMY", "Image_BackCombiEqualAmount", "Image_BackProgEqualSingle",
+  const char* const images[] = {"Image_KeyTrk",
+                                "Image_KeyTrk_Key",
+                                "Image_VeloZone",
+                                "Image_XY_BackFrame",
+                                "FxSrc_Prog",
+                                "FxSrc",
+                                "FxBusSelect",
+                                "FxArrowG",
+                                "FxArrowE",
+                                "FxArrowB",
+                                "Container_Graph_Large",
+                                "Container_Graph_Unsigned_Large",
+                                "Container_Graph_Small",
+                                "PointNameFilterAmpEg",
+                                "PointNameTesselAmpEg",
+                                "PointNameFilter",
+                                "Image_BackProgPXMX",
+                                "Image_BackCombiMX",
+                                "Image_BackCombiPX",
+                                "Image_BackCombiPY",
+                                "Image_BackCombiMY",
+                                "Image_BackCombiEqualAmount",
+                                "Image_BackProgEqualSingle",
                                 "Image_BackProgEqualDouble"};
   for (const char* name : images) EXPECT_NE(j7::artwork::FindImage(name).data, nullptr) << name;
 }

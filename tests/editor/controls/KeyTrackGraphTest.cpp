@@ -20,8 +20,7 @@ protected:
   static void Fill(CHfcBmp& bmp, uint32_t argb) {
     uint8_t* pixels = bmp.LockPixels();
     for (int y = 0; y < bmp.m_height; ++y)
-      for (int x = 0; x < bmp.m_width; ++x)
-        *reinterpret_cast<uint32_t*>(pixels + y * bmp.GetRowBytes() + x * 4) = argb;
+      for (int x = 0; x < bmp.m_width; ++x) *reinterpret_cast<uint32_t*>(pixels + y * bmp.GetRowBytes() + x * 4) = argb;
     bmp.UnlockPixels();
   }
   std::unique_ptr<CXBCtrlKeyTrkGraph> Make(int mode = 0, int id = 1) {
@@ -100,8 +99,10 @@ TEST_F(KeyTrackGraph, SwitchedGraphsShowTheirCurveOnlyWithTheExtraValue) {
       const bool curve = id == 75000 || extra == 1;
       // Left of the centre the curve runs flat along amount 0; the veil lightens the graph instead.
       const tagHfcPoint p = graph->ToScreen(Point{50, 0});
-      if (curve) EXPECT_EQ(BackPixel(p.x, p.y), 0xFF0000FFu) << id << ' ' << extra;
-      else EXPECT_GT(BackPixel(p.x, p.y) & 0xFFu, 0x60u) << id << ' ' << extra;
+      if (curve)
+        EXPECT_EQ(BackPixel(p.x, p.y), 0xFF0000FFu) << id << ' ' << extra;
+      else
+        EXPECT_GT(BackPixel(p.x, p.y) & 0xFFu, 0x60u) << id << ' ' << extra;
     }
   }
 }

@@ -197,7 +197,10 @@ TEST_F(KnobTest, ReturnReportsTheTextWithTheSignGlyphsMadeCharactersAndEscReport
   };
   const Case cases[] = {
       {minus12, kReturn, {"text -12"}},
-      {"\002" "5", kReturn, {"text +5"}},
+      {"\002"
+       "5",
+       kReturn,
+       {"text +5"}},
       {"7", kReturn, {"text 7"}},
       {minus12, kEscape, {}},
   };

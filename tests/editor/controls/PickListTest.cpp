@@ -108,7 +108,7 @@ TEST_F(PickList, ArrowKeysMoveThroughTheGrid) {
       {false, 5, kLeft, 4},
       {false, 0, kLeft, 0},
       {false, 9, kRight, 9},
-      {false, -1, kUp, 0},   // no selection: any arrow selects item 0
+      {false, -1, kUp, 0},  // no selection: any arrow selects item 0
       {false, -1, kRight, 0},
       // Column-major, 3 rows, 10 items.
       {true, 4, kDown, 5},
@@ -147,8 +147,8 @@ TEST_F(PickList, HoldModeStepsFromHoldMarkToHoldMark) {
     bool consumed;
     int target;
   } cases[] = {
-      {-1, kDown, true, 2}, {-1, kUp, true, 2},    {-1, kRight, false, -1},
-      {5, kDown, true, 7},  {5, kUp, true, 2},     {7, kDown, true, 7},  // none after: stays
+      {-1, kDown, true, 2}, {-1, kUp, true, 2},   {-1, kRight, false, -1},
+      {5, kDown, true, 7},  {5, kUp, true, 2},    {7, kDown, true, 7},  // none after: stays
       {2, kUp, true, 2},    {5, kLeft, false, 5},
   };
   for (const Case& c : cases) {
@@ -235,7 +235,7 @@ TEST_F(PickList, CellsShowSelectionHoldDropTargetAndCaption) {
   list.GetItem(1)->SetHold(true);
   list.GetItem(2)->SetDropTarget(true);
   list.Update(true, false);
-  EXPECT_EQ(BackPixel(2, 2), kSelect);  // inside the inset
+  EXPECT_EQ(BackPixel(2, 2), kSelect);      // inside the inset
   EXPECT_LT(AlphaOf(BackPixel(1, 1)), 2u);  // the inset stays clear
   EXPECT_EQ(BackPixel(40 + 3, 3), kHold);
   EXPECT_EQ(BackPixel(80 + 2, 10), kDrop);  // the frame's left edge

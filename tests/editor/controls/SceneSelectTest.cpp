@@ -53,21 +53,18 @@ TEST_F(SceneSelect, PressesSelectOnlyUnlitLamps) {
     bool consumed;
     int value;
   } cases[] = {
-      {20, 5, false, 0},  // the gap after lamp 0
-      {21, 5, false, 0},
-      {22, 5, true, 1},
-      {25, 5, false, 1},  // the lit lamp: not consumed
-      {173, 9, true, 7},
-      {174, 5, false, 7},   // beside the last lamp
-      {173, 10, false, 7},  // below the lamps
+      {20, 5, false, 0},                                           // the gap after lamp 0
+      {21, 5, false, 0},   {22, 5, true, 1},   {25, 5, false, 1},  // the lit lamp: not consumed
+      {173, 9, true, 7},   {174, 5, false, 7},                     // beside the last lamp
+      {173, 10, false, 7},                                         // below the lamps
       {0, 0, true, 0},
   };
   for (const Case& c : cases) {
     listener.lines.clear();
     EXPECT_EQ(Press(scenes, c.x, c.y), c.consumed) << c.x;
     EXPECT_EQ(scenes.GetIntValue(), c.value) << c.x;
-    EXPECT_EQ(listener.Values(), c.consumed ? std::vector<std::string>{"int " + std::to_string(c.value)}
-                                            : std::vector<std::string>{})
+    EXPECT_EQ(listener.Values(),
+              c.consumed ? std::vector<std::string>{"int " + std::to_string(c.value)} : std::vector<std::string>{})
         << c.x;
   }
 }

@@ -74,12 +74,12 @@ TEST_F(ScrollBar, ThumbFollowsThePageWithinItsLimits) {
     bool vertical;
     int track, thumb;
   } cases[] = {
-      {200, 99, 10, true, 168, 15},     // 168 x 10 / 109
-      {200, 9999, 10, true, 168, 10},   // held at the minimum length
-      {200, 5, 10, true, 168, 112},     // 168 x 10 / 15
-      {200, 0, 10, true, 168, 168},     // everything visible: the whole track
-      {100, 99, 50, false, 68, 22},     // horizontal: the switches take the bitmap's width
-      {40, 99, 10, true, 8, 8},         // a track shorter than the minimum thumb
+      {200, 99, 10, true, 168, 15},    // 168 x 10 / 109
+      {200, 9999, 10, true, 168, 10},  // held at the minimum length
+      {200, 5, 10, true, 168, 112},    // 168 x 10 / 15
+      {200, 0, 10, true, 168, 168},    // everything visible: the whole track
+      {100, 99, 50, false, 68, 22},    // horizontal: the switches take the bitmap's width
+      {40, 99, 10, true, 8, 8},        // a track shorter than the minimum thumb
   };
   for (const Case& c : cases) {
     auto bar = MakeBar(c.length, c.maximum, c.page, c.vertical);
@@ -95,7 +95,7 @@ TEST_F(ScrollBar, ThumbFollowsThePageWithinItsLimits) {
 
 TEST_F(ScrollBar, PressAreasAlongTheBar) {
   auto bar = MakeBar(200, 99, 10);  // thumb 15 at 16 for value 0; increment switch from 184
-  bar->SetIntValue(50, false);       // thumb at 16 + 50 x 153 / 99 = 93
+  bar->SetIntValue(50, false);      // thumb at 16 + 50 x 153 / 99 = 93
   struct Case {
     int position, area;
   } cases[] = {{0, 3}, {15, 3}, {16, 4}, {92, 4}, {93, 1}, {107, 1}, {108, 5}, {183, 5}, {184, 2}, {199, 2}};

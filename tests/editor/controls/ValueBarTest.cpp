@@ -109,9 +109,9 @@ TEST_F(ValueBarTest, TheLitSpanGrowsFromTheOrigin) {
     const char* lit;
   };
   const Case cases[] = {
-      {0, 127, 0, 0, ""},         {0, 127, 0, 1, "0..0"},      {0, 127, 0, 127, "0..62"},
-      {-64, 63, 0, 0, "31..31"},  {-64, 63, 0, -64, "0..31"},  {-64, 63, 0, 63, "31..62"},
-      {-64, 63, 0, -1, "30..31"}, {5, 5, 5, 5, ""},             {0, 127, 200, 3, "1..62"},
+      {0, 127, 0, 0, ""},         {0, 127, 0, 1, "0..0"},     {0, 127, 0, 127, "0..62"},
+      {-64, 63, 0, 0, "31..31"},  {-64, 63, 0, -64, "0..31"}, {-64, 63, 0, 63, "31..62"},
+      {-64, 63, 0, -1, "30..31"}, {5, 5, 5, 5, ""},           {0, 127, 200, 3, "1..62"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.minValue) + ".." + std::to_string(c.maxValue) + " origin " +
@@ -138,12 +138,12 @@ TEST_F(ValueBarTest, APressAsksForTheValueUnderThePointerOnlyWhenItDiffers) {
     std::vector<std::string> reported;
   };
   const Case cases[] = {
-      {kBarX, kBarY, {"int 0"}},                         // left edge: the minimum
-      {kBarX + kW - 1, kBarY, {"int 125"}},              // last pixel: 62 x 128 / 63
-      {kBarX + 5, kBarY, {}},                            // 5 x 128 / 63 = 10, the current value
-      {kBarX + 10, kBarY - 2, {"int 20"}},               // two rows above the bar still hit it
-      {kBarX + 10, kBarY + 6 + 3, {"int 20"}},           // and four below its last row
-      {kBarX + 10, kBarY - 3, {}},                       // three above is no press on the bar
+      {kBarX, kBarY, {"int 0"}},                // left edge: the minimum
+      {kBarX + kW - 1, kBarY, {"int 125"}},     // last pixel: 62 x 128 / 63
+      {kBarX + 5, kBarY, {}},                   // 5 x 128 / 63 = 10, the current value
+      {kBarX + 10, kBarY - 2, {"int 20"}},      // two rows above the bar still hit it
+      {kBarX + 10, kBarY + 6 + 3, {"int 20"}},  // and four below its last row
+      {kBarX + 10, kBarY - 3, {}},              // three above is no press on the bar
   };
   bar->SetIntValue(10, false);
   for (const Case& c : cases) {
@@ -223,8 +223,8 @@ TEST_F(ValueBarTest, FocusBracketsMarkThePartThatHasTheFocus) {
   Redraw(*bar);
   // The bar's brackets: (bar x - 3, bar y - 3) to that + (bar width + 5, bar height + 5).
   const int left = kX + kBarX - 3, top = kY + kBarY - 3, right = left + kW + 5, bottom = top + 6 + 5;
-  for (const auto& p : {std::pair{left + 1, top}, {left, top + 1}, {right - 1, top}, {right, bottom - 1},
-                        {left + 1, bottom}})
+  for (const auto& p :
+       {std::pair{left + 1, top}, {left, top + 1}, {right - 1, top}, {right, bottom - 1}, {left + 1, bottom}})
     EXPECT_EQ(BackPixel(p.first, p.second), kMark) << At(p.first, p.second);
   EXPECT_NE(BackPixel(left + 5, top), kMark);
   // The display's: 2 px around digits x character width by the character height.

@@ -68,8 +68,8 @@ TEST_F(GraphPages, AShownZoneSpansFromTheTopDownToItsLowerBound) {
   const tagVeloZoneValue& zone = graph->GetZone(0);
   EXPECT_EQ(zone.barTop, graph->VerticalScaler(127));
   EXPECT_EQ(zone.barBottom, graph->VerticalScaler(64) + 1);
-  EXPECT_EQ(graph->VerticalScaler(127), 6);   // (2 * 128 * 163 + 1) / 256 = 163
-  EXPECT_EQ(graph->VerticalScaler(64), 87);   // 169 - (2 * 65 * 163 + 1) / 256
+  EXPECT_EQ(graph->VerticalScaler(127), 6);  // (2 * 128 * 163 + 1) / 256 = 163
+  EXPECT_EQ(graph->VerticalScaler(64), 87);  // 169 - (2 * 65 * 163 + 1) / 256
   for (int k = 0; k < 8; ++k)
     EXPECT_EQ(Pixel(10 + 6 + k, 10 + 40), CXBCtrlVeloZoneGraph::sm_normalLineColorArray[k]) << k;
   EXPECT_EQ(Pixel(10 + 6 + 3, 10 + 100), 0u);  // below the zone
@@ -96,8 +96,7 @@ TEST_F(GraphPages, CrossfadeTailsTakeTheirShapeInTheNextColumn) {
   // A tail line runs from q0 - u rows above the zone's bottom row down to it, its two end rows half
   // covered: q0 = (163 * 2 * range | 1) / 256 = 25 for a range of 20. The straight curve tapers:
   // u = ((3 - k) * A + 1) / (3 * 256) is 16 in column 1 and 25 (nothing left) in column 0.
-  const Case cases[] = {
-      {"no crossfade", 0, 0, 0, 0, 0}, {"flat", 20, 2, 24, 24, 24}, {"straight", 20, 0, 24, 8, 0}};
+  const Case cases[] = {{"no crossfade", 0, 0, 0, 0, 0}, {"flat", 20, 2, 24, 24, 24}, {"straight", 20, 0, 24, 8, 0}};
   for (const Case& c : cases) {
     auto graph = MakeZones();
     graph->SetVeloZoneValue(Zone(0, 1, 64, c.range, c.curve), false);
@@ -183,11 +182,16 @@ TEST_F(XYGraph, TheRecordsSelectAStripAndACell) {
     int cell;
   };
   const Case cases[] = {
-      {0, -1, 0, 0, 0, "Image_BackCombiMX", 0},       {0, -1, 1, 2, 3, "Image_BackProgPXMX", 17},
-      {1, -1, 1, 2, 3, "Image_BackProgEqualDouble", 0}, {1, -1, 0, 2, 3, "Image_BackProgEqualSingle", 0},
-      {0, 0, 0, 2, 0, nullptr, 0},                    {0, 1, 0, 2, 0, "Image_BackCombiPX", 2},
-      {0, 2, 0, 3, 0, "Image_BackCombiMX", 3},        {0, 3, 0, 4, 0, "Image_BackCombiPY", 4},
-      {0, 4, 0, 1, 0, "Image_BackCombiMY", 1},        {0, 5, 0, 1, 0, nullptr, 0},
+      {0, -1, 0, 0, 0, "Image_BackCombiMX", 0},
+      {0, -1, 1, 2, 3, "Image_BackProgPXMX", 17},
+      {1, -1, 1, 2, 3, "Image_BackProgEqualDouble", 0},
+      {1, -1, 0, 2, 3, "Image_BackProgEqualSingle", 0},
+      {0, 0, 0, 2, 0, nullptr, 0},
+      {0, 1, 0, 2, 0, "Image_BackCombiPX", 2},
+      {0, 2, 0, 3, 0, "Image_BackCombiMX", 3},
+      {0, 3, 0, 4, 0, "Image_BackCombiPY", 4},
+      {0, 4, 0, 1, 0, "Image_BackCombiMY", 1},
+      {0, 5, 0, 1, 0, nullptr, 0},
       {1, 3, 0, 1, 0, "Image_BackCombiEqualAmount", 0},
   };
   auto graph = Make();

@@ -41,7 +41,9 @@ protected:
   }
   CHfcMouse* Mouse() { return CHfcMouse::sm_pInstance; }
   // A press at offset d from the bar's left edge.
-  bool PressAt(Bar& bar, int d, int modifiers = 0) { return bar.OnHfcMouseLButtonDown(Mouse(), kBarX + d, kRowY, modifiers); }
+  bool PressAt(Bar& bar, int d, int modifiers = 0) {
+    return bar.OnHfcMouseLButtonDown(Mouse(), kBarX + d, kRowY, modifiers);
+  }
   bool MoveTo(Bar& bar, int d, int modifiers = 0) { return bar.OnHfcMouseMove(Mouse(), kBarX + d, kRowY, modifiers); }
   uint32_t BarPixel(int d) { return BackPixel(kBarX + d, kBarY + 1); }
 
@@ -82,16 +84,15 @@ TEST_F(ZoneSlopeBar, PressTakesTheNearestHandleAndProposesTheValueUnderIt) {
     int zoneLow, zoneHigh, slopeLow, slopeHigh, d;
     const char* report;
   } cases[] = {
-      {20, 100, 0, 127, 22, "pair 0,22"},   // within reach of zone low
-      {20, 100, 0, 127, 59, "pair 0,59"},   // below the zone's middle
-      {20, 100, 0, 127, 60, "pair 1,60"},   // (20 + 100) / 2 = 60 is not above 60
-      {20, 100, 0, 127, 98, "pair 1,98"},   // within reach of zone high
-      {18, 20, 0, 127, 19, "pair 1,19"},    // both within reach: zone high wins
-      {50, 70, 30, 110, 31, "pair 2,31"},   // slope low by its handle
-      {50, 70, 30, 110, 107, "pair 3,107"}, // slope high by its handle
-      {50, 70, 30, 110, 26, "pair 0,26"},   // reach is strict: 30 - 4 < 26 fails
-      {50, 70, 30, 110, 27, "pair 2,27"},
-      {50, 70, 30, 110, 40, "pair 0,40"},   // away from every handle: a zone end
+      {20, 100, 0, 127, 22, "pair 0,22"},                                        // within reach of zone low
+      {20, 100, 0, 127, 59, "pair 0,59"},                                        // below the zone's middle
+      {20, 100, 0, 127, 60, "pair 1,60"},                                        // (20 + 100) / 2 = 60 is not above 60
+      {20, 100, 0, 127, 98, "pair 1,98"},                                        // within reach of zone high
+      {18, 20, 0, 127, 19, "pair 1,19"},                                         // both within reach: zone high wins
+      {50, 70, 30, 110, 31, "pair 2,31"},                                        // slope low by its handle
+      {50, 70, 30, 110, 107, "pair 3,107"},                                      // slope high by its handle
+      {50, 70, 30, 110, 26, "pair 0,26"},                                        // reach is strict: 30 - 4 < 26 fails
+      {50, 70, 30, 110, 27, "pair 2,27"},   {50, 70, 30, 110, 40, "pair 0,40"},  // away from every handle: a zone end
       {50, 70, 30, 110, 100, "pair 1,100"},
   };
   auto bar = MakeBar();
@@ -250,9 +251,9 @@ TEST_F(ZoneSlopeBar, SettersClampEachEndToTheRange) {
   struct Case {
     int kind, value, low, high, slopeLow, slopeHigh;
   } cases[] = {
-      {0, -5, 0, 100, 0, 127},   {1, 300, 0, 127, 0, 127},  {2, 64, 0, 127, 64, 127},
-      {3, 10, 0, 127, 64, 10},   // no comparison with the other end
-      {9, 50, 0, 127, 64, 10},   // unknown kind
+      {0, -5, 0, 100, 0, 127},  {1, 300, 0, 127, 0, 127},
+      {2, 64, 0, 127, 64, 127}, {3, 10, 0, 127, 64, 10},  // no comparison with the other end
+      {9, 50, 0, 127, 64, 10},                            // unknown kind
   };
   for (const Case& c : cases) {
     int pair[2] = {c.kind, c.value};

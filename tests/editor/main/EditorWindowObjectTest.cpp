@@ -193,7 +193,7 @@ TEST_F(EditorWindowObject, SynthesizerMidiMovesKeyboardAndWheelsAndReachesReceiv
     unsigned char status, data1, data2;
     int pitch, modulation;
   } cases[] = {
-      {0xB0, 1, 127, 640, 1270}, {0xB3, 2, 127, 640, 0}, {0xB0, 7, 127, 640, 0},
+      {0xB0, 1, 127, 640, 1270},   {0xB3, 2, 127, 640, 0}, {0xB0, 7, 127, 640, 0},
       {0xE0, 0x7F, 0x7F, 1270, 0}, {0xE5, 0, 0, 0, 0},     {0xE0, 0, 0x40, 635, 0},
   };
   for (const Case& c : cases) {
@@ -258,17 +258,17 @@ TEST(FrontPanelTexts, TempoMixerSwitchAndVersionRules) {
   struct Tempo {
     int tempo;
     const char* text;
-  } tempos[] = {{-1, "---.--"}, {3999, "---.--"}, {4000, "040.00"}, {12005, "120.05"}, {12050, "120.50"},
-                {30000, "300.00"}};
+  } tempos[] = {{-1, "---.--"},    {3999, "---.--"},  {4000, "040.00"},
+                {12005, "120.05"}, {12050, "120.50"}, {30000, "300.00"}};
   for (const Tempo& t : tempos) EXPECT_EQ(BackgroundLayer::FormatTempo(t.tempo), t.text) << t.tempo;
 
   struct Mixer {
     bool value;
     int mode, group, k, shown;
   } mixers[] = {
-      {false, 2, 0, 2, 1}, {false, 2, 0, 3, 0}, {true, 3, 1, 5, 0}, {false, 3, 1, 6, 0}, {true, 2, 3, 7, 1},
-      {false, 0, 0, 7, 1}, {false, 4, 1, 7, 1}, {false, 0, 2, 5, 1}, {false, 0, 2, 6, 0}, {true, 0, 2, 7, 0},
-      {true, 0, 3, 0, 1},
+      {false, 2, 0, 2, 1}, {false, 2, 0, 3, 0}, {true, 3, 1, 5, 0},  {false, 3, 1, 6, 0},
+      {true, 2, 3, 7, 1},  {false, 0, 0, 7, 1}, {false, 4, 1, 7, 1}, {false, 0, 2, 5, 1},
+      {false, 0, 2, 6, 0}, {true, 0, 2, 7, 0},  {true, 0, 3, 0, 1},
   };
   for (const Mixer& m : mixers)
     EXPECT_EQ(BackgroundLayer::GetMixerSwitchValue(m.value, m.mode, m.group, m.k), m.shown)
@@ -290,7 +290,8 @@ TEST_F(EditorWindowObject, KnobGroupSwitchesSkipTheSecondMixerGroupInProgramMode
   Idle();
   auto lit = [&] {
     std::vector<int> values;
-    for (int i = 0; i < 7; ++i) values.push_back(Main().GetControlById(BackgroundLayer::kIdRTKnobSelect + i, i)->GetIntValue());
+    for (int i = 0; i < 7; ++i)
+      values.push_back(Main().GetControlById(BackgroundLayer::kIdRTKnobSelect + i, i)->GetIntValue());
     return values;
   };
   // Program play: group 2 (real-time controls) lights the fourth switch; the second is disabled.

@@ -50,8 +50,8 @@ TEST(FrontPanelKeyboard, HitMapFindsTheKeyUnderEveryPixel) {
   struct Case {
     int x, y, note;
   } cases[] = {
-      {0, 0, 21},  {10, 0, 21},   {11, 0, 22},   {18, 0, 22},  {19, 0, 23},  {675, 0, 108}, {663, 46, 108},
-      {0, 47, 21}, {13, 60, 23},  {12, 69, 21},  {675, 69, 108}, {13 * 51, 50, 108},
+      {0, 0, 21},     {10, 0, 21}, {11, 0, 22},  {18, 0, 22},  {19, 0, 23},    {675, 0, 108},
+      {663, 46, 108}, {0, 47, 21}, {13, 60, 23}, {12, 69, 21}, {675, 69, 108}, {13 * 51, 50, 108},
   };
   for (const Case& c : cases) EXPECT_EQ(at(c.x, c.y), c.note) << c.x << "," << c.y;
   // Below the black keys pixel x lies on white key x / 13.

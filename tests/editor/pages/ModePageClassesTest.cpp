@@ -131,7 +131,8 @@ TEST(ModePages, EveryClassIsAnEditPageOfItsTargetMode) {
     programEditPages += dynamic_cast<ProgEditLayer*>(page.get()) ? 1 : 0;
     // Only the drum-kit page hears notes.
     EXPECT_EQ(dynamic_cast<IMIDIReceiver*>(page.get()) != nullptr,
-              dynamic_cast<GlobalDrumKitLayer*>(page.get()) != nullptr) << row.name;
+              dynamic_cast<GlobalDrumKitLayer*>(page.get()) != nullptr)
+        << row.name;
   }
   EXPECT_EQ(programEditPages, 12);
 }

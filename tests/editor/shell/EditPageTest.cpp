@@ -125,7 +125,11 @@ TEST_F(EditPage, AProgramEditPageReevaluatesItsStatusAfterTheEventsThatMayChange
   const Case cases[] = {
       {"parameter 0", [&] { status.OnIdleSectionParamChanged(section, 0); }, 1},
       {"parameter 1", [&] { status.OnIdleSectionParamChanged(section, 1); }, 0},
-      {"current sound", [&] { status.OnIdleRemoteSynthCurSoundChanged(&bench.Synth(), SOUNDINDEX{0, 1}); }, 1},
+      {"current sound",
+       [&] {
+         status.OnIdleRemoteSynthCurSoundChanged(&bench.Synth(), SOUNDINDEX{0, 1});
+       },
+       1},
       {"bank list", [&] { status.OnIdleRemoteSynthBankListChanged(&bench.Synth(), eMode(2), SOUNDINDEX{}); }, 1},
       {"audition", [&] { status.OnIdleRemoteSynthAuditionStateChanged(&bench.Synth(), false); }, 1},
       {"reinitialised", [&] { status.OnIdleSectionReinitialized(section); }, 1},

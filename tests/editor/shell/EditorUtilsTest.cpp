@@ -50,13 +50,13 @@ TEST_F(EditorUtils, CategoriesOfStoredSoundsComeFromTheirCategoryByte) {
     int mode, bank, number, category, subCategory;
   };
   const Row rows[] = {
-      {2, 0, 42, 7, 2},        // the byte 0x47
-      {0, 1, 5, 3, 3},         // the combination's byte 0x63
-      {2, 255, 0, -1, -1},     // no bank
-      {2, 0, 255, -1, -1},     // no number
-      {2, 30, 0, -1, -1},      // no such bank
-      {2, 0, 128, -1, -1},     // no such sound
-      {4, 0, 0, 255, 255},     // another mode
+      {2, 0, 42, 7, 2},     // the byte 0x47
+      {0, 1, 5, 3, 3},      // the combination's byte 0x63
+      {2, 255, 0, -1, -1},  // no bank
+      {2, 0, 255, -1, -1},  // no number
+      {2, 30, 0, -1, -1},   // no such bank
+      {2, 0, 128, -1, -1},  // no such sound
+      {4, 0, 0, 255, 255},  // another mode
       {3, 0, 42, 255, 255},
   };
   for (const Row& r : rows) {
@@ -84,8 +84,8 @@ TEST_F(EditorUtils, CategoryNamesAreReadFromTheGlobalDataCutAndTrimmed) {
     int mode, category, subCategory;
     bool result;
   };
-  const Row defaults[] = {{4, 1, 0, false}, {3, 1, 0, false}, {2, -1, 0, true}, {0, -1, 0, true},
-                          {2, 18, 0, true}, {2, 1, -1, true}};
+  const Row defaults[] = {{4, 1, 0, false}, {3, 1, 0, false}, {2, -1, 0, true},
+                          {0, -1, 0, true}, {2, 18, 0, true}, {2, 1, -1, true}};
   for (const Row& r : defaults) {
     SCOPED_TRACE(testing::Message() << r.mode << " " << r.category << " " << r.subCategory);
     if (r.subCategory == 0 && r.category < 18) {
@@ -223,8 +223,8 @@ TEST(EditorPortNames, PortsAreNamedByTypeAndNumberedWhenATypeRepeats) {
     const MIDIDevKey* key;
     const char* name;
   };
-  const Row rows[] = {{&usb1, "USB-MIDI #1"}, {&fw, "FW-MIDI"},  {&usb2, "USB-MIDI #2"},
-                      {&avc, "AV/C-MIDI"},   {&other, "Unknown"}, {&missing, ""}};
+  const Row rows[] = {{&usb1, "USB-MIDI #1"}, {&fw, "FW-MIDI"},    {&usb2, "USB-MIDI #2"},
+                      {&avc, "AV/C-MIDI"},    {&other, "Unknown"}, {&missing, ""}};
   for (const Row& r : rows) EXPECT_EQ(XEUtils::GetMIDIPortName(list, *r.key), r.name) << r.name;
   EXPECT_EQ(XEUtils::GetMIDIPortName({avc, avc}, avc), "AV/C-MIDI #1");  // the first equal entry
   EXPECT_EQ(XEUtils::GetMIDIPortName({usb1, avc, MIDIDevKey(kDevTypeAVC, "J7:D", nullptr, 0)}, avc), "AV/C-MIDI #1");
@@ -277,9 +277,7 @@ TEST_F(EditorUtilsWriting, TheClockCountsAsExternalForMidiUsbAndFireWire) {
 // A page's queue registered with the real synthesizer and a real section.
 class TracingHandler : public XERemoteSynthEventHandler {
 public:
-  void OnIdleSectionParamChanged(ISection* section, int id) override {
-    changes.emplace_back(section, id);
-  }
+  void OnIdleSectionParamChanged(ISection* section, int id) override { changes.emplace_back(section, id); }
   void OnIdleRemoteSynthModeChanged(IRemoteSynth*, int mode) override { modes.push_back(mode); }
   std::vector<std::pair<ISection*, int>> changes;
   std::vector<int> modes;

@@ -86,12 +86,24 @@ TEST(PageEventQueue, EachNotificationReplaysThroughItsOwnOperation) {
   };
   const Row rows[] = {
       {[](auto& h) { h.OnRemoteSynthConnectionStateChanged(S, true, false); }, "connection S 1 0"},
-      {[](auto& h) { h.OnRemoteSynthExtCtlStateChanged(S, EXTCTLSTATE{5, 7, 3}); }, "extctl S 1 7 0"},
-      {[](auto& h) { h.OnRemoteSynthExtCtlStateChanged(S, EXTCTLSTATE{0, 2, 4}); }, "extctl S 0 2 0"},
+      {[](auto& h) {
+         h.OnRemoteSynthExtCtlStateChanged(S, EXTCTLSTATE{5, 7, 3});
+       },
+       "extctl S 1 7 0"},
+      {[](auto& h) {
+         h.OnRemoteSynthExtCtlStateChanged(S, EXTCTLSTATE{0, 2, 4});
+       },
+       "extctl S 0 2 0"},
       {[](auto& h) { h.OnRemoteSynthMasterVolumeChanged(S, 99); }, "volume S 99"},
       {[](auto& h) { h.OnRemoteSynthModeChanged(S, 6); }, "mode S 6"},
-      {[](auto& h) { h.OnRemoteSynthCurSoundChanged(S, SOUNDINDEX{17, 127}); }, "cursound S 17 127"},
-      {[](auto& h) { h.OnRemoteSynthBankListChanged(S, eMode(2), SOUNDINDEX{3, 4}); }, "banklist S 2 3 4"},
+      {[](auto& h) {
+         h.OnRemoteSynthCurSoundChanged(S, SOUNDINDEX{17, 127});
+       },
+       "cursound S 17 127"},
+      {[](auto& h) {
+         h.OnRemoteSynthBankListChanged(S, eMode(2), SOUNDINDEX{3, 4});
+       },
+       "banklist S 2 3 4"},
       {[](auto& h) { h.OnRemoteSynthAuditionStateChanged(S, true); }, "audition S 1"},
       {[](auto& h) { h.OnRemoteSynthMIDIBroken(S); }, "broken S"},
       {[](auto& h) { h.OnRemoteSynthProgOSCModeChanged(S, 3); }, "osc S 3"},

@@ -131,8 +131,8 @@ TEST_F(GraphManagers, KeyTrackAndRoutingFollowTheProgramAndWriteBackTheirPoint) 
   // Routing: list 1 feeds field 2 of each slot; list 11 shows -1 while its bar is disabled.
   const int list1[5] = {0x101, -1, -1, -1, -1};
   const int list11[2] = {0x1600, -1};  // read-only in a PCM program, so its bar is disabled
-  const int* lists[15] = {list1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                          nullptr, nullptr, list11, nullptr, nullptr, nullptr, nullptr};
+  const int* lists[15] = {list1,   nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                          nullptr, nullptr, list11,  nullptr, nullptr, nullptr, nullptr};
   CXBCtrlFxRoutingGraph* routing = Add(factory.CreateFxRoutingGraph(10, 200, 300, 0, 75100));
   ASSERT_NE(routing, nullptr);
   auto* manager = new FxRoutingGraphManager(page.get(), routing, lists);

@@ -60,10 +60,11 @@ TEST_F(Caches, FontsAreRegisteredWithTheirStripsAndRoleNames) {
   const struct {
     const char* name;
     int cellHeight, textHeight;
-  } table[] = {{"TextW4H9", 10, 10},     {"FontGeneva9", 10, 8},         {"FontGeneva9_Shadow", 10, 10},
-               {"FontGeneva9ForControls", 10, 10}, {"FontGeneva10", 11, 9}, {"FontGeneva10ForLabel", 11, 9},
-               {"FontHelvB11", 12, 9},   {"FontHelvB11_Shadow", 12, 12}, {"FontArialB12", 12, 10},
-               {"FontHelvB18", 21, 14}};
+  } table[] = {{"TextW4H9", 10, 10},           {"FontGeneva9", 10, 8},
+               {"FontGeneva9_Shadow", 10, 10}, {"FontGeneva9ForControls", 10, 10},
+               {"FontGeneva10", 11, 9},        {"FontGeneva10ForLabel", 11, 9},
+               {"FontHelvB11", 12, 9},         {"FontHelvB11_Shadow", 12, 12},
+               {"FontArialB12", 12, 10},       {"FontHelvB18", 21, 14}};
   for (const auto& row : table) {
     tagHfcBmpFontInfo* font = fonts->GetBmpFontInfo(row.name);
     ASSERT_NE(font, nullptr) << row.name;

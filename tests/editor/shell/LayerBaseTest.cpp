@@ -71,24 +71,34 @@ struct KeyCase {
   const char* name;
   std::vector<std::pair<int, int>> added;
   std::vector<bool> addResults;
-  std::vector<int> removed;               // indexes into added
+  std::vector<int> removed;  // indexes into added
   std::vector<std::pair<int, int>> asked;
-  std::vector<int> found;                 // index into added, -1 for none
-  int listed;                             // controls on the layer at the end
-  bool sameObject = false;                // the two added entries are one control
+  std::vector<int> found;   // index into added, -1 for none
+  int listed;               // controls on the layer at the end
+  bool sameObject = false;  // the two added entries are one control
 };
 
 TEST_F(LayerBase, ControlsAreFoundByTheirKeys) {
   const KeyCase cases[] = {
-      {"distinct keys", {{1, 0}, {1, 1}, {2, 0}}, {true, true, true}, {}, {{1, 0}, {1, 1}, {2, 0}, {3, 0}},
-       {0, 1, 2, -1}, 3},
+      {"distinct keys",
+       {{1, 0}, {1, 1}, {2, 0}},
+       {true, true, true},
+       {},
+       {{1, 0}, {1, 1}, {2, 0}, {3, 0}},
+       {0, 1, 2, -1},
+       3},
       {"negative second ids shared by two ids", {{5, -3}, {9, -3}}, {true, true}, {}, {{5, -3}, {9, -3}}, {1, 1}, 2},
       {"equal keys: the last added is kept", {{4, 2}, {4, 2}}, {true, true}, {}, {{4, 2}}, {1}, 2},
       {"equal keys: removing the first forgets both", {{4, 2}, {4, 2}}, {true, true}, {0}, {{4, 2}}, {-1}, 1},
       {"equal keys: removing the second forgets both", {{4, 2}, {4, 2}}, {true, true}, {1}, {{4, 2}}, {-1}, 1},
       {"id -1 is never found, and added twice", {{-1, 0}, {-1, 0}}, {true, true}, {}, {{-1, 0}}, {-1}, 2, true},
-      {"an unregistered id -1 leaves its key's control alone", {{5, -3}, {-1, -3}}, {true, true}, {1}, {{5, -3}},
-       {0}, 1},
+      {"an unregistered id -1 leaves its key's control alone",
+       {{5, -3}, {-1, -3}},
+       {true, true},
+       {1},
+       {{5, -3}},
+       {0},
+       1},
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -182,7 +192,7 @@ TEST_F(LayerBase, RepaintDrawsTheTranslucentFillOverTheLayersBelowOrTheImageThen
   const std::uint32_t before = screen.Pixel(10, 10);
   screen.Flush();
   EXPECT_TRUE(Near(screen.Pixel(10, 10), 0xFF8080FF)) << std::hex << screen.Pixel(10, 10) << " was " << before;
-  EXPECT_EQ(screen.Pixel(160, 70), 0xFF00FF00u);  // the control over the fill
+  EXPECT_EQ(screen.Pixel(160, 70), 0xFF00FF00u);   // the control over the fill
   EXPECT_EQ(screen.Pixel(250, 150), 0xFF0000FFu);  // beside the editor layer
 
   const auto image = SolidBitmap(200, 100, 0xFFC08040);

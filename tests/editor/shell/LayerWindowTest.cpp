@@ -93,13 +93,13 @@ TEST(EditorLayersInAWindow, BackgroundsGroupsAndControlsReachTheScreen) {
   const auto at = [&](int x, int y) { return driver->ScreenRgbAt(origin.x + x, origin.y + y); };
   ASSERT_TRUE(driver->Pump([&] { return Near(at(200, 100), 0x603080); }));
   SaveScreenshot(*driver, systemWindow.get(), kWidth, kHeight, "editor_layers");
-  EXPECT_TRUE(Near(at(5, 5), 0x2040A0));        // the blue layer alone
-  EXPECT_TRUE(Near(at(150, 15), 0x90A0D0));     // white at half opacity over the blue
-  EXPECT_TRUE(Near(at(40, 40), 0xE08020));      // the coloured group
-  EXPECT_TRUE(Near(at(20, 80), 0xFF0000));      // the outline of the framed group
-  EXPECT_TRUE(Near(at(50, 100), 0x90A0D0));     // inside it: the page's background
-  EXPECT_TRUE(Near(at(110, 150), 0x20C040));    // the control
-  EXPECT_TRUE(Near(at(200, 100), 0x603080));    // the image
+  EXPECT_TRUE(Near(at(5, 5), 0x2040A0));      // the blue layer alone
+  EXPECT_TRUE(Near(at(150, 15), 0x90A0D0));   // white at half opacity over the blue
+  EXPECT_TRUE(Near(at(40, 40), 0xE08020));    // the coloured group
+  EXPECT_TRUE(Near(at(20, 80), 0xFF0000));    // the outline of the framed group
+  EXPECT_TRUE(Near(at(50, 100), 0x90A0D0));   // inside it: the page's background
+  EXPECT_TRUE(Near(at(110, 150), 0x20C040));  // the control
+  EXPECT_TRUE(Near(at(200, 100), 0x603080));  // the image
 
   page.RemoveAllControls(false);
   page.Destroy();

@@ -157,8 +157,8 @@ TEST(TabPageCreate, APlainPageTakesTheBackgroundsSizeWhereTheRecordSaysZero) {
     bool withImage;
     int expectedWidth, expectedHeight;
   };
-  for (const Case& c : {Case{0, 0, true, 793, 244}, {400, 0, true, 400, 244}, {0, 100, true, 793, 100},
-                        {120, 60, false, 120, 60}}) {
+  for (const Case& c :
+       {Case{0, 0, true, 793, 244}, {400, 0, true, 400, 244}, {0, 100, true, 793, 100}, {120, 60, false, 120, 60}}) {
     CTabPageLayer page(&bench.Synth(), "");
     CTabPageLayerCreateParam param{c.width, c.height, c.withImage ? background : nullptr};
     ASSERT_TRUE(page.Create(param, &bench.Screen().Window()));

@@ -23,8 +23,8 @@ protected:
   static UI_FORMINFO MakeForm(const std::vector<UI_FORMINFO>& items) {
     return UI_FORMINFO{"Layer", "", "", 2000, -1, 0, 0, 559, 230, static_cast<int>(items.size()), items.data()};
   }
-  static UI_FORMINFO It(const char* cls, const char* text, const char* font, int kind, int paramId, int x, int y,
-                        int w, int h) {
+  static UI_FORMINFO It(const char* cls, const char* text, const char* font, int kind, int paramId, int x, int y, int w,
+                        int h) {
     return UI_FORMINFO{cls, text, font, kind, paramId, x, y, w, h, 0, nullptr};
   }
   std::unique_ptr<CTabPageLayer> page;
@@ -163,7 +163,8 @@ TEST_F(FormPage, ADrawnTextTakesTheFontOfItsNameElseTheImage) {
       UI_FORM_Utils::CreateDrawTextInfo(It("bmp", "", "Container_SubTab_Base", 1031, -1, 10, 24, 193, 200));
   EXPECT_EQ(withImage.font, nullptr);
   EXPECT_EQ(withImage.image, Image("Container_SubTab_Base"));
-  const stTextDrawInfo neither = UI_FORM_Utils::CreateDrawTextInfo(It("bmp", "", "No_Such_Image", 1031, -1, 0, 0, 0, 0));
+  const stTextDrawInfo neither =
+      UI_FORM_Utils::CreateDrawTextInfo(It("bmp", "", "No_Such_Image", 1031, -1, 0, 0, 0, 0));
   EXPECT_EQ(neither.font, nullptr);
   EXPECT_EQ(neither.image, nullptr);
 }

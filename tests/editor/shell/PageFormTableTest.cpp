@@ -159,12 +159,12 @@ TEST(PageFormClasses, NamesMatchExactlyAndOnlyNumbersAboveTenAreControls) {
     int number;
   };
   const Case cases[] = {
-      {"text", 0},        {"checkbox", 11},    {"edittext", 12},   {"popupmenu", 13},   {"valuebar", 14},
-      {"valuebar2", 15},  {"knob", 16},        {"push", 17},       {"keytrk", 18},      {"velozone", 19},
-      {"bmp", 20},        {"xysetup", 21},     {"sndsel", 22},     {"drmsndsel", 23},   {"drmpatsel", 24},
-      {"rtcsel", 25},     {"exctrlsel", 26},   {"paramsel", 27},   {"paramselSS", 28},  {"paramselS", 29},
-      {"paramselL", 30},  {"paramselLL", 31},  {"paramselAMS", 32}, {"progselect", 33}, {"progselectL", 34},
-      {"Layer", -1},      {"PARAMSEL", -1},    {"Text", -1},       {"paramsel ", -1},   {"", -1},
+      {"text", 0},       {"checkbox", 11},   {"edittext", 12},    {"popupmenu", 13},  {"valuebar", 14},
+      {"valuebar2", 15}, {"knob", 16},       {"push", 17},        {"keytrk", 18},     {"velozone", 19},
+      {"bmp", 20},       {"xysetup", 21},    {"sndsel", 22},      {"drmsndsel", 23},  {"drmpatsel", 24},
+      {"rtcsel", 25},    {"exctrlsel", 26},  {"paramsel", 27},    {"paramselSS", 28}, {"paramselS", 29},
+      {"paramselL", 30}, {"paramselLL", 31}, {"paramselAMS", 32}, {"progselect", 33}, {"progselectL", 34},
+      {"Layer", -1},     {"PARAMSEL", -1},   {"Text", -1},        {"paramsel ", -1},  {"", -1},
   };
   for (const Case& c : cases) EXPECT_EQ(UI_FORM_Utils::GetItemClassInt(Item(c.name)), c.number) << c.name;
   EXPECT_EQ(UI_FORM_Utils::GetItemClassInt(UI_FORMINFO{}), -1);  // no name at all
@@ -178,16 +178,20 @@ TEST(PageFormClasses, PopupWidthsPickTheStyleAndLabelFontsTheKind) {
     int width;
     int style;
   };
-  for (const Popup& p : {Popup{154, 0}, {128, 1}, {115, 2}, {96, 4}, {80, 5}, {65, 6}, {40, 7}, {31, 9}, {50, -1},
-                         {0, -1}, {97, -1}})
+  for (const Popup& p :
+       {Popup{154, 0}, {128, 1}, {115, 2}, {96, 4}, {80, 5}, {65, 6}, {40, 7}, {31, 9}, {50, -1}, {0, -1}, {97, -1}})
     EXPECT_EQ(UI_FORM_Utils::GetPopupMenuStyle(p.width), p.style) << p.width;
 
   struct Label {
     const char* font;
     int kind;
   };
-  for (const Label& l : {Label{"FontArialB12", 1}, {"FontHelvB11", 2}, {"FontGeneva10", 0}, {"FontHelvB11_Shadow", 0},
-                         {"fontarialb12", 0}, {"", 0}})
+  for (const Label& l : {Label{"FontArialB12", 1},
+                         {"FontHelvB11", 2},
+                         {"FontGeneva10", 0},
+                         {"FontHelvB11_Shadow", 0},
+                         {"fontarialb12", 0},
+                         {"", 0}})
     EXPECT_EQ(UI_FORM_Utils::GetLabelKind(l.font), l.kind) << l.font;
   EXPECT_EQ(UI_FORM_Utils::GetLabelKind(nullptr), 0);
 
@@ -210,12 +214,24 @@ TEST(PageFormGraphs, GraphIdsGiveTheirManagersIdLists) {
       {kKeyTrk, 75009, {{0x2200, 0x2201, 0x2202}, {0x2203, 0x2204, 0x2205, 0x2206}, {0}}},
       {kKeyTrk, 75010, {{0x0B00, 0x0B01, 0x0B02}, {0x0B03, 0x0B04, 0x0B05, 0x0B06}, {-1}}},
       {kKeyTrk, 75013, {{0x1E00, 0x1E01, 0x1E02}, {0x1E03, 0x1E04, 0x1E05, 0x1E06}, {0}}},
-      {kVelo, 75264,
-       {{0x300, 0x306, 0x30C, 0x312}, {0x318, 0x31B, 0x31E}, {0x319, 0x31C, 0x31F}, {0x31A, 0x31D, 0x320}, {0x324},
-        {0x323}, {0}}},
-      {kVelo, 75265,
-       {{0x1300, 0x1306, 0x130C, 0x1312}, {0x1318, 0x131B, 0x131E}, {0x1319, 0x131C, 0x131F},
-        {0x131A, 0x131D, 0x1320}, {0x1324}, {0x1323}, {0}}},
+      {kVelo,
+       75264,
+       {{0x300, 0x306, 0x30C, 0x312},
+        {0x318, 0x31B, 0x31E},
+        {0x319, 0x31C, 0x31F},
+        {0x31A, 0x31D, 0x320},
+        {0x324},
+        {0x323},
+        {0}}},
+      {kVelo,
+       75265,
+       {{0x1300, 0x1306, 0x130C, 0x1312},
+        {0x1318, 0x131B, 0x131E},
+        {0x1319, 0x131C, 0x131F},
+        {0x131A, 0x131D, 0x1320},
+        {0x1324},
+        {0x1323},
+        {0}}},
       {kVelo, 75266, {{13, 33, 53, 73}, {30, 50, 70}, {32, 52, 72}, {31, 51, 71}, {-1}, {-1}, {-1}}},
       {kXY, 75520, {{0x1B01}, {-1}, {0x1B02, 0x1B03}, {0}}},
       {kXY, 75536, {{282}, {0x2433}, {0x2434, -1}, {-1}}},
@@ -238,36 +254,80 @@ TEST(PageFormImages, ImageTableAnswersItemCountsByExactName) {
     const char* name;
     int count;
   };
-  for (const Case& c : {Case{"FontHelvB11", 128}, {"Switch_CheckBox", 1}, {"Knob_Meter", 0}, {"FontGeneva9_Shadow", 1},
-                        {"EditText_37X13", 1}, {"fonthelvb11", 0}, {"", 0}})
+  for (const Case& c : {Case{"FontHelvB11", 128},
+                        {"Switch_CheckBox", 1},
+                        {"Knob_Meter", 0},
+                        {"FontGeneva9_Shadow", 1},
+                        {"EditText_37X13", 1},
+                        {"fonthelvb11", 0},
+                        {"", 0}})
     EXPECT_EQ(UI_FORM_Utils::GetImageItemCount(c.name), c.count) << c.name;
 }
 
 TEST(PageMenuEntries, SixtyTwoEntriesWithDistinctIdsFlagsZeroAndTheirOwnTexts) {
   using M = MenuItemInfo;
   const MenuItemInfo* all[] = {
-      &M::kMenuItemInfo_Separator, &M::kMenuItemInfo_WriteProgram, &M::kMenuItemInfo_CopyOscillator,
-      &M::kMenuItemInfo_SwapOscillator, &M::kMenuItemInfo_Load, &M::kMenuItemInfo_Save, &M::kMenuItemInfo_Import,
-      &M::kMenuItemInfo_ReceiveAll, &M::kMenuItemInfo_TransmitAll, &M::kMenuItemInfo_ReceiveProg,
-      &M::kMenuItemInfo_TransmitProg, &M::kMenuItemInfo_Receive1Prog, &M::kMenuItemInfo_Transmit1Prog,
-      &M::kMenuItemInfo_ReceiveBankProg, &M::kMenuItemInfo_TransmitBankProg, &M::kMenuItemInfo_ReceiveCombi,
-      &M::kMenuItemInfo_TransmitCombi, &M::kMenuItemInfo_Receive1Combi, &M::kMenuItemInfo_Transmit1Combi,
-      &M::kMenuItemInfo_ReceiveBankCombi, &M::kMenuItemInfo_TransmitBankCombi, &M::kMenuItemInfo_ReceiveMulti,
-      &M::kMenuItemInfo_TransmitMulti, &M::kMenuItemInfo_Receive1Multi, &M::kMenuItemInfo_Transmit1Multi,
-      &M::kMenuItemInfo_WriteCombination, &M::kMenuItemInfo_CopyInsertEffect, &M::kMenuItemInfo_CopyMasterEffect,
-      &M::kMenuItemInfo_SwapMasterEffect, &M::kMenuItemInfo_DrumKitIFXPatch, &M::kMenuItemInfo_WriteMulti,
-      &M::kMenuItemInfo_CopyFromCombination, &M::kMenuItemInfo_CopyArpeggiator, &M::kMenuItemInfo_ReceiveGlobal,
-      &M::kMenuItemInfo_TransmitGlobal, &M::kMenuItemInfo_ReceiveDrumKit, &M::kMenuItemInfo_TransmitDrumKit,
-      &M::kMenuItemInfo_ReceiveFormantMotion, &M::kMenuItemInfo_TransmitFormantMotion,
-      &M::kMenuItemInfo_ReceiveCurFormantMotion, &M::kMenuItemInfo_TransmitCurFormantMotion,
-      &M::kMenuItemInfo_SaveDefault, &M::kMenuItemInfo_RestoreData, &M::kMenuItemInfo_WriteGlobalSetting,
-      &M::kMenuItemInfo_CopyScale, &M::kMenuItemInfo_RenameExtControlSetup, &M::kMenuItemInfo_WriteDrumKit,
-      &M::kMenuItemInfo_RenameDrumKit, &M::kMenuItemInfo_CopyDrumKit, &M::kMenuItemInfo_CopyKeySetup,
-      &M::kMenuItemInfo_WriteFormantMotion, &M::kMenuItemInfo_RenameFormantMotion,
-      &M::kMenuItemInfo_CopyFormantMotion, &M::kMenuItemInfo_AllSoundOff, &M::kMenuItemInfo_SelectAutoLoadFile,
-      &M::kMenuItemInfo_SyncRAMBankSampleName, &M::kMenuItemInfo_SyncAllPCMBankSampleName,
-      &M::kMenuItemInfo_SyncPLEXAUserGE, &M::kMenuItemInfo_SyncUserDrumName,
-      &M::kMenuItemInfo_PatchProgramOrderOnCombination, &M::kMenuItemInfo_PatchProgramOrderOnSequence,
+      &M::kMenuItemInfo_Separator,
+      &M::kMenuItemInfo_WriteProgram,
+      &M::kMenuItemInfo_CopyOscillator,
+      &M::kMenuItemInfo_SwapOscillator,
+      &M::kMenuItemInfo_Load,
+      &M::kMenuItemInfo_Save,
+      &M::kMenuItemInfo_Import,
+      &M::kMenuItemInfo_ReceiveAll,
+      &M::kMenuItemInfo_TransmitAll,
+      &M::kMenuItemInfo_ReceiveProg,
+      &M::kMenuItemInfo_TransmitProg,
+      &M::kMenuItemInfo_Receive1Prog,
+      &M::kMenuItemInfo_Transmit1Prog,
+      &M::kMenuItemInfo_ReceiveBankProg,
+      &M::kMenuItemInfo_TransmitBankProg,
+      &M::kMenuItemInfo_ReceiveCombi,
+      &M::kMenuItemInfo_TransmitCombi,
+      &M::kMenuItemInfo_Receive1Combi,
+      &M::kMenuItemInfo_Transmit1Combi,
+      &M::kMenuItemInfo_ReceiveBankCombi,
+      &M::kMenuItemInfo_TransmitBankCombi,
+      &M::kMenuItemInfo_ReceiveMulti,
+      &M::kMenuItemInfo_TransmitMulti,
+      &M::kMenuItemInfo_Receive1Multi,
+      &M::kMenuItemInfo_Transmit1Multi,
+      &M::kMenuItemInfo_WriteCombination,
+      &M::kMenuItemInfo_CopyInsertEffect,
+      &M::kMenuItemInfo_CopyMasterEffect,
+      &M::kMenuItemInfo_SwapMasterEffect,
+      &M::kMenuItemInfo_DrumKitIFXPatch,
+      &M::kMenuItemInfo_WriteMulti,
+      &M::kMenuItemInfo_CopyFromCombination,
+      &M::kMenuItemInfo_CopyArpeggiator,
+      &M::kMenuItemInfo_ReceiveGlobal,
+      &M::kMenuItemInfo_TransmitGlobal,
+      &M::kMenuItemInfo_ReceiveDrumKit,
+      &M::kMenuItemInfo_TransmitDrumKit,
+      &M::kMenuItemInfo_ReceiveFormantMotion,
+      &M::kMenuItemInfo_TransmitFormantMotion,
+      &M::kMenuItemInfo_ReceiveCurFormantMotion,
+      &M::kMenuItemInfo_TransmitCurFormantMotion,
+      &M::kMenuItemInfo_SaveDefault,
+      &M::kMenuItemInfo_RestoreData,
+      &M::kMenuItemInfo_WriteGlobalSetting,
+      &M::kMenuItemInfo_CopyScale,
+      &M::kMenuItemInfo_RenameExtControlSetup,
+      &M::kMenuItemInfo_WriteDrumKit,
+      &M::kMenuItemInfo_RenameDrumKit,
+      &M::kMenuItemInfo_CopyDrumKit,
+      &M::kMenuItemInfo_CopyKeySetup,
+      &M::kMenuItemInfo_WriteFormantMotion,
+      &M::kMenuItemInfo_RenameFormantMotion,
+      &M::kMenuItemInfo_CopyFormantMotion,
+      &M::kMenuItemInfo_AllSoundOff,
+      &M::kMenuItemInfo_SelectAutoLoadFile,
+      &M::kMenuItemInfo_SyncRAMBankSampleName,
+      &M::kMenuItemInfo_SyncAllPCMBankSampleName,
+      &M::kMenuItemInfo_SyncPLEXAUserGE,
+      &M::kMenuItemInfo_SyncUserDrumName,
+      &M::kMenuItemInfo_PatchProgramOrderOnCombination,
+      &M::kMenuItemInfo_PatchProgramOrderOnSequence,
       &M::kMenuItemInfo_PatchProgramOrderOnProgram,
   };
   ASSERT_EQ(std::size(all), 62u);

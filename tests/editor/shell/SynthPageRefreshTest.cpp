@@ -48,11 +48,11 @@ TEST_F(SynthPageRefresh, TypedTextIsANumberWhereTheParameterTakesOneElseTheConve
     int written;
   };
   const Case cases[] = {
-      {0x100, "0", 0},      // exactly "0"
-      {0x100, "42", 42},    // a number in range
-      {0x300, "60", 61},    // one is added
+      {0x100, "0", 0},        // exactly "0"
+      {0x100, "42", 42},      // a number in range
+      {0x300, "60", 61},      // one is added
       {0x100, "abc", -1000},  // no number: below the range, so the converter parses
-      {0x100, "v7", 7},     // likewise, and the converter reads it
+      {0x100, "v7", 7},       // likewise, and the converter reads it
       {0x100, "500", -1000},  // out of range: parsed
       {0x000, "12", -1000},   // no number flag: always parsed
       {0x000, "v12", 12},

@@ -46,8 +46,8 @@ TEST(TabPagesInAWindow, AFormPageOnASubLevelStripAndABrowserOnTheOverlayReachThe
 
   // An amp edit page with its sub-level strip; the equaliser form is its last sub page.
   EditTabPageLayerBase edit(nullptr, eMode(3));
-  ASSERT_TRUE(edit.Create(CTabPageLayerCreateParam{0, 0, ResourceManager::LoadImageFromCache("Background_MainTab_Large")},
-                          &window));
+  ASSERT_TRUE(edit.Create(
+      CTabPageLayerCreateParam{0, 0, ResourceManager::LoadImageFromCache("Background_MainTab_Large")}, &window));
   ASSERT_TRUE(edit.CreateSublevelTab("Tab_Low_Prog_Amp", 130, 76));
   for (int i = 0; i < 7; ++i) {
     auto* sub = new CTabPageLayer(nullptr, "");
@@ -91,8 +91,8 @@ TEST(TabPagesInAWindow, AFormPageOnASubLevelStripAndABrowserOnTheOverlayReachThe
   overlay.AddControl(&strip, false);
   overlay.Show(false);
   CTabPageLayer browser(nullptr, "Value Browser");
-  ASSERT_TRUE(browser.Create(CTabPageLayerCreateParam{0, 0, ResourceManager::LoadImageFromCache("Background_RedBrowser")},
-                             &window));
+  ASSERT_TRUE(browser.Create(
+      CTabPageLayerCreateParam{0, 0, ResourceManager::LoadImageFromCache("Background_RedBrowser")}, &window));
   strip.AddTabPageLayer(&window, &browser);
   browser.DoModal();
   paint({&edit, eq, &overlay, &browser});

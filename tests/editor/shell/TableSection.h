@@ -26,9 +26,7 @@ public:
     const std::string shortText = "v" + std::to_string(value);
     return shortText + '\0' + "value " + std::to_string(value) + '\0';
   }
-  std::int32_t Parse(const char* text) const override {
-    return text && text[0] == 'v' ? std::atoi(text + 1) : -1000;
-  }
+  std::int32_t Parse(const char* text) const override { return text && text[0] == 'v' ? std::atoi(text + 1) : -1000; }
   std::pair<std::int32_t, std::int32_t> Range() const override { return {0, 0}; }
 };
 

@@ -96,9 +96,12 @@ TEST_F(ToneAdjustPage, AnAssignChangeSwapsOnlyThatSlotsValueWidget) {
     const std::type_info& widget;
   };
   const Case cases[] = {
-      {kPcm, 25, typeid(XEDropdownList)},          {kPcm, 0, typeid(CHfcCtrlCharEditText)},
-      {kPcm, 5, typeid(CXBCtrlHorizontalValueBar)}, {kPcm, 40, typeid(XESoundSelector)},
-      {3, 68, typeid(XESoundSelector)},             {3, 31, typeid(XEDropdownList)},
+      {kPcm, 25, typeid(XEDropdownList)},
+      {kPcm, 0, typeid(CHfcCtrlCharEditText)},
+      {kPcm, 5, typeid(CXBCtrlHorizontalValueBar)},
+      {kPcm, 40, typeid(XESoundSelector)},
+      {3, 68, typeid(XESoundSelector)},
+      {3, 31, typeid(XEDropdownList)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.assignValue);

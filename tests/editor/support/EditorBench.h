@@ -28,7 +28,7 @@ struct EditorSeeds {
   static constexpr const char* kProgIA042 = "Seed Piano";
   static constexpr const char* kProgUA127 = "Seed Lead";
   static constexpr std::uint8_t kProgIA042Category = 0x47;  // category 7, sub-category 2
-  static constexpr std::uint8_t kProgIA042Knob2 = 5;         // the assignment byte of knob 3
+  static constexpr std::uint8_t kProgIA042Knob2 = 5;        // the assignment byte of knob 3
   // Combination bank I-B (1), number 5.
   static constexpr const char* kCombiIB005 = "Seed Combi";
   static constexpr std::uint8_t kCombiIB005Category = 0x63;  // category 3, sub-category 3

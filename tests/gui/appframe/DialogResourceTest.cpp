@@ -49,18 +49,18 @@ TEST(DialogDescription, RefusesWhatIsNoDescription) {
   };
   const Case cases[] = {
       {"", "line 0"},
-      {"dialog \"A\" 100 100\n", "line 1"},                                   // no end
-      {"dialog \"A\" 0 100\nend\n", "line 1"},                                // no size
-      {"dialog \"A\" 5000 100\nend\n", "line 1"},                             // too big
-      {"dialog \"A 100 100\nend\n", "line 1"},                                // open quote
-      {"dialog \"A\" 100 100\n button 0 0 10 10\nend\n", "line 2"},           // no caption
-      {"dialog \"A\" 100 100\n button 95 0 10 10 \"B\"\nend\n", "line 2"},    // outside
-      {"dialog \"A\" 100 100\n radio 0 0 10 10 \"B\"\nend\n", "line 2"},      // unknown kind
-      {"dialog \"A\" 100 100\n check 0 0 10 10 \"B\" 2\nend\n", "line 2"},    // value 0 or 1
-      {"dialog \"A\" 100 100\n slider 0 0 50 10 11 0 10\nend\n", "line 2"},   // out of range
-      {"dialog \"A\" 100 100\n slider 0 0 50 10 5 9 1\nend\n", "line 2"},     // upside down
-      {"dialog \"A\" 100 100\nend\nbutton 0 0 1 1 \"B\"\n", "line 3"},        // after the end
-      {"dialog \"A\" 100 100\nend\ndialog \"B\" 9 9\nend\n", "line 3"},       // a second one
+      {"dialog \"A\" 100 100\n", "line 1"},                                  // no end
+      {"dialog \"A\" 0 100\nend\n", "line 1"},                               // no size
+      {"dialog \"A\" 5000 100\nend\n", "line 1"},                            // too big
+      {"dialog \"A 100 100\nend\n", "line 1"},                               // open quote
+      {"dialog \"A\" 100 100\n button 0 0 10 10\nend\n", "line 2"},          // no caption
+      {"dialog \"A\" 100 100\n button 95 0 10 10 \"B\"\nend\n", "line 2"},   // outside
+      {"dialog \"A\" 100 100\n radio 0 0 10 10 \"B\"\nend\n", "line 2"},     // unknown kind
+      {"dialog \"A\" 100 100\n check 0 0 10 10 \"B\" 2\nend\n", "line 2"},   // value 0 or 1
+      {"dialog \"A\" 100 100\n slider 0 0 50 10 11 0 10\nend\n", "line 2"},  // out of range
+      {"dialog \"A\" 100 100\n slider 0 0 50 10 5 9 1\nend\n", "line 2"},    // upside down
+      {"dialog \"A\" 100 100\nend\nbutton 0 0 1 1 \"B\"\n", "line 3"},       // after the end
+      {"dialog \"A\" 100 100\nend\ndialog \"B\" 9 9\nend\n", "line 3"},      // a second one
   };
   for (const Case& c : cases) {
     tagHfcDialogDesc desc;

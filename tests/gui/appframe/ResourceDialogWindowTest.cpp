@@ -155,8 +155,8 @@ TEST_F(ResourceDialogWindow, ItemsAreReadAndWrittenByNumber) {
   struct Row {
     int item, value, minimum, maximum;
   };
-  const Row controls[] = {{1, 0, 0, 1}, {kLoop, 0, 0, 1}, {kLevel, 64, 0, 127}, {kName, 0, 0, 0}, {kLabel, 0, 0, 0},
-                          {99, 0, 0, 0}};
+  const Row controls[] = {{1, 0, 0, 1},     {kLoop, 0, 0, 1},  {kLevel, 64, 0, 127},
+                          {kName, 0, 0, 0}, {kLabel, 0, 0, 0}, {99, 0, 0, 0}};
   for (const Row& row : controls) {
     EXPECT_EQ(dialog.GetItemValue(row.item), row.value) << row.item;
     EXPECT_EQ(dialog.GetItemValueMin(row.item), row.minimum) << row.item;
@@ -192,9 +192,12 @@ class FilteredDialog : public CHfcDialog {
 public:
   bool MacModalFilterProc(const tagHfcDialogEvent& event, short* itemHit) override {
     if (event.isMouse || event.key.kind != EHfcKeyKind::kDown) return false;
-    if (event.key.character == 'y') *itemHit = 3;
-    else if (event.key.character == 'd') Destroy();
-    else return false;
+    if (event.key.character == 'y')
+      *itemHit = 3;
+    else if (event.key.character == 'd')
+      Destroy();
+    else
+      return false;
     return true;
   }
 };

@@ -192,8 +192,10 @@ TEST_F(CharDisplay, LcdMouseDragsTheValueAndPlacesTheCursor) {
   for (auto [x, column] : {std::pair{8, 1}, {9, 2}, {2, 0}, {200, 7}}) {
     lcd->OnHfcMouseLButtonDown(mouse, x, 3, 0);
     lcd->OnHfcMouseLButtonUp(mouse, x, 3, 0);
-    if (x < 48) EXPECT_EQ(lcd->GetEditCursor(), column) << x;
-    else EXPECT_FALSE(lcd->IsEditing());  // a press beside the range ends editing
+    if (x < 48)
+      EXPECT_EQ(lcd->GetEditCursor(), column) << x;
+    else
+      EXPECT_FALSE(lcd->IsEditing());  // a press beside the range ends editing
   }
 }
 

@@ -136,8 +136,7 @@ TEST_F(ControlBase, DragSpeedRatioFollowsTheTimeBetweenQueries) {
   struct Case {
     uint32_t gap;
     float ratio;
-  } cases[] = {{0, 1.0f}, {100, 1.0f}, {101, 50.0f / 101}, {400, 0.125f}, {1600, 50.0f / 1600},
-               {60000, 50.0f / 1600}};
+  } cases[] = {{0, 1.0f}, {100, 1.0f}, {101, 50.0f / 101}, {400, 0.125f}, {1600, 50.0f / 1600}, {60000, 50.0f / 1600}};
   for (const Case& c : cases) {
     control.now += c.gap;
     EXPECT_FLOAT_EQ(control.GetMouseDeltaRatio(), c.ratio) << c.gap;
@@ -201,7 +200,7 @@ TEST_F(ControlBase, CapturedMouseArrivesInControlCoordinates) {
   EXPECT_FALSE(control.SetMouseCapture());  // already the holder
   // Window at screen (100, 200), layer at (10, 20), control at (30, 40).
   EXPECT_FALSE(control.OnHfcMouseLButtonDownGlobal(CHfcMouse::sm_pInstance, 145, 265, 0));  // disabled
-  EXPECT_TRUE(control.OnHfcMouseMoveGlobal(CHfcMouse::sm_pInstance, 145, 265, 0));         // moves always
+  EXPECT_TRUE(control.OnHfcMouseMoveGlobal(CHfcMouse::sm_pInstance, 145, 265, 0));          // moves always
   control.Enable(false);
   EXPECT_TRUE(control.OnHfcMouseLButtonDownGlobal(CHfcMouse::sm_pInstance, 141, 261, 0));
   EXPECT_EQ(control.log, (std::vector<std::string>{"move 5,5", "down 1,1"}));

@@ -19,7 +19,9 @@ public:
   void OnHfcCtrlPtrValueChanged(CHfcControl*, void* p) override { Add(std::string("text ") + static_cast<char*>(p)); }
   void OnHfcCtrlBeginEdit(CHfcControl*) override { Add("begin"); }
   void OnHfcCtrlEndEdit(CHfcControl*) override { Add("end"); }
-  bool OnHfcCtrlMouseLButtonDown(CHfcControl*, int x, int y, int) override { return Add("down " + At(x, y)), consumeMouse; }
+  bool OnHfcCtrlMouseLButtonDown(CHfcControl*, int x, int y, int) override {
+    return Add("down " + At(x, y)), consumeMouse;
+  }
   bool OnHfcCtrlMouseLButtonLongDown(CHfcControl*, int, int, int) override { return Add("long"), false; }
   bool OnHfcCtrlMouseMove(CHfcControl*, int x, int y, int) override { return Add("move " + At(x, y)), consumeMouse; }
   bool OnHfcCtrlMouseLostCapture(CHfcControl*) override { return Add("lost capture"), false; }

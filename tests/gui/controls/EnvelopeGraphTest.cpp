@@ -62,7 +62,8 @@ TEST_F(EnvelopeGraph, CreationNeedsASizeAndTwoPoints) {
     int width, height, points;
     bool created;
   };
-  for (const Case c : {Case{0, 90, 5, false}, Case{170, -1, 5, false}, Case{170, 90, 1, false}, Case{170, 90, 2, true}}) {
+  for (const Case c :
+       {Case{0, 90, 5, false}, Case{170, -1, 5, false}, Case{170, 90, 1, false}, Case{170, 90, 2, true}}) {
     tagHfcCtrlEnvelopeGraphParam p = param;
     p.width = c.width;
     p.height = c.height;
@@ -126,7 +127,8 @@ TEST_F(EnvelopeGraph, AHandleAnswersAroundItsSquareAndTheLaterPointWins) {
   struct Case {
     int dx, dy, index;
   };
-  for (const Case c : {Case{0, 0, 2}, Case{-4, -4, 2}, Case{5, 5, 2}, Case{-5, 0, -2}, Case{6, 0, -2}, Case{0, 6, -2}}) {
+  for (const Case c :
+       {Case{0, 0, 2}, Case{-4, -4, 2}, Case{5, 5, 2}, Case{-5, 0, -2}, Case{6, 0, -2}, Case{0, 6, -2}}) {
     const tagHfcPoint at{p2.x + c.dx, p2.y + c.dy};
     EXPECT_EQ(graph->GetPointNumberFromPosition(&at), c.index) << c.dx << "," << c.dy;
   }
@@ -160,9 +162,9 @@ TEST_F(EnvelopeGraph, ADragProposesLevelsAndTimesWithinTheRange) {
   EXPECT_EQ(system->GetCursor(), arrow);
   EXPECT_EQ(graph->GetSelectedPoint(), Envelope::kNoPoint);
   EXPECT_EQ(Reports(), (std::vector<std::string>{"1:127/0", "1:63/61", "1:127/127", "1:0/0", "1:63/61", "1:63/61"}));
-  EXPECT_EQ(owner.lines, (std::vector<std::string>{"move 2,2", "down 2,2", "begin", "ptr", "move 22,45", "ptr",
-                                                   "move 200,-30", "ptr", "move -10,100", "ptr", "move 22,45", "ptr",
-                                                   "ptr", "end"}));
+  EXPECT_EQ(owner.lines,
+            (std::vector<std::string>{"move 2,2", "down 2,2", "begin", "ptr", "move 22,45", "ptr", "move 200,-30",
+                                      "ptr", "move -10,100", "ptr", "move 22,45", "ptr", "ptr", "end"}));
   // Moves now reach the graph as hover: not its business.
   EXPECT_FALSE(graph->OnHfcMouseMove(Mouse(), 30, 30, 0));
 }

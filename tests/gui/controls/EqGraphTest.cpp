@@ -34,7 +34,8 @@ Biquad Peak(double freq, double gainDb, double q, double rate) {
 double ResponseDb(const std::vector<Biquad>& bands, double freq, double rate) {
   const std::complex<double> z1 = std::polar(1.0, -2.0 * M_PI * freq / rate), z2 = z1 * z1;
   double sum = 0.0;
-  for (const Biquad& b : bands) sum += 20.0 * std::log10(std::abs((b.b0 + b.b1 * z1 + b.b2 * z2) / (1.0 + b.a1 * z1 + b.a2 * z2)));
+  for (const Biquad& b : bands)
+    sum += 20.0 * std::log10(std::abs((b.b0 + b.b1 * z1 + b.b2 * z2) / (1.0 + b.a1 * z1 + b.a2 * z2)));
   return sum;
 }
 // The axes of the default record over 120 x 60 pixels.
@@ -90,7 +91,8 @@ TEST_F(EqGraph, TheAxesMapFrequencyAndGainToPixels) {
     EXPECT_NEAR(graph->GetFreqPosition(c.value), c.position, 1e-3) << c.value;
   for (const Case c : {Case{0, 30}, Case{18, 0}, Case{-18, 60}, Case{9, 15}, Case{18.5f, -1}, Case{-19, -1}})
     EXPECT_NEAR(graph->GetGainPosition(c.value), c.position, 1e-4) << c.value;
-  for (const float x : {0.0f, 30.0f, 67.5f, 120.0f}) EXPECT_NEAR(graph->GetPositionFreq(x), FreqAt(x), FreqAt(x) * 1e-5);
+  for (const float x : {0.0f, 30.0f, 67.5f, 120.0f})
+    EXPECT_NEAR(graph->GetPositionFreq(x), FreqAt(x), FreqAt(x) * 1e-5);
   for (const float y : {0.0f, 12.0f, 60.0f, 70.0f}) EXPECT_NEAR(graph->GetPositionGain(y), GainAt(y), 1e-5);
   // Exponents of 0 and below give the floor frequency.
   param.minFreq = 0.5f;
@@ -177,8 +179,8 @@ TEST_F(EqGraph, APressWithinThreePixelsOfAHandleProposesTheFrequencyAndGainThere
     int x, y;
     int band;  // -1: none
   };
-  for (const Case c : {Case{70, 33, 0}, Case{64, 27, 0}, Case{71, 30, -1}, Case{67, 34, -1}, Case{2, 3, 1},
-                       Case{0, 0, 1}}) {
+  for (const Case c :
+       {Case{70, 33, 0}, Case{64, 27, 0}, Case{71, 30, -1}, Case{67, 34, -1}, Case{2, 3, 1}, Case{0, 0, 1}}) {
     SCOPED_TRACE(At(c.x, c.y));
     listener.records.clear();
     Press(kLeft + c.x, kTop + c.y);

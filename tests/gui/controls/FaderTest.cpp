@@ -116,8 +116,8 @@ TEST_F(Fader, ShiftDragsAtTheFineRatio) {
   MoveTo(20 + 8, top + 1);  // down 4 with shift: -4
   Hold(kKeyShift, false);
   Release();
-  EXPECT_EQ(Take(listener), (Lines{"down 8," + std::to_string(top + 2), "begin", "int 50", "int 80", "int 82",
-                                   "int 78", "end"}));
+  EXPECT_EQ(Take(listener),
+            (Lines{"down 8," + std::to_string(top + 2), "begin", "int 50", "int 80", "int 82", "int 78", "end"}));
 }
 
 TEST_F(Fader, PressOnTheTrackJumpsToTheValueUnderThePointer) {
@@ -144,8 +144,10 @@ TEST_F(Fader, PressOnTheTrackJumpsToTheValueUnderThePointer) {
     param.maximum = c.maximum;
     param.initialValue = c.value;
     Place(fader, param);
-    if (c.vertical) Click(20 + 8, c.along);
-    else Click(20 + c.along, 30 + 8);
+    if (c.vertical)
+      Click(20 + 8, c.along);
+    else
+      Click(20 + c.along, 30 + 8);
     const Lines lines = Take(listener);
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[2], "int " + std::to_string(c.reported)) << c.vertical << " " << c.along;

@@ -84,9 +84,12 @@ TEST_F(HorizontalSwitch, APressReportsThePositionUnderItLeftmostHighest) {
   };
   // The pointer's hover over the switch before each press reaches the listener too.
   const Case cases[] = {
-      {0, {"move 0,5", "down 0,5", "begin", "int 2", "end"}},   {29, {"move 29,5", "down 29,5", "begin", "int 2", "end"}},
-      {30, {"move 30,5", "down 30,5", "begin", "int 1", "end"}}, {59, {"move 59,5", "down 59,5", "begin", "int 1", "end"}},
-      {60, {"move 60,5", "down 60,5", "begin", "end"}},          {89, {"move 89,5", "down 89,5", "begin", "end"}},
+      {0, {"move 0,5", "down 0,5", "begin", "int 2", "end"}},
+      {29, {"move 29,5", "down 29,5", "begin", "int 2", "end"}},
+      {30, {"move 30,5", "down 30,5", "begin", "int 1", "end"}},
+      {59, {"move 59,5", "down 59,5", "begin", "int 1", "end"}},
+      {60, {"move 60,5", "down 60,5", "begin", "end"}},
+      {89, {"move 89,5", "down 89,5", "begin", "end"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.x);
@@ -108,8 +111,8 @@ TEST_F(HorizontalSwitch, ADragReportsEachNewPositionAndPinsBeyondTheEdges) {
   MoveTo(20 + 200, 35);  // beyond the right edge
   MoveTo(20 - 15, 35);   // beyond the left edge
   Release();
-  EXPECT_EQ(owner.lines, (std::vector<std::string>{"move 75,5", "down 75,5", "begin", "move 45,5", "int 1", "move 50,50",
-                                                   "move 200,5", "int 0", "move -15,5", "int 2", "end"}));
+  EXPECT_EQ(owner.lines, (std::vector<std::string>{"move 75,5", "down 75,5", "begin", "move 45,5", "int 1",
+                                                   "move 50,50", "move 200,5", "int 0", "move -15,5", "int 2", "end"}));
   EXPECT_EQ(control->GetIntValue(), 2);
   Redraw(*control);
   EXPECT_EQ(BackPixel(20, 30), PictureColor(2));

@@ -96,21 +96,21 @@ TEST_F(Keyboard, OnlyChangedStripsReachTheWindow) {
 }
 
 TEST_F(Keyboard, GlideReportsTheNewNoteBeforeTheOldOne) {
-  Press(20 + 2, 30 + 12);  // C
-  MoveTo(20 + 3, 30 + 13);  // still C: nothing
-  MoveTo(20 + 9, 30 + 5);   // C#
+  Press(20 + 2, 30 + 12);    // C
+  MoveTo(20 + 3, 30 + 13);   // still C: nothing
+  MoveTo(20 + 9, 30 + 5);    // C#
   MoveTo(20 + 15, 30 + 12);  // D
   Release();
-  EXPECT_EQ(Take(listener), (Lines{"down 2,12", "begin", "press 60", "press 61", "int 60", "press 62", "int 61",
-                                   "int 62", "end"}));
+  EXPECT_EQ(Take(listener),
+            (Lines{"down 2,12", "begin", "press 60", "press 61", "int 60", "press 62", "int 61", "int 62", "end"}));
   EXPECT_EQ(Pictures(), (std::vector<int>{0, 0, 0, 0}));  // the mouse lights nothing itself
 }
 
 TEST_F(Keyboard, GlidingOffTheKeysStopsTheNoteAndBackOnStartsOne) {
-  Press(20 + 25, 30 + 12);  // E
+  Press(20 + 25, 30 + 12);   // E
   MoveTo(20 + 31, 30 + 12);  // no key
   MoveTo(20 + 40, 30 + 12);  // outside the control
-  MoveTo(20 + 25, 30 + 2);  // E again
+  MoveTo(20 + 25, 30 + 2);   // E again
   Release();
   EXPECT_EQ(Take(listener), (Lines{"down 25,12", "begin", "press 64", "int 64", "press 64", "int 64", "end"}));
 }

@@ -70,7 +70,12 @@ TEST_F(Knob, LinearDragStepsAndSnapsToTheStepGrid) {
       {"first pixel up lands on the grid", 7, 5, {-1}, 0, {"begin", "int 7", "int 10", "end"}},
       {"first pixel down lands on the grid", 7, 5, {1}, 0, {"begin", "int 7", "int 5", "end"}},
       {"on the grid already", 10, 5, {-1, 0}, 0, {"begin", "int 10", "int 15", "int 10", "end"}},
-      {"shift steps by one whatever the step", 7, 5, {-1, -2}, kHfcModShift, {"begin", "int 7", "int 8", "int 9", "end"}},
+      {"shift steps by one whatever the step",
+       7,
+       5,
+       {-1, -2},
+       kHfcModShift,
+       {"begin", "int 7", "int 8", "int 9", "end"}},
       {"no move no value", 40, 1, {0}, 0, {"begin", "int 40", "end"}},
   };
   for (const Case& c : cases) {
@@ -89,9 +94,9 @@ TEST_F(Knob, LinearDragStepsAndSnapsToTheStepGrid) {
 TEST_F(Knob, LinearDragKeepsAccumulatingPastTheEnds) {
   Make(120);
   PressAt({40, 40});
-  Drag(40, 13);  // 27 px up: the accumulator stands at 147
-  Drag(40, 23);  // back 10: 137, still beyond the top
-  Drag(40, 34);  // back 11 more: 126
+  Drag(40, 13);   // 27 px up: the accumulator stands at 147
+  Drag(40, 23);   // back 10: 137, still beyond the top
+  Drag(40, 34);   // back 11 more: 126
   Drag(40, 200);  // far below the bottom
   Up(40, 200);
   EXPECT_EQ(owner.lines, (Journal{"begin", "int 120", "int 127", "int 126", "int 0", "end"}));
@@ -116,9 +121,9 @@ TEST_F(Knob, CircularPositionSplitsTheGapBelowThePivot) {
   };
   // The travel starts at 246 degrees and runs clockwise over the top through 312 degrees.
   const Case cases[] = {
-      {19, 35, 0.0f},   // just left of 6 o'clock: the minimum's half of the gap
-      {21, 35, 1.0f},   // just right of it: the maximum's half
-      {20, 5, 0.5f},    // 12 o'clock: the middle of the travel
+      {19, 35, 0.0f},                             // just left of 6 o'clock: the minimum's half of the gap
+      {21, 35, 1.0f},                             // just right of it: the maximum's half
+      {20, 5, 0.5f},                              // 12 o'clock: the middle of the travel
       {5, 20, 156.0f / 312.0f - 90.0f / 312.0f},  // 9 o'clock
   };
   for (const Case& c : cases) EXPECT_NEAR(knob.ValueFromPoint(c.x, c.y), c.fraction, 1e-4f) << At(c.x, c.y);
@@ -175,8 +180,12 @@ TEST_F(Knob, PressProtocolWithTheOwner) {
     bool captured;
   };
   const Case cases[] = {
-      {"command takes the owner's default and still drags", kHfcModCommand, true, false,
-       {"default?", "begin", "int 30", "end"}, true},
+      {"command takes the owner's default and still drags",
+       kHfcModCommand,
+       true,
+       false,
+       {"default?", "begin", "int 30", "end"},
+       true},
       {"command without a default", kHfcModCommand, false, false, {"default?", "begin", "int 5", "end"}, true},
       {"an owner that takes the press", 0, false, true, {}, false},
   };
@@ -233,10 +242,10 @@ TEST_F(Knob, FrameFollowsTheValue) {
     int frame;
   };
   const Case cases[] = {
-      {"bottom", 64, 127, 0, 0, true, 0},       {"middle", 64, 127, 64, 0, true, 32},
-      {"top", 64, 127, 127, 0, true, 63},       {"offset middle", 64, 127, 64, 1, true, 32},
-      {"offset top", 4, 127, 127, 1, true, 3},  {"a single frame", 1, 127, 90, 0, true, 0},
-      {"a maximum of 0", 8, 0, 0, 0, true, 0},  {"disabled", 4, 127, 127, 0, false, 3},
+      {"bottom", 64, 127, 0, 0, true, 0},      {"middle", 64, 127, 64, 0, true, 32},
+      {"top", 64, 127, 127, 0, true, 63},      {"offset middle", 64, 127, 64, 1, true, 32},
+      {"offset top", 4, 127, 127, 1, true, 3}, {"a single frame", 1, 127, 90, 0, true, 0},
+      {"a maximum of 0", 8, 0, 0, 0, true, 0}, {"disabled", 4, 127, 127, 0, false, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -331,7 +340,7 @@ TEST_F(AmountKnob, AmountArcRunsClockwiseUpAndCounterclockwiseDown) {
   knob.Update(true, false);
   EXPECT_EQ(ArcPixel(30.0f), kAmount);
   EXPECT_EQ(ArcPixel(150.0f), kBack);
-  EXPECT_EQ(ArcPixel(270.0f), 0u);  // the gap at the bottom
+  EXPECT_EQ(ArcPixel(270.0f), 0u);       // the gap at the bottom
   Set(CHfcCtrlAmtKnob::kAmountEnd, 25);  // from 90 degrees counterclockwise by 75
   knob.Update(true, false);
   EXPECT_EQ(ArcPixel(150.0f), kAmount);

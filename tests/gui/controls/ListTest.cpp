@@ -133,7 +133,11 @@ TEST_F(List, ClicksAskTheOwnerToSelect) {
       {"click in a selection acts on the release", {0, 1}, 1, 0, {"desel 0", "desel 1", "sel 1", "finish"}, {1}},
       {"command toggles on the release", {0}, 2, kHfcModCommand, {"sel 2", "finish"}, {0, 2}},
       {"command toggles off", {0, 2}, 0, kHfcModCommand, {"desel 0", "finish"}, {2}},
-      {"shift with nothing selected starts at item 0", {}, 2, kHfcModShift, {"sel 0", "sel 1", "sel 2", "finish"},
+      {"shift with nothing selected starts at item 0",
+       {},
+       2,
+       kHfcModShift,
+       {"sel 0", "sel 1", "sel 2", "finish"},
        {0, 1, 2}},
       {"shift runs back to the first selected", {3}, 1, kHfcModShift, {"sel 1", "sel 2", "finish"}, {1, 2, 3}},
       {"empty cell", {0}, 3, 0, {}, {0}},
@@ -187,8 +191,8 @@ TEST_F(List, AMoveOfMoreThanThreePixelsTurnsTheClickIntoADrag) {
   };
   const Case cases[] = {
       {2, 1, true, {"desel 0", "desel 1", "sel 1", "finish"}},  // 3: still a click
-      {-2, -2, true, {"drag 1 193,238 -23,-8"}},                  // 4: a drag from item 1, on the screen
-      {4, 0, false, {}},                                         // neither click nor drag
+      {-2, -2, true, {"drag 1 193,238 -23,-8"}},                // 4: a drag from item 1, on the screen
+      {4, 0, false, {}},                                        // neither click nor drag
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(At(c.dx, c.dy));
@@ -214,8 +218,8 @@ TEST_F(List, ControlClickReportsAContextClickEvenOutsideTheItems) {
   const tagHfcPoint item = Cell(0);
   Down(item.x, item.y, kHfcModControl);
   Up(item.x, item.y);
-  EXPECT_EQ(owner.lines, (Journal{"context -1 85,40", "context 0 35,20", "sel 0", "finish", "desel 0", "sel 0",
-                                  "finish"}));
+  EXPECT_EQ(owner.lines,
+            (Journal{"context -1 85,40", "context 0 35,20", "sel 0", "finish", "desel 0", "sel 0", "finish"}));
 }
 
 TEST_F(List, RightButtonSelectsAnUnselectedItemAndReportsTheContextOnRelease) {
@@ -409,9 +413,9 @@ TEST_F(List, CaptionsAreCutTo256CharactersAndCopiedTerminated) {
 TEST_F(List, CreateNeedsAFontAPositiveSizeAndAGrid) {
   CHfcCtrlList bare;
   EXPECT_FALSE(bare.Create(nullptr, 1, 2));
-  for (auto change : {+[](tagHfcCtrlListParam& p) { p.fontBmp = nullptr; },
-                      +[](tagHfcCtrlListParam& p) { p.width = 0; }, +[](tagHfcCtrlListParam& p) { p.height = -1; },
-                      +[](tagHfcCtrlListParam& p) { p.columns = 0; }}) {
+  for (auto change :
+       {+[](tagHfcCtrlListParam& p) { p.fontBmp = nullptr; }, +[](tagHfcCtrlListParam& p) { p.width = 0; },
+        +[](tagHfcCtrlListParam& p) { p.height = -1; }, +[](tagHfcCtrlListParam& p) { p.columns = 0; }}) {
     tagHfcCtrlListParam param = Param();
     change(param);
     EXPECT_FALSE(bare.Create(&param, 1, 2));

@@ -61,7 +61,10 @@ TEST_F(MTap, TapsSitOnTheHalfCircleByPanAndTime) {
   struct Case {
     float pan, time, x, y;
   };
-  const Case cases[] = {{0.5f, 0.0f, 50, 37}, {1.0f, 1.0f, 95, 47}, {0.0f, 1.0f, 5, 47}, {0.5f, 1.0f, 50, 2},
+  const Case cases[] = {{0.5f, 0.0f, 50, 37},
+                        {1.0f, 1.0f, 95, 47},
+                        {0.0f, 1.0f, 5, 47},
+                        {0.5f, 1.0f, 50, 2},
                         {0.75f, 0.0f, float(50 + 10 * std::cos(0.25 * M_PI)), float(47 - 10 * std::sin(0.25 * M_PI))}};
   for (const Case& c : cases) {
     Set(*graph, 0, c.pan, c.time);
@@ -73,8 +76,13 @@ TEST_F(MTap, TapsSitOnTheHalfCircleByPanAndTime) {
   float x = 0, y = 0;
   EXPECT_FALSE(graph->GetTapPosition(1, &x, &y));
   // The inverse mapping, points on and below the diameter included.
-  for (const auto& [px, py] : {std::pair{54.0f, 37.0f}, {20.0f, 30.0f}, {95.0f, 47.0f}, {80.0f, 60.0f}, {20.0f, 60.0f},
-                               {50.0f, 47.0f}, {200.0f, -100.0f}}) {
+  for (const auto& [px, py] : {std::pair{54.0f, 37.0f},
+                               {20.0f, 30.0f},
+                               {95.0f, 47.0f},
+                               {80.0f, 60.0f},
+                               {20.0f, 60.0f},
+                               {50.0f, 47.0f},
+                               {200.0f, -100.0f}}) {
     float pan = 0, time = 0;
     graph->GetPanAndDelayTime(px, py, &pan, &time);
     double expectPan = 0, expectTime = 0;
@@ -86,9 +94,9 @@ TEST_F(MTap, TapsSitOnTheHalfCircleByPanAndTime) {
 
 TEST_F(MTap, APressTakesTheNearestTapWithinTheHitDistance) {
   auto graph = MakeGraph(3);
-  Set(*graph, 0, 0.5f, 0.0f);   // (50, 37)
-  Set(*graph, 1, 1.0f, 1.0f);   // (95, 47)
-  Set(*graph, 2, 1.0f, 1.0f);   // on tap 1: the lower index wins
+  Set(*graph, 0, 0.5f, 0.0f);  // (50, 37)
+  Set(*graph, 1, 1.0f, 1.0f);  // (95, 47)
+  Set(*graph, 2, 1.0f, 1.0f);  // on tap 1: the lower index wins
   struct Case {
     int x, y;
     int tap;  // -1: nothing taken
@@ -228,7 +236,7 @@ TEST_F(MTap, TheSelectedTapIsDrawnInItsOwnColoursAndPenWidth) {
   EXPECT_EQ(BackPixel(20 + 91, 10 + 47), 0xFFFF0000u);
   EXPECT_EQ(BackPixel(20 + 95, 10 + 40), 0xFFFF0000u);
   EXPECT_EQ(BackPixel(20 + 10, 10 + 10), 0u);  // the rest is cleared
-  EXPECT_EQ(BackPixel(19, 10), 0xFF000010u);  // outside the control
+  EXPECT_EQ(BackPixel(19, 10), 0xFF000010u);   // outside the control
 }
 
 TEST_F(MTap, DestroyRestoresTheDefaultRecord) {

@@ -48,11 +48,11 @@ TEST_F(ScrollBar, ThumbLengthFollowsTheViewAndNeverFallsBelowEight) {
     int length, travel, position;
   };
   const Case cases[] = {
-      {130, 0, 100, 10, 50, 10, 100, 50},  // a track of 110
-      {130, 0, 100, 1, 0, 8, 102, 0},      // the thumb would be 1 pixel
+      {130, 0, 100, 10, 50, 10, 100, 50},     // a track of 110
+      {130, 0, 100, 1, 0, 8, 102, 0},         // the thumb would be 1 pixel
       {130, 100, 200, 10, 150, 10, 100, 50},  // a range away from 0 keeps the thumb on the track
-      {130, 5, 5, 10, 5, 1, 1, 0},         // nothing to scroll
-      {24, 0, 100, 10, 100, 8, 0, 0},      // a track shorter than the thumb
+      {130, 5, 5, 10, 5, 1, 1, 0},            // nothing to scroll
+      {24, 0, 100, 10, 100, 8, 0, 0},         // a track shorter than the thumb
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.height);
@@ -167,7 +167,7 @@ TEST_F(ScrollBar, DrawsTrackThumbAndPressedButtons) {
   bar.Update(false, false);
   EXPECT_EQ(BackPixel(X(5), Y(5)), FrameColor(0));
   EXPECT_EQ(BackPixel(X(5), Y(95)), FrameColor(5));  // pressed
-  EXPECT_EQ(BackPixel(X(0), Y(20)), kFrame);          // the track's lines
+  EXPECT_EQ(BackPixel(X(0), Y(20)), kFrame);         // the track's lines
   EXPECT_EQ(BackPixel(X(9), Y(20)), kFrame);
   EXPECT_EQ(BackPixel(X(5), Y(20)), 0u);
   EXPECT_EQ(BackPixel(X(5), Y(10 + 32)), kFrame);  // the thumb

@@ -16,8 +16,10 @@ constexpr unsigned long kKeyShift = 0xFFE1, kKeyControl = 0xFFE3;
 class StockJournal : public ControlJournal {
 public:
   void OnHfcCtrlIntValueChanged(CHfcControl*, int v) override {
-    if (v < 0) Add("press " + std::to_string(v & 0x7FFFFFFF));
-    else Add("int " + std::to_string(v));
+    if (v < 0)
+      Add("press " + std::to_string(v & 0x7FFFFFFF));
+    else
+      Add("int " + std::to_string(v));
   }
   void OnHfcCtrlFloatValueChanged(CHfcControl*, float v) override { Add("float " + std::to_string(v)); }
   bool OnHfcCtrlMouseRButtonDown(CHfcControl*, int x, int y, int) override { return Add("right " + At(x, y)), false; }

@@ -132,8 +132,8 @@ TEST_F(Switch, DoubleClickPressesAgain) {
   auto control = MakeSwitch(false, false, 6);
   Click(22, 33);
   Click(22, 33);
-  EXPECT_EQ(Take(listener), (Lines{"down 2,3", "begin", "press 0", "int 0", "end", "down 2,3", "begin", "press 0",
-                                   "int 0", "end"}));
+  EXPECT_EQ(Take(listener),
+            (Lines{"down 2,3", "begin", "press 0", "int 0", "end", "down 2,3", "begin", "press 0", "int 0", "end"}));
 }
 
 TEST_F(Switch, AListenerThatTakesThePressSuppressesEverything) {
@@ -166,8 +166,10 @@ TEST_F(Switch, DisabledLooks) {
     control->SetIntValue(c.value, true);
     control->Disable(true);
     Idle(*control);
-    if (c.translucent) EXPECT_EQ(BackPixel(25, 34), Translucent(c.frame)) << c.onePerState;
-    else EXPECT_EQ(Shown(), c.frame) << c.onePerState << c.disabledFrame;
+    if (c.translucent)
+      EXPECT_EQ(BackPixel(25, 34), Translucent(c.frame)) << c.onePerState;
+    else
+      EXPECT_EQ(Shown(), c.frame) << c.onePerState << c.disabledFrame;
     // A disabled switch takes no press.
     Press(22, 33);
     Release();
@@ -296,10 +298,10 @@ TEST_F(TextSwitch, LabelPlacement) {
   const Case cases[] = {
       {"AB", 1, 0, 1, 0, ".......####.####..........", 13},  // centred: (20 - 10) / 2 = 5
       {"AB", 0, 2, 0, 1, "....####.####.............", 11},
-      {"AB", 2, 3, 2, 2, ".........####.####........", 14},  // right: 20 - 3 - 10 = 7
-      {"AB", 7, 9, 7, 9, "..####.####...............", 10},  // unknown alignments: the corner
+      {"AB", 2, 3, 2, 2, ".........####.####........", 14},        // right: 20 - 3 - 10 = 7
+      {"AB", 7, 9, 7, 9, "..####.####...............", 10},        // unknown alignments: the corner
       {"ABCDEFGH", 1, 0, 1, 0, "..####.####.####.####.....", 13},  // wider: from the left edge, cut
-      {"AB", 1, -9, 0, -3, "..####.####...............", 10},  // pushed out: raised to the edge
+      {"AB", 1, -9, 0, -3, "..####.####...............", 10},      // pushed out: raised to the edge
   };
   for (const Case& c : cases) {
     layer->Fill(0);

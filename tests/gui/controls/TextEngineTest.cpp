@@ -217,8 +217,8 @@ TEST(TextEngine, ProportionalPositionsFollowTheAdvancesAndAlignment) {
   engine.SetText("ab\xC1");  // a byte without a glyph has no width
   struct Case {
     int alignment, x, position;
-  } cases[] = {{0, 0, 0}, {0, 3, 0}, {0, 4, 1}, {0, 9, 1}, {0, 10, 3}, {2, 30, 0}, {2, 34, 1}, {2, 39, 1},
-               {1, 15, 0}, {1, 19, 1}};
+  } cases[] = {{0, 0, 0},  {0, 3, 0},  {0, 4, 1},  {0, 9, 1},  {0, 10, 3},
+               {2, 30, 0}, {2, 34, 1}, {2, 39, 1}, {1, 15, 0}, {1, 19, 1}};
   for (const Case& c : cases) {
     engine.m_iAlignment = c.alignment;
     EXPECT_EQ(engine.MousePositionToCursorPosition(c.x), c.position) << c.alignment << " " << c.x;
@@ -257,8 +257,10 @@ TEST(TextEngine, BlinkRunsDownBy20AndRedrawsWhenCrossingHalf) {
     journal.text.clear();
     engine.Idle(1000);
     phases.push_back(engine.GetBlinkPhase());
-    if (journal.text == "R") redraws.push_back(engine.GetBlinkPhase());
-    else EXPECT_EQ(journal.text, "");
+    if (journal.text == "R")
+      redraws.push_back(engine.GetBlinkPhase());
+    else
+      EXPECT_EQ(journal.text, "");
   }
   EXPECT_EQ(phases.front(), 480);
   EXPECT_EQ(phases[1], 460);

@@ -87,8 +87,8 @@ TEST_F(TextField, DoubleClickEditsWithAllSelectedAndReturnSendsTheTextOnce) {
   Type("Ok");
   EXPECT_STREQ(field->GetEngine()->GetText(), "Ok");
   Key(kReturn);
-  EXPECT_EQ(listener.lines, (std::vector<std::string>{"key 79", "char 79", "key 107", "char 107", "key 13",
-                                                      "text Ok", "lost focus"}));
+  EXPECT_EQ(listener.lines,
+            (std::vector<std::string>{"key 79", "char 79", "key 107", "char 107", "key 13", "text Ok", "lost focus"}));
   EXPECT_FALSE(field->IsEditing());
   EXPECT_FALSE(field->IsFocused());
   // The shown value waits for the owner.
@@ -151,7 +151,8 @@ TEST_F(TextField, ExtendedDragScalesWithSpeedAndShift) {
     uint32_t gap;
     int modifiers;
     int proposed;
-  } cases[] = {{"fast", 50, 0, 60}, {"slow", 200, 0, 52}, {"fine", 50, kHfcModShift, 51}, {"fine slow", 900, kHfcModShift, 51}};
+  } cases[] = {
+      {"fast", 50, 0, 60}, {"slow", 200, 0, 52}, {"fine", 50, kHfcModShift, 51}, {"fine slow", 900, kHfcModShift, 51}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto field = MakeField();

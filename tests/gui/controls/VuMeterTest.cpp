@@ -52,8 +52,8 @@ TEST_F(VuMeter, AmplitudesBecomeDecibelsOnTheDefaultScale) {
     int bar;
   };
   // Each reading on a fresh meter; 0.0 gives minus infinity, which never raises the level.
-  for (const Step& s : {Step{1.0f, 0.0f, 100}, Step{0.5f, -6.0206f, 89}, Step{0.0f, -60.0f, 0},
-                        Step{2.0f, 0.0f, 100}, Step{0.001f, -60.0f, 0}}) {
+  for (const Step& s : {Step{1.0f, 0.0f, 100}, Step{0.5f, -6.0206f, 89}, Step{0.0f, -60.0f, 0}, Step{2.0f, 0.0f, 100},
+                        Step{0.001f, -60.0f, 0}}) {
     meter.Destroy();
     Place(meter, CHfcCtrlHorizontalVuMeter::sm_mInitParam);
     meter.SetFloatValue(s.reading, true);

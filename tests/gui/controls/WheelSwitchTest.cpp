@@ -157,8 +157,8 @@ TEST_F(SlideSwitch, TheTopBandIsTheHighestPosition) {
 TEST_F(SlideSwitch, ReportsAgainstTheValueUntilTheOwnerWritesItBack) {
   Make(1);
   ASSERT_TRUE(Down(35, 45));  // on the current position: nothing but the begin
-  Drag(35, 25);                // the top band
-  Drag(35, 26);                // again, as the owner did not write it back
+  Drag(35, 25);               // the top band
+  Drag(35, 26);               // again, as the owner did not write it back
   owner.writeBack = true;
   Drag(35, 70);  // the bottom band, written back
   Drag(35, 71);

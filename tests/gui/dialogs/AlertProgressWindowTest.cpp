@@ -80,8 +80,7 @@ TEST_F(DialogWindows, AnAlertIsAnsweredByClicksKeysAndItsCloseBox) {
         },
         [&] { return AlertShown() && ticks > 2; });  // timers keep running while it is up
     script.Start();
-    EXPECT_EQ(HfcMessageBox("The data could not be written, because the disk is full.", "Save failed",
-                            row.buttons, 3),
+    EXPECT_EQ(HfcMessageBox("The data could not be written, because the disk is full.", "Save failed", row.buttons, 3),
               row.expected)
         << how << " " << row.buttons;
     script.Stop();

@@ -20,8 +20,7 @@ using Journal = std::vector<std::string>;
 class EditorLikeListener : public CHfcFileDialogListener {
 public:
   explicit EditorLikeListener(Journal& journal)
-      : m_journal(journal),
-        m_filter({"*.J7all", "*.PCG"}, [this](const char* path) {
+      : m_journal(journal), m_filter({"*.J7all", "*.PCG"}, [this](const char* path) {
           ++identified;
           return std::string(path).find("broken") == std::string::npos;
         }) {}
@@ -159,15 +158,17 @@ TEST_F(FileDialogProtocol, SaveProposesUntitledWithTheTypesExtension) {
 TEST_F(FileDialogProtocol, TheStartingEntryAndModality) {
   struct Row {
     bool save;
-    int index;      // -1: never set
+    int index;  // -1: never set
     int entries;
     int afterStart;
   };
   const Row rows[] = {{false, -1, 4, 2}, {false, 1, 4, 1}, {false, -1, 2, -1}, {true, -1, 4, -1}, {true, 3, 4, 3}};
   for (const Row& row : rows) {
     std::unique_ptr<CHfcFileDialog> dialog;
-    if (row.save) dialog = std::make_unique<CHfcSaveFileDialog>();
-    else dialog = std::make_unique<CHfcOpenFileDialog>();
+    if (row.save)
+      dialog = std::make_unique<CHfcSaveFileDialog>();
+    else
+      dialog = std::make_unique<CHfcOpenFileDialog>();
     ASSERT_TRUE(dialog->Create(nullptr, nullptr, nullptr));
     for (int k = 0; k < row.entries; ++k) dialog->AddFileType(("type " + std::to_string(k)).c_str(), "*.x");
     if (row.index >= 0) dialog->SetFileTypeIndex(row.index);
@@ -200,8 +201,10 @@ TEST_F(FileDialogProtocol, DoModalAnswersEvenWhenTheEndDeletesTheDialog) {
   for (const Row row : {Row{true, 1}, Row{false, 2}}) {
     bool deleted = false;
     CHfcOpenFileDialog* dialog = Make<CHfcOpenFileDialog>(&deleted);
-    if (row.open) m_script.QueueOpen({"/d/one.J7all"});
-    else m_script.QueueCancel();
+    if (row.open)
+      m_script.QueueOpen({"/d/one.J7all"});
+    else
+      m_script.QueueCancel();
     EXPECT_EQ(dialog->DoModal(), row.expected);
     EXPECT_TRUE(deleted);
     // DoModal keeps the default multiple-file option and skips the custom type selection.
@@ -292,11 +295,11 @@ TEST(FileTypeFilter, ExtensionWithoutCaseThenIdentification) {
     bool identifies;
   };
   const Row rows[] = {
-      {"/a/x.J7all", false, 0, true, true},   {"/a/x.j7ALL", false, 0, true, true},
+      {"/a/x.J7all", false, 0, true, true},     {"/a/x.j7ALL", false, 0, true, true},
       {"/a/junk.J7all", false, 0, false, true}, {"/a/x.PCG", false, 0, false, false},
-      {"/a/.J7all", false, 0, false, false},  {"/a/J7all", false, 0, false, false},
-      {"/a.J7all/x", false, 0, false, false}, {"/a/x.J71prog", false, 2, true, true},
-      {"/a/x.J7all", false, 7, false, false}, {"/a/Folder", true, 0, true, false},
+      {"/a/.J7all", false, 0, false, false},    {"/a/J7all", false, 0, false, false},
+      {"/a.J7all/x", false, 0, false, false},   {"/a/x.J71prog", false, 2, true, true},
+      {"/a/x.J7all", false, 7, false, false},   {"/a/Folder", true, 0, true, false},
       {"/a/x.PCG", false, -1, false, false},
   };
   for (const Row& row : rows) {

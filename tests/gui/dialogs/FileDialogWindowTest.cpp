@@ -141,7 +141,8 @@ TEST_F(FileDialogWindow, OpenNavigatesChangesTheTypeAndReturnsAPath) {
         // The type menu: its second entry.
         tagHfcRect menu{};
         m_menus.GetOpenWindow(0)->GetScreenRect(&menu);
-        script.Click(menu.left + 20, menu.top + CHfcPopupMenuWindow::kBorder + CHfcPopupMenuWindow::ItemHeight() * 3 / 2);
+        script.Click(menu.left + 20,
+                     menu.top + CHfcPopupMenuWindow::kBorder + CHfcPopupMenuWindow::ItemHeight() * 3 / 2);
       },
       [&] { return m_menus.GetOpenWindow(0) && m_menus.GetOpenWindow(0)->IsOnScreen(); });
   script.Then(

@@ -56,10 +56,11 @@ TEST(AppBase, CommandIdsMapToTheirHandlers) {
     const char* handler;  // null: not handled
   };
   const Row rows[] = {
-      {Code("clea"), "clear"}, {Code("clos"), "close"}, {Code("copy"), "copy"},     {Code("cut "), "cut"},
-      {Code("new "), "new"},   {Code("open"), "open"},  {Code("past"), "paste"},    {Code("pref"), "pref"},
-      {Code("sall"), "selectall"}, {Code("save"), "save"}, {Code("svas"), "saveas"}, {Code("undo"), "undo"},
-      {Code("cut."), nullptr}, {Code("CLEA"), nullptr}, {0, nullptr},
+      {Code("clea"), "clear"}, {Code("clos"), "close"},  {Code("copy"), "copy"},
+      {Code("cut "), "cut"},   {Code("new "), "new"},    {Code("open"), "open"},
+      {Code("past"), "paste"}, {Code("pref"), "pref"},   {Code("sall"), "selectall"},
+      {Code("save"), "save"},  {Code("svas"), "saveas"}, {Code("undo"), "undo"},
+      {Code("cut."), nullptr}, {Code("CLEA"), nullptr},  {0, nullptr},
   };
   for (const Row& row : rows) {
     app.calls.clear();

@@ -80,11 +80,11 @@ TEST(MenuDescription, ParsesMenusAndBars) {
 
 TEST(MenuDescription, RejectsWhatIsNotADescription) {
   const char* const bad[] = {
-      "menu 1 A \"A\"\n",                        // no end
-      "menu 1 A \"A\nend\n",                     // unterminated text
-      "item 1 \"outside\"\n",                    // an item outside a menu
-      "menu x A \"A\"\nend\n",                   // a bad id
-      "menu 1 A \"A\"\n item 'ab' \"B\"\nend\n", // a code of two characters
+      "menu 1 A \"A\"\n",                         // no end
+      "menu 1 A \"A\nend\n",                      // unterminated text
+      "item 1 \"outside\"\n",                     // an item outside a menu
+      "menu x A \"A\"\nend\n",                    // a bad id
+      "menu 1 A \"A\"\n item 'ab' \"B\"\nend\n",  // a code of two characters
       "menu 1 A \"A\"\n item 1 \"B\" bold\nend\n",
       "menubar 1 B\n use 99999999999\nend\n",
       "end\n",

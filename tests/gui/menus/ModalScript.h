@@ -125,7 +125,7 @@ inline void SaveScreenshot(InputDriver& driver, IHfcSystemWindow* window, int wi
   }
   const std::vector<unsigned char> bytes = EncodePng(png);
   const std::string file = name + ".png";
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                               static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   std::printf("screenshot: %s (%dx%d)\n", file.c_str(), width, height);
 }

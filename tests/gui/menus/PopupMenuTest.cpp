@@ -22,9 +22,9 @@ TEST(PopupMenuItems, InsertPlacesByPositionAndKeepsFlags) {
   ASSERT_TRUE(menu.InsertItem(0, 10, "B", 0));
   ASSERT_TRUE(menu.InsertItem(1, 11, "-", CHfcPopupMenu::kItemSeparator));
   ASSERT_TRUE(menu.InsertItem(2, 12, "C (off)", CHfcPopupMenu::kItemDisabled));
-  ASSERT_TRUE(menu.InsertItem(0, 9, "A", 0));     // becomes the first
-  ASSERT_TRUE(menu.InsertItem(4, 13, "D", 0));    // appends
-  ASSERT_TRUE(menu.InsertItem(99, 14, "E", 0));   // past the end appends too
+  ASSERT_TRUE(menu.InsertItem(0, 9, "A", 0));    // becomes the first
+  ASSERT_TRUE(menu.InsertItem(4, 13, "D", 0));   // appends
+  ASSERT_TRUE(menu.InsertItem(99, 14, "E", 0));  // past the end appends too
   EXPECT_FALSE(menu.InsertItem(-1, 15, "X", 0));
   EXPECT_FALSE(menu.InsertItem(0, 15, nullptr, 0));
   ASSERT_EQ(menu.GetNumItems(), 6);
@@ -35,7 +35,7 @@ TEST(PopupMenuItems, InsertPlacesByPositionAndKeepsFlags) {
     int id;
     bool enabled;
   };
-  const Row rows[] = {{0, "A", 9, true},          {1, "B", 10, true}, {2, "<none>", 11, false},
+  const Row rows[] = {{0, "A", 9, true},         {1, "B", 10, true}, {2, "<none>", 11, false},
                       {3, "C (off)", 12, false}, {4, "D", 13, true}, {5, "E", 14, true}};
   for (const Row& row : rows) {
     EXPECT_EQ(Text(menu, row.position), row.text) << row.position;
@@ -105,14 +105,13 @@ protected:
 
 TEST_F(PopupTracking, ChoicesAndCancelsByEachForm) {
   struct Row {
-    int position;     // scripted choice, -1 cancel
-    int byId;         // TrackPopupById
-    int byPosition;   // TrackPopup
+    int position;    // scripted choice, -1 cancel
+    int byId;        // TrackPopupById
+    int byPosition;  // TrackPopup
   };
   const Row rows[] = {
-      {0, 101, 0}, {3, 104, 3}, {-1, 0, -1},
-      {1, 0, -1},  // a separator cannot be chosen
-      {2, 0, -1},  // nor a disabled item
+      {0, 101, 0}, {3, 104, 3}, {-1, 0, -1}, {1, 0, -1},  // a separator cannot be chosen
+      {2, 0, -1},                                         // nor a disabled item
       {9, 0, -1},
   };
   for (const Row& row : rows) {
@@ -126,8 +125,8 @@ TEST_F(PopupTracking, ChoicesAndCancelsByEachForm) {
 }
 
 TEST_F(PopupTracking, TheAlignedItemAndTheMenuAsShown) {
-  m_menu.TrackPopupById(30, 40, nullptr, 4);  // 1-based: "Four"
-  m_menu.TrackPopupById(30, 40, nullptr, 0);  // none
+  m_menu.TrackPopupById(30, 40, nullptr, 4);                     // 1-based: "Four"
+  m_menu.TrackPopupById(30, 40, nullptr, 0);                     // none
   m_menu.TrackPopup(-5, 70000, static_cast<void*>(nullptr), 2);  // 0-based; the point is 16-bit
   const auto& shown = m_script.GetShown();
   ASSERT_EQ(shown.size(), 3u);

@@ -105,8 +105,8 @@ TEST_F(PopupMenuWindow, OpensAlignedToTheAnchorAndAClickReturnsTheItemsId) {
   script.Then(
       [&] {
         opened = MenuRect(0);
-        SaveScreenshot(*m_driver, m_presenter.GetOpenWindow(0), opened.right - opened.left,
-                       opened.bottom - opened.top, "popup_menu_open");
+        SaveScreenshot(*m_driver, m_presenter.GetOpenWindow(0), opened.right - opened.left, opened.bottom - opened.top,
+                       "popup_menu_open");
         const tagHfcPoint four = RowCentre(0, 3);
         script.Click(four.x, four.y);
       },

@@ -28,8 +28,8 @@ TEST(DragFlavorTest, RecordsKeepOrderTypesAndIndexes) {
     int size;
     int index;
   };
-  for (const Row& row : {Row{0, 'TEXT', 5, 0}, Row{1, 'NUMB', 4, 7}, Row{2, 'FILE', 0, 2}, Row{3, 0, 0, 0},
-                         Row{-1, 0, 0, 0}}) {
+  for (const Row& row :
+       {Row{0, 'TEXT', 5, 0}, Row{1, 'NUMB', 4, 7}, Row{2, 'FILE', 0, 2}, Row{3, 0, 0, 0}, Row{-1, 0, 0, 0}}) {
     EXPECT_EQ(flavor.GetType(row.i), row.type) << row.i;
     EXPECT_EQ(flavor.GetDataSize(row.i), row.size) << row.i;
     EXPECT_EQ(flavor.GetIndex(row.i), row.index) << row.i;

@@ -58,8 +58,7 @@ private:
 class X11Driver : public InputDriver {
 public:
   // The server's auto-repeat stays off, so that a stroke can never repeat on a loaded machine.
-  X11Driver(RunLoop* loop, CHfcX11WindowSystem* system, Display* test)
-      : m_loop(loop), m_system(system), m_test(test) {
+  X11Driver(RunLoop* loop, CHfcX11WindowSystem* system, Display* test) : m_loop(loop), m_system(system), m_test(test) {
     XAutoRepeatOff(m_test);
     XSync(m_test, False);
   }

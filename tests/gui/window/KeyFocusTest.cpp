@@ -174,19 +174,19 @@ TEST(HostKeysTest, HostKeyCallsBecomeFrameworkKeys) {
     int outModifiers;
   };
   const Row rows[] = {
-      {0, 11, 1, true, 28, 37, 1},      // shift-left
-      {'a', 0, 0, true, 'a', 0, 0},     // a letter
-      {'a', 0, 8, true, 'a', 0, 2},     // Ctrl-a: "command"
-      {'a', 0, 2, true, 'a', 0, 4},     // Alt-a: "option"
-      {0, 4, 0, true, 13, 0, 0},        // return
-      {0, 19, 0, true, 13, 13, 0},      // keypad enter
-      {0, 1, 0, true, 8, 8, 0},         // backspace
-      {0, 22, 0, true, 127, 46, 0},     // delete
-      {0, 6, 0, true, 27, 27, 0},       // escape
-      {0, 29, 0, true, '5', 0, 0},      // keypad 5
-      {0xE9, 0, 0, true, -23, 0, 0},    // an accented letter
-      {0, 54, 1, false, 0, 0, 0},       // shift alone
-      {0, 40, 0, false, 0, 0, 0},       // F1
+      {0, 11, 1, true, 28, 37, 1},    // shift-left
+      {'a', 0, 0, true, 'a', 0, 0},   // a letter
+      {'a', 0, 8, true, 'a', 0, 2},   // Ctrl-a: "command"
+      {'a', 0, 2, true, 'a', 0, 4},   // Alt-a: "option"
+      {0, 4, 0, true, 13, 0, 0},      // return
+      {0, 19, 0, true, 13, 13, 0},    // keypad enter
+      {0, 1, 0, true, 8, 8, 0},       // backspace
+      {0, 22, 0, true, 127, 46, 0},   // delete
+      {0, 6, 0, true, 27, 27, 0},     // escape
+      {0, 29, 0, true, '5', 0, 0},    // keypad 5
+      {0xE9, 0, 0, true, -23, 0, 0},  // an accented letter
+      {0, 54, 1, false, 0, 0, 0},     // shift alone
+      {0, 40, 0, false, 0, 0, 0},     // F1
   };
   for (const Row& row : rows) {
     CHfcHostKeys keys;

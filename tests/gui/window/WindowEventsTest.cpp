@@ -42,8 +42,10 @@ public:
       for (int i = 0; i < payload->GetCount(); ++i) {
         const CHfcDragFlavor::tagFlavorData* record = payload->GetRecord(i);
         line += " [" + std::to_string(record->index) + " ";
-        if (record->type == kHfcFlavorFile) line += "FILE " + record->fileRef.path;
-        else line += std::string(static_cast<const char*>(record->data), static_cast<size_t>(record->size));
+        if (record->type == kHfcFlavorFile)
+          line += "FILE " + record->fileRef.path;
+        else
+          line += std::string(static_cast<const char*>(record->data), static_cast<size_t>(record->size));
         line += "]";
       }
       line += " mod " + std::to_string(modifiers);
@@ -173,8 +175,8 @@ TEST_F(WindowEventsTest, ButtonsAreLeftRightMiddleAndTheWheelTurnsOneStepPerPres
     else
       seen.push_back((event.kind == EHfcMouseKind::kDown ? "down " : "up ") + std::to_string(event.button));
   }
-  EXPECT_EQ(seen, (Lines{"down 1", "up 1", "down 3", "up 3", "down 2", "up 2", "wheel 1 1", "wheel 1 -1",
-                         "wheel 0 1", "wheel 0 -1"}));
+  EXPECT_EQ(seen, (Lines{"down 1", "up 1", "down 3", "up 3", "down 2", "up 2", "wheel 1 1", "wheel 1 -1", "wheel 0 1",
+                         "wheel 0 -1"}));
 }
 
 TEST_F(WindowEventsTest, ModifierKeysHeldDuringAPressAreItsModifiers) {

@@ -38,13 +38,11 @@ TEST(XInputTest, KeysymsGiveCharacterAndKeyCode) {
     int keyCode;
   };
   const Row rows[] = {
-      {XK_Left, true, 28, 37},     {XK_Right, true, 29, 39},   {XK_Up, true, 30, 38},
-      {XK_Down, true, 31, 40},     {XK_BackSpace, true, 8, 8}, {XK_Delete, true, 127, 46},
-      {XK_Escape, true, 27, 27},   {XK_Return, true, 13, 0},   {XK_KP_Enter, true, 13, 13},
-      {XK_a, true, 'a', 0},        {XK_A, true, 'A', 0},       {XK_space, true, ' ', 0},
-      {XK_asciitilde, true, '~', 0}, {XK_KP_5, true, '5', 0},  {XK_Tab, true, 9, 0},
-      {XK_eacute, true, -23, 0},   {XK_nobreakspace, true, -96, 0},
-      {XK_Shift_L, false, 0, 0},   {XK_F1, false, 0, 0},       {XK_Super_L, false, 0, 0},
+      {XK_Left, true, 28, 37},         {XK_Right, true, 29, 39},   {XK_Up, true, 30, 38},     {XK_Down, true, 31, 40},
+      {XK_BackSpace, true, 8, 8},      {XK_Delete, true, 127, 46}, {XK_Escape, true, 27, 27}, {XK_Return, true, 13, 0},
+      {XK_KP_Enter, true, 13, 13},     {XK_a, true, 'a', 0},       {XK_A, true, 'A', 0},      {XK_space, true, ' ', 0},
+      {XK_asciitilde, true, '~', 0},   {XK_KP_5, true, '5', 0},    {XK_Tab, true, 9, 0},      {XK_eacute, true, -23, 0},
+      {XK_nobreakspace, true, -96, 0}, {XK_Shift_L, false, 0, 0},  {XK_F1, false, 0, 0},      {XK_Super_L, false, 0, 0},
   };
   for (const Row& row : rows) {
     int character = 99, keyCode = 99;
@@ -79,9 +77,9 @@ TEST(XInputTest, ClickCountFollowsTimePlaceButtonAndWindow) {
     EXPECT_EQ(counter.Press(row.window, row.button, row.x, row.y, row.time), row.count) << row.time;
   counter.Reset();
   EXPECT_EQ(counter.Press(2, 2, 15, 10, 2350), 1);  // the first press after a reset
-  counter.Reset(1);                                  // another window lost the focus
+  counter.Reset(1);                                 // another window lost the focus
   EXPECT_EQ(counter.Press(2, 2, 15, 10, 2360), 2);
-  counter.Reset(2);                                  // this one did
+  counter.Reset(2);  // this one did
   EXPECT_EQ(counter.Press(2, 2, 15, 10, 2370), 1);
   // Event times wrap around after 49 days.
   counter.Reset();

@@ -321,7 +321,8 @@ TEST(EffectTables, BlockOfTypeOneStartsTheCompressorAsTheSynthesizerDoes) {
   for (unsigned b = 12; b < kBlock; ++b) EXPECT_EQ(VINITCHUNK_FX[kBlock + b], 0) << b;
   // Read through the completed rows' accessors, as a section does.
   const CParamTable* completed = CParamTable::GetInstance(TABLEARRAY_FX[1], 0);
-  const std::map<std::string, int> values = {{"Sensitivity", 50}, {"Attack", 50}, {"EQ Trim", 100}, {"Level", 35}, {"Wet/Dry", 100}};
+  const std::map<std::string, int> values = {
+      {"Sensitivity", 50}, {"Attack", 50}, {"EQ Trim", 100}, {"Level", 35}, {"Wet/Dry", 100}};
   for (const PARAMDESC& row : completed->m_rows) {
     const auto it = values.find(row.name);
     if (it == values.end()) continue;

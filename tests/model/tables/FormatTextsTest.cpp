@@ -83,7 +83,8 @@ TEST(FormatTexts, TextsKeepTheirExactBytes) {
       {"PLEXA_RANDOMSEEDS_VALUE", FMTSTR_PLEXA_RANDOMSEEDS_VALUE, "0\t0:Random\n\t%+011.0lf,v"},
       {"TESSELMSEQPITCH", FMTSTR_TESSELMSEQPITCH, "-63~-25\t-24\n25~63\t24\n%+.0f,v"},
       {"LFOKEYSYNCTESSEL pads", FMTSTR_LFOKEYSYNCTESSEL, "0\tOff      \n1\t1st Note \n2\tEach Note"},
-      {"GLOBAL_PADCCNOTE tail", std::string(FMTSTR_GLOBAL_PADCCNOTE).substr(std::string(FMTSTR_GLOBAL_PADCCNOTE).size() - 32),
+      {"GLOBAL_PADCCNOTE tail",
+       std::string(FMTSTR_GLOBAL_PADCCNOTE).substr(std::string(FMTSTR_GLOBAL_PADCCNOTE).size() - 32),
        "127\tG9\n128~247\t0~119\tCC#%03.0f,v"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.text, c.expected) << c.name;
@@ -97,7 +98,9 @@ TEST(FormatTexts, LabelsKeepSpecialBytesAndPadding) {
     const char* label;
   } cases[] = {
       {"SWASSIGNTYPE_SW1", FMTSTR_SWASSIGNTYPE_SW1, 1, "SW1 Mod. \r\r(CC#80)   "},
-      {"BASENOTE triplet", FMTSTR_BASENOTE, 1, "\x1a" "3\r (1/24)"},
+      {"BASENOTE triplet", FMTSTR_BASENOTE, 1,
+       "\x1a"
+       "3\r (1/24)"},
       {"TESSELMSEQRESO dotted", FMTSTR_TESSELMSEQRESO, 5, "\x1a.\x01 \r (3/32)"},
       {"PLEXA_DELAYMODE", FMTSTR_PLEXA_DELAYMODE, 4, "\x17.\x01   \r (3/128)"},
       {"BASENOTE_FOR_TIMBRE", FMTSTR_BASENOTE_FOR_TIMBRE, 9, "\x1e  \r       (1/1)"},
@@ -132,7 +135,7 @@ TEST(FormatTexts, RuleBuiltListsFollowTheirRules) {
     int k;
     const char* label;
   } kbdCases[] = {{-63, "-2.00"}, {-48, "-1.00"}, {-1, "-0.02"}, {0, "+0.00"},
-                  {24, "+0.50"}, {35, "+0.72"}, {49, "+1.06"}, {63, "+2.00"}};
+                  {24, "+0.50"},  {35, "+0.72"},  {49, "+1.06"}, {63, "+2.00"}};
   for (const auto& c : kbdCases) {
     EXPECT_EQ(kbd.values[c.k + 63], c.k);
     EXPECT_EQ(kbd.labels[c.k + 63], c.label) << c.k;

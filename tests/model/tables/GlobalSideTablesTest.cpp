@@ -22,9 +22,9 @@ TEST(GlobalSideTables, HaveTheirRowCounts) {
     const TABLEDESC& table;
     std::uint32_t rows;
   } cases[] = {
-      {"GLOBAL", TABLEDESC_GLOBAL, 945},         {"DRUMKIT", TABLEDESC_DRUMKIT, 11393},
-      {"EXTCONTROL", TABLEDESC_EXTCONTROL, 58},  {"SETUP", TABLEDESC_SETUP, 54},
-      {"RTCTL", TABLEDESC_RTCTL, 17},            {"FMOTION", TABLEDESC_FMOTION, 3},
+      {"GLOBAL", TABLEDESC_GLOBAL, 945},        {"DRUMKIT", TABLEDESC_DRUMKIT, 11393},
+      {"EXTCONTROL", TABLEDESC_EXTCONTROL, 58}, {"SETUP", TABLEDESC_SETUP, 54},
+      {"RTCTL", TABLEDESC_RTCTL, 17},           {"FMOTION", TABLEDESC_FMOTION, 3},
       {"AUTOMATION", TABLEDESC_AUTOMATION, 16},
   };
   for (const auto& c : cases) {
@@ -57,7 +57,8 @@ TEST(GlobalSideTables, TellingRowsMatchColumnByColumn) {
       {"GLOBAL", TABLE_GLOBAL, 64, 0x408, 8, 2, 27410, 0, 0, 0, 0, 1, 0, 0x10, FMTSTR_OFFON},
       {"GLOBAL", TABLE_GLOBAL, 65, 0x401, 5, 2, 27405, 0, 7, 64, 0, 127, 0, 0, FMTSTR_PAN},
       {"GLOBAL", TABLE_GLOBAL, 119, 0x81000000, 5, 5, 15410, 0, 7, 0, -99, 99, 0, 0, FMTSTR_FLOAT020_SIGNED},
-      {"GLOBAL", TABLE_GLOBAL, 458, 0x88000000, 6, 2, 0, 0, 7, 0, 0, 0, 0, 0x40, "0\tProgram\n1\tCombination\n2\tPLEXA"},
+      {"GLOBAL", TABLE_GLOBAL, 458, 0x88000000, 6, 2, 0, 0, 7, 0, 0, 0, 0, 0x40,
+       "0\tProgram\n1\tCombination\n2\tPLEXA"},
       {"GLOBAL", TABLE_GLOBAL, 459, 0x90000000, 4, 30, 15730, 0, 0, 0, 0, 0, 0, 0, ""},
       {"DRUMKIT", TABLE_DRUMKIT, 0, 0xFFFF0000, 4, 30, 0, 0, 0, 0, 0, 0, 0, 0, ""},
       {"DRUMKIT", TABLE_DRUMKIT, 1, 0x1, 5, 2, 0, 0, 7, 0, 0, 143, 0, 0x20, ""},
@@ -207,12 +208,12 @@ TEST(SetupTable, NamesIdsAndTextFieldsFollowTheRecord) {
     int atype;
     int offset;
   } cases[] = {
-      {1, "Filter.AllSw", 0x80008100, 2, 0},         {8, "Filter.ProgI-FSw", 0x80008800, 2, 2},
-      {15, "Filter.ProgU-GSw", 0x80008F00, 2, 3},    {24, "Filter.CombiI-GSw", 0x80009800, 2, 6},
-      {40, "AutoLocalCtrl", 0x8000A800, 2, 16},      {41, "AutoLoadData", 0x8000AA00, 2, 17},
-      {42, "AutoLoadFileName", 0x8000AB00, 32, 18},  {43, "MIDIInName", 0x8000AC00, 33, 274},
-      {44, "AudioOutName", 0x8000AF00, 31, 370},     {50, "AutoSyncUserDrumPat", 0x8000B800, 2, 16},
-      {51, "Latency", 0x8000B500, 19, 402},          {52, "CPULoad", 0x8000B700, 2, 404},
+      {1, "Filter.AllSw", 0x80008100, 2, 0},        {8, "Filter.ProgI-FSw", 0x80008800, 2, 2},
+      {15, "Filter.ProgU-GSw", 0x80008F00, 2, 3},   {24, "Filter.CombiI-GSw", 0x80009800, 2, 6},
+      {40, "AutoLocalCtrl", 0x8000A800, 2, 16},     {41, "AutoLoadData", 0x8000AA00, 2, 17},
+      {42, "AutoLoadFileName", 0x8000AB00, 32, 18}, {43, "MIDIInName", 0x8000AC00, 33, 274},
+      {44, "AudioOutName", 0x8000AF00, 31, 370},    {50, "AutoSyncUserDrumPat", 0x8000B800, 2, 16},
+      {51, "Latency", 0x8000B500, 19, 402},         {52, "CPULoad", 0x8000B700, 2, 404},
       {53, "AudioLatency", 0x8000B600, 32, 405},
   };
   for (const auto& c : cases) {
@@ -241,7 +242,7 @@ TEST(AutomationTable, NamesFitTheHostAndRowsNameTheirControl) {
 
 TEST(GlobalSideTables, FlagsAndUnitsOccurWhereTheyBelong) {
   const TABLEDESC* tables[] = {&TABLEDESC_GLOBAL, &TABLEDESC_DRUMKIT, &TABLEDESC_EXTCONTROL, &TABLEDESC_SETUP,
-                               &TABLEDESC_RTCTL, &TABLEDESC_FMOTION, &TABLEDESC_AUTOMATION};
+                               &TABLEDESC_RTCTL,  &TABLEDESC_FMOTION, &TABLEDESC_AUTOMATION};
   unsigned flag10 = 0, flag20 = 0, flag40 = 0, cents = 0, other = 0;
   for (const TABLEDESC* t : tables) {
     for (unsigned i = 0; i < t->count; ++i) {

@@ -21,7 +21,9 @@ std::string Text(const std::uint8_t* image, unsigned offset, unsigned count) {
   return std::string(reinterpret_cast<const char*>(image) + offset, count);
 }
 
-std::string Padded(const std::string& name, unsigned width = 24) { return name + std::string(width - name.size(), ' '); }
+std::string Padded(const std::string& name, unsigned width = 24) {
+  return name + std::string(width - name.size(), ' ');
+}
 
 std::vector<std::uint8_t> Bytes(const std::uint8_t* image, unsigned offset, unsigned count) {
   return std::vector<std::uint8_t>(image + offset, image + offset + count);
@@ -61,11 +63,19 @@ TEST(GlobalInitImage, NamesEveryCategory) {
     unsigned type, index;  // index < 18: main category; else sub category 8 * m + s, counted from 18
     const char* name;
   } cases[] = {
-      {0, 0, "Keyboard"},          {0, 18 + 0, "A.Piano"},      {0, 18 + 4, "User 4"},
-      {0, 18 + 8 * 1 + 2, "Drawbar Control"},                   {0, 18 + 8 * 15 + 2, "Perc"},
-      {0, 16, "User 1"},           {0, 18 + 8 * 17 + 7, "User 7"},
-      {1, 6, "World"},             {1, 18 + 8 * 8 + 3, "Vocal"}, {1, 13, "Complex&SFX"},
-      {2, 17, "PLEXACategory17"},  {2, 18 + 8 * 17 + 7, "PLEXA17SubCategory7"}, {2, 18, "PLEXA00SubCategory0"},
+      {0, 0, "Keyboard"},
+      {0, 18 + 0, "A.Piano"},
+      {0, 18 + 4, "User 4"},
+      {0, 18 + 8 * 1 + 2, "Drawbar Control"},
+      {0, 18 + 8 * 15 + 2, "Perc"},
+      {0, 16, "User 1"},
+      {0, 18 + 8 * 17 + 7, "User 7"},
+      {1, 6, "World"},
+      {1, 18 + 8 * 8 + 3, "Vocal"},
+      {1, 13, "Complex&SFX"},
+      {2, 17, "PLEXACategory17"},
+      {2, 18 + 8 * 17 + 7, "PLEXA17SubCategory7"},
+      {2, 18, "PLEXA00SubCategory0"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Text(INITCHUNK_GLOBAL, 15730 + 3888 * c.type + 24 * c.index, 24), Padded(c.name)) << c.name;
@@ -148,16 +158,11 @@ TEST_F(SSectionFixture, FreshGlobalSectionShowsItsInitValues) {
   } cases[] = {
       {0x80000102, 3, "4"},  // Velocity Curve
       {0x80000103, 2, "3"},  // AfterTouch Curve
-      {0x80000107, 1, "On"},
-      {0x80000200, 1, "GM(2)"},
-      {0x80000402, 1, "On"},
-      {0x80000406, 1, "SysEx-Param Change"},
-      {0x80000407, 1, "2"},
-      {0x8000051B, 118, "CC#118"},
-      {0x80000513, -1, "Off"},
-      {0x401, 0, "L000"},     // Analog 1 pan from the image, though the row's default is 64
-      {0x501, 127, "R127"},
-      {0x404, 12, "Off"},
+      {0x80000107, 1, "On"},   {0x80000200, 1, "GM(2)"},
+      {0x80000402, 1, "On"},   {0x80000406, 1, "SysEx-Param Change"},
+      {0x80000407, 1, "2"},    {0x8000051B, 118, "CC#118"},
+      {0x80000513, -1, "Off"}, {0x401, 0, "L000"},  // Analog 1 pan from the image, though the row's default is 64
+      {0x501, 127, "R127"},    {0x404, 12, "Off"},
       {0x407, 0, "000"},
   };
   for (const auto& c : cases) {

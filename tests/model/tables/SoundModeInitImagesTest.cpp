@@ -56,7 +56,7 @@ TEST_F(SoundImages, FreshProgramShowsItsStatedValues) {
     std::uint32_t id;
     const char* shown;
   } cases[] = {
-      {0x00, "16"},      {0x07, nullptr},   {0x0D, nullptr}, {0x15, "127"},    {0x16, "127"},
+      {0x00, "16"},       {0x07, nullptr},  {0x0D, nullptr},  {0x15, "127"},     {0x16, "127"},
       {0x1100, "120.00"}, {0x1700, "0.50"}, {0x1704, "MIDI"}, {0x1C00, nullptr}, {0x2200, nullptr},
   };
   std::vector<std::uint8_t> data(INITCHUNK_PROG, INITCHUNK_PROG + kProgramBytes);
@@ -109,8 +109,8 @@ TEST_F(SoundImages, FreshCombinationAndSongSetShowTheirTimbres) {
       EXPECT_EQ(Shown(TABLEDESC_COMBIPLAYTRK, INITCHUNK_COMBI + timbre, 112, c.id), c.combi) << i << "/" << c.id;
       EXPECT_EQ(Shown(TABLEDESC_MULTITRK, INITCHUNK_SEQTIMBRE + timbre, 112, c.id), c.song) << i << "/" << c.id;
     }
-    EXPECT_EQ(Shown(TABLEDESC_COMBIPLAYTRK, INITCHUNK_COMBI + timbre, 112, 0x04), i < 9 ? "0" + std::to_string(i + 1)
-                                                                                     : std::to_string(i + 1));
+    EXPECT_EQ(Shown(TABLEDESC_COMBIPLAYTRK, INITCHUNK_COMBI + timbre, 112, 0x04),
+              i < 9 ? "0" + std::to_string(i + 1) : std::to_string(i + 1));
     EXPECT_EQ(Shown(TABLEDESC_MULTITRK, INITCHUNK_SEQTIMBRE + timbre, 112, 0x04), std::to_string(i + 1));
   }
   unsigned differing = 0;
@@ -183,8 +183,11 @@ TEST(SoundModeImageFill, FreshBanksAreNamedByPlaceAndBankFiveIsAnalogModelling) 
   const struct {
     unsigned bank, number;
     const char* name;
-  } programs[] = {{0, 0, "InitProgIA000"}, {0, 127, "InitProgIA127"}, {5, 64, "InitProgIF064"},
-                  {6, 0, "InitProgUA000"}, {12, 127, "InitProgUG127"}};
+  } programs[] = {{0, 0, "InitProgIA000"},
+                  {0, 127, "InitProgIA127"},
+                  {5, 64, "InitProgIF064"},
+                  {6, 0, "InitProgUA000"},
+                  {12, 127, "InitProgUG127"}};
   for (const auto& c : programs) {
     FillInitProgram(prog.data(), c.bank, c.number);
     EXPECT_EQ(Text(prog.data(), 0), Padded(c.name));
@@ -207,8 +210,8 @@ TEST(SoundModeImageFill, FreshBanksAreNamedByPlaceAndBankFiveIsAnalogModelling) 
   const struct {
     unsigned bank, number;
     const char* name;
-  } combis[] = {{0, 0, "InitCombiIA000"}, {6, 5, "InitCombiIG005"}, {7, 0, "InitCombiUA000"},
-                {13, 127, "InitCombiUG127"}};
+  } combis[] = {
+      {0, 0, "InitCombiIA000"}, {6, 5, "InitCombiIG005"}, {7, 0, "InitCombiUA000"}, {13, 127, "InitCombiUG127"}};
   for (const auto& c : combis) {
     FillInitCombination(combi.data(), c.bank, c.number);
     EXPECT_EQ(Text(combi.data(), 0), Padded(c.name));
@@ -229,7 +232,8 @@ TEST(SoundModeImageFill, FreshDataImageHoldsEverySoundModeRecord) {
   // The sound-mode part of a data image, laid out as the remote synthesizer keeps it.
   constexpr unsigned kPrograms = 0, kCombinations = kPrograms + kProgramBanks * 128 * kProgramBytes;
   constexpr unsigned kSongs = kCombinations + kCombinationBanks * 128 * kCombinationBytes;
-  constexpr unsigned kCurrent = kSongs + kSongCount * kSongBytes, kState = kCurrent + kProgramBytes + 2 * kCombinationBytes;
+  constexpr unsigned kCurrent = kSongs + kSongCount * kSongBytes,
+                     kState = kCurrent + kProgramBytes + 2 * kCombinationBytes;
   std::vector<std::uint8_t> image(kState + 32, 0xEE);
   std::uint8_t* base = image.data();
   FillInitSoundModes({base + kPrograms, base + kCombinations, base + kSongs, base + kCurrent,
@@ -265,8 +269,9 @@ TEST(SoundModeImageFill, GeneralMidiStorageComesFromItsSets) {
   const struct {
     unsigned number;
     const char* kit;
-  } drums[] = {{0, "STANDARD Kit"}, {8, "ROOM Kit"}, {16, "POWER Kit"}, {24, "ELECTRONIC Kit"}, {25, "ANALOG Kit"},
-               {32, "JAZZ Kit"},    {40, "BRUSH Kit"}, {48, "ORCHESTRA Kit"}, {63, "SFX Kit"}, {64, "STANDARD Kit"}};
+  } drums[] = {{0, "STANDARD Kit"}, {8, "ROOM Kit"},     {16, "POWER Kit"}, {24, "ELECTRONIC Kit"},
+               {25, "ANALOG Kit"},  {32, "JAZZ Kit"},    {40, "BRUSH Kit"}, {48, "ORCHESTRA Kit"},
+               {63, "SFX Kit"},     {64, "STANDARD Kit"}};
   for (const auto& c : drums) {
     ASSERT_TRUE(FillGMProgram(prog.data(), 16, c.number));
     EXPECT_EQ(Text(prog.data(), 0), Padded(c.kit)) << c.number;

@@ -188,15 +188,16 @@ TEST(SoundModeTables, OscillatorBlocksStartOnTheirRows) {
     const PARAMDESC* rows;
     std::vector<std::pair<unsigned, std::uint32_t>> starts;  // row, id of the block's first row
   } cases[] = {
-      {"PCM", TABLE_PROGEDITPCM,
-       {{1, 0x00}, {23, 0x100}, {49, 0x200}, {65, 0x1200}, {72, 0x2200}, {80, 0x300}, {117, 0x400}, {137, 0x500},
-        {157, 0x600}, {182, 0x700}, {187, 0x800}, {214, 0x900}, {241, 0xA00}, {275, 0xB00}, {282, 0xC00},
-        {299, 0xD00}, {332, 0xE00}, {339, 0xF00}, {345, 0x1000}, {366, 0x1100}, {387, 0x1300}}},
-      {"TESSEL", TABLE_PROGEDITTESSEL,
-       {{1, 0x00}, {2, 0x2300}, {8, 0x2400}, {15, 0x2500}, {22, 0x2600}, {27, 0x2700}, {31, 0x2800}, {34, 0x2900},
-        {38, 0x2A00}, {43, 0x2B00}, {48, 0x2C00}, {56, 0x2D00}, {64, 0x2E00}, {72, 0x2F00}, {80, 0x3000},
-        {87, 0x3100}, {94, 0x3200}, {115, 0x3900}, {118, 0x3A00}, {124, 0x3B00}, {142, 0x3C00}, {160, 0x3D00},
-        {178, 0x3E00}, {193, 0x3F00}, {225, 0x4000}, {247, 0xFEFF0000}, {263, 0xFC000000}}},
+      {"PCM", TABLE_PROGEDITPCM, {{1, 0x00},     {23, 0x100},   {49, 0x200},  {65, 0x1200}, {72, 0x2200}, {80, 0x300},
+                                  {117, 0x400},  {137, 0x500},  {157, 0x600}, {182, 0x700}, {187, 0x800}, {214, 0x900},
+                                  {241, 0xA00},  {275, 0xB00},  {282, 0xC00}, {299, 0xD00}, {332, 0xE00}, {339, 0xF00},
+                                  {345, 0x1000}, {366, 0x1100}, {387, 0x1300}}},
+      {"TESSEL",
+       TABLE_PROGEDITTESSEL,
+       {{1, 0x00},     {2, 0x2300},   {8, 0x2400},   {15, 0x2500},  {22, 0x2600},      {27, 0x2700},     {31, 0x2800},
+        {34, 0x2900},  {38, 0x2A00},  {43, 0x2B00},  {48, 0x2C00},  {56, 0x2D00},      {64, 0x2E00},     {72, 0x2F00},
+        {80, 0x3000},  {87, 0x3100},  {94, 0x3200},  {115, 0x3900}, {118, 0x3A00},     {124, 0x3B00},    {142, 0x3C00},
+        {160, 0x3D00}, {178, 0x3E00}, {193, 0x3F00}, {225, 0x4000}, {247, 0xFEFF0000}, {263, 0xFC000000}}},
   };
   for (const auto& c : cases) {
     for (const auto& [row, id] : c.starts) EXPECT_EQ(c.rows[row].id, Id(id)) << c.table << " row " << row;
@@ -343,8 +344,8 @@ TEST(SoundModeTables, ChildIdWindowsHoldNoRowsOfTheParent) {
   }
   // A child's rows fit its 256-id window: timbre 15's program is 0x2400 + 0xF00 + 0 = 0x3300, and
   // 0x3400 is the first tone-adjust id of timbre 0.
-  for (const TABLEDESC* child : {&TABLEDESC_COMBIPLAYTRK, &TABLEDESC_COMBIEDITTRK, &TABLEDESC_COMBITRKTADJ,
-                                 &TABLEDESC_MULTITRK}) {
+  for (const TABLEDESC* child :
+       {&TABLEDESC_COMBIPLAYTRK, &TABLEDESC_COMBIEDITTRK, &TABLEDESC_COMBITRKTADJ, &TABLEDESC_MULTITRK}) {
     for (unsigned i = 0; i < child->count; ++i) {
       EXPECT_LT(child->rows[i].id, 0x100) << i;
       EXPECT_GE(child->rows[i].id, 0) << i;
@@ -354,7 +355,8 @@ TEST(SoundModeTables, ChildIdWindowsHoldNoRowsOfTheParent) {
   ASSERT_NE(Find(TABLEDESC_MULTI, 0x5901), nullptr);
   EXPECT_NE(Find(TABLEDESC_MULTI, 0x4300 + 0xF00 + 0x18), nullptr) << "track 15's first knob";
   // The edit timbre has no EQ or zone rows; the multi track no solo row.
-  for (std::uint32_t id : {0x2Fu, 0x32u, 0x38u, 0x3Bu, 0x3Cu, 0x3Fu}) EXPECT_EQ(Find(TABLEDESC_COMBIEDITTRK, id), nullptr);
+  for (std::uint32_t id : {0x2Fu, 0x32u, 0x38u, 0x3Bu, 0x3Cu, 0x3Fu})
+    EXPECT_EQ(Find(TABLEDESC_COMBIEDITTRK, id), nullptr);
   EXPECT_EQ(Find(TABLEDESC_MULTITRK, 0x2A), nullptr);
 }
 
@@ -364,10 +366,9 @@ TEST(SoundModeTables, ProgramPinsWhatASingleProgramCannotChange) {
     std::uint32_t progId, combiId;
     int pinnedAt;
   } cases[] = {
-      {0x1404, 0x1004, 16}, {0x1406, 0x1006, 16}, {0x143D, 0x103D, 0}, {0x1442, 0x1042, 0},
-      {0x1445, 0x1045, 0},  {0x144C, 0x104C, 0},  {0x1453, 0x1053, 0}, {0x1462, 0x1062, 0},
-      {0x1464, 0x1064, 0},  {0x1465, 0x1065, 1},  {0x146B, 0x106B, 7}, {0x146C, 0x106C, 0},
-      {0x146D, 0x106D, 1},  {0x1105, 0x0D05, 0},  {0x13, 0x11F, 0},
+      {0x1404, 0x1004, 16}, {0x1406, 0x1006, 16}, {0x143D, 0x103D, 0}, {0x1442, 0x1042, 0}, {0x1445, 0x1045, 0},
+      {0x144C, 0x104C, 0},  {0x1453, 0x1053, 0},  {0x1462, 0x1062, 0}, {0x1464, 0x1064, 0}, {0x1465, 0x1065, 1},
+      {0x146B, 0x106B, 7},  {0x146C, 0x106C, 0},  {0x146D, 0x106D, 1}, {0x1105, 0x0D05, 0}, {0x13, 0x11F, 0},
   };
   for (const auto& c : cases) {
     const PARAMDESC* prog = Find(TABLEDESC_PROGPLAY, c.progId);
@@ -409,14 +410,14 @@ TEST(SoundModeTables, RangesComeFromFormatsWhereTheColumnsSaySo) {
 TEST(SoundModeTables, OnlyTheDrumTrackRunSwitchesAreNamed) {
   std::set<std::string> named;
   for (const TABLEDESC* t : {&TABLEDESC_PROGPLAY, &TABLEDESC_PROGEDITPCM, &TABLEDESC_PROGEDITTESSEL,
-                             &TABLEDESC_COMBIPLAY, &TABLEDESC_COMBIPLAYTRK, &TABLEDESC_COMBITRKTADJ,
-                             &TABLEDESC_MULTI, &TABLEDESC_MULTITRK, &TABLEDESC_COMBIEDITTRK}) {
+                             &TABLEDESC_COMBIPLAY, &TABLEDESC_COMBIPLAYTRK, &TABLEDESC_COMBITRKTADJ, &TABLEDESC_MULTI,
+                             &TABLEDESC_MULTITRK, &TABLEDESC_COMBIEDITTRK}) {
     for (unsigned i = 0; i < t->count; ++i) {
       if (std::string(t->rows[i].name) != " ") named.insert(t->rows[i].name);
     }
   }
-  EXPECT_EQ(named, (std::set<std::string>{"DT0Mute", "DT1Mute", "DT2Mute", "DT3Mute", "DT4Mute", "DT5Mute",
-                                          "DT6Mute", "DT7Mute"}));
+  EXPECT_EQ(named, (std::set<std::string>{"DT0Mute", "DT1Mute", "DT2Mute", "DT3Mute", "DT4Mute", "DT5Mute", "DT6Mute",
+                                          "DT7Mute"}));
   for (unsigned s = 0; s < 8; ++s) {
     EXPECT_STREQ(Find(TABLEDESC_COMBIPLAY, 0x0DCE + s)->name, ("DT" + std::to_string(s) + "Mute").c_str());
   }
@@ -428,8 +429,11 @@ TEST(SoundModeTables, ToneAdjustBlocksFollowTheKnobAndSwitchLayout) {
     const struct {
       std::uint32_t id;
       int offset;
-    } layout[] = {{0x18 + 2 * k, int(4 * k)}, {0x19 + 2 * k, int(4 * k + 2)}, {3 * k, int(32 + 4 * k)},
-                  {3 * k + 1, int(33 + 4 * k)}, {3 * k + 2, int(34 + 4 * k)}};
+    } layout[] = {{0x18 + 2 * k, int(4 * k)},
+                  {0x19 + 2 * k, int(4 * k + 2)},
+                  {3 * k, int(32 + 4 * k)},
+                  {3 * k + 1, int(33 + 4 * k)},
+                  {3 * k + 2, int(34 + 4 * k)}};
     for (const auto& l : layout) {
       EXPECT_EQ(Find(TABLEDESC_COMBITRKTADJ, l.id)->offset, l.offset) << k;
       EXPECT_EQ(Find(TABLEDESC_PROGPLAY, 0x100 + l.id)->offset, 3284 + l.offset) << k;

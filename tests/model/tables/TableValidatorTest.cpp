@@ -34,13 +34,30 @@ SField FieldOf(ATYPE atype) {
     case 31: return {32, false, true, 0, false};
     case 32: return {256, false, true, 0, false};
     case 33: return {96, false, true, 0, false};
-    case 2: case 13: case 14: return {1, false, false, 0, true};
+    case 2:
+    case 13:
+    case 14: return {1, false, false, 0, true};
     case 5: return {1, true, false, 0, true};
-    case 3: case 4: case 6: case 7: case 8: case 9: case 10: case 11: case 12: return {1, false, false, 0, false};
-    case 15: case 18: case 20: case 27: return {2, true, false, 0, true};
-    case 16: case 17: case 19: case 26: return {2, false, false, 0, true};
+    case 3:
+    case 4:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 12: return {1, false, false, 0, false};
+    case 15:
+    case 18:
+    case 20:
+    case 27: return {2, true, false, 0, true};
+    case 16:
+    case 17:
+    case 19:
+    case 26: return {2, false, false, 0, true};
     case 25: return {2, false, false, 0, false};
-    case 21: case 28: return {3, false, false, 0, true};
+    case 21:
+    case 28: return {3, false, false, 0, true};
     case 29: return {3, true, false, 0, true};
     case 22: return {4, false, false, 0, true};
     case 23: return {4, false, false, 4, true};
@@ -169,7 +186,8 @@ TEST_P(TableValidator, FormatLinesMatchTheirFields) {
       EXPECT_FALSE(raw.empty()) << Where(entry, i) << ": enumeration without lines";
       for (int value : raw) {
         EXPECT_TRUE(!field.plain || FitsField(value, field, row.firstBit, row.lastBit))
-            << Where(entry, i) << ": raw value " << value << " does not fit bits " << row.firstBit << "-" << row.lastBit;
+            << Where(entry, i) << ": raw value " << value << " does not fit bits " << row.firstBit << "-"
+            << row.lastBit;
       }
     }
     if (row.ptype >= kPTypeText && row.ptype <= kPTypeLastKnown) {

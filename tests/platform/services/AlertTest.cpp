@@ -10,90 +10,83 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using Buttons = std::vector<std::string>;
 
-TEST(Alerts, ButtonsAndIconGiveTheButtonTextsAndTheKind)
-{
-    struct Case { long buttons; long icon; Buttons texts; eHfcAlertKind kind; };
-    const Buttons ok{"OK"}, okCancel{"OK", "Cancel"}, yesNo{"Yes", "No"}, three{"OK", "Cancel", "Don't Save"};
-    const Case cases[] = {
-        {0, 0, ok, kHfcAlertNote},
-        {0, 4, ok, kHfcAlertStop},
-        {1, 5, okCancel, kHfcAlertNote},
-        {1, 1, okCancel, kHfcAlertPlain},
-        {2, 3, yesNo, kHfcAlertCaution},
-        {2, 2, yesNo, kHfcAlertNote},
-        {7, 2, three, kHfcAlertNote},
-        {7, 5, three, kHfcAlertNote},
-        {7, 9, three, kHfcAlertPlain},
-        {-1, 0, three, kHfcAlertPlain},
-        {3, 4, three, kHfcAlertStop},
-    };
-    for (const Case& c : cases) {
-        tagHfcAlert alert = HfcMakeAlert("text", "caption", c.buttons, c.icon);
-        EXPECT_THAT(alert.buttons, ElementsAreArray(c.texts)) << c.buttons << "/" << c.icon;
-        EXPECT_EQ(alert.kind, c.kind) << c.buttons << "/" << c.icon;
-    }
+TEST(Alerts, ButtonsAndIconGiveTheButtonTextsAndTheKind) {
+  struct Case {
+    long buttons;
+    long icon;
+    Buttons texts;
+    eHfcAlertKind kind;
+  };
+  const Buttons ok{"OK"}, okCancel{"OK", "Cancel"}, yesNo{"Yes", "No"}, three{"OK", "Cancel", "Don't Save"};
+  const Case cases[] = {
+      {0, 0, ok, kHfcAlertNote},        {0, 4, ok, kHfcAlertStop},       {1, 5, okCancel, kHfcAlertNote},
+      {1, 1, okCancel, kHfcAlertPlain}, {2, 3, yesNo, kHfcAlertCaution}, {2, 2, yesNo, kHfcAlertNote},
+      {7, 2, three, kHfcAlertNote},     {7, 5, three, kHfcAlertNote},    {7, 9, three, kHfcAlertPlain},
+      {-1, 0, three, kHfcAlertPlain},   {3, 4, three, kHfcAlertStop},
+  };
+  for (const Case& c : cases) {
+    tagHfcAlert alert = HfcMakeAlert("text", "caption", c.buttons, c.icon);
+    EXPECT_THAT(alert.buttons, ElementsAreArray(c.texts)) << c.buttons << "/" << c.icon;
+    EXPECT_EQ(alert.kind, c.kind) << c.buttons << "/" << c.icon;
+  }
 }
 
-TEST(Alerts, TheCaptionIsTheBoldLineAndBothTextsAreCutTo255Bytes)
-{
-    std::string longText(300, 't'), longCaption(256, 'c');
-    CHfcScriptedAlertView view;
-    HfcMessageBox(longText.c_str(), longCaption.c_str(), 0, 4);
-    HfcMessageBoxForWindow(nullptr, nullptr, nullptr, 1, 5);
-    ASSERT_EQ(view.Shown().size(), 2u);
-    EXPECT_EQ(view.Shown()[0].caption, std::string(255, 'c'));
-    EXPECT_EQ(view.Shown()[0].text, std::string(255, 't'));
-    EXPECT_EQ(view.Shown()[1].caption, "");
-    EXPECT_EQ(view.Shown()[1].text, "");
+TEST(Alerts, TheCaptionIsTheBoldLineAndBothTextsAreCutTo255Bytes) {
+  std::string longText(300, 't'), longCaption(256, 'c');
+  CHfcScriptedAlertView view;
+  HfcMessageBox(longText.c_str(), longCaption.c_str(), 0, 4);
+  HfcMessageBoxForWindow(nullptr, nullptr, nullptr, 1, 5);
+  ASSERT_EQ(view.Shown().size(), 2u);
+  EXPECT_EQ(view.Shown()[0].caption, std::string(255, 'c'));
+  EXPECT_EQ(view.Shown()[0].text, std::string(255, 't'));
+  EXPECT_EQ(view.Shown()[1].caption, "");
+  EXPECT_EQ(view.Shown()[1].text, "");
 }
 
-TEST(Alerts, AScriptedViewAnswersInOrderThenWithTheDefault)
-{
-    CHfcScriptedAlertView view;
-    view.Answer(2);
-    view.Answer(1);
-    view.Answer(3);
-    view.Answer(9);  // not a button of a Yes/No alert: taken as its cancel button
-    view.Answer(0);  // nor of an OK alert: taken as its only button
-    EXPECT_EQ(HfcMessageBox("Replace the file?", "J7 Editor", 2, 3), 2);
-    EXPECT_EQ(HfcMessageBox("Replace the file?", "J7 Editor", 2, 3), 1);
-    EXPECT_EQ(HfcMessageBox("Save?", "J7 Editor", 7, 9), 3);
-    EXPECT_EQ(HfcMessageBox("Sure?", "J7 Editor", 2, 5), 2);
-    EXPECT_EQ(HfcMessageBox("Done", "J7 Editor", 0, 5), 1);
-    EXPECT_EQ(HfcMessageBox("Out of script", "J7 Editor", 1, 5), 1);
-    ASSERT_EQ(view.Shown().size(), 6u);
-    const tagHfcAlert& first = view.Shown()[0];
-    EXPECT_EQ(first.text, "Replace the file?");
-    EXPECT_EQ(first.caption, "J7 Editor");
-    EXPECT_EQ(first.buttonsCode, 2);
-    EXPECT_EQ(first.iconCode, 3);
-    EXPECT_EQ(first.kind, kHfcAlertCaution);
+TEST(Alerts, AScriptedViewAnswersInOrderThenWithTheDefault) {
+  CHfcScriptedAlertView view;
+  view.Answer(2);
+  view.Answer(1);
+  view.Answer(3);
+  view.Answer(9);  // not a button of a Yes/No alert: taken as its cancel button
+  view.Answer(0);  // nor of an OK alert: taken as its only button
+  EXPECT_EQ(HfcMessageBox("Replace the file?", "J7 Editor", 2, 3), 2);
+  EXPECT_EQ(HfcMessageBox("Replace the file?", "J7 Editor", 2, 3), 1);
+  EXPECT_EQ(HfcMessageBox("Save?", "J7 Editor", 7, 9), 3);
+  EXPECT_EQ(HfcMessageBox("Sure?", "J7 Editor", 2, 5), 2);
+  EXPECT_EQ(HfcMessageBox("Done", "J7 Editor", 0, 5), 1);
+  EXPECT_EQ(HfcMessageBox("Out of script", "J7 Editor", 1, 5), 1);
+  ASSERT_EQ(view.Shown().size(), 6u);
+  const tagHfcAlert& first = view.Shown()[0];
+  EXPECT_EQ(first.text, "Replace the file?");
+  EXPECT_EQ(first.caption, "J7 Editor");
+  EXPECT_EQ(first.buttonsCode, 2);
+  EXPECT_EQ(first.iconCode, 3);
+  EXPECT_EQ(first.kind, kHfcAlertCaution);
 }
 
-TEST(Alerts, WithNoViewAnAlertIsLoggedAndAnswersItsDefaultButton)
-{
-    IHfcAlertView* previous = HfcSetAlertView(nullptr);
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(HfcMessageBox("The file could not be written.", "Save Error", 1, 4), 1);
-    std::string log = ::testing::internal::GetCapturedStderr();
-    HfcSetAlertView(previous);
-    EXPECT_NE(log.find("Save Error"), std::string::npos) << log;
-    EXPECT_NE(log.find("The file could not be written."), std::string::npos) << log;
+TEST(Alerts, WithNoViewAnAlertIsLoggedAndAnswersItsDefaultButton) {
+  IHfcAlertView* previous = HfcSetAlertView(nullptr);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(HfcMessageBox("The file could not be written.", "Save Error", 1, 4), 1);
+  std::string log = ::testing::internal::GetCapturedStderr();
+  HfcSetAlertView(previous);
+  EXPECT_NE(log.find("Save Error"), std::string::npos) << log;
+  EXPECT_NE(log.find("The file could not be written."), std::string::npos) << log;
 }
 
-TEST(Alerts, FormattedTextIsCutSafelyAndShownAsAPlainOkNote)
-{
-    CHfcScriptedAlertView view;
-    std::string huge(2000, 'x');
-    HfcMessageBoxFormated("%d items, %s", "J7 Editor", 3, "done");
-    HfcMessageBoxFormated("%s", "J7 Editor", huge.c_str());
-    HfcMessageBoxFormated(nullptr, "J7 Editor");
-    ASSERT_EQ(view.Shown().size(), 3u);
-    EXPECT_EQ(view.Shown()[0].text, "3 items, done");
-    EXPECT_THAT(view.Shown()[0].buttons, ElementsAre("OK"));
-    EXPECT_EQ(view.Shown()[0].kind, kHfcAlertNote);
-    EXPECT_EQ(view.Shown()[1].text, std::string(255, 'x'));
-    EXPECT_EQ(view.Shown()[2].text, "");
+TEST(Alerts, FormattedTextIsCutSafelyAndShownAsAPlainOkNote) {
+  CHfcScriptedAlertView view;
+  std::string huge(2000, 'x');
+  HfcMessageBoxFormated("%d items, %s", "J7 Editor", 3, "done");
+  HfcMessageBoxFormated("%s", "J7 Editor", huge.c_str());
+  HfcMessageBoxFormated(nullptr, "J7 Editor");
+  ASSERT_EQ(view.Shown().size(), 3u);
+  EXPECT_EQ(view.Shown()[0].text, "3 items, done");
+  EXPECT_THAT(view.Shown()[0].buttons, ElementsAre("OK"));
+  EXPECT_EQ(view.Shown()[0].kind, kHfcAlertNote);
+  EXPECT_EQ(view.Shown()[1].text, std::string(255, 'x'));
+  EXPECT_EQ(view.Shown()[2].text, "");
 }
 
-} // namespace
+}  // namespace

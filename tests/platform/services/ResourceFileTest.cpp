@@ -15,8 +15,7 @@
 namespace {
 
 const unsigned char kBlob[] = {'b', 'u', 'i', 'l', 't', '-', 'i', 'n'};
-const tagHfcEmbeddedResource kResources[] = {{"song.mid", kBlob, sizeof kBlob},
-                                             {"both.txt", kBlob, sizeof kBlob}};
+const tagHfcEmbeddedResource kResources[] = {{"song.mid", kBlob, sizeof kBlob}, {"both.txt", kBlob, sizeof kBlob}};
 const bool kRegistered = HfcRegisterEmbeddedResources(kResources, std::size(kResources));
 
 std::string ReadAll(CHfcResourceFile& file) {

@@ -21,7 +21,7 @@ const tagHfcEmbeddedResource kTable[] = {
 };
 const bool kRegistered = HfcRegisterEmbeddedResources(kTable, std::size(kTable));
 
-} // namespace
+}  // namespace
 
 extern "C" {
 
@@ -29,33 +29,27 @@ bool j7test_registered() { return kRegistered; }
 
 // Looks the name up in this module's own bundle and copies the bytes; -1 when not found. The path is empty for an
 // embedded blob.
-long j7test_find(const char* name, unsigned char* bytes, long capacity, char* path, int pathSize)
-{
-    HfcBundleRef bundle = HfcMacBundleCreateForPlugin();
-    auto found = bundle ? bundle->FindResource(name) : std::nullopt;
-    if (!found)
-        return -1;
-    long n = static_cast<long>(found->Size());
-    std::memcpy(bytes, found->Data(), static_cast<size_t>(std::min(n, capacity)));
-    std::strncpy(path, found->Path().c_str(), static_cast<size_t>(pathSize - 1));
-    path[pathSize - 1] = '\0';
-    return n;
+long j7test_find(const char* name, unsigned char* bytes, long capacity, char* path, int pathSize) {
+  HfcBundleRef bundle = HfcMacBundleCreateForPlugin();
+  auto found = bundle ? bundle->FindResource(name) : std::nullopt;
+  if (!found) return -1;
+  long n = static_cast<long>(found->Size());
+  std::memcpy(bytes, found->Data(), static_cast<size_t>(std::min(n, capacity)));
+  std::strncpy(path, found->Path().c_str(), static_cast<size_t>(pathSize - 1));
+  path[pathSize - 1] = '\0';
+  return n;
 }
 
-bool j7test_folders(char* resources, char* folder, int size)
-{
-    return HfcMacGetBundleResourceDirectory(resources, size) && HfcMacGetBundleDirectory(folder, size);
+bool j7test_folders(char* resources, char* folder, int size) {
+  return HfcMacGetBundleResourceDirectory(resources, size) && HfcMacGetBundleDirectory(folder, size);
 }
 
-const unsigned char* j7test_get_resource(const char* type, long id, size_t* size)
-{
-    tagHfcResource* handle = HfcGetResource(type, id);
-    if (!handle)
-        return nullptr;
-    const unsigned char* data = HfcLockResource(handle);
-    *size = handle->size;
-    HfcUnlockResource(handle);
-    return data;
+const unsigned char* j7test_get_resource(const char* type, long id, size_t* size) {
+  tagHfcResource* handle = HfcGetResource(type, id);
+  if (!handle) return nullptr;
+  const unsigned char* data = HfcLockResource(handle);
+  *size = handle->size;
+  HfcUnlockResource(handle);
+  return data;
 }
-
 }

@@ -113,7 +113,9 @@ void CScriptedRemoteMIDI::ClearSent() {
 
 CFakeSectionHost::CFakeSectionHost(unsigned pmid) : m_pmid(pmid) {}
 
-void CFakeSectionHost::SetExtCtlState(MIDIClock clock) { m_log.Add("host.SetExtCtlState " + std::to_string(int(clock))); }
+void CFakeSectionHost::SetExtCtlState(MIDIClock clock) {
+  m_log.Add("host.SetExtCtlState " + std::to_string(int(clock)));
+}
 void CFakeSectionHost::SetBankMap(BankMapSetting map) { m_log.Add("host.SetBankMap " + std::to_string(int(map))); }
 void CFakeSectionHost::SetGlobalChannel(int channel) { m_log.Add("host.SetGlobalChannel " + std::to_string(channel)); }
 void CFakeSectionHost::SetMIDIOUTtoDAW(bool on) { m_log.Add(std::string("synth.SetMIDIOUTtoDAW ") + (on ? "1" : "0")); }

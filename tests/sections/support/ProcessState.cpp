@@ -52,8 +52,8 @@ void ResetProcessState() {
   CStringConverterEnumCombiMIDICh::SetGlobalChannel(0);
   ResetPooledBankAccessors(TABLEDESC_DRUMKIT);
   CRTCSectionImpl::ResetRememberedModeForTest();
-  std::fill(std::begin(CToneAdjustUtil::sm_asProgSwitchValueBuffer), std::end(CToneAdjustUtil::sm_asProgSwitchValueBuffer),
-            std::int16_t(0));
+  std::fill(std::begin(CToneAdjustUtil::sm_asProgSwitchValueBuffer),
+            std::end(CToneAdjustUtil::sm_asProgSwitchValueBuffer), std::int16_t(0));
   ResetPooledBankAccessors(TABLEDESC_TONEADJUST_PCMOSC_VALUE_TEMPLATE);
   for (auto& [name, reset] : Registered()) reset();
 }

@@ -85,13 +85,13 @@ struct Required {
 
 // Sizes and frame counts the editor's code depends on.
 const Required kRequired[] = {
-    {"ControllerKeyboard", 676, 70, 8},         // 52 white keys of 13 pixels; eight key-group states
+    {"ControllerKeyboard", 676, 70, 8},  // 52 white keys of 13 pixels; eight key-group states
     {"ControllerWheel", 0, 0, 128},
     {"Knob_RealTimeKnob", 0, 0, 127},
-    {"Knob_Meter", 37, 37, 1},                  // ring centred at 18.5 with radius 18
+    {"Knob_Meter", 37, 37, 1},  // ring centred at 18.5 with radius 18
     {"Knob_MeterBack", 37, 37, 1},
-    {"Switch_TabSw", 48, 24, 1},                // two 24 x 24 page-select switches side by side
-    {"SceneSelectIndicator", 20, 10, 2},        // one lamp, lit row above unlit row
+    {"Switch_TabSw", 48, 24, 1},          // two 24 x 24 page-select switches side by side
+    {"SceneSelectIndicator", 20, 10, 2},  // one lamp, lit row above unlit row
     {"Image_Logo_J7", 0, 0, 6},
     {"Switch_CheckBox", 0, 0, 2},
     {"Switch_CheckBox_Medium", 0, 0, 2},
@@ -119,14 +119,14 @@ const Required kRequired[] = {
     {"Scrollbar_Blue_Vertical_IncDec", 0, 0, 4},
     {"Scrollbar_Red_Vertical_IncDec", 0, 0, 4},
     {"Scrollbar_Param_Vertical_IncDec", 0, 0, 4},
-    {"Image_BackCombiPX", 46, 47, 0},           // cells 47 tall shown in the 46-pixel-wide X-Y area
+    {"Image_BackCombiPX", 46, 47, 0},  // cells 47 tall shown in the 46-pixel-wide X-Y area
     {"Image_BackCombiMX", 46, 47, 0},
     {"Image_BackCombiPY", 46, 47, 0},
     {"Image_BackCombiMY", 46, 47, 0},
     {"Image_BackCombiEqualAmount", 46, 47, 0},
     {"Image_BackProgEqualSingle", 46, 47, 0},
     {"Image_BackProgEqualDouble", 46, 47, 0},
-    {"Image_BackProgPXMX", 46, 47, 25},         // cell 5 x c1 + c0 for c0, c1 in 0..4
+    {"Image_BackProgPXMX", 46, 47, 25},  // cell 5 x c1 + c0 for c0, c1 in 0..4
     {"Image_XY_BackFrame", 77, 71, 1},
     {"Image_VeloZone", 50, 175, 1},
 };
@@ -176,12 +176,15 @@ TEST(ArtworkManifest, TabStripsHoldTheirTabsInTwoRows) {
     int tabs, tabWidth, firstExtra, lastExtra;
   };
   const Strip strips[] = {
-      {"Tab_Prog_Main", 10, 76, 2, 9}, {"Tab_Tessel_Main", 10, 76, 2, 9}, {"Tab_Combi_Main", 10, 76, 2, 9},
-      {"Tab_Seq_Main", 10, 76, 2, 9},  {"Tab_Global_Main", 8, 76, 2, 9},  {"Tab_Low_Prog_Basic", 4, 76, 2, 4},
-      {"Tab_Low_Prog_Pitch", 6, 76, 2, 4}, {"Tab_Low_Prog_Filter", 8, 76, 2, 4}, {"Tab_Low_Prog_Amp", 7, 76, 2, 4},
-      {"Tab_Low_Prog_LFOs", 5, 76, 2, 4}, {"Tab_Low_Prog_AMS", 3, 76, 2, 4},  {"Tab_Low_Prog_Play", 3, 76, 2, 4},
-      {"Tab_Low_InsertFX", 8, 76, 2, 4},  {"Tab_Low_MasterFX", 4, 76, 2, 4},  {"Tab_Low_Combi_PLEXA", 16, 61, 2, 4},
-      {"Tab_Low_Prog_PLEXA", 6, 76, 2, 4}, {"Tab_Low_Global_DrumKit", 3, 76, 2, 4},
+      {"Tab_Prog_Main", 10, 76, 2, 9},         {"Tab_Tessel_Main", 10, 76, 2, 9},
+      {"Tab_Combi_Main", 10, 76, 2, 9},        {"Tab_Seq_Main", 10, 76, 2, 9},
+      {"Tab_Global_Main", 8, 76, 2, 9},        {"Tab_Low_Prog_Basic", 4, 76, 2, 4},
+      {"Tab_Low_Prog_Pitch", 6, 76, 2, 4},     {"Tab_Low_Prog_Filter", 8, 76, 2, 4},
+      {"Tab_Low_Prog_Amp", 7, 76, 2, 4},       {"Tab_Low_Prog_LFOs", 5, 76, 2, 4},
+      {"Tab_Low_Prog_AMS", 3, 76, 2, 4},       {"Tab_Low_Prog_Play", 3, 76, 2, 4},
+      {"Tab_Low_InsertFX", 8, 76, 2, 4},       {"Tab_Low_MasterFX", 4, 76, 2, 4},
+      {"Tab_Low_Combi_PLEXA", 16, 61, 2, 4},   {"Tab_Low_Prog_PLEXA", 6, 76, 2, 4},
+      {"Tab_Low_Global_DrumKit", 3, 76, 2, 4},
   };
   for (const Strip& s : strips) {
     SCOPED_TRACE(s.name);
@@ -216,7 +219,8 @@ TEST(ArtworkManifest, NamesAreCaseSensitive) {
   EXPECT_EQ(FindImage("background_base").data, nullptr);
   EXPECT_EQ(FindImage("").data, nullptr);
   EXPECT_EQ(FindImage("Background_Base.png").data, nullptr);
-  for (size_t i = 0; i < ImageCount(); ++i) EXPECT_EQ(std::string(ImageFileName(i)), std::string(ImageName(i)) + ".png");
+  for (size_t i = 0; i < ImageCount(); ++i)
+    EXPECT_EQ(std::string(ImageFileName(i)), std::string(ImageName(i)) + ".png");
   EXPECT_EQ(ImageFileName(ImageCount()), nullptr);
 }
 
@@ -265,13 +269,20 @@ TEST(ArtworkManifest, OverviewPanelsFitBetweenTheirNeighbours) {
     bool vertical;
   };
   const Gap gaps[] = {
-      {"Container_ProgPlay_Overview_Basic", 5, 37, true},  {"Container_ProgPlay_Overview_EG", 37, 95, true},
-      {"Container_ProgPlay_Overview_FLT", 201, 294, false}, {"Container_ProgPlay_Overview_FEG", 294, 367, false},
-      {"Container_ProgPlay_Overview_AEG", 367, 440, false}, {"Container_ProgPlay_Overview_EQ", 607, 675, false},
-      {"Container_ProgPlay_Overview_EQ", 199, 261, false},  {"Container_ProgPlay_Overview_16VB", 509, 559, false},
-      {"Container_ProgPlay_Overview_16VB2", 559, 611, false}, {"Container_ProgPlay_PLEXA", 547, 675, false},
-      {"Container_CombiPlay_PLEXA", 546, 675, false},       {"Container_CombiPlay_FX", 675, 798, false},
-      {"Container_FxKnob", 320, 371, false},                {"Container_XYSetup_Timbre", 110, 197, false},
+      {"Container_ProgPlay_Overview_Basic", 5, 37, true},
+      {"Container_ProgPlay_Overview_EG", 37, 95, true},
+      {"Container_ProgPlay_Overview_FLT", 201, 294, false},
+      {"Container_ProgPlay_Overview_FEG", 294, 367, false},
+      {"Container_ProgPlay_Overview_AEG", 367, 440, false},
+      {"Container_ProgPlay_Overview_EQ", 607, 675, false},
+      {"Container_ProgPlay_Overview_EQ", 199, 261, false},
+      {"Container_ProgPlay_Overview_16VB", 509, 559, false},
+      {"Container_ProgPlay_Overview_16VB2", 559, 611, false},
+      {"Container_ProgPlay_PLEXA", 547, 675, false},
+      {"Container_CombiPlay_PLEXA", 546, 675, false},
+      {"Container_CombiPlay_FX", 675, 798, false},
+      {"Container_FxKnob", 320, 371, false},
+      {"Container_XYSetup_Timbre", 110, 197, false},
   };
   for (const Gap& g : gaps) {
     SCOPED_TRACE(g.name);
@@ -280,7 +291,8 @@ TEST(ArtworkManifest, OverviewPanelsFitBetweenTheirNeighbours) {
     EXPECT_LE(g.start + (g.vertical ? image.height : image.width), g.next);
   }
   // The common LFO panel follows the oscillator LFO panels at 443 plus their width, before the EQ at 607.
-  EXPECT_LE(443 + Decode("Container_ProgPlay_Overview_LFO2").width + Decode("Container_ProgPlay_Overview_LFO").width, 607);
+  EXPECT_LE(443 + Decode("Container_ProgPlay_Overview_LFO2").width + Decode("Container_ProgPlay_Overview_LFO").width,
+            607);
 }
 
 // Two runs of the generator give the same bytes, and the embedded images are exactly what it writes.
@@ -291,8 +303,8 @@ TEST(ArtworkManifest, GeneratorIsDeterministicAndEmbeddedBytesMatchIt) {
     fs::path dir = base / std::to_string(run);
     fs::create_directories(dir);
     std::string command = std::string("\"") + J7_ARTGEN + "\" --manifest \"" + kManifest + "\" --fonts \"" +
-                          J7_DEJAVU_DIR + "\" --out \"" + dir.string() + "\" --source \"" + (dir / "data.cpp").string() +
-                          "\"";
+                          J7_DEJAVU_DIR + "\" --out \"" + dir.string() + "\" --source \"" +
+                          (dir / "data.cpp").string() + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     std::map<std::string, std::vector<unsigned char>> files;
     for (const auto& file : fs::directory_iterator(dir)) files[file.path().filename()] = test::ReadBytes(file.path());

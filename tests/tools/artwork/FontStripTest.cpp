@@ -17,9 +17,9 @@ using test::Rgba;
 struct FontRule {
   const char* name;
   int cellHeight, textHeight;
-  int drawnWidthAll;        // 0: drawn width = advance
+  int drawnWidthAll;  // 0: drawn width = advance
   int blank, zero, a, w, i, m;
-  int controlAdvance;       // -1: varies from 1 to 10
+  int controlAdvance;  // -1: varies from 1 to 10
   bool shadow;
 };
 
@@ -141,9 +141,12 @@ TEST(FontStrips, GlyphsAreWhiteAndShadowsDark) {
         const uint8_t* p = strip.At(x, y);
         if (p[3] == 0) continue;
         bool grey = p[0] == p[1] && p[1] == p[2];
-        if (grey && p[0] == 255) ++opaqueWhite;
-        else if (grey && p[0] < 64) ++dark;
-        else if (!grey) ++other;
+        if (grey && p[0] == 255)
+          ++opaqueWhite;
+        else if (grey && p[0] < 64)
+          ++dark;
+        else if (!grey)
+          ++other;
       }
     }
     EXPECT_GT(opaqueWhite, 0);
