@@ -15,9 +15,11 @@
 
 #include <cstdint>
 #include <string>
+#include <deque>
 #include <vector>
 
 #include "editor/main/ParamListener.h"
+#include "editor/main/XECommand.h"
 #include "editor/shell/MIDIReceiver.h"
 #include "editor/shell/XESynthLayer.h"
 #include "platform/CHfcCriticalSection.h"
@@ -163,6 +165,22 @@ public:
   static int GuiIndexToMode(int index);
   static int ModeToGuiIndex(int mode);
 
+  // --- Modal browsers and the command queue -------------------------------------------------------
+  // Appends a copy of the command; any thread.
+  void PostCommand(const XECommand& command);
+  // Takes out the oldest command; false (and command untouched) when none waits.
+  bool PeekCommand(XECommand& command);
+  void OpenRedBrowser(int kind, Z6200::eMode mode, int pid);
+  void OpenParamBrowser(int kind, Z6200::eMode mode, int pid);
+  void OpenWriteBrowser();
+  void OpenRenameBrowser(int kind);
+  void OpenBlueBrowser();
+  void OpenAbout();
+  void CloseModalBrowser();
+  void CancelBrowserAudition();
+  CTabControl* GetModalBrowserTab() const { return m_pModalBrowserTab; }
+  ModalLayer* GetAboutLayer() const { return m_pAboutLayer; }
+
   // --- Input handled here: tab clicks -----------------------------------------------------------
   void OnHfcCtrlIntValueChanged(CHfcControl* control, int value) override;
 
@@ -204,7 +222,9 @@ private:
 
   CHfcCriticalSection m_commandLock;
   AudioEffect* m_pEffect;
+  std::deque<XECommand> m_commandList;
   ModalLayer* m_pModalBrowser = nullptr;
+  CTabControl* m_pModalBrowserTab = nullptr;
   ModalLayer* m_pAboutLayer = nullptr;
   XERTCSlider* m_apRealTimeKnob[8] = {};
   CHfcCtrlSwitch* m_apRealTimeSwitch[8] = {};
