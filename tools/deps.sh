@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  cmake ninja-build g++ pkg-config python3 ccache
+  cmake ninja-build g++ pkg-config python3 ccache clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   libasound2-dev libcairo2-dev libfontconfig-dev libpng-dev zlib1g-dev libx11-dev libxtst-dev libxext-dev
   juce-modules-source-data
