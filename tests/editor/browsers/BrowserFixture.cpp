@@ -5,6 +5,7 @@
 #include "editor/browsers/RedBrowserFactory.h"
 #include "editor/shell/FontManager.h"
 #include "gui/CHfcBmp.h"
+#include "model/Section.h"
 #include "editor/shell/ResourceManager.h"
 #include "editor/shell/UIFormManager.h"
 #include "gui/window/CHfcMouse.h"
@@ -115,6 +116,21 @@ void BrowserTest::Close() {
     delete overlay;
     overlay = nullptr;
   }
+}
+
+void BrowserTest::ForceValue(eMode mode, int pid, int value) {
+  ISection* section = Main().GetParamSection(mode, pid);
+  ASSERT_NE(section, nullptr) << pid;
+  section->PutParamIEx(pid, value, kPutAll | kPutForce, eChgSourceEditor);
+  ASSERT_EQ(Value(mode, pid), value) << pid;
+}
+
+std::vector<int> BrowserTest::WholeRange(eMode mode, int pid) {
+  PARAMDESC desc{};
+  std::vector<int> values;
+  if (!Main().GetParamDesc(&desc, mode, pid)) return values;
+  for (int v = desc.minValue; v <= desc.maxValue; ++v) values.push_back(v);
+  return values;
 }
 
 int BrowserTest::IndexOfValue(int value) const {

@@ -64,6 +64,10 @@ protected:
   // Audition starts recorded since the last call.
   int AuditionsBegun();
   int Value(eMode mode, int pid) { return Main().GetParamValue(mode, pid); }
+  // Writes past a parameter's disabled state (the sample banks are locked without expansions).
+  void ForceValue(eMode mode, int pid, int value);
+  // Every value of the parameter's current range.
+  std::vector<int> WholeRange(eMode mode, int pid);
 
   FakeEditorClock clock;
   EditorBench bench;
