@@ -9,6 +9,7 @@
 #include "BrowserFixture.h"
 #include "editor/controls/CMMPCtrlScrollBar.h"
 #include "editor/controls/XEDropdownList.h"
+#include "gui/controls/CHfcCtrlKeyboard.h"
 #include "gui/controls/CHfcCtrlSwitch.h"
 #include "gui/window/CHfcMouse.h"
 
@@ -251,6 +252,37 @@ TEST_F(ListBrowser, AKeyMoveOutOfViewScrollsTheListAndTheBarAlong) {
   browser->OnOK();
   EXPECT_TRUE(browser->IsModal());
   EXPECT_FALSE(overlay->IsDone());
+}
+
+// Records the notes a control reports.
+class NoteRecorder : public CHfcControlListener {
+public:
+  void OnHfcCtrlIntValueChanged(CHfcControl*, int value) override { notes.push_back(value); }
+  std::vector<int> notes;
+};
+
+TEST_F(ListBrowser, TheKeyboardStripStaysUncoveredAndPlayableWhileABrowserIsOpen) {
+  for (int kind : {0, 11}) {
+    SCOPED_TRACE(kind);
+    ASSERT_NE(Open(kind, kind == 0 ? eMode(0) : kProgEdit, kind == 0 ? kTimbreProgramPid : kLongPid), nullptr);
+    EXPECT_EQ(overlay->GetRect().bottom, Window()->GetHeight() - kKeyboardStrip);
+    CHfcCtrlKeyboard* keyboard = Main().GetKeyboard();
+    ASSERT_NE(keyboard, nullptr);
+    const tagHfcRect& keys = keyboard->GetControlRect();
+    ASSERT_GE(keys.top, Window()->GetHeight() - kKeyboardStrip);
+    NoteRecorder recorder;
+    CHfcControlListener* listener = keyboard->m_pListener;
+    keyboard->m_pListener = &recorder;
+    PressWindow(keys.left + 3, keys.bottom - 3);
+    Window()->OnHfcMouseLButtonUp(CHfcMouse::sm_pInstance, keys.left + 3, keys.bottom - 3, 0);
+    keyboard->m_pListener = listener;
+    ASSERT_FALSE(recorder.notes.empty()) << "the press reached the keyboard";
+    EXPECT_NE(recorder.notes.front() & static_cast<int>(0x80000000u), 0) << "a note on";
+    EXPECT_FALSE(overlay->IsDone()) << "a press on the keyboard is not a press beside the browser";
+    EXPECT_TRUE(browser->IsModal());
+    browser->OnCancel();
+    Close();
+  }
 }
 
 }  // namespace
