@@ -166,6 +166,10 @@ void BackgroundLayer::EmptyMainTab(CTabControl*& strip) {
 }
 
 bool BackgroundLayer::OnDestroy() {
+  // The open browser and the about page go first, as the idle would close them: a browser still
+  // auditioning restores the sound, and the window never deletes an overlay before its page.
+  CloseAboutLayer();
+  CloseModalBrowser();
   const bool result = XESynthLayer::OnDestroy();
   // The sound browsers' state stays until the layer is deleted, but hears nothing more.
   if (m_pBlueBrowserData) {
@@ -199,7 +203,8 @@ bool BackgroundLayer::OnDestroy() {
 
 void BackgroundLayer::OnIdle(unsigned long elapsedMs) {
   XESynthLayer::OnIdle(elapsedMs);
-  // The command queue and the browsers it opens join with the modal browsers.
+  // One request per idle, after the replay, so no browser is built inside a page's own handler.
+  RunNextCommand();
   if (m_bModeChangePending) {
     m_bModeChangePending = false;
     OnModeChanged();
@@ -219,13 +224,8 @@ void BackgroundLayer::OnIdle(unsigned long elapsedMs) {
   };
   release(m_catSwitchPressTime, kIdCategory);
   release(m_bankSwitchPressTime, kIdBank);
-  if (m_pAboutLayer && m_pAboutLayer->IsDone()) {
-    if (CHfcWindow* window = m_pAboutLayer->GetParentWindow()) window->RemoveLayer(m_pAboutLayer, false);
-    m_pAboutLayer->Destroy();
-    delete m_pAboutLayer;
-    m_pAboutLayer = nullptr;
-    SetRedrawFlag(true);
-  }
+  if (m_pAboutLayer && m_pAboutLayer->IsDone()) CloseAboutLayer();
+  if (m_pModalBrowser && m_pModalBrowser->IsDone()) CloseModalBrowser();
   std::vector<CHfcControl*> controls;
   GetControlVec(controls);
   for (CHfcControl* control : controls) control->Idle(static_cast<int>(elapsedMs));
