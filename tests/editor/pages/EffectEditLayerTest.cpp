@@ -1,0 +1,203 @@
+// The effect slot editor on the page bench: its controls laid out from the description rows of
+// every effect type, in every mode with effects; the empty editors behind double-size effects; the
+// rebuilds a new type and an audition's end ask for; and an editor without a section.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "PageBench.h"
+#include "editor/controls/XEStaticText.h"
+#include "editor/pages/program/EffectEditLayer.h"
+#include "gui/controls/CHfcControl.h"
+#include "model/Section.h"
+
+namespace Z6200::test {
+namespace {
+
+constexpr int kTypeCount = 171;
+
+class EffectEditor : public ::testing::Test {
+protected:
+  // An editor of the slot in the mode, built as its owner builds it, shown on the window.
+  EffectEditLayer& Make(int mode, int slot) {
+    auto* editor = new EffectEditLayer(&bench.Synth(), eMode(mode), slot);
+    EXPECT_TRUE(editor->Create());
+    editors.push_back(editor);
+    EXPECT_TRUE(bench.Window().AddLayer(editor, false));
+    editor->RequestRebuild();
+    bench.Adopt(editor);
+    return *editor;
+  }
+  void SetType(EffectEditLayer& editor, int slot, int type) {
+    editor.PutParamValue(editor.GetTargetMode(), editor.GetFXTypeParamId(slot + 1), type);
+  }
+  static std::vector<CHfcControl*> Controls(EffectEditLayer& editor) {
+    std::vector<CHfcControl*> controls;
+    editor.GetControlVec(controls);
+    return controls;
+  }
+  static std::string Text(CHfcControl* control) {
+    auto* label = dynamic_cast<XEStaticText*>(control);
+    const void* text = label ? label->GetPtrValue() : nullptr;
+    return text ? static_cast<const char*>(text) : "";
+  }
+  // The labels' texts in creation order.
+  static std::vector<std::string> Labels(EffectEditLayer& editor) {
+    std::vector<std::string> texts;
+    for (CHfcControl* control : Controls(editor))
+      if (dynamic_cast<XEStaticText*>(control) && !Text(control).empty()) texts.push_back(Text(control));
+    return texts;
+  }
+  static CHfcControl* Label(EffectEditLayer& editor, const std::string& text) {
+    for (CHfcControl* control : Controls(editor))
+      if (dynamic_cast<XEStaticText*>(control) && Text(control) == text) return control;
+    return nullptr;
+  }
+
+  PageBench bench;
+  std::vector<EffectEditLayer*> editors;  // owned by the bench
+};
+
+TEST_F(EffectEditor, EveryTypeInEveryModeGetsOneBoundControlPerValueRowAndItsNamedLabel) {
+  for (int mode : {0, 2, 4}) {
+    bench.EnterMode(mode == 2 ? 2 : mode);
+    EffectEditLayer& editor = Make(mode, 0);
+    for (int type = 0; type < kTypeCount; ++type) {
+      SCOPED_TRACE(testing::Message() << "mode " << mode << " type " << type);
+      SetType(editor, 0, type);
+      bench.Idle();
+      ASSERT_FALSE(editor.IsRebuildRequested());
+      ISection* section = editor.GetFXSection(0);
+      ASSERT_NE(section, nullptr);
+      std::map<int, int> expected;  // id -> count of value rows
+      std::vector<std::string> names;
+      for (unsigned i = 0; i < section->GetParamCount(); ++i) {
+        PARAMDESC row{};
+        ASSERT_TRUE(section->GetParamDescByIndex(i, &row));
+        if (row.ptype < 5 || row.ptype > 10) continue;
+        ++expected[section->GetParamIDByIndex(i)];
+        names.push_back(std::string(row.name) + (*row.unit ? std::string(" [") + row.unit + "]" : ""));
+      }
+      std::map<int, int> bound;
+      for (CHfcControl* control : Controls(editor)) {
+        const SParamIdInfo info = editor.GetParameterIdByControl(control);
+        if (!info.Counts()) continue;
+        EXPECT_EQ(info.paramId, control->GetControlId());
+        EXPECT_EQ(info.section, section);
+        ++bound[info.paramId];
+      }
+      EXPECT_EQ(bound, expected);
+      const std::vector<std::string> labels = Labels(editor);
+      for (const std::string& name : names)
+        EXPECT_NE(std::find(labels.begin(), labels.end(), name), labels.end()) << name;
+    }
+  }
+}
+
+TEST_F(EffectEditor, StereoCompressorIsLaidOutInThreeColumnsUnderItsTitle) {
+  bench.EnterMode(2);
+  EffectEditLayer& editor = Make(2, 0);
+  int type = -1;
+  for (int t = 1; t < kTypeCount && type < 0; ++t) {
+    SetType(editor, 0, t);
+    bench.Idle();
+    if (Label(editor, "Stereo Compressor")) type = t;
+  }
+  ASSERT_GT(type, 0) << "no Stereo Compressor";
+  struct Place {
+    const char* text;
+    int x, y;
+  };
+  const Place places[] = {
+      {"Stereo Compressor", 15, 8},
+      {"Envelope", 15, 28},
+      {"EQ Trim", 211, 28 + 20},
+      {"Wet/Dry", 407, 28 + 20},
+  };
+  for (const Place& p : places) {
+    CHfcControl* label = Label(editor, p.text);
+    ASSERT_NE(label, nullptr) << p.text;
+    EXPECT_EQ(label->GetControlRect().left, p.x) << p.text;
+    EXPECT_EQ(label->GetControlRect().top, p.y) << p.text;
+  }
+}
+
+TEST_F(EffectEditor, NoEffectShowsTheHeaderAndTitleOnly) {
+  bench.EnterMode(2);
+  EffectEditLayer& editor = Make(2, 0);
+  SetType(editor, 0, 0);
+  bench.Idle();
+  EXPECT_EQ(Labels(editor), std::vector<std::string>{"No Effect"});
+  for (CHfcControl* control : Controls(editor)) EXPECT_FALSE(editor.GetParameterIdByControl(control).Counts());
+}
+
+TEST_F(EffectEditor, ADoubleSizeEffectEmptiesTheEditorOfTheSlotAfterIt) {
+  bench.EnterMode(2);
+  std::vector<EffectEditLayer*> slots;
+  for (int slot = 0; slot < 8; ++slot) slots.push_back(&Make(2, slot));
+  const auto populated = [&](int slot) {
+    slots[slot]->RequestRebuild();
+    slots[slot]->Show(false);
+    slots[slot]->Idle(16);
+    for (CHfcControl* control : Controls(*slots[slot]))
+      if (slots[slot]->GetParameterIdByControl(control).Counts()) return true;
+    return false;
+  };
+  for (int slot = 0; slot < 8; ++slot) SetType(*slots[0], slot, 1);
+  struct Case {
+    int slot, type;
+    std::vector<bool> shown;  // editors 0 to 7
+  };
+  const Case cases[] = {
+      {1, 154, {true, true, false, true, true, true, true, true}},
+      {1, 1, {true, true, true, true, true, true, true, true}},
+      {4, 170, {true, true, true, true, true, true, true, true}},
+      {5, 160, {true, true, true, true, true, true, false, true}},
+      {6, 154, {true, true, true, true, true, true, false, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.slot << " " << c.type);
+    SetType(*slots[0], c.slot, c.type);
+    bench.Idle();
+    for (int slot = 0; slot < 8; ++slot) EXPECT_EQ(populated(slot), c.shown[slot]) << slot;
+  }
+}
+
+TEST_F(EffectEditor, ANewTypeAndAnAuditionsEndRebuildOnTheNextIdleAndAnAuditionsStartDoesNot) {
+  bench.EnterMode(2);
+  EffectEditLayer& editor = Make(2, 0);
+  EXPECT_FALSE(editor.IsRebuildRequested());
+  SetType(editor, 0, 3);
+  bench.Idle();
+  EXPECT_FALSE(editor.IsRebuildRequested());
+  EXPECT_FALSE(Labels(editor).empty());
+  editor.OnRemoteSynthAuditionStateChanged(&bench.Synth(), true);
+  EXPECT_FALSE(editor.IsRebuildRequested());
+  editor.OnRemoteSynthAuditionStateChanged(nullptr, false);
+  EXPECT_FALSE(editor.IsRebuildRequested());
+  editor.OnRemoteSynthAuditionStateChanged(&bench.Synth(), false);
+  EXPECT_TRUE(editor.IsRebuildRequested());
+  bench.Idle();
+  EXPECT_FALSE(editor.IsRebuildRequested());
+}
+
+TEST_F(EffectEditor, WithoutASectionItIsCreatedEmptyAndDestroyedSafely) {
+  for (const auto& [mode, slot] : std::vector<std::pair<int, int>>{{2, 8}, {2, -1}, {6, 0}}) {
+    SCOPED_TRACE(testing::Message() << mode << " " << slot);
+    EffectEditLayer& editor = Make(mode, slot);
+    EXPECT_EQ(editor.GetFXSection(slot), nullptr);
+    bench.Idle();
+    EXPECT_TRUE(Controls(editor).empty());
+  }
+  EffectEditLayer probe(&bench.Synth(), eMode(3), 0);
+  EXPECT_EQ(probe.GetFXTypeParamId(1), 0);
+  EffectEditLayer prog(&bench.Synth(), eMode(2), 0);
+  const int ids[] = {0, 0x1C00, 0x1C01, 0x1C04, 0x2200, 0x2201, 0x2500, 0x2500};
+  for (int number = 1; number <= 8; ++number) EXPECT_EQ(prog.GetFXTypeParamId(number), ids[number - 1]) << number;
+}
+
+}  // namespace
+}  // namespace Z6200::test
