@@ -111,11 +111,10 @@ TEST_F(EffectEditor, StereoCompressorIsLaidOutInThreeColumnsUnderItsTitle) {
     const char* text;
     int x, y;
   };
+  // Each further column opens with an empty line, and its box does not take a line of its own.
   const Place places[] = {
-      {"Stereo Compressor", 15, 8},
-      {"Envelope", 15, 28},
-      {"EQ Trim", 211, 28 + 20},
-      {"Wet/Dry", 407, 28 + 20},
+      {"Stereo Compressor", 15, 8}, {"Envelope", 15, 28}, {"Sensitivity", 15, 48},
+      {"EQ Trim", 211, 28},         {"Wet/Dry", 407, 28},
   };
   for (const Place& p : places) {
     CHfcControl* label = Label(editor, p.text);
@@ -195,7 +194,7 @@ TEST_F(EffectEditor, WithoutASectionItIsCreatedEmptyAndDestroyedSafely) {
   EffectEditLayer probe(&bench.Synth(), eMode(3), 0);
   EXPECT_EQ(probe.GetFXTypeParamId(1), 0);
   EffectEditLayer prog(&bench.Synth(), eMode(2), 0);
-  const int ids[] = {0, 0x1C00, 0x1C01, 0x1C04, 0x2200, 0x2201, 0x2500, 0x2500};
+  const int ids[] = {0x1C00, 0x1C01, 0x1C02, 0x1C03, 0x1C04, 0x2200, 0x2201, 0x2500};
   for (int number = 1; number <= 8; ++number) EXPECT_EQ(prog.GetFXTypeParamId(number), ids[number - 1]) << number;
 }
 

@@ -43,9 +43,9 @@ protected:
     return values;
   }
   CountingFilterPage& Open(std::map<int, int> changes = {}) {
-    bench.EnterMode(3);
-    bench.PrepareProgram(Program(changes));
-    return bench.Open(new CountingFilterPage(&bench.Synth()));
+    Bench().EnterMode(3);
+    Bench().PrepareProgram(Program(changes));
+    return Bench().Open(new CountingFilterPage(&Bench().Synth()));
   }
   int Value(CTabPageLayer& page, int id) { return page.GetParamValue(eMode(3), id); }
   bool Enabled(CTabPageLayer& page, int id) {
@@ -55,12 +55,18 @@ protected:
   }
   std::vector<int> ReceivedValues(int id) {
     std::vector<int> values;
-    for (const auto& change : bench.ReceivedSinceMark())
+    for (const auto& change : Bench().ReceivedSinceMark())
       if (change.id == id) values.push_back(change.value);
     return values;
   }
 
-  PageBench bench;
+  // Made on first use: a case may need a bench of its own first (one bench at a time).
+  PageBench& Bench() {
+    if (!bench) bench = std::make_unique<PageBench>();
+    return *bench;
+  }
+
+  std::unique_ptr<PageBench> bench;
 };
 
 TEST_F(FilterPage, ControlsSitInTheirColumnsAndEveryBindingAndFormItemResolves) {
@@ -68,11 +74,12 @@ TEST_F(FilterPage, ControlsSitInTheirColumnsAndEveryBindingAndFormItemResolves) 
   struct Place {
     int id, x, y;
   };
-  // Columns at 6 and 406 (half the 798-pixel panel image, plus one), filter panels at 167 and 567.
+  // Columns at 6 and 406 (half the 798-pixel panel image, plus one), filter panels at 167 and 567;
+  // a graph control reaches 2 pixels beyond its picture, for its focus frame.
   const Place places[] = {
-      {0x700, 60, 29},    {0x1700, 460, 29},  {0x19500, 18, 54},  {0x19501, 418, 54},
+      {0x700, 60, 29},    {0x1700, 460, 29},  {0x19500, 16, 52},  {0x19501, 416, 52},
       {0x800, 219, 16},   {0x900, 219, 74},   {0x1800, 619, 16},  {0x1900, 619, 74},
-      {0x19502, 285, 16}, {0x19503, 285, 74}, {0x19504, 685, 16}, {0x19505, 685, 74},
+      {0x19502, 283, 14}, {0x19503, 283, 72}, {0x19504, 683, 14}, {0x19505, 683, 72},
   };
   for (const Place& p : places) {
     CHfcControl* control = page.GetControlById(p.id, 0);
@@ -107,14 +114,14 @@ TEST_F(FilterPage, ControlsSitInTheirColumnsAndEveryBindingAndFormItemResolves) 
 
 TEST_F(FilterPage, AListEditAndAGraphDragChangeTheProgramAndReachTheSynthesizer) {
   ProgFilterLayer& page = Open();
-  bench.Mark();
+  Bench().Mark();
   page.OnHfcCtrlIntValueChanged(page.GetControlById(0x800, 0), 2);
   EXPECT_EQ(Value(page, 0x800), 2);
   EXPECT_EQ(ReceivedValues(0x800), std::vector<int>{2});
 
   struct Drag {
     int graph, x, y;
-    int frequency, resonance, pointY;
+    int frequency, resonance, pointY;  // the point keeps the dragged x
   };
   const Drag drags[] = {
       {0, 101, 130, 50, 31, 130},  // odd x halves down
@@ -124,7 +131,7 @@ TEST_F(FilterPage, AListEditAndAGraphDragChangeTheProgramAndReachTheSynthesizer)
   };
   for (const Drag& d : drags) {
     SCOPED_TRACE(d.graph);
-    bench.Mark();
+    Bench().Mark();
     CXBCtrlFilterGraph* graph = page.GetFilterGraph(d.graph);
     ASSERT_NE(graph, nullptr);
     tagFilterValue value;
@@ -136,11 +143,11 @@ TEST_F(FilterPage, AListEditAndAGraphDragChangeTheProgramAndReachTheSynthesizer)
     EXPECT_EQ(Value(page, ProgFilterLayer::kResoIds[d.graph]), d.resonance);
     EXPECT_EQ(ReceivedValues(ProgFilterLayer::kFreqIds[d.graph]), std::vector<int>{d.frequency});
     EXPECT_EQ(ReceivedValues(ProgFilterLayer::kResoIds[d.graph]), std::vector<int>{d.resonance});
-    bench.Idle();
+    Bench().Idle();
     tagFilterValue shown;
     ASSERT_TRUE(graph->GetFilterValue(&shown, 0));
     EXPECT_EQ(shown.value1, d.pointY);
-    EXPECT_EQ(shown.value2, d.frequency * 2);
+    EXPECT_EQ(shown.value2, d.x);
   }
 }
 
@@ -158,9 +165,9 @@ TEST_F(FilterPage, RoutingsWithOneFilterAndASingleOscillatorTurnFilterBAndTheOSC
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.oscMode << " " << c.routing1 << " " << c.routing2);
-    bench.PrepareProgram(Program({{0x0, c.oscMode}, {0x700, c.routing1}, {0x1700, c.routing2}}));
-    bench.EnterMode(3);
-    ProgFilterLayer& page = bench.Open(new ProgFilterLayer(&bench.Synth()));
+    Bench().PrepareProgram(Program({{0x0, c.oscMode}, {0x700, c.routing1}, {0x1700, c.routing2}}));
+    Bench().EnterMode(3);
+    ProgFilterLayer& page = Bench().Open(new ProgFilterLayer(&Bench().Synth()));
     EXPECT_EQ(Enabled(page, 0x900), c.filterB1);
     EXPECT_EQ(Enabled(page, 0x19503), c.filterB1);
     EXPECT_TRUE(Enabled(page, 0x800));
@@ -177,10 +184,10 @@ TEST_F(FilterPage, ChangingTheRoutingOrTheOscillatorModeUpdatesTheColumnAtOnce) 
   page.OnHfcCtrlIntValueChanged(page.GetControlById(0x700, 0), 3);
   EXPECT_FALSE(Enabled(page, 0x900));
   page.PutParamValue(eMode(3), 0x0, 0);
-  bench.Idle();
+  Bench().Idle();
   EXPECT_FALSE(Enabled(page, 0x1700));
   page.PutParamValue(eMode(3), 0x0, 1);
-  bench.Idle();
+  Bench().Idle();
   EXPECT_TRUE(Enabled(page, 0x1700));
   EXPECT_TRUE(Enabled(page, 0x1900));
 }
@@ -205,18 +212,18 @@ TEST_F(FilterPage, TheOSC2RoutingDiagramIsOpaqueForTwoOscillatorsAndFadedForOne)
   }
   ProgFilterLayer& page = Open();
   std::vector<std::uint32_t> opaque;
-  for (int x = x0; x < x0 + 100; ++x) opaque.push_back(bench.Pixel(x, y));
+  for (int x = x0; x < x0 + 100; ++x) opaque.push_back(Bench().Pixel(x, y));
   // Both oscillators' diagrams show the same routing the same way.
-  for (int i = 0; i < 100; ++i) EXPECT_EQ(opaque[i], bench.Pixel(x0 - 400 + i, y)) << i;
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(opaque[i], Bench().Pixel(x0 - 400 + i, y)) << i;
   ASSERT_NE(opaque, under) << "the diagram draws nothing here";
 
   page.PutParamValue(eMode(3), 0x0, 0);
-  bench.Idle();
+  Bench().Idle();
   int compared = 0;
   for (int i = 0; i < 100; ++i) {
     if (opaque[i] == under[i]) continue;
     ++compared;
-    const std::uint32_t faded = bench.Pixel(x0 + i, y);
+    const std::uint32_t faded = Bench().Pixel(x0 + i, y);
     for (int shift : {0, 8, 16})
       EXPECT_LE(std::abs(static_cast<int>((faded >> shift) & 0xFF) - Blend(under[i], opaque[i], shift, 0.3f)), 3)
           << i << " " << shift;
@@ -233,22 +240,22 @@ TEST_F(FilterPage, ABreakPointReceivedOutOfOrderIsWrittenBackOnceAndAnOrderedOne
       {0xB00, 70, 60},   // low above the centre: the centre
       {0xB00, 50, -1},   // ordered
       {0xB01, 95, 80},   // centre above the high key
-      {0xB02, 20, 60},   // high below the centre
+      {0xB02, 20, 80},   // high below the centre (80 since the case before)
       {0x1B00, 55, 50},  // OSC2's points by their own
       {0x1B01, 60, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.id << std::dec << " " << c.sent);
-    bench.Mark();
-    bench.SendFromSynth(kProgramEdit, c.id, c.sent);
-    bench.Idle();
+    Bench().Mark();
+    Bench().SendFromSynth(kProgramEdit, c.id, c.sent);
+    Bench().Idle();
     const std::vector<int> back = ReceivedValues(c.id);
     if (c.written < 0) {
       EXPECT_TRUE(back.empty());
-      EXPECT_EQ(Value(bench.Page(), c.id), c.sent);
+      EXPECT_EQ(Value(Bench().Page(), c.id), c.sent);
     } else {
       EXPECT_EQ(back, std::vector<int>{c.written});
-      EXPECT_EQ(Value(bench.Page(), c.id), c.written);
+      EXPECT_EQ(Value(Bench().Page(), c.id), c.written);
     }
   }
 }
@@ -257,9 +264,9 @@ TEST_F(FilterPage, AProgramReplacedWhileHiddenShowsWhenThePageIsShownAgain) {
   ProgFilterLayer& page = Open();
   CTabPageLayer* basic = page.GetSubTabControl()->GetTabPageLayer(0);
   page.Hide(false);
-  bench.PrepareProgram(Program({{0x806, 77}, {0x807, 5}, {0x700, 0}}));
+  Bench().PrepareProgram(Program({{0x806, 77}, {0x807, 5}, {0x700, 0}}));
   page.Show(false);
-  bench.Idle();
+  Bench().Idle();
   tagFilterValue shown;
   ASSERT_TRUE(page.GetFilterGraph(0)->GetFilterValue(&shown, 0));
   EXPECT_EQ(shown.value2, 154);
@@ -276,13 +283,13 @@ TEST_F(FilterPage, TwoQueuedReinitialisationsSynchroniseThePageOnce) {
   ASSERT_NE(section, nullptr);
   page.syncs = 0;
   page.OnSectionReinitialized(section);
-  bench.Idle();
+  Bench().Idle();
   const int once = page.syncs;
   EXPECT_GT(once, 0);
   page.syncs = 0;
   page.OnSectionReinitialized(section);
   page.OnSectionReinitialized(section);
-  bench.Idle();
+  Bench().Idle();
   EXPECT_EQ(page.syncs, once);
 }
 

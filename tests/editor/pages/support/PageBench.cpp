@@ -64,14 +64,18 @@ void PageBench::EnterMode(int mode) {
 void PageBench::PrepareProgram(const std::map<int, int>& values) {
   ISoundSection* edit = Synth().GetEditBuffer(3);
   ASSERT_NE(edit, nullptr);
-  // The editor's own sections encode the values; the received program then replaces the image.
+  // The editor's own sections encode the values into its image's current program, which becomes
+  // the synthesizer's; the editor's is put back as it was, so what the page then shows came from
+  // the synthesizer.
+  CHUNK_PROG& mine = Synth().GetRawChunk()->currentProgram;
+  const CHUNK_PROG before = mine;
   for (const auto& [id, value] : values) {
     ISection* section = nullptr;
     ASSERT_TRUE(edit->FindSectionByPID(id, &section)) << std::hex << id;
     section->PutParamIEx(id, value, kPutForce, eChgSourceEditor);
   }
-  std::uint8_t* program = Sim().Image().currentProgram.raw;
-  ASSERT_EQ(edit->RawGet(program, 0, edit->RawSize()), edit->RawSize());
+  Sim().Image().currentProgram = mine;
+  mine = before;
   ReceiveCurrentProgram();
 }
 
