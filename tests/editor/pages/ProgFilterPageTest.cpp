@@ -151,6 +151,24 @@ TEST_F(FilterPage, AListEditAndAGraphDragChangeTheProgramAndReachTheSynthesizer)
   }
 }
 
+TEST_F(FilterPage, AMouseDragOnFilterGraphAMovesItsPointAndWritesTheFrequency) {
+  ProgFilterLayer& page = Open();
+  CXBCtrlFilterGraph* graph = page.GetFilterGraph(0);
+  ASSERT_NE(graph, nullptr);
+  // The point in window coordinates: the picture's corner on the page plus the point's offset.
+  const tagHfcPoint point = graph->GetPointPosition(0);
+  const int x = PageBench::kPageX + graph->GetParam().x + point.x;
+  const int y = PageBench::kPageY + graph->GetParam().y + point.y;
+  Bench().Mark();
+  Bench().Drag(x, y, x + 30, y);
+  Bench().Idle();
+  EXPECT_GT(Value(page, 0x806), 40);
+  const std::vector<int> sent = ReceivedValues(0x806);
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.back(), Value(page, 0x806));
+  EXPECT_EQ(Value(page, 0x807), 10) << "a level drag keeps the resonance";
+}
+
 TEST_F(FilterPage, RoutingsWithOneFilterAndASingleOscillatorTurnFilterBAndTheOSC2ColumnOff) {
   struct Case {
     int oscMode, routing1, routing2;
