@@ -33,7 +33,7 @@ HfcImageResolver HidingResolver(std::set<std::string> hidden, HfcImageResolver p
 
 }  // namespace
 
-PageBench::PageBench(std::set<std::string> hiddenImages) {
+PageBench::PageBench(std::set<std::string> hiddenImages, bool headless) {
   EXPECT_TRUE(HfcRegisterArtworkResources());
   if (!hiddenImages.empty()) {
     m_previousResolver = HfcSetImageResolver(nullptr);
@@ -43,7 +43,10 @@ PageBench::PageBench(std::set<std::string> hiddenImages) {
   ResourceManager::GetInstance()->UnloadAllImages();
   EXPECT_TRUE(FontManager::Initialize());
   EXPECT_TRUE(UIFormManager::Initialize());
-  m_screen = std::make_unique<EditorScreen>(m_editor.Loop(), kWidth, kHeight);
+  if (headless) {
+    m_screen = std::make_unique<EditorScreen>(m_editor.Loop(), kWidth, kHeight);
+    m_window = &m_screen->Window();
+  }
 }
 
 PageBench::~PageBench() {
@@ -124,7 +127,7 @@ void PageBench::DestroyPage() {
 
 void PageBench::Idle() {
   m_editor.Pump();
-  if (m_page) {
+  if (m_page && m_page->IsShown()) {
     m_page->Idle(16);
     if (CTabControl* strip = m_page->GetSubTabControl()) {
       strip->OnIdle(16);
@@ -132,7 +135,7 @@ void PageBench::Idle() {
         if (CTabPageLayer* sub = strip->GetTabPageLayer(i); sub && sub->IsShown()) sub->Idle(16);
     }
   }
-  m_screen->Flush();
+  if (m_window) m_window->FlushUpdateRect();
 }
 
 std::vector<sim::CSimSynth::Change> PageBench::Received() {

@@ -37,15 +37,17 @@ public:
   // Hides every image.
   static inline const std::set<std::string> kAllImages{"*"};
 
-  explicit PageBench(std::set<std::string> hiddenImages = {});
+  // With headless false the case brings its own window system and window (UseWindow) on Loop().
+  explicit PageBench(std::set<std::string> hiddenImages = {}, bool headless = true);
   ~PageBench();
   PageBench(const PageBench&) = delete;
   PageBench& operator=(const PageBench&) = delete;
 
   CRemoteSynthImpl& Synth() { return m_editor.Synth(); }
   sim::CSimSynth& Sim() { return m_editor.Sim(); }
-  EditorScreen& Screen() { return *m_screen; }
-  CHfcWindow& Window() { return m_screen->Window(); }
+  RunLoop& Loop() { return m_editor.Loop(); }
+  CHfcWindow& Window() { return *m_window; }
+  void UseWindow(CHfcWindow* window) { m_window = window; }
 
   // The synthesizer switched to the mode (2 program play, 3 program edit, 0 combination, 4 multi).
   void EnterMode(int mode);
@@ -77,7 +79,7 @@ public:
   void Mark();
   std::vector<sim::CSimSynth::Change> ReceivedSinceMark();
 
-  // Mouse input in window coordinates, dispatched through the window system.
+  // Mouse input in window coordinates, dispatched through the headless window system.
   void Press(int x, int y);
   void MoveTo(int x, int y);
   void Release(int x, int y);
@@ -85,6 +87,7 @@ public:
   // The centre of a control in window coordinates.
   static void CentreOf(CHfcControl* control, int* x, int* y);
 
+  // A pixel of the headless window's port.
   std::uint32_t Pixel(int x, int y) { return m_screen->Pixel(x, y); }
 
 private:
@@ -93,7 +96,8 @@ private:
 
   HfcImageResolver m_previousResolver;
   EditorBench m_editor;
-  std::unique_ptr<EditorScreen> m_screen;
+  std::unique_ptr<EditorScreen> m_screen;  // headless benches only
+  CHfcWindow* m_window = nullptr;
   std::vector<std::unique_ptr<CTabPageLayer>> m_pages;
   CTabPageLayer* m_page = nullptr;
   std::size_t m_mark = 0;
