@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -57,6 +58,47 @@ protected:
     return nullptr;
   }
 
+  // Columns start 196 pixels apart from x 15 and lines 20 apart: every name label lies on a
+  // column at a line's text row (an on/off row's 18 to the right), every value control 83 right of
+  // its label on the same row, an on/off switch 18 left of its label.
+  void ExpectOnTheGrid(EffectEditLayer& editor, ISection& section) {
+    for (unsigned i = 0; i < section.GetParamCount(); ++i) {
+      PARAMDESC row{};
+      ASSERT_TRUE(section.GetParamDescByIndex(i, &row));
+      if (row.ptype < 5 || row.ptype > 10) continue;
+      const int id = section.GetParamIDByIndex(i);
+      CHfcControl* value = editor.GetControlById(id, 0);
+      const std::string text = std::string(row.name) + (*row.unit ? std::string(" [") + row.unit + "]" : "");
+      if (!value) continue;  // counted by the caller
+      const tagHfcRect& v = value->GetControlRect();
+      // Names repeat ("Source" of several groups, the bands of an equaliser side by side): the
+      // label of that name nearest to where the control's own should be.
+      const int offset = row.ptype == 8 ? -18 : 83;
+      CHfcControl* label = nullptr;
+      for (CHfcControl* control : Controls(editor)) {
+        if (!dynamic_cast<XEStaticText*>(control) || Text(control) != text) continue;
+        const auto distance = [&](CHfcControl* c) {
+          return std::abs(v.left - c->GetControlRect().left - offset) + std::abs(v.top - c->GetControlRect().top);
+        };
+        if (!label || distance(control) < distance(label)) label = control;
+      }
+      SCOPED_TRACE(text);
+      ASSERT_NE(label, nullptr);
+      const tagHfcRect& l = label->GetControlRect();
+      EXPECT_EQ((l.top - 8) % 20, 0);
+      if (row.ptype == 8) {
+        EXPECT_EQ(l.left - v.left, 18);
+        EXPECT_EQ(l.right - l.left, 120);
+        EXPECT_EQ((v.left - 15) % 196, 0);
+      } else {
+        EXPECT_EQ(v.left - l.left, 83);
+        EXPECT_EQ(l.right - l.left, 83);
+        EXPECT_EQ((l.left - 15) % 196, 0);
+      }
+      EXPECT_EQ(v.top, l.top);
+    }
+  }
+
   PageBench bench;
   std::vector<EffectEditLayer*> editors;  // owned by the bench
 };
@@ -93,6 +135,7 @@ TEST_F(EffectEditor, EveryTypeInEveryModeGetsOneBoundControlPerValueRowAndItsNam
       const std::vector<std::string> labels = Labels(editor);
       for (const std::string& name : names)
         EXPECT_NE(std::find(labels.begin(), labels.end(), name), labels.end()) << name;
+      ExpectOnTheGrid(editor, *section);
     }
   }
 }

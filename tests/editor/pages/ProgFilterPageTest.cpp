@@ -14,6 +14,7 @@
 #include "PageBench.h"
 #include "editor/controls/CTabControl.h"
 #include "editor/controls/CXBCtrlFilterGraph.h"
+#include "editor/controls/CXBCtrlKeyTrkGraph.h"
 #include "editor/pages/program/ProgFilterLayer.h"
 #include "editor/shell/UIFormManager.h"
 #include "editor/shell/XEControlContainer.h"
@@ -275,6 +276,26 @@ TEST_F(FilterPage, ABreakPointReceivedOutOfOrderIsWrittenBackOnceAndAnOrderedOne
       EXPECT_EQ(back, std::vector<int>{c.written});
       EXPECT_EQ(Value(Bench().Page(), c.id), c.written);
     }
+  }
+}
+
+TEST_F(FilterPage, TheKeyTrackSubPagesGraphsFollowTheirOwnOscillatorsBreakKeys) {
+  ProgFilterLayer& page = Open();
+  struct Case {
+    int subPage, graphId, lowId;
+  };
+  for (const Case& c : {Case{1, 0x12502, 0xB00}, Case{5, 0x12503, 0x1B00}}) {
+    SCOPED_TRACE(c.subPage);
+    CTabPageLayer* sub = page.GetSubTabControl()->GetTabPageLayer(c.subPage);
+    auto* graph = dynamic_cast<CXBCtrlKeyTrkGraph*>(sub->GetControlById(c.graphId, 0));
+    ASSERT_NE(graph, nullptr);
+    EXPECT_FALSE(sub->GetParameterIdByControl(graph).Counts()) << "the graph itself is bound to nothing";
+    sub->Show(false);
+    Bench().SendFromSynth(kProgramEdit, c.lowId, 20);
+    sub->Idle(16);
+    tagKeyTrkValue low;
+    ASSERT_TRUE(graph->GetKeyTrkValue(&low, 0));
+    EXPECT_EQ(low.key, 20);
   }
 }
 
