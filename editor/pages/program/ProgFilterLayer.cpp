@@ -175,8 +175,8 @@ void ProgFilterLayer::UpdateRouting(int id) {
 void ProgFilterLayer::UpdateControlStatus() {
   UpdateRouting(kRoutingIds[0]);
   if (m_lastOsc != 1) return;
-  const bool double_ = GetParamValue(GetTargetMode(), kOscModeId) == 1;
-  for (int id : kOsc2StatusIds) EnableControl(id, double_);
+  const bool twoOscillators = GetParamValue(GetTargetMode(), kOscModeId) == 1;
+  for (int id : kOsc2StatusIds) EnableControl(id, twoOscillators);
   UpdateRouting(kRoutingIds[1]);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PageBench.h"
+#include "editor/controls/XEStaticBmp.h"
 #include "editor/controls/XEStaticText.h"
 #include "editor/pages/program/EffectEditLayer.h"
 #include "gui/controls/CHfcControl.h"
@@ -99,6 +100,40 @@ protected:
     }
   }
 
+  // The box rows' frames, in row order: 5 pixels left of their column, w columns and h lines
+  // large less the style's margins, from the line's top plus the style's offset; styles 2 and 3
+  // are 2 pixels higher and taller on line 1 than on any other line.
+  void ExpectBoxesFramed(EffectEditLayer& editor, ISection& section) {
+    std::vector<CHfcControl*> boxes;
+    for (CHfcControl* control : Controls(editor))
+      if (dynamic_cast<XEStaticBmp*>(control)) boxes.push_back(control);
+    std::size_t next = 0;
+    for (unsigned i = 0; i < section.GetParamCount(); ++i) {
+      PARAMDESC row{};
+      ASSERT_TRUE(section.GetParamDescByIndex(i, &row));
+      if (row.ptype != 3 || row.flags > 8) continue;
+      ASSERT_LT(next, boxes.size());
+      const tagHfcRect& r = boxes[next++]->GetControlRect();
+      const int style = static_cast<int>(row.flags), w = 196 * row.minValue, h = 20 * row.maxValue;
+      SCOPED_TRACE(testing::Message() << "box " << next << " style " << style);
+      EXPECT_EQ((r.left - 10) % 196, 0);
+      struct Margins {
+        int top, width, height;
+      };
+      const Margins margins[] = {{4, 3, 1}, {5, 1, 2}, {5, 3, 1}, {5, 1, 1}, {5, 3, 1},
+                                 {5, 1, 1}, {5, 0, 1}, {5, 3, 3}, {5, 0, 3}};
+      Margins m = margins[style];
+      if ((style == 2 || style == 3) && r.top != 20 + m.top) {
+        m.top += 2;
+        m.height += 2;
+      }
+      EXPECT_EQ((r.top - m.top) % 20, 0);
+      EXPECT_EQ(r.right - r.left, w - m.width);
+      EXPECT_EQ(r.bottom - r.top, h - m.height);
+    }
+    EXPECT_EQ(next, boxes.size());
+  }
+
   PageBench bench;
   std::vector<EffectEditLayer*> editors;  // owned by the bench
 };
@@ -136,6 +171,7 @@ TEST_F(EffectEditor, EveryTypeInEveryModeGetsOneBoundControlPerValueRowAndItsNam
       for (const std::string& name : names)
         EXPECT_NE(std::find(labels.begin(), labels.end(), name), labels.end()) << name;
       ExpectOnTheGrid(editor, *section);
+      ExpectBoxesFramed(editor, *section);
     }
   }
 }
