@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "editor/browsers/BlueBrowserData.h"
 #include "editor/controls/CTabControl.h"
 #include "editor/shell/CTabPageLayer.h"
 #include "editor/shell/EditorTime.h"
@@ -25,7 +26,11 @@
 BackgroundLayer::BackgroundLayer(AudioEffect* effect, Z6200::IRemoteSynth* synth)
     : XESynthLayer(synth), m_pEffect(effect) {}
 
-BackgroundLayer::~BackgroundLayer() = default;
+BackgroundLayer::~BackgroundLayer() {
+  // Normally withdrawn by OnDestroy already; a layer deleted without it must not stay a sink.
+  if (m_pBlueBrowserData && m_pSynth) m_pSynth->UnadviseSink(m_pBlueBrowserData);
+  delete m_pBlueBrowserData;
+}
 
 CHfcBmp* BackgroundLayer::GetBaseImage() { return ResourceManager::LoadImageFromCache("Background_Base"); }
 
@@ -166,7 +171,11 @@ bool BackgroundLayer::OnDestroy() {
   CloseAboutLayer();
   CloseModalBrowser();
   const bool result = XESynthLayer::OnDestroy();
-  // Without the sound browser there is nothing of it to withdraw.
+  // The sound browsers' state stays until the layer is deleted, but hears nothing more.
+  if (m_pBlueBrowserData) {
+    if (m_pSynth) m_pSynth->UnadviseSink(m_pBlueBrowserData);
+    m_pBlueBrowserData->m_browsers.clear();
+  }
   if (m_pSynth) m_pSynth->UnadviseSink(this);
   for (Z6200::ISection* section : m_advisedSections) section->UnadviseSink(this);
   m_advisedSections.clear();
@@ -200,7 +209,11 @@ void BackgroundLayer::OnIdle(unsigned long elapsedMs) {
     m_bModeChangePending = false;
     OnModeChanged();
   }
-  if (m_bUpdateBrowsersPending) m_bUpdateBrowsersPending = false;
+  if (m_pBlueBrowserData) m_pBlueBrowserData->OnIdle(static_cast<int>(elapsedMs));
+  if (m_bUpdateBrowsersPending) {
+    if (m_pBlueBrowserData) m_pBlueBrowserData->UpdateAllBrowsers(nullptr, false);
+    m_bUpdateBrowsersPending = false;
+  }
   const std::uint32_t now = EditorMilliseconds();
   auto release = [&](std::uint32_t& pressTime, int id) {
     // Unsigned difference: the millisecond clock wraps.

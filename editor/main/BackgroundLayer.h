@@ -210,6 +210,8 @@ public:
   CHfcCtrlWheel* GetWheel(int i) const { return m_apWheel[i]; }
   XERTCSlider* GetRealTimeKnob(int k) const { return m_apRealTimeKnob[k]; }
   bool IsModeChangePending() const { return m_bModeChangePending; }
+  // The sound browsers' shared state, made with the front panel.
+  BlueBrowserData* GetBlueBrowserData() const { return m_pBlueBrowserData; }
 
 private:
   // Adds the control to the layer with this layer as listener and shows it.
@@ -259,7 +261,7 @@ private:
   CTabControl* m_pTesselMainTab = nullptr;
   // Indexed like the mode switches: combination, multi, current program, global.
   CTabControl* m_apMainTab[4] = {};
-  // The sound browsers' shared state; null until the sound browser exists.
+  // The sound browsers' shared state (owned); made with the front panel, deleted with the layer.
   BlueBrowserData* m_pBlueBrowserData = nullptr;
   std::vector<IMIDIReceiver*> m_midiReceivers;
   CHfcCriticalSection m_modeLock;
