@@ -2,4 +2,4 @@
 # editor window over the simulated synthesizer.
 j7_test(editor_write_dialog_test LABEL editor
   SOURCES ModalBrowserTest.cpp WriteBrowserTest.cpp RenameBrowserTest.cpp
-  LIBS j7_editor_testsupport j7_editor_main)
+  LIBS j7_editor_testsupport j7_editor_browsers j7_editor_main)
