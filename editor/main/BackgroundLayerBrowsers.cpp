@@ -197,6 +197,8 @@ void BackgroundLayer::OpenAbout() {
 void BackgroundLayer::CloseAboutLayer() {
   if (!m_pAboutLayer) return;
   if (CHfcWindow* window = m_pAboutLayer->GetParentWindow()) window->RemoveLayer(m_pAboutLayer, false);
+  // The page's text lines are its controls; a layer's teardown only forgets its controls.
+  m_pAboutLayer->RemoveAllControls(true);
   m_pAboutLayer->Destroy();
   delete m_pAboutLayer;
   m_pAboutLayer = nullptr;
