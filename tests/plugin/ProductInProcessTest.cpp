@@ -154,26 +154,36 @@ TEST_P(BankChunk, LoadsIntoTheNextInstanceAndSavesAgainByteIdentical) {
 
 TEST_P(BankChunk, EachModesPresetChunkLoadsIntoTheNextInstanceAndSavesAgainByteIdentical) {
   const bool editorOpen = GetParam();
-  // The sound modes a preset chunk exists for: program, combination, song.
+  // The sound modes a preset chunk exists for: program, combination, song. Each chunk holds the
+  // sound number kNumber of the mode's current bank.
   const int modes[] = {2, 0, 4};
+  constexpr int kNumber = 7;
+  for (auto& song : Sim().Image().songs) song.empty = 0;
   std::vector<std::vector<uint8_t>> presets;
   {
     auto a = Start();
     ASSERT_NE(a, nullptr);
     for (int mode : modes) {
       WithSynth(*a, [&](Z6200::CRemoteSynthImpl& synth) { synth.PutMode(Z6200::eMode(mode)); });
-      a->Dispatch(effSetProgram, 0, 7);
+      a->Dispatch(effSetProgram, 0, kNumber);
       presets.push_back(a->GetChunk(true));
       ASSERT_FALSE(presets.back().empty()) << mode;
     }
   }
+  // The sounds change while no instance runs; B receives that, then each preset restores A's.
+  for (auto& bank : Sim().Image().programs) std::memcpy(bank[kNumber].raw, "Edited elsewhere", 16);
+  for (auto& bank : Sim().Image().combis) std::memcpy(bank[kNumber], "Edited elsewhere", 16);
+  std::memcpy(Sim().Image().songs[kNumber].timbreSet, "Edited elsewhere", 16);
   auto b = Start();
   ASSERT_NE(b, nullptr);
   if (editorOpen) {
     ASSERT_TRUE(OpenEditor(*b));
   }
   for (std::size_t i = 0; i < std::size(modes); ++i) {
+    // The host selects the program it saved the preset with, then restores the preset.
     WithSynth(*b, [&](Z6200::CRemoteSynthImpl& synth) { synth.PutMode(Z6200::eMode(modes[i])); });
+    b->Dispatch(effSetProgram, 0, kNumber);
+    EXPECT_NE(b->GetChunk(true), presets[i]) << modes[i] << ": B received the edited sound";
     if (editorOpen) b->Dispatch(effEditIdle);
     ASSERT_EQ(b->SetChunk(presets[i], true), 1) << modes[i];
     if (editorOpen) b->Dispatch(effEditIdle);
@@ -198,7 +208,8 @@ TEST_F(InProcess, TheStreamRunsWithTheBoardsDeviceAndTheOutputsStaySilentWithout
     SetAudioSystem(audio);
     auto host = Start();
     ASSERT_NE(host, nullptr);
-    // The stream is made on the message thread once the audio link reports its device.
+    // The audio link connected inside the connection, which queued the making of the stream on
+    // the message thread ahead of these calls.
     host->Dispatch(effGetProgram);
     host->Dispatch(effGetProgram);
     EXPECT_EQ(board, audio->IsRunning(device)) << board;
