@@ -91,8 +91,8 @@ void CHfcVstEditor::ReleaseUnusedWindowSystem() {
   // A window still standing on the system would be left with its connection gone.
   if (WindowsOn(g_ownedSystem) > 0) {
     if (!g_releaseTimer && (g_releaseLoop = RunLoop::Current()))
-      g_releaseTimer = g_releaseLoop->AddTimer(std::chrono::milliseconds(kReleaseRetryMs),
-                                               [] { ReleaseUnusedWindowSystem(); });
+      g_releaseTimer =
+          g_releaseLoop->AddTimer(std::chrono::milliseconds(kReleaseRetryMs), [] { ReleaseUnusedWindowSystem(); });
     return;
   }
   StopReleaseTimer();
