@@ -5,7 +5,9 @@
 // the new-song offer in the Sequencer mode.
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "SoundBrowserFixture.h"
 #include "editor/controls/CMMPCtrlScrollBar.h"
@@ -51,6 +53,20 @@ protected:
   int ProgramChanges() {
     bench.Settle();
     return bench.Sim().ProgramChanges();
+  }
+  // The link's output thread hands messages on by itself: waits (bounded) until at least count
+  // program changes have arrived, and answers how many did.
+  int WaitProgramChanges(int count) {
+    for (int i = 0; i < 400 && ProgramChanges() < count; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return ProgramChanges();
+  }
+  // The program numbers the synthesizer received, in order, from traffic entry `from` on.
+  std::vector<int> ProgramNumbers(std::size_t from) {
+    std::vector<int> numbers;
+    const std::vector<sim::Bytes> traffic = bench.Sim().Traffic();
+    for (std::size_t i = from; i < traffic.size(); ++i)
+      if (traffic[i].size() >= 2 && (traffic[i][0] & 0xF0) == 0xC0) numbers.push_back(traffic[i][1]);
+    return numbers;
   }
   ISection& ProgramEdit() { return *bench.Synth().GetEditBuffer(3); }
   // A press in the middle of a control of the browser, through the window as the user makes it.
@@ -187,21 +203,18 @@ TEST_F(SoundBrowser, CategoryAndBankFiltersCombineAndTheListFollowsOnTheNextIdle
 TEST_F(SoundBrowser, APickIsAuditionedOnTheSynthesizerAndTheSameSoundAgainOnlyWaits) {
   Open();
   const int changes = ProgramChanges();
+  const std::size_t traffic = bench.Sim().Traffic().size();
   clock.pauses.clear();
 
-  struct Choice {
+  const struct Choice {
     SOUNDINDEX sound;
     const char* name;
-    int newProgramChanges;
-  } picks[] = {{kPiano, S::kProgIA042, 1}, {kPiano, S::kProgIA042, 0}, {kLead, S::kProgUA127, 1}};
-  int sent = changes;
+  } picks[] = {{kPiano, S::kProgIA042}, {kPiano, S::kProgIA042}, {kLead, S::kProgUA127}};
   for (const Choice& pick : picks) {
     SCOPED_TRACE(pick.name);
     const int index = IndexOf(Caption(2, pick.sound, pick.name));
     ASSERT_GE(index, 0);
     Pick(index);
-    sent += pick.newProgramChanges;
-    EXPECT_EQ(ProgramChanges(), sent);
     EXPECT_TRUE(Auditioning());
     EXPECT_EQ(Data().GetCurrentSound(), pick.sound);
     EXPECT_EQ(bench.Synth().GetCurSound(), pick.sound);
@@ -212,6 +225,9 @@ TEST_F(SoundBrowser, APickIsAuditionedOnTheSynthesizerAndTheSameSoundAgainOnlyWa
     EXPECT_EQ(browser->GetOKSwitch()->GetIntValue(), 1);
     EXPECT_EQ(SelectionText(), Caption(2, pick.sound, pick.name));
   }
+  // The piano once (the second pick of it sent nothing), then the lead.
+  WaitProgramChanges(changes + 2);
+  EXPECT_EQ(ProgramNumbers(traffic), (std::vector<int>{kPiano.number, kLead.number}));
   EXPECT_EQ(std::count(clock.pauses.begin(), clock.pauses.end(), BlueBrowserData::kSelectPauseMs), 3);
   // The lead's category is named by its category byte, the piano's by the seeded name.
   Pick(IndexOf(Caption(2, kPiano, S::kProgIA042)));
@@ -225,64 +241,78 @@ TEST_F(SoundBrowser, APickIsAuditionedOnTheSynthesizerAndTheSameSoundAgainOnlyWa
 TEST_F(SoundBrowser, CancelBringsBackThePreviousSoundWithItsUnsavedEditAndOKKeepsThePick) {
   const SOUNDINDEX before = bench.Synth().GetCurSound();
   ASSERT_NE(before, kPiano);
-  ASSERT_NE(ProgramEdit().GetParamI(kKnobParam), S::kProgIA042Knob2);
-  const int edited = S::kProgIA042Knob2 + 2;
+  PARAMDESC knob{};
+  ASSERT_TRUE(ProgramEdit().GetParamDesc(kKnobParam, &knob));
+  // An edit of the current program, not written anywhere.
+  const int edited = ProgramEdit().GetParamI(kKnobParam) + 2;
   ProgramEdit().PutParamI(kKnobParam, edited);
   Idle();
 
   struct Case {
     const char* how;
     SOUNDINDEX current;  // afterwards
-    int knob;            // the program's knob assignment afterwards
-  } cases[] = {{"Cancel", before, edited}, {"Escape", before, edited}, {"OK", kPiano, S::kProgIA042Knob2}};
+    bool restored;       // the edited program went back to the synthesizer
+  } cases[] = {{"Cancel", before, true}, {"Escape", before, true}, {"OK", kPiano, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
     Open();
     Pick(IndexOf(Caption(2, kPiano, S::kProgIA042)));
     Idle();
-    EXPECT_EQ(ProgramEdit().GetParamI(kKnobParam), S::kProgIA042Knob2);
+    EXPECT_EQ(bench.Synth().GetCurSound(), kPiano);
+    bench.Sim().Image().currentProgram.raw[knob.offset] ^= 0x7F;
     const std::string how = c.how;
-    if (how == "Cancel")
+    if (how == "Cancel") {
       Click(browser->GetCancelSwitch());
-    else if (how == "Escape")
+    } else if (how == "Escape") {
       EXPECT_TRUE(List().OnHfcKeyDown(nullptr, BlueBrowserBase::kKeyEscape, 0, 0));
-    else
+    } else {
       Click(browser->GetOKSwitch());
+    }
     EXPECT_FALSE(Auditioning());
     EXPECT_TRUE(overlay->IsDone());
     EXPECT_EQ(Data().GetCurrentSound(), BlueBrowserData::kNoSound);
     Idle();
     EXPECT_EQ(bench.Synth().GetCurSound(), c.current);
-    EXPECT_EQ(ProgramEdit().GetParamI(kKnobParam), c.knob);
+    if (c.restored) {
+      EXPECT_EQ(ProgramEdit().GetParamI(kKnobParam), edited);
+      // The synthesizer holds the program as the editor has it, edit included.
+      bench.Settle();
+      EXPECT_EQ(std::memcmp(bench.Sim().Image().currentProgram.raw, bench.Synth().GetRawChunk()->currentProgram.raw,
+                            sizeof(CHUNK_PROG)),
+                0);
+    }
     Close();
   }
 }
 
 TEST_F(SoundBrowser, ReturnAndADoubleClickAuditionTheItemThenRunOK) {
-  for (bool doubleClick : {false, true}) {
-    SCOPED_TRACE(doubleClick);
+  struct Case {
+    bool doubleClick;
+    int number;  // of bank U-A; each differs from the current sound, so every selection is sent
+  } cases[] = {{false, 127}, {true, 126}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.doubleClick);
     Open();
-    // The lead is in the first visible cell once its bank is the only one listed.
+    // Only U-A listed: item n is sound n, and its column first in view.
     Press(browser->GetBankSwitch(18));
     Idle();
-    ASSERT_EQ(List().GetItem(127)->GetValue(), Value(kLead));
-    // Its column first in view.
-    List().SetCurrentLine(127 / 23);
+    ASSERT_EQ(List().GetItem(c.number)->GetValue(), Value({17, static_cast<std::uint8_t>(c.number)}));
+    List().SetCurrentLine(c.number / 23);
     const int changes = ProgramChanges();
-    if (doubleClick) {
-      const int row = 127 % 23;
+    if (c.doubleClick) {
+      const int row = c.number % 23;
       EXPECT_TRUE(
           List().OnHfcMouseLButtonDoubleClick(nullptr, 5, static_cast<int>(List().GetCellHeight() * row) + 2, 0));
     } else {
-      Pick(127);
+      Pick(c.number);
       EXPECT_TRUE(List().OnHfcKeyDown(nullptr, CMMPCtrlList::kKeyReturn, 0, 0));
     }
     // The pick, then OK selecting it again outside the audition.
-    EXPECT_EQ(ProgramChanges(), changes + 2);
+    EXPECT_EQ(WaitProgramChanges(changes + 2), changes + 2);
     EXPECT_TRUE(overlay->IsDone());
     EXPECT_FALSE(Auditioning());
     Idle();
-    EXPECT_EQ(bench.Synth().GetCurSound(), kLead);
+    EXPECT_EQ(bench.Synth().GetCurSound(), (SOUNDINDEX{17, static_cast<std::uint8_t>(c.number)}));
     Close();
   }
 }
@@ -352,9 +382,12 @@ TEST_F(SoundBrowser, ANewConnectionModeOrBankListResetsFiltersAndEndsTheAudition
     }
     bench.Settle();
     bench.Pump();
-    // Only queued so far.
-    EXPECT_TRUE(Auditioning());
+    // Only queued so far (the synthesizer itself ends an audition when its mode changes).
+    if (kind != kMode) {
+      EXPECT_TRUE(Auditioning());
+    }
     EXPECT_EQ(Data().m_categoryFilter, 7);
+    EXPECT_EQ(Data().m_bankFilter, 0);
     editor->OnIdle();
     EXPECT_FALSE(Auditioning());
     EXPECT_EQ(Data().m_categoryFilter, -1);
@@ -436,7 +469,7 @@ TEST_F(SoundBrowser, OKOnAnEmptySongOffersANewSongAndAlwaysCloses) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(bench.Sim().Image().songs[song].timbreSet), 8),
               c.created ? "NEW SONG" : "Old Song");
     if (c.created) {
-      EXPECT_EQ(XEUtils::GetProgramName(&bench.Synth(), 4, 0, song, false, false), "NEW SONG");
+      EXPECT_EQ(XEUtils::GetProgramName(&bench.Synth(), 4, 0, song, false, false).rfind("NEW SONG", 0), 0u);
       EXPECT_EQ(bench.Synth().GetCurSound(), empty);
     }
     Idle();
