@@ -138,6 +138,13 @@ TEST_F(SoundBrowser, ListsEveryStoredSoundOfTheSoundModeWithItsNameAndTheModesSw
     EXPECT_EQ(SelectionText(), "UNSELECTED");
     EXPECT_EQ(CategoryText(), "Category -----");
     EXPECT_FALSE(Auditioning());
+    if (c.categorySwitch < 0) {
+      // Songs have no category: a category chosen on the front panel leaves nothing to list.
+      Data().m_categoryFilter = 3;
+      Data().UpdateAllBrowsers(nullptr, false);
+      Idle();
+      EXPECT_EQ(List().GetNumItems(), 0);
+    }
     Close();
   }
 }
@@ -537,6 +544,33 @@ TEST_F(SoundBrowserWithoutTessel, ARefusedBanksSoundsShowTheirPlaceOnlyAndCannot
   EXPECT_EQ(Data().GetCurrentSound(), BlueBrowserData::kNoSound);
   EXPECT_FALSE(Auditioning());
   EXPECT_EQ(List().GetSelectedItemIndex(), -1);
+}
+
+TEST_F(SoundBrowserWithoutTessel, AFilterLeavingThePickOutNeverSelectsAGreyedItemInItsPlace) {
+  // I-A000 and the refused I-F000 both carry item value 0 (the greyed item keeps the default);
+  // only the greyed one is of category 9.
+  constexpr unsigned kProgCategoryByte = 3266;
+  IBankList* banks = bench.Synth().GetAllSounds(2);
+  const std::uint8_t keys = 0, nine = 9;
+  banks->GetAt(0)->GetAt(0)->RawPut(&keys, kProgCategoryByte, 1);
+  banks->GetAt(5)->GetAt(0)->RawPut(&nine, kProgCategoryByte, 1);
+  bench.Synth().PutCurSound(kPiano);
+  Idle();
+  const SOUNDINDEX before = bench.Synth().GetCurSound();
+  ASSERT_EQ(before, kPiano);
+  Open();
+  Pick(IndexOf(Caption(2, {0, 0}, nullptr)));
+  ASSERT_TRUE(Auditioning());
+  Press(browser->GetCategorySwitch(10));
+  Idle();
+  const int greyed = IndexOf(XEUtils::GetBankProgNumberAsString(&bench.Synth(), 2, 5, 0));
+  ASSERT_GE(greyed, 0);
+  EXPECT_FALSE(List().GetItem(greyed)->IsSelected());
+  EXPECT_EQ(List().GetSelectedItemIndex(), -1);
+  EXPECT_FALSE(Auditioning());
+  EXPECT_FALSE(browser->GetOKSwitch()->IsEnabled());
+  Idle();
+  EXPECT_EQ(bench.Synth().GetCurSound(), before);
 }
 
 }  // namespace
