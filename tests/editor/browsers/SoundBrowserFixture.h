@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EditorBench.h"
@@ -54,6 +56,8 @@ class ScriptedAlerts : public IHfcAlertView {
 public:
   int RunAlert(const tagHfcAlert& alert) override {
     shown.push_back(alert);
+    // What the user does while the alert is up, once.
+    if (during) std::exchange(during, nullptr)();
     if (answers.empty()) return kHfcAlertDefault;
     const int answer = answers.front();
     answers.pop_front();
@@ -61,6 +65,7 @@ public:
   }
   std::deque<int> answers;
   std::vector<tagHfcAlert> shown;
+  std::function<void()> during;
 };
 
 inline intptr_t SilentHost(AEffect*, int32_t, int32_t, intptr_t, void*, float) { return 0; }

@@ -267,6 +267,7 @@ TEST_F(SoundBrowser, CancelBringsBackThePreviousSoundWithItsUnsavedEditAndOKKeep
     Idle();
     EXPECT_EQ(bench.Synth().GetCurSound(), kPiano);
     bench.Sim().Image().currentProgram.raw[knob.offset] ^= 0x7F;
+    clock.pauses.clear();
     const std::string how = c.how;
     if (how == "Cancel") {
       Click(browser->GetCancelSwitch());
@@ -278,6 +279,9 @@ TEST_F(SoundBrowser, CancelBringsBackThePreviousSoundWithItsUnsavedEditAndOKKeep
     EXPECT_FALSE(Auditioning());
     EXPECT_TRUE(overlay->IsDone());
     EXPECT_EQ(Data().GetCurrentSound(), BlueBrowserData::kNoSound);
+    // OK clears every open browser's pick, each with its pause; Cancel waits for nothing.
+    EXPECT_EQ(clock.pauses,
+              how == "OK" ? std::vector<unsigned>{BlueBrowserData::kSelectPauseMs} : std::vector<unsigned>{});
     Idle();
     EXPECT_EQ(bench.Synth().GetCurSound(), c.current);
     if (c.restored) {
@@ -483,6 +487,28 @@ TEST_F(SoundBrowser, OKOnAnEmptySongOffersANewSongAndAlwaysCloses) {
     Close();
   }
   bench.Sim().SetSongsWriteProtected(false);
+}
+
+TEST_F(SoundBrowser, ASecondOKWhileTheNewSongQuestionIsOpenDoesNothing) {
+  EnterMode(4);
+  int song = -1;
+  for (int n = 1; n < 128 && song < 0; ++n)
+    if (!bench.Synth().IsEnableProgramChangeProgBank(4, eBankID(0), n)) song = n;
+  ASSERT_GT(song, 0) << "an empty song";
+  Open();
+  const SOUNDINDEX empty{0, static_cast<std::uint8_t>(song)};
+  Pick(IndexOf(Caption(4, empty, nullptr)));
+  // The user presses OK again (and once more on Return) while the question is up.
+  alerts.answers = {kHfcAlertCancel};
+  alerts.during = [&] {
+    browser->OnOK();
+    List().OnHfcKeyDown(nullptr, CMMPCtrlList::kKeyReturn, 0, 0);
+  };
+  Click(browser->GetOKSwitch());
+  EXPECT_EQ(alerts.shown.size(), 1u);
+  EXPECT_TRUE(overlay->IsDone());
+  EXPECT_FALSE(Auditioning());
+  EXPECT_FALSE(BlueBrowserBase::IsProcessing());
 }
 
 TEST_F(SoundBrowser, TheSharedStateHearsTheSynthesizerForTheMainWindowsWholeLife) {
