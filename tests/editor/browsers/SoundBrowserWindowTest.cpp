@@ -17,14 +17,16 @@ protected:
     driver = InputDriver::Make(&bench.Loop(), &whyNoWindows);
     return driver ? driver->System() : nullptr;
   }
-  // Every shown layer idles and repaints, then the screen shows it.
+  // Every shown layer idles and repaints, then waits until the screen shows the change at the
+  // probe (a point the new content changes).
   void Show(int probeX, int probeY) {
+    tagHfcPoint origin{0, 0};
+    editor->GetSystemWindow()->LocalToScreen(&origin);
+    const uint32_t before = driver->ScreenRgbAt(origin.x + probeX, origin.y + probeY);
     for (int i = 0; i < editor->GetLayerCount(); ++i)
       if (auto* layer = dynamic_cast<XELayerBase*>(editor->GetLayerByIndex(i))) layer->SetRedrawFlag(true);
     Idle();
-    tagHfcPoint origin{0, 0};
-    editor->GetSystemWindow()->LocalToScreen(&origin);
-    ASSERT_TRUE(driver->Pump([&] { return driver->ScreenRgbAt(origin.x + probeX, origin.y + probeY) != 0; }));
+    ASSERT_TRUE(driver->Pump([&] { return driver->ScreenRgbAt(origin.x + probeX, origin.y + probeY) != before; }));
   }
 
   std::unique_ptr<InputDriver> driver;
@@ -38,7 +40,7 @@ TEST_F(SoundBrowserInAWindow, TheBrowserWithACategoryAndABankChosenAndTheAboutPa
   Idle();
   ASSERT_GT(List().GetNumItems(), 0);
   Pick(0);
-  Show(300, 200);
+  Show(300, 140);  // the first item of the list
   SaveScreenshot(*driver, editor->GetSystemWindow(), 814, 600, "editor_sound_browser");
   Close();
 
@@ -49,7 +51,7 @@ TEST_F(SoundBrowserInAWindow, TheBrowserWithACategoryAndABankChosenAndTheAboutPa
       NewAboutLayer("J7Editor", "1.0.0", ePCMSET(0), 1, true, true, libraries.get(), nullptr)));
   ASSERT_TRUE(about->Create(0, 0, 814, 600, editor.get()));
   about->Show(true);
-  Show(407, 300);
+  Show(300, 20);  // the front panel, dimmed
   SaveScreenshot(*driver, editor->GetSystemWindow(), 814, 600, "editor_about_page");
   editor->RemoveLayer(about.get(), false);
   about->Destroy();
