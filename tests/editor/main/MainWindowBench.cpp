@@ -1,0 +1,93 @@
+#include "MainWindowBench.h"
+
+#include <unistd.h>
+
+#include "gui/dialogs/CHfcNavDialog.h"
+#include "gui/menus/IHfcPopupMenuPresenter.h"
+
+namespace Z6200::test {
+
+std::vector<HostCall>& RecordedHostCalls() {
+  static std::vector<HostCall> calls;
+  return calls;
+}
+
+intptr_t RecordingHost(AEffect*, int32_t opcode, int32_t index, intptr_t, void*, float opt) {
+  if (opcode == audioMasterAutomate || opcode == audioMasterBeginEdit || opcode == audioMasterEndEdit)
+    RecordedHostCalls().push_back({opcode, index, opt});
+  return 0;
+}
+
+void MainWindowBench::SetUp() {
+  RecordedHostCalls().clear();
+  SetEditorClock(&clock);
+  ASSERT_TRUE(HfcRegisterArtworkResources());
+  ASSERT_TRUE(ResourceManager::Initialize());
+  ASSERT_TRUE(UIFormManager::Initialize());
+  ASSERT_TRUE(FontManager::Initialize());
+  system = std::make_unique<CHfcHeadlessWindowSystem>(&bench.Loop());
+  HfcSetWindowSystem(system.get());
+  HfcSetPopupMenuPresenter(&menus);
+  HfcSetFileDialogPresenter(&dialogs);
+  host.reset(system->CreateTopLevel("host", 0, 0, 814, 600));
+  host->Show();
+  editor = std::make_unique<Z62VstEditor>(&effect, &bench.Synth());
+  ASSERT_TRUE(editor->Initialize());
+  editor->SetIdleTimerWanted(false);
+  ASSERT_TRUE(editor->open(reinterpret_cast<void*>(static_cast<uintptr_t>(host->GetNativeId()))));
+  bench.Synth().AdviseSink(&utility);
+  Idle();
+  trafficSeen = bench.Sim().Traffic().size();
+  clock.slept = 0;
+}
+
+void MainWindowBench::TearDown() {
+  bench.Synth().UnadviseSink(&utility);
+  if (editor) editor->Uninitialize();
+  effect.setEditor(nullptr);
+  editor.reset();
+  host.reset();
+  HfcSetFileDialogPresenter(nullptr);
+  HfcSetPopupMenuPresenter(nullptr);
+  HfcSetWindowSystem(nullptr);
+  system.reset();
+  FontManager::Uninitialize();
+  UIFormManager::Uninitialize();
+  ResourceManager::Uninitialize();
+  SetEditorClock(nullptr);
+  if (!folder.empty()) std::filesystem::remove_all(folder);
+}
+
+void MainWindowBench::Idle() {
+  bench.Settle();
+  bench.Pump();
+  editor->OnIdle();
+}
+
+void MainWindowBench::PutMode(int mode) {
+  bench.Synth().PutMode(eMode(mode));
+  Idle();
+  ChannelTraffic();
+}
+
+std::vector<std::vector<int>> MainWindowBench::ChannelTraffic() {
+  bench.Settle();
+  const std::vector<sim::Bytes> traffic = bench.Sim().Traffic();
+  std::vector<std::vector<int>> channel;
+  for (std::size_t i = trafficSeen; i < traffic.size(); ++i)
+    if (!traffic[i].empty() && traffic[i][0] >= 0x80 && traffic[i][0] < 0xF0)
+      channel.emplace_back(traffic[i].begin(), traffic[i].end());
+  trafficSeen = traffic.size();
+  return channel;
+}
+
+std::filesystem::path MainWindowBench::Folder() {
+  if (folder.empty()) {
+    std::string name = (std::filesystem::temp_directory_path() / "j7-mainwindow-XXXXXX").string();
+    EXPECT_NE(mkdtemp(name.data()), nullptr);
+    folder = name;
+  }
+  return folder;
+}
+
+}  // namespace Z6200::test
