@@ -39,8 +39,8 @@ bool CRemoteSynthImpl::SaveFile(const char* path, FTYPE type, unsigned index) {
   // (a full disk, a refused stream type) leaves the user's old file as it was.
   std::string temporary;
   for (unsigned attempt = 0; temporary.empty() && attempt < 100; ++attempt) {
-    const std::string candidate = std::string(path) + ".saving-" + std::to_string(getpid()) + "-" +
-                                  std::to_string(attempt);
+    const std::string candidate =
+        std::string(path) + ".saving-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
     // Exclusive: never writes through a name someone else owns; the umask gives the usual mode.
     const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {

@@ -55,9 +55,7 @@ void MakeFileTypeInfoArray(std::vector<FiletypeInfo>& types, Z6200::IRemoteSynth
     }
   }
   switch (synth->GetSoundMode()) {
-    case 0:
-      types.insert(types.end(), {kFileTypeInfo_AllCombi, kFileTypeInfo_BankCombi, kFileTypeInfo_OneCombi});
-      break;
+    case 0: types.insert(types.end(), {kFileTypeInfo_AllCombi, kFileTypeInfo_BankCombi, kFileTypeInfo_OneCombi}); break;
     case 4: types.insert(types.end(), {kFileTypeInfo_AllMulti, kFileTypeInfo_OneMulti}); break;
     case 2:
       types.push_back(kFileTypeInfo_AllProg);
@@ -126,8 +124,8 @@ void BackgroundLayer::OnHfcFileDialogFileTypeChanged(CHfcFileDialog* dialog, int
   dialog->SetFilePath(name.c_str());
 }
 
-bool BackgroundLayer::OnHfcFileDialogBrowseFilterFSRef(CHfcFileDialog* dialog, const tagHfcFileRef* item,
-                                                       bool isFolder, void*) {
+bool BackgroundLayer::OnHfcFileDialogBrowseFilterFSRef(CHfcFileDialog* dialog, const tagHfcFileRef* item, bool isFolder,
+                                                       void*) {
   if (!item || item->path.empty() || item->path.size() >= kPathMax) return false;
   return OnHfcFileDialogBrowseFilter_Common(dialog, item->path.c_str(), isFolder);
 }

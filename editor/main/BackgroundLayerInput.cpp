@@ -297,8 +297,7 @@ void BackgroundLayer::OnPanelValueChanged(CHfcControl* control, int value) {
   } else if (id >= kIdRealTimeSwitch && id < kIdRealTimeSwitch + 8) {
     if (!press || !rtc) return;
     const int k = id - kIdRealTimeSwitch;
-    const int shown =
-        GetMixerSwitchValue(control->GetIntValue() != 0, m_pSynth->GetMode(), rtc->GetParamI(0x8000), k);
+    const int shown = GetMixerSwitchValue(control->GetIntValue() != 0, m_pSynth->GetMode(), rtc->GetParamI(0x8000), k);
     rtc->PutParamI(0x8019 + k, shown == 0 ? 1 : 0);
     control->SetIntValue(control->GetIntValue() ? 0 : 1, true);
     SetAutomation(id);
@@ -365,8 +364,8 @@ void BackgroundLayer::SetAutomation(int id) {
   Z6200::ISection* automation = m_pSynth->GetAutomation();
   Z6200::PARAMDESC desc{};
   if (automation && automation->GetParamDescByIndex(static_cast<unsigned>(index), &desc))
-    value = CParameter::RegulateFromInt(automation->GetParamI(desc.id), desc.maxValue - desc.minValue + 1,
-                                        desc.minValue);
+    value =
+        CParameter::RegulateFromInt(automation->GetParamI(desc.id), desc.maxValue - desc.minValue + 1, desc.minValue);
   m_pEffect->setParameterAutomated(index, value);
 }
 
@@ -396,8 +395,7 @@ void BackgroundLayer::OnHfcCtrlPtrValueChanged(CHfcControl* control, void* value
     XEUtils::SetTempo(m_pSynth, ParseTempoText(text));
   } else if (id == kIdProgNumber) {
     const std::uint8_t bank = m_pSynth->GetCurSound().bank;
-    const int number =
-        std::clamp(XEUtils::GetProgramNumberByString(m_pSynth, m_pSynth->GetMode(), bank, text), 0, 127);
+    const int number = std::clamp(XEUtils::GetProgramNumberByString(m_pSynth, m_pSynth->GetMode(), bank, text), 0, 127);
     ChangeCurrentSound(Z6200::SOUNDINDEX{bank, static_cast<std::uint8_t>(number)});
     EditorSleep(kTypedPauseMs);
   }

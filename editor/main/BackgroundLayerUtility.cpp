@@ -118,10 +118,9 @@ void BackgroundLayer::OnUtilitySwitch() {
   std::list<MenuItemInfo> pageEntries;
   page->GetMenuItemInfoList(pageEntries);
   const int soundMode = m_pSynth->GetSoundMode();
-  const std::vector<MenuItemInfo> entries =
-      MakeUtilityMenuEntries(pageEntries, m_pSynth->IsEnableSyncSampleNames(),
-                             XEUtils::IsGMBank(m_pSynth, soundMode, m_pSynth->GetCurSound().bank),
-                             m_pSynth->HasOPBTessel() != 0);
+  const std::vector<MenuItemInfo> entries = MakeUtilityMenuEntries(
+      pageEntries, m_pSynth->IsEnableSyncSampleNames(),
+      XEUtils::IsGMBank(m_pSynth, soundMode, m_pSynth->GetCurSound().bank), m_pSynth->HasOPBTessel() != 0);
 
   CHfcPopupMenu menu;
   if (!menu.Create(0, false)) return;
@@ -198,7 +197,7 @@ void BackgroundLayer::OnRemoteSynthCommand(int id, const std::string& text) {
   if (!AskQuestion(text + "?")) return;
   unsigned long status = 0;
   if (m_pSynth->ExecCommand(row.command, mode, bank, number, row.flags, &status)) return;
-  const char* suffix = status == 0xC0000004ul ? " Error! Mode is Wrong"
+  const char* suffix = status == 0xC0000004ul   ? " Error! Mode is Wrong"
                        : status == 0xC0000002ul ? " Error! Write Protected."
                                                 : " Error";
   ShowError(text + suffix);
