@@ -39,6 +39,8 @@ void MainWindowBench::SetUp() {
   ASSERT_TRUE(editor->Initialize());
   editor->SetIdleTimerWanted(false);
   ASSERT_TRUE(editor->open(reinterpret_cast<void*>(static_cast<uintptr_t>(host->GetNativeId()))));
+  // After the editor's own dialog windows, which it puts in place when it opens.
+  scriptedAlerts = std::make_unique<CHfcScriptedAlertView>();
   bench.Synth().AdviseSink(&utility);
   Idle();
   trafficSeen = bench.Sim().Traffic().size();
@@ -47,6 +49,7 @@ void MainWindowBench::SetUp() {
 
 void MainWindowBench::TearDown() {
   bench.Synth().UnadviseSink(&utility);
+  scriptedAlerts.reset();
   if (editor) editor->Uninitialize();
   effect.setEditor(nullptr);
   editor.reset();

@@ -87,7 +87,9 @@ protected:
   std::unique_ptr<IHfcSystemWindow> host;
   AudioEffectX effect{RecordingHost, 1, 16};
   std::unique_ptr<Z62VstEditor> editor;
-  CHfcScriptedAlertView alerts;
+  // Made once the window system is up: it replaces the system's alert view.
+  std::unique_ptr<CHfcScriptedAlertView> scriptedAlerts;
+  CHfcScriptedAlertView& Alerts() { return *scriptedAlerts; }
   CHfcPopupMenuScripted menus;
   CHfcFileDialogScripted dialogs;
   UtilitySink utility;
