@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "MainWindowBench.h"
 #include "editor/controls/XERTCSlider.h"
 #include "editor/shell/XEUtils.h"
@@ -309,6 +312,42 @@ TEST_F(FrontPanel, TheBrowseSwitchIsDeadOnGlobalAndTheBankMenuSelectsBanks) {
   clock.now += 101;
   Idle();
   EXPECT_EQ(bank->GetIntValue(), 0);
+}
+
+TEST_F(FrontPanel, WhileTheSongRunsModeUtilityBrowseAndSoundChangesDoNothing) {
+  PutMode(4);
+  bench.Synth().ClearMultiEmptyStat(-1);
+  for (int song : {0, 1, 2}) bench.Synth().SetMultiEmptyStat(song);
+  bench.Synth().PutCurSound({0, 1});
+  Idle();
+  bench.Sim().SendShort(0xFA, 0, 0, 1);  // the synthesizer's sequencer starts
+  for (int tries = 0; tries < 5000 && !bench.Synth().GetSongRunning(); ++tries) {
+    bench.Settle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(bench.Synth().GetSongRunning());
+  Idle();
+
+  EXPECT_FALSE(Main().OnHfcCtrlMouseLButtonDown(Control(BackgroundLayer::kIdModeSwitch + 2, 2), 0, 0, 0));
+  EXPECT_TRUE(Main().OnHfcCtrlMouseLButtonDown(Control(BackgroundLayer::kIdUtilitySwitch), 0, 0, 0));
+  EXPECT_TRUE(Main().OnHfcCtrlMouseLButtonDown(Control(BackgroundLayer::kIdBrowseSwitch), 0, 0, 0));
+  EXPECT_EQ(Control(BackgroundLayer::kIdBrowseSwitch)->GetIntValue(), 0);
+  Main().ProgramNumberInc();
+  Main().OnHfcCtrlIntValueChanged(Control(BackgroundLayer::kIdProgNumber), 2);
+  Idle();
+  EXPECT_TRUE(menus.GetShown().empty()) << "no utility menu";
+  EXPECT_EQ(bench.Synth().GetMode(), 4);
+  EXPECT_EQ(bench.Synth().GetCurSound(), (SOUNDINDEX{0, 1}));
+
+  bench.Sim().SendShort(0xFC, 0, 0, 1);  // and stops
+  for (int tries = 0; tries < 5000 && bench.Synth().GetSongRunning(); ++tries) {
+    bench.Settle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  Idle();
+  Main().ProgramNumberInc();
+  Idle();
+  EXPECT_EQ(bench.Synth().GetCurSound(), (SOUNDINDEX{0, 2}));
 }
 
 }  // namespace
