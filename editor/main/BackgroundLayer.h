@@ -25,6 +25,7 @@
 #include "editor/main/XECommand.h"
 #include "editor/shell/MIDIReceiver.h"
 #include "editor/shell/MenuItemInfo.h"
+#include "editor/shell/XECommandTarget.h"
 #include "editor/shell/XESynthLayer.h"
 #include "gui/dialogs/CHfcFileDialog.h"
 #include "platform/CHfcCriticalSection.h"
@@ -38,12 +39,14 @@ class CHfcCtrlSwitch;
 class CHfcCtrlWheel;
 class CHfcWindow;
 class CTabControl;
+class CTabPageLayer;
 class ModalLayer;
 class XERTCSlider;
 
 class BackgroundLayer : public XESynthLayer,
                         public IMIDIReceiver,
                         public CParamListener,
+                        public IXECommandTarget,
                         public CHfcFileDialogListener {
 public:
   // Control ids of the front panel and the main strips; each control's second id is its index
@@ -174,8 +177,13 @@ public:
   static int ModeToGuiIndex(int mode);
 
   // --- Modal browsers and the command queue -------------------------------------------------------
+  // Strip ids of the modal browsers.
+  enum : int { kIdSoundBrowserTab = 80188, kIdBrowserTab = 80189, kIdParamBrowserTab = 80190 };
+  // The front panel's keyboard stays playable below the value and parameter browsers.
+  static constexpr int kKeyboardHeight = 72;
+
   // Appends a copy of the command; any thread.
-  void PostCommand(const XECommand& command);
+  void PostCommand(const XECommand& command) override;
   // Takes out the oldest command; false (and command untouched) when none waits.
   bool PeekCommand(XECommand& command);
   void OpenRedBrowser(int kind, Z6200::eMode mode, int pid);
@@ -187,6 +195,7 @@ public:
   void CloseModalBrowser();
   void CancelBrowserAudition();
   CTabControl* GetModalBrowserTab() const { return m_pModalBrowserTab; }
+  ModalLayer* GetModalBrowser() const { return m_pModalBrowser; }
   ModalLayer* GetAboutLayer() const { return m_pAboutLayer; }
 
   // --- Input handled here: tab clicks -----------------------------------------------------------
@@ -258,6 +267,8 @@ public:
   CHfcCtrlWheel* GetWheel(int i) const { return m_apWheel[i]; }
   XERTCSlider* GetRealTimeKnob(int k) const { return m_apRealTimeKnob[k]; }
   bool IsModeChangePending() const { return m_bModeChangePending; }
+  // The sound browsers' shared state, made with the front panel.
+  BlueBrowserData* GetBlueBrowserData() const { return m_pBlueBrowserData; }
 
 private:
   // Adds the control to the layer with this layer as listener and shows it.
@@ -281,6 +292,14 @@ private:
   // A stop alert (error) or a note alert with OK and Cancel (question) on the editor window; true for OK.
   void ShowError(const std::string& text);
   bool AskQuestion(const std::string& text);
+  // Runs the oldest waiting command, if any.
+  void RunNextCommand();
+  struct ModalFrame;
+  // Lays the page (constructed, not yet created) on a new overlay in a one-page strip and makes it
+  // modal; deletes it and opens nothing when the strip cannot be built.
+  bool ShowModalBrowser(CTabPageLayer* page, const ModalFrame& frame);
+  // Takes the about page out of the window and deletes it.
+  void CloseAboutLayer();
 
   CHfcCriticalSection m_commandLock;
   AudioEffect* m_pEffect;
@@ -305,7 +324,7 @@ private:
   CTabControl* m_pTesselMainTab = nullptr;
   // Indexed like the mode switches: combination, multi, current program, global.
   CTabControl* m_apMainTab[4] = {};
-  // The sound browsers' shared state; null until the sound browser exists.
+  // The sound browsers' shared state (owned); made with the front panel, deleted with the layer.
   BlueBrowserData* m_pBlueBrowserData = nullptr;
   std::vector<IMIDIReceiver*> m_midiReceivers;
   CHfcCriticalSection m_modeLock;

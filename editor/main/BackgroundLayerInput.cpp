@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "editor/browsers/BlueBrowserData.h"
 #include "editor/controls/CTabControl.h"
 #include "editor/main/BackgroundLayer.h"
 #include "editor/shell/EditorTime.h"
@@ -68,11 +69,14 @@ bool BackgroundLayer::OnHfcCtrlMouseLButtonDown(CHfcControl* control, int, int, 
       if (m_catSwitchPressTime != kNoPressTime) return true;
       control->SetIntValue(1, true);
       m_catSwitchPressTime = EditorMilliseconds();
+      if (m_pBlueBrowserData && m_pSynth)
+        m_pBlueBrowserData->m_categoryFilter = XEUtils::GetCurSoundCategory(m_pSynth, m_pSynth->GetSoundMode());
       return false;
     case kIdBank:
       if (m_bankSwitchPressTime != kNoPressTime) return true;
       control->SetIntValue(1, true);
       m_bankSwitchPressTime = EditorMilliseconds();
+      if (m_pBlueBrowserData && m_pSynth) m_pBlueBrowserData->m_bankFilter = m_pSynth->GetCurSound().bank;
       OnBankSwitch(control);
       return true;
     case kIdTempo: return XEUtils::IsClockExternal(m_pSynth);

@@ -100,11 +100,13 @@ TEST_F(UtilityMenu, ShowsThePagesEntriesAndBracketsEveryCommandButAllSoundOff) {
   EXPECT_TRUE(utility.events.empty()) << "All Sound Off is no utility";
   EXPECT_EQ(ChannelTraffic().size(), 32u);
 
-  Choose(0);  // the write dialog is posted, inside a utility
+  Choose(0);  // the write dialog is posted inside a utility and opens on the next idle
   EXPECT_EQ(utility.events, (std::vector<std::string>{"begin", "end"}));
   XECommand command;
-  ASSERT_TRUE(Main().PeekCommand(command));
-  EXPECT_EQ(command, (XECommand{XECommand::kWriteDialog, 0, 0, 0}));
+  EXPECT_FALSE(Main().PeekCommand(command));
+  EXPECT_NE(Main().GetModalBrowserTab(), nullptr);
+  Main().CloseModalBrowser();
+  Idle();
 
   // A General MIDI bank greys the current-program transfers.
   bench.Synth().PutCurSound({16, 0});
