@@ -13,16 +13,21 @@
 //
 // Main (GUI) thread only.
 
+#include <array>
 #include <cstdint>
-#include <string>
 #include <deque>
+#include <list>
+#include <string>
 #include <vector>
 
+#include "editor/main/FiletypeInfo.h"
 #include "editor/main/ParamListener.h"
 #include "editor/main/XECommand.h"
 #include "editor/shell/MIDIReceiver.h"
+#include "editor/shell/MenuItemInfo.h"
 #include "editor/shell/XECommandTarget.h"
 #include "editor/shell/XESynthLayer.h"
+#include "gui/dialogs/CHfcFileDialog.h"
 #include "platform/CHfcCriticalSection.h"
 
 class AudioEffect;
@@ -38,7 +43,11 @@ class CTabPageLayer;
 class ModalLayer;
 class XERTCSlider;
 
-class BackgroundLayer : public XESynthLayer, public IMIDIReceiver, public CParamListener, public IXECommandTarget {
+class BackgroundLayer : public XESynthLayer,
+                        public IMIDIReceiver,
+                        public CParamListener,
+                        public IXECommandTarget,
+                        public CHfcFileDialogListener {
 public:
   // Control ids of the front panel and the main strips; each control's second id is its index
   // within its group.
@@ -192,6 +201,54 @@ public:
   // --- Input handled here: tab clicks -----------------------------------------------------------
   void OnHfcCtrlIntValueChanged(CHfcControl* control, int value) override;
 
+  // --- Front-panel input ----------------------------------------------------------------------------
+  bool OnHfcCtrlMouseLButtonDown(CHfcControl* control, int x, int y, int modifiers) override;
+  bool OnHfcCtrlMouseLButtonLongDown(CHfcControl* control, int x, int y, int modifiers) override;
+  bool OnHfcCtrlMouseLButtonDoubleClick(CHfcControl* control, int x, int y, int modifiers) override;
+  bool OnHfcCtrlKeyDown(CHfcControl* control, int character, int keyCode, int modifiers) override;
+  void OnHfcCtrlBeginEdit(CHfcControl* control) override;
+  void OnHfcCtrlEndEdit(CHfcControl* control) override;
+  void OnHfcCtrlPtrValueChanged(CHfcControl* control, void* text) override;
+  // A click above the keyboard strip ends a running audition with restore.
+  bool PreMouseLButtonDown(CHfcMouse* mouse, int x, int y, int modifiers) override;
+  // Step the current sound over the numbers and banks the synthesizer accepts; the new number.
+  int ProgramNumberInc();
+  int ProgramNumberDec();
+  void OnBankSwitch(CHfcControl* control);
+  // Nothing while the song runs.
+  void ChangeCurrentSound(const Z6200::SOUNDINDEX& sound);
+  // Reports real-time knob or switch id to the host as automated, in the groups that automate.
+  void SetAutomation(int id);
+  // Controllers 120 and 123 on every channel, then a note-off for every note of the plug-in's path.
+  void AllSoundOff();
+  // The channel the keyboard and wheels play on.
+  int GetPanelMidiChannel();
+  // The message wheel (0 pitch, 1 modulation) at value of max sends on channel.
+  static std::array<unsigned char, 3> MakeWheelMessage(int wheel, int value, int max, int channel);
+  // Hundredths of a beat per minute as typed into the tempo field.
+  static int ParseTempoText(const char* text);
+  bool IsSongRunning() const;
+  static constexpr int kLogoAllSoundOff = 100;
+  static constexpr int kLogoAbout = 101;
+
+  // --- Utility menu and remote commands --------------------------------------------------------------
+  void OnUtilitySwitch();
+  void OnRemoteSynthCommand(int id, const std::string& text);
+  // The menu as shown: the entries the page gives, the separator, the synchronisations when
+  // allowed, All Sound Off; hidden ids dropped, flags worked out.
+  static std::vector<MenuItemInfo> MakeUtilityMenuEntries(const std::list<MenuItemInfo>& pageEntries,
+                                                          bool syncSampleNames, bool gmBank, bool hasTessel);
+
+  // --- File dialogs ------------------------------------------------------------------------------------
+  // Runs the dialog of menu id 1003, 1004, 1005 or 1054; selector 0 drum kits, 1 formant motions.
+  void RunFileDialog(int id, int selector);
+  void OnHfcFileDialogAction(CHfcFileDialog* dialog, int action, void* userData) override;
+  void OnHfcFileDialogFileTypeChanged(CHfcFileDialog* dialog, int index, void* userData) override;
+  bool OnHfcFileDialogBrowseFilterFSRef(CHfcFileDialog* dialog, const tagHfcFileRef* item, bool isFolder,
+                                        void* userData) override;
+  bool OnHfcFileDialogBrowseFilter_Common(CHfcFileDialog* dialog, const char* path, bool isFolder);
+  const std::vector<FiletypeInfo>& GetFileTypes() const { return m_fileTypes; }
+
   // --- Replays -------------------------------------------------------------------------------------
   void OnIdleRemoteSynthConnectionStateChanged(Z6200::IRemoteSynth*, bool, bool) override;
   void OnIdleRemoteSynthModeChanged(Z6200::IRemoteSynth*, int mode) override;
@@ -229,6 +286,12 @@ private:
   template <class Make>
   CTabControl* CreateMainTab(const char* image, int id, int pageCount, Make make, bool pagesOnly);
   void EmptyMainTab(CTabControl*& strip);
+  // Value changes of the front panel's own controls, under the mode lock.
+  void OnPanelValueChanged(CHfcControl* control, int value);
+  void OnLogoSwitch(CHfcControl* control);
+  // A stop alert (error) or a note alert with OK and Cancel (question) on the editor window; true for OK.
+  void ShowError(const std::string& text);
+  bool AskQuestion(const std::string& text);
   // Runs the oldest waiting command, if any.
   void RunNextCommand();
   struct ModalFrame;
@@ -272,4 +335,6 @@ private:
   std::uint32_t m_catSwitchPressTime = kNoPressTime;
   std::uint32_t m_bankSwitchPressTime = kNoPressTime;
   std::vector<Z6200::ISection*> m_advisedSections;
+  // The file types of the dialog that runs, or ran last.
+  std::vector<FiletypeInfo> m_fileTypes;
 };

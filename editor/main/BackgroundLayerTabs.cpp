@@ -288,8 +288,13 @@ void BackgroundLayer::SelectEditTabPage(Z6200::eMode mode, int page, int subPage
 
 void BackgroundLayer::OnHfcCtrlIntValueChanged(CHfcControl* control, int value) {
   const int id = control ? control->GetControlId() : -1;
-  if (id < kIdCombiMainTab || id > kIdGlobalMainTab) return;
+  if (id < kIdProgNumber || id > kIdWheel) return;
   m_modeLock.Lock();
+  if (id < kIdCombiMainTab || id > kIdGlobalMainTab) {
+    OnPanelValueChanged(control, value);
+    m_modeLock.Unlock();
+    return;
+  }
   const int lit = GetGUIMode();
   if (CTabControl* strip = GetMainTab(lit)) strip->SetActivePageByIndex(value, false);
   const int mode = m_pSynth ? m_pSynth->GetMode() : -1;

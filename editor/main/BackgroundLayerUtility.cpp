@@ -1,0 +1,216 @@
+// The utility switch's menu: the entries of the page on view and the main window's own, and the
+// remote commands, conversions and dialogs they run. Also All Sound Off, which the logo's menu
+// shares.
+
+#include <algorithm>
+
+#include "editor/controls/CTabControl.h"
+#include "editor/main/BackgroundLayer.h"
+#include "editor/shell/EditTabPageLayerBase.h"
+#include "editor/shell/XEUtils.h"
+#include "gui/menus/CHfcPopupMenu.h"
+#include "model/Section.h"
+#include "platform/services/HfcAlert.h"
+#include "plugin/Z62Vst.h"
+
+namespace {
+
+// The sample-name synchronisations live with the RAM banks of the expansion memory.
+constexpr bool kExBankWithRamBank = true;
+
+constexpr int kHiddenIds[] = {1001, 1002, 1026, 1027, 1028, 1029, 1031, 1032, 1044, 1048, 1049, 1052};
+constexpr int kGMBankIds[] = {1011, 1012, 1013, 1014, 1061};
+constexpr int kTesselIds[] = {1037, 1038, 1039, 1040, 1050, 1051};
+
+template <std::size_t N>
+bool Contains(const int (&ids)[N], int id) {
+  return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
+}
+
+// The arguments of a remote command. -2 in a field stands for the mode, the bank, the number or
+// the formant motion of the moment, read when the command runs.
+struct RemoteCommand {
+  int command, mode, bank, number, flags;
+};
+constexpr int kNow = -2;
+
+bool FindRemoteCommand(int id, RemoteCommand& out) {
+  switch (id) {
+    case 1007: out = {2, 0, 0, 0, 0}; return true;
+    case 1008: out = {1, 0, 0, 0, 0}; return true;
+    case 1009:
+    case 1015:
+    case 1021: out = {4, kNow, -1, -1, 255}; return true;
+    case 1010:
+    case 1016: out = {3, kNow, -1, -1, 255}; return true;
+    case 1022: out = {3, kNow, -1, -1, 6}; return true;
+    case 1011:
+    case 1017:
+    case 1023: out = {4, kNow, kNow, kNow, 255}; return true;
+    case 1012:
+    case 1018: out = {3, kNow, kNow, kNow, 5}; return true;
+    case 1024: out = {3, kNow, kNow, kNow, 6}; return true;
+    case 1013:
+    case 1019: out = {4, kNow, kNow, -1, 255}; return true;
+    case 1014:
+    case 1020: out = {3, kNow, kNow, -1, 255}; return true;
+    case 1033: out = {15, 0, 0, 0, 0}; return true;
+    case 1034:
+    case 1043: out = {14, 0, 0, 0, 0}; return true;
+    case 1035: out = {19, -1, 0, 0, 0}; return true;
+    case 1036: out = {18, -1, 255, 0, 0}; return true;
+    case 1046: out = {17, -1, 0, 0, 0}; return true;
+    case 1037: out = {24, -1, 0, 0, 0}; return true;
+    case 1038: out = {23, -1, 0, 0, 0}; return true;
+    case 1039: out = {24, kNow, 0, 0, 0}; return true;
+    case 1040: out = {23, kNow, 0, 0, 0}; return true;
+    case 1050: out = {22, kNow, 0, 0, 0}; return true;
+    case 1041: out = {29, 0, 0, 0, 0}; return true;
+    case 1042: out = {30, 0, 0, 0, 0}; return true;
+    case 1055: out = {31, 0, 0, 0, 0}; return true;
+    case 1056: out = {32, 0, 0, 0, 0}; return true;
+    case 1057: out = {33, 0, 0, 0, 0}; return true;
+    case 1058: out = {34, 0, 0, 0, 0}; return true;
+    default: return false;
+  }
+}
+
+// The formant-motion commands address the selected motion, the others the current mode.
+bool IsFormantMotionCommand(int id) { return id == 1039 || id == 1040 || id == 1050; }
+
+}  // namespace
+
+void BackgroundLayer::ShowError(const std::string& text) {
+  HfcMessageBoxForWindow(text.c_str(), GetProductName().c_str(), GetParentWindow(), 0, 4);
+}
+
+bool BackgroundLayer::AskQuestion(const std::string& text) {
+  return HfcMessageBoxForWindow(text.c_str(), GetProductName().c_str(), GetParentWindow(), 1, 2) == kHfcAlertDefault;
+}
+
+std::vector<MenuItemInfo> BackgroundLayer::MakeUtilityMenuEntries(const std::list<MenuItemInfo>& pageEntries,
+                                                                  bool syncSampleNames, bool gmBank, bool hasTessel) {
+  std::list<MenuItemInfo> listed = pageEntries;
+  if (!listed.empty()) listed.push_back(MenuItemInfo::kMenuItemInfo_Separator);
+  if (kExBankWithRamBank && syncSampleNames) {
+    listed.push_back(MenuItemInfo::kMenuItemInfo_SyncRAMBankSampleName);
+    listed.push_back(MenuItemInfo::kMenuItemInfo_SyncAllPCMBankSampleName);
+    listed.push_back(MenuItemInfo::kMenuItemInfo_Separator);
+  }
+  listed.push_back(MenuItemInfo::kMenuItemInfo_AllSoundOff);
+  std::vector<MenuItemInfo> shown;
+  for (MenuItemInfo entry : listed) {
+    if (Contains(kHiddenIds, entry.id)) continue;
+    if (entry.id == MenuItemInfo::kMenuItemInfo_Separator.id)
+      entry.flag = CHfcPopupMenu::kItemSeparator;
+    else if ((gmBank && Contains(kGMBankIds, entry.id)) || (!hasTessel && Contains(kTesselIds, entry.id)))
+      entry.flag |= CHfcPopupMenu::kItemDisabled;
+    shown.push_back(entry);
+  }
+  return shown;
+}
+
+void BackgroundLayer::OnUtilitySwitch() {
+  const int lit = GetGUIMode();
+  CTabControl* strip = GetMainTab(lit);
+  auto* page = strip ? dynamic_cast<EditTabPageLayerBase*>(strip->GetActivePage()) : nullptr;
+  if (!page || !m_pSynth) return;
+  std::list<MenuItemInfo> pageEntries;
+  page->GetMenuItemInfoList(pageEntries);
+  const int soundMode = m_pSynth->GetSoundMode();
+  const std::vector<MenuItemInfo> entries = MakeUtilityMenuEntries(
+      pageEntries, m_pSynth->IsEnableSyncSampleNames(),
+      XEUtils::IsGMBank(m_pSynth, soundMode, m_pSynth->GetCurSound().bank), m_pSynth->HasOPBTessel() != 0);
+
+  CHfcPopupMenu menu;
+  if (!menu.Create(0, false)) return;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const MenuItemInfo& entry = entries[i];
+    // The menu wants a text even for a separator.
+    const char* text = entry.text.empty() ? "-" : entry.text.c_str();
+    menu.InsertItem(static_cast<int>(i), entry.id, text, static_cast<unsigned>(entry.flag));
+  }
+  int x = 0, y = 0;
+  if (CHfcControl* utility = GetControlById(kIdUtilitySwitch, 0)) {
+    x = utility->GetControlRect().left;
+    y = utility->GetControlRect().bottom;
+  }
+  const int chosen = menu.TrackPopupById(x, y, GetParentWindow(), 0);
+  while (menu.GetNumItems() > 0) menu.DeleteItem(0);
+  menu.Destroy();
+  if (chosen == 0 || chosen == -1) return;
+
+  std::string text;
+  for (const MenuItemInfo& entry : entries)
+    if (entry.id == chosen) {
+      text = entry.text;
+      break;
+    }
+  int selector = -1;
+  if (CTabControl* global = m_apMainTab[3]) {
+    if (global->GetActiveIndex() == 7) selector = 1;
+    if (global->GetActiveIndex() == 6) selector = 0;
+  }
+  if (chosen == MenuItemInfo::kMenuItemInfo_AllSoundOff.id) {
+    AllSoundOff();
+    return;
+  }
+  m_pSynth->BeginUtility();
+  switch (chosen) {
+    case 1000:
+    case 1025:
+    case 1030: PostCommand(XECommand{XECommand::kWriteDialog, 0, 0, 0}); break;
+    case 1003:
+    case 1004:
+    case 1005:
+    case 1054: RunFileDialog(chosen, selector); break;
+    case 1045: OpenRenameBrowser(2); break;
+    case 1047: OpenRenameBrowser(0); break;
+    case 1051: OpenRenameBrowser(1); break;
+    case 1059:
+    case 1060:
+    case 1061:
+      if (HfcMessageBoxForWindow("You can't undo this operation.\nAre you sure?", XEUtils::mProductName.c_str(),
+                                 GetParentWindow(), 1, 2) == kHfcAlertDefault)
+        m_pSynth->PatchProgramOrderV1ToV2();
+      break;
+    default: OnRemoteSynthCommand(chosen, text); break;
+  }
+  m_pSynth->EndUtility(true);
+}
+
+void BackgroundLayer::OnRemoteSynthCommand(int id, const std::string& text) {
+  RemoteCommand row{};
+  if (id < 1007 || id > 1058 || !m_pSynth || !FindRemoteCommand(id, row)) return;
+  const Z6200::SOUNDINDEX sound = m_pSynth->GetCurSound();
+  int mode = row.mode;
+  if (mode == kNow) {
+    if (IsFormantMotionCommand(id)) {
+      Z6200::IGlobalArraySection* motions = m_pSynth->GetFormantMotion();
+      mode = motions ? static_cast<int>(motions->GetCurSel()) : 0;
+    } else {
+      mode = m_pSynth->GetMode();
+    }
+  }
+  const int bank = row.bank == kNow ? sound.bank : row.bank;
+  const int number = row.number == kNow ? sound.number : row.number;
+  if (!AskQuestion(text + "?")) return;
+  unsigned long status = 0;
+  if (m_pSynth->ExecCommand(row.command, mode, bank, number, row.flags, &status)) return;
+  const char* suffix = status == 0xC0000004ul   ? " Error! Mode is Wrong"
+                       : status == 0xC0000002ul ? " Error! Write Protected."
+                                                : " Error";
+  ShowError(text + suffix);
+}
+
+void BackgroundLayer::AllSoundOff() {
+  if (m_pSynth)
+    for (unsigned char channel = 0; channel < 16; ++channel) {
+      const unsigned char soundOff[3] = {static_cast<unsigned char>(0xB0 + channel), 120, 0};
+      const unsigned char resetAll[3] = {static_cast<unsigned char>(0xB0 + channel), 123, 0};
+      m_pSynth->MIDIOut(soundOff, 3);
+      m_pSynth->MIDIOut(resetAll, 3);
+    }
+  if (auto* plugin = dynamic_cast<Z62Vst*>(m_pEffect))
+    for (int note = 0; note < 128; ++note) plugin->MidiInFromGUI(0x80, static_cast<std::uint8_t>(note), 0);
+}

@@ -1,0 +1,329 @@
+// The file dialogs of the utility menu on temporary folders: the types each offers per mode, the
+// listing filter, the proposed save names, saving and loading all data and a program bank, the
+// imports with their questions, the auto-load choice, and a failing save that keeps the old file.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "MainWindowBench.h"
+#include "editor/controls/CTabControl.h"
+#include "editor/shell/EditTabPageLayerBase.h"
+#include "files/BigEndian.h"
+#include "files/PcgFixture.h"
+#include "files/StreamTypeDetection.h"
+#include "gui/dialogs/CHfcNavDialog.h"
+#include "model/Section.h"
+#include "model/Sound.h"
+#include "remote/SetupIds.h"
+
+namespace Z6200::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Holds the dialog that was put on screen and lets the test answer it later, as the user would.
+class LaterPresenter : public IHfcFileDialogPresenter {
+public:
+  explicit LaterPresenter(CHfcFileDialogScripted& script) : m_script(script) {}
+  bool Run(CHfcNavDialog* dialog) override {
+    pending = dialog;
+    return true;
+  }
+  void Answer() {
+    CHfcNavDialog* dialog = pending;
+    pending = nullptr;
+    m_script.Run(dialog);
+  }
+  CHfcNavDialog* pending = nullptr;
+
+private:
+  CHfcFileDialogScripted& m_script;
+};
+
+class ListingPage : public EditTabPageLayerBase {
+public:
+  explicit ListingPage(IRemoteSynth* synth) : EditTabPageLayerBase(synth, eMode(2)) {}
+  void GetMenuItemInfoList(std::list<MenuItemInfo>& list) override { list.push_back(MenuItemInfo::kMenuItemInfo_Load); }
+};
+
+class FileFlows : public MainWindowBench {
+protected:
+  const CHfcFileDialogScripted::Seen& Run(int id, int selector = -1) {
+    Main().RunFileDialog(id, selector);
+    Idle();
+    return dialogs.GetSeen().back();
+  }
+  std::string Write(const std::string& name, const std::string& bytes) {
+    const std::string path = (Folder() / name).string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // The stored auto-load path, up to its terminator.
+  std::string AutoLoadFile() { return bench.Synth().GetSetup()->GetParamS(setupid::kAutoLoadFileName).c_str(); }
+  std::vector<std::string> AlertTexts() {
+    std::vector<std::string> texts;
+    for (const tagHfcAlert& alert : Alerts().Shown()) texts.push_back(alert.text);
+    return texts;
+  }
+  std::string ProgramName(int bank, int number) {
+    IBank* b = bench.Synth().GetAllSounds(2)->GetAt(static_cast<unsigned>(bank));
+    return b && b->GetAt(static_cast<unsigned>(number)) ? b->GetAt(static_cast<unsigned>(number))->GetName() : "";
+  }
+};
+
+// The sibling model's all-data file: its header, then zeroed records of the right size.
+std::string H47AllData() {
+  std::string f(3885276 + 17344, '\0');
+  auto* b = reinterpret_cast<unsigned char*>(f.data());
+  std::memcpy(b, "tra ", 4);
+  WriteBE32(b + 8, 2);
+  std::memcpy(b + 16, "VH47", 4);
+  WriteBE32(b + 24, 1);
+  return f;
+}
+
+TEST_F(FileFlows, EachDialogOffersTheTypesOfTheModeAndPage) {
+  const std::string all = "All Data (*.J7all)";
+  struct Case {
+    int mode;
+    SOUNDINDEX sound;
+    int id, selector;
+    std::vector<std::string> types;
+    const char* title;
+  } cases[] = {
+      {2,
+       {17, 0},
+       1004,
+       -1,
+       {all, "All Prog (*.J7allprog)", "Bank Program (*.J7bankprog)", "Program (*.J71prog)"},
+       nullptr},
+      {2, {16, 0}, 1004, -1, {all, "All Prog (*.J7allprog)"}, nullptr},  // a General MIDI bank
+      {0,
+       {0, 0},
+       1003,
+       -1,
+       {all, "All Combi (*.J7allcombi)", "Bank Combi (*.J7bankcombi)", "Combi (*.J71combi)"},
+       nullptr},
+      // Global mode: the page's kit or motion types, then those of the sound mode last current.
+      {6,
+       {0, 0},
+       1003,
+       0,
+       {all, "All DrumKit (*.J7alldkit)", "DrumKit (*.J71dkit)", "All Combi (*.J7allcombi)",
+        "Bank Combi (*.J7bankcombi)", "Combi (*.J71combi)"},
+       nullptr},
+      {6,
+       {0, 0},
+       1004,
+       1,
+       {all, "All Format Motion (*.J7allfmot)", "Format Motion (*.J71fmot)", "All Combi (*.J7allcombi)",
+        "Bank Combi (*.J7bankcombi)", "Combi (*.J71combi)"},
+       nullptr},
+      {6,
+       {0, 0},
+       1003,
+       -1,
+       {all, "All Combi (*.J7allcombi)", "Bank Combi (*.J7bankcombi)", "Combi (*.J71combi)"},
+       nullptr},
+      {4, {0, 0}, 1003, -1, {all, "All SEQ (*.J7allseq)", "SEQ (*.J71seq)"}, nullptr},
+      {0, {0, 0}, 1005, -1, {"All Files (*.PCG)", "H47 All Data (*.H47all)"}, "Import"},
+      {2,
+       {0, 0},
+       1005,
+       -1,
+       {"All Files (*.PCG)", "H47 All Data (*.H47all)", "Tessel Editor File (*.TSL)", "Y4 Editor File (*.Y4L)"},
+       "Import"},
+      {2, {0, 0}, 1054, -1, {all, "J7 PCG (*.PCG)"}, "Select Auto Load File"},
+  };
+  for (const Case& c : cases) {
+    if (bench.Synth().GetMode() != c.mode) PutMode(c.mode);
+    if (c.mode != 6) {
+      bench.Synth().PutCurSound(c.sound);
+      Idle();
+    }
+    dialogs.QueueCancel();
+    const CHfcFileDialogScripted::Seen& seen = Run(c.id, c.selector);
+    EXPECT_EQ(seen.options.popupEntries, c.types) << c.mode << "/" << c.id << "/" << c.selector;
+    EXPECT_EQ(seen.options.windowTitle.value_or(""), c.title ? c.title : "") << c.id;
+    EXPECT_EQ(seen.entryAfterStart, 0) << c.id;
+    EXPECT_EQ(seen.kind, c.id == 1004 ? CHfcNavDialog::EKind::kPutFile : CHfcNavDialog::EKind::kChooseFile);
+  }
+  EXPECT_TRUE(Alerts().Shown().empty());
+}
+
+TEST_F(FileFlows, SavesAndLoadsAllDataAndAProgramBankThroughTheDialogs) {
+  PutMode(2);
+  bench.Synth().PutCurSound({0, 0});
+  Idle();
+  const std::string piano = ProgramName(0, 42);
+  ASSERT_EQ(piano.rfind(EditorSeeds::kProgIA042, 0), 0u) << piano;
+  ASSERT_NE(ProgramName(18, 42), piano);
+  const std::string allData = (Folder() / "mine.J7all").string();
+  const std::string bank = (Folder() / "bank.J7bankprog").string();
+
+  dialogs.QueueSave(allData);
+  EXPECT_EQ(Run(1004).proposedNames, (std::vector<std::string>{"Untitled.J7all"}));
+  // Choosing another type renames the proposal, whatever was typed.
+  dialogs.QueuePopup(2);
+  dialogs.QueuePopup(3);
+  dialogs.QueuePopup(2);
+  dialogs.QueueSave(bank);
+  EXPECT_EQ(Run(1004).proposedNames, (std::vector<std::string>{"Untitled.J7all", "Untitled.J7bankprog",
+                                                               "Untitled.J71prog", "Untitled.J7bankprog"}));
+  EXPECT_TRUE(Alerts().Shown().empty()) << AlertTexts().front();
+  for (const std::string& path : {allData, bank}) {
+    unsigned char kind = 0;
+    FTYPE type{};
+    EXPECT_TRUE(PersistFindStreamType(path.c_str(), &type, &kind)) << path;
+    EXPECT_EQ(kind, kDataKindOwn) << path;
+  }
+  // Only the two files and the folder: nothing left beside them.
+  EXPECT_EQ(std::distance(fs::directory_iterator(Folder()), fs::directory_iterator()), 2);
+
+  // The listing shows folders, and files of the chosen type's extension that hold data.
+  Write("empty.J7all", "");
+  fs::create_directory(Folder() / "sub.d");
+  dialogs.SetListing({{allData, false},
+                      {bank, false},
+                      {(Folder() / "empty.J7all").string(), false},
+                      {(Folder() / "sub.d").string(), true}});
+  dialogs.QueueOpen({allData});
+  EXPECT_EQ(Run(1003).listed[0], (std::vector<std::string>{allData, (Folder() / "sub.d").string()}));
+  EXPECT_TRUE(Alerts().Shown().empty()) << AlertTexts().front();
+
+  // A bank loads into the current bank: bank I-A's file lands in bank U-B.
+  bench.Synth().PutCurSound({18, 0});
+  Idle();
+  dialogs.QueuePopup(2);
+  dialogs.QueueOpen({bank});
+  EXPECT_EQ(Run(1003).listed[1], (std::vector<std::string>{bank, (Folder() / "sub.d").string()}));
+  EXPECT_TRUE(Alerts().Shown().empty()) << AlertTexts().front();
+  EXPECT_EQ(ProgramName(18, 42), piano);
+}
+
+TEST_F(FileFlows, ImportsAskBeforeForeignDataAndRejectWhatTheyCannotRead) {
+  PutMode(0);
+  const std::string pcg = Write("own.PCG", PcgFixture::file(PcgFixture::SHeader{}, {}));
+  const std::string h47 = Write("sibling.H47all", H47AllData());
+  const std::string junk = Write("junk.PCG", "not a data file");
+
+  Alerts().Answer(kHfcAlertCancel);
+  dialogs.QueuePopup(1);
+  dialogs.QueueOpen({h47});
+  Run(1005);
+  EXPECT_EQ(AlertTexts(), (std::vector<std::string>{"File is H47 data. Are your sure?"}));
+  EXPECT_EQ(Alerts().Shown().back().kind, kHfcAlertNote);
+
+  dialogs.QueueOpen({pcg});
+  Run(1005);
+  EXPECT_EQ(Alerts().Shown().size(), 1u) << "this model's PCG loads without a question: " << AlertTexts().back();
+
+  dialogs.QueueOpen({junk});
+  Run(1005);
+  EXPECT_EQ(AlertTexts().back(), "Error: Invalid data file");
+  EXPECT_EQ(Alerts().Shown().back().kind, kHfcAlertStop);
+}
+
+TEST_F(FileFlows, TheAutoLoadFileIsStoredOnlyForThisModelsData) {
+  PutMode(2);
+  const std::string mine = (Folder() / "start.J7all").string();
+  dialogs.QueueSave(mine);
+  Run(1004);
+  const std::string lower = Write("lower.pcg", PcgFixture::file(PcgFixture::SHeader{}, {}));
+  const std::string sibling = Write("sibling.J7all", H47AllData());
+  const std::string junk = Write("junk.J7all", "nothing");
+
+  // A PCG file with its extension in lower case is listed under "J7 PCG (*.PCG)".
+  dialogs.SetListing({{mine, false}, {lower, false}, {junk, false}});
+  dialogs.QueuePopup(1);
+  dialogs.QueueOpen({lower});
+  const CHfcFileDialogScripted::Seen& seen = Run(1054);
+  EXPECT_EQ(seen.listed[0], (std::vector<std::string>{mine}));
+  EXPECT_EQ(seen.listed[1], (std::vector<std::string>{lower}));
+  EXPECT_EQ(AutoLoadFile(), lower);
+
+  struct Case {
+    std::string path;
+    const char* error;  // null: stored
+  } cases[] = {{junk, "Error: Invalid data file"}, {sibling, "Select file Error"}, {mine, nullptr}};
+  for (const Case& c : cases) {
+    const std::size_t shown = Alerts().Shown().size();
+    dialogs.QueueOpen({c.path});
+    Run(1054);
+    if (c.error) {
+      ASSERT_EQ(Alerts().Shown().size(), shown + 1) << c.path;
+      EXPECT_EQ(AlertTexts().back(), c.error);
+      EXPECT_NE(AutoLoadFile(), c.path);
+    } else {
+      EXPECT_EQ(Alerts().Shown().size(), shown) << c.path;
+      EXPECT_EQ(AutoLoadFile(), c.path);
+    }
+  }
+}
+
+TEST_F(FileFlows, AFailingSaveLeavesTheOldFileIntact) {
+  PutMode(2);
+  const std::string old = Write("precious.J7all", "the user's old data");
+  // The model refuses to write a type it has no native form of: the old file stays as it was, and
+  // nothing is left beside it.
+  EXPECT_FALSE(bench.Synth().SaveFile(old.c_str(), FTYPE(22), 0));
+  EXPECT_EQ(Read(old), "the user's old data");
+  EXPECT_EQ(std::distance(fs::directory_iterator(Folder()), fs::directory_iterator()), 1);
+
+  // A save into a folder that is not there reports the failure and makes nothing.
+  const std::string missing = (Folder() / "gone" / "new.J7all").string();
+  dialogs.QueueSave(missing);
+  Run(1004);
+  EXPECT_EQ(AlertTexts(), (std::vector<std::string>{"Save Error"}));
+  EXPECT_FALSE(fs::exists(Folder() / "gone"));
+
+  // A save over the old file replaces it once written.
+  dialogs.QueueSave(old);
+  Run(1004);
+  EXPECT_EQ(Alerts().Shown().size(), 1u);
+  unsigned char kind = 0;
+  EXPECT_TRUE(PersistFindStreamType(old.c_str(), nullptr, &kind));
+  EXPECT_EQ(std::distance(fs::directory_iterator(Folder()), fs::directory_iterator()), 1);
+}
+
+TEST_F(FileFlows, TheDialogAnswersOutsideTheUtilityThatOpenedIt) {
+  LaterPresenter later(dialogs);
+  HfcSetFileDialogPresenter(&later);
+  auto* page = new ListingPage(&bench.Synth());
+  ASSERT_TRUE(page->Create(0, 100, 10, 10, editor.get()));
+  CTabControl* strip = Main().GetMainTab(2);
+  strip->AddTabPageLayer(nullptr, page);
+  strip->SetActivePageByIndex(strip->GetTabPageCount() - 1, false);
+
+  const std::string saved = (Folder() / "later.J7all").string();
+  ASSERT_TRUE(bench.Synth().SaveFile(saved.c_str(), FTYPE(1), 0));
+  menus.QueueChoice(0);  // "Load..."
+  Main().OnHfcCtrlMouseLButtonDown(Control(BackgroundLayer::kIdUtilitySwitch), 0, 0, 0);
+  EXPECT_EQ(utility.events, (std::vector<std::string>{"begin", "end"}));
+  ASSERT_NE(later.pending, nullptr);
+  dialogs.QueueOpen({saved});
+  later.Answer();
+  Idle();
+  EXPECT_EQ(AlertTexts(), std::vector<std::string>{});
+  EXPECT_EQ(dialogs.GetSeen().size(), 1u);
+  HfcSetFileDialogPresenter(&dialogs);
+
+  // A dialog that cannot be shown still ends the utility. (The load brought the play page back.)
+  strip->SetActivePageByIndex(strip->GetTabPageCount() - 1, false);
+  dialogs.SetFailing(true);
+  utility.events.clear();
+  menus.QueueChoice(0);
+  Main().OnHfcCtrlMouseLButtonDown(Control(BackgroundLayer::kIdUtilitySwitch), 0, 0, 0);
+  EXPECT_EQ(utility.events, (std::vector<std::string>{"begin", "end"}));
+  EXPECT_EQ(AlertTexts(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace Z6200::test

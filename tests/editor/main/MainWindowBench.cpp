@@ -1,0 +1,119 @@
+#include "MainWindowBench.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "gui/dialogs/CHfcNavDialog.h"
+#include "gui/menus/IHfcPopupMenuPresenter.h"
+
+namespace Z6200::test {
+
+std::vector<HostCall>& RecordedHostCalls() {
+  static std::vector<HostCall> calls;
+  return calls;
+}
+
+intptr_t RecordingHost(AEffect*, int32_t opcode, int32_t index, intptr_t, void*, float opt) {
+  if (opcode == audioMasterAutomate || opcode == audioMasterBeginEdit || opcode == audioMasterEndEdit)
+    RecordedHostCalls().push_back({opcode, index, opt});
+  return 0;
+}
+
+void MainWindowBench::SetUp() {
+  RecordedHostCalls().clear();
+  SetEditorClock(&clock);
+  ASSERT_TRUE(HfcRegisterArtworkResources());
+  ASSERT_TRUE(ResourceManager::Initialize());
+  ASSERT_TRUE(UIFormManager::Initialize());
+  ASSERT_TRUE(FontManager::Initialize());
+  system = std::make_unique<CHfcHeadlessWindowSystem>(&bench.Loop());
+  HfcSetWindowSystem(system.get());
+  HfcSetPopupMenuPresenter(&menus);
+  HfcSetFileDialogPresenter(&dialogs);
+  host.reset(system->CreateTopLevel("host", 0, 0, 814, 600));
+  host->Show();
+  editor = std::make_unique<Z62VstEditor>(&effect, &bench.Synth());
+  ASSERT_TRUE(editor->Initialize());
+  editor->SetIdleTimerWanted(false);
+  ASSERT_TRUE(editor->open(reinterpret_cast<void*>(static_cast<uintptr_t>(host->GetNativeId()))));
+  // After the editor's own dialog windows, which it puts in place when it opens.
+  scriptedAlerts = std::make_unique<CHfcScriptedAlertView>();
+  bench.Synth().AdviseSink(&utility);
+  Idle();
+  trafficSeen = bench.Sim().Traffic().size();
+  clock.slept = 0;
+}
+
+void MainWindowBench::TearDown() {
+  bench.Synth().UnadviseSink(&utility);
+  scriptedAlerts.reset();
+  if (editor) editor->Uninitialize();
+  effect.setEditor(nullptr);
+  editor.reset();
+  host.reset();
+  HfcSetFileDialogPresenter(nullptr);
+  HfcSetPopupMenuPresenter(nullptr);
+  HfcSetWindowSystem(nullptr);
+  system.reset();
+  FontManager::Uninitialize();
+  UIFormManager::Uninitialize();
+  ResourceManager::Uninitialize();
+  SetEditorClock(nullptr);
+  if (!folder.empty()) std::filesystem::remove_all(folder);
+}
+
+void MainWindowBench::Idle() {
+  bench.Settle();
+  bench.Pump();
+  editor->OnIdle();
+}
+
+void MainWindowBench::PutMode(int mode) {
+  bench.Synth().PutMode(eMode(mode));
+  Idle();
+  ChannelTraffic();
+}
+
+std::vector<std::vector<int>> MainWindowBench::ChannelTraffic() {
+  // The link sends short messages from its own thread, in order: a marker sent after them arrives
+  // after them, so waiting for it (bounded, in case nothing arrives at all) sees everything before.
+  const std::uint8_t marker[3] = {0xBF, 119, 77};
+  EXPECT_TRUE(bench.Synth().MIDIOut(marker, 3));
+  std::vector<sim::Bytes> traffic;
+  for (int tries = 0; tries < 5000; ++tries) {
+    bench.Pump();
+    bench.Settle();
+    traffic = bench.Sim().Traffic();
+    if (std::find(traffic.begin() + static_cast<std::ptrdiff_t>(trafficSeen), traffic.end(),
+                  sim::Bytes(marker, marker + 3)) != traffic.end())
+      break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  std::vector<std::vector<int>> channel;
+  bool marked = false;
+  for (std::size_t i = trafficSeen; i < traffic.size(); ++i) {
+    if (traffic[i] == sim::Bytes(marker, marker + 3)) {
+      marked = true;
+      continue;
+    }
+    if (!traffic[i].empty() && traffic[i][0] >= 0x80 && traffic[i][0] < 0xF0)
+      channel.emplace_back(traffic[i].begin(), traffic[i].end());
+  }
+  EXPECT_TRUE(marked) << "the marker never arrived";
+  trafficSeen = traffic.size();
+  return channel;
+}
+
+std::filesystem::path MainWindowBench::Folder() {
+  if (folder.empty()) {
+    std::string name = (std::filesystem::temp_directory_path() / "j7-mainwindow-XXXXXX").string();
+    EXPECT_NE(mkdtemp(name.data()), nullptr);
+    folder = name;
+  }
+  return folder;
+}
+
+}  // namespace Z6200::test

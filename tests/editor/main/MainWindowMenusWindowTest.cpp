@@ -1,0 +1,147 @@
+// The main window's utility menu and save dialog on a real window system: the editor opened on the
+// editor bench into a host window, the utility switch pressed, the menu window and then the save
+// dialog (in a folder of a few files) shown and captured, each closed with Escape. On the headless
+// screen (label gui) and on an X server with XTest (label x11, J7_WINDOW_BACKEND=x11).
+
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "EditorBench.h"
+#include "editor/main/BackgroundLayer.h"
+#include "editor/main/Z62VstEditor.h"
+#include "editor/shell/FontManager.h"
+#include "editor/shell/ResourceManager.h"
+#include "editor/shell/UIFormManager.h"
+#include "gui/controls/CHfcControl.h"
+#include "gui/dialogs/CHfcFileDialogWindow.h"
+#include "gui/menus/CHfcPopupMenuWindow.h"
+#include "menus/ModalScript.h"
+#include "plugin/AudioEffectX.h"
+#include "plugin/HfcEditorResources.h"
+
+namespace Z6200::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+intptr_t SilentHost(AEffect*, int32_t, int32_t, intptr_t, void*, float) { return 0; }
+
+class MainWindowMenus : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::string whyNot;
+    m_driver = InputDriver::Make(&bench.Loop(), &whyNot);
+    if (!m_driver) GTEST_SKIP() << whyNot;
+    HfcSetWindowSystem(m_driver->System());
+    ASSERT_TRUE(HfcRegisterArtworkResources());
+    ASSERT_TRUE(ResourceManager::Initialize());
+    ASSERT_TRUE(UIFormManager::Initialize());
+    ASSERT_TRUE(FontManager::Initialize());
+    m_previousMenus = HfcSetPopupMenuPresenter(&m_menus);
+    m_previousDialogs = HfcSetFileDialogPresenter(&m_dialogs);
+    m_folder = fs::temp_directory_path() / ("j7_main_window_menus_" + std::to_string(::getpid()));
+    fs::remove_all(m_folder);
+    fs::create_directories(m_folder / "Banks");
+    m_dialogs.SetDefaultFolder(m_folder.string());
+    m_host.reset(m_driver->System()->CreateTopLevel("host", 40, 40, 814, 600));
+    m_host->Show();
+    ASSERT_TRUE(Pump([&] { return m_host->IsOnScreen(); }));
+    m_editor = std::make_unique<Z62VstEditor>(&m_effect, &bench.Synth());
+    ASSERT_TRUE(m_editor->Initialize());
+    m_editor->SetIdleTimerWanted(false);
+    ASSERT_TRUE(m_editor->open(reinterpret_cast<void*>(static_cast<uintptr_t>(m_host->GetNativeId()))));
+    bench.Settle();
+    bench.Pump();
+    m_editor->OnIdle();
+    // A saved file to show beside the folder.
+    ASSERT_TRUE(bench.Synth().SaveFile((m_folder / "Song.J7all").c_str(), FTYPE(1), 0));
+  }
+  void TearDown() override {
+    if (!m_driver) return;
+    if (m_editor) m_editor->Uninitialize();
+    m_effect.setEditor(nullptr);
+    m_editor.reset();
+    m_host.reset();
+    HfcSetFileDialogPresenter(m_previousDialogs);
+    HfcSetPopupMenuPresenter(m_previousMenus);
+    FontManager::Uninitialize();
+    UIFormManager::Uninitialize();
+    ResourceManager::Uninitialize();
+    HfcSetWindowSystem(nullptr);
+    fs::remove_all(m_folder);
+  }
+  // Runs the loop until done() or a few seconds have passed.
+  bool Pump(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < deadline) bench.Loop().RunOnce(std::chrono::milliseconds(5));
+    return done();
+  }
+  BackgroundLayer& Main() { return *m_editor->GetMainLayer(); }
+
+  EditorBench bench;
+  std::unique_ptr<InputDriver> m_driver;
+  CHfcPopupMenuWindow m_menus;
+  CHfcFileDialogWindow m_dialogs;
+  IHfcPopupMenuPresenter* m_previousMenus = nullptr;
+  IHfcFileDialogPresenter* m_previousDialogs = nullptr;
+  fs::path m_folder;
+  std::unique_ptr<IHfcSystemWindow> m_host;
+  AudioEffectX m_effect{SilentHost, 1, 16};
+  std::unique_ptr<Z62VstEditor> m_editor;
+};
+
+TEST_F(MainWindowMenus, TheUtilityMenuAndTheSaveDialogOpenOverTheEditor) {
+  // The utility menu, tracked modally while the script captures and dismisses it.
+  bool menuShown = false;
+  {
+    ModalScript script(bench.Loop(), *m_driver);
+    int ticks = 0;
+    script.Then([] {}, [&] { return m_menus.GetOpenWindow(0) && m_menus.GetOpenWindow(0)->IsOnScreen(); });
+    // A few more turns of the loop, so that the menu has painted before it is captured.
+    script.Then(
+        [&] {
+          menuShown = true;
+          tagHfcRect rect{};
+          m_menus.GetOpenWindow(0)->GetScreenRect(&rect);
+          SaveScreenshot(*m_driver, m_menus.GetOpenWindow(0), rect.right - rect.left, rect.bottom - rect.top,
+                         "main_window_utility_menu");
+          script.Stroke(XK_Escape);
+        },
+        [&] { return ++ticks > 20; });
+    script.Start();
+    CHfcControl* utility = Main().GetControlById(BackgroundLayer::kIdUtilitySwitch, 0);
+    ASSERT_NE(utility, nullptr);
+    EXPECT_TRUE(Main().OnHfcCtrlMouseLButtonDown(utility, 0, 0, 0));
+    script.Stop();
+    EXPECT_FALSE(script.TimedOut());
+    EXPECT_EQ(utility->GetIntValue(), 0);
+  }
+  EXPECT_TRUE(menuShown);
+  EXPECT_EQ(m_menus.GetOpenCount(), 0);
+
+  // The save dialog runs as a sheet: on screen after the call returns, with the proposed name.
+  Main().RunFileDialog(1004, -1);
+  ASSERT_TRUE(Pump([&] {
+    IHfcSystemWindow* window = m_dialogs.GetOpenWindow();
+    return window && window->IsOnScreen() && window->HasInputFocus();
+  }));
+  EXPECT_EQ(m_dialogs.GetSaveName(), "Untitled.J7all");
+  int width = 0, height = 0;
+  m_dialogs.GetWindowSize(&width, &height);
+  SaveScreenshot(*m_driver, m_dialogs.GetOpenWindow(), width, height, "main_window_save_dialog");
+  ModalScript script(bench.Loop(), *m_driver);
+  script.Then([&] { script.Stroke(XK_Escape); });
+  script.Start();
+  EXPECT_TRUE(Pump([&] { return m_dialogs.GetOpenWindow() == nullptr; }));
+  script.Stop();
+  // Cancelled: nothing saved beside the file that was there.
+  EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()), 2);
+}
+
+}  // namespace
+}  // namespace Z6200::test

@@ -1,0 +1,174 @@
+// The utility menu on the main window: built from the page on view with hidden entries dropped,
+// entries greyed by the bank and the option board, separators only where they separate; every
+// chosen command bracketed as a utility (All Sound Off excepted), confirmed with its text, sent
+// to the simulated synthesizer, and a failure reported once with the synthesizer's status.
+
+#include <gtest/gtest.h>
+
+#include "MainWindowBench.h"
+#include "editor/controls/CTabControl.h"
+#include "editor/shell/EditTabPageLayerBase.h"
+
+namespace Z6200::test {
+namespace {
+
+// A page offering whatever entries the test gives it.
+class ListingPage : public EditTabPageLayerBase {
+public:
+  explicit ListingPage(IRemoteSynth* synth) : EditTabPageLayerBase(synth, eMode(2)) {}
+  void GetMenuItemInfoList(std::list<MenuItemInfo>& list) override {
+    list.insert(list.end(), entries.begin(), entries.end());
+  }
+  std::vector<MenuItemInfo> entries;
+};
+
+class UtilityMenu : public MainWindowBench {
+protected:
+  // Puts a listing page on view in the program strip; the strip deletes it with the window.
+  ListingPage* ShowListingPage(std::vector<MenuItemInfo> entries) {
+    auto* page = new ListingPage(&bench.Synth());
+    EXPECT_TRUE(page->Create(0, 100, 10, 10, editor.get()));
+    page->entries = std::move(entries);
+    CTabControl* strip = Main().GetMainTab(2);
+    strip->AddTabPageLayer(nullptr, page);
+    strip->SetActivePageByIndex(strip->GetTabPageCount() - 1, false);
+    return page;
+  }
+  // Presses the utility switch with the menu answering position (-1 cancels).
+  const CHfcPopupMenuScripted::Shown& Choose(int position) {
+    menus.QueueChoice(position);
+    CHfcControl* utilitySwitch = Control(BackgroundLayer::kIdUtilitySwitch);
+    EXPECT_TRUE(Main().OnHfcCtrlMouseLButtonDown(utilitySwitch, 0, 0, 0));
+    EXPECT_EQ(utilitySwitch->GetIntValue(), 0);
+    Idle();
+    return menus.GetShown().back();
+  }
+  std::size_t Requests() {
+    bench.Settle();
+    return bench.Sim().Requests().size();
+  }
+};
+
+using M = MenuItemInfo;
+
+TEST(UtilityMenuEntries, HiddenEntriesVanishAndFlagsFollowTheBankAndTheBoard) {
+  struct Case {
+    std::list<MenuItemInfo> page;
+    bool sync, gm, tessel;
+    std::vector<std::pair<int, int>> shown;  // id and flag
+  } cases[] = {
+      {{M::kMenuItemInfo_WriteProgram, M::kMenuItemInfo_CopyOscillator, M::kMenuItemInfo_Load,
+        M::kMenuItemInfo_Receive1Prog, M::kMenuItemInfo_CopyScale, M::kMenuItemInfo_ReceiveFormantMotion},
+       false,
+       true,
+       false,
+       {{1000, 0}, {1003, 0}, {1011, 2}, {1037, 2}, {-1, 1}, {1053, 0}}},
+      {{M::kMenuItemInfo_Receive1Prog, M::kMenuItemInfo_ReceiveFormantMotion,
+        M::kMenuItemInfo_PatchProgramOrderOnProgram},
+       true,
+       false,
+       true,
+       {{1011, 0}, {1037, 0}, {1061, 0}, {-1, 1}, {1055, 0}, {1056, 0}, {-1, 1}, {1053, 0}}},
+      // A page without entries (or only hidden ones) gets no leading separator.
+      {{}, true, false, true, {{1055, 0}, {1056, 0}, {-1, 1}, {1053, 0}}},
+      {{M::kMenuItemInfo_CopyDrumKit}, false, true, true, {{-1, 1}, {1053, 0}}},
+      {{}, false, true, false, {{1053, 0}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::pair<int, int>> shown;
+    for (const MenuItemInfo& e : BackgroundLayer::MakeUtilityMenuEntries(c.page, c.sync, c.gm, c.tessel))
+      shown.push_back({e.id, e.flag});
+    EXPECT_EQ(shown, c.shown) << c.page.size() << " " << c.sync << c.gm << c.tessel;
+  }
+}
+
+TEST_F(UtilityMenu, ShowsThePagesEntriesAndBracketsEveryCommandButAllSoundOff) {
+  ShowListingPage({M::kMenuItemInfo_WriteProgram, M::kMenuItemInfo_CopyOscillator, M::kMenuItemInfo_Receive1Prog,
+                   M::kMenuItemInfo_ReceiveFormantMotion});
+  const bool sync = bench.Synth().IsEnableSyncSampleNames();
+  std::vector<std::string> texts = {"Write Program...", "Receive Current Prog", "Receive Formant Motion", "-"};
+  if (sync) texts.insert(texts.end(), {"Synchronize RAM Banks", "Synchronize Borvane Banks", "-"});
+  texts.push_back("All Sound Off");
+
+  const CHfcPopupMenuScripted::Shown& cancelled = Choose(-1);
+  EXPECT_EQ(cancelled.texts, texts);
+  // The bench's synthesizer has the option board and a user bank current: nothing greyed.
+  for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(cancelled.enabled[i], texts[i] != "-") << texts[i];
+  EXPECT_TRUE(utility.events.empty());
+
+  Choose(static_cast<int>(texts.size()) - 1);
+  EXPECT_TRUE(utility.events.empty()) << "All Sound Off is no utility";
+  EXPECT_EQ(ChannelTraffic().size(), 32u);
+
+  Choose(0);  // the write dialog is posted inside a utility and opens on the next idle
+  EXPECT_EQ(utility.events, (std::vector<std::string>{"begin", "end"}));
+  XECommand command;
+  EXPECT_FALSE(Main().PeekCommand(command));
+  EXPECT_NE(Main().GetModalBrowserTab(), nullptr);
+  Main().CloseModalBrowser();
+  Idle();
+
+  // A General MIDI bank greys the current-program transfers.
+  bench.Synth().PutCurSound({16, 0});
+  Idle();
+  const CHfcPopupMenuScripted::Shown& gm = Choose(-1);
+  ASSERT_EQ(gm.texts[1], "Receive Current Prog");
+  EXPECT_FALSE(gm.enabled[1]);
+  EXPECT_TRUE(gm.enabled[2]);
+}
+
+TEST_F(UtilityMenu, RemoteCommandsAreConfirmedSentAndTheirFailuresReportedOnce) {
+  ShowListingPage({M::kMenuItemInfo_TransmitAll, M::kMenuItemInfo_RestoreData, M::kMenuItemInfo_Transmit1Prog,
+                   M::kMenuItemInfo_ReceiveBankProg, M::kMenuItemInfo_TransmitGlobal,
+                   M::kMenuItemInfo_PatchProgramOrderOnProgram});
+  // Cancelling the confirmation sends nothing and shows nothing further.
+  std::size_t before = Requests();
+  Alerts().Answer(kHfcAlertCancel);
+  Choose(0);
+  ASSERT_EQ(Alerts().Shown().size(), 1u);
+  EXPECT_EQ(Alerts().Shown()[0].text, "Transmit All?");
+  EXPECT_EQ(Alerts().Shown()[0].kind, kHfcAlertNote);
+  EXPECT_EQ(Alerts().Shown()[0].caption, Main().GetProductName());
+  EXPECT_EQ(Requests(), before);
+  EXPECT_EQ(utility.events, (std::vector<std::string>{"begin", "end"}));
+
+  // Confirmed commands reach the synthesizer and show nothing after the question.
+  struct Row {
+    int position;
+    const char* question;
+  } rows[] = {{0, "Transmit All?"},
+              {1, "Restore Data?"},
+              {2, "Transmit Current Prog?"},
+              {3, "Receive Current Prog Bank?"},
+              {4, "Transmit Global Data?"}};
+  for (const Row& row : rows) {
+    const std::size_t shown = Alerts().Shown().size();
+    before = Requests();
+    Alerts().Answer(kHfcAlertDefault);
+    Choose(row.position);
+    ASSERT_EQ(Alerts().Shown().size(), shown + 1) << row.question << ": " << Alerts().Shown().back().text;
+    EXPECT_EQ(Alerts().Shown().back().text, row.question);
+    if (row.position != 1) {
+      EXPECT_GT(Requests(), before) << row.question;
+    }
+  }
+
+  // A write-protected bank: the synthesizer's status names the failure in one stop alert.
+  const SOUNDINDEX sound = bench.Synth().GetCurSound();
+  bench.Sim().SetWriteProtected({sound.bank});
+  const std::size_t shown = Alerts().Shown().size();
+  Alerts().Answer(kHfcAlertDefault);
+  Choose(2);
+  ASSERT_EQ(Alerts().Shown().size(), shown + 2);
+  EXPECT_EQ(Alerts().Shown().back().kind, kHfcAlertStop);
+  EXPECT_EQ(Alerts().Shown().back().text.rfind("Transmit Current Prog Error", 0), 0u) << Alerts().Shown().back().text;
+  bench.Sim().SetWriteProtected({});
+
+  // The program-order conversion asks its own question.
+  Alerts().Answer(kHfcAlertCancel);
+  Choose(5);
+  EXPECT_EQ(Alerts().Shown().back().text, "You can't undo this operation.\nAre you sure?");
+}
+
+}  // namespace
+}  // namespace Z6200::test
