@@ -32,6 +32,21 @@ private:
   ILinkClock* m_previous = nullptr;
 };
 
+// How long a test waits for something that must happen: only what never comes runs into it, never a slow, busy
+// machine.
+inline constexpr std::chrono::seconds kPatience{60};
+
+// Polls until done() holds or the patience has run out; returns done().
+template <typename Done>
+bool PollUntil(Done done) {
+  const auto end = std::chrono::steady_clock::now() + kPatience;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return done();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
 // The system's clock for the link while it lives, over a clock a test froze: for a time-out that no answer can
 // pre-empt, however slowly the machine runs.
 class SystemLinkClock {
@@ -109,7 +124,7 @@ public:
     m_received.clear();
   }
   // Waits (bounded) until count packets arrived.
-  bool WaitPackets(std::size_t count, std::chrono::milliseconds bound = std::chrono::milliseconds(2000)) {
+  bool WaitPackets(std::size_t count, std::chrono::milliseconds bound = kPatience) {
     std::unique_lock lock(m_lock);
     return m_arrived.wait_for(lock, bound, [&] { return m_received.size() >= count; });
   }

@@ -40,8 +40,7 @@ protected:
   }
   // The timed output delivers the last short messages after Connect returns: waits (bounded) for count.
   std::vector<Bytes> Traffic(std::size_t count) {
-    for (int i = 0; i < 400 && m_synth->Traffic().size() < count; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    PollUntil([&] { return m_synth->Traffic().size() >= count; });
     return m_synth->Traffic();
   }
   CSimSynth* m_synth = nullptr;
@@ -140,12 +139,12 @@ TEST_F(Connecting, LocalControlIsSwitchedForTheLinkAndBackByDisconnect) {
     ASSERT_TRUE(synth.Connect(c.standalone, true));
     synth.Disconnect();
     std::vector<Bytes> local7A;
-    for (int i = 0; i < 400 && local7A.size() < c.whileConnected.size() + c.onDisconnect.size(); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    PollUntil([&] {
       local7A.clear();
       for (const Bytes& m : sim.Traffic())
         if (m.size() == 3 && m[0] == 0xB0 && m[1] == 0x7A) local7A.push_back(m);
-    }
+      return local7A.size() >= c.whileConnected.size() + c.onDisconnect.size();
+    });
     std::vector<Bytes> expected = c.whileConnected;
     expected.insert(expected.end(), c.onDisconnect.begin(), c.onDisconnect.end());
     EXPECT_EQ(local7A, expected);

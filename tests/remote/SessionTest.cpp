@@ -43,7 +43,7 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
 }
 
 template <typename Predicate>
-bool Eventually(Predicate done, std::chrono::milliseconds bound = 3000ms) {
+bool Eventually(Predicate done, std::chrono::milliseconds bound = kPatience) {
   const auto end = std::chrono::steady_clock::now() + bound;
   while (!done()) {
     if (std::chrono::steady_clock::now() > end) return false;

@@ -105,8 +105,7 @@ TEST_F(Exchange, ChangesAndModeReachTheSynthesizer) {
   EXPECT_EQ(m_transport->SendDrumkitParamChange(100, 36, 4, 50), 0u);
   EXPECT_EQ(m_transport->SendMasterVolumeChange(0x7F), 0u);
   // The changes leave in order without a reply; the last one shows all have arrived.
-  for (int i = 0; i < 400 && m_synth->MasterVolume() < 0; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(PollUntil([&] { return m_synth->MasterVolume() >= 0; }));
   ASSERT_EQ(m_synth->ParamChanges().size(), 1u);
   EXPECT_EQ(m_synth->ParamChanges()[0].id, 0x1234);
   EXPECT_EQ(m_synth->ParamChanges()[0].value, -5);

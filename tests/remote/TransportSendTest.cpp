@@ -346,8 +346,7 @@ TEST_F(Senders, ProgramChangesBySelectModeAndBankMap) {
     m_transport.SetBankMap(static_cast<BankMapSetting>(c.map ? 1 : 0));
     ASSERT_EQ(m_transport.SendProgramChange(static_cast<eBankID>(c.bank), 5), 0);
     ++programChanges;
-    for (int i = 0; i < 200 && synth.ProgramChanges() < programChanges; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(PollUntil([&] { return synth.ProgramChanges() >= programChanges; }));
     EXPECT_EQ(synth.BankMSB(), c.msb);
     EXPECT_EQ(synth.BankLSB(), c.lsb);
   }

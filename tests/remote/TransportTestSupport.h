@@ -49,7 +49,7 @@ public:
     std::lock_guard lock(m_lock);
     m_calls.clear();
   }
-  bool WaitCalls(std::size_t count, std::chrono::milliseconds bound = std::chrono::milliseconds(3000)) {
+  bool WaitCalls(std::size_t count, std::chrono::milliseconds bound = kPatience) {
     std::unique_lock lock(m_lock);
     return m_added.wait_for(lock, bound, [&] { return m_calls.size() >= count; });
   }
