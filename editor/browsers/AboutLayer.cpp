@@ -47,6 +47,8 @@ AboutLayer::AboutLayer(const std::string& productName, const std::string& versio
 }
 
 AboutLayer::~AboutLayer() {
+  // Lines still held when the page is deleted without Destroy.
+  RemoveAllControls(true);
   if (m_pPicture)
     if (ResourceManager* cache = ResourceManager::GetInstance()) cache->UnloadImage(m_imageName);
 }
@@ -122,6 +124,12 @@ bool AboutLayer::OnCreate() {
     y += kLineHeight;
   }
   return true;
+}
+
+bool AboutLayer::OnDestroy() {
+  // The lines are the page's own: destroyed and deleted before the layer lets go of its controls.
+  RemoveAllControls(true);
+  return ModalLayer::OnDestroy();
 }
 
 bool AboutLayer::OnHfcMouseLButtonDown(CHfcMouse*, int, int, int) {

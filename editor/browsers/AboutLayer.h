@@ -36,11 +36,13 @@ public:
   // Loads the picture; either list may be null (no banks).
   AboutLayer(const std::string& productName, const std::string& version, Z6200::ePCMSET pcmSet, int tesselBoards,
              bool m256Board, bool fireWireBoard, Z6200::CExBankList* firstList, Z6200::CExBankList* secondList);
-  // Gives the picture back to the image cache.
+  // Deletes the lines and gives the picture back to the image cache.
   ~AboutLayer() override;
 
   // The text lines.
   bool OnCreate() override;
+  // Deletes the lines.
+  bool OnDestroy() override;
   // Wherever it lands, a click ends the page.
   bool OnHfcMouseLButtonDown(CHfcMouse* mouse, int x, int y, int modifiers) override;
   // The dim fill, the picture centred, the lines.

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "SoundBrowserFixture.h"
+#include "editor/browsers/AboutLayer.h"
 #include "editor/controls/CMMPCtrlScrollBar.h"
 #include "editor/shell/XEUtils.h"
 #include "gui/controls/CHfcCtrlSwitch.h"
@@ -509,6 +510,35 @@ TEST_F(SoundBrowser, ASecondOKWhileTheNewSongQuestionIsOpenDoesNothing) {
   EXPECT_TRUE(overlay->IsDone());
   EXPECT_FALSE(Auditioning());
   EXPECT_FALSE(BlueBrowserBase::IsProcessing());
+}
+
+TEST_F(SoundBrowser, TheMainWindowOpensAndClosesThemThroughTheFactory) {
+  const SOUNDINDEX before = bench.Synth().GetCurSound();
+  Main().OpenBlueBrowser();
+  ASSERT_NE(Main().GetModalBrowserTab(), nullptr);
+  browser = dynamic_cast<BigBlueBrowserLayer*>(Main().GetModalBrowserTab()->GetTabPageLayer(0));
+  ASSERT_NE(browser, nullptr);
+  EXPECT_EQ(Data().m_browsers, (std::vector<BlueBrowserBase*>{browser}));
+  EXPECT_EQ(List().GetNumItems(), SoundCount(2));
+  Pick(IndexOf(Caption(2, kLead, S::kProgUA127)));
+  EXPECT_TRUE(Auditioning());
+  Click(browser->GetCancelSwitch());
+  EXPECT_TRUE(Main().GetModalBrowser()->IsDone());
+  browser = nullptr;
+  Idle();
+  EXPECT_EQ(Main().GetModalBrowserTab(), nullptr);
+  EXPECT_TRUE(Data().m_browsers.empty());
+  EXPECT_FALSE(Auditioning());
+  EXPECT_EQ(bench.Synth().GetCurSound(), before);
+
+  Main().PostCommand({0, 0, 0, 0});
+  Idle();
+  auto* about = dynamic_cast<AboutLayer*>(Main().GetAboutLayer());
+  ASSERT_NE(about, nullptr);
+  editor->OnHfcMouseLButtonDown(CHfcMouse::sm_pInstance, 5, 5, 0);
+  EXPECT_TRUE(about->IsDone());
+  Idle();
+  EXPECT_EQ(Main().GetAboutLayer(), nullptr);
 }
 
 TEST_F(SoundBrowser, TheSharedStateHearsTheSynthesizerForTheMainWindowsWholeLife) {
