@@ -3,8 +3,8 @@
 // the editor window with its process-wide caches and page-form registry.
 
 #include "editor/main/Z62VstEditor.h"
-#include "editor/shell/FontManager.h"
-#include "editor/shell/ResourceManager.h"
+#include "editor/base/FontManager.h"
+#include "editor/base/ResourceManager.h"
 #include "editor/shell/UIFormManager.h"
 #include "plugin/HfcEditorResources.h"
 #include "plugin/Z62Vst.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "editor/controls/CTabControl.h"
-#include "editor/shell/ResourceManager.h"
+#include "editor/shell/CTabControl.h"
+#include "editor/base/ResourceManager.h"
 #include "editor/shell/XEControlContainer.h"
 #include "gui/CHfcOffscreenContext.h"
 #include "gui/controls/CHfcControl.h"
