@@ -9,7 +9,7 @@
 #include "plugin/HfcEditorResources.h"
 #include "plugin/Z62Vst.h"
 #include "plugin/Z62VstParts.h"
-#include "plugin/Z62VstSynthModel.h"
+#include "plugin/parts/Z62VstSynthModel.h"
 #include "remote/RemoteAudioImpl.h"
 #include "remote/RemoteSynthImpl.h"
 #include "stream/AudioOut.h"
