@@ -68,7 +68,8 @@ bool CRemoteSynthImpl::BeginAudition(AUDCTX context) {
   }
   if (context == kAudCurSound || context == kAudCurSoundQuiet) m_rtc.SaveStat(&a.rtc);
   a.context = context;
-  m_auditioning = true;
+  // Context 0 keeps nothing: no audition is running afterwards, and EndAudition has nothing to end.
+  m_auditioning = context != kAudNone;
   a.imageMode = static_cast<std::uint8_t>(imageMode);
   a.virtualMode = static_cast<std::uint8_t>(m_virtualMode.load());
   a.soundMode = static_cast<std::uint8_t>(soundMode);

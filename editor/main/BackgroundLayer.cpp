@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "editor/browsers/BlueBrowserData.h"
 #include "editor/shell/CTabControl.h"
 #include "editor/shell/CTabPageLayer.h"
 #include "editor/shell/EditorTime.h"
@@ -25,7 +26,11 @@
 BackgroundLayer::BackgroundLayer(AudioEffect* effect, Z6200::IRemoteSynth* synth)
     : XESynthLayer(synth), m_pEffect(effect) {}
 
-BackgroundLayer::~BackgroundLayer() = default;
+BackgroundLayer::~BackgroundLayer() {
+  // Normally withdrawn by OnDestroy already; a layer deleted without it must not stay a sink.
+  if (m_pBlueBrowserData && m_pSynth) m_pSynth->UnadviseSink(m_pBlueBrowserData);
+  delete m_pBlueBrowserData;
+}
 
 CHfcBmp* BackgroundLayer::GetBaseImage() { return ResourceManager::LoadImageFromCache("Background_Base"); }
 
@@ -161,8 +166,16 @@ void BackgroundLayer::EmptyMainTab(CTabControl*& strip) {
 }
 
 bool BackgroundLayer::OnDestroy() {
+  // The open browser and the about page go first, as the idle would close them: a browser still
+  // auditioning restores the sound, and the window never deletes an overlay before its page.
+  CloseAboutLayer();
+  CloseModalBrowser();
   const bool result = XESynthLayer::OnDestroy();
-  // Without the sound browser there is nothing of it to withdraw.
+  // The sound browsers' state stays until the layer is deleted, but hears nothing more.
+  if (m_pBlueBrowserData) {
+    if (m_pSynth) m_pSynth->UnadviseSink(m_pBlueBrowserData);
+    m_pBlueBrowserData->m_browsers.clear();
+  }
   if (m_pSynth) m_pSynth->UnadviseSink(this);
   for (Z6200::ISection* section : m_advisedSections) section->UnadviseSink(this);
   m_advisedSections.clear();
@@ -190,12 +203,17 @@ bool BackgroundLayer::OnDestroy() {
 
 void BackgroundLayer::OnIdle(unsigned long elapsedMs) {
   XESynthLayer::OnIdle(elapsedMs);
-  // The command queue and the browsers it opens join with the modal browsers.
+  // One request per idle, after the replay, so no browser is built inside a page's own handler.
+  RunNextCommand();
   if (m_bModeChangePending) {
     m_bModeChangePending = false;
     OnModeChanged();
   }
-  if (m_bUpdateBrowsersPending) m_bUpdateBrowsersPending = false;
+  if (m_pBlueBrowserData) m_pBlueBrowserData->OnIdle(static_cast<int>(elapsedMs));
+  if (m_bUpdateBrowsersPending) {
+    if (m_pBlueBrowserData) m_pBlueBrowserData->UpdateAllBrowsers(nullptr, false);
+    m_bUpdateBrowsersPending = false;
+  }
   const std::uint32_t now = EditorMilliseconds();
   auto release = [&](std::uint32_t& pressTime, int id) {
     // Unsigned difference: the millisecond clock wraps.
@@ -206,13 +224,8 @@ void BackgroundLayer::OnIdle(unsigned long elapsedMs) {
   };
   release(m_catSwitchPressTime, kIdCategory);
   release(m_bankSwitchPressTime, kIdBank);
-  if (m_pAboutLayer && m_pAboutLayer->IsDone()) {
-    if (CHfcWindow* window = m_pAboutLayer->GetParentWindow()) window->RemoveLayer(m_pAboutLayer, false);
-    m_pAboutLayer->Destroy();
-    delete m_pAboutLayer;
-    m_pAboutLayer = nullptr;
-    SetRedrawFlag(true);
-  }
+  if (m_pAboutLayer && m_pAboutLayer->IsDone()) CloseAboutLayer();
+  if (m_pModalBrowser && m_pModalBrowser->IsDone()) CloseModalBrowser();
   std::vector<CHfcControl*> controls;
   GetControlVec(controls);
   for (CHfcControl* control : controls) control->Idle(static_cast<int>(elapsedMs));

@@ -21,6 +21,7 @@
 #include "editor/main/ParamListener.h"
 #include "editor/main/XECommand.h"
 #include "editor/shell/MIDIReceiver.h"
+#include "editor/shell/XECommandTarget.h"
 #include "editor/shell/XESynthLayer.h"
 #include "platform/CHfcCriticalSection.h"
 
@@ -33,10 +34,11 @@ class CHfcCtrlSwitch;
 class CHfcCtrlWheel;
 class CHfcWindow;
 class CTabControl;
+class CTabPageLayer;
 class ModalLayer;
 class XERTCSlider;
 
-class BackgroundLayer : public XESynthLayer, public IMIDIReceiver, public CParamListener {
+class BackgroundLayer : public XESynthLayer, public IMIDIReceiver, public CParamListener, public IXECommandTarget {
 public:
   // Control ids of the front panel and the main strips; each control's second id is its index
   // within its group.
@@ -166,8 +168,13 @@ public:
   static int ModeToGuiIndex(int mode);
 
   // --- Modal browsers and the command queue -------------------------------------------------------
+  // Strip ids of the modal browsers.
+  enum : int { kIdSoundBrowserTab = 80188, kIdBrowserTab = 80189, kIdParamBrowserTab = 80190 };
+  // The front panel's keyboard stays playable below the value and parameter browsers.
+  static constexpr int kKeyboardHeight = 72;
+
   // Appends a copy of the command; any thread.
-  void PostCommand(const XECommand& command);
+  void PostCommand(const XECommand& command) override;
   // Takes out the oldest command; false (and command untouched) when none waits.
   bool PeekCommand(XECommand& command);
   void OpenRedBrowser(int kind, Z6200::eMode mode, int pid);
@@ -179,6 +186,7 @@ public:
   void CloseModalBrowser();
   void CancelBrowserAudition();
   CTabControl* GetModalBrowserTab() const { return m_pModalBrowserTab; }
+  ModalLayer* GetModalBrowser() const { return m_pModalBrowser; }
   ModalLayer* GetAboutLayer() const { return m_pAboutLayer; }
 
   // --- Input handled here: tab clicks -----------------------------------------------------------
@@ -202,6 +210,8 @@ public:
   CHfcCtrlWheel* GetWheel(int i) const { return m_apWheel[i]; }
   XERTCSlider* GetRealTimeKnob(int k) const { return m_apRealTimeKnob[k]; }
   bool IsModeChangePending() const { return m_bModeChangePending; }
+  // The sound browsers' shared state, made with the front panel.
+  BlueBrowserData* GetBlueBrowserData() const { return m_pBlueBrowserData; }
 
 private:
   // Adds the control to the layer with this layer as listener and shows it.
@@ -219,6 +229,14 @@ private:
   template <class Make>
   CTabControl* CreateMainTab(const char* image, int id, int pageCount, Make make, bool pagesOnly);
   void EmptyMainTab(CTabControl*& strip);
+  // Runs the oldest waiting command, if any.
+  void RunNextCommand();
+  struct ModalFrame;
+  // Lays the page (constructed, not yet created) on a new overlay in a one-page strip and makes it
+  // modal; deletes it and opens nothing when the strip cannot be built.
+  bool ShowModalBrowser(CTabPageLayer* page, const ModalFrame& frame);
+  // Takes the about page out of the window and deletes it.
+  void CloseAboutLayer();
 
   CHfcCriticalSection m_commandLock;
   AudioEffect* m_pEffect;
@@ -243,7 +261,7 @@ private:
   CTabControl* m_pTesselMainTab = nullptr;
   // Indexed like the mode switches: combination, multi, current program, global.
   CTabControl* m_apMainTab[4] = {};
-  // The sound browsers' shared state; null until the sound browser exists.
+  // The sound browsers' shared state (owned); made with the front panel, deleted with the layer.
   BlueBrowserData* m_pBlueBrowserData = nullptr;
   std::vector<IMIDIReceiver*> m_midiReceivers;
   CHfcCriticalSection m_modeLock;

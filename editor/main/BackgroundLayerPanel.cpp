@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "editor/browsers/BlueBrowserData.h"
 #include "editor/controls/XEControlCreater.h"
 #include "editor/controls/XERTCSlider.h"
 #include "editor/main/BackgroundLayer.h"
@@ -234,7 +235,10 @@ bool BackgroundLayer::CreatePanelSwitches() {
 bool BackgroundLayer::CreateBlueBrowsers() {
   XEControlCreater creater(GetBaseImage(), 0, 0);
   Attach(creater.CreateSwitch(19, 45, "Switch_Browse", 2, kIdBrowseSwitch, 0));
-  // The sound browsers' shared state joins with the sound browser.
+  // One shared state for the layer's whole life; it hears the synthesizer from now on, also while
+  // no sound browser is open.
+  if (!m_pBlueBrowserData) m_pBlueBrowserData = new BlueBrowserData(m_pSynth);
+  if (m_pSynth) m_pSynth->AdviseSink(m_pBlueBrowserData);
   return true;
 }
 

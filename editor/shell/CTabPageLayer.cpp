@@ -8,9 +8,11 @@
 #include "editor/controls/CXBCtrlVeloZoneGraph.h"
 #include "editor/controls/CXBCtrlXYSetupGraph.h"
 #include "editor/controls/XEControlCreater.h"
+#include "editor/controls/XESoundSelector.h"
 #include "editor/shell/KeyTrkGraphManager.h"
 #include "editor/shell/ModalLayer.h"
 #include "editor/base/ResourceManager.h"
+#include "editor/shell/SelectorCommand.h"
 #include "editor/shell/VeloZoneGraphManager.h"
 #include "editor/shell/XYSetupGraphManager.h"
 #include "gui/CHfcBmp.h"
@@ -112,7 +114,12 @@ void CTabPageLayer::EndModal() {
   if (auto* overlay = dynamic_cast<ModalLayer*>(m_pOwnerTab->GetParentLayer())) overlay->SetDone(true);
 }
 
-bool CTabPageLayer::OnHfcCtrlMouseLButtonDown(CHfcControl*, int, int, int) { return false; }
+bool CTabPageLayer::OnHfcCtrlMouseLButtonDown(CHfcControl* control, int, int, int) {
+  auto* selector = dynamic_cast<XESoundSelector*>(control);
+  if (!selector) return false;
+  // A plain page lies in an edit page's sub-level strip; that edit page's strip lies on the main window.
+  return SelectorCommand::Post(*this, *selector, SelectorCommand::StripTarget(SelectorCommand::OuterEditPage(this)));
+}
 
 bool CTabPageLayer::Show(bool now) {
   XESynthLayer::Show(now);

@@ -64,8 +64,8 @@ public:
   // Clears the modal mark and tells the overlay holding the owning strip, if any, that it is done.
   virtual void EndModal();
   bool IsModal() const { return m_bModal; }
-  // Presses on the page's controls; a selector's press opens its browser through the main window
-  // once the command queue exists, until then (and for every other control) the press is not used.
+  // Presses on the page's controls: a selector's press asks the main window for its browser when
+  // the page lies in an edit page's sub-level strip; every other press is not used here.
   bool OnHfcCtrlMouseLButtonDown(CHfcControl* control, int x, int y, int modifiers) override;
 
   // The layer's own, then the same for the pages of the sub-level strip.

@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "editor/shell/CTabControl.h"
+#include "editor/controls/XESoundSelector.h"
 #include "editor/base/ResourceManager.h"
+#include "editor/shell/SelectorCommand.h"
 #include "editor/shell/XEControlContainer.h"
 #include "gui/CHfcOffscreenContext.h"
 #include "gui/controls/CHfcControl.h"
@@ -74,5 +76,11 @@ void EditTabPageLayerBase::OnRefresh() {
 }
 
 bool EditTabPageLayerBase::OnHfcCtrlMouseLButtonDown(CHfcControl* control, int x, int y, int modifiers) {
-  return CTabPageLayer::OnHfcCtrlMouseLButtonDown(control, x, y, modifiers);
+  auto* selector = dynamic_cast<XESoundSelector*>(control);
+  if (!selector) return CTabPageLayer::OnHfcCtrlMouseLButtonDown(control, x, y, modifiers);
+  // In a main strip the strip lies on the main window; nested in another edit page's sub-level
+  // strip, the main window is reached through that page.
+  IXECommandTarget* target = SelectorCommand::StripTarget(this);
+  if (!target) target = SelectorCommand::StripTarget(SelectorCommand::OuterEditPage(this));
+  return SelectorCommand::Post(*this, *selector, target);
 }

@@ -41,8 +41,8 @@ public:
 
   // The synth page's repaint with the control containers drawn between background and post-draw.
   void OnRefresh() override;
-  // Selector presses open their browsers once the main window's command queue exists; every other
-  // press goes to the tab page.
+  // A selector's press asks the main window for its browser, reached from a main strip or through the
+  // edit page whose sub-level strip holds this one; every other press goes to the tab page.
   bool OnHfcCtrlMouseLButtonDown(CHfcControl* control, int x, int y, int modifiers) override;
 
 private:

@@ -113,6 +113,10 @@ IHfcSystemWindow* CHfcHeadlessWindowSystem::CreateTopLevel(const char* title, in
 }
 
 IHfcSystemWindow* CHfcHeadlessWindowSystem::CreateChild(unsigned long parent, int x, int y, int width, int height) {
+  // A parent that is not one of ours (a host's window of another server) stays outside this
+  // screen. Keeping its id would make it the parent of whichever window of ours gets that id
+  // later, the new child itself included, and the walk up to the screen would never end.
+  if (!FindWindow(parent)) parent = 0;
   return new CHfcHeadlessWindow(this, m_nextId++, parent, x, y, width, height);
 }
 

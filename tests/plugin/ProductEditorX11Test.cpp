@@ -1,30 +1,40 @@
 // The shipped instrument's editor in a real X server: the in-tree test host loads J7Editor.so
-// (offline: an empty configuration home, no synthesizer), opens its editor into a window of the
-// host's own and saves a screenshot of the front panel over the current mode's strip. Open/close
-// cycles leave no window, descriptor or thread behind, and closing the plug-in with its editor
-// still open ends cleanly.
+// (an empty configuration home; the simulated synthesizer on the development MIDI backend), opens
+// its editor into a window of the host's own and saves a screenshot of the front panel over the
+// current mode's strip. Open/close cycles leave no window, descriptor or thread behind, and
+// closing the editor during a transfer's progress window, or the plug-in with its editor still
+// open, ends cleanly.
 
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 #include "PrivateLockFolder.h"
 #include "tests/gui/PngEncoder.h"
 #include "tests/plugin/host/VstTestHost.h"
 #include "tests/plugin/host/X11HostWindow.h"
+#include "tools/simsynth/SimServer.h"
 
 namespace {
 
 constexpr unsigned long kHostBackground = 0x202020;
+
+// The plug-in keeps the MIDI backend it found first for as long as the process lives: one
+// simulated synthesizer serves every test.
+std::unique_ptr<Z6200::sim::CSimSynthServer> g_server;
 
 bool WaitFor(const std::function<bool()>& done) { return CX11HostWindow::WaitFor(done, std::chrono::seconds(20)); }
 
@@ -117,15 +127,67 @@ TEST_F(ProductEditorX11, ClosingThePluginWithItsEditorOpenEndsCleanly) {
   EXPECT_EQ(ChildCount(), 0u);
 }
 
+TEST_F(ProductEditorX11, ClosingTheEditorDuringATransfersProgressWindowEndsCleanly) {
+  ASSERT_TRUE(OpenEditor());
+  const std::vector<uint8_t> chunk = host.GetChunk(false);
+  ASSERT_FALSE(chunk.empty());
+  // The synthesizer holds back its answer to the transfer's first message until the editor has
+  // closed, so the close arrives while the transfer waits in its progress window.
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool started = false, closed = false, heldUntilClosed = false;
+  g_server->Synth().OnRequest([&](const Z6200::sim::Bytes&) {
+    std::unique_lock lock(mutex);
+    if (started) return;
+    started = true;
+    changed.notify_all();
+    // Bounded only so that a plug-in that cannot take the close fails instead of hanging.
+    heldUntilClosed = changed.wait_for(lock, std::chrono::seconds(120), [&] { return closed; });
+  });
+  std::atomic<bool> loaded{false};
+  intptr_t result = 0;
+  std::thread loading([&] {
+    result = host.SetChunk(chunk, false);
+    loaded = true;
+  });
+  {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return started; });
+  }
+  host.Dispatch(effEditClose);
+  EXPECT_FALSE(loaded) << "the close ran inside the transfer's wait";
+  {
+    std::lock_guard lock(mutex);
+    closed = true;
+    changed.notify_all();
+  }
+  loading.join();
+  g_server->Synth().OnRequest(nullptr);
+  EXPECT_TRUE(heldUntilClosed);
+  EXPECT_EQ(result, 1) << "the transfer went on without the editor";
+  XSync(x11.display(), False);
+  EXPECT_EQ(ChildCount(), 0u);
+  // The plug-in goes on: its editor opens again and the host is answered.
+  ASSERT_TRUE(OpenEditor());
+  EXPECT_EQ(host.GetChunk(false), chunk);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Offline: a configuration home of our own holds no saved port.
+  // A configuration home of our own holds no saved port; the synthesizer needs none of the
+  // instrument's pauses.
   char folder[] = "/tmp/j7-product-editor-XXXXXX";
-  if (mkdtemp(folder)) setenv("XDG_CONFIG_HOME", folder, 1);
+  if (!mkdtemp(folder)) return 1;
+  setenv("XDG_CONFIG_HOME", folder, 1);
+  setenv("J7_MIDI_SOCKET", (std::string(folder) + "/midi.sock").c_str(), 1);
+  setenv("J7_LINK_PAUSE_PERCENT", "0", 1);
+  g_server = std::make_unique<Z6200::sim::CSimSynthServer>(std::string(folder) + "/midi.sock");
+  Z6200::sim::FillSounds(g_server->Synth().Image());
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::AddGlobalTestEnvironment(new CPrivateLockFolder);
   const int result = RUN_ALL_TESTS();
+  g_server.reset();
   std::filesystem::remove_all(folder);
   return result;
 }

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <future>
+#include <memory>
 
 #include "BulkTestSupport.h"
 #include "SessionTestSupport.h"
@@ -57,12 +60,20 @@ protected:
     return kinds;
   }
   // A progress window whose Cancel is pressed as soon as the synthesizer has taken the count-th message of the
-  // kind: before it answers that message, so the cancel falls inside that step of the transfer whatever the
-  // load. The window goes when the step ran; the press is no longer asked for then.
+  // kind, and the synthesizer answers that message only once the press has been taken: so the cancel falls
+  // inside that step of the transfer whatever the load. (Were the answer let go at once, a busy machine could
+  // have the step ended before the transfer waits for it, and the press would land in the step after.) The
+  // transfer waits for the answer in its window's loop, which takes the press; the bound only turns a transfer
+  // that never runs that loop into a failure instead of a hang.
   struct CancelAtRequest {
     CancelAtRequest(sim::CSimSynth& sim, const std::string& kind, int count) : sim(sim) {
       sim.OnRequest([this, kind, count](const Bytes& m) {
-        if (Kind(m) == kind && ++seen == count) windows.PressCancel();
+        if (Kind(m) != kind || ++seen != count) return;
+        auto taken = std::make_shared<std::promise<void>>();
+        std::future<void> done = taken->get_future();
+        windows.PressCancel([taken] { taken->set_value(); });
+        if (done.wait_for(std::chrono::seconds(60)) != std::future_status::ready)
+          ADD_FAILURE() << "the transfer did not run its window's loop while it waited for the answer";
       });
     }
     ~CancelAtRequest() { sim.OnRequest(nullptr); }

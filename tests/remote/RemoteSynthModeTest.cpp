@@ -262,6 +262,20 @@ TEST_F(Audition, ContextsOutsideTheirModesAreRefused) {
   EXPECT_FALSE(m_synth->BeginAudition(kAudDrumKit));
 }
 
+TEST_F(Audition, ContextZeroRecordsNothingAndLeavesNoAuditionRunning) {
+  InMode(2);
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_TRUE(m_synth->BeginAudition(kAudNone)) << round;
+    EXPECT_FALSE(m_synth->GetAuditionState()) << round;
+    EXPECT_FALSE(m_synth->EndAudition(false)) << round;
+  }
+  // Nothing stands in the way of a real one.
+  EXPECT_TRUE(m_synth->BeginAudition(kAudCurSoundQuiet));
+  EXPECT_TRUE(m_synth->GetAuditionState());
+  EXPECT_TRUE(m_synth->EndAudition(false));
+  EXPECT_FALSE(m_synth->GetAuditionState());
+}
+
 TEST_F(Audition, AProgramTriedAndDiscardedComesBackOnBothSides) {
   InMode(2);
   CHUNK_REMOTESYNTH& image = *m_synth->GetRawChunk();

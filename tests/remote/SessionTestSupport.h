@@ -145,10 +145,12 @@ public:
   void PressCancelWhen(std::function<bool(const State&)> when) { m_pressWhen = std::move(when); }
   // Any thread: Cancel is pressed in the window that shows when the loop next runs, as a click arrives. A test
   // that presses it at a point of the transfer it has seen itself does not depend on which texts the window got
-  // to show (progress texts that follow each other quickly are shown only as the last of them).
-  void PressCancel() {
-    m_loop->Post([showing = std::weak_ptr<Window*>(m_showing)] {
+  // to show (progress texts that follow each other quickly are shown only as the last of them). then, when given,
+  // runs on the loop right after the press, whether or not a window was there to take it.
+  void PressCancel(std::function<void()> then = nullptr) {
+    m_loop->Post([showing = std::weak_ptr<Window*>(m_showing), then = std::move(then)] {
       if (const auto window = showing.lock(); window && *window) (*window)->PressCancel();
+      if (then) then();
     });
   }
   void OnUpdate(std::function<void(const State&)> hook) { m_onUpdate = std::move(hook); }  // null: none

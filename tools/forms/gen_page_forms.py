@@ -9,6 +9,11 @@ file has no items yet and is marked as not laid out in g_uiFormListing.
 Layout lines: class | text | font or image | kind | parameter id | x | y | width | height
 (blank fields are empty strings; ids may be written in hex; '#' starts a comment line).
 
+A form that repeats another one for the second oscillator holds the single line
+  derive | <form name> | <parameter id offset> | <graph id offset>
+and gets that form's items with every parameter id (0 to 0xFFFF) moved by the first offset and
+every graph id (from 0x10000) by the second.
+
 Usage: tools/forms/gen_page_forms.py [output]   (default: editor/shell/UIFormData.cpp)
 """
 import os
@@ -44,6 +49,27 @@ def c_string(text):
     return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
 
+def derive(path, number, fields, listed):
+    if len(fields) != 4:
+        fail("%s:%d: derive takes a form name and two offsets" % (path, number))
+    try:
+        param_offset, graph_offset = int(fields[2], 0), int(fields[3], 0)
+    except ValueError:
+        fail("%s:%d: the offsets must be numbers" % (path, number))
+    items = read_layout(fields[1], listed)
+    if items is None:
+        fail("%s:%d: no layout named %s" % (path, number, fields[1]))
+    moved = []
+    for item in items:
+        item = list(item)
+        if 0 <= item[4] < 0x10000:
+            item[4] += param_offset
+        elif item[4] >= 0x10000:
+            item[4] += graph_offset
+        moved.append(item)
+    return moved
+
+
 def read_layout(name, listed):
     path = os.path.join(HERE, "layouts", name + ".txt")
     if not os.path.exists(path):
@@ -54,6 +80,8 @@ def read_layout(name, listed):
             if not line.strip() or line.lstrip().startswith("#"):
                 continue
             fields = [field.strip() for field in line.rstrip("\n").split("|")]
+            if fields[0] == "derive":
+                return derive(path, number, fields, listed)
             if len(fields) != 9:
                 fail("%s:%d: expected 9 fields" % (path, number))
             try:

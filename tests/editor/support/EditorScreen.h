@@ -22,6 +22,8 @@ public:
   EditorScreen& operator=(const EditorScreen&) = delete;
 
   CHfcWindow& Window() { return *m_window; }
+  // The headless window system, for injected input.
+  CHfcHeadlessWindowSystem& System() { return *m_system; }
   // What the editor's idle ends with: the collected update rectangles reach the port.
   void Flush();
   // A pixel of the window's port, 0xAARRGGBB as cairo keeps it.

@@ -20,6 +20,7 @@
 #include "gui/window/CHfcDrag.h"
 #include "gui/window/CHfcKeyFocus.h"
 #include "gui/window/CHfcMouse.h"
+#include "gui/window/HfcWindowSystemHeadless.h"
 #include "gui/window/HfcXInput.h"
 
 namespace {
@@ -528,6 +529,22 @@ TEST_F(WindowEventsTest, DragBetweenOurWindowsDeliversThePayloadAndTheEffect) {
   // window that saw it entering saw it leaving.
   EXPECT_EQ(std::count(m_sink.drags.begin(), m_sink.drags.end(), "enter"),
             std::count(m_sink.drags.begin(), m_sink.drags.end(), "leave"));
+}
+
+TEST(HeadlessWindows, AChildOfAWindowThatIsNotOursStandsAtTheScreensOrigin) {
+  RunLoop loop;
+  CHfcHeadlessWindowSystem system(&loop);
+  // The host's window belongs to another server; its id may be one this system gives out, even
+  // to the child itself.
+  for (unsigned long foreign : {1ul, 2ul, 0x2200007ul}) {
+    std::unique_ptr<IHfcSystemWindow> child(system.CreateChild(foreign, 5, 7, 10, 10));
+    ASSERT_NE(child, nullptr);
+    std::unique_ptr<IHfcSystemWindow> next(system.CreateTopLevel("next", 100, 100, 10, 10));
+    tagHfcRect rect{};
+    child->GetScreenRect(&rect);
+    EXPECT_EQ(rect.left, 5) << foreign;
+    EXPECT_EQ(rect.top, 7) << foreign;
+  }
 }
 
 }  // namespace

@@ -204,7 +204,11 @@ TEST(ArtworkManifest, WindowHoldsPanelPagesAndKeyboard) {
   EXPECT_LE(131 + 676, base.width);
   EXPECT_LE(529 + 70, base.height);
   EXPECT_LE(96 + Decode("ControllerWheel").width, 131);
-  EXPECT_EQ(page.width, strip.width);
+  // Pages end at x 804 of their own (the OSC2 columns built from the panel images reach it), so the
+  // page background is at least that wide, wider than the strip above it, and still inside the
+  // window from x 8.
+  EXPECT_GE(page.width, 804);
+  EXPECT_GE(page.width, strip.width);
   EXPECT_LE(8 + page.width, base.width);
   EXPECT_LE(90 + 32 + page.height, base.height - 72);
   // Sub-pages hang below a strip at y 130 of their page, or 63 and 45 for the taller ones.

@@ -1,0 +1,107 @@
+#include "editor/browsers/RenameBrowser.h"
+
+#include "editor/controls/XEControlCreater.h"
+#include "editor/controls/XEStaticText.h"
+#include "editor/shell/XEUtils.h"
+#include "gui/controls/CHfcCtrlCharEditText.h"
+#include "gui/controls/CHfcCtrlSwitch.h"
+#include "model/Section.h"
+#include "model/Sound.h"
+#include "platform/services/HfcAlert.h"
+#include "remote/IRemoteSynth.h"
+
+RenameBrowser::RenameBrowser(Z6200::IRemoteSynth* synth, int kind, const std::string& caption)
+    : CTabPageLayer(synth, caption), m_kind(kind) {}
+
+Z6200::IGlobalArraySection* RenameBrowser::Section() {
+  if (!m_pSynth) return nullptr;
+  switch (m_kind) {
+    case kDrumKit: return m_pSynth->GetDrumKits();
+    case kFormantMotion: return m_pSynth->GetFormantMotion();
+    case kExtControls: return m_pSynth->GetExtControls();
+    default: return nullptr;
+  }
+}
+
+int RenameBrowser::TransmitCommand() const {
+  switch (m_kind) {
+    case kDrumKit: return 18;
+    case kFormantMotion: return 23;
+    default: return 26;
+  }
+}
+
+std::string RenameBrowser::FixedName(const char* text) {
+  std::string name(text ? text : "");
+  name.resize(kNameLength, '\0');
+  return name;
+}
+
+bool RenameBrowser::OnCreate() {
+  XEControlCreater factory(GetBackgroundImage(), 0, 0);
+  if (CHfcControl* label =
+          factory.CreateStaticText(15, 45, 100, 13, "New Name", "FontGeneva10", 0xFF6178C2u, 0, 0, -1)) {
+    AddControl(label, false);
+    label->Show(false);
+  }
+  if (CHfcCtrlCharEditText* field = factory.CreateTextEdit(37, 63, 164, 16, kIdName, false)) {
+    AddControl(field, false);
+    field->m_pListener = this;
+    field->Show(false);
+    field->GetEngine()->m_iAlignment = 0;
+    std::string name;
+    if (Z6200::IGlobalArraySection* section = Section()) {
+      const auto index = static_cast<unsigned>(section->GetSelection() & 0xFFFFFFFFu);
+      Z6200::IBank* names = section->GetNames();
+      if (Z6200::ISound* item = names ? names->GetAt(index) : nullptr) name = item->GetName();
+    }
+    field->SetPtrValue(const_cast<char*>(name.c_str()), false);
+  }
+  auto button = [&](int x, const char* skin, int id) -> CHfcControl* {
+    CHfcControl* control = factory.CreateSwitch(x, 385, skin, 2, id, 0);
+    if (!control) return nullptr;
+    AddControl(control, false);
+    control->m_pListener = this;
+    control->Show(false);
+    control->SetIntValue(1, false);
+    control->Enable(false);
+    return control;
+  };
+  m_pCancelSwitch = button(49, "Switch_Blue_Cancel", kIdCancel);
+  m_pOKSwitch = button(140, "Switch_Blue_OK", kIdOK);
+  return true;
+}
+
+bool RenameBrowser::OnHfcCtrlMouseLButtonDown(CHfcControl* control, int, int, int) {
+  if (!control) return false;
+  if (control->GetControlId() == kIdCancel)
+    OnCancel();
+  else if (control->GetControlId() == kIdOK)
+    OnOK();
+  return false;
+}
+
+void RenameBrowser::OnHfcCtrlPtrValueChanged(CHfcControl* control, void* value) {
+  if (!control || control->GetControlId() != kIdName) return;
+  // Padding with zero bytes leaves the visible text as it was.
+  const std::string name = FixedName(static_cast<const char*>(value));
+  control->SetPtrValue(const_cast<char*>(name.c_str()), true);
+}
+
+void RenameBrowser::OnOK() {
+  if (m_pOKSwitch) m_pOKSwitch->Disable(true);
+  if (m_pCancelSwitch) m_pCancelSwitch->Disable(true);
+  if (Z6200::IGlobalArraySection* section = Section()) {
+    const auto index = static_cast<unsigned>(section->GetSelection() & 0xFFFFFFFFu);
+    CHfcControl* field = GetControlById(kIdName, 0);
+    const std::string name = FixedName(field ? static_cast<const char*>(field->GetPtrValue()) : nullptr);
+    section->PutParamS(static_cast<int>(0xFFFF0000u), name.c_str());
+    if (m_pSynth->ExecCommand(TransmitCommand(), static_cast<int>(index), 0, 0, 0, nullptr))
+      section->PutCurSel(index);
+    else
+      HfcMessageBoxForWindow("Rename Error!", XEUtils::mProductName.c_str(), GetParentWindow(), 0, 4);
+  }
+  EndModal();
+}
+
+void RenameBrowser::OnCancel() { EndModal(); }

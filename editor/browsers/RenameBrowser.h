@@ -1,0 +1,49 @@
+#pragma once
+// The rename dialog: gives the selected drum kit, formant motion or external-control set a new
+// name, stores it in the model and transmits the item with its new name to the synthesizer. A modal
+// page on the main window's overlay; OK and Cancel end it, and the main window removes it on its
+// next idle. The name stays changed in the model even when the transmission fails.
+//
+// Main (GUI) thread only; the transmission runs synchronously.
+
+#include <string>
+
+#include "editor/shell/CTabPageLayer.h"
+
+class CHfcControl;
+
+namespace Z6200 {
+class IGlobalArraySection;
+}
+
+class RenameBrowser : public CTabPageLayer {
+public:
+  enum : int { kDrumKit = 0, kFormantMotion = 1, kExtControls = 2 };
+  enum : int { kIdName = 0, kIdOK = 1010, kIdCancel = 1011 };
+  static constexpr std::size_t kNameLength = 24;
+
+  RenameBrowser(Z6200::IRemoteSynth* synth, int kind, const std::string& caption);
+
+  // Builds the controls and shows the selected item's current name.
+  bool OnCreate() override;
+  // OK renames and transmits, Cancel ends; never consumed.
+  bool OnHfcCtrlMouseLButtonDown(CHfcControl* control, int x, int y, int modifiers) override;
+  // A committed name longer than a name is cut back.
+  void OnHfcCtrlPtrValueChanged(CHfcControl* control, void* value) override;
+  void OnOK();
+  void OnCancel();
+
+  int GetKind() const { return m_kind; }
+  // The text cut or padded with zero bytes to exactly a name's length.
+  static std::string FixedName(const char* text);
+
+private:
+  Z6200::IGlobalArraySection* Section();
+  // The transmit command of the kind: the item's dump, or the whole global dump for the
+  // external-control sets.
+  int TransmitCommand() const;
+
+  int m_kind;
+  CHfcControl* m_pOKSwitch = nullptr;
+  CHfcControl* m_pCancelSwitch = nullptr;
+};

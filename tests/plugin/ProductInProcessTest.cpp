@@ -1,0 +1,238 @@
+// The shipped parts linked into the test program and loaded by the test host in process, against
+// the simulated synthesizer on the development MIDI backend: an instance receives all data, and
+// its bank chunk and each mode's preset chunk load into the next instance, also while that
+// instance's editor is open on the headless window system, and save again byte for byte. The
+// option-board stream starts with the board's device and the outputs stay silent without it.
+
+#include "tests/plugin/host/VstTestHost.h"
+
+#include "platform/audio/SimulatedAudioSystem.h"
+#include "platform/services/HfcPreferences.h"
+#include "plugin/Z62Vst.h"
+#include "remote/CriticalSectionLock.h"
+#include "remote/RemoteSynthImpl.h"
+#include "tools/simsynth/SimServer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Z6200::CHUNK_REMOTESYNTH;
+
+// One simulated synthesizer for the whole program: the plug-in keeps the backend it found first
+// for as long as the process lives.
+class SimEnvironment : public ::testing::Environment {
+public:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "j7-inprocess-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    m_folder = pattern;
+    setenv("XDG_CONFIG_HOME", m_folder.c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", m_folder.c_str(), 1);
+    setenv("J7_MIDI_SOCKET", (m_folder + "/midi.sock").c_str(), 1);
+    setenv("J7_LINK_PAUSE_PERCENT", "0", 1);
+    // The editor opens on the headless window system.
+    unsetenv("DISPLAY");
+    // Receive all data when connecting, every bank selected.
+    CHfcPreferences preferences;
+    ASSERT_TRUE(preferences.Open("J7 Editor"));
+    preferences.WriteInteger("Filter.AllSw", 1);
+    preferences.Synchronize();
+    preferences.Close();
+    server = std::make_unique<Z6200::sim::CSimSynthServer>(m_folder + "/midi.sock");
+    Z6200::sim::FillSounds(server->Synth().Image());
+  }
+  void TearDown() override {
+    server.reset();
+    std::error_code ignored;
+    fs::remove_all(m_folder, ignored);
+  }
+  static inline std::unique_ptr<Z6200::sim::CSimSynthServer> server;
+
+private:
+  std::string m_folder;
+};
+
+::testing::Environment* const kSim = ::testing::AddGlobalTestEnvironment(new SimEnvironment);
+
+Z6200::sim::CSimSynth& Sim() { return SimEnvironment::server->Synth(); }
+
+AEffect* InstrumentEntry(audioMasterCallback audioMaster) {
+  return Z62VstPluginMain(audioMaster, kJ7EditorIdentity, Z62VstBuildParts());
+}
+
+Z62Vst& ObjectOf(CVstTestHost& host) { return *static_cast<Z62Vst*>(static_cast<AudioEffect*>(host.Effect()->object)); }
+
+// Runs fn with the instance's remote synthesizer on its message thread.
+template <typename Fn>
+void WithSynth(CVstTestHost& host, Fn fn) {
+  Z62Vst& object = ObjectOf(host);
+  object.RunOnMessageThread([&] {
+    auto* synth = dynamic_cast<Z6200::CRemoteSynthImpl*>(object.GetRemoteSynth());
+    ASSERT_NE(synth, nullptr) << "the shipped parts make the remote synthesizer";
+    fn(*synth);
+  });
+}
+
+// A copy of the instance's data image, taken under the model lock.
+std::unique_ptr<CHUNK_REMOTESYNTH> LiveImage(CVstTestHost& host) {
+  auto copy = std::make_unique<CHUNK_REMOTESYNTH>();
+  WithSynth(host, [&](Z6200::CRemoteSynthImpl& synth) {
+    Z6200::CCriticalSectionLock guard(synth.GetModelLock());
+    std::memcpy(copy.get(), synth.GetRawChunk(), sizeof *copy);
+  });
+  return copy;
+}
+
+// Every slice of the image a bank chunk carries.
+void ExpectSameCarriedSlices(const CHUNK_REMOTESYNTH& got, const CHUNK_REMOTESYNTH& want) {
+  EXPECT_EQ(std::memcmp(got.global, want.global, sizeof got.global), 0) << "global";
+  EXPECT_EQ(std::memcmp(got.drumKits, want.drumKits, sizeof got.drumKits), 0) << "drum kits";
+  EXPECT_EQ(std::memcmp(got.formantMotions, want.formantMotions, sizeof got.formantMotions), 0) << "formant motions";
+  EXPECT_EQ(std::memcmp(got.programs, want.programs, sizeof got.programs), 0) << "programs";
+  EXPECT_EQ(std::memcmp(got.combis, want.combis, sizeof got.combis), 0) << "combinations";
+  EXPECT_EQ(std::memcmp(got.songs, want.songs, sizeof got.songs), 0) << "songs";
+}
+
+class InProcess : public ::testing::Test {
+protected:
+  std::unique_ptr<CVstTestHost> Start() {
+    auto host = std::make_unique<CVstTestHost>();
+    host->Use(&InstrumentEntry, "J7Editor in process");
+    if (!host->Open()) return nullptr;
+    // The connection runs on the message thread ahead of every host call after the opening.
+    EXPECT_EQ(host->Text(effGetProgramName).rfind("Combination ", 0), 0u) << host->Text(effGetProgramName);
+    return host;
+  }
+  // Opens the editor into a host window of the headless window system.
+  static bool OpenEditor(CVstTestHost& host) { return host.Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(1)) == 1; }
+};
+
+class BankChunk : public InProcess, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BankChunk, LoadsIntoTheNextInstanceAndSavesAgainByteIdentical) {
+  const bool editorOpen = GetParam();
+  std::vector<uint8_t> chunk;
+  std::unique_ptr<CHUNK_REMOTESYNTH> imageA;
+  {
+    auto a = Start();
+    ASSERT_NE(a, nullptr);
+    imageA = LiveImage(*a);
+    // All data received: the sounds are the synthesizer's.
+    EXPECT_EQ(std::memcmp(imageA->programs, Sim().Image().programs, sizeof imageA->programs), 0) << "programs";
+    EXPECT_EQ(std::memcmp(imageA->combis, Sim().Image().combis, sizeof imageA->combis), 0) << "combinations";
+    EXPECT_EQ(std::memcmp(imageA->drumKits, Sim().Image().drumKits, sizeof imageA->drumKits), 0) << "drum kits";
+    chunk = a->GetChunk(false);
+    ASSERT_FALSE(chunk.empty());
+  }
+  // The synthesizer changes while no instance runs: B receives that, then the chunk restores A's.
+  std::memcpy(Sim().Image().combis[0][5], "Edited elsewhere", 16);
+  std::memcpy(Sim().Image().programs[1][9].raw, "Edited elsewhere", 16);
+  auto b = Start();
+  ASSERT_NE(b, nullptr);
+  if (editorOpen) {
+    ASSERT_TRUE(OpenEditor(*b));
+    b->Dispatch(effEditIdle);
+  }
+  ASSERT_EQ(b->SetChunk(chunk, false), 1);
+  if (editorOpen) b->Dispatch(effEditIdle);
+  EXPECT_EQ(b->GetChunk(false), chunk) << "saved again byte-identical";
+  ExpectSameCarriedSlices(*LiveImage(*b), *imageA);
+  // What B sent is in the synthesizer.
+  EXPECT_EQ(std::memcmp(Sim().Image().combis, imageA->combis, sizeof imageA->combis), 0) << "combinations sent";
+  EXPECT_EQ(std::memcmp(Sim().Image().programs, imageA->programs, sizeof imageA->programs), 0) << "programs sent";
+  if (editorOpen) b->Dispatch(effEditClose);
+}
+
+TEST_P(BankChunk, EachModesPresetChunkLoadsIntoTheNextInstanceAndSavesAgainByteIdentical) {
+  const bool editorOpen = GetParam();
+  // The sound modes a preset chunk exists for: program, combination, song.
+  const int modes[] = {2, 0, 4};
+  std::vector<std::vector<uint8_t>> presets;
+  {
+    auto a = Start();
+    ASSERT_NE(a, nullptr);
+    for (int mode : modes) {
+      WithSynth(*a, [&](Z6200::CRemoteSynthImpl& synth) { synth.PutMode(Z6200::eMode(mode)); });
+      a->Dispatch(effSetProgram, 0, 7);
+      presets.push_back(a->GetChunk(true));
+      ASSERT_FALSE(presets.back().empty()) << mode;
+    }
+  }
+  auto b = Start();
+  ASSERT_NE(b, nullptr);
+  if (editorOpen) {
+    ASSERT_TRUE(OpenEditor(*b));
+  }
+  for (std::size_t i = 0; i < std::size(modes); ++i) {
+    WithSynth(*b, [&](Z6200::CRemoteSynthImpl& synth) { synth.PutMode(Z6200::eMode(modes[i])); });
+    if (editorOpen) b->Dispatch(effEditIdle);
+    ASSERT_EQ(b->SetChunk(presets[i], true), 1) << modes[i];
+    if (editorOpen) b->Dispatch(effEditIdle);
+    EXPECT_EQ(b->GetChunk(true), presets[i]) << modes[i] << ": saved again byte-identical";
+  }
+  if (editorOpen) b->Dispatch(effEditClose);
+}
+
+INSTANTIATE_TEST_SUITE_P(Product, BankChunk, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "WithTheEditorOpen" : "Headless"; });
+
+TEST_F(InProcess, TheStreamRunsWithTheBoardsDeviceAndTheOutputsStaySilentWithout) {
+  for (const bool board : {false, true}) {
+    auto audio = std::make_shared<CSimulatedAudioSystem>();
+    AudioDeviceID device = 0;
+    if (board) {
+      SSimulatedAudioDevice description;
+      description.name = "J7 OPB";
+      device = audio->AddDevice(description);
+      audio->SetGenerator(device, [](std::uint32_t, std::uint64_t) { return 0.25f; });
+    }
+    SetAudioSystem(audio);
+    auto host = Start();
+    ASSERT_NE(host, nullptr);
+    // The stream is made on the message thread once the audio link reports its device.
+    host->Dispatch(effGetProgram);
+    host->Dispatch(effGetProgram);
+    EXPECT_EQ(board, audio->IsRunning(device)) << board;
+    std::uint32_t deviceFrames = 0;
+    if (board) {
+      ASSERT_EQ(audio->GetBufferFrameSize(device, EAudioSide::Output, &deviceFrames), kAudioNoError);
+    }
+
+    AEffect* e = host->Effect();
+    constexpr int32_t kFrames = 256;
+    std::vector<std::vector<float>> out(std::size_t(e->numOutputs), std::vector<float>(kFrames));
+    std::vector<float*> outputs;
+    for (auto& channel : out) outputs.push_back(channel.data());
+    host->Dispatch(effMainsChanged, 0, 1);
+    std::uint64_t owed = 0;  // device frames that keep pace with the host's blocks
+    for (int block = 0; block < 300; ++block) {
+      for (auto& channel : out) std::fill(channel.begin(), channel.end(), 1.f);
+      e->processReplacing(e, nullptr, outputs.data(), kFrames);
+      if (!board) continue;
+      for (owed += kFrames; owed >= deviceFrames; owed -= deviceFrames) {
+        ASSERT_TRUE(audio->Step(device, deviceFrames));
+      }
+    }
+    host->Dispatch(effMainsChanged, 0, 0);
+    for (const auto& channel : out) {
+      if (board) {
+        EXPECT_NEAR(channel[200], 0.25f, 1e-3) << "the board's inputs reach the host";
+        continue;
+      }
+      for (float sample : channel) ASSERT_EQ(sample, 0.f) << "silence without the board";
+    }
+    host.reset();
+    SetAudioSystem(nullptr);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// The shipped parts in process with no synthesizer anywhere: an empty configuration home and a
+// MIDI backend nobody serves. The plug-in goes offline without waiting for anyone, also while its
+// editor is open on the headless window system and a connection is tried again, and the host's
+// calls are answered meanwhile. A saved port that has vanished asks the rescan question once,
+// and without a window the question takes its default instead of blocking.
+
+#include "tests/plugin/host/VstTestHost.h"
+
+#include "platform/services/HfcAlertScripted.h"
+#include "platform/services/HfcPreferences.h"
+#include "plugin/Z62Vst.h"
+#include "remote/RemoteSynthImpl.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class OfflineEnvironment : public ::testing::Environment {
+public:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "j7-offline-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder = pattern;
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    // Nothing serves there: every port search finds nothing.
+    setenv("J7_MIDI_SOCKET", (folder + "/nobody.sock").c_str(), 1);
+    setenv("J7_LINK_PAUSE_PERCENT", "0", 1);
+    unsetenv("DISPLAY");
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+  }
+  static inline std::string folder;
+};
+
+::testing::Environment* const kOffline = ::testing::AddGlobalTestEnvironment(new OfflineEnvironment);
+
+AEffect* InstrumentEntry(audioMasterCallback audioMaster) {
+  return Z62VstPluginMain(audioMaster, kJ7EditorIdentity, Z62VstBuildParts());
+}
+
+Z62Vst& ObjectOf(CVstTestHost& host) { return *static_cast<Z62Vst*>(static_cast<AudioEffect*>(host.Effect()->object)); }
+
+// The saved MIDI port, as the setup keeps it between runs.
+void SaveMidiPort(const std::string& port) {
+  CHfcPreferences preferences;
+  ASSERT_TRUE(preferences.Open("J7 Editor"));
+  preferences.WriteString("MIDIInName", port.c_str());
+  preferences.Synchronize();
+  preferences.Close();
+}
+
+class Offline : public ::testing::Test {
+protected:
+  void TearDown() override {
+    if (host) host->Close();
+    SaveMidiPort("");
+  }
+  void Start() {
+    host = std::make_unique<CVstTestHost>();
+    host->Use(&InstrumentEntry, "J7Editor in process");
+    ASSERT_NE(host->Open(), nullptr);
+  }
+  // Connects again on the message thread with an alert view that records what it is asked.
+  // Answers whether the connection succeeded; *asked gets the alerts' texts.
+  bool ConnectRecordingAlerts(std::vector<std::string>* asked) {
+    bool connected = true;
+    Z62Vst& object = ObjectOf(*host);
+    object.RunOnMessageThread([&] {
+      CHfcScriptedAlertView alerts;
+      connected = object.GetRemoteSynth()->Connect(false, true);
+      for (const tagHfcAlert& alert : alerts.Shown()) asked->push_back(alert.text);
+    });
+    return connected;
+  }
+
+  std::unique_ptr<CVstTestHost> host;
+};
+
+// The host's everyday calls, each of which runs on the plug-in's message thread.
+void ExpectHostAnswered(CVstTestHost& host) {
+  EXPECT_EQ(host.Text(effGetProductString), "J7Editor");
+  EXPECT_GE(host.Dispatch(effGetProgram), 0);
+  EXPECT_FALSE(host.Text(effGetParamName, 0).empty());
+  EXPECT_FALSE(host.GetChunk(false).empty()) << "the initial image";
+}
+
+TEST_F(Offline, WithTheEditorOpenNothingWaitsAndTheHostIsAnswered) {
+  Start();
+  ExpectHostAnswered(*host);
+  ASSERT_EQ(host->Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(1)), 1) << "the headless window system";
+  host->Dispatch(effEditIdle);
+  // A new attempt with the editor's window up shows its progress window on it; offline it asks
+  // nothing. The host keeps calling from its own thread meanwhile.
+  std::vector<std::string> asked;
+  bool connected = true;
+  std::thread connecting([&] { connected = ConnectRecordingAlerts(&asked); });
+  for (int round = 0; round < 20; ++round) {
+    ExpectHostAnswered(*host);
+    host->Dispatch(effEditIdle);
+  }
+  connecting.join();
+  EXPECT_FALSE(connected);
+  EXPECT_TRUE(asked.empty()) << asked.front();
+  std::vector<float> out = host->Process(2, 256);
+  for (float sample : out) ASSERT_EQ(sample, 0.f);
+  host->Dispatch(effEditClose);
+}
+
+TEST_F(Offline, AVanishedSavedPortAsksTheRescanQuestionOnceAndNeverBlocksWithoutAWindow) {
+  SaveMidiPort("Vanished Port 1");
+  // The first attempt runs while no window exists: the question takes its default (rescan),
+  // the search finds nothing, and the host's calls are answered.
+  Start();
+  ExpectHostAnswered(*host);
+  std::vector<std::string> asked;
+  EXPECT_FALSE(ConnectRecordingAlerts(&asked));
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked[0].find("Rescan all the MIDI devices?"), std::string::npos) << asked[0];
+  ExpectHostAnswered(*host);
+}
+
+}  // namespace
