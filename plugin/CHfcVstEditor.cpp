@@ -6,6 +6,7 @@
 
 #include "gui/window/CHfcKeyFocus.h"
 #include "gui/window/CHfcMouse.h"
+#include "gui/window/HfcWindowSystemBase.h"
 #include "gui/window/HfcWindowSystemX11.h"
 #include "platform/HfcSystem.h"
 #include "plugin/AudioEffectX.h"
@@ -18,6 +19,22 @@ namespace {
 // The window system the editors made, and how many open editors use it.
 IHfcWindowSystem* g_ownedSystem = nullptr;
 int g_systemUsers = 0;
+// While windows other than the editors' still stand on it (the progress window of a transfer the
+// editor was closed in), the system stays; this timer looks again until they have gone.
+RunLoop* g_releaseLoop = nullptr;
+RunLoop::TimerId g_releaseTimer = 0;
+constexpr int kReleaseRetryMs = 100;
+
+void StopReleaseTimer() {
+  if (g_releaseTimer && g_releaseLoop) g_releaseLoop->RemoveTimer(g_releaseTimer);
+  g_releaseTimer = 0;
+  g_releaseLoop = nullptr;
+}
+
+size_t WindowsOn(IHfcWindowSystem* system) {
+  auto* base = dynamic_cast<CHfcWindowSystemBase*>(system);
+  return base ? base->GetWindowCount() : 0;
+}
 
 // Two host clicks at one place within this time make a double click.
 constexpr uint32_t kDoubleClickMs = 500;
@@ -54,7 +71,7 @@ bool CHfcVstEditor::AcquireWindowSystem() {
     HfcSetWindowSystem(g_ownedSystem);
   }
   // A window system someone else made is only borrowed.
-  if (HfcGetWindowSystem() == g_ownedSystem) ++g_systemUsers;
+  if (HfcGetWindowSystem() == g_ownedSystem && ++g_systemUsers > 0) StopReleaseTimer();
   m_bHoldsWindowSystem = true;
   return true;
 }
@@ -63,7 +80,23 @@ void CHfcVstEditor::ReleaseWindowSystem() {
   if (!m_bHoldsWindowSystem) return;
   m_bHoldsWindowSystem = false;
   if (!g_ownedSystem || HfcGetWindowSystem() != g_ownedSystem || --g_systemUsers > 0) return;
-  HfcSetWindowSystem(nullptr);
+  ReleaseUnusedWindowSystem();
+}
+
+void CHfcVstEditor::ReleaseUnusedWindowSystem() {
+  if (!g_ownedSystem || g_systemUsers > 0) {
+    StopReleaseTimer();
+    return;
+  }
+  // A window still standing on the system would be left with its connection gone.
+  if (WindowsOn(g_ownedSystem) > 0) {
+    if (!g_releaseTimer && (g_releaseLoop = RunLoop::Current()))
+      g_releaseTimer =
+          g_releaseLoop->AddTimer(std::chrono::milliseconds(kReleaseRetryMs), [] { ReleaseUnusedWindowSystem(); });
+    return;
+  }
+  StopReleaseTimer();
+  if (HfcGetWindowSystem() == g_ownedSystem) HfcSetWindowSystem(nullptr);
   delete g_ownedSystem;
   g_ownedSystem = nullptr;
 }

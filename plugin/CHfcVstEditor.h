@@ -77,6 +77,10 @@ public:
   int OnMacMouseDragged(const tagHfcMouseEvent*) override { return kHfcEventNotHandled; }
   int OnMacMouseWheelMoved(const tagHfcMouseEvent*) override { return kHfcEventNotHandled; }
 
+  // Message thread, once no modal run is left. Removes the window system the editors made when
+  // no editor and no window uses it any more; a close during a transfer leaves that to later.
+  static void ReleaseUnusedWindowSystem();
+
 protected:
   tagHfcRect m_rcClient{0, 0, 0, 0};
 

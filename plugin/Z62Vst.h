@@ -292,6 +292,9 @@ private:
   SAtomicBankSelect m_bankSelect[kNumBankSelects];
   // Written once on the message thread after the stream is made; read by the audio thread.
   std::atomic<IOPBFWFsConvertManager*> m_pStream{nullptr};
+  // The remote synthesizer's last connection report (message thread): a stream made after it
+  // starts converting at once.
+  bool m_synthConnected = false;
   std::atomic<float> m_pendingSampleRate{0};
   // The base's rate for the worker, which must not read the host's plain copy.
   std::atomic<float> m_midiSampleRate{44100.f};

@@ -52,6 +52,9 @@ void Z62Vst::CreateStream() {
       m_pRemoteSynth->SetLatency();
     }
     stream->prepareToPlay(rate <= 0 ? 48000.0 : double(rate), getBlockSize());
+    // The connection that made the audio link connect was reported before this event ran, so
+    // no later report would enable the stream until the next reconnection.
+    if (m_synthConnected) stream->EnableFsConv();
   } catch (...) {
     ReportBoundaryFailure("Exception at COPBFWFsConvertManager()");
   }
@@ -65,6 +68,7 @@ void Z62Vst::ReleaseStream() {
 }
 
 void Z62Vst::OnRemoteSynthConnectionStateChanged(Z6200::IRemoteSynth*, bool connected, bool) {
+  m_synthConnected = connected;
   if (IOPBFWFsConvertManager* stream = m_pStream.load()) {
     if (connected)
       stream->EnableFsConv();

@@ -1,6 +1,7 @@
 // The dumps the editor sends: the header and payload of each, the checks of program kinds against banks, and the
 // loops over whole banks with their store requests. Main thread.
 
+#include <algorithm>
 #include <cstring>
 
 #include "model/RemoteImage.h"
@@ -144,7 +145,9 @@ std::int32_t CRemoteMIDIImpl::SendOneSongSet(int song, const std::uint8_t* recor
     if (status < 0) return status;
   }
   Pause(100);
-  status = SendSongTimbreDump(song, record, timbreLength);
+  // A song record goes on past its timbre set (the empty flag, the current track); the timbre
+  // dump carries the timbre set alone, whatever length the caller gave for the record.
+  status = SendSongTimbreDump(song, record, std::min<unsigned>(timbreLength, kCombiSize));
   if (status < 0 || !events) return status;
   Pause(100);
   return SendSongEventDump(song, events, eventLength);

@@ -112,6 +112,8 @@ bool BlueBrowserBase::SelectItemByValue(int value) {
   if (!m_pList) return false;
   for (int i = 0; i < m_pList->GetNumItems(); ++i) {
     CHfcCtrlListItem* item = m_pList->GetItem(i);
+    // A greyed item keeps value 0, which is also the value of the first sound of bank 0: it never
+    // stands in for that sound when the filters left the sound out.
     if (!item->IsEnabled() || item->GetValue() != value) continue;
     m_pList->SetItemSelected(i, true);
     m_pSelectedItem = item;
@@ -220,10 +222,7 @@ void BlueBrowserBase::OnOK() {
   bNowProcessing = true;
   if (m_pSynth && m_pSynth->GetMode() == 4) {
     const Z6200::SOUNDINDEX song = m_pData ? m_pData->GetCurrentSound() : BlueBrowserData::kNoSound;
-    // Only a song actually picked can be created: with none recorded there is nothing to ask about.
-    if (!(song == BlueBrowserData::kNoSound) &&
-        !m_pSynth->IsEnableProgramChangeProgBank(4, Z6200::eBankID(song.bank), song.number))
-      OfferNewSong(song);
+    if (!m_pSynth->IsEnableProgramChangeProgBank(4, Z6200::eBankID(song.bank), song.number)) OfferNewSong(song);
   } else {
     DisableInput(true);
   }

@@ -15,32 +15,56 @@ namespace {
 constexpr int kOscillatorModeDrums = 2;
 }  // namespace
 
-CTabPageLayer* MakeRedBrowser(Z6200::IRemoteSynth* synth, XESynthLayer& pages, int kind, Z6200::eMode mode, int pid) {
+CTabPageLayer* NewValueBrowserPage(Z6200::IRemoteSynth* synth, int kind, Z6200::eMode mode, int pid,
+                                   const std::string& title, bool drumForm) {
   switch (kind) {
-    case 0: return new LoadProgramBrowser(synth, mode, pid, "Select Program", false);
-    case 1: return new EffectBrowser(synth, mode, pid, "Select Effect");
-    case 2: {
-      const bool drums = pages.GetParamValue(mode, 0) == kOscillatorModeDrums;
-      return new MultisampleBrowser(synth, mode, pid, drums ? "Select Drumkit" : "Select Multisample", drums);
-    }
-    case 3: return new DrumSampleBrowser(synth, mode, pid, "Select DrumSample");
-    case 4: return new DrumKitBrowser(synth, mode, pid, "Select Drum Kit");
-    case 5: return new PlexaGEBrowser(synth, mode, pid, "Select GE");
-    case 6: return new FormantMotionBrowser(synth, mode, pid, "Select Formant Motion");
-    case 7: return new LoadProgramBrowser(synth, mode, pid, "Select Drum Program", true);
-    case 8: return new DrumPatternBrowser(synth, mode, pid, "Select Drum Pattern");
-    case 9: return new PlexaRTCBrowser(synth, mode, pid, "Select RTC");
-    case 10: return new ExtCtrlBrowser(synth, ExtCtrlBrowser::kExtCtrlMode, pid, "Select External Controllers ");
+    case 0:
+    case 7: return new LoadProgramBrowser(synth, mode, pid, title, drumForm);
+    case 1: return new EffectBrowser(synth, mode, pid, title);
+    case 2: return new MultisampleBrowser(synth, mode, pid, title, drumForm);
+    case 3: return new DrumSampleBrowser(synth, mode, pid, title);
+    case 4: return new DrumKitBrowser(synth, mode, pid, title);
+    case 5: return new PlexaGEBrowser(synth, mode, pid, title);
+    case 6: return new FormantMotionBrowser(synth, mode, pid, title);
+    case 8: return new DrumPatternBrowser(synth, mode, pid, title);
+    case 9: return new PlexaRTCBrowser(synth, mode, pid, title);
+    case 10: return new ExtCtrlBrowser(synth, mode, pid, title);
     default: return nullptr;
   }
 }
 
+CTabPageLayer* NewParamBrowserPage(Z6200::IRemoteSynth* synth, ParamBrowserKind cls, Z6200::eMode mode, int pid,
+                                   const std::string& title) {
+  switch (cls) {
+    case ParamBrowserKind::kGlobal: return new GlobalParamBrowser(synth, pid, title);
+    case ParamBrowserKind::kExtCtrl: return new ExtCtrlParamBrowser(synth, pid, title);
+    case ParamBrowserKind::kToneAdjustAssign: return new ParamBrowserForToneAdjustAssign(synth, mode, pid, title);
+    case ParamBrowserKind::kParam: return new ParamBrowser(synth, mode, pid, title);
+    case ParamBrowserKind::kAMSSource: return new ParamBrowserForAMSSource(synth, mode, pid, title);
+  }
+  return nullptr;
+}
+
+CTabPageLayer* MakeRedBrowser(Z6200::IRemoteSynth* synth, XESynthLayer& pages, int kind, Z6200::eMode mode, int pid) {
+  static const char* const kTitles[] = {
+      "Select Program",      "Select Effect", "Select Multisample",          "Select DrumSample",
+      "Select Drum Kit",     "Select GE",     "Select Formant Motion",       "Select Drum Program",
+      "Select Drum Pattern", "Select RTC",    "Select External Controllers "};
+  if (kind < 0 || kind > 10) return nullptr;
+  const bool drumKits = kind == 2 && pages.GetParamValue(mode, 0) == kOscillatorModeDrums;
+  return NewValueBrowserPage(synth, kind, kind == 10 ? ExtCtrlBrowser::kExtCtrlMode : mode, pid,
+                             drumKits ? "Select Drumkit" : kTitles[kind], drumKits || kind == 7);
+}
+
 CTabPageLayer* MakeParamBrowser(Z6200::IRemoteSynth* synth, XESynthLayer&, int kind, Z6200::eMode mode, int pid) {
-  if (kind == 12) return new ParamBrowserForAMSSource(synth, mode, pid, "Select AMS Source");
+  if (kind == 12) return NewParamBrowserPage(synth, ParamBrowserKind::kAMSSource, mode, pid, "Select AMS Source");
   if (kind != 11) return nullptr;
-  if (mode == GlobalParamBrowser::kGlobalMode) return new GlobalParamBrowser(synth, pid, "Global Parameter");
-  if (mode == ExtCtrlParamBrowser::kExtCtrlMode) return new ExtCtrlParamBrowser(synth, pid, "ExtCtrl Parameter");
-  if (Z6200::CToneAdjustUtil::IsToneAdjustAssignParameter(mode, pid))
-    return new ParamBrowserForToneAdjustAssign(synth, mode, pid, "Select Parameter");
-  return new ParamBrowser(synth, mode, pid, "Select Parameter");
+  if (mode == GlobalParamBrowser::kGlobalMode)
+    return NewParamBrowserPage(synth, ParamBrowserKind::kGlobal, mode, pid, "Global Parameter");
+  if (mode == ExtCtrlParamBrowser::kExtCtrlMode)
+    return NewParamBrowserPage(synth, ParamBrowserKind::kExtCtrl, mode, pid, "ExtCtrl Parameter");
+  const ParamBrowserKind cls = Z6200::CToneAdjustUtil::IsToneAdjustAssignParameter(mode, pid)
+                                   ? ParamBrowserKind::kToneAdjustAssign
+                                   : ParamBrowserKind::kParam;
+  return NewParamBrowserPage(synth, cls, mode, pid, "Select Parameter");
 }

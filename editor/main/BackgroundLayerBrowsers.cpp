@@ -1,11 +1,12 @@
 // The main window's command queue and its modal browsers: which class, title and frame each request
 // opens, one browser at a time, and closing it again.
 
+#include "editor/browsers/RedBrowserFactory.h"
 #include "editor/browsers/RenameBrowser.h"
+#include "editor/browsers/SoundBrowserFactory.h"
 #include "editor/browsers/WriteBrowser.h"
 #include "editor/shell/CTabControl.h"
 #include "editor/main/BackgroundLayer.h"
-#include "editor/main/BackgroundLayerBrowserFactory.h"
 #include "editor/shell/CTabPageLayer.h"
 #include "editor/shell/ModalLayer.h"
 #include "editor/base/ResourceManager.h"
@@ -13,9 +14,6 @@
 #include "gui/window/CHfcWindow.h"
 #include "model/StringConverterEnumLive.h"
 #include "remote/ExBankManager.h"
-#include "sections/ToneAdjustUtil.h"
-
-namespace Factory = BackgroundLayerBrowserFactory;
 
 // How a browser sits on the window: the overlay's height (the window's less what stays uncovered),
 // its strip and the page's background.
@@ -33,16 +31,6 @@ namespace {
 
 constexpr int kStripX = 4;
 constexpr int kStripY = 83;
-
-const char* ValueBrowserTitle(int kind, bool drumKit) {
-  static constexpr const char* kTitles[] = {
-      "Select Program",      "Select Effect", "Select Multisample",           "Select DrumSample",
-      "Select Drum Kit",     "Select GE",     "Select Formant Motion",        "Select Drum Program",
-      "Select Drum Pattern", "Select RTC",    "Select External Controllers ",
-  };
-  if (kind == 2 && drumKit) return "Select Drumkit";
-  return kTitles[kind];
-}
 
 }  // namespace
 
@@ -129,13 +117,11 @@ bool BackgroundLayer::ShowModalBrowser(CTabPageLayer* page, const ModalFrame& fr
   return true;
 }
 
+// The value and parameter browsers pick their class and title from the kind (and, for some kinds,
+// the mode and parameter); a kind without a browser opens nothing.
 void BackgroundLayer::OpenRedBrowser(int kind, Z6200::eMode mode, int pid) {
-  if (m_pModalBrowserTab || kind < 0 || kind > 10) return;
-  const bool drumForm = (kind == 2 && GetParamValue(mode, 0) == 2) || kind == 7;
-  // The external-control sets live in the global data whatever page asked.
-  const Z6200::eMode browserMode = kind == 10 ? static_cast<Z6200::eMode>(10) : mode;
-  CTabPageLayer* page = Factory::NewValueBrowser(m_pSynth, kind, browserMode, pid,
-                                                 ValueBrowserTitle(kind, kind == 2 && drumForm), drumForm);
+  if (m_pModalBrowserTab) return;
+  CTabPageLayer* page = MakeRedBrowser(m_pSynth, *this, kind, mode, pid);
   if (!page) return;
   ShowModalBrowser(page,
                    {kKeyboardHeight, kIdBrowserTab, "Tab_RedBrowser", false, 154, "Background_RedBrowser", false});
@@ -143,26 +129,7 @@ void BackgroundLayer::OpenRedBrowser(int kind, Z6200::eMode mode, int pid) {
 
 void BackgroundLayer::OpenParamBrowser(int kind, Z6200::eMode mode, int pid) {
   if (m_pModalBrowserTab) return;
-  using Class = Factory::ParamBrowserClass;
-  Class cls;
-  const char* title = "Select Parameter";
-  if (kind == 12) {
-    cls = Class::kAMSSource;
-    title = "Select AMS Source";
-  } else if (kind != 11) {
-    return;
-  } else if (mode == 6) {
-    cls = Class::kGlobal;
-    title = "Global Parameter";
-  } else if (mode == 10) {
-    cls = Class::kExtCtrl;
-    title = "ExtCtrl Parameter";
-  } else if (Z6200::CToneAdjustUtil::IsToneAdjustAssignParameter(mode, pid)) {
-    cls = Class::kToneAdjustAssign;
-  } else {
-    cls = Class::kParam;
-  }
-  CTabPageLayer* page = Factory::NewParamBrowser(m_pSynth, cls, mode, pid, title);
+  CTabPageLayer* page = MakeParamBrowser(m_pSynth, *this, kind, mode, pid);
   if (!page) return;
   ShowModalBrowser(
       page, {kKeyboardHeight, kIdParamBrowserTab, "Tab_ParamBrowser", false, 154, "Background_ParamBrowser", false});
@@ -197,31 +164,27 @@ void BackgroundLayer::OpenRenameBrowser(int kind) {
 
 void BackgroundLayer::OpenBlueBrowser() {
   if (m_pModalBrowserTab) return;
-  CTabPageLayer* page = Factory::NewSoundBrowser(m_pSynth, m_pBlueBrowserData);
+  CTabPageLayer* page = NewSoundBrowser(m_pSynth, m_pBlueBrowserData);
   if (!page) return;
   if (ShowModalBrowser(
           page, {0, kIdSoundBrowserTab, "Tab_BlueBrowser_Browser", true, 76, "Background_BlueBrowser_Large", false}))
-    Factory::AddOpenBrowser(m_pBlueBrowserData, page);
+    AddSoundBrowser(m_pBlueBrowserData, page);
 }
 
 void BackgroundLayer::OpenAbout() {
   if (m_pAboutLayer) return;
   CHfcWindow* window = GetParentWindow();
   if (!window) return;
-  Factory::AboutArgs args;
-  args.product = GetProductName();
-  args.version = GetVersionString();
-  args.pcmVersion = Z6200::CPCMVersionHolder::m_version.load();
-  if (m_pSynth) {
-    args.opbTessel = m_pSynth->HasOPBTessel();
-    args.opbM256 = m_pSynth->HasOPBM256();
-    args.opbFireWire = m_pSynth->HasOPBFireWire();
-    if (Z6200::CExBankManager* manager = m_pSynth->GetExBankManager()) {
-      args.multisampleBanks = manager->GetMultisampleList();
-      args.sampleBanks = manager->GetSampleList();
-    }
+  Z6200::CExBankList* multisamples = nullptr;
+  Z6200::CExBankList* samples = nullptr;
+  if (Z6200::CExBankManager* manager = m_pSynth ? m_pSynth->GetExBankManager() : nullptr) {
+    multisamples = manager->GetMultisampleList();
+    samples = manager->GetSampleList();
   }
-  ModalLayer* about = Factory::NewAboutLayer(m_pSynth, args);
+  ModalLayer* about = NewAboutLayer(GetProductName(), GetVersionString(),
+                                    static_cast<Z6200::ePCMSET>(Z6200::CPCMVersionHolder::m_version.load()),
+                                    m_pSynth ? m_pSynth->HasOPBTessel() : 0, m_pSynth && m_pSynth->HasOPBM256(),
+                                    m_pSynth && m_pSynth->HasOPBFireWire(), multisamples, samples);
   if (!about) return;
   m_pAboutLayer = about;
   const tagHfcRect& area = GetRect();
@@ -261,12 +224,12 @@ void BackgroundLayer::CloseModalBrowser() {
     m_pModalBrowser = nullptr;
   }
   if (m_pBlueBrowserData) {
-    Factory::ClearOpenBrowsers(m_pBlueBrowserData);
+    ClearSoundBrowsers(m_pBlueBrowserData);
     if (CHfcControl* browse = GetControlById(kIdBrowseSwitch, 0)) browse->SetIntValue(0, true);
   }
   SetRedrawFlag(true);
 }
 
 void BackgroundLayer::CancelBrowserAudition() {
-  if (m_pBlueBrowserData) Factory::CancelAudition(m_pBlueBrowserData);
+  if (m_pBlueBrowserData) CancelSoundBrowserAudition(m_pBlueBrowserData);
 }

@@ -61,6 +61,8 @@ bool Z62VstEditor::Initialize() {
 void Z62VstEditor::Uninitialize() {
   if (!m_bInitialized) return;
   if (isOpen()) close();
+  // A window system kept for a transfer's progress window goes now that the transfer is over.
+  ReleaseUnusedWindowSystem();
   if (m_pSynth) m_pSynth->UnadviseSink(this);
   EditorDialogWindowsRelease();
   m_bInitialized = false;

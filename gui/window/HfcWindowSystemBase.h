@@ -101,6 +101,8 @@ public:
   // Registry of the windows; called by the window base.
   void Register(CHfcSystemWindowBase* window) { m_windows.push_back(window); }
   void Unregister(CHfcSystemWindowBase* window);
+  // How many windows live on this system now.
+  size_t GetWindowCount() const { return m_windows.size(); }
 
 protected:
   // Queues a record and makes sure a dispatch is posted.

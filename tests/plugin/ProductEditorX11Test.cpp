@@ -23,6 +23,7 @@
 #include <thread>
 
 #include "PrivateLockFolder.h"
+#include "platform/services/HfcPreferences.h"
 #include "tests/gui/PngEncoder.h"
 #include "tests/plugin/host/VstTestHost.h"
 #include "tests/plugin/host/X11HostWindow.h"
@@ -58,6 +59,10 @@ protected:
   }
   bool OpenEditor() { return host.Dispatch(effEditOpen, 0, 0, x11.Handle()) == 1; }
   unsigned long Pixel(int x, int y) { return x11.Pixel(x, y); }
+  bool Painted(int x, int y) {
+    const unsigned long pixel = Pixel(x, y);
+    return pixel != kHostBackground && pixel != 0;
+  }
   unsigned ChildCount() { return x11.ChildCount(); }
   std::string SaveScreenshot(const std::string& name) {
     XImage* image = XGetImage(x11.display(), x11.window(), 0, 0, static_cast<unsigned>(width),
@@ -91,8 +96,9 @@ TEST_F(ProductEditorX11, OpensOnTheFrontPanelOverTheModesStrip) {
   EXPECT_EQ(height, 600);
   ASSERT_TRUE(OpenEditor());
   EXPECT_EQ(ChildCount(), 1u);
-  // The first idle paints the whole panel, the strip below it and the keyboard at the bottom.
-  ASSERT_TRUE(WaitFor([&] { return Pixel(400, 5) != kHostBackground && Pixel(300, 560) != kHostBackground; }));
+  // The first idle paints the whole panel, the strip below it and the keyboard at the bottom
+  // (until then the editor's window is black).
+  ASSERT_TRUE(WaitFor([&] { return Painted(400, 5) && Painted(300, 560); }));
   ASSERT_TRUE(WaitFor([&] { return Pixel(40, 105) != Pixel(40, 95) || Pixel(200, 300) != kHostBackground; }));
   // The host is answered while the editor is open.
   EXPECT_EQ(host.Text(effGetProductString), "J7Editor");
@@ -120,7 +126,7 @@ TEST_F(ProductEditorX11, OpenCloseCyclesLeaveNoWindowDescriptorOrThread) {
 
 TEST_F(ProductEditorX11, ClosingThePluginWithItsEditorOpenEndsCleanly) {
   ASSERT_TRUE(OpenEditor());
-  ASSERT_TRUE(WaitFor([&] { return Pixel(400, 5) != kHostBackground; }));
+  ASSERT_TRUE(WaitFor([&] { return Painted(400, 5); }));
   host.Close();  // no effEditClose first
   EXPECT_EQ(host.Effect(), nullptr);
   XSync(x11.display(), False);
@@ -182,6 +188,15 @@ int main(int argc, char** argv) {
   setenv("XDG_CONFIG_HOME", folder, 1);
   setenv("J7_MIDI_SOCKET", (std::string(folder) + "/midi.sock").c_str(), 1);
   setenv("J7_LINK_PAUSE_PERCENT", "0", 1);
+  {
+    // The editor's setup as a user leaves it: receive all data when connecting, so the panel
+    // shows the synthesizer's sound names.
+    CHfcPreferences preferences;
+    if (!preferences.Open("J7 Editor")) return 1;
+    preferences.WriteInteger("Filter.AllSw", 1);
+    preferences.Synchronize();
+    preferences.Close();
+  }
   g_server = std::make_unique<Z6200::sim::CSimSynthServer>(std::string(folder) + "/midi.sock");
   Z6200::sim::FillSounds(g_server->Synth().Image());
   ::testing::InitGoogleTest(&argc, argv);

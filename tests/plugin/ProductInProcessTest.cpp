@@ -6,6 +6,9 @@
 
 #include "tests/plugin/host/VstTestHost.h"
 
+#include "editor/main/BackgroundLayer.h"
+#include "editor/main/Z62VstEditor.h"
+#include "gui/controls/CHfcCtrlWheel.h"
 #include "platform/audio/SimulatedAudioSystem.h"
 #include "platform/services/HfcPreferences.h"
 #include "plugin/Z62Vst.h"
@@ -15,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -113,7 +117,9 @@ protected:
     return host;
   }
   // Opens the editor into a host window of the headless window system.
-  static bool OpenEditor(CVstTestHost& host) { return host.Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(1)) == 1; }
+  static bool OpenEditor(CVstTestHost& host) {
+    return host.Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(1)) == 1;
+  }
 };
 
 class BankChunk : public InProcess, public ::testing::WithParamInterface<bool> {};
@@ -154,26 +160,36 @@ TEST_P(BankChunk, LoadsIntoTheNextInstanceAndSavesAgainByteIdentical) {
 
 TEST_P(BankChunk, EachModesPresetChunkLoadsIntoTheNextInstanceAndSavesAgainByteIdentical) {
   const bool editorOpen = GetParam();
-  // The sound modes a preset chunk exists for: program, combination, song.
+  // The sound modes a preset chunk exists for: program, combination, song. Each chunk holds the
+  // sound number kNumber of the mode's current bank.
   const int modes[] = {2, 0, 4};
+  constexpr int kNumber = 7;
+  for (auto& song : Sim().Image().songs) song.empty = 0;
   std::vector<std::vector<uint8_t>> presets;
   {
     auto a = Start();
     ASSERT_NE(a, nullptr);
     for (int mode : modes) {
       WithSynth(*a, [&](Z6200::CRemoteSynthImpl& synth) { synth.PutMode(Z6200::eMode(mode)); });
-      a->Dispatch(effSetProgram, 0, 7);
+      a->Dispatch(effSetProgram, 0, kNumber);
       presets.push_back(a->GetChunk(true));
       ASSERT_FALSE(presets.back().empty()) << mode;
     }
   }
+  // The sounds change while no instance runs; B receives that, then each preset restores A's.
+  for (auto& bank : Sim().Image().programs) std::memcpy(bank[kNumber].raw, "Edited elsewhere", 16);
+  for (auto& bank : Sim().Image().combis) std::memcpy(bank[kNumber], "Edited elsewhere", 16);
+  std::memcpy(Sim().Image().songs[kNumber].timbreSet, "Edited elsewhere", 16);
   auto b = Start();
   ASSERT_NE(b, nullptr);
   if (editorOpen) {
     ASSERT_TRUE(OpenEditor(*b));
   }
   for (std::size_t i = 0; i < std::size(modes); ++i) {
+    // The host selects the program it saved the preset with, then restores the preset.
     WithSynth(*b, [&](Z6200::CRemoteSynthImpl& synth) { synth.PutMode(Z6200::eMode(modes[i])); });
+    b->Dispatch(effSetProgram, 0, kNumber);
+    EXPECT_NE(b->GetChunk(true), presets[i]) << modes[i] << ": B received the edited sound";
     if (editorOpen) b->Dispatch(effEditIdle);
     ASSERT_EQ(b->SetChunk(presets[i], true), 1) << modes[i];
     if (editorOpen) b->Dispatch(effEditIdle);
@@ -184,6 +200,54 @@ TEST_P(BankChunk, EachModesPresetChunkLoadsIntoTheNextInstanceAndSavesAgainByteI
 
 INSTANTIATE_TEST_SUITE_P(Product, BankChunk, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "WithTheEditorOpen" : "Headless"; });
+
+TEST_F(InProcess, MidiFromTheSynthesizerAndTheHostMovesTheOpenEditorsWheels) {
+  auto host = Start();
+  ASSERT_NE(host, nullptr);
+  ASSERT_TRUE(OpenEditor(*host));
+  Z62Vst& object = ObjectOf(*host);
+  // The wheels' positions once the editor's idles have delivered what reached its queue.
+  auto wheels = [&] {
+    std::vector<int> values;
+    object.RunOnMessageThread([&] {
+      auto* editor = dynamic_cast<Z62VstEditor*>(object.getEditor());
+      BackgroundLayer* panel = editor ? editor->GetMainLayer() : nullptr;
+      if (panel) values = {panel->GetWheel(0)->GetIntValue(), panel->GetWheel(1)->GetIntValue()};
+    });
+    return values;
+  };
+  auto reaches = [&](const std::vector<int>& want) {
+    // Bounded only so that a message that never arrives fails instead of hanging.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (wheels() != want) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      host->Dispatch(effEditIdle);
+    }
+    return true;
+  };
+  ASSERT_EQ(wheels().size(), 2u);
+  // The synthesizer's own wheels arrive on the MIDI read thread, the host's events through the
+  // plug-in's worker thread: both queue for the editor's idle.
+  struct Step {
+    bool fromSynth;
+    std::vector<uint8_t> message;
+    std::vector<int> wheels;  // pitch, modulation
+  } steps[] = {
+      {true, {0xE0, 0x7F, 0x7F}, {1270, 635}},
+      {true, {0xB0, 1, 127}, {1270, 1270}},
+      {false, {0xE0, 0, 0}, {0, 1270}},
+      {false, {0xB0, 1, 0}, {0, 635}},
+  };
+  for (const Step& step : steps) {
+    if (step.fromSynth)
+      Sim().SendShort(step.message[0], step.message[1], step.message[2]);
+    else
+      host->SendMidi({step.message});
+    EXPECT_TRUE(reaches(step.wheels)) << int(step.message[0]) << " " << int(step.message[1]) << ": " << wheels()[0]
+                                      << ", " << wheels()[1];
+  }
+  host->Dispatch(effEditClose);
+}
 
 TEST_F(InProcess, TheStreamRunsWithTheBoardsDeviceAndTheOutputsStaySilentWithout) {
   for (const bool board : {false, true}) {
@@ -198,7 +262,8 @@ TEST_F(InProcess, TheStreamRunsWithTheBoardsDeviceAndTheOutputsStaySilentWithout
     SetAudioSystem(audio);
     auto host = Start();
     ASSERT_NE(host, nullptr);
-    // The stream is made on the message thread once the audio link reports its device.
+    // The audio link connected inside the connection, which queued the making of the stream on
+    // the message thread ahead of these calls.
     host->Dispatch(effGetProgram);
     host->Dispatch(effGetProgram);
     EXPECT_EQ(board, audio->IsRunning(device)) << board;

@@ -6,6 +6,9 @@
 
 #include "tests/plugin/host/VstTestHost.h"
 
+#include "editor/main/BackgroundLayer.h"
+#include "editor/main/Z62VstEditor.h"
+#include "gui/controls/CHfcControl.h"
 #include "platform/services/HfcAlertScripted.h"
 #include "platform/services/HfcPreferences.h"
 #include "plugin/Z62Vst.h"
@@ -100,6 +103,16 @@ TEST_F(Offline, WithTheEditorOpenNothingWaitsAndTheHostIsAnswered) {
   ExpectHostAnswered(*host);
   ASSERT_EQ(host->Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(1)), 1) << "the headless window system";
   host->Dispatch(effEditIdle);
+  // Offline the logo shows no connection with every option board present (PCM set 1).
+  int logo = -1;
+  Z62Vst& object = ObjectOf(*host);
+  object.RunOnMessageThread([&] {
+    auto* editor = dynamic_cast<Z62VstEditor*>(object.getEditor());
+    BackgroundLayer* panel = editor ? editor->GetMainLayer() : nullptr;
+    CHfcControl* control = panel ? panel->GetControlById(BackgroundLayer::kIdLogo, 0) : nullptr;
+    if (control) logo = control->GetIntValue();
+  });
+  EXPECT_EQ(logo, 3);
   // A new attempt with the editor's window up shows its progress window on it; offline it asks
   // nothing. The host keeps calling from its own thread meanwhile.
   std::vector<std::string> asked;

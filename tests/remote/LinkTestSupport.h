@@ -32,6 +32,19 @@ private:
   ILinkClock* m_previous = nullptr;
 };
 
+// The system's clock for the link while it lives, over a clock a test froze: for a time-out that no answer can
+// pre-empt, however slowly the machine runs.
+class SystemLinkClock {
+public:
+  SystemLinkClock() : m_previous(SetLinkClock(nullptr)) {}
+  ~SystemLinkClock() { SetLinkClock(m_previous); }
+  SystemLinkClock(const SystemLinkClock&) = delete;
+  SystemLinkClock& operator=(const SystemLinkClock&) = delete;
+
+private:
+  ILinkClock* m_previous;
+};
+
 // Records every pause the link asks for and sleeps none of them.
 class PauseRecorder : public ILinkPauseHook {
 public:

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <future>
@@ -168,6 +169,9 @@ TEST_F(BulkOnSim, SendAllReachesTheSynthesizerAndACancelEndsItInTheImagesMode) {
   EXPECT_EQ(std::count(sent.begin(), sent.end(), "dump 11"), 4);
   EXPECT_EQ(std::count(sent.begin(), sent.end(), "dump 12"), 0);
   EXPECT_EQ(sent.back(), "mode 00");
+  // After the bank the cancel fell in, only the mode change into the image's mode went out.
+  const auto cancelledBank = std::find(sent.rbegin(), sent.rend(), "dump 11");
+  EXPECT_EQ(std::vector<std::string>(cancelledBank.base(), sent.end()), std::vector<std::string>{"mode 00"});
   EXPECT_EQ(m_sim->Mode(), 0);
   EXPECT_FALSE(m_synth->GetSendingAll());
 }

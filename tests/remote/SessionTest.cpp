@@ -83,6 +83,9 @@ protected:
                                                       nullptr, 0, 20000, kDumpSig, kResultSig, timeoutMs);
   }
 
+  // The link's time stands still unless a test moves it, so that no answer is taken for a time-out on a slow,
+  // busy machine; the tests of the time-outs themselves run on the system's clock or move this one.
+  ManualLinkClock m_clock{1000000000};
   RunLoop m_loop;  // the test thread is the main thread
   std::unique_ptr<ProgressWindowDouble> m_windows =
       std::make_unique<ProgressWindowDouble>(ProgressWindowDouble::Mode::CannotOpen);
@@ -142,6 +145,7 @@ TEST_F(Sessions, ACancelledTransferRefusesFurtherSessionsUntilItsWindowCloses) {
   EXPECT_EQ(m_device.Received(), (std::vector<Bytes>{{0xB0, 0x78, 0x00}}));  // the window's All Sound Off only
   m_transport->UIDeactivate();
   EXPECT_FALSE(m_transport->UIIsAborted());
+  const SystemLinkClock running;
   EXPECT_EQ(Request(5, 30), kStatusTimeout);
 }
 
@@ -159,7 +163,10 @@ TEST_F(Sessions, AnErrorReplyEndsWithTheSynthesizersCodeOrFails) {
 }
 
 TEST_F(Sessions, NoReplyTimesOut) {
-  EXPECT_EQ(Request(5, 50), kStatusTimeout);
+  {
+    const SystemLinkClock running;
+    EXPECT_EQ(Request(5, 50), kStatusTimeout);
+  }
   struct Case {
     int devType;
     std::uint32_t flags, timeout;
@@ -306,6 +313,7 @@ TEST_F(Sessions, ALargeDumpTheSynthesizerStartsOpensAReceiveSession) {
 }
 
 TEST_F(Sessions, ADumpThatEndedBeforeItsEventRunsOpensNoSession) {
+  const SystemLinkClock running;  // a session opened by mistake would wait until it timed out
   UseWindows(ProgressWindowDouble::Mode::Opens);
   const Bytes body = RandomBytes(6000);
   const Bytes packed = Packed(body);

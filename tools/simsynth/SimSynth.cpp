@@ -91,6 +91,11 @@ void CSimSynth::SetWriteProtected(std::set<int> wireProgBanks) {
   m_protected = std::move(wireProgBanks);
 }
 
+void CSimSynth::SetSongsWriteProtected(bool on) {
+  std::lock_guard lock(m_lock);
+  m_songsProtected = on;
+}
+
 void CSimSynth::HoldIncomingSysex(bool hold) { m_system->HoldSysex(m_destination, hold); }
 
 void CSimSynth::Send(const Bytes& message) {
@@ -394,7 +399,9 @@ std::uint8_t CSimSynth::ApplyDump(const Bytes& m) {
       const int b = CombiBankFromWire(bank);
       return b < kCombiBankCount ? put(image.combis[b][n], kCombiSize) : kNoSuchItem;
     }
-    case kTypeSongTimbre: return put(image.songs[song].timbreSet, kCombiSize);
+    case kTypeSongTimbre:
+      if (m_songsProtected) return kProtected;
+      return put(image.songs[song].timbreSet, kCombiSize);
     case kTypeGlobal: return put(image.global, kGlobalSize);
     case kTypeDrumkit: {
       const int kit = KitOf(bank, static_cast<std::uint8_t>(n));
@@ -419,7 +426,7 @@ std::uint8_t CSimSynth::ApplyDump(const Bytes& m) {
       return put(image.drumKits[first], (index == 0 ? 32 : 16) * kDrumKitSize);
     }
     case kTypeSongControl:
-    case kTypeSongEvents: return kOk;
+    case kTypeSongEvents: return m_songsProtected ? kProtected : kOk;
     default: return kNoSuchItem;
   }
 }

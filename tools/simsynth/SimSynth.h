@@ -54,7 +54,8 @@ public:
   void SetCutReplies(std::size_t keep);              // replies end after keep bytes, without F7 (0: whole)
   void SetSplitPoints(std::vector<std::size_t> at);  // each reply leaves in pieces cut at these offsets
   void SetWriteProtected(std::set<int> wireProgBanks);
-  void HoldIncomingSysex(bool hold);  // the computer's sends to it never complete
+  void SetSongsWriteProtected(bool on);  // refuses every song dump
+  void HoldIncomingSysex(bool hold);     // the computer's sends to it never complete
 
   // Sends on its own, as its panel or sequencer would. Any thread.
   void Send(const Bytes& message);
@@ -113,6 +114,7 @@ private:
   std::size_t m_cut = 0;
   std::vector<std::size_t> m_split;
   std::set<int> m_protected;
+  bool m_songsProtected = false;
   int m_masterVolume = -1;
   int m_programChanges = 0;
   std::uint8_t m_msb = 0;

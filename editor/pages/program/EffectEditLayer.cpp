@@ -14,6 +14,7 @@
 #include "gui/controls/CHfcCtrlCharEditText.h"
 #include "gui/controls/CHfcCtrlSwitch.h"
 #include "model/Section.h"
+#include "remote/CriticalSectionLock.h"
 
 namespace {
 
@@ -24,17 +25,6 @@ struct FXTypeIds {
 constexpr FXTypeIds kCombiFXTypeIdBase{0x4A00, 0x5000, 0x5300};
 constexpr FXTypeIds kProgFXTypeIdBase{0x1C00, 0x2200, 0x2500};
 constexpr FXTypeIds kSeqFXTypeIdBase{0x8300, 0x8900, 0x8C00};
-
-class ScopedLock {
-public:
-  explicit ScopedLock(CHfcCriticalSection& lock) : m_lock(lock) { m_lock.Lock(); }
-  ~ScopedLock() { m_lock.Unlock(); }
-  ScopedLock(const ScopedLock&) = delete;
-  ScopedLock& operator=(const ScopedLock&) = delete;
-
-private:
-  CHfcCriticalSection& m_lock;
-};
 
 // Where a box row's frame lies for its style: top offset and the size in columns and lines.
 struct BoxRect {
@@ -65,7 +55,7 @@ EffectEditLayer::EffectEditLayer(Z6200::IRemoteSynth* synth, Z6200::eMode mode, 
 bool EffectEditLayer::Create() {
   CHfcBmp* background = ResourceManager::LoadImageFromCache(kBackgroundImage);
   {
-    ScopedLock lock(m_lock);
+    Z6200::CCriticalSectionLock lock(m_lock);
     m_rebuild = false;
   }
   // Owners build editors only where the section exists; an editor without one stays empty.
@@ -105,13 +95,13 @@ int EffectEditLayer::GetFXTypeParamId(int number) {
 }
 
 void EffectEditLayer::RequestRebuild() {
-  ScopedLock lock(m_lock);
+  Z6200::CCriticalSectionLock lock(m_lock);
   m_rebuild = true;
   SetRedrawFlag(true);
 }
 
 bool EffectEditLayer::IsRebuildRequested() {
-  ScopedLock lock(m_lock);
+  Z6200::CCriticalSectionLock lock(m_lock);
   return m_rebuild;
 }
 
@@ -141,7 +131,7 @@ bool EffectEditLayer::ShowsControls() {
 }
 
 void EffectEditLayer::OnRefresh() {
-  ScopedLock lock(m_lock);
+  Z6200::CCriticalSectionLock lock(m_lock);
   if (!m_rebuild) return EditTabPageLayerBase::OnRefresh();
   UnlinkAllControlsWithParam();
   RemoveAllControls(true);

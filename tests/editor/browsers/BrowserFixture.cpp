@@ -17,12 +17,13 @@ intptr_t SilentHost(AEffect*, int32_t, int32_t, intptr_t, void*, float) { return
 
 void BrowserTest::SetUp() {
   SetEditorClock(&clock);
+  system = PrepareWindowSystem();
+  if (!system) GTEST_SKIP();
+  HfcSetWindowSystem(system);
   ASSERT_TRUE(HfcRegisterArtworkResources());
   ASSERT_TRUE(ResourceManager::Initialize());
   ASSERT_TRUE(UIFormManager::Initialize());
   ASSERT_TRUE(FontManager::Initialize());
-  system = std::make_unique<CHfcHeadlessWindowSystem>(&bench.Loop());
-  HfcSetWindowSystem(system.get());
   host.reset(system->CreateTopLevel("host", 0, 0, 814, 600));
   host->Show();
   editor = std::make_unique<Z62VstEditor>(&effect, &bench.Synth());
@@ -33,21 +34,28 @@ void BrowserTest::SetUp() {
   bench.Synth().AdviseSink(&sink);
 }
 
+IHfcWindowSystem* BrowserTest::PrepareWindowSystem() {
+  headless = std::make_unique<CHfcHeadlessWindowSystem>(&bench.Loop());
+  return headless.get();
+}
+
 void BrowserTest::TearDown() {
-  Close();
-  bench.Synth().UnadviseSink(&sink);
-  if (editor) {
-    editor->close();
-    editor->Uninitialize();
+  if (system) {
+    Close();
+    bench.Synth().UnadviseSink(&sink);
+    if (editor) {
+      editor->close();
+      editor->Uninitialize();
+    }
+    effect.setEditor(nullptr);
+    editor.reset();
+    host.reset();
+    HfcSetWindowSystem(nullptr);
+    headless.reset();
+    FontManager::Uninitialize();
+    UIFormManager::Uninitialize();
+    ResourceManager::Uninitialize();
   }
-  effect.setEditor(nullptr);
-  editor.reset();
-  host.reset();
-  HfcSetWindowSystem(nullptr);
-  system.reset();
-  FontManager::Uninitialize();
-  UIFormManager::Uninitialize();
-  ResourceManager::Uninitialize();
   SetEditorClock(nullptr);
 }
 

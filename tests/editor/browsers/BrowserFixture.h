@@ -42,6 +42,11 @@ protected:
 
   void SetUp() override;
   void TearDown() override;
+  // The window system the editor opens on: the headless one here; a window test gives its driver's.
+  // Null skips the test.
+  virtual IHfcWindowSystem* PrepareWindowSystem();
+  // The host window the editor is opened into.
+  IHfcSystemWindow* HostWindow() { return host.get(); }
 
   BackgroundLayer& Main() { return *editor->GetMainLayer(); }
   CHfcWindow* Window() { return editor.get(); }
@@ -71,7 +76,8 @@ protected:
 
   FakeEditorClock clock;
   EditorBench bench;
-  std::unique_ptr<CHfcHeadlessWindowSystem> system;
+  std::unique_ptr<CHfcHeadlessWindowSystem> headless;
+  IHfcWindowSystem* system = nullptr;
   std::unique_ptr<IHfcSystemWindow> host;
   AudioEffectX effect{SilentHost, 1, 16};
   std::unique_ptr<Z62VstEditor> editor;

@@ -54,8 +54,11 @@ protected:
     ASSERT_NE(editor->GetMainLayer(), nullptr);
     Idle();
     baseLayers = editor->GetLayerCount();
+    // After the editor's own alert window, so the script answers.
+    scripted = std::make_unique<CHfcScriptedAlertView>();
   }
   void TearDown() override {
+    scripted.reset();
     if (editor) {
       editor->close();
       editor->Uninitialize();
@@ -101,12 +104,13 @@ protected:
 
   FakeClock clock;
   EditorBench bench;
-  CHfcScriptedAlertView alerts;
   std::unique_ptr<CHfcHeadlessWindowSystem> system;
   std::unique_ptr<IHfcSystemWindow> host;
   AudioEffectX effect{SilentHost, 1, 16};
   std::unique_ptr<Z62VstEditor> editor;
   int baseLayers = 0;
+  std::unique_ptr<CHfcScriptedAlertView> scripted;
+  CHfcScriptedAlertView& Alerts() { return *scripted; }
 };
 
 }  // namespace Z6200::test

@@ -193,6 +193,20 @@ TEST_F(ListBrowser, WithoutASnapshotOfItsOwnEveryCloseButOKWritesTheValueFromBef
     EXPECT_EQ(Value(eMode(8), 1), c.expected);
     Main().PutParamValue(eMode(8), 1, kit);
   }
+  // In Global mode the synthesizer keeps the kit, and Cancel is its restore.
+  bench.Synth().PutMode(eMode(6));
+  Idle();
+  AuditionsBegun();
+  ASSERT_NE(Open(4, eMode(8), 1), nullptr);
+  Select(first);
+  EXPECT_TRUE(bench.Synth().GetAuditionState());
+  EXPECT_EQ(AuditionsBegun(), 1);
+  browser->OnCancel();
+  Close();
+  Idle();
+  EXPECT_EQ(Value(eMode(8), 1), kit);
+  bench.Synth().PutMode(eMode(2));
+  Idle();
   // An audition that runs already (begun elsewhere) is not this browser's either.
   Main().PutParamValue(kProgEdit, kLongPid, 10);
   ASSERT_TRUE(bench.Synth().BeginAudition(kAudCurSoundQuiet));

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "BrowserWindowBench.h"
+#include "editor/browsers/BlueBrowserData.h"
+#include "editor/browsers/ListBrowserBase.h"
 #include "editor/browsers/RenameBrowser.h"
 #include "editor/browsers/WriteBrowser.h"
 #include "editor/controls/XEControlCreater.h"
@@ -14,6 +16,9 @@
 #include "editor/shell/SelectorCommand.h"
 #include "editor/shell/UIFormInfo.h"
 #include "gui/CHfcBmp.h"
+#include "editor/controls/CMMPCtrlList.h"
+#include "model/RemoteImage.h"
+#include "model/Section.h"
 #include "tools/simsynth/SimMessages.h"
 
 namespace Z6200::test {
@@ -176,6 +181,153 @@ TEST_F(ModalBrowsers, ClosingTheEditorWithABrowserOpenTakesItDownFirst) {
     Idle();
     EXPECT_EQ(Main().GetModalBrowserTab(), nullptr);
   }
+}
+
+struct FrameCase {
+  const char* what;
+  XECommand command;
+  const char* title;  // null: nothing opens
+  int stripId;
+  const char* tabImage;
+  bool halfTab;
+  const char* pageImage;
+  int uncovered;
+};
+
+// Checks the open browser's overlay, strip and page against the case.
+void ExpectFrame(BackgroundLayer& main, CHfcWindow& window, int baseLayers, const FrameCase& c) {
+  CTabControl* strip = main.GetModalBrowserTab();
+  ASSERT_NE(strip, nullptr);
+  CTabPageLayer* page = strip->GetTabPageLayer(0);
+  ModalLayer* overlay = main.GetModalBrowser();
+  ASSERT_TRUE(page && overlay);
+  EXPECT_EQ(page->GetCaption(), c.title);
+  EXPECT_TRUE(page->IsModal());
+  const tagHfcRect area = Rect(&main);
+  EXPECT_EQ(Rect(overlay).right - Rect(overlay).left, area.right - area.left);
+  EXPECT_EQ(Rect(overlay).bottom - Rect(overlay).top, area.bottom - area.top - c.uncovered);
+  EXPECT_EQ(window.GetLayerIndex(overlay), baseLayers);
+  EXPECT_EQ(window.GetLayerIndex(page), baseLayers + 1);
+  EXPECT_EQ(strip->GetControlId(), c.stripId);
+  CHfcBmp* tab = ResourceManager::LoadImageFromCache(c.tabImage);
+  CHfcBmp* background = ResourceManager::LoadImageFromCache(c.pageImage);
+  ASSERT_TRUE(tab && background);
+  EXPECT_EQ(strip->GetHeight(), c.halfTab ? tab->m_height / 2 : tab->m_height);
+  EXPECT_EQ(strip->GetControlRect().left, 4);
+  EXPECT_EQ(strip->GetControlRect().top, 83);
+  EXPECT_EQ(Rect(page).left, 4);
+  EXPECT_EQ(Rect(page).top, 83 + 31);
+  EXPECT_EQ(Rect(page).right - Rect(page).left, background->m_width);
+}
+
+TEST_F(ModalBrowsers, ValueParameterAndSoundBrowsersOpenOnTheirFrames) {
+  const FrameCase cases[] = {
+      {"drum kit", {1, 4, 8, 1}, "Select Drum Kit", 80189, "Tab_RedBrowser", false, "Background_RedBrowser", 72},
+      {"external set",
+       {1, 10, 2, 2},
+       "Select External Controllers ",
+       80189,
+       "Tab_RedBrowser",
+       false,
+       "Background_RedBrowser",
+       72},
+      {"parameter",
+       {3, 11, 3, 0xD},
+       "Select Parameter",
+       80190,
+       "Tab_ParamBrowser",
+       false,
+       "Background_ParamBrowser",
+       72},
+      {"global parameter",
+       {3, 11, 6, 0x400},
+       "Global Parameter",
+       80190,
+       "Tab_ParamBrowser",
+       false,
+       "Background_ParamBrowser",
+       72},
+      {"no value kind", {1, 11, 2, 0xD}, nullptr, 0, nullptr, false, nullptr, 0},
+      {"no parameter kind", {3, 10, 2, 2}, nullptr, 0, nullptr, false, nullptr, 0},
+  };
+  for (const FrameCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Run(c.command);
+    if (!c.title) {
+      EXPECT_EQ(Main().GetModalBrowser(), nullptr);
+      EXPECT_EQ(editor->GetLayerCount(), baseLayers);
+      continue;
+    }
+    ExpectFrame(Main(), *editor, baseLayers, c);
+    // The external-control sets are chosen in their own mode whatever page asked.
+    if (c.command.a == 10) {
+      EXPECT_EQ(OpenPage()->GetTargetMode(), 10);
+    }
+    Main().GetModalBrowser()->SetDone(true);
+    Idle();
+    EXPECT_EQ(editor->GetLayerCount(), baseLayers);
+  }
+
+  // The sound browser: opened directly, listed in the shared state while open, and its closing
+  // empties the list and turns the browse switch off.
+  BlueBrowserData* data = Main().GetBlueBrowserData();
+  ASSERT_NE(data, nullptr);
+  Main().GetControlById(BackgroundLayer::kIdBrowseSwitch, 0)->SetIntValue(1, false);
+  Main().OpenBlueBrowser();
+  ExpectFrame(Main(), *editor, baseLayers,
+              {"sound", {}, "", 80188, "Tab_BlueBrowser_Browser", true, "Background_BlueBrowser_Large", 0});
+  EXPECT_EQ(data->m_browsers.size(), 1u);
+  Main().GetModalBrowser()->SetDone(true);
+  Idle();
+  EXPECT_EQ(editor->GetLayerCount(), baseLayers);
+  EXPECT_TRUE(data->m_browsers.empty());
+  EXPECT_EQ(Main().GetControlById(BackgroundLayer::kIdBrowseSwitch, 0)->GetIntValue(), 0);
+  EXPECT_EQ(Main().GetBlueBrowserData(), data);
+
+  // The about page is its own overlay over the whole window, one at a time.
+  Run({XECommand::kAbout, 0, 0, 0});
+  ModalLayer* about = Main().GetAboutLayer();
+  ASSERT_NE(about, nullptr);
+  EXPECT_EQ(Rect(about).bottom - Rect(about).top, Rect(&Main()).bottom - Rect(&Main()).top);
+  EXPECT_TRUE(about->IsShown());
+  Run({XECommand::kAbout, 0, 0, 0});
+  EXPECT_EQ(Main().GetAboutLayer(), about);
+  EXPECT_EQ(editor->GetLayerCount(), baseLayers + 1);
+  about->SetDone(true);
+  Idle();
+  EXPECT_EQ(Main().GetAboutLayer(), nullptr);
+  EXPECT_EQ(editor->GetLayerCount(), baseLayers);
+}
+
+// Closing the editor while a browser auditions ends the audition with restore: the synthesizer gets
+// its sound back and the model its value.
+TEST_F(ModalBrowsers, ClosingTheEditorWhileABrowserAuditionsRestoresTheSound) {
+  constexpr int kPid = 0xD;
+  Main().PutParamValue(eMode(3), kPid, 10);
+  Idle();
+  ASSERT_TRUE(bench.Synth().BeginAudition(AUDCTX(2)));
+  bench.Synth().EndAudition(false);
+  bench.Settle();
+  const auto& raw = bench.Sim().Image().currentProgram.raw;
+  const std::vector<std::uint8_t> before(raw, raw + sizeof raw);
+
+  Run({XECommand::kParamBrowser, 11, 3, kPid});
+  auto* browser = OpenAs<ListBrowserBase>();
+  ASSERT_NE(browser, nullptr);
+  browser->GetList()->SelectCell(64, CHfcCtrlList::kSelectSingle);
+  EXPECT_TRUE(bench.Synth().GetAuditionState());
+  EXPECT_EQ(Main().GetParamValue(eMode(3), kPid), 64);
+  // Also with the about page open above it.
+  Run({XECommand::kAbout, 0, 0, 0});
+  ASSERT_NE(Main().GetAboutLayer(), nullptr);
+
+  editor->close();
+  EXPECT_EQ(editor->GetLayerCount(), 0);
+  EXPECT_FALSE(bench.Synth().GetAuditionState());
+  bench.Settle();
+  bench.Pump();
+  EXPECT_EQ(std::vector<std::uint8_t>(raw, raw + sizeof raw), before);
+  EXPECT_EQ(bench.Synth().GetEditBuffer(3)->GetParamI(kPid), 10);
 }
 
 // --- Selector presses ------------------------------------------------------------------------------

@@ -76,6 +76,37 @@ TEST_F(ParamBrowsers, EachKindOpensItsClassWithItsTitleAndMode) {
   for (int kind : {-1, 0, 10, 13}) EXPECT_EQ(MakeParamBrowser(&bench.Synth(), Main(), kind, kProgPlay, 0xD), nullptr);
 }
 
+TEST_F(ParamBrowsers, TheMainWindowOpensTheBrowserARequestAsksForAndClosesItWhenDone) {
+  struct Case {
+    XECommand command;
+    const std::type_info& type;
+    const char* title;
+  } cases[] = {
+      {{XECommand::kValueBrowser, 0, 0, 0x2400}, typeid(LoadProgramBrowser), "Select Program"},
+      {{XECommand::kValueBrowser, 10, 2, 2}, typeid(ExtCtrlBrowser), "Select External Controllers "},
+      {{XECommand::kParamBrowser, 11, 2, kSlot1}, typeid(ParamBrowserForToneAdjustAssign), "Select Parameter"},
+      {{XECommand::kParamBrowser, 12, 3, TABLE_ValidList[0].parameterId},
+       typeid(ParamBrowserForAMSSource),
+       "Select AMS Source"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    Main().PostCommand(c.command);
+    Idle();
+    CTabControl* strip = Main().GetModalBrowserTab();
+    ASSERT_NE(strip, nullptr);
+    ASSERT_EQ(strip->GetTabPageCount(), 1);
+    auto* page = dynamic_cast<ListBrowserBase*>(strip->GetTabPageLayer(0));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(typeid(*page), c.type);
+    EXPECT_EQ(page->GetCaption(), c.title);
+    EXPECT_GT(page->GetList()->GetNumItems(), 0);
+    page->OnCancel();
+    Idle();
+    EXPECT_EQ(Main().GetModalBrowserTab(), nullptr) << "closed on the idle after Cancel";
+  }
+}
+
 TEST_F(ParamBrowsers, TheFormantMotionAndExternalControlListsShowNumberedNames) {
   ASSERT_NE(Open(6, eMode(0), 0x2107), nullptr);
   EXPECT_EQ(std::string(browser->GetList()->GetItem(4)->GetCaption())

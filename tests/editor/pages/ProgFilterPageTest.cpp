@@ -211,6 +211,31 @@ TEST_F(FilterPage, ChangingTheRoutingOrTheOscillatorModeUpdatesTheColumnAtOnce) 
   EXPECT_TRUE(Enabled(page, 0x1900));
 }
 
+TEST_F(FilterPage, ARoutingWithOneFilterDisablesFilterBsSubPageControlsButNotTheirLabels) {
+  ProgFilterLayer& page = Open();
+  // The first sub-page holds OSC1's filters A and B.
+  CTabPageLayer* filterB = page.GetSubTabControl()->GetTabPageLayer(0);
+  ASSERT_TRUE(filterB->IsShown());
+  const auto labelsEnabled = [&] {
+    int enabled = 0;
+    for (int i = 0; i < filterB->GetControlCount(); ++i) {
+      auto* control = dynamic_cast<CHfcControl*>(filterB->GetControl(i));
+      if (control && control->GetControlId() == -1 && control->IsEnabled()) ++enabled;
+    }
+    return enabled;
+  };
+  const int labels = labelsEnabled();
+  EXPECT_GT(labels, 0);
+  for (const auto& [routing, enabled] :
+       std::vector<std::pair<int, bool>>{{0, false}, {2, true}, {3, false}, {1, true}}) {
+    SCOPED_TRACE(routing);
+    page.OnHfcCtrlIntValueChanged(page.GetControlById(0x700, 0), routing);
+    Bench().Idle();
+    for (int id : {0x901, 0x906, 0x907, 0x903}) EXPECT_EQ(Enabled(*filterB, id), enabled) << std::hex << id;
+    EXPECT_EQ(labelsEnabled(), labels);
+  }
+}
+
 // The colour of a pixel channel after drawing `top` over `under` at an opacity.
 int Blend(std::uint32_t under, std::uint32_t top, int shift, float alpha) {
   const int u = (under >> shift) & 0xFF, t = (top >> shift) & 0xFF;

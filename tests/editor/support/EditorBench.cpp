@@ -51,8 +51,8 @@ void Seed(CHUNK_REMOTESYNTH& image, ISection& global, ISection& programEdit) {
 
 }  // namespace
 
-EditorBench::EditorBench() {
-  m_sim = &m_bench.m_sims.Add();
+EditorBench::EditorBench(sim::CSimSynth::Setup setup) {
+  m_sim = &m_bench.m_sims.Add(std::move(setup));
   m_bench.m_realBulk = true;
   CRemoteSynthImpl& synth = m_bench.Make();
   // Only the receive-all fills the image: no transfers of their own after connecting.

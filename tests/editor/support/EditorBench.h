@@ -43,7 +43,8 @@ struct EditorSeeds {
 
 class EditorBench {
 public:
-  EditorBench();
+  // The synthesizer's setup may differ from the default one (a Tessel board, PCM set 1).
+  explicit EditorBench(sim::CSimSynth::Setup setup = {});
   ~EditorBench();
   EditorBench(const EditorBench&) = delete;
   EditorBench& operator=(const EditorBench&) = delete;
