@@ -255,7 +255,7 @@ public:
     if (m_sysExSection == 255 || m_pHostProxy == nullptr || desc.id < 0) return;
     if (desc.ptype == kPTypeLabel || desc.ptype == kPTypeText) return;
     const auto* accessor = IntAccessor(desc);
-    IRemoteMIDI* midi = m_pHostProxy->GetRemoteMidi();
+    ISectionMIDI* midi = m_pHostProxy->GetRemoteMidi();
     if (accessor == nullptr || midi == nullptr) return;
     midi->SendParamChange(static_cast<unsigned char>(m_sysExSection & 0xFF), desc.id,
                           accessor->GetRaw(desc.data, unsigned(desc.offset)));

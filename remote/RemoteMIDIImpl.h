@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/HostProxy.h"
+#include "remote/IRemoteMIDI.h"
 #include "remote/NotifyReceiver.h"
 #include "remote/RemoteMIDISessionBase.h"
 #include "remote/RemoteMIDITypes.h"

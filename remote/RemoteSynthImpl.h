@@ -22,6 +22,7 @@
 
 #include "files/RecordTypes.h"
 #include "model/HostProxy.h"
+#include "remote/IRemoteMIDI.h"
 #include "model/Mode.h"
 #include "model/Sound.h"
 #include "model/StringConverterEnumLive.h"

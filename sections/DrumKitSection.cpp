@@ -45,7 +45,7 @@ void CDrumKitSectionImpl::Init(IHostProxy* host, void* data, CGlobalSectionImpl*
   BindExBankList(list);
 }
 
-IRemoteMIDI* CDrumKitSectionImpl::Midi() const {
+ISectionMIDI* CDrumKitSectionImpl::Midi() const {
   return m_pHostProxy != nullptr ? m_pHostProxy->GetRemoteMidi() : nullptr;
 }
 
@@ -55,7 +55,7 @@ std::uint64_t CDrumKitSectionImpl::Select(unsigned kit, unsigned key) {
     m_item = kit < kKitCount ? kit : kKitCount - 1;
     m_sub = key < kKeyCount ? key : kKeyCount - 1;
     if (m_item != m_lastSentKit || m_sub != m_lastSentKey) {
-      if (IRemoteMIDI* midi = Midi()) midi->SendDrumkitParamChange(m_item, m_sub, kSubKeySelector, int(m_sub));
+      if (ISectionMIDI* midi = Midi()) midi->SendDrumkitParamChange(m_item, m_sub, kSubKeySelector, int(m_sub));
       m_lastSentKit = m_item;
       m_lastSentKey = m_sub;
     }
@@ -69,7 +69,7 @@ void CDrumKitSectionImpl::SendMIDIParam(const PARAMDESC& desc) const {
   const int sub = desc.id & 0xFF;
   if (sub == 0 || sub == kSubKitSelector) return;
   const auto* accessor = static_cast<const IAccessorI*>(desc.accessor);
-  IRemoteMIDI* midi = Midi();
+  ISectionMIDI* midi = Midi();
   if (accessor == nullptr || desc.data == nullptr || midi == nullptr) return;
   midi->SendDrumkitParamChange(m_item, unsigned(desc.id >> 8), desc.id & 0x7F,
                                accessor->GetRaw(desc.data, unsigned(desc.offset)));

@@ -51,7 +51,7 @@ private:
   void PrepareSecondStartRow(PARAMDESC* desc) const;
   void PrepareCompressRow(PARAMDESC* desc) const;
   IStringConverter* SampleConverter(int bank, const PARAMDESC& desc) const;
-  IRemoteMIDI* Midi() const;
+  ISectionMIDI* Midi() const;
 
   unsigned m_lastSentKit = 0;
   unsigned m_lastSentKey = 1;

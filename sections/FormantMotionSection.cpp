@@ -17,7 +17,7 @@ void CFormantMotionSectionImpl::Init(IHostProxy* host, void* data, CGlobalSectio
 }
 
 bool CFormantMotionSectionImpl::HasTessel() const {
-  IRemoteMIDI* midi = m_pHostProxy != nullptr ? m_pHostProxy->GetRemoteMidi() : nullptr;
+  ISectionMIDI* midi = m_pHostProxy != nullptr ? m_pHostProxy->GetRemoteMidi() : nullptr;
   return midi != nullptr && midi->HasOPBTessel() != 0;
 }
 

@@ -65,7 +65,7 @@ void CGlobalSectionImpl::OnReinitialized(SModeChangeInfo* info) {
   PushBankMap();
   // Only channels 0-15 exist; a larger stored value would end up in every message header.
   const int channel = GetGlobalData()[kGlobalChannelOffset] & 15;
-  if (IRemoteMIDI* midi = m_pRemoteHost != nullptr ? m_pRemoteHost->GetRemoteMidi() : nullptr) {
+  if (ISectionMIDI* midi = m_pRemoteHost != nullptr ? m_pRemoteHost->GetRemoteMidi() : nullptr) {
     midi->SetGlobalChannel(channel);
   }
   if (m_pRemoteHost != nullptr) m_pRemoteHost->SetGlobalChannel(channel);
@@ -81,7 +81,7 @@ bool CGlobalSectionImpl::PrepareParamDesc(unsigned index, PARAMDESC* desc) const
   if (!CSectionImplBaseT::PrepareParamDesc(index, desc)) return false;
   const std::int32_t id = desc->id;
   if (id >= 0x800 && id <= 0x907) {
-    IRemoteMIDI* midi = m_pHostProxy != nullptr ? m_pHostProxy->GetRemoteMidi() : nullptr;
+    ISectionMIDI* midi = m_pHostProxy != nullptr ? m_pHostProxy->GetRemoteMidi() : nullptr;
     if (midi == nullptr || !midi->HasOPBFireWire()) desc->flags |= kParamFlagsLocked;
   }
   if (IsAlwaysDisabled(id)) desc->flags |= kParamFlagDisabled;

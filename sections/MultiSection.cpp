@@ -100,7 +100,7 @@ std::string CMultiSectionImpl::PutParamSEx(int id, const char* text, unsigned fl
   // The synthesizer takes the track with the whole timbre set; the knobs keep their state.
   RTCSTAT saved{};
   if (m_pRTC != nullptr) m_pRTC->SaveStat(&saved);
-  if (IRemoteMIDI* midi = Midi()) midi->SendCurSongTimbreDump(m_pData, m_dataSize);
+  if (ISectionMIDI* midi = Midi()) midi->SendCurSongTimbreDump(m_pData, m_dataSize);
   if (m_pRTC != nullptr) m_pRTC->RestoreStat(saved, 2);
   return result;
 }

@@ -210,7 +210,7 @@ void CProgEditOSCSectionImpl::PrepareParamDescForTesselOSC(unsigned /*index*/, P
   }
   if (id >= 0x3201 && id <= 0x3901 && (id & 0xFF) == 0x01) {
     // Destinations beyond 14 exist only with the board's newer firmware.
-    IRemoteMIDI* midi = m_pHostProxy != nullptr ? m_pHostProxy->GetRemoteMidi() : nullptr;
+    ISectionMIDI* midi = m_pHostProxy != nullptr ? m_pHostProxy->GetRemoteMidi() : nullptr;
     desc->maxValue = midi != nullptr && midi->HasOPBTessel() == 2 ? 41 : 14;
     return;
   }

@@ -81,7 +81,7 @@ void CProgPlaySectionImpl::PrepareConditions(PARAMDESC* desc) const {
   } else if (OneOf(id, {0x16, 0x18, 0x1A})) {
     if (OscMode() != 1) Disable(desc);
   } else if (block >= 0x200 && block <= 0x700 && (id & 0xFF) <= 8) {
-    IRemoteMIDI* midi = m_pHostProxy != nullptr ? m_pHostProxy->GetRemoteMidi() : nullptr;
+    ISectionMIDI* midi = m_pHostProxy != nullptr ? m_pHostProxy->GetRemoteMidi() : nullptr;
     const bool fireWire = block >= 0x600;
     if (GetParamI(0x14) != 0 || (fireWire && (midi == nullptr || !midi->HasOPBFireWire()))) Disable(desc);
   } else if (id == 0x1702 || id == 0x1802) {

@@ -116,7 +116,7 @@ void CProgPlaySectionImpl::UpdateFXType() {
 void CProgPlaySectionImpl::SendMIDIParam(const PARAMDESC& desc) const {
   if (!IsChainTarget(desc.id)) return CSectionImplBaseT::SendMIDIParam(desc);
   if (m_sysExSection == 255 || m_pHostProxy == nullptr || desc.accessor == nullptr || desc.data == nullptr) return;
-  IRemoteMIDI* midi = m_pHostProxy->GetRemoteMidi();
+  ISectionMIDI* midi = m_pHostProxy->GetRemoteMidi();
   if (midi == nullptr) return;
   const int raw = static_cast<const IAccessorI*>(desc.accessor)->GetRaw(desc.data, unsigned(desc.offset));
   midi->SendParamChange(static_cast<unsigned char>(m_sysExSection), desc.id, raw - ChainTargetBias(desc.id));

@@ -121,7 +121,7 @@ void CProgToneAdjustSectionImpl::SendToneAdjustValues() {
   };
   std::vector<SSend> now;
   std::vector<SSend> later;
-  IRemoteMIDI* midi = nullptr;
+  ISectionMIDI* midi = nullptr;
   {
     CCriticalSectionGuard lock(ModelLockOf(m_pHostProxy));
     midi = m_pHostProxy != nullptr ? m_pHostProxy->GetRemoteMidi() : nullptr;

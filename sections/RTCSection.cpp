@@ -60,7 +60,7 @@ RTCSTAT CRTCSectionImpl::GetStat() const {
 }
 
 int CRTCSectionImpl::GlobalChannel() const {
-  IRemoteMIDI* midi = m_pHostProxy != nullptr ? m_pHostProxy->GetRemoteMidi() : nullptr;
+  ISectionMIDI* midi = m_pHostProxy != nullptr ? m_pHostProxy->GetRemoteMidi() : nullptr;
   return midi != nullptr ? midi->GetGlobalChannel() & 15 : 0;
 }
 
@@ -141,7 +141,7 @@ int CRTCSectionImpl::GetParamI(int id) const {
 }
 
 void CRTCSectionImpl::SendControlChange(int cc, int value) const {
-  IRemoteMIDI* midi = m_pHostProxy != nullptr ? m_pHostProxy->GetRemoteMidi() : nullptr;
+  ISectionMIDI* midi = m_pHostProxy != nullptr ? m_pHostProxy->GetRemoteMidi() : nullptr;
   if (midi == nullptr) return;
   // The channel nibble only: a larger channel value would turn the status into another message.
   const std::uint8_t bytes[3] = {std::uint8_t(0xB0 | (GetMIDIChannelHelper() & 0x0F)), std::uint8_t(cc & 0x7F),
@@ -161,7 +161,7 @@ int CRTCSectionImpl::PutKnob(int id, int value, unsigned flags, eChgSource sourc
     if ((flags & kPutSend) && assignment < kRTCAssignCount) {
       const std::uint8_t target = RTCKnobBTarget(assignment);
       if (target == kRTCAssignMasterVolume) {
-        if (IRemoteMIDI* midi = m_pHostProxy != nullptr ? m_pHostProxy->GetRemoteMidi() : nullptr) {
+        if (ISectionMIDI* midi = m_pHostProxy != nullptr ? m_pHostProxy->GetRemoteMidi() : nullptr) {
           midi->SendMasterVolumeChange(unsigned(stored));
         }
       } else if (target != kRTCAssignNone) {

@@ -97,12 +97,12 @@ int CSetupSectionImpl::Latency2Value(int frames) {
 }
 
 bool CSetupSectionImpl::HasTessel() const {
-  IRemoteMIDI* midi = m_pHostProxy != nullptr ? m_pHostProxy->GetRemoteMidi() : nullptr;
+  ISectionMIDI* midi = m_pHostProxy != nullptr ? m_pHostProxy->GetRemoteMidi() : nullptr;
   return midi != nullptr && midi->HasOPBTessel() != 0;
 }
 
 unsigned CSetupSectionImpl::SystemVersion() const {
-  IRemoteMIDI* midi = m_pHostProxy != nullptr ? m_pHostProxy->GetRemoteMidi() : nullptr;
+  ISectionMIDI* midi = m_pHostProxy != nullptr ? m_pHostProxy->GetRemoteMidi() : nullptr;
   return midi != nullptr ? midi->GetSystemVersion() : 0;
 }
 

@@ -41,7 +41,7 @@ void CSoundPlaySectionT<TImpl, TTimbre, TToneAdjust>::PrepareConditions(PARAMDES
   using sound_play::Disable;
   const SPlayLayout& l = L();
   const int id = desc->id;
-  IRemoteMIDI* midi = Midi();
+  ISectionMIDI* midi = Midi();
   if ((id >= l.vocoder && id < l.vocoder + 0x300) || id == l.tesselSources || id == l.tesselSources + 1) {
     // The vocoder and its sources are parts of the Tessel board.
     if (midi == nullptr || midi->HasOPBTessel() == 0) return Disable(desc);

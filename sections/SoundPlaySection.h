@@ -120,7 +120,7 @@ protected:
   int Raw(int id) const { return this->GetParamI_AvoidToCallISectionsPrepareParamDesc(id); }
   int Value(int id) const { return this->GetParamI(id); }
   bool Wide(int typeId) const { return Raw(typeId) >= 154; }
-  IRemoteMIDI* Midi() const { return this->m_pHostProxy != nullptr ? this->m_pHostProxy->GetRemoteMidi() : nullptr; }
+  ISectionMIDI* Midi() const { return this->m_pHostProxy != nullptr ? this->m_pHostProxy->GetRemoteMidi() : nullptr; }
   void PostProps(int id) { this->Post(kSectionEventPropsChanged, id); }
 
   CStringConverterEnumPresetDrumPattern m_presetPatterns;

@@ -121,7 +121,7 @@ void CSoundPlaySectionT<TImpl, TTimbre, TToneAdjust>::SendMIDIParam(const PARAMD
       desc.data == nullptr) {
     return;
   }
-  IRemoteMIDI* midi = Midi();
+  ISectionMIDI* midi = Midi();
   if (midi == nullptr) return;
   // Slot n's target counts from slot n + 2; the wire counts from the next slot.
   const int raw = static_cast<const IAccessorI*>(desc.accessor)->GetRaw(desc.data, unsigned(desc.offset));

@@ -51,7 +51,7 @@ void CMultiTrackSectionImpl::PrepareOwnRules(PARAMDESC* desc) const {
   const bool playing = field == kStatus || field == kChannel || (field >= kFirstFilter && field <= kLastFilter);
   if (!playing) return;
   // The sequencer plays through these while a song runs.
-  IRemoteMIDI* midi = m_pHostProxy != nullptr ? m_pHostProxy->GetRemoteMidi() : nullptr;
+  ISectionMIDI* midi = m_pHostProxy != nullptr ? m_pHostProxy->GetRemoteMidi() : nullptr;
   if (midi != nullptr && midi->GetSongRunning()) desc->flags |= kParamFlagsLocked;
 }
 

@@ -63,7 +63,7 @@ int CTimbreStdSectionImpl::GetParamI(int id) const {
 }
 
 bool CTimbreStdSectionImpl::HasTessel() const {
-  IRemoteMIDI* midi = m_pHostProxy != nullptr ? m_pHostProxy->GetRemoteMidi() : nullptr;
+  ISectionMIDI* midi = m_pHostProxy != nullptr ? m_pHostProxy->GetRemoteMidi() : nullptr;
   return midi != nullptr && midi->HasOPBTessel() != 0;
 }
 

@@ -291,7 +291,7 @@ int CToneAdjustSectionImpl::PutParamIExForToneAdjustValue(int id, int value, uns
     const auto* accessor = static_cast<const IAccessorI*>(desc.accessor);
     if (!prepared || accessor == nullptr || desc.data == nullptr) return 0;
     if (select && (flags & kPutSend) != 0 && m_sysExSection != 255 && m_pHostProxy != nullptr) {
-      if (IRemoteMIDI* midi = m_pHostProxy->GetRemoteMidi()) {
+      if (ISectionMIDI* midi = m_pHostProxy->GetRemoteMidi()) {
         midi->SendParamChange(static_cast<unsigned char>(m_sysExSection), id, value);
       }
     }

@@ -17,7 +17,7 @@ constexpr unsigned kImageSize = 4208;  // one program
 constexpr unsigned kRows = 1024;
 
 // A transport that drops every message, and no dispatcher: the measured cost is the section's own.
-class CQuietMIDI : public IRemoteMIDI {
+class CQuietMIDI : public ISectionMIDI {
 public:
   std::uint32_t SendParamChange(unsigned char, int, int) override { return 0; }
 };
@@ -26,7 +26,7 @@ class CBenchHost : public IHostProxy {
 public:
   IAsyncDispatch* GetDisp() override { return nullptr; }
   unsigned GetPMID() override { return 0; }
-  IRemoteMIDI* GetRemoteMidi() override { return &m_midi; }
+  ISectionMIDI* GetRemoteMidi() override { return &m_midi; }
   CHfcCriticalSection& GetModelLock() override { return m_lock; }
 
 private:

@@ -30,7 +30,7 @@ constexpr unsigned kCurrentProgram = 23457980;
 
 // A transport that drops every message, and a dispatcher that drops every event: the measured
 // cost is the sections' own.
-class CQuietMIDI : public IRemoteMIDI {
+class CQuietMIDI : public ISectionMIDI {
 public:
   std::uint32_t SendParamChange(unsigned char, int, int) override { return 0; }
   int HasOPBTessel() override { return 1; }
@@ -49,7 +49,7 @@ class CBenchHost : public IHostProxy {
 public:
   IAsyncDispatch* GetDisp() override { return &m_dispatch; }
   unsigned GetPMID() override { return 0; }
-  IRemoteMIDI* GetRemoteMidi() override { return &m_midi; }
+  ISectionMIDI* GetRemoteMidi() override { return &m_midi; }
   CHfcCriticalSection& GetModelLock() override { return m_lock; }
 
 private:

@@ -7,8 +7,8 @@
 
 #include "editor/controls/XEControlCreater.h"
 #include "editor/controls/XEStaticText.h"
-#include "editor/shell/FontManager.h"
-#include "editor/shell/ResourceManager.h"
+#include "editor/base/FontManager.h"
+#include "editor/base/ResourceManager.h"
 #include "gui/CHfcBmp.h"
 #include "gui/CHfcOffscreenContext.h"
 #include "model/ExBank.h"

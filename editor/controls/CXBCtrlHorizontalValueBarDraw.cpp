@@ -6,7 +6,7 @@
 
 #include "editor/controls/CXBCtrlHorizontalValueBar.h"
 #include "editor/controls/XEControlSupport.h"
-#include "editor/shell/ResourceManager.h"
+#include "editor/base/ResourceManager.h"
 #include "gui/CHfcBmp.h"
 #include "gui/CHfcDrawContext.h"
 

@@ -1,6 +1,6 @@
 #include "editor/controls/CXBCtrlXYSetupGraph.h"
 
-#include "editor/shell/ResourceManager.h"
+#include "editor/base/ResourceManager.h"
 #include "gui/CHfcBmp.h"
 #include "gui/CHfcDrawContext.h"
 

@@ -3,7 +3,7 @@
 
 #include "editor/controls/XEControlCreater.h"
 #include "editor/controls/XEControlCreaterRecords.h"
-#include "editor/shell/FontManager.h"
+#include "editor/base/FontManager.h"
 #include "gui/CHfcBmp.h"
 #include "gui/HfcBmpFont.h"
 

@@ -5,8 +5,8 @@
 
 #include "editor/controls/XEControlCreater.h"
 #include "editor/controls/XEControlCreaterRecords.h"
-#include "editor/shell/FontManager.h"
-#include "editor/shell/ResourceManager.h"
+#include "editor/base/FontManager.h"
+#include "editor/base/ResourceManager.h"
 #include "gui/CHfcBmp.h"
 #include "gui/HfcBmpFont.h"
 #include "platform/HfcSystem.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "editor/controls/XEControlSupport.h"
-#include "editor/shell/FontManager.h"
+#include "editor/base/FontManager.h"
 #include "gui/CHfcBmp.h"
 #include "gui/CHfcDrawContext.h"
 #include "gui/HfcBmpFont.h"

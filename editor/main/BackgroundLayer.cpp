@@ -7,11 +7,11 @@
 #include <array>
 
 #include "editor/browsers/BlueBrowserData.h"
-#include "editor/controls/CTabControl.h"
+#include "editor/shell/CTabControl.h"
 #include "editor/shell/CTabPageLayer.h"
 #include "editor/shell/EditorTime.h"
 #include "editor/shell/ModalLayer.h"
-#include "editor/shell/ResourceManager.h"
+#include "editor/base/ResourceManager.h"
 #include "editor/shell/XEControlContainer.h"
 #include "editor/shell/XEUtils.h"
 #include "gui/CHfcBmp.h"

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <array>
 
-#include "editor/controls/CTabControl.h"
+#include "editor/shell/CTabControl.h"
 #include "editor/main/BackgroundLayer.h"
 #include "editor/shell/CTabPageLayer.h"
 #include "editor/shell/EditTabPageLayerBase.h"
 #include "editor/shell/ModalLayer.h"
-#include "editor/shell/ResourceManager.h"
+#include "editor/base/ResourceManager.h"
 #include "gui/controls/CHfcCtrlSwitch.h"
 #include "gui/window/CHfcWindow.h"
 

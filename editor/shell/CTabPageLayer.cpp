@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "editor/controls/CTabControl.h"
+#include "editor/shell/CTabControl.h"
 #include "editor/controls/CXBCtrlKeyTrkGraph.h"
 #include "editor/controls/CXBCtrlVeloZoneGraph.h"
 #include "editor/controls/CXBCtrlXYSetupGraph.h"
@@ -11,7 +11,7 @@
 #include "editor/controls/XESoundSelector.h"
 #include "editor/shell/KeyTrkGraphManager.h"
 #include "editor/shell/ModalLayer.h"
-#include "editor/shell/ResourceManager.h"
+#include "editor/base/ResourceManager.h"
 #include "editor/shell/SelectorCommand.h"
 #include "editor/shell/VeloZoneGraphManager.h"
 #include "editor/shell/XYSetupGraphManager.h"

@@ -11,9 +11,6 @@
 //
 // The page owns its controls, its sub-level strip and that strip's pages: OnDestroy frees them.
 //
-// The tab strip uses only the inline and virtual members of a page, so the controls library does not
-// link this one.
-//
 // Main (GUI) thread only.
 
 #include <list>

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "editor/controls/CTabControl.h"
+#include "editor/shell/CTabControl.h"
 #include "editor/controls/XESoundSelector.h"
-#include "editor/shell/ResourceManager.h"
+#include "editor/base/ResourceManager.h"
 #include "editor/shell/SelectorCommand.h"
 #include "editor/shell/XEControlContainer.h"
 #include "gui/CHfcOffscreenContext.h"

@@ -1,6 +1,6 @@
 #include "editor/shell/SelectorCommand.h"
 
-#include "editor/controls/CTabControl.h"
+#include "editor/shell/CTabControl.h"
 #include "editor/controls/XESoundSelector.h"
 #include "editor/shell/EditTabPageLayerBase.h"
 #include "editor/shell/XECommandTarget.h"

@@ -7,7 +7,7 @@
 #include "editor/controls/XEDropdownList.h"
 #include "editor/controls/XESoundSelector.h"
 #include "editor/shell/CTabPageLayer.h"
-#include "editor/shell/ResourceManager.h"
+#include "editor/base/ResourceManager.h"
 #include "gui/controls/CHfcCtrlCharEditText.h"
 #include "gui/controls/CHfcCtrlSwitch.h"
 #include "sections/ToneAdjustUtil.h"

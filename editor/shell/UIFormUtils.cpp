@@ -13,8 +13,8 @@
 #include "editor/controls/XESoundSelector.h"
 #include "editor/controls/XEStaticBmp.h"
 #include "editor/controls/XEStaticText.h"
-#include "editor/shell/FontManager.h"
-#include "editor/shell/ResourceManager.h"
+#include "editor/base/FontManager.h"
+#include "editor/base/ResourceManager.h"
 #include "gui/controls/CHfcCtrlCharEditText.h"
 #include "gui/controls/CHfcCtrlSwitch.h"
 

@@ -15,7 +15,7 @@
 #include "editor/controls/XEKnob.h"
 #include "editor/controls/XESoundSelector.h"
 #include "editor/shell/EnvelopeGraphManager.h"
-#include "editor/shell/FontManager.h"
+#include "editor/base/FontManager.h"
 #include "editor/shell/FxRoutingGraphManager.h"
 #include "editor/shell/KeyTrkGraphManager.h"
 #include "editor/shell/VeloZoneGraphManager.h"

@@ -27,7 +27,7 @@ struct SSentChange {
   bool operator==(const SSentChange&) const = default;
 };
 
-class CFakeRemoteMIDI : public IRemoteMIDI {
+class CFakeRemoteMIDI : public ISectionMIDI {
 public:
   std::uint32_t SendParamChange(unsigned char section, int id, int value) override {
     const std::lock_guard<std::mutex> lock(m_mutex);
@@ -52,7 +52,7 @@ public:
   }
   IAsyncDispatch* GetDisp() override { return m_dispatch.get(); }
   unsigned GetPMID() override { return m_pmid; }
-  IRemoteMIDI* GetRemoteMidi() override { return &m_midi; }
+  ISectionMIDI* GetRemoteMidi() override { return &m_midi; }
   CHfcCriticalSection& GetModelLock() override { return m_modelLock; }
 
   // Runs what other threads posted. Main thread.

@@ -1,8 +1,8 @@
 // The shipped parts' process-wide editor caches: the image cache, the page-form registry and the
 // font cache come up together and go down in the reverse order, each counted once per plug-in.
 
-#include "editor/shell/FontManager.h"
-#include "editor/shell/ResourceManager.h"
+#include "editor/base/FontManager.h"
+#include "editor/base/ResourceManager.h"
 #include "editor/shell/UIFormManager.h"
 #include "plugin/Z62VstParts.h"
 

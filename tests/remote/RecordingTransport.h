@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/HostProxy.h"
+#include "remote/IRemoteMIDI.h"
 #include "remote/IRemoteSynth.h"
 
 namespace Z6200::test {

@@ -8,7 +8,7 @@
 #include "editor/controls/XESoundSelector.h"
 #include "editor/controls/XEStaticBmp.h"
 #include "editor/controls/XEStaticText.h"
-#include "editor/shell/ResourceManager.h"
+#include "editor/base/ResourceManager.h"
 #include "gui/CHfcBmp.h"
 #include "gui/controls/CHfcControl.h"
 #include "gui/controls/CHfcCtrlCharEditText.h"

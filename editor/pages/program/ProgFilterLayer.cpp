@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "editor/controls/CTabControl.h"
+#include "editor/shell/CTabControl.h"
 #include "editor/controls/CXBCtrlEnvelopeGraph.h"
 #include "editor/controls/CXBCtrlTG01FilterGraph.h"
 #include "editor/controls/XEControlCreater.h"
@@ -13,7 +13,7 @@
 #include "editor/pages/program/PageMenus.h"
 #include "editor/pages/program/SoundPagePanel.h"
 #include "editor/shell/EnvelopeGraphManager.h"
-#include "editor/shell/ResourceManager.h"
+#include "editor/base/ResourceManager.h"
 #include "editor/shell/UIFormManager.h"
 #include "editor/shell/XEControlContainer.h"
 #include "gui/CHfcBmp.h"

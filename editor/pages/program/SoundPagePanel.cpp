@@ -1,7 +1,7 @@
 #include "editor/pages/program/SoundPagePanel.h"
 
 #include "editor/controls/XEStaticText.h"
-#include "editor/shell/ResourceManager.h"
+#include "editor/base/ResourceManager.h"
 #include "editor/shell/XEControlContainer.h"
 #include "editor/shell/XESynthLayer.h"
 #include "gui/CHfcBmp.h"

@@ -3,10 +3,10 @@
 #include "BrowserFixture.h"
 
 #include "editor/browsers/RedBrowserFactory.h"
-#include "editor/shell/FontManager.h"
+#include "editor/base/FontManager.h"
 #include "gui/CHfcBmp.h"
 #include "model/Section.h"
-#include "editor/shell/ResourceManager.h"
+#include "editor/base/ResourceManager.h"
 #include "editor/shell/UIFormManager.h"
 #include "gui/window/CHfcMouse.h"
 #include "plugin/HfcEditorResources.h"

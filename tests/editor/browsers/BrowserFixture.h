@@ -15,7 +15,7 @@
 #include "RemoteSynthTestSupport.h"
 #include "editor/browsers/ListBrowserBase.h"
 #include "editor/controls/CMMPCtrlList.h"
-#include "editor/controls/CTabControl.h"
+#include "editor/shell/CTabControl.h"
 #include "editor/main/BackgroundLayer.h"
 #include "editor/main/Z62VstEditor.h"
 #include "editor/shell/EditorTime.h"

@@ -10,14 +10,14 @@
 #include <string>
 
 #include "EditorBench.h"
-#include "editor/controls/CTabControl.h"
+#include "editor/shell/CTabControl.h"
 #include "editor/main/BackgroundLayer.h"
 #include "editor/main/Z62VstEditor.h"
 #include "editor/shell/CTabPageLayer.h"
 #include "editor/shell/EditorTime.h"
-#include "editor/shell/FontManager.h"
+#include "editor/base/FontManager.h"
 #include "editor/shell/ModalLayer.h"
-#include "editor/shell/ResourceManager.h"
+#include "editor/base/ResourceManager.h"
 #include "editor/shell/UIFormManager.h"
 #include "gui/window/HfcWindowSystemHeadless.h"
 #include "platform/services/HfcAlertScripted.h"

@@ -9,8 +9,8 @@
 #include "EditorControlFixtures.h"
 #include "editor/controls/XEControlCreater.h"
 #include "editor/controls/XEControlCreaterRecords.h"
-#include "editor/shell/FontManager.h"
-#include "editor/shell/ResourceManager.h"
+#include "editor/base/FontManager.h"
+#include "editor/base/ResourceManager.h"
 #include "gui/CHfcBmp.h"
 #include "plugin/HfcEditorResources.h"
 

@@ -2,7 +2,7 @@
 // both modes and the disabled veil, checked on the drawn lines.
 
 #include "editor/controls/CXBCtrlFxRoutingGraph.h"
-#include "editor/shell/ResourceManager.h"
+#include "editor/base/ResourceManager.h"
 #include "gui/CHfcBmp.h"
 #include "gui/controls/ControlFixtures.h"
 #include "plugin/HfcEditorResources.h"

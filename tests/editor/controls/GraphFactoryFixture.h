@@ -3,7 +3,7 @@
 // origin at (10, 20) of the fixture's layer: what the graph tests build their graphs with.
 
 #include "editor/controls/XEControlCreater.h"
-#include "editor/shell/ResourceManager.h"
+#include "editor/base/ResourceManager.h"
 #include "gui/CHfcBmp.h"
 #include "gui/controls/ControlFixtures.h"
 #include "plugin/HfcEditorResources.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "ControlFixtures.h"
-#include "editor/shell/FontManager.h"
-#include "editor/shell/ResourceManager.h"
+#include "editor/base/FontManager.h"
+#include "editor/base/ResourceManager.h"
 #include "gui/CHfcBmp.h"
 #include "gui/CHfcOffscreenContext.h"
 #include "gui/HfcBmpFont.h"

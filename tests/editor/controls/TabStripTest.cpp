@@ -2,7 +2,7 @@
 // tabs and page-select switches, switches carried out on the idle, and what it draws.
 
 #include "ListControlsFixtures.h"
-#include "editor/controls/CTabControl.h"
+#include "editor/shell/CTabControl.h"
 #include "editor/shell/CTabPageLayer.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "EditorControlFixtures.h"
 #include "editor/controls/CXBCtrlHorizontalValueBar.h"
 #include "PngEncoder.h"
-#include "editor/shell/ResourceManager.h"
+#include "editor/base/ResourceManager.h"
 #include "gui/HfcImageResources.h"
 #include "gui/window/HfcInputEvents.h"
 

@@ -3,7 +3,7 @@
 
 #include "editor/controls/CXBCtrlVeloZoneGraph.h"
 #include "editor/controls/CXBCtrlXYSetupGraph.h"
-#include "editor/shell/ResourceManager.h"
+#include "editor/base/ResourceManager.h"
 #include "gui/CHfcBmp.h"
 #include "gui/controls/ControlFixtures.h"
 #include "plugin/HfcEditorResources.h"

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "EditorBench.h"
-#include "editor/controls/CTabControl.h"
+#include "editor/shell/CTabControl.h"
 #include "editor/main/BackgroundLayer.h"
 #include "editor/main/Z62VstEditor.h"
 #include "editor/shell/EditorTime.h"
-#include "editor/shell/FontManager.h"
-#include "editor/shell/ResourceManager.h"
+#include "editor/base/FontManager.h"
+#include "editor/base/ResourceManager.h"
 #include "editor/shell/UIFormManager.h"
 #include "editor/shell/XEUtils.h"
 #include "gui/controls/CHfcCtrlSwitch.h"

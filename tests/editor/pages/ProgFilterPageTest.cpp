@@ -12,7 +12,7 @@
 
 #include "BindingAudit.h"
 #include "PageBench.h"
-#include "editor/controls/CTabControl.h"
+#include "editor/shell/CTabControl.h"
 #include "editor/controls/CXBCtrlFilterGraph.h"
 #include "editor/controls/CXBCtrlKeyTrkGraph.h"
 #include "editor/pages/program/ProgFilterLayer.h"

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "PageBench.h"
-#include "editor/controls/CTabControl.h"
+#include "editor/shell/CTabControl.h"
 #include "editor/controls/CXBCtrlFilterGraph.h"
 #include "editor/pages/program/EffectEditLayer.h"
 #include "editor/pages/program/ProgFilterLayer.h"
 #include "editor/shell/EditTabPageLayerBase.h"
-#include "editor/shell/ResourceManager.h"
+#include "editor/base/ResourceManager.h"
 #include "gui/menus/ModalScript.h"
 #include "gui/window/CHfcMouse.h"
 #include "gui/window/CHfcWindow.h"

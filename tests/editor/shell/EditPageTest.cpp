@@ -4,7 +4,7 @@
 #include "PageShellFixture.h"
 
 #include <functional>
-#include "editor/controls/CTabControl.h"
+#include "editor/shell/CTabControl.h"
 #include "editor/controls/CXBCtrlHorizontalValueBar.h"
 #include "editor/controls/XEControlCreater.h"
 #include "editor/shell/EditTabPageLayerBase.h"

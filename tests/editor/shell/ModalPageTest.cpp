@@ -2,7 +2,7 @@
 // and beside the content, an audition ended by a press on a page, and the page's teardown and idle.
 
 #include "PageShellFixture.h"
-#include "editor/controls/CTabControl.h"
+#include "editor/shell/CTabControl.h"
 #include "editor/shell/ModalLayer.h"
 #include "gui/window/CHfcMouse.h"
 

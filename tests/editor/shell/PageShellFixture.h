@@ -12,7 +12,7 @@
 #include "EditorBench.h"
 #include "TableSection.h"
 #include "editor/shell/CTabPageLayer.h"
-#include "editor/shell/ResourceManager.h"
+#include "editor/base/ResourceManager.h"
 #include "editor/shell/UIFormManager.h"
 #include "gui/CHfcBmp.h"
 #include "gui/controls/CHfcControl.h"

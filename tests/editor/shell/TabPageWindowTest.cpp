@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "TableSection.h"
-#include "editor/controls/CTabControl.h"
+#include "editor/shell/CTabControl.h"
 #include "editor/shell/EditTabPageLayerBase.h"
 #include "editor/shell/ModalLayer.h"
 #include "editor/shell/UIFormManager.h"

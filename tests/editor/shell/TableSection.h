@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/shell/FontManager.h"
-#include "editor/shell/ResourceManager.h"
+#include "editor/base/FontManager.h"
+#include "editor/base/ResourceManager.h"
 #include "model/Section.h"
 #include "model/StringConverter.h"
 #include "plugin/HfcEditorResources.h"

@@ -79,7 +79,7 @@ struct SShortMsg {
   std::vector<std::uint8_t> bytes;
 };
 
-class CScriptedRemoteMIDI : public IRemoteMIDI {
+class CScriptedRemoteMIDI : public ISectionMIDI {
 public:
   explicit CScriptedRemoteMIDI(CCallLog* log) : m_pLog(log) {}
 
@@ -129,7 +129,7 @@ public:
 
   IAsyncDispatch* GetDisp() override { return &m_dispatch; }
   unsigned GetPMID() override { return m_pmid; }
-  IRemoteMIDI* GetRemoteMidi() override { return m_linkPresent ? &m_midi : nullptr; }
+  ISectionMIDI* GetRemoteMidi() override { return m_linkPresent ? &m_midi : nullptr; }
   CHfcCriticalSection& GetModelLock() override { return m_modelLock; }
   int GetRemoteMode() override { return m_remoteMode; }
   int GetRemoteVirtualMode() override { return m_virtualMode >= 0 ? m_virtualMode : m_remoteMode; }

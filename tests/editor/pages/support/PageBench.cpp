@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/controls/CTabControl.h"
-#include "editor/shell/FontManager.h"
-#include "editor/shell/ResourceManager.h"
+#include "editor/shell/CTabControl.h"
+#include "editor/base/FontManager.h"
+#include "editor/base/ResourceManager.h"
 #include "editor/shell/UIFormManager.h"
 #include "gui/controls/CHfcControl.h"
 #include "gui/window/HfcWindowSystemHeadless.h"

@@ -3,13 +3,13 @@
 // the editor window with its process-wide caches and page-form registry.
 
 #include "editor/main/Z62VstEditor.h"
-#include "editor/shell/FontManager.h"
-#include "editor/shell/ResourceManager.h"
+#include "editor/base/FontManager.h"
+#include "editor/base/ResourceManager.h"
 #include "editor/shell/UIFormManager.h"
 #include "plugin/HfcEditorResources.h"
 #include "plugin/Z62Vst.h"
 #include "plugin/Z62VstParts.h"
-#include "plugin/Z62VstSynthModel.h"
+#include "plugin/parts/Z62VstSynthModel.h"
 #include "remote/RemoteAudioImpl.h"
 #include "remote/RemoteSynthImpl.h"
 #include "stream/AudioOut.h"

@@ -1,4 +1,4 @@
-#include "plugin/Z62VstSynthModel.h"
+#include "plugin/parts/Z62VstSynthModel.h"
 
 #include "model/Section.h"
 #include "model/Sound.h"

@@ -1,4 +1,4 @@
-#include "editor/shell/ResourceManager.h"
+#include "editor/base/ResourceManager.h"
 
 #include <new>
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/shell/FontManager.h"
-#include "editor/shell/ResourceManager.h"
+#include "editor/base/FontManager.h"
+#include "editor/base/ResourceManager.h"
 #include "gui/CHfcBmp.h"
 #include "plugin/HfcEditorResources.h"
 

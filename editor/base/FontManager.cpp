@@ -1,10 +1,10 @@
-#include "editor/shell/FontManager.h"
+#include "editor/base/FontManager.h"
 
 #include <algorithm>
 #include <array>
 #include <new>
 
-#include "editor/shell/ResourceManager.h"
+#include "editor/base/ResourceManager.h"
 #include "gui/artwork/EmbeddedArtwork.h"
 
 const char* const FontManager::FontName_W4H9 = "TextW4H9";

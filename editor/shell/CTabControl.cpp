@@ -1,10 +1,10 @@
-#include "editor/controls/CTabControl.h"
+#include "editor/shell/CTabControl.h"
 
 #include <algorithm>
 
 #include "editor/shell/CTabPageLayer.h"
-#include "editor/shell/FontManager.h"
-#include "editor/shell/ResourceManager.h"
+#include "editor/base/FontManager.h"
+#include "editor/base/ResourceManager.h"
 #include "gui/CHfcBmp.h"
 #include "gui/CHfcDrawContext.h"
 #include "gui/HfcBmpFont.h"
