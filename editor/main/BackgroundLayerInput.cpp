@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "editor/browsers/BlueBrowserData.h"
-#include "editor/controls/CTabControl.h"
+#include "editor/shell/CTabControl.h"
 #include "editor/main/BackgroundLayer.h"
 #include "editor/shell/EditorTime.h"
 #include "editor/shell/ModalLayer.h"

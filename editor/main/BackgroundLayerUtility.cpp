@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "editor/controls/CTabControl.h"
+#include "editor/shell/CTabControl.h"
 #include "editor/main/BackgroundLayer.h"
 #include "editor/shell/EditTabPageLayerBase.h"
 #include "editor/shell/XEUtils.h"

@@ -9,7 +9,7 @@
 #include <iterator>
 
 #include "MainWindowBench.h"
-#include "editor/controls/CTabControl.h"
+#include "editor/shell/CTabControl.h"
 #include "editor/shell/EditTabPageLayerBase.h"
 #include "files/BigEndian.h"
 #include "files/PcgFixture.h"

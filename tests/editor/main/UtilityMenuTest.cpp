@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "MainWindowBench.h"
-#include "editor/controls/CTabControl.h"
+#include "editor/shell/CTabControl.h"
 #include "editor/shell/EditTabPageLayerBase.h"
 
 namespace Z6200::test {
