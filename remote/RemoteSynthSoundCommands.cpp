@@ -230,9 +230,11 @@ bool CRemoteSynthImpl::WriteCurrentSound(int p, int b, int c, unsigned long* out
     const auto write = [&] {
       return tessel ? m_midi->SendTesselProgWriteReq(eBankID(b), c) : m_midi->SendProgWriteReq(eBankID(b), c);
     };
-    // The write answers with the stored sound's dump, which would replace the edited name and category.
+    // The write answers with the stored sound's dump, which would replace the edited name, category
+    // and sub-category (the two share one byte).
     const std::string name = m_progPlay.GetParamS(static_cast<int>(0xFFFF0000u));
     const int category = m_progPlay.GetParamI(0);
+    const int subCategory = m_progPlay.GetParamI(1);
     RTCSTAT saved{};
     m_rtc.SaveStat(&saved);
     status = write();
@@ -240,6 +242,7 @@ bool CRemoteSynthImpl::WriteCurrentSound(int p, int b, int c, unsigned long* out
       m_midi->SendCurProgDumpReq();
       m_progPlay.PutParamSEx(static_cast<int>(0xFFFF0000u), name.c_str(), 0, eChgSourceEditor);
       m_progPlay.PutParamIEx(0, category, 0, eChgSourceEditor);
+      m_progPlay.PutParamIEx(1, subCategory, 0, eChgSourceEditor);
       if (tessel == !IsPCMProgram(m_image->currentProgram))
         status = tessel ? m_midi->SendCurTesselProgDump(m_image->currentProgram.raw, kTesselPartSize)
                         : m_midi->SendCurProgDump(m_image->currentProgram.raw, kProgSize);

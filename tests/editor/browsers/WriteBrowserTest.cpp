@@ -238,6 +238,7 @@ TEST_F(WriteDialog, SaveWritesOnlyAfterYesAndReportsARefusal) {
     if (c.stored) {
       EXPECT_EQ(StoredName(2, 0, c.destination), newName);
       EXPECT_EQ(XEUtils::GetCategory(&bench.Synth(), 2, 0, c.destination), 3);
+      EXPECT_EQ(XEUtils::GetSubCategory(&bench.Synth(), 2, 0, c.destination), 5);
     } else {
       EXPECT_EQ(StoredName(2, 0, c.destination), before);
     }
@@ -247,9 +248,7 @@ TEST_F(WriteDialog, SaveWritesOnlyAfterYesAndReportsARefusal) {
       // The current sound keeps what was written into it, whether the write took or not.
       EXPECT_EQ(CurrentName(2), newName);
       EXPECT_EQ(XEUtils::GetCurSoundCategory(&bench.Synth(), 2), 3);
-      if (!c.stored) {
-        EXPECT_EQ(XEUtils::GetCurSoundSubCategory(&bench.Synth(), 2), 5);
-      }
+      EXPECT_EQ(XEUtils::GetCurSoundSubCategory(&bench.Synth(), 2), 5);
     } else {
       EXPECT_EQ(CurrentName(2), EditorSeeds::kProgIA042);
     }
