@@ -4,10 +4,11 @@
 
 #include "tests/plugin/host/VstTestHost.h"
 
+#include "tests/plugin/ProductSimEnvironment.h"
+
 #include "files/CDirtyFlagSet.h"
 #include "files/NativeStreamReader.h"
 #include "files/PersistParams.h"
-#include "platform/services/HfcPreferences.h"
 #include "remote/SysExWire.h"
 #include "tools/simsynth/SimServer.h"
 
@@ -27,43 +28,9 @@ namespace {
 namespace fs = std::filesystem;
 using Z6200::sim::Bytes;
 
-// One simulated synthesizer for the whole program: the loaded plug-in keeps the backend it
-// found first for as long as the process lives.
-class SimEnvironment : public ::testing::Environment {
-public:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "j7-product-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
-    setenv("XDG_CONFIG_HOME", m_folder.c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", m_folder.c_str(), 1);
-    setenv("J7_MIDI_SOCKET", (m_folder + "/midi.sock").c_str(), 1);
-    // The simulated synthesizer needs none of the instrument's pauses.
-    setenv("J7_LINK_PAUSE_PERCENT", "0", 1);
-    unsetenv("DISPLAY");
-    // The editor's setup as a user leaves it: receive all data when connecting.
-    CHfcPreferences preferences;
-    ASSERT_TRUE(preferences.Open("J7 Editor"));
-    preferences.WriteInteger("Filter.AllSw", 1);
-    preferences.Synchronize();
-    preferences.Close();
-    server = std::make_unique<Z6200::sim::CSimSynthServer>(m_folder + "/midi.sock");
-    Z6200::sim::FillSounds(server->Synth().Image());
-  }
-  void TearDown() override {
-    server.reset();
-    std::error_code ignored;
-    fs::remove_all(m_folder, ignored);
-  }
-  static inline std::unique_ptr<Z6200::sim::CSimSynthServer> server;
+::testing::Environment* const kSim = ::testing::AddGlobalTestEnvironment(new ProductSimEnvironment("j7-product"));
 
-private:
-  std::string m_folder;
-};
-
-::testing::Environment* const kSim = ::testing::AddGlobalTestEnvironment(new SimEnvironment);
-
-Z6200::sim::CSimSynth& Sim() { return SimEnvironment::server->Synth(); }
+Z6200::sim::CSimSynth& Sim() { return ProductSimEnvironment::Sim(); }
 
 // The dumps the synthesizer received from the computer so far.
 std::size_t DumpsReceived() {

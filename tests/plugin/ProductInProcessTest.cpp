@@ -6,11 +6,12 @@
 
 #include "tests/plugin/host/VstTestHost.h"
 
+#include "tests/plugin/ProductSimEnvironment.h"
+
 #include "editor/main/BackgroundLayer.h"
 #include "editor/main/Z62VstEditor.h"
 #include "gui/controls/CHfcCtrlWheel.h"
 #include "platform/audio/SimulatedAudioSystem.h"
-#include "platform/services/HfcPreferences.h"
 #include "plugin/Z62Vst.h"
 #include "remote/CriticalSectionLock.h"
 #include "remote/RemoteSynthImpl.h"
@@ -31,43 +32,9 @@ namespace {
 namespace fs = std::filesystem;
 using Z6200::CHUNK_REMOTESYNTH;
 
-// One simulated synthesizer for the whole program: the plug-in keeps the backend it found first
-// for as long as the process lives.
-class SimEnvironment : public ::testing::Environment {
-public:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "j7-inprocess-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
-    setenv("XDG_CONFIG_HOME", m_folder.c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", m_folder.c_str(), 1);
-    setenv("J7_MIDI_SOCKET", (m_folder + "/midi.sock").c_str(), 1);
-    setenv("J7_LINK_PAUSE_PERCENT", "0", 1);
-    // The editor opens on the headless window system.
-    unsetenv("DISPLAY");
-    // Receive all data when connecting, every bank selected.
-    CHfcPreferences preferences;
-    ASSERT_TRUE(preferences.Open("J7 Editor"));
-    preferences.WriteInteger("Filter.AllSw", 1);
-    preferences.Synchronize();
-    preferences.Close();
-    server = std::make_unique<Z6200::sim::CSimSynthServer>(m_folder + "/midi.sock");
-    Z6200::sim::FillSounds(server->Synth().Image());
-  }
-  void TearDown() override {
-    server.reset();
-    std::error_code ignored;
-    fs::remove_all(m_folder, ignored);
-  }
-  static inline std::unique_ptr<Z6200::sim::CSimSynthServer> server;
+::testing::Environment* const kSim = ::testing::AddGlobalTestEnvironment(new ProductSimEnvironment("j7-inprocess"));
 
-private:
-  std::string m_folder;
-};
-
-::testing::Environment* const kSim = ::testing::AddGlobalTestEnvironment(new SimEnvironment);
-
-Z6200::sim::CSimSynth& Sim() { return SimEnvironment::server->Synth(); }
+Z6200::sim::CSimSynth& Sim() { return ProductSimEnvironment::Sim(); }
 
 AEffect* InstrumentEntry(audioMasterCallback audioMaster) {
   return Z62VstPluginMain(audioMaster, kJ7EditorIdentity, Z62VstBuildParts());
