@@ -10,11 +10,14 @@
 #include "editor/browsers/PlexaGEBrowser.h"
 #include "sections/ToneAdjustUtil.h"
 
+#include <string>
+
 namespace {
 // Parameter 0 of a program is its oscillator mode; this value is the drums setting.
 constexpr int kOscillatorModeDrums = 2;
-}  // namespace
 
+// The value browser class of a kind (0 to 10) with the title and form chosen by the caller: drumForm
+// is the drum programs of kinds 0 and 7 and the drum-kit form of kind 2.
 CTabPageLayer* NewValueBrowserPage(Z6200::IRemoteSynth* synth, int kind, Z6200::eMode mode, int pid,
                                    const std::string& title, bool drumForm) {
   switch (kind) {
@@ -33,6 +36,9 @@ CTabPageLayer* NewValueBrowserPage(Z6200::IRemoteSynth* synth, int kind, Z6200::
   }
 }
 
+enum class ParamBrowserKind { kGlobal, kExtCtrl, kToneAdjustAssign, kParam, kAMSSource };
+
+// Global and external-control browsers take their own mode whatever mode is given.
 CTabPageLayer* NewParamBrowserPage(Z6200::IRemoteSynth* synth, ParamBrowserKind cls, Z6200::eMode mode, int pid,
                                    const std::string& title) {
   switch (cls) {
@@ -44,6 +50,8 @@ CTabPageLayer* NewParamBrowserPage(Z6200::IRemoteSynth* synth, ParamBrowserKind 
   }
   return nullptr;
 }
+
+}  // namespace
 
 CTabPageLayer* MakeRedBrowser(Z6200::IRemoteSynth* synth, XESynthLayer& pages, int kind, Z6200::eMode mode, int pid) {
   static const char* const kTitles[] = {

@@ -8,8 +8,6 @@
 //
 // Main (GUI) thread only.
 
-#include <string>
-
 #include "model/Mode.h"
 
 class CTabPageLayer;
@@ -19,18 +17,6 @@ namespace Z6200 {
 class IRemoteSynth;
 }
 
-// The value browser class of a kind (0 to 10), with the title and form the caller chose: drumForm
-// is the drum programs of kinds 0 and 7 and the drum-kit form of kind 2. Null for another kind.
-CTabPageLayer* NewValueBrowserPage(Z6200::IRemoteSynth* synth, int kind, Z6200::eMode mode, int pid,
-                                   const std::string& title, bool drumForm);
-
-// The parameter browser classes.
-enum class ParamBrowserKind { kGlobal, kExtCtrl, kToneAdjustAssign, kParam, kAMSSource };
-// Global and external-control browsers take their own mode whatever mode is given.
-CTabPageLayer* NewParamBrowserPage(Z6200::IRemoteSynth* synth, ParamBrowserKind cls, Z6200::eMode mode, int pid,
-                                   const std::string& title);
-
-// The same with the class and title decided here from the request.
 // A value browser, kinds 0 to 10 (program, effect, multisample or drum kit, drum sample, drum kit, GE,
 // formant motion, drum program, drum pattern, RTC, external-control set). Null for any other kind.
 CTabPageLayer* MakeRedBrowser(Z6200::IRemoteSynth* synth, XESynthLayer& pages, int kind, Z6200::eMode mode, int pid);
