@@ -125,15 +125,13 @@ TEST_F(Product, ConnectsReceivesAllServesChunksNamesAndAutomationAndRestoresInto
   for (int index = 0; index < 16; ++index) EXPECT_FALSE(host->Text(effGetParamName, index).empty()) << index;
   for (int index : {0, 8}) {
     const std::size_t changes = Sim().ParamChanges().size();
-    const std::size_t requests = Sim().Requests().size();
     const float value = e->getParameter(e, index) < 0.5f ? 1.0f : 0.0f;
     e->setParameter(e, index, value);
     EXPECT_EQ(e->getParameter(e, index), value) << index;
     EXPECT_FALSE(host->Text(effGetParamDisplay, index).empty()) << index;
     EXPECT_EQ(e->getParameter(e, index), value) << index << ": the model holds it";
     if (index == 8) {
-      EXPECT_TRUE(Sim().WaitRequests(requests + 1, std::chrono::seconds(30)));
-      EXPECT_GT(Sim().ParamChanges().size(), changes) << "the synthesizer received the switch";
+      EXPECT_TRUE(Sim().WaitParamChanges(changes + 1, std::chrono::seconds(30))) << "the synthesizer received the switch";
     }
   }
 

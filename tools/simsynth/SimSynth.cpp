@@ -164,6 +164,19 @@ std::uint8_t CSimSynth::BankLSB() {
   return m_lsb;
 }
 
+void CSimSynth::RecordChange(const Bytes& m) {
+  if (m.size() != 16 || m[1] != kMakerId || m[2] != (0x30 | m_setup.channel) || m[3] != kModelId) return;
+  if (m[4] == kFnParamChange)
+    m_paramChanges.push_back({m[5], GetParamId(&m[6]), GetParamValue(&m[10])});
+  else if (m[4] == kFnDrumkitParamChange)
+    m_kitChanges.push_back({m[5], KitOf(m[6], m[7]), GetParamValue(&m[10])});
+}
+
+bool CSimSynth::WaitParamChanges(std::size_t count, std::chrono::milliseconds bound) {
+  std::unique_lock lock(m_lock);
+  return m_arrived.wait_for(lock, bound, [&] { return m_paramChanges.size() >= count; });
+}
+
 bool CSimSynth::WaitRequests(std::size_t count, std::chrono::milliseconds bound) {
   std::unique_lock lock(m_lock);
   return m_arrived.wait_for(lock, bound, [&] { return m_requests.size() >= count; });
@@ -243,8 +256,10 @@ void CSimSynth::OnRequest(std::function<void(const Bytes&)> hook) {
 
 void CSimSynth::OnMessage(const Bytes& m) {
   {
+    // A waiter woken by this message sees everything it changed.
     std::lock_guard lock(m_lock);
     m_requests.push_back(m);
+    RecordChange(m);
   }
   m_arrived.notify_all();
   {
@@ -274,18 +289,6 @@ void CSimSynth::OnMessage(const Bytes& m) {
       Reply(ModeAndState(g, mode, options, extension));
       break;
     }
-    case kFnParamChange:
-      if (m.size() == 16) {
-        std::lock_guard lock(m_lock);
-        m_paramChanges.push_back({m[5], GetParamId(&m[6]), GetParamValue(&m[10])});
-      }
-      break;
-    case kFnDrumkitParamChange:
-      if (m.size() == 16) {
-        std::lock_guard lock(m_lock);
-        m_kitChanges.push_back({m[5], KitOf(m[6], m[7]), GetParamValue(&m[10])});
-      }
-      break;
     case kFnModeChange: {
       {
         std::lock_guard lock(m_lock);

@@ -77,6 +77,8 @@ public:
   void OnRequest(std::function<void(const Bytes&)> hook);
   // Waits (bounded) until count system-exclusive messages have arrived.
   bool WaitRequests(std::size_t count, std::chrono::milliseconds bound = std::chrono::milliseconds(2000));
+  // Waits (bounded) until count parameter changes have arrived.
+  bool WaitParamChanges(std::size_t count, std::chrono::milliseconds bound = std::chrono::milliseconds(2000));
 
   MidiEndpointRef Destination() const { return m_destination; }
   MidiEndpointRef Source() const { return m_source; }
@@ -86,6 +88,7 @@ private:
   void OnMessage(const Bytes& m);              // delivery thread
   void OnShort(const Bytes& m);                // delivery thread
   void Record(const Bytes& m);                 // delivery thread
+  void RecordChange(const Bytes& m);           // delivery thread, m_lock held
   void Reply(Bytes message);                   // delivery thread: with the faults applied
   Bytes ServeDump(std::uint8_t type, std::uint8_t bank, std::uint8_t high, std::uint8_t number);
   std::uint8_t ApplyDump(const Bytes& m);
