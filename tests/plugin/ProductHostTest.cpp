@@ -131,7 +131,8 @@ TEST_F(Product, ConnectsReceivesAllServesChunksNamesAndAutomationAndRestoresInto
     EXPECT_FALSE(host->Text(effGetParamDisplay, index).empty()) << index;
     EXPECT_EQ(e->getParameter(e, index), value) << index << ": the model holds it";
     if (index == 8) {
-      EXPECT_TRUE(Sim().WaitParamChanges(changes + 1, std::chrono::seconds(30))) << "the synthesizer received the switch";
+      EXPECT_TRUE(Sim().WaitParamChanges(changes + 1, std::chrono::seconds(30)))
+          << "the synthesizer received the switch";
     }
   }
 
