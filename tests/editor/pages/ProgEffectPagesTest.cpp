@@ -37,9 +37,9 @@ struct Place {
 
 class EffectPages : public ::testing::Test {
 protected:
-  // A PCM program with both oscillators and its bus routing through L/R.
+  // A PCM program with both oscillators.
   std::map<int, int> Program(std::map<int, int> changes = {}) {
-    std::map<int, int> values{{0x0, 1}, {3, 0}, {5, 0}, {0xF03, 10}, {0x1F03, 20}, {0x1C00, 1}, {0x2200, 1}};
+    std::map<int, int> values{{0x0, 1}, {0xF03, 10}, {0x1F03, 20}};
     for (const auto& [id, value] : changes) values[id] = value;
     return values;
   }
@@ -49,14 +49,21 @@ protected:
     bench.EnterMode(2);
     bench.PrepareProgram(Program(changes));
     if (!pcm) MakeTessel();
-    for (const auto& [id, value] : play) {
-      ISection* section = nullptr;
-      EXPECT_TRUE(bench.Synth().GetEditBuffer(2)->FindSectionByPID(id, &section)) << id;
-      if (section) section->PutParamI(id, value);
-    }
+    PutPlay(play);
     auto* page = new ProgInsertFXLayer(&bench.Synth());
     page->mPCMMode = pcm;
     return bench.Open(page);
+  }
+  // Program play values (bus routing, effects), by default through L/R with insert effect 1 and
+  // master effect 1 of type 1.
+  void PutPlay(std::map<int, int> play) {
+    for (const auto& [id, value] : std::map<int, int>{{3, 0}, {5, 0}, {0x1C00, 1}, {0x2200, 1}})
+      play.emplace(id, value);
+    for (const auto& [id, value] : play) {
+      ISection* section = nullptr;
+      ASSERT_TRUE(bench.Synth().GetEditBuffer(2)->FindSectionByPID(id, &section)) << id;
+      section->PutParamI(id, value);
+    }
   }
   // A program of the Tessel bank made current.
   void MakeTessel() {
@@ -64,9 +71,10 @@ protected:
     bench.ReceiveCurrentProgram();
     ASSERT_EQ(bench.Synth().GetRawChunk()->currentProgram.raw[kProgOscArea] & 7, 3);
   }
-  ProgMasterFXLayer& OpenMaster(std::map<int, int> changes = {}) {
+  ProgMasterFXLayer& OpenMaster() {
     bench.EnterMode(2);
-    bench.PrepareProgram(Program(changes));
+    bench.PrepareProgram(Program());
+    PutPlay({});
     return bench.Open(new ProgMasterFXLayer(&bench.Synth()));
   }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "gui/window/CHfcMouse.h"
 #include "gui/window/CHfcWindow.h"
 #include "gui/window/InputDriver.h"
+#include "model/Section.h"
 
 namespace Z6200::test {
 namespace {
@@ -73,19 +75,17 @@ TEST(EffectPagesInAWindow, TheInsertAndMasterEffectPagesAndEachSubPageReachTheSc
     bench.UseWindow(&window);
 
     bench.EnterMode(2);
-    // Every insert and master effect holds a type, chained master effects.
-    bench.PrepareProgram({{0x0, 1},
-                          {0x1C00, 1},
-                          {0x1C01, 12},
-                          {0x1C02, 30},
-                          {0x1C03, 60},
-                          {0x1C04, 90},
-                          {0x1C05, 1},
-                          {0x2200, 20},
-                          {0x2201, 40},
-                          {0x2500, 5},
-                          {0x2206, 1},
-                          {0x2207, 1}});
+    bench.PrepareProgram({{0x0, 1}});
+    // Every insert and master effect holds a type, the oscillators feed insert effects 1 and 2, and
+    // the master effects are chained.
+    const std::map<int, int> play{{0x1C00, 1}, {0x1C01, 12}, {0x1C02, 30}, {0x1C03, 60}, {0x1C04, 90}, {0x1C05, 1},
+                                  {0x1C06, 1}, {0x1C28, 1},  {0x2200, 20}, {0x2201, 40}, {0x2500, 5},  {0x2202, 1},
+                                  {0x2206, 1}, {0x2207, 1},  {0x204, 1},   {0x304, 2},   {3, 1}};
+    for (const auto& [id, value] : play) {
+      ISection* section = nullptr;
+      ASSERT_TRUE(bench.Synth().GetEditBuffer(2)->FindSectionByPID(id, &section));
+      section->PutParamI(id, value);
+    }
     auto* insert = new ProgInsertFXLayer(&bench.Synth());
     insert->mPCMMode = true;
     bench.Open(insert);
