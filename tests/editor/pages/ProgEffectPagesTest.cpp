@@ -178,7 +178,15 @@ TEST_F(EffectPages, TheInsertEffectPagePlacesAndBindsItsControlsAndBuildsItsEigh
   // The send bars and the oscillator mode are the program edit section's.
   for (int id : {0xF03, 0x1F03, 0xF04, 0x1F04})
     EXPECT_EQ(page.GetParameterIdByControl(page.GetControlById(id, 0)).section, page.GetParamSection(kEdit, id));
+  // The routing graph's oscillator-mode list follows the program edit section and its second source
+  // list the global one, whatever the page's mode.
   EXPECT_EQ(page.GetParameterIdByControl(page.GetControlById(0, 990)).section, page.GetParamSection(kEdit, 0));
+  ASSERT_NE(page.GetParamSection(eMode(6), 0x404), nullptr);
+  ASSERT_NE(page.GetParamSection(kPlay, 0x404), nullptr);
+  EXPECT_EQ(page.GetParameterIdByControl(page.GetControlById(0x404, 300)).section,
+            page.GetParamSection(eMode(6), 0x404));
+  EXPECT_EQ(page.GetParameterIdByControl(page.GetControlById(0x404, 202)).section,
+            page.GetParamSection(kPlay, 0x404));
   EXPECT_EQ(page.GetControlById(0x2302, 0), nullptr);
   EXPECT_EQ(BindingAudit{{ProgInsertFXLayer::kRoutingGraphId}}.Check(page), std::vector<std::string>{});
 
