@@ -271,6 +271,16 @@ TEST_F(EffectPages, TheOscillatorSendBarsFollowBusSelectTheDrumKitSwitchAndTheOs
     EXPECT_EQ(Enabled(page, 0x1F03), c.osc2);
     EXPECT_EQ(Enabled(page, 0x1F04), c.osc2);
   }
+  // Whatever the model re-describes after a change of the oscillator mode, the rules still hold.
+  for (const Case& c : {Case{1, 0, 0, false, false}, Case{1, 0, 1, false, false}, Case{2, 0, 2, false, false},
+                        Case{0, 0, 1, true, true}, Case{0, 0, 0, true, false}}) {
+    SCOPED_TRACE(testing::Message() << "received " << c.busSelect << " " << c.oscMode);
+    page.PutParamValue(kPlay, 3, c.busSelect);
+    bench.SendFromSynth(3, 0, c.oscMode);
+    bench.Idle();
+    for (int id : {0xF03, 0xF04}) EXPECT_EQ(Enabled(page, id), c.osc1) << std::hex << id;
+    for (int id : {0x1F03, 0x1F04}) EXPECT_EQ(Enabled(page, id), c.osc2) << std::hex << id;
+  }
   // A page opened on such a program starts right.
   ProgInsertFXLayer& fresh = OpenInsert(true, {{0x0, 2}}, {{3, 0}, {5, 1}});
   for (int id : ProgInsertFXLayer::kSendIds) EXPECT_FALSE(Enabled(fresh, id)) << std::hex << id;
