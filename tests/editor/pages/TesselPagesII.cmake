@@ -1,5 +1,5 @@
 # The Tessel filter and amp, EG and LFO, modulation-sequence and vocoder pages on the page bench;
 # every case receives a Tessel program from the simulated synthesizer first.
 j7_test(editor_tessel_pages_ii_test LABEL pages TIMEOUT 900
-  SOURCES TesselFilterAmpPageTest.cpp
+  SOURCES TesselFilterAmpPageTest.cpp TesselEGLFOPageTest.cpp TesselMODSEQPageTest.cpp TesselVocoderPageTest.cpp
   LIBS j7_editor_pages_tessel j7_editor_pagetestsupport)
