@@ -19,6 +19,22 @@
 
 namespace Z6200::test {
 
+// The current program made a Tessel one (the oscillator part from the Tessel initial program, in
+// the Tessel bank), with the values, at the synthesizer and received from it.
+inline void PrepareTesselProgram(PageBench& bench, const std::map<int, int>& values) {
+  // The oscillator mode decides which sections hold the Tessel values: it goes first.
+  std::uint8_t* osc = bench.Sim().Image().currentProgram.raw + CProgEditOSCSectionImpl::kOscPartOffset;
+  std::memcpy(osc, INITCHUNK_TESSELOSC, sizeof INITCHUNK_TESSELOSC);
+  osc[0] = std::uint8_t((osc[0] & ~7) | kOscModeTessel);
+  // The editor takes a Tessel program only while a program of the Tessel bank is selected.
+  bench.Synth().GetRawChunk()->progSelection.bank = eBankIF;
+  bench.ReceiveCurrentProgram();
+  bench.PrepareProgram(values);
+  ISection* section = nullptr;
+  ASSERT_TRUE(bench.Synth().GetEditBuffer(3)->FindSectionByPID(0x0, &section));
+  EXPECT_EQ(section->GetParamI(0x0), kOscModeTessel);
+}
+
 class TesselPageFixture : public ::testing::Test {
 protected:
   static constexpr std::uint8_t kProgramEdit = 3;  // the section byte of the program edit buffer
@@ -30,21 +46,7 @@ protected:
     PrepareTessel(values);
     return Bench().Open(new Page(&Bench().Synth()));
   }
-  // The current program made a Tessel one (the oscillator part from the Tessel initial program),
-  // with the values, at the synthesizer and received from it.
-  void PrepareTessel(const std::map<int, int>& values) {
-    // The oscillator mode decides which sections hold the Tessel values: it goes first.
-    std::uint8_t* osc = Bench().Sim().Image().currentProgram.raw + CProgEditOSCSectionImpl::kOscPartOffset;
-    std::memcpy(osc, INITCHUNK_TESSELOSC, sizeof INITCHUNK_TESSELOSC);
-    osc[0] = std::uint8_t((osc[0] & ~7) | kOscModeTessel);
-    // A program of the Tessel bank, as selected on the synthesizer.
-    Bench().Synth().GetRawChunk()->progSelection.bank = eBankIF;
-    Bench().ReceiveCurrentProgram();
-    Bench().PrepareProgram(values);
-    ISection* section = nullptr;
-    ASSERT_TRUE(Bench().Synth().GetEditBuffer(3)->FindSectionByPID(0x0, &section));
-    EXPECT_EQ(section->GetParamI(0x0), kOscModeTessel);
-  }
+  void PrepareTessel(const std::map<int, int>& values) { PrepareTesselProgram(Bench(), values); }
   int Value(int id, int mode = 3) { return Bench().Page().GetParamValue(eMode(mode), id); }
   CHfcControl* Control(int id) {
     CHfcControl* control = Bench().Page().GetControlById(id, 0);
