@@ -389,6 +389,10 @@ void TesselProgPlayLayer::OnHfcCtrlIntValueChanged(CHfcControl* control, int val
   EditTabPageLayerBase::OnHfcCtrlIntValueChanged(control, value);
 }
 
+void TesselProgPlayLayer::OnPostSynchronizeControlWithParam(CHfcControl*, Z6200::ISection*, int id) {
+  if (id == kFilterTypeIds[0] || id == kFilterTypeIds[1]) UpdateFilterTypeSwitches();
+}
+
 void TesselProgPlayLayer::OnIdleRemoteSynthCurSoundChanged(Z6200::IRemoteSynth*, const Z6200::SOUNDINDEX&) {
   UpdateOverViewControls();
   UpdateTonAdjustSubTab();

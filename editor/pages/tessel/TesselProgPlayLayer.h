@@ -46,6 +46,8 @@ public:
   bool OnHfcMouseLButtonDown(CHfcMouse* mouse, int x, int y, int modifiers) override;
   bool OnCreate() override;
   void OnHfcCtrlIntValueChanged(CHfcControl* control, int value) override;
+  // A refresh of a filter-type picture shows it; the routing decides whether it stays.
+  void OnPostSynchronizeControlWithParam(CHfcControl* control, Z6200::ISection* section, int id) override;
   void OnIdleRemoteSynthCurSoundChanged(Z6200::IRemoteSynth* synth, const Z6200::SOUNDINDEX& sound) override;
   void OnIdleRemoteSynthBankListChanged(Z6200::IRemoteSynth* synth, Z6200::eMode mode,
                                         const Z6200::SOUNDINDEX& sound) override;

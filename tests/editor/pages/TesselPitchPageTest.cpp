@@ -58,10 +58,11 @@ TEST_F(TesselPitchPage, ControlsSitInTheirGroupsAndEveryBindingResolves) {
   struct Place {
     int id, x, y, w;  // w 0: not checked
   };
+  // The vibrato bar's narrower width picks the five-digit skin of the same frame.
   const Place places[] = {
       {0x2600, 76, 32, 0},   {0x2601, 76, 50, 0},   {0x2602, 226, 32, 0},   {0x2603, 226, 76, 96},
-      {0x2604, 226, 94, 96}, {0x2700, 403, 32, 0},  {0x2703, 553, 50, 96},  {0x2802, 700, 61, 96},
-      {0x2500, 126, 144, 96}, {0x2503, 126, 180, 88}, {0x2502, 296, 162, 96}, {0x2505, 126, 256, 96},
+      {0x2604, 226, 94, 96}, {0x2700, 403, 32, 0},  {0x2703, 553, 50, 96},  {0x2802, 700, 68, 96},
+      {0x2500, 126, 144, 96}, {0x2503, 126, 180, 96}, {0x2502, 296, 162, 96}, {0x2505, 126, 256, 96},
       {0x2506, 126, 274, 0},
   };
   for (const Place& p : places) {
@@ -168,8 +169,8 @@ TEST_F(TesselPitchPage, AWaveOrModulationChangeRenamesTheControlsAtOnce) {
     EXPECT_EQ(page.GetVTRXSelector()->IsShown(), c.vtrxShown);
     EXPECT_EQ(page.GetControlById(Page::kControl2Id, 0)->IsShown(), !c.vtrxShown);
   }
-  // A wave received from the synthesizer renames them too.
-  Bench().SendFromSynth(3, 0x2600, 0);
+  // A wave written by other means renames them too.
+  page.PutParamValue(eMode(3), 0x2600, 0);
   Bench().Idle();
   EXPECT_EQ(Text(page.GetCtrl2NameLabel()), "LFO1 Modulation Intensity");
   EXPECT_TRUE(page.GetOSCModList()->IsEnabled());

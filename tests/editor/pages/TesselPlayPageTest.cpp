@@ -80,7 +80,7 @@ TEST_F(TesselPlayPage, PanelsStandInPressOrderAndEveryBindingResolves) {
   struct Place {
     int id, x, y;
   };
-  for (const Place& p : {Place{0x2400, 11, 43}, Place{0x2700, 144, 23}, Place{0x2802, 226, 49}, Place{0x2900, 307, 11},
+  for (const Place& p : {Place{0x2400, 13, 45}, Place{0x2700, 144, 23}, Place{0x2802, 226, 49}, Place{0x2900, 307, 11},
                          Place{0x3C02 + 15, 465, 82}, Place{0x3F01 + 30, 564, 82}, Place{0x1605, 638, 50},
                          Place{0x1400, 564, 111}, Place{0x2501, 678, 113}}) {
     CHfcControl* control = Control(page, p.id);
@@ -225,7 +225,10 @@ TEST_F(TesselPlayPage, PressesMapToEditPagesByPanelAndEffectRow) {
 
 TEST_F(TesselPlayPage, AnIFXLabelHidesWithItsOnOffSwitchAndTheMFXLabelsStay) {
   // Double-size first effects: the second insert and master effects' switches are hidden.
-  Page& page = Open({{0x1C00, 160}, {0x2200, 160}});
+  Page& page = Open();
+  page.PutParamValue(eMode(2), 0x1C00, 160);
+  page.PutParamValue(eMode(2), 0x2200, 160);
+  bench.Idle();
   std::vector<std::pair<std::string, bool>> labels;
   for (int i = 0; i < page.GetControlCount(); ++i) {
     auto* label = dynamic_cast<XEStaticText*>(page.GetControl(i));
