@@ -33,7 +33,8 @@ HfcImageResolver HidingResolver(std::set<std::string> hidden, HfcImageResolver p
 
 }  // namespace
 
-PageBench::PageBench(std::set<std::string> hiddenImages, bool headless) {
+PageBench::PageBench(std::set<std::string> hiddenImages, bool headless, sim::CSimSynth::Setup setup)
+    : m_editor(std::move(setup)) {
   EXPECT_TRUE(HfcRegisterArtworkResources());
   if (!hiddenImages.empty()) {
     m_previousResolver = HfcSetImageResolver(nullptr);

@@ -38,7 +38,7 @@ public:
   static inline const std::set<std::string> kAllImages{"*"};
 
   // With headless false the case brings its own window system and window (UseWindow) on Loop().
-  explicit PageBench(std::set<std::string> hiddenImages = {}, bool headless = true);
+  explicit PageBench(std::set<std::string> hiddenImages = {}, bool headless = true, sim::CSimSynth::Setup setup = {});
   ~PageBench();
   PageBench(const PageBench&) = delete;
   PageBench& operator=(const PageBench&) = delete;
@@ -46,6 +46,7 @@ public:
   CRemoteSynthImpl& Synth() { return m_editor.Synth(); }
   sim::CSimSynth& Sim() { return m_editor.Sim(); }
   RunLoop& Loop() { return m_editor.Loop(); }
+  EditorBench& Editor() { return m_editor; }
   CHfcWindow& Window() { return *m_window; }
   void UseWindow(CHfcWindow* window) { m_window = window; }
 
