@@ -233,6 +233,8 @@ TEST_F(PlayPage, OscillatorTwoAndFilterBFollowTheModeAndTheRoutings) {
     EXPECT_TRUE(Enabled(page, 80220));
     EXPECT_TRUE(Enabled(page, 80222));
     EXPECT_EQ(page.GetControlById(ProgPlayLayer::kOscModeIndicatorId, 0)->GetIntValue(), c.oscMode);
+    // The multisample selectors choose drum kits in a Drums program.
+    EXPECT_EQ(Get<XESoundSelector>(page, 0x1314)->GetKind(), c.oscMode == 2 ? 0 : 3);
     page.Hide(false);
   }
 }
@@ -299,6 +301,36 @@ TEST_F(PlayPage, TheFilterTypePicturesFollowTheRoutingWhereverItIsEdited) {
   Bench().Idle();
   EXPECT_FALSE(Enabled(page, 80237));
   EXPECT_EQ(page.GetControlById(ProgPlayLayer::kOscModeIndicatorId, 0)->GetIntValue(), 0);
+  Bench().SendFromSynth(3, 0x0, 2);
+  Bench().Idle();
+  EXPECT_EQ(Get<XESoundSelector>(page, 0x302)->GetKind(), 3) << "kept from the page's creation";
+}
+
+TEST_F(PlayPage, EditsOfTheOverviewsControlsReachTheProgramAndTheSynthesizer) {
+  ProgPlayLayer& page = Open();
+  struct Edit {
+    int mode, id, secondId, value;
+  };
+  const Edit edits[] = {
+      {2, 0x1603, 0, 12},  // EQ low gain
+      {2, 0x1C06, 0, 1},   // IFX2 on
+      {3, 0x403, 0, 30},   // LFO 1 frequency of oscillator 1
+      {3, 0x202, 0, 45},   // common LFO frequency
+      {3, 0x30C, 0, 1},    // row 3 on
+  };
+  for (const Edit& e : edits) {
+    SCOPED_TRACE(testing::Message() << std::hex << e.id);
+    CHfcControl* control = page.GetControlById(e.id, e.secondId);
+    ASSERT_NE(control, nullptr);
+    Bench().Mark();
+    page.OnHfcCtrlIntValueChanged(control, e.value);
+    Bench().Idle();
+    EXPECT_EQ(page.GetParamValue(eMode(e.mode), e.id), e.value);
+    bool sent = false;
+    for (const auto& change : Bench().ReceivedSinceMark()) sent |= change.id == e.id && change.value == e.value;
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(control->GetIntValue(), e.value);
+  }
 }
 
 TEST_F(PlayPage, APressOnAMultiStatePictureWritesNothingButACheckBoxStillToggles) {
