@@ -33,9 +33,6 @@ void GlobalExternalControlTabPageLayer::CreateControls() {
     selector->Destroy();
     delete selector;
   }
-  // The synthesizer reports a change of the current set as a change of the global byte that holds
-  // it; the sets themselves hear nothing of it.
-  LinkWithParameter(Z6200::eMode(6), kGlobalCurrentSetId);
   SelectSet(GetParamValue(GetTargetMode(), kCurrentSetId));
   OnChangeExtControlSet();
 }
@@ -72,9 +69,7 @@ void GlobalExternalControlTabPageLayer::OnIdleSectionReinitialized(Z6200::ISecti
 void GlobalExternalControlTabPageLayer::OnIdleSectionParamChanged(Z6200::ISection* section, int id) {
   CTabPageLayer::OnIdleSectionParamChanged(section, id);
   Z6200::IGlobalArraySection* sets = m_pSynth ? m_pSynth->GetExtControls() : nullptr;
-  const bool setNumber = (section == sets && id == kCurrentSetId) ||
-                         (m_pSynth && section == m_pSynth->GetGlobal() && id == kGlobalCurrentSetId);
-  if (!setNumber || !sets) return;
+  if (!sets || section != sets || id != kCurrentSetId) return;
   mPendingSet = sets->GetParamI(kCurrentSetId);
   mSelectPending = true;
 }

@@ -1,11 +1,11 @@
 #pragma once
 // The MIDI page's sub-page of the external-control sets: a selector of the current set and, from
 // a page form, each switch's, slider's and pad's MIDI channel and controller or note, and the
-// pads' fixed velocity, all of the set the external-control section has selected. Whenever the
-// current-set number changes, chosen in the browser or received from the synthesizer, the page
-// selects that set on the idle that replays the change; of several changes between two idles only
-// the last counts.
-// Target mode 10.
+// pads' fixed velocity, all of the set the external-control section has selected. When the
+// current-set number changes (chosen in the browser), the page selects that set on the idle that
+// replays the change; of several changes between two idles only the last counts. Global data
+// received from the synthesizer reinitialises the sets with its current set selected, which the
+// page then shows. Target mode 10.
 //
 // Main (GUI) thread only.
 
@@ -18,9 +18,8 @@ class GlobalPageLayerBase;
 class GlobalExternalControlTabPageLayer : public CTabPageLayer {
 public:
   static constexpr Z6200::eMode kTargetMode = Z6200::eMode(10);
-  // The current-set number: parameter 0 of the sets, the same byte as this global parameter.
+  // The current-set number, parameter 0 of the sets.
   static constexpr int kCurrentSetId = 0;
-  static constexpr int kGlobalCurrentSetId = static_cast<int>(0x80001601u);
   static constexpr int kSetCount = 128;
   static constexpr int kSetSelectorX = 75, kSetSelectorY = 27;
   static constexpr int kSetSelectorKind = 11, kSetSelectorStyle = 6;

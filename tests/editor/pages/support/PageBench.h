@@ -48,6 +48,7 @@ public:
   CRemoteSynthImpl& Synth() { return m_editor.Synth(); }
   sim::CSimSynth& Sim() { return m_editor.Sim(); }
   RunLoop& Loop() { return m_editor.Loop(); }
+  EditorBench& Editor() { return m_editor; }
   CHfcWindow& Window() { return *m_window; }
   void UseWindow(CHfcWindow* window) { m_window = window; }
 
