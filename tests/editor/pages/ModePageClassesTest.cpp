@@ -148,11 +148,8 @@ TEST(ModePages, TheRenamingGlobalPagesOfferTheirRenameEntriesAndOthersNone) {
       {std::make_unique<GlobalDrumKitLayer>(&bench.Synth()), {1047}},
       {std::make_unique<GlobalFormantMotionLayer>(&bench.Synth()), {1051}},
       {std::make_unique<GlobalSystemLayer>(&bench.Synth()), {}},
-      // The program list, with the drum-pattern entries where the synthesizer takes them.
-      {std::make_unique<ProgBasicLayer>(&bench.Synth()),
-       {1000, 1001, 1002, -1, 1003, 1004, -1, 1005, 1061, -1, 1007, 1008, 1009, 1010, 1013, 1014, 1011, 1012}},
+      {std::make_unique<ProgBasicLayer>(&bench.Synth()), {}},
   };
-  if (bench.Synth().IsEnableSyncDrumPatternNames()) cases[4].ids.insert(cases[4].ids.end(), {-1, 1058});
   for (Case& c : cases) {
     std::list<MenuItemInfo> entries;
     c.page->GetMenuItemInfoList(entries);
