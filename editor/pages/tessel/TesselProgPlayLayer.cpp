@@ -74,12 +74,14 @@ void TesselProgPlayLayer::CreateOverViewControls() {
   };
   // Titles and small graphs belong to the panel's own list too; every other control to the page only.
   auto title = [&](int x, int y, int w, const std::string& text) {
-    SoundPage::PlaceLabel(*this, panel.container,
-                          panel.creater.CreateStaticText(x, y, w, kTitleHeight, text, kTitleFont, kTitleColour, 0, 0, -1));
+    SoundPage::PlaceLabel(
+        *this, panel.container,
+        panel.creater.CreateStaticText(x, y, w, kTitleHeight, text, kTitleFont, kTitleColour, 0, 0, -1));
   };
   auto label = [&](int x, int y, int w, const char* text) {
-    SoundPage::PlaceLabel(*this, nullptr,
-                          panel.creater.CreateStaticText(x, y, w, kTitleHeight, text, kTitleFont, kTitleColour, 0, 0, -1));
+    SoundPage::PlaceLabel(
+        *this, nullptr,
+        panel.creater.CreateStaticText(x, y, w, kTitleHeight, text, kTitleFont, kTitleColour, 0, 0, -1));
   };
   auto bind = [&](CHfcControl* control, Z6200::eMode mode, int id) {
     return SoundPage::PlaceControl(*this, nullptr, control, mode, id);
@@ -215,8 +217,8 @@ void TesselProgPlayLayer::CreateFxNameBox() {
     SoundPage::PlaceLabel(*this, nullptr,
                           box.creater.CreateLabel(14, row.y0, row.name, 27, 0, kEffectLabel, 0, 1, row.labelId));
     const int type = GetParamId(row.typeKind, row.index);
-    SoundPage::PlaceControl(*this, nullptr, box.creater.CreateSoundSelector(39, row.y0, kEffectSelector, kTinySkin, type, 0),
-                            mode, type);
+    SoundPage::PlaceControl(
+        *this, nullptr, box.creater.CreateSoundSelector(39, row.y0, kEffectSelector, kTinySkin, type, 0), mode, type);
   }
 }
 
