@@ -27,6 +27,16 @@ constexpr int kTitleHeight = 13;
 constexpr int kEnvelopeKind = 3;  // the five-point kind
 constexpr int kProgramMode = 2;
 
+// The graphs draw the cutoff as value2 / 2 and the resonance as value1 - 127.
+void ShowFilter(CXBCtrlFilterGraph& graph, int type, int resonance, int cutoff) {
+  graph.SetFilterType(type, true);
+  tagFilterValue value;
+  value.index = 0;
+  value.value1 = resonance + 127;
+  value.value2 = 2 * cutoff;
+  graph.SetFilterValue(value, true);
+}
+
 // A value that binding then replaces by the parameter's range.
 CXBCtrlHorizontalValueBar* Bar(XEControlCreater& creater, int x, int y, int width, int id) {
   return creater.CreateHorizontalValueBar(x, y, width, 0, 100, 0, id, false);
@@ -292,13 +302,7 @@ void TesselProgPlayLayer::UpdateFilterGraphA() {
   const int resonance = GetParamValue(kTesselMode, 0x2A01);
   const int cutoff = GetParamValue(kTesselMode, 0x2A00);
   const int type = GetParamValue(kTesselMode, kFilterTypeIds[0]);
-  if (!graph) return;
-  graph->SetFilterType(type, true);
-  tagFilterValue value;
-  value.index = 0;
-  value.value1 = resonance + 127;
-  value.value2 = 2 * cutoff;
-  graph->SetFilterValue(value, true);
+  if (graph) ShowFilter(*graph, type, resonance, cutoff);
 }
 
 void TesselProgPlayLayer::UpdateFilterGraphB() {
@@ -314,12 +318,7 @@ void TesselProgPlayLayer::UpdateFilterGraphB() {
     graph->Enable(true);
   else
     graph->Disable(true);
-  graph->SetFilterType(type, true);
-  tagFilterValue value;
-  value.index = 0;
-  value.value1 = resonance + 127;
-  value.value2 = 2 * cutoff;
-  graph->SetFilterValue(value, true);
+  ShowFilter(*graph, type, resonance, cutoff);
 }
 
 void TesselProgPlayLayer::UpdateTonAdjustSubTab() {
