@@ -9,7 +9,10 @@
 #include "TesselPageFixture.h"
 #include "editor/base/ResourceManager.h"
 #include "editor/controls/CXBCtrlFilterGraph.h"
+#include "editor/pages/tessel/TesselProgEGLFOLayer.h"
 #include "editor/pages/tessel/TesselProgFilterAmpLayer.h"
+#include "editor/pages/tessel/TesselProgMODSEQLayer.h"
+#include "editor/pages/tessel/TesselProgVocorderLayer.h"
 #include "gui/CHfcBmp.h"
 
 namespace Z6200::test {
@@ -200,6 +203,24 @@ TEST_F(TesselFilterAmpPage, ParameterValuesPlaceThePointsFromTheFarCornerToTheFl
   EXPECT_EQ(Point(0), Expected(5, 6));
   EXPECT_EQ(Graph(0)->GetFilterType(), 64);
   EXPECT_EQ(Graph(1)->GetFilterType(), 3);
+}
+
+TEST(TesselPagesII, BuildAndDrawWithEveryImageHidden) {
+  PageBench bare(PageBench::kAllImages);
+  bare.EnterMode(3);
+  PrepareTesselProgram(bare, {{0x2900, 2}, {0x2901, 1}});
+  auto& filter = bare.Open(new Page(&bare.Synth()));
+  filter.PutParamValue(eMode(3), 0x2900, 3);
+  for (CTabPageLayer* page :
+       std::initializer_list<CTabPageLayer*>{&filter, &bare.Open(new TesselProgEGLFOLayer(&bare.Synth())),
+                                             &bare.Open(new TesselProgMODSEQLayer(&bare.Synth())),
+                                             &bare.Open(new TesselProgVocorderLayer(&bare.Synth()))}) {
+    page->SetRedrawFlag(true);
+    bare.Idle();
+    std::list<MenuItemInfo> menu;
+    page->GetMenuItemInfoList(menu);
+    EXPECT_EQ(menu.size(), 18u);
+  }
 }
 
 }  // namespace
