@@ -26,6 +26,7 @@
 #include "editor/shell/MIDIReceiver.h"
 #include "editor/shell/MenuItemInfo.h"
 #include "editor/shell/XECommandTarget.h"
+#include "editor/shell/XEEditTabSelector.h"
 #include "editor/shell/XESynthLayer.h"
 #include "gui/dialogs/CHfcFileDialog.h"
 #include "platform/CHfcCriticalSection.h"
@@ -47,6 +48,7 @@ class BackgroundLayer : public XESynthLayer,
                         public IMIDIReceiver,
                         public CParamListener,
                         public IXECommandTarget,
+                        public IXEEditTabSelector,
                         public CHfcFileDialogListener {
 public:
   // Control ids of the front panel and the main strips; each control's second id is its index
@@ -167,7 +169,7 @@ public:
   int GetGUIMode();
   void OnProgOSCModeChanged(int oscMode);
   // Jumps to page (and sub-tab, unless -1) of mode's strip, changing the mode first when needed.
-  void SelectEditTabPage(Z6200::eMode mode, int page, int subPage);
+  void SelectEditTabPage(Z6200::eMode mode, int page, int subPage) override;
   // The strip of GUI index 0-3 (combination, multi, current program, global).
   CTabControl* GetMainTab(int guiIndex) const;
   CTabControl* GetProgMainTab() const { return m_pProgMainTab; }
