@@ -2,6 +2,7 @@
 // and bindings, the routing's hold on filter B and its picture, the link between the filters and
 // graph B's lock, and the conversions between the graph points and the filters' parameters.
 
+#include <algorithm>
 #include <list>
 #include <string>
 
@@ -9,7 +10,10 @@
 #include "TesselPageFixture.h"
 #include "editor/base/ResourceManager.h"
 #include "editor/controls/CXBCtrlFilterGraph.h"
+#include "editor/pages/tessel/TesselProgEGLFOLayer.h"
 #include "editor/pages/tessel/TesselProgFilterAmpLayer.h"
+#include "editor/pages/tessel/TesselProgMODSEQLayer.h"
+#include "editor/pages/tessel/TesselProgVocorderLayer.h"
 #include "gui/CHfcBmp.h"
 
 namespace Z6200::test {
@@ -77,17 +81,16 @@ TEST_F(TesselFilterAmpPage, TheRoutingTurnsFilterBOnOrOffAndPicksItsPictureFrame
   CHfcBmp* strip = ResourceManager::LoadImageFromCache(Page::kRoutingImage);
   ASSERT_NE(strip, nullptr);
   const int frameHeight = strip->m_height / Page::kRoutingFrames;
-  // Points of the picture clear of graph A, which overlaps its right edge.
-  const int xs[] = {10, 40, 70, 100}, ys[] = {frameHeight / 4, frameHeight / 2, frameHeight * 3 / 4};
+  // Every pixel of the picture clear of graph A, which overlaps its right edge.
+  const int width = std::min(strip->m_width, 110);
   const auto shows = [&](int frame) {
-    int differ = 0;
-    for (int x : xs)
-      for (int y : ys) {
+    for (int y = 0; y < frameHeight; ++y)
+      for (int x = 0; x < width; ++x) {
         const std::uint32_t screen =
             Bench().Pixel(PageBench::kPageX + Page::kRoutingX + x, PageBench::kPageY + Page::kRoutingY + y);
-        differ += (screen & 0xFFFFFF) != (strip->GetPixel(x, frame * frameHeight + y) & 0xFFFFFF);
+        if ((screen & 0xFFFFFF) != (strip->GetPixel(x, frame * frameHeight + y) & 0xFFFFFF)) return false;
       }
-    return differ == 0;
+    return true;
   };
   EXPECT_FALSE(Enabled(0x2903));
   EXPECT_FALSE(Enabled(Page::kGraphIds[1]));
@@ -200,6 +203,24 @@ TEST_F(TesselFilterAmpPage, ParameterValuesPlaceThePointsFromTheFarCornerToTheFl
   EXPECT_EQ(Point(0), Expected(5, 6));
   EXPECT_EQ(Graph(0)->GetFilterType(), 64);
   EXPECT_EQ(Graph(1)->GetFilterType(), 3);
+}
+
+TEST(TesselPagesII, BuildAndDrawWithEveryImageHidden) {
+  PageBench bare(PageBench::kAllImages);
+  bare.EnterMode(3);
+  PrepareTesselProgram(bare, {{0x2900, 2}, {0x2901, 1}});
+  auto& filter = bare.Open(new Page(&bare.Synth()));
+  filter.PutParamValue(eMode(3), 0x2900, 3);
+  for (EditTabPageLayerBase* page :
+       std::initializer_list<EditTabPageLayerBase*>{&filter, &bare.Open(new TesselProgEGLFOLayer(&bare.Synth())),
+                                                    &bare.Open(new TesselProgMODSEQLayer(&bare.Synth())),
+                                                    &bare.Open(new TesselProgVocorderLayer(&bare.Synth()))}) {
+    page->SetRedrawFlag(true);
+    bare.Idle();
+    std::list<MenuItemInfo> menu;
+    page->GetMenuItemInfoList(menu);
+    EXPECT_EQ(menu.size(), 18u);
+  }
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
@@ -13,23 +12,12 @@
 #include "PageBench.h"
 #include "gui/controls/CHfcControl.h"
 #include "model/OscMode.h"
-#include "model/RemoteImage.h"
-#include "model/tables/InitImages.h"
-#include "sections/ProgEditOSCSection.h"
 
 namespace Z6200::test {
 
-// The current program made a Tessel one (the oscillator part from the Tessel initial program, in
-// the Tessel bank), with the values, at the synthesizer and received from it.
+// The current program made a Tessel one with the values, and checked to be one.
 inline void PrepareTesselProgram(PageBench& bench, const std::map<int, int>& values) {
-  // The oscillator mode decides which sections hold the Tessel values: it goes first.
-  std::uint8_t* osc = bench.Sim().Image().currentProgram.raw + CProgEditOSCSectionImpl::kOscPartOffset;
-  std::memcpy(osc, INITCHUNK_TESSELOSC, sizeof INITCHUNK_TESSELOSC);
-  osc[0] = std::uint8_t((osc[0] & ~7) | kOscModeTessel);
-  // The editor takes a Tessel program only while a program of the Tessel bank is selected.
-  bench.Synth().GetRawChunk()->progSelection.bank = eBankIF;
-  bench.ReceiveCurrentProgram();
-  bench.PrepareProgram(values);
+  bench.PrepareTesselProgram(values);
   ISection* section = nullptr;
   ASSERT_TRUE(bench.Synth().GetEditBuffer(3)->FindSectionByPID(0x0, &section));
   EXPECT_EQ(section->GetParamI(0x0), kOscModeTessel);
