@@ -26,7 +26,7 @@
 #include "editor/shell/MIDIReceiver.h"
 #include "editor/shell/MenuItemInfo.h"
 #include "editor/shell/XECommandTarget.h"
-#include "editor/shell/XEEditPageSelector.h"
+#include "editor/shell/XEEditTabSelector.h"
 #include "editor/shell/XESynthLayer.h"
 #include "gui/dialogs/CHfcFileDialog.h"
 #include "platform/CHfcCriticalSection.h"
@@ -48,7 +48,7 @@ class BackgroundLayer : public XESynthLayer,
                         public IMIDIReceiver,
                         public CParamListener,
                         public IXECommandTarget,
-                        public IXEEditPageSelector,
+                        public IXEEditTabSelector,
                         public CHfcFileDialogListener {
 public:
   // Control ids of the front panel and the main strips; each control's second id is its index

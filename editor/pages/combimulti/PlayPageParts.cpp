@@ -11,7 +11,7 @@
 #include "editor/shell/CTabControl.h"
 #include "editor/shell/UIFormManager.h"
 #include "editor/shell/XEControlContainer.h"
-#include "editor/shell/XEEditPageSelector.h"
+#include "editor/shell/XEEditTabSelector.h"
 #include "gui/CHfcBmp.h"
 #include "gui/controls/CHfcControl.h"
 #include "remote/IRemoteSynth.h"
@@ -151,7 +151,7 @@ void JumpToEditPage(CombiMultiLayerBase& page, int px, int py, int pageMode, int
     else if (hit && hit->index == kEffectBox)
       EffectBoxTarget(py - hit->y, &pageIndex, &subIndex);
     CTabControl* strip = page.GetOwnerTabControl();
-    auto* selector = strip ? dynamic_cast<IXEEditPageSelector*>(strip->GetParentLayer()) : nullptr;
+    auto* selector = strip ? dynamic_cast<IXEEditTabSelector*>(strip->GetParentLayer()) : nullptr;
     if (pageIndex != -1 && selector) selector->SelectEditTabPage(Z6200::eMode(editMode), pageIndex, subIndex);
   }
   page.ReleaseFocus(nullptr);
