@@ -24,7 +24,7 @@
 #include "editor/shell/UIFormInfo.h"
 #include "editor/shell/UIFormManager.h"
 #include "editor/shell/XEControlContainer.h"
-#include "editor/shell/XEEditPageSelector.h"
+#include "editor/shell/XEEditTabSelector.h"
 #include "gui/controls/CHfcControl.h"
 #include "model/Section.h"
 #include "model/StringConverter.h"
@@ -34,7 +34,7 @@ namespace Z6200::test {
 namespace {
 
 // Stands in for the main window: records the jumps the page asks for.
-class JumpRecorder : public XELayerBase, public IXEEditPageSelector {
+class JumpRecorder : public XELayerBase, public IXEEditTabSelector {
 public:
   struct Jump {
     int mode, page, sub;
@@ -145,11 +145,11 @@ TEST_F(CombiMultiPages, ParamIdsOfBothPagesIncludingLabelsAndOutOfRangeTypes) {
   struct Case {
     int type, index, combiId, multiId;
   };
-  const Case cases[] = {{0, 3, 0x2700, 0x2600},  {1, 15, 0x3301, 0x3201},   {2, 0, 0x2402, 0x2302},
-                        {3, 4, 0x4A04, 0x8304},  {4, 1, 0x5001, 0x8901},    {5, 7, 0x5300, 0x8C00},
-                        {6, 2, 0x4A07, 0x8307},  {7, 1, 0x5003, 0x8903},    {8, 3, 0x5301, 0x8C01},
-                        {9, 4, 0x2B709, 0x2F009}, {10, 0, 0x2BD03, 0x2F603}, {10, 2, 0x2BD03, 0x2F605},
-                        {11, 0, -1, -1},          {-1, 0, -1, -1}};
+  const Case cases[] = {
+      {0, 3, 0x2700, 0x2600}, {1, 15, 0x3301, 0x3201},  {2, 0, 0x2402, 0x2302},    {3, 4, 0x4A04, 0x8304},
+      {4, 1, 0x5001, 0x8901}, {5, 7, 0x5300, 0x8C00},   {6, 2, 0x4A07, 0x8307},    {7, 1, 0x5003, 0x8903},
+      {8, 3, 0x5301, 0x8C01}, {9, 4, 0x2B709, 0x2F009}, {10, 0, 0x2BD03, 0x2F603}, {10, 2, 0x2BD03, 0x2F605},
+      {11, 0, -1, -1},        {-1, 0, -1, -1}};
   for (const Case& c : cases) {
     EXPECT_EQ(combi.GetParamId(c.type, c.index), c.combiId) << c.type << " " << c.index;
     EXPECT_EQ(multi.GetParamId(c.type, c.index), c.multiId) << c.type << " " << c.index;
@@ -181,7 +181,8 @@ TEST_F(CombiMultiPages, LightsFlashByChannelOnlyOnAShownPageOfAPlayingCombinatio
   MultiPlayLayer& multi = bench.Open(new MultiPlayLayer(&bench.Synth()));
   // A multi track has no global channel: only the tracks on channel 3.
   EXPECT_EQ(Flashed(multi, 0x92), (std::vector<int>{3, 5}));
-  EXPECT_EQ(Flashed(multi, 0x9F), (std::vector<int>{4, 16}));
+  EXPECT_EQ(Flashed(multi, 0x9F), (std::vector<int>{4}));
+  EXPECT_EQ(Flashed(multi, 0x9E), (std::vector<int>{16}));
   bench.EnterMode(6);
   EXPECT_EQ(Flashed(multi, 0x92), std::vector<int>());
 }
@@ -248,8 +249,8 @@ TEST_F(CombiMultiPages, EffectBoxBandsLeadToTheirPagesAndSubPages) {
   struct Case {
     int dy, page, sub;
   };
-  const Case cases[] = {{0, 8, 2},  {13, 8, 2},  {14, 8, 3},  {68, 8, 6},  {69, 8, 0},   {72, 8, 0},  {73, 9, 1},
-                        {80, 9, 1}, {87, 9, 2},  {98, 9, 2},  {99, 9, 0},  {104, 9, 0},  {105, 9, 3}, {121, 9, 3}};
+  const Case cases[] = {{0, 8, 2},  {13, 8, 2}, {14, 8, 3}, {68, 8, 6}, {69, 8, 0},  {72, 8, 0},  {73, 9, 1},
+                        {80, 9, 1}, {87, 9, 2}, {98, 9, 2}, {99, 9, 0}, {104, 9, 0}, {105, 9, 3}, {121, 9, 3}};
   for (const Case& c : cases) {
     int page = -1, sub = -1;
     PlayPage::EffectBoxTarget(c.dy, &page, &sub);
@@ -267,7 +268,7 @@ TEST_F(CombiMultiPages, APressOnABoxJumpsOnlyInThePagesOwnMode) {
   combi.SetOwnerTabControl(&strip);
   XEControlContainer* fx = combi.GetContainerByIndex(17);
   XEControlContainer* plexa = combi.GetContainerByIndex(16);
-  combi.OnHfcMouseLButtonDown(nullptr, fx->x + 60, fx->y + 80, 0);        // MFX1 row
+  combi.OnHfcMouseLButtonDown(nullptr, fx->x + 60, fx->y + 80, 0);         // MFX1 row
   combi.OnHfcMouseLButtonDown(nullptr, fx->x + fx->width, fx->y + 70, 0);  // right edge: still the box
   combi.OnHfcMouseLButtonDown(nullptr, plexa->x + 2, plexa->y + 2, 0);
   combi.OnHfcMouseLButtonDown(nullptr, 10, 10, 0);  // a track container
@@ -292,18 +293,19 @@ TEST_F(CombiMultiPages, APressOnABoxJumpsOnlyInThePagesOwnMode) {
 
 // --- Plexa sub-page bases --------------------------------------------------------------------------
 
-// A small form of Plexa controls on the combination's common block: the eight group pop-ups, two
+// A small form of Plexa controls on the combination's common block: the eight group pop-ups, three
 // assign pop-ups, a dynamic-MIDI switch and a text field on another.
 std::vector<UI_FORMINFO> PlexaForm() {
   std::vector<UI_FORMINFO> items;
   auto add = [&](const char* cls, int id, int x, int y, int w) {
-    items.push_back(UI_FORMINFO{cls, "", cls[0] == 'p' && cls[1] == 'u' ? "Switch_ON_L" : "", 1027, id, x, y, w, 13,
-                                0, nullptr});
+    items.push_back(
+        UI_FORMINFO{cls, "", cls[0] == 'p' && cls[1] == 'u' ? "Switch_ON_L" : "", 1027, id, x, y, w, 13, 0, nullptr});
   };
   items.push_back(UI_FORMINFO{"bmp", "", "Container_SubTab_Base", 1031, -1, 10, 24, 193, 200, 0, nullptr});
   for (int g = 0; g < 8; ++g) add("popupmenu", 0x0D76 + g, 20, 28 + 18 * g, 96);
   add("popupmenu", 0x0D7E, 220, 28, 154);
   add("popupmenu", 0x0D81, 220, 46, 154);
+  add("popupmenu", 0x0D7F, 220, 100, 154);
   add("push", 0x0D36, 220, 64, 13);
   add("edittext", 0x0D56, 220, 82, 40);
   return items;
@@ -315,6 +317,7 @@ TEST_F(CombiMultiPages, PlexaPagesNameTheGEParametersGreyPEAndRepairAfterEveryEd
   Put(0, 0x0D79, 1);  // group 3: PE with the time signature
   Put(0, 0x0D81, 0);
   Put(0, 0x0D76, 4);  // group 0: Trigger
+  Put(0, 0x0D77, 0);  // group 1: off
   Put(0, 0x0D7E, 1);
   Put(0, 0x0D36, 0);
   Put(0, 0x0D56, 1);
@@ -363,7 +366,9 @@ TEST_F(CombiMultiPages, PlexaPagesNameTheGEParametersGreyPEAndRepairAfterEveryEd
   auto* pe = static_cast<XEDropdownList*>(page->GetControlById(0x0D81, 0));
   ASSERT_TRUE(pe->GetItemText(text, 0));
   EXPECT_EQ(text, "Time Signature");
-  ASSERT_TRUE(pe->GetItemText(text, 1));
+  // Group 1 is off: its type has no assigns.
+  auto* off = static_cast<XEDropdownList*>(page->GetControlById(0x0D7F, 0));
+  ASSERT_TRUE(off->GetItemText(text, 0));
   EXPECT_EQ(text, "-----");
 
   // Press toggles, release writes nothing; switching one dynamic-MIDI switch on clears the fifth
