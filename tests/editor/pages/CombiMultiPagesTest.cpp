@@ -391,6 +391,12 @@ TEST_F(CombiMultiPages, PlexaPagesNameTheGEParametersGreyPEAndRepairAfterEveryEd
   page->OnHfcCtrlPtrValueChanged(page->GetControlById(0x0D56, 0), on.data());
   EXPECT_EQ(page->GetParamValue(eMode(0), 0x0D56), 1);
   EXPECT_EQ(page->GetParamValue(eMode(0), 0x0D36), 0);
+  // A choice in a pop-up is written as it stands (the edit buffer then reads the sound back).
+  bench.Mark();
+  page->OnHfcCtrlIntValueChanged(page->GetControlById(0x0D7E, 0), 2);
+  bool chosen = false;
+  for (const auto& change : bench.ReceivedSinceMark()) chosen |= change.id == 0x0D7E && change.value == 2;
+  EXPECT_TRUE(chosen);
 }
 
 TEST_F(CombiMultiPages, TheSceneSubPageFollowsModuleSelectToModuleBAndBack) {
