@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "BindingAudit.h"
+#include "CombiMultiBenchValues.h"
 #include "PageBench.h"
 #include "editor/controls/CMMPCtrlFlash.h"
 #include "editor/controls/XEDropdownList.h"
@@ -47,14 +48,8 @@ public:
 class CombiMultiPages : public ::testing::Test {
 protected:
   // A value written into the editor's edit buffer of the mode and sent to the synthesizer.
-  void Put(int mode, int id, int value) {
-    ISoundSection* edit = bench.Synth().GetEditBuffer(mode);
-    ASSERT_NE(edit, nullptr);
-    ISection* section = nullptr;
-    ASSERT_TRUE(edit->FindSectionByPID(id, &section)) << std::hex << id;
-    section->PutParamIEx(id, value, 0x80FF, eChgSourceEditor);
-    bench.Idle();
-  }
+  void Put(int mode, int id, int value) { PutInEditBuffer(bench, mode, id, value); }
+
   // The track numbers (1-16) whose lights were lit by the note.
   std::vector<int> Flashed(CombiMultiLayerBase& page, unsigned char status) {
     for (CMMPCtrlFlash* light : page.GetMIDIIndicators()) light->SetIntValue(0, false);
