@@ -45,8 +45,6 @@ private:
   void CreateMIDIAudioControls();
   void CreateOtherControls();
   void UpdateMIDIInDevice();
-  void UpdateMIDIOutDevice() {}
-  void UpdateAudioInDevice() {}
   void UpdateAudioOutDevice();
 
   XEDropdownList* mMIDIPortList = nullptr;     // owned by the layer
