@@ -3,6 +3,7 @@
 // wait or signal; the semaphore itself is the synchronisation.
 
 #include <semaphore.h>
+#include <time.h>
 
 class CHfcSemaphore {
 public:
@@ -23,6 +24,10 @@ public:
   int Wait(unsigned long ms);
   // Adds one to the count, waking one waiter.
   bool Signal();
+
+  // The time ms milliseconds after now on the same clock, as the timed wait ends; a time beyond
+  // what the clock can count is its last second.
+  static timespec Deadline(timespec now, unsigned long ms);
 
 private:
   sem_t m_sem;

@@ -44,6 +44,8 @@ public:
   // null turns them off.
   void SetEnableParameterList(bool* flags, int count);
   void SetEnableIndex(int index, bool enabled);
+  bool* GetEnableParameterList() const { return m_pEnableList; }
+  int GetEnableParameterCount() const { return m_iEnableCount; }
   int GetSelectedItemIndex() const { return m_iValue; }
   void SetSelectedItemIndex(int index, bool redraw);
 

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <thread>
 
 namespace {
@@ -32,12 +33,12 @@ TEST(Semaphore, CountOneLetsOneWaiterThroughAndBlocksTheNextUntilASignal) {
   EXPECT_TRUE(through.load());
 }
 
+// No upper bound on any time here: a loaded machine may stall a thread for seconds. How long a
+// timed wait lasts is the deadline's arithmetic, tested on its own below.
 TEST(Semaphore, TimedWaitAnswersZeroWhenTakenAndMinusOneOnTimeOut) {
   for (long policy : {0L, 1L, 5L, -3L}) {
     CHfcSemaphore sem(policy, 0);
-    auto start = Clock::now();
     EXPECT_EQ(sem.Wait(0ul), -1) << policy;
-    EXPECT_LT(MsSince(start), 100) << "Wait(0) returns at once";
     EXPECT_TRUE(sem.Signal());
     EXPECT_TRUE(sem.Signal());
     EXPECT_EQ(sem.Wait(0ul), 0);
@@ -48,23 +49,42 @@ TEST(Semaphore, TimedWaitAnswersZeroWhenTakenAndMinusOneOnTimeOut) {
   CHfcSemaphore sem(0, 0);
   auto start = Clock::now();
   EXPECT_EQ(sem.Wait(1500ul), -1);
-  const long waited = MsSince(start);
-  EXPECT_GE(waited, 1500);
-  EXPECT_LT(waited, 2500);
+  EXPECT_GE(MsSince(start), 1500);
 
-  // A signal during a timed wait ends it early.
+  // A signal during a timed wait ends it: taken (0), not timed out, long before the ten minutes.
   std::thread signaller([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     sem.Signal();
   });
-  start = Clock::now();
-  EXPECT_EQ(sem.Wait(5000ul), 0);
-  EXPECT_LT(MsSince(start), 2000);
+  EXPECT_EQ(sem.Wait(600000ul), 0);
   signaller.join();
 
   // A very long time-out is not wrapped into one in the past.
   sem.Signal();
   EXPECT_EQ(sem.Wait(~0ul), 0);
+}
+
+TEST(Semaphore, TheDeadlineCarriesNanosecondsAndEndsAtTheClocksLastSecond) {
+  struct Case {
+    timespec now;
+    unsigned long ms;
+    timespec deadline;
+  } cases[] = {
+      {{10, 0}, 0, {10, 0}},
+      {{10, 999000000}, 1, {11, 0}},
+      {{10, 500000000}, 1500, {12, 0}},
+      {{10, 999999999}, 999, {11, 998999999}},
+      {{10, 0}, 86400000, {86410, 0}},
+      {{10, 0}, ~0ul, {10 + long(~0ul / 1000), long(~0ul % 1000) * 1000000}},
+      {{LONG_MAX - 100, 0}, ~0ul, {LONG_MAX, 0}},
+      {{LONG_MAX - 5, 0}, 10000, {LONG_MAX, 0}},
+      {{LONG_MAX - 5, 500000000}, 4000, {LONG_MAX - 1, 500000000}},
+  };
+  for (const Case& c : cases) {
+    const timespec d = CHfcSemaphore::Deadline(c.now, c.ms);
+    EXPECT_EQ(d.tv_sec, c.deadline.tv_sec) << c.now.tv_sec << " + " << c.ms;
+    EXPECT_EQ(d.tv_nsec, c.deadline.tv_nsec) << c.now.tv_sec << " + " << c.ms;
+  }
 }
 
 TEST(Semaphore, ANegativeInitialCountMakesNoSemaphoreAndEveryCallFails) {

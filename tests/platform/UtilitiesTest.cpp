@@ -23,11 +23,16 @@ TEST(HfcSystemTime, CountsMillisecondsAcrossThe32BitMicrosecondBoundary) {
 }
 
 TEST(HfcSystemTime, ElapsedIsAnUnsignedDifferenceOfReadings) {
+  // Bracketed by the monotonic clock's own readings instead of a fixed upper bound, which a
+  // loaded machine may overrun: the milliseconds are neither seconds nor microseconds.
+  const auto before = std::chrono::steady_clock::now();
   uint32_t start = HfcGetSystemTimeMs();
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   uint32_t elapsed = HfcGetSystemTimeMs() - start;
+  const auto around = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - before);
   EXPECT_GE(elapsed, 20u);
-  EXPECT_LT(elapsed, 5000u);
+  // Each reading is cut to whole milliseconds: the difference may exceed the bracket by one.
+  EXPECT_LE(elapsed, static_cast<uint32_t>(around.count()) + 1);
 }
 
 class TempNames : public ::testing::Test {

@@ -22,6 +22,10 @@
 #include <thread>
 #include <vector>
 
+// How long a wait for something that must happen may last: reached only when it never comes, however
+// slowly a loaded machine runs the threads.
+inline constexpr std::chrono::seconds kFakePartsPatience{60};
+
 // A list that the worker, the MIDI read thread and the test share.
 template <typename T>
 struct SharedList {
@@ -46,7 +50,7 @@ struct SharedList {
   }
   // Waits until done(items) holds (the worker runs on its own thread).
   template <typename Done>
-  bool WaitUntil(Done done, std::chrono::milliseconds limit = std::chrono::seconds(5)) const {
+  bool WaitUntil(Done done, std::chrono::milliseconds limit = kFakePartsPatience) const {
     auto end = std::chrono::steady_clock::now() + limit;
     while (!done(Get())) {
       if (std::chrono::steady_clock::now() > end) return false;
@@ -55,7 +59,7 @@ struct SharedList {
     return true;
   }
   // Waits until at least count items are there.
-  bool WaitFor(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(5)) const {
+  bool WaitFor(size_t count, std::chrono::milliseconds limit = kFakePartsPatience) const {
     return WaitUntil([count](const std::vector<T>& all) { return all.size() >= count; }, limit);
   }
 };

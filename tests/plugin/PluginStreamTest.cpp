@@ -73,7 +73,7 @@ TEST_F(PluginStream, BoardAudioReachesTheHostOutputsOnceConnected) {
     EXPECT_NEAR(toBoard[0][50], identity == &kJ7FxIdentity ? 0.5f : 0.0f, 1e-3) << identity->effectName;
 
     // The message thread's loop picks up the latency the device thread asked for.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto deadline = std::chrono::steady_clock::now() + kFakePartsPatience;
     while (parts.link.saves == 0 && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     std::lock_guard lock(parts.link.mutex);

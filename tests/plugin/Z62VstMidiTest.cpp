@@ -48,7 +48,7 @@ protected:
     events.push_back({0xF8, 0, 0, 0});
     Send(events);
     stamp = object->GetBlockTimeStamp();
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto end = std::chrono::steady_clock::now() + kFakePartsPatience;
     for (;;) {
       std::vector<RTMIDICall> calls = synth->rtMidiOut.Get();
       if (!calls.empty() && calls.back().bytes[0] == 0xF8) {

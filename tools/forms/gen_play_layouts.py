@@ -108,11 +108,43 @@ def plexa_rtc(mode):
     return items
 
 
+def tone_adjust(mode):
+    combi = mode == "combi"
+    first = 0x3400 if combi else 0x4300  # timbre 0's slots; the page moves them to the selected one
+    heads = [("Assign", 30, 60), ("Type", 160, 30), ("On/Off", 196, 40), ("Value", 243, 60),
+             ("Assign", 422, 60), ("Type", 552, 30), ("Value", 593, 60)]
+    items = [("bmp", "", "Container_Horizontal_Sub1", 1031, -1, 10, 4, 0, 0),
+             panel(10, 24, 389, 19), panel(10, 44, 389, 182), panel(401, 24, 390, 19), panel(401, 44, 390, 182),
+             title("Tone Adjust"), ("text", "Switch", "FontArialB12", 1025, -1, 15, 28, 100, 13),
+             ("text", "Slider", "FontArialB12", 1025, -1, 407, 28, 100, 13)]
+    items += [("text", head, "FontHelvB11", 1025, -1, x, 46, w, 13) for head, x, w in heads]
+    items += [control("checkbox", "", 1028, 0x121 if combi else 0x1E, 220, 6, 13),
+              label("Auto Load Prog", 236, 6, 90),
+              label("Timbre Select" if combi else "Track Select", 420, 6, 80),
+              control("popupmenu", "", 1027, 0x11E if combi else 0x1B, 505, 6, 65)]
+    for i in range(16):
+        switch = i < 8
+        x0, y = (15, 28) if switch else (407, 420)
+        y = 64 + 18 * (i % 8)
+        s = 3 * i if switch else 24 + 2 * (i - 8)
+        items.append(label(str(i % 8 + 1), 15 if switch else 407, y, 12))
+        items.append(control("paramselL", "", 1027, first + s, 28 if switch else 420, y, 128))
+        items.append(("text", "", "FontArialB12", 1026, first + s + 0x26D00, 163 if switch else 555, y, 30, 13))
+        if switch:
+            items.append(control("push", "Switch_ON_L", 1028, first + s + 1, 199, y, 13))
+            items.append(control("edittext", "", 1030, first + s + 2, 239, y, 154))
+        else:
+            items.append(control("edittext", "", 1030, first + s + 1, 591, y, 154))
+    return items
+
+
 LAYOUTS = {
     "ID_COMBI_PLAY_MIXER": (mixer, "combi"),
     "ID_MULTI_PLAY_MIXER": (mixer, "multi"),
     "ID_COMBI_PLAY_AUDIOINPUT": (audio_input, "combi"),
     "ID_MULTI_PLAY_AUDIOINPUT": (audio_input, "multi"),
+    "ID_COMBI_PLAY_TONEADJUST": (tone_adjust, "combi"),
+    "ID_MULTI_PLAY_TONEADJUST": (tone_adjust, "multi"),
     "ID_COMBI_PLAY_PLEXARTC": (plexa_rtc, "combi"),
     "ID_MULTI_PLAY_PLEXARTC": (plexa_rtc, "multi"),
 }
@@ -120,7 +152,7 @@ LAYOUTS = {
 
 def field(value):
     if isinstance(value, int):
-        return "0x%X" % value if 0 < value < 0x10000 and value > 0x100 else str(value)
+        return "0x%X" % value if 0x100 < value < 0x10000 else str(value)
     return value
 
 

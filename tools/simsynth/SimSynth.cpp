@@ -1,5 +1,6 @@
 #include "tools/simsynth/SimSynth.h"
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
 
@@ -124,6 +125,23 @@ void CSimSynth::SendShort(std::uint8_t status, std::uint8_t d1, std::uint8_t d2,
   m_system->Emit(m_source, list);
 }
 
+void CSimSynth::ChangeMode(std::uint8_t mode) {
+  int g;
+  {
+    std::lock_guard lock(m_lock);
+    m_setup.mode = mode;
+    g = m_setup.channel;
+  }
+  Send(ModeChange(g, mode));
+}
+
+void CSimSynth::SelectSound(std::uint8_t msb, std::uint8_t lsb, std::uint8_t number) {
+  const auto status = static_cast<std::uint8_t>(Channel());
+  SendShort(0xB0 | status, 0x00, msb);
+  SendShort(0xB0 | status, 0x20, lsb);
+  SendShort(0xC0 | status, number, 0, 2);
+}
+
 std::vector<Bytes> CSimSynth::Requests() {
   std::lock_guard lock(m_lock);
   return m_requests;
@@ -165,7 +183,14 @@ std::uint8_t CSimSynth::BankLSB() {
 }
 
 void CSimSynth::RecordChange(const Bytes& m) {
-  if (m.size() != 16 || m[1] != kMakerId || m[2] != (0x30 | m_setup.channel) || m[3] != kModelId) return;
+  const int g = m_setup.channel;
+  if (m.size() == 8 && m[1] == 0x7F && m[2] == g && m[3] == 0x04 && m[4] == 0x01) {
+    m_masterVolume = m[5] << 7 | m[6];
+    return;
+  }
+  if (m.size() < 6 || m[1] != kMakerId || m[2] != (0x30 | g) || m[3] != kModelId) return;
+  if (m[4] == kFnModeChange) m_setup.mode = m[5];
+  if (m.size() != 16) return;
   if (m[4] == kFnParamChange)
     m_paramChanges.push_back({m[5], GetParamId(&m[6]), GetParamValue(&m[10])});
   else if (m[4] == kFnDrumkitParamChange)
@@ -175,6 +200,14 @@ void CSimSynth::RecordChange(const Bytes& m) {
 bool CSimSynth::WaitParamChanges(std::size_t count, std::chrono::milliseconds bound) {
   std::unique_lock lock(m_lock);
   return m_arrived.wait_for(lock, bound, [&] { return m_paramChanges.size() >= count; });
+}
+
+bool CSimSynth::WaitTraffic(const Bytes& message, std::size_t from, std::chrono::milliseconds bound) {
+  std::unique_lock lock(m_lock);
+  return m_arrived.wait_for(lock, bound, [&] {
+    return m_traffic.size() > from && std::find(m_traffic.begin() + static_cast<std::ptrdiff_t>(from), m_traffic.end(),
+                                                message) != m_traffic.end();
+  });
 }
 
 bool CSimSynth::WaitRequests(std::size_t count, std::chrono::milliseconds bound) {
@@ -193,6 +226,8 @@ void CSimSynth::OnPackets(const MidiPacketList& list) {
     if (!packet.empty() && packet[0] != kSysExStart && m_collecting.empty()) {
       Record(Bytes(packet.begin(), packet.end()));
       if (packet[0] < 0xF0) OnShort(Bytes(packet.begin(), packet.end()));
+      // A waiter woken by this message sees everything it changed.
+      m_arrived.notify_all();
       continue;
     }
     for (std::uint8_t byte : packet) {
@@ -271,11 +306,7 @@ void CSimSynth::OnMessage(const Bytes& m) {
     Reply(InquiryReply(g, m_setup.version));
     return;
   }
-  if (m.size() == 8 && m[1] == 0x7F && m[2] == g && m[3] == 0x04 && m[4] == 0x01) {
-    std::lock_guard lock(m_lock);
-    m_masterVolume = m[5] << 7 | m[6];
-    return;
-  }
+  if (m.size() == 8 && m[1] == 0x7F && m[2] == g && m[3] == 0x04 && m[4] == 0x01) return;  // recorded above
   if (m.size() < 6 || m[1] != kMakerId || m[2] != (0x30 | g) || m[3] != kModelId) return;
   switch (m[4]) {
     case kFnModeAndStateReq: {
@@ -289,14 +320,7 @@ void CSimSynth::OnMessage(const Bytes& m) {
       Reply(ModeAndState(g, mode, options, extension));
       break;
     }
-    case kFnModeChange: {
-      {
-        std::lock_guard lock(m_lock);
-        m_setup.mode = m[5];
-      }
-      Reply(Result(g, kOk));
-      break;
-    }
+    case kFnModeChange: Reply(Result(g, kOk)); break;  // the mode was recorded above
     case kFnDumpReq:
       if (m.size() == 10) Reply(ServeDump(m[5], m[6], m[7], m[8]));
       break;

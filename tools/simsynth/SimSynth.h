@@ -60,6 +60,10 @@ public:
   // Sends on its own, as its panel or sequencer would. Any thread.
   void Send(const Bytes& message);
   void SendShort(std::uint8_t status, std::uint8_t d1, std::uint8_t d2, unsigned length = 3);
+  // A mode chosen on its panel: taken as its own mode (what a mode-and-state request answers), then announced.
+  void ChangeMode(std::uint8_t mode);
+  // A sound chosen on its panel: bank select (MSB, LSB) and program change on the global channel.
+  void SelectSound(std::uint8_t msb, std::uint8_t lsb, std::uint8_t number);
 
   // What it received. Any thread.
   std::vector<Bytes> Requests();
@@ -75,10 +79,16 @@ public:
   // Called with every system-exclusive message on the delivery thread, once it is recorded and before any answer
   // leaves: a test acts at an exact point of a transfer. Null: none. Any thread.
   void OnRequest(std::function<void(const Bytes&)> hook);
+  // Each wait ends as soon as what it waits for has arrived, with everything the message changed recorded; the
+  // bound is reached only when it never comes, however slowly a loaded machine delivers.
+  static constexpr std::chrono::milliseconds kPatience{60000};
   // Waits (bounded) until count system-exclusive messages have arrived.
-  bool WaitRequests(std::size_t count, std::chrono::milliseconds bound = std::chrono::milliseconds(2000));
+  bool WaitRequests(std::size_t count, std::chrono::milliseconds bound = kPatience);
   // Waits (bounded) until count parameter changes have arrived.
-  bool WaitParamChanges(std::size_t count, std::chrono::milliseconds bound = std::chrono::milliseconds(2000));
+  bool WaitParamChanges(std::size_t count, std::chrono::milliseconds bound = kPatience);
+  // Waits (bounded) until message has arrived as traffic entry from or later: a marker sent after other
+  // messages on one ordered path shows that they have all arrived.
+  bool WaitTraffic(const Bytes& message, std::size_t from, std::chrono::milliseconds bound = kPatience);
 
   MidiEndpointRef Destination() const { return m_destination; }
   MidiEndpointRef Source() const { return m_source; }

@@ -6,10 +6,12 @@
 
 #include "editor/pages/combimulti/CPlexaRTCTabPageLayer.h"
 
-class CCombiPlexaRTCTabPageLayer : public CPlexaRTCTabPageLayer {
+// One mode's ids: the module select parameter and the five scene blocks.
+template <int ModuleSelectId, int... SceneBases>
+class TPlexaRTCModeTabPageLayer : public CPlexaRTCTabPageLayer {
 public:
-  static constexpr int kModuleSelectId = 0x0D05;
-  static constexpr int kSceneBases[kOwners] = {0x0F00, 0x1300, 0x1700, 0x1B00, 0x1F00};
+  static constexpr int kModuleSelectId = ModuleSelectId;
+  static constexpr int kSceneBases[kOwners] = {SceneBases...};
 
   using CPlexaRTCTabPageLayer::CPlexaRTCTabPageLayer;
   int GetCurModule() override { return GetParamValue(GetTargetMode(), kModuleSelectId); }
@@ -22,18 +24,12 @@ public:
   }
 };
 
-class CSeqPlexaRTCTabPageLayer : public CPlexaRTCTabPageLayer {
+class CCombiPlexaRTCTabPageLayer : public TPlexaRTCModeTabPageLayer<0x0D05, 0x0F00, 0x1300, 0x1700, 0x1B00, 0x1F00> {
 public:
-  static constexpr int kModuleSelectId = 0x0C05;
-  static constexpr int kSceneBases[kOwners] = {0x0E00, 0x1200, 0x1600, 0x1A00, 0x1E00};
+  using TPlexaRTCModeTabPageLayer::TPlexaRTCModeTabPageLayer;
+};
 
-  using CPlexaRTCTabPageLayer::CPlexaRTCTabPageLayer;
-  int GetCurModule() override { return GetParamValue(GetTargetMode(), kModuleSelectId); }
-  int GetModuleSceneBasePId(int owner) const override {
-    return owner >= 0 && owner < kOwners ? kSceneBases[owner] : -1;
-  }
-  void OnIdleSectionParamChanged(Z6200::ISection* section, int id) override {
-    CPlexaRTCTabPageLayer::OnIdleSectionParamChanged(section, id);
-    RemapOnModuleSelect(id, kModuleSelectId);
-  }
+class CSeqPlexaRTCTabPageLayer : public TPlexaRTCModeTabPageLayer<0x0C05, 0x0E00, 0x1200, 0x1600, 0x1A00, 0x1E00> {
+public:
+  using TPlexaRTCModeTabPageLayer::TPlexaRTCModeTabPageLayer;
 };

@@ -1,6 +1,7 @@
 #include "editor/pages/combimulti/CPlexaTabPageLayer.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "editor/base/ResourceManager.h"
 #include "editor/controls/XEControlCreater.h"
@@ -121,7 +122,8 @@ void CPlexaTabPageLayer::InitDropdownListForPerfRTAssign(XEDropdownList* list, Z
 // --- Edits ---------------------------------------------------------------------------------------
 
 void CPlexaTabPageLayer::OnHfcCtrlIntValueChanged(CHfcControl* control, int value) {
-  if (dynamic_cast<CHfcCtrlSwitch*>(control)) {
+  // Exactly a switch: the pop-ups derive from it but report plain choices.
+  if (control && typeid(*control) == typeid(CHfcCtrlSwitch)) {
     // A release reports the plain value: only the press counts, and every press toggles.
     if (value >= 0) return;
     value = (static_cast<unsigned>(value) & ~kPressBit) == 0 ? 1 : 0;

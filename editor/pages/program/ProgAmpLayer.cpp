@@ -12,7 +12,6 @@
 #include "editor/pages/program/KeyRangeRules.h"
 #include "editor/pages/program/PageMenus.h"
 #include "editor/pages/program/SoundPagePanel.h"
-#include "editor/shell/EnvelopeGraphManager.h"
 #include "gui/controls/CHfcControl.h"
 
 namespace {
@@ -77,15 +76,8 @@ void ProgAmpLayer::CreateAmp2EGControl(int x, int y, XEControlCreater& creater) 
 }
 
 void ProgAmpLayer::CreateAmpEGControl(int osc, int x, int y, XEControlCreater& creater) {
-  CXBCtrlEnvelopeGraph* graph = creater.CreateEnvelopeGraph(x, y, kUnsignedEG, kAmpEGId + osc);
-  if (!graph) return;
-  SoundPage::PlaceControl(*this, nullptr, graph, GetTargetMode(), -1);
-  int levels[6], times[6];
-  for (int p = 0; p < 6; ++p) {
-    levels[p] = kEGLevelIds[p] == -1 ? -1 : kEGLevelIds[p] + osc * kOsc2Offset;
-    times[p] = kEGTimeIds[p] == -1 ? -1 : kEGTimeIds[p] + osc * kOsc2Offset;
-  }
-  AddEnvelopeGraphManager(new EnvelopeGraphManager(this, graph, levels, times));
+  SoundPage::AddEnvelopeGraph(*this, creater, x, y, kUnsignedEG, kAmpEGId + osc, kEGLevelIds, kEGTimeIds,
+                              osc * kOsc2Offset);
 }
 
 void ProgAmpLayer::CreateSublevelTab() {

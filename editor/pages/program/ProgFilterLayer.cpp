@@ -12,7 +12,6 @@
 #include "editor/pages/program/KeyRangeRules.h"
 #include "editor/pages/program/PageMenus.h"
 #include "editor/pages/program/SoundPagePanel.h"
-#include "editor/shell/EnvelopeGraphManager.h"
 #include "editor/base/ResourceManager.h"
 #include "editor/shell/UIFormManager.h"
 #include "editor/shell/XEControlContainer.h"
@@ -83,15 +82,7 @@ void ProgFilterLayer::CreateControls() {
 
 void ProgFilterLayer::CreateFilterEGControl(int osc, int x, int y, XEControlCreater& creater) {
   m_lastOsc = osc;
-  CXBCtrlEnvelopeGraph* graph = creater.CreateEnvelopeGraph(x, y, 1, kFilterEGId + osc);
-  if (!graph) return;
-  SoundPage::PlaceControl(*this, nullptr, graph, GetTargetMode(), -1);
-  int levels[6], times[6];
-  for (int p = 0; p < 6; ++p) {
-    levels[p] = kEGLevelIds[p] == -1 ? -1 : kEGLevelIds[p] + osc * kOsc2Offset;
-    times[p] = kEGTimeIds[p] == -1 ? -1 : kEGTimeIds[p] + osc * kOsc2Offset;
-  }
-  AddEnvelopeGraphManager(new EnvelopeGraphManager(this, graph, levels, times));
+  SoundPage::AddEnvelopeGraph(*this, creater, x, y, 1, kFilterEGId + osc, kEGLevelIds, kEGTimeIds, osc * kOsc2Offset);
 }
 
 void ProgFilterLayer::CreateFilterControls(int osc, int x, int y, int step, XEControlCreater& creater) {

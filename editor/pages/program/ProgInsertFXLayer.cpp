@@ -10,9 +10,8 @@
 #include "editor/pages/program/EffectEditLayer.h"
 #include "editor/pages/program/PageMenus.h"
 #include "editor/pages/program/SoundPagePanel.h"
-#include "editor/shell/CTabControl.h"
+#include "editor/pages/program/SubPages.h"
 #include "editor/shell/FxRoutingGraphManager.h"
-#include "editor/shell/UIFormManager.h"
 #include "gui/controls/CHfcControl.h"
 #include "gui/controls/CHfcCtrlSwitch.h"
 
@@ -116,30 +115,11 @@ void ProgInsertFXLayer::CreateBusControls() {
                         creater.CreateLabel(28, 79, "Use DrumKit Setting", 100, 13, 0, 0, 1, -1));
 }
 
-void ProgInsertFXLayer::AddFormPage(int formId) {
-  CTabControl* strip = GetSubTabControl();
-  UIFormManager* forms = UIFormManager::GetInstance();
-  const UI_FORMINFO* form = forms ? forms->GetLayerFormInfoById(formId) : nullptr;
-  if (!strip || !form) return;
-  auto* page = new CTabPageLayer(m_pSynth, "");
-  page->SetTargetMode(GetTargetMode());
-  page->Create(*form, GetParentWindow(), "");
-  strip->AddTabPageLayer(GetParentWindow(), page);
-}
-
 void ProgInsertFXLayer::CreateSublevelTab() {
   EditTabPageLayerBase::CreateSublevelTab("Tab_Low_InsertFX", 130, 76);
-  CTabControl* strip = GetSubTabControl();
-  if (!strip) return;
-  for (int formId : kSubPageForms) AddFormPage(formId);
-  for (int k = 0; k < kEffectCount; ++k) {
-    auto* editor = new EffectEditLayer(m_pSynth, GetTargetMode(), k);
-    editor->Create();
-    m_editors[k] = editor;
-    editor->RequestRebuild();
-    strip->AddTabPageLayer(GetParentWindow(), editor);
-  }
-  AddFormPage(kCommonLFOForm);
+  for (int formId : kSubPageForms) SubPages::AddFormPage(*this, formId);
+  for (int k = 0; k < kEffectCount; ++k) m_editors[k] = SubPages::AddEffectEditor(*this, k);
+  SubPages::AddFormPage(*this, kCommonLFOForm);
 }
 
 bool ProgInsertFXLayer::Show(bool now) {

@@ -60,7 +60,6 @@ private:
   void CreateIFXControls();
   void CreateBusControls();
   void CreateSublevelTab();
-  void AddFormPage(int formId);
 
   EffectEditLayer* m_editors[kEffectCount] = {};
 };

@@ -8,8 +8,7 @@
 #include "editor/pages/program/EffectEditLayer.h"
 #include "editor/pages/program/PageMenus.h"
 #include "editor/pages/program/SoundPagePanel.h"
-#include "editor/shell/CTabControl.h"
-#include "editor/shell/UIFormManager.h"
+#include "editor/pages/program/SubPages.h"
 #include "editor/shell/XEControlContainer.h"
 #include "gui/CHfcBmp.h"
 #include "gui/CHfcOffscreenContext.h"
@@ -80,30 +79,12 @@ void ProgMasterFXLayer::CreateControls() {
   SoundPage::AddPanel(*this, "Container_MasterFX_Routing", 46, 17, 0, 0);
 }
 
-CTabPageLayer* ProgMasterFXLayer::CreateAndAddSublevelTab(int formId) {
-  CTabControl* strip = GetSubTabControl();
-  UIFormManager* forms = UIFormManager::GetInstance();
-  const UI_FORMINFO* form = forms ? forms->GetLayerFormInfoById(formId) : nullptr;
-  if (!strip || !form) return nullptr;
-  auto* page = new CTabPageLayer(m_pSynth, "");
-  page->SetTargetMode(GetTargetMode());
-  page->Create(*form, GetParentWindow(), "");
-  strip->AddTabPageLayer(GetParentWindow(), page);
-  return page;
-}
+CTabPageLayer* ProgMasterFXLayer::CreateAndAddSublevelTab(int formId) { return SubPages::AddFormPage(*this, formId); }
 
 void ProgMasterFXLayer::CreateSublevelTab() {
   EditTabPageLayerBase::CreateSublevelTab("Tab_Low_MasterFX", 130, 76);
-  CTabControl* strip = GetSubTabControl();
-  if (!strip) return;
   CreateAndAddSublevelTab(kChainForm);
-  for (int i = 0; i < kEffectCount; ++i) {
-    auto* editor = new EffectEditLayer(m_pSynth, GetTargetMode(), kSlots[i]);
-    editor->Create();
-    m_editors[i] = editor;
-    editor->RequestRebuild();
-    strip->AddTabPageLayer(GetParentWindow(), editor);
-  }
+  for (int i = 0; i < kEffectCount; ++i) m_editors[i] = SubPages::AddEffectEditor(*this, kSlots[i]);
 }
 
 void ProgMasterFXLayer::OnPostDrawBackground(CHfcOffscreenContext* context) {

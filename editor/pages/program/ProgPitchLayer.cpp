@@ -8,7 +8,6 @@
 #include "editor/pages/program/FormSubPages.h"
 #include "editor/pages/program/PageMenus.h"
 #include "editor/pages/program/SoundPagePanel.h"
-#include "editor/shell/EnvelopeGraphManager.h"
 #include "gui/controls/CHfcCtrlSwitch.h"
 
 namespace {
@@ -63,10 +62,7 @@ void ProgPitchLayer::CreateControls() {
 }
 
 void ProgPitchLayer::CreatePitchEGControl(int x, int y, XEControlCreater& creater) {
-  CXBCtrlEnvelopeGraph* graph = creater.CreateEnvelopeGraph(x, y, 0, kPitchEGId);
-  if (!graph) return;
-  SoundPage::PlaceControl(*this, nullptr, graph, GetTargetMode(), -1);
-  AddEnvelopeGraphManager(new EnvelopeGraphManager(this, graph, kEGLevelIds, kEGTimeIds));
+  SoundPage::AddEnvelopeGraph(*this, creater, x, y, 0, kPitchEGId, kEGLevelIds, kEGTimeIds, 0);
 }
 
 void ProgPitchLayer::CreateSublevelTab() {

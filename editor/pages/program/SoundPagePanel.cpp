@@ -1,6 +1,9 @@
 #include "editor/pages/program/SoundPagePanel.h"
 
+#include "editor/controls/CXBCtrlEnvelopeGraph.h"
 #include "editor/controls/XEStaticText.h"
+#include "editor/shell/CTabPageLayer.h"
+#include "editor/shell/EnvelopeGraphManager.h"
 #include "editor/base/ResourceManager.h"
 #include "editor/shell/XEControlContainer.h"
 #include "editor/shell/XESynthLayer.h"
@@ -60,6 +63,20 @@ CHfcControl* PlaceLabel(XESynthLayer& page, XEControlContainer* group, CHfcContr
   label->m_pListener = &page;
   label->Show(false);
   return label;
+}
+
+CXBCtrlEnvelopeGraph* AddEnvelopeGraph(CTabPageLayer& page, XEControlCreater& creater, int x, int y, int kind, int id,
+                                       const int (&levels)[6], const int (&times)[6], int offset) {
+  CXBCtrlEnvelopeGraph* graph = creater.CreateEnvelopeGraph(x, y, kind, id);
+  if (!graph) return nullptr;
+  PlaceControl(page, nullptr, graph, page.GetTargetMode(), -1);
+  int movedLevels[6], movedTimes[6];
+  for (int p = 0; p < 6; ++p) {
+    movedLevels[p] = levels[p] == -1 ? -1 : levels[p] + offset;
+    movedTimes[p] = times[p] == -1 ? -1 : times[p] + offset;
+  }
+  page.AddEnvelopeGraphManager(new EnvelopeGraphManager(&page, graph, movedLevels, movedTimes));
+  return graph;
 }
 
 bool DrawStripFrame(CHfcDrawContext* context, CHfcBmp* strip, int frames, int index, int x, int y, float alpha) {

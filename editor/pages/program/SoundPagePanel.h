@@ -14,6 +14,8 @@
 
 class CHfcBmp;
 class CHfcControl;
+class CTabPageLayer;
+class CXBCtrlEnvelopeGraph;
 class CHfcDrawContext;
 class XEControlContainer;
 class XESynthLayer;
@@ -45,6 +47,12 @@ CHfcControl* PlaceControl(XESynthLayer& page, XEControlContainer* group, CHfcCon
                           int paramId);
 // A label: added, shown, in the group; never linked.
 CHfcControl* PlaceLabel(XESynthLayer& page, XEControlContainer* group, CHfcControl* label);
+
+// An envelope graph of the kind at (x, y) with the id, placed on the page bound to nothing, and
+// its manager over the ids of its six points (levels and times, -1 where a point has none), each
+// moved by `offset` (0x1000 for a second oscillator). Null when the graph could not be made.
+CXBCtrlEnvelopeGraph* AddEnvelopeGraph(CTabPageLayer& page, XEControlCreater& creater, int x, int y, int kind, int id,
+                                       const int (&levels)[6], const int (&times)[6], int offset);
 
 // Frame `index` of a strip of `frames` frames stacked vertically (frame height = image height /
 // frames) drawn at (x, y) with the image's width and the given opacity. False when nothing could

@@ -46,7 +46,8 @@ void TesselProgBasicLayer::CreateControls() {
   };
   auto body = [&](int x, int y, int w, int h) { return SoundPage::AddPanel(*this, SoundPage::kBodyImage, x, y, w, h); };
   auto label = [&](SoundPagePanel& panel, int x, int y, const std::string& text, int w) {
-    SoundPage::PlaceLabel(*this, nullptr, panel.creater.CreateLabel(x, y, text, w, 13, kPlainLabel, kLeft, kCentred, -1));
+    SoundPage::PlaceLabel(*this, nullptr,
+                          panel.creater.CreateLabel(x, y, text, w, 13, kPlainLabel, kLeft, kCentred, -1));
   };
   auto control = [&](CHfcControl* made, Z6200::eMode in, int id) {
     SoundPage::PlaceControl(*this, nullptr, made, in, id);

@@ -89,7 +89,8 @@ void TesselProgPitchLayer::CreateSetupControls() {
   m_pAudioInList = list(wave, 220, 7, kList96, kAudioInId);
 
   SoundPagePanel controls = SoundPage::AddPanel(*this, SoundPage::kBodyImage, 6, 69, 324, 45);
-  for (int n = 1; n <= 2; ++n) label(controls, 10, 7 + kRow * (n - 1), "Control " + std::to_string(n), 60, kCaptionLabel);
+  for (int n = 1; n <= 2; ++n)
+    label(controls, 10, 7 + kRow * (n - 1), "Control " + std::to_string(n), 60, kCaptionLabel);
   m_pCtrl1Label = label(controls, 70, 7, "CTRL1CTRL1CTRL1", 150, kPlainLabel);
   m_pCtrl2Label = label(controls, 70, 25, "CTRL2CTRL2CTRL2", 150, kPlainLabel);
   m_pCtrl1Bar = bar(controls, 220, 7, 96, kControl1Id);

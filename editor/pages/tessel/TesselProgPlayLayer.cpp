@@ -27,6 +27,16 @@ constexpr int kTitleHeight = 13;
 constexpr int kEnvelopeKind = 3;  // the five-point kind
 constexpr int kProgramMode = 2;
 
+// The graphs draw the cutoff as value2 / 2 and the resonance as value1 - 127.
+void ShowFilter(CXBCtrlFilterGraph& graph, int type, int resonance, int cutoff) {
+  graph.SetFilterType(type, true);
+  tagFilterValue value;
+  value.index = 0;
+  value.value1 = resonance + 127;
+  value.value2 = 2 * cutoff;
+  graph.SetFilterValue(value, true);
+}
+
 // A value that binding then replaces by the parameter's range.
 CXBCtrlHorizontalValueBar* Bar(XEControlCreater& creater, int x, int y, int width, int id) {
   return creater.CreateHorizontalValueBar(x, y, width, 0, 100, 0, id, false);
@@ -74,12 +84,14 @@ void TesselProgPlayLayer::CreateOverViewControls() {
   };
   // Titles and small graphs belong to the panel's own list too; every other control to the page only.
   auto title = [&](int x, int y, int w, const std::string& text) {
-    SoundPage::PlaceLabel(*this, panel.container,
-                          panel.creater.CreateStaticText(x, y, w, kTitleHeight, text, kTitleFont, kTitleColour, 0, 0, -1));
+    SoundPage::PlaceLabel(
+        *this, panel.container,
+        panel.creater.CreateStaticText(x, y, w, kTitleHeight, text, kTitleFont, kTitleColour, 0, 0, -1));
   };
   auto label = [&](int x, int y, int w, const char* text) {
-    SoundPage::PlaceLabel(*this, nullptr,
-                          panel.creater.CreateStaticText(x, y, w, kTitleHeight, text, kTitleFont, kTitleColour, 0, 0, -1));
+    SoundPage::PlaceLabel(
+        *this, nullptr,
+        panel.creater.CreateStaticText(x, y, w, kTitleHeight, text, kTitleFont, kTitleColour, 0, 0, -1));
   };
   auto bind = [&](CHfcControl* control, Z6200::eMode mode, int id) {
     return SoundPage::PlaceControl(*this, nullptr, control, mode, id);
@@ -215,8 +227,8 @@ void TesselProgPlayLayer::CreateFxNameBox() {
     SoundPage::PlaceLabel(*this, nullptr,
                           box.creater.CreateLabel(14, row.y0, row.name, 27, 0, kEffectLabel, 0, 1, row.labelId));
     const int type = GetParamId(row.typeKind, row.index);
-    SoundPage::PlaceControl(*this, nullptr, box.creater.CreateSoundSelector(39, row.y0, kEffectSelector, kTinySkin, type, 0),
-                            mode, type);
+    SoundPage::PlaceControl(
+        *this, nullptr, box.creater.CreateSoundSelector(39, row.y0, kEffectSelector, kTinySkin, type, 0), mode, type);
   }
 }
 
@@ -290,13 +302,7 @@ void TesselProgPlayLayer::UpdateFilterGraphA() {
   const int resonance = GetParamValue(kTesselMode, 0x2A01);
   const int cutoff = GetParamValue(kTesselMode, 0x2A00);
   const int type = GetParamValue(kTesselMode, kFilterTypeIds[0]);
-  if (!graph) return;
-  graph->SetFilterType(type, true);
-  tagFilterValue value;
-  value.index = 0;
-  value.value1 = resonance + 127;
-  value.value2 = 2 * cutoff;
-  graph->SetFilterValue(value, true);
+  if (graph) ShowFilter(*graph, type, resonance, cutoff);
 }
 
 void TesselProgPlayLayer::UpdateFilterGraphB() {
@@ -312,12 +318,7 @@ void TesselProgPlayLayer::UpdateFilterGraphB() {
     graph->Enable(true);
   else
     graph->Disable(true);
-  graph->SetFilterType(type, true);
-  tagFilterValue value;
-  value.index = 0;
-  value.value1 = resonance + 127;
-  value.value2 = 2 * cutoff;
-  graph->SetFilterValue(value, true);
+  ShowFilter(*graph, type, resonance, cutoff);
 }
 
 void TesselProgPlayLayer::UpdateTonAdjustSubTab() {

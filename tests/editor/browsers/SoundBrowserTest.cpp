@@ -5,9 +5,7 @@
 // the new-song offer in the Sequencer mode.
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 #include "SoundBrowserFixture.h"
 #include "editor/browsers/AboutLayer.h"
@@ -51,16 +49,13 @@ protected:
     }
     return XEUtils::GetBankProgNumberAsString(&bench.Synth(), mode, s.bank, s.number) + " " + stored;
   }
+  // The link's output thread hands messages on by itself: what it was given so far arrives first.
   int ProgramChanges() {
-    bench.Settle();
+    bench.SettleOutput();
     return bench.Sim().ProgramChanges();
   }
-  // The link's output thread hands messages on by itself: waits (bounded) until at least count
-  // program changes have arrived, and answers how many did.
-  int WaitProgramChanges(int count) {
-    for (int i = 0; i < 400 && ProgramChanges() < count; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return ProgramChanges();
-  }
+  // How many program changes arrived, once the count expected has had every chance to.
+  int WaitProgramChanges(int) { return ProgramChanges(); }
   // The program numbers the synthesizer received, in order, from traffic entry `from` on.
   std::vector<int> ProgramNumbers(std::size_t from) {
     std::vector<int> numbers;

@@ -3,8 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "gui/dialogs/CHfcNavDialog.h"
 #include "gui/menus/IHfcPopupMenuPresenter.h"
@@ -78,31 +76,15 @@ void MainWindowBench::PutMode(int mode) {
 }
 
 std::vector<std::vector<int>> MainWindowBench::ChannelTraffic() {
-  // The link sends short messages from its own thread, in order: a marker sent after them arrives
-  // after them, so waiting for it (bounded, in case nothing arrives at all) sees everything before.
-  const std::uint8_t marker[3] = {0xBF, 119, 77};
-  EXPECT_TRUE(bench.Synth().MIDIOut(marker, 3));
-  std::vector<sim::Bytes> traffic;
-  for (int tries = 0; tries < 5000; ++tries) {
-    bench.Pump();
-    bench.Settle();
-    traffic = bench.Sim().Traffic();
-    if (std::find(traffic.begin() + static_cast<std::ptrdiff_t>(trafficSeen), traffic.end(),
-                  sim::Bytes(marker, marker + 3)) != traffic.end())
-      break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  bench.Pump();
+  bench.SettleOutput();
+  const std::vector<sim::Bytes> traffic = bench.Sim().Traffic();
   std::vector<std::vector<int>> channel;
-  bool marked = false;
   for (std::size_t i = trafficSeen; i < traffic.size(); ++i) {
-    if (traffic[i] == sim::Bytes(marker, marker + 3)) {
-      marked = true;
-      continue;
-    }
+    if (traffic[i] == EditorBench::OutputMarker()) continue;
     if (!traffic[i].empty() && traffic[i][0] >= 0x80 && traffic[i][0] < 0xF0)
       channel.emplace_back(traffic[i].begin(), traffic[i].end());
   }
-  EXPECT_TRUE(marked) << "the marker never arrived";
   trafficSeen = traffic.size();
   return channel;
 }

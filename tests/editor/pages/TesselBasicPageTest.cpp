@@ -78,8 +78,8 @@ TEST_F(TesselBasicPage, TheXYSwitchesWriteThePlaySectionAndTheRestTheProgram) {
     int id, value;
     eMode mode;
   };
-  for (const Edit& e : {Edit{0x1B0B, 1, eMode(2)}, Edit{0x1B0C, 1, eMode(2)}, Edit{0x2301, 7, eMode(3)},
-                        Edit{0x2405, 50, eMode(3)}}) {
+  for (const Edit& e :
+       {Edit{0x1B0B, 1, eMode(2)}, Edit{0x1B0C, 1, eMode(2)}, Edit{0x2301, 7, eMode(3)}, Edit{0x2405, 50, eMode(3)}}) {
     SCOPED_TRACE(testing::Message() << std::hex << e.id);
     bench.Mark();
     page.OnHfcCtrlIntValueChanged(page.GetControlById(e.id, 0), e.value);

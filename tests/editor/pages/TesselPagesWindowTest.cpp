@@ -46,11 +46,14 @@ protected:
     ASSERT_TRUE(UIFormManager::Initialize());
     ASSERT_TRUE(FontManager::Initialize());
     // A Tessel program with both filters in series, as the synthesizer's current program.
+    // A Tessel program is taken only while a Tessel bank is selected, on both sides.
+    bench.Sim().Image().progSelection.bank = eBankIF;
+    bench.Synth().GetRawChunk()->progSelection.bank = eBankIF;
     auto* program = reinterpret_cast<std::uint8_t*>(&bench.Sim().Image().currentProgram);
     std::uint8_t* osc = program + CProgEditOSCSectionImpl::kOscPartOffset;
     std::memcpy(osc, INITCHUNK_TESSELOSC, sizeof INITCHUNK_TESSELOSC);
     osc[0] = std::uint8_t((osc[0] & ~7) | 3);
-    PrepareProgram({});
+    ReceiveCurrentProgram();
     PrepareProgram({{0x2600, 4}, {0x2900, 1}, {0x2A00, 80}, {0x2A01, 40}, {0x2D00, 20}, {0x2D02, 90}});
     bench.Synth().PutMode(eMode(2));
     bench.Settle();
@@ -87,6 +90,9 @@ protected:
     }
     bench.Sim().Image().currentProgram = mine;
     mine = before;
+    ReceiveCurrentProgram();
+  }
+  void ReceiveCurrentProgram() {
     unsigned long status = 0;
     EXPECT_TRUE(bench.Synth().ExecCommand(4, 2, -1, -1, 1, &status)) << status;
     bench.Settle();

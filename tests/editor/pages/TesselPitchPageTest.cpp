@@ -23,9 +23,7 @@ namespace {
 
 using Page = TesselProgPitchLayer;
 
-std::string Text(XEStaticText* label) {
-  return label ? static_cast<const char*>(label->GetPtrValue()) : "(none)";
-}
+std::string Text(XEStaticText* label) { return label ? static_cast<const char*>(label->GetPtrValue()) : "(none)"; }
 
 class TesselPitchPage : public ::testing::Test {
 protected:
@@ -60,8 +58,8 @@ TEST_F(TesselPitchPage, ControlsSitInTheirGroupsAndEveryBindingResolves) {
   };
   // The vibrato bar's narrower width picks the five-digit skin of the same frame.
   const Place places[] = {
-      {0x2600, 76, 32, 0},   {0x2601, 76, 50, 0},   {0x2602, 226, 32, 0},   {0x2603, 226, 76, 96},
-      {0x2604, 226, 94, 96}, {0x2700, 403, 32, 0},  {0x2703, 553, 50, 96},  {0x2802, 700, 68, 96},
+      {0x2600, 76, 32, 0},    {0x2601, 76, 50, 0},    {0x2602, 226, 32, 0},   {0x2603, 226, 76, 96},
+      {0x2604, 226, 94, 96},  {0x2700, 403, 32, 0},   {0x2703, 553, 50, 96},  {0x2802, 700, 68, 96},
       {0x2500, 126, 144, 96}, {0x2503, 126, 180, 96}, {0x2502, 296, 162, 96}, {0x2505, 126, 256, 96},
       {0x2506, 126, 274, 0},
   };

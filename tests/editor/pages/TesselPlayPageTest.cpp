@@ -211,10 +211,9 @@ TEST_F(TesselPlayPage, PressesMapToEditPagesByPanelAndEffectRow) {
     int panel, d, page, subPage;
   };
   const Case cases[] = {
-      {-1, 0, 1, 0}, {2, 5, 1, 0},   {3, 0, 2, 0},    {5, 0, 2, 0},    {17, 0, 3, 0},   {12, 0, 4, 0},
-      {15, 0, 5, 0}, {16, 0, 6, 0},  {18, 0, 7, 0},   {19, 0, 8, 2},   {19, 68, 8, 6},  {19, 69, 8, 0},
-      {19, 72, 8, 0}, {19, 73, 9, 1}, {19, 87, 9, 2},  {19, 98, 9, 2},  {19, 99, 9, 0},  {19, 104, 9, 0},
-      {19, 105, 9, 3}, {19, 121, 9, 3}, {42, 0, 1, 0},
+      {-1, 0, 1, 0},  {2, 5, 1, 0},   {3, 0, 2, 0},   {5, 0, 2, 0},    {17, 0, 3, 0},   {12, 0, 4, 0},   {15, 0, 5, 0},
+      {16, 0, 6, 0},  {18, 0, 7, 0},  {19, 0, 8, 2},  {19, 68, 8, 6},  {19, 69, 8, 0},  {19, 72, 8, 0},  {19, 73, 9, 1},
+      {19, 87, 9, 2}, {19, 98, 9, 2}, {19, 99, 9, 0}, {19, 104, 9, 0}, {19, 105, 9, 3}, {19, 121, 9, 3}, {42, 0, 1, 0},
   };
   for (const Case& c : cases) {
     const Page::Target target = Page::PressTarget(c.panel, c.d);
@@ -241,8 +240,13 @@ TEST_F(TesselPlayPage, AnIFXLabelHidesWithItsOnOffSwitchAndTheMFXLabelsStay) {
     }
   }
   using Labels = std::vector<std::pair<std::string, bool>>;
-  EXPECT_EQ(labels, (Labels{{"IFX1", true}, {"IFX2", false}, {"IFX3", true}, {"IFX4", true}, {"IFX5", true},
-                            {"MFX1", true}, {"MFX2", true}}));
+  EXPECT_EQ(labels, (Labels{{"IFX1", true},
+                            {"IFX2", false},
+                            {"IFX3", true},
+                            {"IFX4", true},
+                            {"IFX5", true},
+                            {"MFX1", true},
+                            {"MFX2", true}}));
   EXPECT_FALSE(page.GetControlById(0x1C06, 0)->IsShown());
   EXPECT_FALSE(page.GetControlById(0x2203, 0)->IsShown());
   // Back to a narrow effect: the label shows again with its switch.

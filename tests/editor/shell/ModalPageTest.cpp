@@ -129,7 +129,7 @@ TEST_F(ModalPage, APressOnAPageEndsARunningAuditionWithRestore) {
   const SOUNDINDEX before = synth.GetCurSound();
   ASSERT_TRUE(synth.BeginAudition(kAudCurSound));
   synth.PutCurSound({before.bank, static_cast<std::uint8_t>((before.number + 1) % 128)});
-  bench.Settle();
+  bench.SettleOutput();
   const int changesBefore = bench.Sim().ProgramChanges();
 
   page->DoModal();
@@ -137,13 +137,14 @@ TEST_F(ModalPage, APressOnAPageEndsARunningAuditionWithRestore) {
   EXPECT_FALSE(synth.GetAuditionState());
   EXPECT_EQ(synth.GetCurSound(), before);
   bench.Pump();
-  bench.Settle();
+  bench.SettleOutput();
   EXPECT_GT(bench.Sim().ProgramChanges(), changesBefore);  // the synthesizer is put back too
 
   // Without an audition a press changes nothing there.
   const int settled = bench.Sim().ProgramChanges();
   EXPECT_TRUE(Press(PageX(), PageY()));
-  bench.Settle();
+  bench.Pump();
+  bench.SettleOutput();
   EXPECT_EQ(bench.Sim().ProgramChanges(), settled);
 }
 

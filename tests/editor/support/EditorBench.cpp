@@ -71,6 +71,18 @@ EditorBench::EditorBench(sim::CSimSynth::Setup setup) {
 
 EditorBench::~EditorBench() { m_screen.reset(); }
 
+const sim::Bytes& EditorBench::OutputMarker() {
+  static const sim::Bytes marker{0xBF, 119, 77};
+  return marker;
+}
+
+void EditorBench::SettleOutput() {
+  const std::size_t from = m_sim->Traffic().size();
+  EXPECT_TRUE(Synth().MIDIOut(OutputMarker().data(), 3));
+  EXPECT_TRUE(m_sim->WaitTraffic(OutputMarker(), from)) << "the marker never arrived";
+  Settle();
+}
+
 EditorScreen& EditorBench::Screen() {
   if (!m_screen) m_screen = std::make_unique<EditorScreen>(Loop(), 640, 480);
   return *m_screen;

@@ -59,6 +59,11 @@ public:
   // Waits until the virtual MIDI system has delivered everything sent so far (to the simulated
   // synthesizer, and its replies back).
   void Settle() { m_bench.m_sims.m_system->Flush(); }
+  // Waits until the channel messages the link sent so far have reached the simulated synthesizer. They
+  // leave from the link's own output thread, in order: a marker sent after them arrives after them.
+  void SettleOutput();
+  // The marker (a controller no test uses, on channel 16); it changes nothing on either side.
+  static const sim::Bytes& OutputMarker();
   // A 640 x 480 window on the headless window system, made on first use.
   EditorScreen& Screen();
 

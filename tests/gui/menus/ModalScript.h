@@ -61,11 +61,8 @@ public:
   }
   bool Finished() const { return m_next == m_steps.size(); }
   bool TimedOut() const { return m_timedOut; }
-  // Runs the loop for a moment, so that input still on its way is dispatched.
-  void Settle() {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(60);
-    while (std::chrono::steady_clock::now() < until) m_loop.RunOnce(std::chrono::milliseconds(5));
-  }
+  // Dispatches the input still on its way, however slowly the machine delivers it.
+  void Settle() { m_driver.Drain(); }
 
   // A click of the left button at a screen point.
   void Click(int x, int y) {

@@ -48,6 +48,7 @@ public:
     m_loop->RunUntilIdle();
     return done();
   }
+  void Drain() override { m_loop->RunUntilIdle(); }
 
 private:
   RunLoop* m_loop;
@@ -129,8 +130,9 @@ public:
     XDestroyImage(image);
     return rgb;
   }
+  // Bounded only for a done() that never comes: a slow server makes the wait longer, never a failure.
   bool Pump(const std::function<bool()>& done) override {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     m_system->ReadEvents();
     while (!done() && std::chrono::steady_clock::now() < deadline) {
       m_loop->RunOnce(std::chrono::milliseconds(10));
@@ -138,6 +140,16 @@ public:
     }
     m_loop->RunUntilIdle();
     return done();
+  }
+  // Every fake event was taken by the server before its call returned (XSync on the test's
+  // connection); a round trip on the window system's own connection then brings in every event the
+  // server sent it before answering. Twice: handling the first events may have made more.
+  void Drain() override {
+    for (int round = 0; round < 2; ++round) {
+      XSync(m_system->GetDisplay(), False);
+      m_system->ReadEvents();
+      m_loop->RunUntilIdle();
+    }
   }
 
 private:

@@ -34,6 +34,9 @@ public:
   virtual std::vector<uint32_t> ScreenRgb(IHfcSystemWindow* window, int width, int height) = 0;
   // The RGB of a screen pixel.
   virtual uint32_t ScreenRgbAt(int screenX, int screenY) = 0;
-  // Runs the loop until done() or a few seconds have passed; returns done().
+  // Runs the loop until done(), or until a minute has passed without it; returns done().
   virtual bool Pump(const std::function<bool()>& done) = 0;
+  // Dispatches every event that the input sent so far has caused, and what handling those caused
+  // in turn: input still on its way cannot reach what the test does next.
+  virtual void Drain() = 0;
 };

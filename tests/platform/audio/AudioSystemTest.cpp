@@ -106,7 +106,8 @@ TEST(AlsaAudio, NullPcmRunsTheRealIOLoop) {
   ASSERT_EQ(system.AddIOProc(id, CountingProc, &counter), kAudioNoError);
   AudioStatus started = system.Start(id);
   if (started < 0) GTEST_SKIP() << "ALSA null PCM unavailable: " << started;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  // Bounded only for cycles that never come.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (counter.cycles < 10 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_EQ(system.Stop(id), kAudioNoError);

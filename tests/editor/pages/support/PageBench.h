@@ -39,8 +39,7 @@ public:
 
   // With headless false the case brings its own window system and window (UseWindow) on Loop().
   // The synthesizer's setup may differ from the default one (its Tessel board, for instance).
-  explicit PageBench(std::set<std::string> hiddenImages = {}, bool headless = true,
-                     sim::CSimSynth::Setup setup = {});
+  explicit PageBench(std::set<std::string> hiddenImages = {}, bool headless = true, sim::CSimSynth::Setup setup = {});
   ~PageBench();
   PageBench(const PageBench&) = delete;
   PageBench& operator=(const PageBench&) = delete;

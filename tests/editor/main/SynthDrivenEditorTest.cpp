@@ -1,0 +1,351 @@
+// The main window following what the synthesizer does on its own: a mode chosen on its panel moves
+// the strips, the mode switches and the display; its sequencer and its clock source change the
+// tempo field; a sound chosen there exchanges the PCM and Tessel program strips (also while the
+// editor shows another mode); a page asked for from another mode arrives with the mode change, and a
+// play-page click always asks the synthesizer. And the editor's idle order: the MIDI the queue held
+// when the idle began, then the host parameters, then the layers bottom up (one made meanwhile
+// included).
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "MainWindowBench.h"
+#include "editor/main/ParamListener.h"
+#include "editor/shell/CTabControl.h"
+#include "editor/shell/EditTabPageLayerBase.h"
+#include "gui/controls/CHfcCtrlSwitch.h"
+#include "gui/controls/CHfcCtrlTextSwitch.h"
+#include "model/Section.h"
+#include "remote/SysExWire.h"
+
+namespace Z6200::test {
+namespace {
+
+constexpr int kTesselBank = 5;             // I-F holds the Tessel programs
+constexpr std::size_t kClockByte = 27396;  // of the global data: the MIDI clock source in bits 1-3
+
+class SynthDriven : public MainWindowBench {
+protected:
+  // The strip shown, -1 for none; two shown at once fail the test.
+  int ShownStrip() {
+    int shown = -1;
+    for (int i = 0; i < 4; ++i)
+      if (Main().GetMainTab(i) && Main().GetMainTab(i)->IsShown()) {
+        EXPECT_EQ(shown, -1) << "two strips shown";
+        shown = i;
+      }
+    return shown;
+  }
+  std::vector<int> LitModeSwitches() {
+    std::vector<int> lit;
+    for (int i = 0; i < 4; ++i) lit.push_back(Control(BackgroundLayer::kIdModeSwitch + i, i)->GetIntValue());
+    return lit;
+  }
+  // A field's or a drop-down's text.
+  std::string Text(int id) {
+    if (auto* dropdown = dynamic_cast<CHfcCtrlTextSwitch*>(Control(id))) return dropdown->GetText();
+    const char* text = static_cast<const char*>(Control(id)->GetPtrValue());
+    return text ? text : "";
+  }
+  void ChangeMode(int mode) {
+    bench.Sim().ChangeMode(static_cast<std::uint8_t>(mode));
+    Idle();
+  }
+  void SelectSound(int bank, int number) {
+    // Combinations and programs of the internal banks: bank select 0, bank in the LSB.
+    bench.Sim().SelectSound(0, static_cast<std::uint8_t>(bank), static_cast<std::uint8_t>(number));
+    Idle();
+  }
+  // The modes the editor asked the synthesizer for, in order, from request `from` on. A mode change
+  // returns once the synthesizer has answered it: nothing is still on its way.
+  std::vector<int> ModeRequests(std::size_t from) {
+    std::vector<int> modes;
+    const std::vector<sim::Bytes> requests = bench.Sim().Requests();
+    for (std::size_t i = from; i < requests.size(); ++i) {
+      const sim::Bytes& m = requests[i];
+      if (m.size() == 7 && m[1] == kMakerId && m[4] == kFnModeChange) modes.push_back(m[5]);
+    }
+    return modes;
+  }
+};
+
+TEST_F(SynthDriven, ModesChosenOnTheSynthesizerMoveTheStripsTheSwitchesAndTheDisplay) {
+  // The global strip was left at its fifth page.
+  Main().GetMainTab(3)->SetActivePageByIndex(4, false);
+  struct Step {
+    int mode;
+    int strip, page;  // what the editor shows afterwards
+  } steps[] = {
+      {0, 0, 0},  // combination play: its strip at the play page
+      {1, 0, 1},  // combination edit from the play page: the first edit page
+      {6, 3, 4},  // global keeps its page
+      {4, 1, 0},  // sequencer
+      {3, 2, 1},  // program edit: a program mode entered from elsewhere
+      {2, 2, 0},  // program play always selects the play page
+  };
+  for (const Step& step : steps) {
+    ChangeMode(step.mode);
+    EXPECT_EQ(bench.Synth().GetMode(), step.mode);
+    EXPECT_EQ(ShownStrip(), step.strip) << step.mode;
+    EXPECT_EQ(Main().GetMainTab(step.strip)->GetActiveIndex(), step.page) << step.mode;
+    std::vector<int> lit(4, 0);
+    lit[static_cast<std::size_t>(step.strip)] = 1;
+    EXPECT_EQ(LitModeSwitches(), lit) << step.mode;
+  }
+  // A sound chosen there reaches the display with its number, name and category.
+  SelectSound(0, 42);
+  EXPECT_EQ(Control(BackgroundLayer::kIdProgNumber)->GetIntValue(), 42);
+  EXPECT_NE(Text(BackgroundLayer::kIdSoundName).find(EditorSeeds::kProgIA042), std::string::npos)
+      << Text(BackgroundLayer::kIdSoundName);
+  EXPECT_EQ(Text(BackgroundLayer::kIdCategory), std::string("Category: ") + EditorSeeds::kProgCategory7);
+  ChangeMode(0);
+  SelectSound(1, 5);
+  EXPECT_EQ(bench.Synth().GetCurSound(), (SOUNDINDEX{1, 5}));
+  EXPECT_EQ(Control(BackgroundLayer::kIdProgNumber)->GetIntValue(), 5);
+  EXPECT_NE(Text(BackgroundLayer::kIdSoundName).find(EditorSeeds::kCombiIB005), std::string::npos)
+      << Text(BackgroundLayer::kIdSoundName);
+  // Entering combination edit while the strip shows page 5 keeps page 5.
+  Main().GetMainTab(0)->SetActivePageByIndex(5, false);
+  ChangeMode(1);
+  EXPECT_EQ(Main().GetMainTab(0)->GetActiveIndex(), 5);
+}
+
+TEST_F(SynthDriven, TheSequencerAndAnExternalClockTakeOverTheTempoField) {
+  CHfcControl* tempo = Control(BackgroundLayer::kIdTempo);
+  // The program tempo, changed on the synthesizer.
+  auto sendTempo = [&](int value) {
+    bench.Sim().Send(sim::ParamChange(0, 2, 0x1100, value));
+    Idle();
+  };
+  sendTempo(12005);
+  EXPECT_EQ(Text(BackgroundLayer::kIdTempo), "120.05");
+  EXPECT_EQ(tempo->GetIntValue(), 12005);
+  EXPECT_TRUE(tempo->IsEnabled());
+
+  // The clock source comes with the synthesizer's global data (bits 1-3 of byte 27,396): 1-3 external
+  // (MIDI, USB, FireWire), 0 internal, 4 auto. An external clock keeps the value the field had.
+  struct Case {
+    int clock;
+    int sent;
+    const char* text;
+    int kept;
+  } cases[] = {{1, 9000, "EXT", 12005},   {2, 9100, "EXT", 12005}, {3, 9200, "EXT", 12005},
+               {4, 9300, "093.00", 9300}, {1, 9400, "EXT", 9300},  {0, 9500, "095.00", 9500}};
+  for (const Case& c : cases) {
+    std::uint8_t* global = bench.Sim().Image().global;
+    global[kClockByte] = static_cast<std::uint8_t>((global[kClockByte] & ~0x0E) | c.clock << 1);
+    bench.Sim().Send(sim::Dump(0, kTypeGlobal, 0, 0, 0, 0x10, global, kGlobalSize));
+    Idle();
+    EXPECT_EQ(bench.Synth().GetExtCtlState().clock, c.clock);
+    if (c.clock >= 1 && c.clock <= 3) {
+      EXPECT_EQ(Text(BackgroundLayer::kIdTempo), "EXT") << "at once " << c.clock;
+    }
+    sendTempo(c.sent);
+    EXPECT_EQ(Text(BackgroundLayer::kIdTempo), c.text) << c.clock;
+    EXPECT_EQ(tempo->GetIntValue(), c.kept) << c.clock;
+    EXPECT_TRUE(tempo->IsEnabled()) << c.clock;
+  }
+
+  // The synthesizer's song starts: no sound fields, the tempo field disabled; when it stops, the
+  // next update enables it again.
+  ChangeMode(4);
+  bench.Sim().SendShort(0xFA, 0, 0, 1);
+  Idle();
+  ASSERT_TRUE(bench.Synth().GetSongRunning());
+  EXPECT_EQ(Text(BackgroundLayer::kIdSoundName), "SEQ Running....");
+  for (int id : {BackgroundLayer::kIdProgNumber, BackgroundLayer::kIdCategory, BackgroundLayer::kIdBank})
+    EXPECT_EQ(Text(id), "") << id;
+  EXPECT_FALSE(tempo->IsEnabled());
+  bench.Sim().SendShort(0xFC, 0, 0, 1);
+  Idle();
+  EXPECT_FALSE(bench.Synth().GetSongRunning());
+  EXPECT_TRUE(tempo->IsEnabled());
+  EXPECT_NE(Text(BackgroundLayer::kIdSoundName), "SEQ Running....");
+}
+
+TEST_F(SynthDriven, SoundsChosenOnTheSynthesizerExchangeTheProgramStrips) {
+  ASSERT_EQ(bench.Synth().GetProgramMode(kTesselBank, 0), 3) << "bank I-F holds Tessel programs";
+  ASSERT_EQ(bench.Synth().GetProgramMode(0, 42), 0);
+  CTabControl* pcm = Main().GetProgMainTab();
+  CTabControl* tessel = Main().GetTesselMainTab();
+  ASSERT_EQ(Main().GetMainTab(2), pcm);
+  // The page the Tessel strip showed last.
+  tessel->SetActivePageByIndex(4, false);
+
+  // In program edit mode the Tessel strip takes the PCM strip's place at once, and back.
+  ChangeMode(3);
+  ASSERT_EQ(pcm->GetActiveIndex(), 1);
+  SelectSound(kTesselBank, 0);
+  EXPECT_EQ(Main().GetProgOSCMode(), 3);
+  EXPECT_EQ(Main().GetMainTab(2), tessel);
+  EXPECT_TRUE(tessel->IsShown());
+  EXPECT_FALSE(pcm->IsShown());
+  EXPECT_EQ(tessel->GetActiveIndex(), 4);
+  EXPECT_EQ(ShownStrip(), 2);
+  SelectSound(0, 42);
+  EXPECT_NE(Main().GetProgOSCMode(), 3);
+  EXPECT_EQ(Main().GetMainTab(2), pcm);
+  EXPECT_TRUE(pcm->IsShown());
+  EXPECT_FALSE(tessel->IsShown());
+  EXPECT_EQ(pcm->GetActiveIndex(), 1);
+
+  // Global mode entered right after a Tessel program was chosen: the notification finds the sound
+  // mode still a program one and exchanges the strips' roles without showing either; the Tessel
+  // strip shows at the next entry into a program mode.
+  bench.Sim().SelectSound(0, kTesselBank, 1);
+  ChangeMode(6);
+  EXPECT_EQ(Main().GetMainTab(2), tessel);
+  EXPECT_EQ(ShownStrip(), 3);
+  EXPECT_FALSE(pcm->IsShown());
+  EXPECT_FALSE(tessel->IsShown());
+  ChangeMode(2);
+  EXPECT_TRUE(tessel->IsShown());
+  EXPECT_EQ(tessel->GetActiveIndex(), 0);
+  EXPECT_EQ(ShownStrip(), 2);
+
+  // Combination mode entered right after a PCM program was chosen: the notification arrives in a
+  // combination sound mode and changes nothing, not even the remembered oscillator mode; the strip
+  // follows at the next such notification in a program mode.
+  bench.Sim().SelectSound(0, 0, 42);
+  ChangeMode(0);
+  EXPECT_EQ(Main().GetProgOSCMode(), 3);
+  EXPECT_EQ(Main().GetMainTab(2), tessel);
+  ChangeMode(2);
+  EXPECT_EQ(bench.Synth().GetProgramMode(0, 42), 0);
+  EXPECT_EQ(Main().GetMainTab(2), tessel) << "the strip waits for the next notification";
+  EXPECT_TRUE(tessel->IsShown());
+  SelectSound(0, 43);
+  EXPECT_EQ(Main().GetMainTab(2), pcm);
+  EXPECT_TRUE(pcm->IsShown());
+  EXPECT_FALSE(tessel->IsShown());
+}
+
+TEST_F(SynthDriven, APageAskedForFromAnotherModeArrivesWithTheModeChange) {
+  CTabControl* programs = Main().GetMainTab(2);
+  ASSERT_EQ(programs->GetActiveIndex(), 0);
+  auto* filter = dynamic_cast<EditTabPageLayerBase*>(programs->GetTabPageLayer(3));
+  ASSERT_NE(filter, nullptr);
+  ASSERT_NE(filter->GetSubTabControl(), nullptr) << "the filter page has sub-tabs";
+  const std::size_t requests = bench.Sim().Requests().size();
+
+  // From the play page: page and sub-tab at once, program edit mode asked for (a mode change
+  // returns once the synthesizer has answered it).
+  Main().SelectEditTabPage(eMode(3), 3, 1);
+  EXPECT_EQ(programs->GetActiveIndex(), 3);
+  EXPECT_EQ(bench.Synth().GetMode(), 3);
+  EXPECT_EQ(bench.Sim().Mode(), 3);
+  // The mode change that follows keeps the page asked for (not the first edit page).
+  Idle();
+  EXPECT_EQ(ShownStrip(), 2);
+  EXPECT_EQ(programs->GetActiveIndex(), 3);
+  EXPECT_EQ(filter->GetSubTabControl()->GetActiveIndex(), 1);
+
+  // In the mode already current: the page at once, no mode change.
+  Main().SelectEditTabPage(eMode(3), 5, -1);
+  EXPECT_EQ(programs->GetActiveIndex(), 5);
+  Idle();
+  EXPECT_EQ(programs->GetActiveIndex(), 5);
+  // The combination strip's page 4 with combination edit mode.
+  Main().SelectEditTabPage(eMode(1), 4, -1);
+  EXPECT_EQ(ModeRequests(requests), (std::vector<int>{3, 1}));
+  Idle();
+  EXPECT_EQ(ShownStrip(), 0);
+  EXPECT_EQ(Main().GetMainTab(0)->GetActiveIndex(), 4);
+}
+
+TEST_F(SynthDriven, APlayPageClickAsksTheSynthesizerEvenInItsPlayMode) {
+  // The synthesizer itself went to program play: the click on the play page still asks for it;
+  // clicks on edit pages ask for the edit mode once.
+  ChangeMode(2);
+  const std::size_t before = bench.Sim().Requests().size();
+  CTabControl* programs = Main().GetMainTab(2);
+  for (int page : {0, 2, 4, 0}) {
+    Main().OnHfcCtrlIntValueChanged(programs, page);
+    Idle();
+    EXPECT_EQ(programs->GetActiveIndex(), page);
+  }
+  EXPECT_EQ(ModeRequests(before), (std::vector<int>{2, 3, 2}));
+  EXPECT_EQ(bench.Sim().Mode(), 2);
+}
+
+// --- The idle order ---------------------------------------------------------------------------------
+
+using Log = std::vector<std::string>;
+
+// A page that wants notes; the first one it hears makes it push another into the editor's queue.
+class EchoingReceiver : public XESynthLayer, public IMIDIReceiver {
+public:
+  EchoingReceiver(Log& log, Z62VstEditor& editor) : XESynthLayer(nullptr), m_log(log), m_editor(editor) {}
+  void OnMidiIn(unsigned char, unsigned char data1, unsigned char) override {
+    m_log.push_back("midi " + std::to_string(data1));
+    if (!m_echoed) m_echoed = m_editor.PushMidi(0x90, static_cast<unsigned char>(data1 + 1), 1);
+  }
+
+private:
+  Log& m_log;
+  Z62VstEditor& m_editor;
+  bool m_echoed = false;
+};
+
+// A layer that logs its idles; one may make another layer on the window during its first idle.
+class LoggingLayer : public XELayerBase {
+public:
+  LoggingLayer(Log& log, std::string name) : m_log(log), m_name(std::move(name)) {}
+  void OnIdle(unsigned long) override {
+    m_log.push_back("idle " + m_name);
+    if (m_makes && !m_made) {
+      m_made = true;
+      ASSERT_TRUE(m_makes->Create(0, 0, 10, 10, m_window));
+      m_makes->Show(false);
+    }
+  }
+  LoggingLayer* m_makes = nullptr;
+  CHfcWindow* m_window = nullptr;
+
+private:
+  Log& m_log;
+  std::string m_name;
+  bool m_made = false;
+};
+
+struct LoggingListener : CParamListener {
+  explicit LoggingListener(Log& log) : m_log(log) {}
+  void OnSetParameter(long index, float) override { m_log.push_back("parameter " + std::to_string(index)); }
+  Log& m_log;
+};
+
+TEST_F(SynthDriven, AnIdleRunsQueuedMidiThenHostParametersThenTheLayersBottomUp) {
+  Log log;
+  EchoingReceiver receiver(log, *editor);
+  Main().RegistLayerAsMIDIReceiver(&receiver, false);
+  LoggingListener listener(log);
+  ASSERT_TRUE(editor->AddParamListener(&listener));
+  // The window deletes its layers when it closes.
+  auto* lower = new LoggingLayer(log, "lower");
+  auto* upper = new LoggingLayer(log, "upper");
+  auto* made = new LoggingLayer(log, "made");
+  lower->m_makes = made;
+  lower->m_window = editor.get();
+  ASSERT_TRUE(lower->Create(0, 0, 10, 10, editor.get()));
+  ASSERT_TRUE(upper->Create(0, 0, 10, 10, editor.get()));
+  lower->Show(false);
+  upper->Show(false);
+
+  ASSERT_TRUE(editor->PushMidi(0x90, 60, 100));
+  editor->SetParameterChanged(1);
+  editor->OnIdle();
+  // The note pushed while the queue was being drained waits; the layer made during the idle is
+  // idled in the same pass, above the others.
+  EXPECT_EQ(log, (Log{"midi 60", "parameter 1", "idle lower", "idle upper", "idle made"}));
+  EXPECT_EQ(editor->GetQueuedMidiCount(), 1);
+  log.clear();
+  editor->OnIdle();
+  EXPECT_EQ(log, (Log{"midi 61", "idle lower", "idle upper", "idle made"}));
+  EXPECT_EQ(editor->GetQueuedMidiCount(), 0);
+  editor->RemoveParamListener(&listener);
+}
+
+}  // namespace
+}  // namespace Z6200::test
