@@ -111,6 +111,9 @@ public:
   void SynchronizeAllControlWithParam(Z6200::ISection* section, bool full);
   // One item per value from minimum to maximum (item k stands for minimum + k), both texts of each.
   virtual void InitDropdownList(XEDropdownList* list, Z6200::PARAMDESC* desc);
+  // The value of typed text: a number where the parameter takes one (flags 0x100 and 0x200), else the
+  // converter's parsing.
+  static int TypedValue(const Z6200::PARAMDESC& desc, const char* text);
 
   // --- Containers, managers and mode -------------------------------------------------------------
   // The page owns what it is given.

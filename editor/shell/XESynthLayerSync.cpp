@@ -65,8 +65,9 @@ bool IsSlideSwitch(const CHfcControl* control) {
 
 void SetText(CHfcControl* control, std::string text) { control->SetPtrValue(text.data(), true); }
 
-// The value of typed text: a number where the parameter takes one, else the converter's parsing.
-int TypedValue(const PARAMDESC& desc, const char* text) {
+}  // namespace
+
+int XESynthLayer::TypedValue(const PARAMDESC& desc, const char* text) {
   const auto parse = [&] { return desc.converter ? desc.converter->Parse(text) : 0; };
   if (!(desc.flags & kFlagTypedNumber)) return parse();
   int value = std::strcmp(text, "0") == 0 ? 0 : std::atoi(text);
@@ -75,8 +76,6 @@ int TypedValue(const PARAMDESC& desc, const char* text) {
   if (value >= desc.minValue && value <= desc.maxValue) return value;
   return parse();
 }
-
-}  // namespace
 
 void XESynthLayer::SynchronizeControlWithParam(CHfcControl* control, bool full) {
   const SParamIdInfo info = GetParameterIdByControl(control);

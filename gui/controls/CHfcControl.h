@@ -145,6 +145,7 @@ public:
   int GetControlId() const { return m_iCtrlId; }
   int GetSubId() const { return m_iSubId; }
   // Before the control joins a layer: the layer keys its registry by both ids.
+  void SetControlId(int id) { m_iCtrlId = id; }
   void SetSubId(int subId) { m_iSubId = subId; }
   void SetBackColor(uint32_t argb, bool redraw);
   uint32_t GetBackColor() const { return m_dwBackColor; }

@@ -1,3 +1,3 @@
 #include "editor/pages/combimulti/CombiCommonLayer.h"
 
-CombiCommonLayer::CombiCommonLayer(Z6200::IRemoteSynth* synth) : EditTabPageLayerBase(synth, kTargetMode) {}
+CombiCommonLayer::CombiCommonLayer(Z6200::IRemoteSynth* synth) : CombiMultiLayerBase(synth, kTargetMode, false) {}

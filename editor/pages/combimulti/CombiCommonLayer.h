@@ -3,9 +3,9 @@
 //
 // Main (GUI) thread only.
 
-#include "editor/shell/EditTabPageLayerBase.h"
+#include "editor/pages/combimulti/CombiMultiLayerBase.h"
 
-class CombiCommonLayer : public EditTabPageLayerBase {
+class CombiCommonLayer : public CombiMultiLayerBase {
 public:
   static constexpr Z6200::eMode kTargetMode = Z6200::eMode(0);
 

@@ -1,3 +1,3 @@
 #include "editor/pages/combimulti/CombiEQLayer.h"
 
-CombiEQLayer::CombiEQLayer(Z6200::IRemoteSynth* synth) : EditTabPageLayerBase(synth, kTargetMode) {}
+CombiEQLayer::CombiEQLayer(Z6200::IRemoteSynth* synth) : CombiMultiLayerBase(synth, kTargetMode, false) {}

@@ -1,3 +1,3 @@
 #include "editor/pages/combimulti/CombiInsertFXLayer.h"
 
-CombiInsertFXLayer::CombiInsertFXLayer(Z6200::IRemoteSynth* synth) : EditTabPageLayerBase(synth, kTargetMode) {}
+CombiInsertFXLayer::CombiInsertFXLayer(Z6200::IRemoteSynth* synth) : CombiMultiLayerBase(synth, kTargetMode, false) {}

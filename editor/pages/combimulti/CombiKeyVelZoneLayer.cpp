@@ -1,3 +1,4 @@
 #include "editor/pages/combimulti/CombiKeyVelZoneLayer.h"
 
-CombiKeyVelZoneLayer::CombiKeyVelZoneLayer(Z6200::IRemoteSynth* synth) : EditTabPageLayerBase(synth, kTargetMode) {}
+CombiKeyVelZoneLayer::CombiKeyVelZoneLayer(Z6200::IRemoteSynth* synth)
+    : CombiMultiLayerBase(synth, kTargetMode, false) {}

@@ -1,3 +1,3 @@
 #include "editor/pages/combimulti/CombiPlexaLayer.h"
 
-CombiPlexaLayer::CombiPlexaLayer(Z6200::IRemoteSynth* synth) : EditTabPageLayerBase(synth, kTargetMode) {}
+CombiPlexaLayer::CombiPlexaLayer(Z6200::IRemoteSynth* synth) : CombiMultiLayerBase(synth, kTargetMode, false) {}

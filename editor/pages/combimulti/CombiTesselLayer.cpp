@@ -1,3 +1,3 @@
 #include "editor/pages/combimulti/CombiTesselLayer.h"
 
-CombiTesselLayer::CombiTesselLayer(Z6200::IRemoteSynth* synth) : EditTabPageLayerBase(synth, kTargetMode) {}
+CombiTesselLayer::CombiTesselLayer(Z6200::IRemoteSynth* synth) : CombiMultiLayerBase(synth, kTargetMode, false) {}

@@ -1,3 +1,4 @@
 #include "editor/pages/combimulti/CombiTimbreParamLayer.h"
 
-CombiTimbreParamLayer::CombiTimbreParamLayer(Z6200::IRemoteSynth* synth) : EditTabPageLayerBase(synth, kTargetMode) {}
+CombiTimbreParamLayer::CombiTimbreParamLayer(Z6200::IRemoteSynth* synth)
+    : CombiMultiLayerBase(synth, kTargetMode, false) {}

@@ -1,3 +1,3 @@
 #include "editor/pages/combimulti/CombiXYLayer.h"
 
-CombiXYLayer::CombiXYLayer(Z6200::IRemoteSynth* synth) : EditTabPageLayerBase(synth, kTargetMode) {}
+CombiXYLayer::CombiXYLayer(Z6200::IRemoteSynth* synth) : CombiMultiLayerBase(synth, kTargetMode, false) {}

@@ -1,3 +1,3 @@
 #include "editor/pages/combimulti/MultiCommonLayer.h"
 
-MultiCommonLayer::MultiCommonLayer(Z6200::IRemoteSynth* synth) : EditTabPageLayerBase(synth, kTargetMode) {}
+MultiCommonLayer::MultiCommonLayer(Z6200::IRemoteSynth* synth) : CombiMultiLayerBase(synth, kTargetMode, false) {}

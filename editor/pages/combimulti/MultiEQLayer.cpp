@@ -1,3 +1,3 @@
 #include "editor/pages/combimulti/MultiEQLayer.h"
 
-MultiEQLayer::MultiEQLayer(Z6200::IRemoteSynth* synth) : EditTabPageLayerBase(synth, kTargetMode) {}
+MultiEQLayer::MultiEQLayer(Z6200::IRemoteSynth* synth) : CombiMultiLayerBase(synth, kTargetMode, true) {}

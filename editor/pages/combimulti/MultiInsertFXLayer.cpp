@@ -1,3 +1,3 @@
 #include "editor/pages/combimulti/MultiInsertFXLayer.h"
 
-MultiInsertFXLayer::MultiInsertFXLayer(Z6200::IRemoteSynth* synth) : EditTabPageLayerBase(synth, kTargetMode) {}
+MultiInsertFXLayer::MultiInsertFXLayer(Z6200::IRemoteSynth* synth) : CombiMultiLayerBase(synth, kTargetMode, true) {}

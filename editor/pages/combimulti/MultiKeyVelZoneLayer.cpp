@@ -1,3 +1,4 @@
 #include "editor/pages/combimulti/MultiKeyVelZoneLayer.h"
 
-MultiKeyVelZoneLayer::MultiKeyVelZoneLayer(Z6200::IRemoteSynth* synth) : EditTabPageLayerBase(synth, kTargetMode) {}
+MultiKeyVelZoneLayer::MultiKeyVelZoneLayer(Z6200::IRemoteSynth* synth)
+    : CombiMultiLayerBase(synth, kTargetMode, true) {}

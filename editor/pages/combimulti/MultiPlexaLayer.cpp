@@ -1,3 +1,3 @@
 #include "editor/pages/combimulti/MultiPlexaLayer.h"
 
-MultiPlexaLayer::MultiPlexaLayer(Z6200::IRemoteSynth* synth) : EditTabPageLayerBase(synth, kTargetMode) {}
+MultiPlexaLayer::MultiPlexaLayer(Z6200::IRemoteSynth* synth) : CombiMultiLayerBase(synth, kTargetMode, true) {}

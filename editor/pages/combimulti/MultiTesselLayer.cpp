@@ -1,3 +1,3 @@
 #include "editor/pages/combimulti/MultiTesselLayer.h"
 
-MultiTesselLayer::MultiTesselLayer(Z6200::IRemoteSynth* synth) : EditTabPageLayerBase(synth, kTargetMode) {}
+MultiTesselLayer::MultiTesselLayer(Z6200::IRemoteSynth* synth) : CombiMultiLayerBase(synth, kTargetMode, true) {}

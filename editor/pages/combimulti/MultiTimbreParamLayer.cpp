@@ -1,3 +1,4 @@
 #include "editor/pages/combimulti/MultiTimbreParamLayer.h"
 
-MultiTimbreParamLayer::MultiTimbreParamLayer(Z6200::IRemoteSynth* synth) : EditTabPageLayerBase(synth, kTargetMode) {}
+MultiTimbreParamLayer::MultiTimbreParamLayer(Z6200::IRemoteSynth* synth)
+    : CombiMultiLayerBase(synth, kTargetMode, true) {}

@@ -1,3 +1,3 @@
 #include "editor/pages/combimulti/MultiXYLayer.h"
 
-MultiXYLayer::MultiXYLayer(Z6200::IRemoteSynth* synth) : EditTabPageLayerBase(synth, kTargetMode) {}
+MultiXYLayer::MultiXYLayer(Z6200::IRemoteSynth* synth) : CombiMultiLayerBase(synth, kTargetMode, true) {}

@@ -118,7 +118,7 @@ TEST(ModePages, EveryClassIsAnEditPageOfItsTargetMode) {
       Row<GlobalDrumKitLayer>(6),
       Row<GlobalFormantMotionLayer>(6),
       Row<GlobalMIDILayer>(6),
-      Row<GlobalSoftwareSetupLayer>(6),
+      Row<GlobalSoftwareSetupLayer>(11),
       Row<GlobalSystemLayer>(6),
       Row<GlobalUserScaleLayer>(6),
   };
@@ -154,7 +154,9 @@ TEST(ModePages, TheRenamingGlobalPagesOfferTheirRenameEntriesAndOthersNone) {
     std::list<MenuItemInfo> entries;
     c.page->GetMenuItemInfoList(entries);
     std::vector<int> ids;
-    for (const MenuItemInfo& entry : entries) ids.push_back(entry.id);
+    // The rename entries among the page's others.
+    for (const MenuItemInfo& entry : entries)
+      if (entry.id == 1045 || entry.id == 1047 || entry.id == 1051) ids.push_back(entry.id);
     EXPECT_EQ(ids, c.ids);
   }
 }

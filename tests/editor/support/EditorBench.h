@@ -50,6 +50,8 @@ public:
   EditorBench& operator=(const EditorBench&) = delete;
 
   CRemoteSynthImpl& Synth() { return *m_bench.m_synth; }
+  // The remote synthesizer's bench: its audio link double and the simulated MIDI system.
+  RemoteSynthBench& Remote() { return m_bench; }
   sim::CSimSynth& Sim() { return *m_sim; }
   RunLoop& Loop() { return m_bench.m_sims.m_loop; }
   // Runs what was posted to the main thread until nothing is left.

@@ -65,6 +65,13 @@ std::vector<std::string> BindingAudit::CheckForm(CTabPageLayer& page, const UI_F
       if (!ownIds.count(item.paramId)) faults.push_back("graph item " + Hex(item.paramId) + " is not listed");
       continue;
     }
+    // A label names its parameter by the label id; a page's own texts are listed.
+    if (n == UI_FORM_Utils::kClassText && item.paramId >= XESynthLayer::kLabelIdOffset) {
+      if (!ownIds.count(item.paramId) &&
+          !page.GetParamSection(page.GetTargetMode(), item.paramId - XESynthLayer::kLabelIdOffset))
+        faults.push_back("label item " + std::to_string(i) + " id " + Hex(item.paramId) + " names no parameter");
+      continue;
+    }
     if (!page.GetParamSection(page.GetTargetMode(), item.paramId))
       faults.push_back("item " + std::to_string(i) + " id " + Hex(item.paramId) + " resolves to no section");
   }

@@ -4,8 +4,8 @@
 //   mode given, to that id of a section that describes it;
 // - a label id (a parameter id + 0x26D00) has its partner control on the page;
 // - every other id from 0x10000 on is one the page lists as its own;
-// - every form item that carries a parameter id names one the page's mode resolves (graph items
-//   carry graph ids, which must be listed).
+// - every form item that carries a parameter id names one the page's mode resolves (labels by
+//   their label id; graph items carry graph ids, which must be listed).
 // Negative ids (the editor's own setup values) and -1 are not checked.
 
 #include <set>

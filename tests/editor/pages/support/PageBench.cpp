@@ -1,6 +1,7 @@
 #include "PageBench.h"
 
 #include <cstring>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,9 @@
 #include "gui/controls/CHfcControl.h"
 #include "gui/window/HfcWindowSystemHeadless.h"
 #include "model/Section.h"
+#include "model/tables/InitImages.h"
 #include "plugin/HfcEditorResources.h"
+#include "sections/ProgEditOSCSection.h"
 #include "tools/simsynth/SimMessages.h"
 
 namespace Z6200::test {
@@ -33,7 +36,8 @@ HfcImageResolver HidingResolver(std::set<std::string> hidden, HfcImageResolver p
 
 }  // namespace
 
-PageBench::PageBench(std::set<std::string> hiddenImages, bool headless) {
+PageBench::PageBench(std::set<std::string> hiddenImages, bool headless, sim::CSimSynth::Setup setup)
+    : m_editor(std::move(setup)) {
   EXPECT_TRUE(HfcRegisterArtworkResources());
   if (!hiddenImages.empty()) {
     m_previousResolver = HfcSetImageResolver(nullptr);
@@ -80,6 +84,18 @@ void PageBench::PrepareProgram(const std::map<int, int>& values) {
   Sim().Image().currentProgram = mine;
   mine = before;
   ReceiveCurrentProgram();
+}
+
+void PageBench::PrepareTesselProgram(const std::map<int, int>& values) {
+  // A Tessel program is taken only while a Tessel bank is selected, on both sides.
+  Sim().Image().progSelection.bank = eBankIF;
+  Synth().GetRawChunk()->progSelection.bank = eBankIF;
+  auto* program = reinterpret_cast<std::uint8_t*>(&Sim().Image().currentProgram);
+  std::uint8_t* osc = program + CProgEditOSCSectionImpl::kOscPartOffset;
+  std::memcpy(osc, INITCHUNK_TESSELOSC, sizeof INITCHUNK_TESSELOSC);
+  osc[0] = std::uint8_t((osc[0] & ~7) | 3);
+  ReceiveCurrentProgram();
+  PrepareProgram(values);
 }
 
 void PageBench::ReceiveCurrentProgram() {

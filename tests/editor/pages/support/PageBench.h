@@ -38,7 +38,9 @@ public:
   static inline const std::set<std::string> kAllImages{"*"};
 
   // With headless false the case brings its own window system and window (UseWindow) on Loop().
-  explicit PageBench(std::set<std::string> hiddenImages = {}, bool headless = true);
+  // The synthesizer's setup may differ from the default one (its Tessel board, for instance).
+  explicit PageBench(std::set<std::string> hiddenImages = {}, bool headless = true,
+                     sim::CSimSynth::Setup setup = {});
   ~PageBench();
   PageBench(const PageBench&) = delete;
   PageBench& operator=(const PageBench&) = delete;
@@ -46,6 +48,7 @@ public:
   CRemoteSynthImpl& Synth() { return m_editor.Synth(); }
   sim::CSimSynth& Sim() { return m_editor.Sim(); }
   RunLoop& Loop() { return m_editor.Loop(); }
+  EditorBench& Editor() { return m_editor; }
   CHfcWindow& Window() { return *m_window; }
   void UseWindow(CHfcWindow* window) { m_window = window; }
 
@@ -54,6 +57,9 @@ public:
   // The values written into the synthesizer's current program (encoded by the program edit section
   // of the editor, whose layout the synthesizer shares) and the program received from it.
   void PrepareProgram(const std::map<int, int>& values);
+  // The same on a Tessel program: the synthesizer's current program gets the initial Tessel
+  // oscillator part first, so that the Tessel values have their descriptions.
+  void PrepareTesselProgram(const std::map<int, int>& values);
   // The current program received from the synthesizer again, as the editor's receive command does.
   void ReceiveCurrentProgram();
   // A parameter change sent by the synthesizer, as its front panel would: section byte 3 is the
