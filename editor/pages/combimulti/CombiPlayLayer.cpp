@@ -2,6 +2,7 @@
 
 #include "editor/pages/combimulti/CPlexaRTCModeTabPageLayers.h"
 #include "editor/pages/combimulti/PlayPageParts.h"
+#include "editor/pages/combimulti/TimbreToneAdjustTabPageLayer.h"
 #include "editor/shell/CTabControl.h"
 
 namespace {
@@ -57,6 +58,7 @@ void CombiPlayLayer::CreateSublevelTab() {
   EditTabPageLayerBase::CreateSublevelTab("Tab_Low_Combi_Play", 130, 76);
   PlayPage::AddSubPage(*this, new CTabPageLayer(m_pSynth, "Background_SubTab"), kSubPageForms[0]);
   PlayPage::AddSubPage(*this, new CTabPageLayer(m_pSynth, "Background_SubTab"), kSubPageForms[1]);
+  PlayPage::AddSubPage(*this, new CCombiToneAdjustTabPageLayer(m_pSynth, "Background_SubTab"), kSubPageForms[2]);
   PlayPage::AddSubPage(*this, new CCombiPlexaRTCTabPageLayer(m_pSynth, "Background_SubTab"), kSubPageForms[3]);
 }
 

@@ -2,6 +2,7 @@
 
 #include "editor/pages/combimulti/CPlexaRTCModeTabPageLayers.h"
 #include "editor/pages/combimulti/PlayPageParts.h"
+#include "editor/pages/combimulti/TimbreToneAdjustTabPageLayer.h"
 #include "editor/shell/CTabControl.h"
 
 namespace {
@@ -57,6 +58,7 @@ void MultiPlayLayer::CreateSublevelTab() {
   EditTabPageLayerBase::CreateSublevelTab("Tab_Low_Seq_Play", 130, 76);
   PlayPage::AddSubPage(*this, new CTabPageLayer(m_pSynth, "Background_SubTab"), kSubPageForms[0]);
   PlayPage::AddSubPage(*this, new CTabPageLayer(m_pSynth, "Background_SubTab"), kSubPageForms[1]);
+  PlayPage::AddSubPage(*this, new CSeqToneAdjustTabPageLayer(m_pSynth, "Background_SubTab"), kSubPageForms[2]);
   PlayPage::AddSubPage(*this, new CSeqPlexaRTCTabPageLayer(m_pSynth, "Background_SubTab"), kSubPageForms[3]);
 }
 

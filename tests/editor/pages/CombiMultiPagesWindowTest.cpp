@@ -34,7 +34,7 @@ void ShowEachSubPage(PageBench& bench, InputDriver& driver, IHfcSystemWindow* sy
                      tagHfcPoint origin, const std::string& name) {
   CTabControl* strip = page.GetSubTabControl();
   ASSERT_NE(strip, nullptr);
-  EXPECT_EQ(strip->GetTabPageCount(), 3);
+  EXPECT_EQ(strip->GetTabPageCount(), 4);
   for (int i = 0; i < strip->GetTabPageCount(); ++i) {
     page.SetActiveSublevelTabIndex(i, true);
     bench.Idle();

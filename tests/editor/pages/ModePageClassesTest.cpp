@@ -29,6 +29,7 @@
 #include "editor/pages/tessel/TesselProgPlayLayer.h"
 #include "editor/pages/tessel/TesselProgVocorderLayer.h"
 #include "editor/pages/combimulti/CombiCommonLayer.h"
+#include "editor/pages/combimulti/CombiMultiLayerBase.h"
 #include "editor/pages/combimulti/CombiEQLayer.h"
 #include "editor/pages/combimulti/CombiInsertFXLayer.h"
 #include "editor/pages/combimulti/CombiKeyVelZoneLayer.h"
@@ -129,9 +130,10 @@ TEST(ModePages, EveryClassIsAnEditPageOfItsTargetMode) {
     EXPECT_EQ(page->GetTargetMode(), eMode(row.mode)) << row.name;
     EXPECT_EQ(page->GetCaption(), "") << row.name;
     programEditPages += dynamic_cast<ProgEditLayer*>(page.get()) ? 1 : 0;
-    // Only the drum-kit page hears notes.
+    // The drum-kit page and the combination and multi pages with track lights hear notes.
     EXPECT_EQ(dynamic_cast<IMIDIReceiver*>(page.get()) != nullptr,
-              dynamic_cast<GlobalDrumKitLayer*>(page.get()) != nullptr)
+              dynamic_cast<GlobalDrumKitLayer*>(page.get()) != nullptr ||
+                  dynamic_cast<CombiMultiLayerBase*>(page.get()) != nullptr)
         << row.name;
   }
   EXPECT_EQ(programEditPages, 12);
