@@ -9,6 +9,7 @@
 #include "editor/controls/XEDropdownList.h"
 #include "editor/controls/XEStaticText.h"
 #include "editor/controls/Z62ZoneSlopeBar.h"
+#include "editor/pages/program/CProgBasicDrumTrackTabPageLayer.h"
 #include "editor/pages/program/FormSubPages.h"
 #include "editor/pages/program/KeyRangeRules.h"
 #include "editor/pages/program/PageMenus.h"
@@ -143,7 +144,10 @@ void ProgBasicLayer::CreateSublevelTab() {
   for (int formId : kSubPageForms) {
     const int fromPlay = formId - kFirstPlayForm;
     const Z6200::eMode mode = fromPlay == 0 || fromPlay == 1 || fromPlay == 3 ? kPlayMode : GetTargetMode();
-    FormSubPages::Add(*this, formId, mode);
+    FormSubPages::Add(*this, formId, mode,
+                      formId == CProgBasicDrumTrackTabPageLayer::kFormId
+                          ? new CProgBasicDrumTrackTabPageLayer(m_pSynth, "")
+                          : nullptr);
   }
 }
 

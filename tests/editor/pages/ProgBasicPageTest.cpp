@@ -7,6 +7,7 @@
 #include "BindingAudit.h"
 #include "ProgEditPageFixture.h"
 #include "editor/controls/Z62ZoneSlopeBar.h"
+#include "editor/pages/program/CProgBasicDrumTrackTabPageLayer.h"
 #include "editor/pages/program/ProgBasicLayer.h"
 #include "gui/controls/CHfcCtrlCharEditText.h"
 
@@ -69,6 +70,7 @@ TEST_F(BasicPage, ControlsSitInTheirPanelsAndEveryBindingAndFormItemResolves) {
   const int modes[4] = {3, 2, 2, 2};
   const int items[4] = {29, -1, 55, 167};  // the drum track's form is its own class's
   BindingAudit formAudit{{0x12700}};
+  EXPECT_NE(dynamic_cast<CProgBasicDrumTrackTabPageLayer*>(SubPage(page, 1)), nullptr);
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
     CTabPageLayer* sub = SubPage(page, i);
