@@ -9,6 +9,7 @@
 #include "editor/controls/XEStaticText.h"
 #include "gui/controls/CHfcCtrlCharEditText.h"
 #include "gui/controls/CHfcCtrlSwitch.h"
+#include "editor/pages/program/CProgBasicDrumTrackTabPageLayer.h"
 #include "editor/pages/program/PageMenus.h"
 #include "editor/pages/program/SoundPagePanel.h"
 #include "editor/shell/CTabControl.h"
@@ -118,7 +119,9 @@ void TesselProgBasicLayer::CreateSublevelTab() {
   for (int formId : kSubPageForms) {
     const UI_FORMINFO* form = forms->GetLayerFormInfoById(formId);
     if (!form) continue;
-    auto* page = new CTabPageLayer(m_pSynth, "");
+    // The drum track is a page of its own; the X-Y setup and the pads are plain form pages.
+    CTabPageLayer* page =
+        formId == 1035 ? new CProgBasicDrumTrackTabPageLayer(m_pSynth, "") : new CTabPageLayer(m_pSynth, "");
     page->SetTargetMode(SubPageMode(formId));
     page->Create(*form, GetParentWindow(), "");
     strip->AddTabPageLayer(GetParentWindow(), page);

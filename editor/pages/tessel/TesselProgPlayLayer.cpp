@@ -11,6 +11,8 @@
 #include "editor/controls/XEStaticText.h"
 #include "gui/controls/CHfcCtrlCharEditText.h"
 #include "gui/controls/CHfcCtrlSwitch.h"
+#include "editor/pages/program/CProgPlayMixerTabPageLayer.h"
+#include "editor/pages/program/CProgToneAdjustTabPageLayer.h"
 #include "editor/pages/program/PageMenus.h"
 #include "editor/pages/program/SoundPagePanel.h"
 #include "editor/shell/CTabControl.h"
@@ -240,11 +242,16 @@ void TesselProgPlayLayer::CreateSublevelTab() {
   for (int n = 0; n < 3; ++n) {
     const UI_FORMINFO* form = forms->GetLayerFormInfoById(kSubPageForms[n]);
     if (!form) continue;
-    auto* page = new CTabPageLayer(m_pSynth, "Background_SubTab");
+    CTabPageLayer* page = nullptr;
+    if (n == 0)
+      page = new CProgPlayMixerTabPageLayer(m_pSynth, CTabPageLayer::kDefaultFormBackground);
+    else if (n == 1)
+      page = m_pToneAdjust = new CProgToneAdjustTabPageLayer(m_pSynth, CTabPageLayer::kDefaultFormBackground);
+    else
+      page = new CTabPageLayer(m_pSynth, CTabPageLayer::kDefaultFormBackground);
     page->SetTargetMode(GetTargetMode());
-    page->Create(*form, GetParentWindow(), "Background_SubTab");
+    page->Create(*form, GetParentWindow(), CTabPageLayer::kDefaultFormBackground);
     strip->AddTabPageLayer(GetParentWindow(), page);
-    if (n == 1) m_pToneAdjust = page;
   }
 }
 
@@ -324,7 +331,7 @@ void TesselProgPlayLayer::UpdateFilterGraphB() {
 void TesselProgPlayLayer::UpdateTonAdjustSubTab() {
   CTabControl* strip = GetSubTabControl();
   if (!m_pToneAdjust || !strip || strip->GetActiveIndex() != 1) return;
-  m_pToneAdjust->SynchronizeAllControlWithParam(nullptr, true);
+  m_pToneAdjust->InitAllControls();
   m_pToneAdjust->Show(true);
 }
 

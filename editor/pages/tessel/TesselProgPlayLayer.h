@@ -16,6 +16,7 @@
 #include "editor/shell/EditTabPageLayerBase.h"
 
 class CHfcMouse;
+class CProgToneAdjustTabPageLayer;
 class XEControlContainer;
 
 class TesselProgPlayLayer : public EditTabPageLayerBase {
@@ -64,7 +65,7 @@ public:
   static Target PressTarget(int panelIndex, int d);
 
   XEControlContainer* GetFilterPanel() const { return m_pFilterPanel; }
-  CTabPageLayer* GetToneAdjustSubPage() const { return m_pToneAdjust; }
+  CProgToneAdjustTabPageLayer* GetToneAdjustSubPage() const { return m_pToneAdjust; }
 
 private:
   void CreateOverViewControls();
@@ -78,6 +79,6 @@ private:
   void UpdateFilterGraphB();
   void UpdateTonAdjustSubTab();
 
-  XEControlContainer* m_pFilterPanel = nullptr;  // owned by the page's container list
-  CTabPageLayer* m_pToneAdjust = nullptr;        // owned by the sub-level strip
+  XEControlContainer* m_pFilterPanel = nullptr;          // owned by the page's container list
+  CProgToneAdjustTabPageLayer* m_pToneAdjust = nullptr;  // owned by the sub-level strip
 };

@@ -13,6 +13,7 @@
 #include "BindingAudit.h"
 #include "PageBench.h"
 #include "editor/controls/CXBCtrlXYSetupGraph.h"
+#include "editor/pages/program/CProgBasicDrumTrackTabPageLayer.h"
 #include "editor/pages/tessel/TesselProgBasicLayer.h"
 #include "editor/shell/CTabControl.h"
 #include "editor/shell/UIFormManager.h"
@@ -94,6 +95,7 @@ TEST_F(TesselBasicPage, TheThreeSubPagesEditThePlaySection) {
   CTabControl* strip = page.GetSubTabControl();
   ASSERT_NE(strip, nullptr);
   ASSERT_EQ(strip->GetTabPageCount(), 3);
+  EXPECT_NE(dynamic_cast<CProgBasicDrumTrackTabPageLayer*>(strip->GetTabPageLayer(0)), nullptr);
   for (int n = 0; n < 3; ++n) {
     SCOPED_TRACE(n);
     EXPECT_EQ(strip->GetTabPageLayer(n)->GetTargetMode(), eMode(2));

@@ -16,6 +16,8 @@
 #include "editor/controls/CXBCtrlEnvelopeGraph.h"
 #include "editor/controls/CXBCtrlTesselFilterGraphs.h"
 #include "editor/controls/XEStaticText.h"
+#include "editor/pages/program/CProgPlayMixerTabPageLayer.h"
+#include "editor/pages/program/CProgToneAdjustTabPageLayer.h"
 #include "editor/pages/tessel/TesselProgPlayLayer.h"
 #include "editor/shell/CTabControl.h"
 #include "editor/shell/XEControlContainer.h"
@@ -256,11 +258,16 @@ TEST_F(TesselPlayPage, AnIFXLabelHidesWithItsOnOffSwitchAndTheMFXLabelsStay) {
   EXPECT_TRUE(page.GetControlById(0x28906, 0)->IsShown());
 }
 
-TEST_F(TesselPlayPage, ToneAdjustIsReinitialisedOnlyWhenShown) {
+TEST_F(TesselPlayPage, TheMixerShowsTesselAndToneAdjustIsReinitialisedOnlyWhenShown) {
   Page& page = Open();
   CTabControl* strip = page.GetSubTabControl();
   ASSERT_NE(strip, nullptr);
   ASSERT_EQ(strip->GetTabPageCount(), 3);
+  auto* mixer = dynamic_cast<CProgPlayMixerTabPageLayer*>(strip->GetTabPageLayer(0));
+  ASSERT_NE(mixer, nullptr);
+  auto* osc1 = dynamic_cast<XEStaticText*>(mixer->GetControlById(CProgPlayMixerTabPageLayer::kOsc1TextId, 0));
+  ASSERT_NE(osc1, nullptr);
+  EXPECT_STREQ(static_cast<const char*>(osc1->GetPtrValue()), "TESSEL");
   CTabPageLayer* tone = page.GetToneAdjustSubPage();
   ASSERT_NE(tone, nullptr);
   EXPECT_EQ(strip->GetTabPageLayer(1), tone);
