@@ -10,7 +10,8 @@
 #include "editor/pages/program/EffectEditLayer.h"
 #include "editor/pages/program/PageMenus.h"
 #include "editor/pages/program/SoundPagePanel.h"
-#include "editor/pages/program/SubPages.h"
+#include "editor/pages/program/EffectSubPages.h"
+#include "editor/pages/program/FormSubPages.h"
 #include "editor/shell/FxRoutingGraphManager.h"
 #include "gui/controls/CHfcControl.h"
 #include "gui/controls/CHfcCtrlSwitch.h"
@@ -117,9 +118,9 @@ void ProgInsertFXLayer::CreateBusControls() {
 
 void ProgInsertFXLayer::CreateSublevelTab() {
   EditTabPageLayerBase::CreateSublevelTab("Tab_Low_InsertFX", 130, 76);
-  for (int formId : kSubPageForms) SubPages::AddFormPage(*this, formId);
-  for (int k = 0; k < kEffectCount; ++k) m_editors[k] = SubPages::AddEffectEditor(*this, k);
-  SubPages::AddFormPage(*this, kCommonLFOForm);
+  for (int formId : kSubPageForms) FormSubPages::Add(*this, formId, GetTargetMode());
+  for (int k = 0; k < kEffectCount; ++k) m_editors[k] = EffectSubPages::AddEditor(*this, k);
+  FormSubPages::Add(*this, kCommonLFOForm, GetTargetMode());
 }
 
 bool ProgInsertFXLayer::Show(bool now) {

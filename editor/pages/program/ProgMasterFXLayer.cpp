@@ -8,7 +8,8 @@
 #include "editor/pages/program/EffectEditLayer.h"
 #include "editor/pages/program/PageMenus.h"
 #include "editor/pages/program/SoundPagePanel.h"
-#include "editor/pages/program/SubPages.h"
+#include "editor/pages/program/EffectSubPages.h"
+#include "editor/pages/program/FormSubPages.h"
 #include "editor/shell/XEControlContainer.h"
 #include "gui/CHfcBmp.h"
 #include "gui/CHfcOffscreenContext.h"
@@ -79,12 +80,15 @@ void ProgMasterFXLayer::CreateControls() {
   SoundPage::AddPanel(*this, "Container_MasterFX_Routing", 46, 17, 0, 0);
 }
 
-CTabPageLayer* ProgMasterFXLayer::CreateAndAddSublevelTab(int formId) { return SubPages::AddFormPage(*this, formId); }
+CTabPageLayer* ProgMasterFXLayer::CreateAndAddSublevelTab(int formId) {
+  auto* page = new CTabPageLayer(m_pSynth, "");
+  return FormSubPages::Add(*this, formId, GetTargetMode(), page) ? page : nullptr;
+}
 
 void ProgMasterFXLayer::CreateSublevelTab() {
   EditTabPageLayerBase::CreateSublevelTab("Tab_Low_MasterFX", 130, 76);
   CreateAndAddSublevelTab(kChainForm);
-  for (int i = 0; i < kEffectCount; ++i) m_editors[i] = SubPages::AddEffectEditor(*this, kSlots[i]);
+  for (int i = 0; i < kEffectCount; ++i) m_editors[i] = EffectSubPages::AddEditor(*this, kSlots[i]);
 }
 
 void ProgMasterFXLayer::OnPostDrawBackground(CHfcOffscreenContext* context) {

@@ -185,8 +185,7 @@ TEST_F(EffectPages, TheInsertEffectPagePlacesAndBindsItsControlsAndBuildsItsEigh
   ASSERT_NE(page.GetParamSection(kPlay, 0x404), nullptr);
   EXPECT_EQ(page.GetParameterIdByControl(page.GetControlById(0x404, 300)).section,
             page.GetParamSection(eMode(6), 0x404));
-  EXPECT_EQ(page.GetParameterIdByControl(page.GetControlById(0x404, 202)).section,
-            page.GetParamSection(kPlay, 0x404));
+  EXPECT_EQ(page.GetParameterIdByControl(page.GetControlById(0x404, 202)).section, page.GetParamSection(kPlay, 0x404));
   EXPECT_EQ(page.GetControlById(0x2302, 0), nullptr);
   EXPECT_EQ(BindingAudit{{ProgInsertFXLayer::kRoutingGraphId}}.Check(page), std::vector<std::string>{});
 
