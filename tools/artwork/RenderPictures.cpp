@@ -64,13 +64,15 @@ void PlotWave(cairo_t* cr, const std::string& name, double x, double y, double w
   cairo_stroke(cr);
 }
 
-// A filter response: low pass, high pass, band pass or band reject, by name.
+// A filter response: low pass, high pass, band pass, band reject or comb, by name.
 void PlotFilter(cairo_t* cr, const std::string& name, double x, double y, double w, double h, unsigned rgb) {
   SetRgb(cr, rgb);
   cairo_set_line_width(cr, 1.2);
   for (int i = 0; i <= w; ++i) {
     double t = i / w, v;
-    if (Has(name, "High") || Has(name, "HPF"))
+    if (Has(name, "Comb") || Has(name, "COMB"))
+      v = 0.5 + 0.5 * std::cos(t * 6 * M_PI);
+    else if (Has(name, "High") || Has(name, "HPF"))
       v = t < 0.4 ? std::pow(t / 0.4, 2) : 1;
     else if (Has(name, "Reject") || Has(name, "BRF"))
       v = 1 - std::exp(-std::pow((t - 0.5) / 0.12, 2));
@@ -87,7 +89,8 @@ void PlotFilter(cairo_t* cr, const std::string& name, double x, double y, double
   cairo_stroke(cr);
 }
 
-// Boxes joined by lines: a single filter, two in series, two in parallel, or one of double slope.
+// Boxes joined by lines: a single filter, two in series, two in parallel, two on lines of their own,
+// or one of double slope.
 void PlotRouting(cairo_t* cr, const std::string& name, double x, double y, double w, double h, unsigned rgb) {
   SetRgb(cr, rgb);
   cairo_set_line_width(cr, 1);
@@ -98,7 +101,16 @@ void PlotRouting(cairo_t* cr, const std::string& name, double x, double y, doubl
     (void)text;
   };
   double cy = y + h / 2;
-  if (Has(name, "Parallel")) {
+  if (Has(name, "Individual")) {
+    for (double by : {y + 1, y + h - bh - 2}) {
+      box(x + w * 0.4, by, "");
+      cairo_move_to(cr, x, by + bh / 2);
+      cairo_line_to(cr, x + w * 0.4, by + bh / 2);
+      cairo_move_to(cr, x + w * 0.4 + bw, by + bh / 2);
+      cairo_line_to(cr, x + w, by + bh / 2);
+      cairo_stroke(cr);
+    }
+  } else if (Has(name, "Parallel")) {
     cairo_move_to(cr, x, cy);
     cairo_line_to(cr, x + w * 0.2, cy);
     cairo_stroke(cr);
