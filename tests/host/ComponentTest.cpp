@@ -9,6 +9,9 @@
 #include "platform/component/ComponentUnit.h"
 #include "platform/component/HostInterface.h"
 #include "platform/midi/VirtualMidiSystem.h"
+// The effect build refuses a second instance per lock folder; plug-in tests running beside this
+// program must not take its place.
+#include "tests/plugin/PrivateLockFolder.h"
 
 TEST(ComponentSearch, PathOrderIsVariableThenPluginFolderThenHome) {
   const auto path = ComponentSearchPath("/a::/b", "/opt/j7/bin", "/home/u");
