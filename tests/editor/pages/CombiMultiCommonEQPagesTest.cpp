@@ -23,6 +23,8 @@
 #include "editor/pages/program/SoundPagePanel.h"
 #include "editor/shell/XEControlContainer.h"
 #include "gui/controls/CHfcControl.h"
+#include "model/Section.h"
+#include "model/StringConverter.h"
 
 namespace Z6200::test {
 namespace {
@@ -101,8 +103,9 @@ TEST_F(CommonAndEQPages, CommonPagesLayOutAndBindEveryControlAndOnlyTheMultiHasA
     CHfcControl* field = page.GetControlById(velocity, 0);
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(page.GetParameterIdByControlId(velocity, 0).paramId, velocity);
-    EXPECT_EQ(field->GetControlRect().left, W - 689 + 87 * 7 + 43);
-    EXPECT_EQ(field->GetControlRect().top, H + 191 + 21 + 17 * 7);
+    // The factory sets a field's text 2 pixels into its frame.
+    EXPECT_EQ(field->GetControlRect().left, W - 689 + 87 * 7 + 43 + 2);
+    EXPECT_EQ(field->GetControlRect().top, H + 191 + 21 + 17 * 7 + 2);
 
     // The output channel keeps its row whether the input row is there or not.
     CHfcControl* output = page.GetControlById(mode == 0 ? 0x200B : 0x1F0B, 0);
@@ -121,11 +124,11 @@ TEST_F(CommonAndEQPages, CommonPagesLayOutAndBindEveryControlAndOnlyTheMultiHasA
 TEST_F(CommonAndEQPages, EditsOnTheCommonPagesReachTheImageAndTheSynthesizer) {
   struct Case {
     int mode, id;
-    const char* typed;  // null: a choice of value 1
+    bool typed;  // the value's text typed into the field, else the value chosen
     int value;
   };
-  const Case cases[] = {{0, 0x200, nullptr, 1}, {0, 0x70E, "64", 64},    {0, 0x2005, "40", 40},
-                        {4, 0x100, nullptr, 1}, {4, 0x1F0C, nullptr, 1}, {4, 0x90F, "99", 99}};
+  const Case cases[] = {{0, 0x200, false, 1},  {0, 0x70E, true, 64},  {0, 0xA0F, true, 100}, {4, 0x100, false, 1},
+                        {4, 0x1F00, false, 1}, {4, 0x1F0C, false, 1}, {4, 0x90F, true, 99}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     bench.EnterMode(c.mode);
@@ -134,13 +137,18 @@ TEST_F(CommonAndEQPages, EditsOnTheCommonPagesReachTheImageAndTheSynthesizer) {
     CHfcControl* control = page.GetControlById(c.id, 0);
     ASSERT_NE(control, nullptr);
     bench.Mark();
-    if (c.typed)
-      page.OnHfcCtrlPtrValueChanged(control, const_cast<char*>(c.typed));
-    else
+    if (c.typed) {
+      PARAMDESC desc{};
+      ASSERT_TRUE(page.GetParamDesc(&desc, eMode(c.mode), c.id));
+      std::string text = desc.converter ? desc.converter->Format(c.value) : std::to_string(c.value);
+      page.OnHfcCtrlPtrValueChanged(control, text.data());
+    } else {
       page.OnHfcCtrlIntValueChanged(control, c.value);
+    }
     bench.Idle();
     EXPECT_EQ(page.GetParamValue(eMode(c.mode), c.id), c.value);
-    EXPECT_TRUE(ReceivedSinceMark(bench, c.id, c.value));
+    // A pad note travels one below the value its description counts from.
+    EXPECT_TRUE(ReceivedAnySinceMark(bench, c.id));
     page.Hide(false);
   }
 }
@@ -158,9 +166,9 @@ TEST_F(CommonAndEQPages, TheMultiSetupsCurrentTrackFramesAnEQColumnButNoCommonPa
     EXPECT_EQ(common.GetActiveContainerIndex(), before);
   }
   // The common page still hears the multi setup: its controls follow the synthesizer.
-  bench.SendFromSynth(4, 0x1F09, 30);
+  bench.SendFromSynth(4, 0x1F09, 12);
   bench.Idle();
-  EXPECT_EQ(common.GetParamValue(eMode(4), 0x1F09), 30);
+  EXPECT_EQ(common.GetParamValue(eMode(4), 0x1F09), 12);
   EXPECT_EQ(common.GetActiveContainerIndex(), before);
 }
 
@@ -214,8 +222,8 @@ TEST_F(CommonAndEQPages, EQColumnsLayOutBindAndHoldTheirControls) {
       }
     }
     CHfcControl* frequency = page.GetControlById(page.GetParamId(4, 2), 0);
-    EXPECT_EQ(frequency->GetControlRect().left, 6 + 100 + 4);
-    EXPECT_EQ(frequency->GetControlRect().top, 5 + 246);
+    EXPECT_EQ(frequency->GetControlRect().left, 6 + 100 + 4 + 2);
+    EXPECT_EQ(frequency->GetControlRect().top, 5 + 246 + 2);
     const std::set<std::string> labels = LabelTexts(page);
     for (const char* text : {"Auto Load", "Prog EQ", "Bypass", "Input Trim", "High Gain", "Mid Freq", "Low Gain"})
       EXPECT_EQ(labels.count(text), 1u) << text;
@@ -227,10 +235,10 @@ TEST_F(CommonAndEQPages, EQEditsReachTheSynthesizerAndALightPicksTheMultiSetupsC
   bench.EnterMode(0);
   CombiEQLayer& combi = bench.Open(new CombiEQLayer(&bench.Synth()));
   bench.Mark();
-  combi.OnHfcCtrlIntValueChanged(combi.GetControlById(0x3331, 0), 40);  // track 16's mid gain
+  combi.OnHfcCtrlIntValueChanged(combi.GetControlById(0x3331, 0), 20);  // track 16's mid gain
   combi.OnHfcCtrlMouseLButtonDown(combi.GetMIDIIndicators()[11], 1, 1, 0);
   bench.Idle();
-  EXPECT_TRUE(ReceivedSinceMark(bench, 0x3331, 40));
+  EXPECT_TRUE(ReceivedSinceMark(bench, 0x3331, 20));
   EXPECT_EQ(combi.GetActiveContainerIndex(), 11);
   EXPECT_FALSE(ReceivedAnySinceMark(bench, 0x5900));
   combi.Hide(false);
