@@ -30,7 +30,11 @@ if [ -z "$sanitize" ]; then
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJ7_WERROR=ON "${flags[@]}" "${launcher[@]}"
 else
   dir="build-${sanitize//,/-}"
+  # Assertions stay on; -O1 with line tables only is what the sanitizers are meant to run at: the tests run
+  # several times faster than unoptimised and the build tree is a fraction of the size, while reports still
+  # name the file and line.
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DJ7_WERROR=ON \
+    -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
     -DJ7_SANITIZE="$sanitize" -DJ7_BUILD_BENCH=OFF "${launcher[@]}"
 fi
 cmake --build "$dir" -j "$jobs"
