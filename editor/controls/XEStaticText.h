@@ -42,6 +42,10 @@ public:
   // Stores without redrawing.
   virtual void SetTextColor(uint32_t argb) { m_dwTextColor = argb; }
   virtual uint32_t GetTextColor() const { return m_dwTextColor; }
+  // The picture the label repaints under its text, from (x, y) of that picture. Stores without redrawing.
+  void SetBackground(CHfcBmp* bmp, int x, int y) { m_pBackBmp = bmp, m_iBackX = x, m_iBackY = y; }
+  CHfcBmp* GetBackground() const { return m_pBackBmp; }
+  void GetBackgroundOrigin(int* x, int* y) const { *x = m_iBackX, *y = m_iBackY; }
 
   void DrawText(CHfcDrawContext* context);
   // Where the text goes inside the box and how wide it may draw.

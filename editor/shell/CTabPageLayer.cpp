@@ -9,6 +9,7 @@
 #include "editor/controls/CXBCtrlXYSetupGraph.h"
 #include "editor/controls/XEControlCreater.h"
 #include "editor/controls/XESoundSelector.h"
+#include "editor/controls/XEStaticText.h"
 #include "editor/shell/KeyTrkGraphManager.h"
 #include "editor/shell/ModalLayer.h"
 #include "editor/base/ResourceManager.h"
@@ -53,8 +54,30 @@ bool CTabPageLayer::Create(const UI_FORMINFO& form, CHfcWindow* window, const st
   CHfcBmp* backImage = opensWithPanel ? ResourceManager::LoadImageFromCache(kFormPanelImage) : GetBackgroundImage();
   m_pFormBackImage = backImage;
   XEControlCreater factory(backImage, 0, 0);
-  for (int i = 0; i < form.childCount && form.children; ++i) BuildFormItem(factory, form.children[i]);
+  for (int i = 0; i < form.childCount && form.children; ++i) {
+    const int before = GetControlCount();
+    BuildFormItem(factory, form.children[i]);
+    if (GetControlCount() > before)
+      PlaceLabelOnPicture(dynamic_cast<XEStaticText*>(GetControl(GetControlCount() - 1)), form, i);
+  }
   return true;
+}
+
+void CTabPageLayer::PlaceLabelOnPicture(XEStaticText* label, const UI_FORMINFO& form, int index) {
+  if (!label) return;
+  const UI_FORMINFO& item = form.children[index];
+  // The picture drawn last under the label's corner is the one it stands on.
+  for (int i = index - 1; i >= 0; --i) {
+    const UI_FORMINFO& picture = form.children[i];
+    if (UI_FORM_Utils::GetItemClassInt(picture) != UI_FORM_Utils::kClassBmp || !picture.fontOrImage) continue;
+    if (item.x < picture.x || item.y < picture.y) continue;
+    CHfcBmp* bmp = ResourceManager::LoadImageFromCache(picture.fontOrImage);
+    const int w = picture.width > 0 ? picture.width : bmp ? bmp->m_width : 0;
+    const int h = picture.height > 0 ? picture.height : bmp ? bmp->m_height : 0;
+    if (item.x >= picture.x + w || item.y >= picture.y + h) continue;
+    if (bmp) label->SetBackground(bmp, item.x - picture.x, item.y - picture.y);
+    return;
+  }
 }
 
 void CTabPageLayer::BuildFormItem(XEControlCreater& factory, const UI_FORMINFO& item) {

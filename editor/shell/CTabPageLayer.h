@@ -21,6 +21,7 @@
 
 class CHfcBmp;
 class CHfcWindow;
+class XEStaticText;
 class CTabControl;
 struct UI_FORMINFO;
 
@@ -92,6 +93,9 @@ public:
 private:
   // Step 5 of a form build: one item's control added, bound and given its graph manager.
   void BuildFormItem(XEControlCreater& factory, const UI_FORMINFO& item);
+  // A label drawn over a picture item of its form (a title over its title bar) repaints that picture under
+  // its text, not the panel's.
+  static void PlaceLabelOnPicture(XEStaticText* label, const UI_FORMINFO& form, int index);
   void AddFormGraphManager(int classNumber, CHfcControl* control, int graphId);
 
   std::string m_caption;

@@ -134,6 +134,49 @@ TEST_F(FormPage, AFormWithoutAPanelFirstGivesItsControlsThePageBackground) {
   EXPECT_EQ(bare.GetFormControlBackImage(), Image("Background_SubTab"));
 }
 
+TEST_F(FormPage, ALabelRepaintsThePictureItStandsOnFromItsOwnOffset) {
+  // Two panels with title bars, as the effect and LFO forms have them; the second lies past the first's width.
+  const std::vector<UI_FORMINFO> items = {
+      It("bmp", "", "Container_Horizontal_Sub4", 1031, -1, 10, 4, 0, 0),
+      It("text", "First", "FontArialB12", 1026, -1, 15, 8, 150, 13),
+      It("bmp", "", "Container_SubTab_Base", 1031, -1, 10, 24, 193, 200),
+      It("text", "Row", "FontGeneva10", 1026, -1, 20, 28, 70, 13),
+      It("bmp", "", "Container_Horizontal_Sub4", 1031, -1, 402, 4, 0, 0),
+      It("text", "Second", "FontArialB12", 1026, -1, 407, 8, 150, 13),
+      It("bmp", "", "Container_SubTab_Base", 1031, -1, 402, 24, 193, 200),
+      It("text", "Far row", "FontGeneva10", 1026, -1, 412, 46, 70, 13),
+      It("text", "Off any picture", "FontGeneva10", 1026, -1, 700, 300, 70, 13),
+  };
+  const UI_FORMINFO form = MakeForm(items);
+  CTabPageLayer& built = Build(form, 3);
+  struct Case {
+    const char* text;
+    CHfcBmp* image;
+    int x, y;
+  };
+  const Case cases[] = {
+      {"First", Image("Container_Horizontal_Sub4"), 5, 4},
+      {"Row", Image("Container_SubTab_Base"), 10, 4},
+      {"Second", Image("Container_Horizontal_Sub4"), 5, 4},
+      {"Far row", Image("Container_SubTab_Base"), 10, 22},
+      {"Off any picture", Image("Container_SubTab_Base"), 700, 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    XEStaticText* label = nullptr;
+    for (CHfcControl* control : Controls(built))
+      if (auto* text = dynamic_cast<XEStaticText*>(control);
+          text && std::string(static_cast<const char*>(text->GetPtrValue())) == c.text)
+        label = text;
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetBackground(), c.image);
+    int x = -1, y = -1;
+    label->GetBackgroundOrigin(&x, &y);
+    EXPECT_EQ(x, c.x);
+    EXPECT_EQ(y, c.y);
+  }
+}
+
 TEST_F(FormPage, LabelsWithIdsAndNegativeLocalIdsAreBoundLikeAnyOther) {
   // The random seeds of a program's Plexa part live under negative ids in the program play mode.
   constexpr int kProgPlayMode = 2;
