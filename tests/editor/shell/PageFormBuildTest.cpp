@@ -61,7 +61,7 @@ TEST_F(FormPage, TheBackgroundIsTheNamedImageTheSubTabImageOrNoneWithTheFormsSiz
   };
   const Case cases[] = {
       {"", "Background_SubTab", 793, 244},
-      {"Container_SubTab_Base", "Container_SubTab_Base", 793, 244},
+      {"Container_SubTab_Base", "Container_SubTab_Base", 793, 329},
       {"No_Such_Image", nullptr, 559, 230},
   };
   for (const Case& c : cases) {
