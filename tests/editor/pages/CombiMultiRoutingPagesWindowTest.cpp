@@ -1,0 +1,114 @@
+// The combination and multi insert-effect pages drawn in a real window on the page bench: headless
+// (label gui) and on an X server (label x11). Each page and each of its eight sub-pages is drawn and
+// kept as a screenshot; a click through the window system on the effect-routing tab brings that
+// sub-page up.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "PageBench.h"
+#include "editor/pages/combimulti/CombiInsertFXLayer.h"
+#include "editor/pages/combimulti/MultiInsertFXLayer.h"
+#include "editor/shell/CTabControl.h"
+#include "gui/menus/ModalScript.h"
+#include "gui/window/CHfcMouse.h"
+#include "gui/window/CHfcWindow.h"
+#include "gui/window/InputDriver.h"
+
+namespace Z6200::test {
+namespace {
+
+constexpr int kWidth = PageBench::kWidth, kHeight = PageBench::kHeight;
+
+class Window : public CHfcWindow {
+public:
+  using CHfcWindow::SetSystemWindow;
+};
+
+// Draws the page with sub-page i of its strip, waits until the screen shows it and keeps a picture.
+void ShowEachSubPage(PageBench& bench, InputDriver& driver, IHfcSystemWindow* system, CombiMultiLayerBase& page,
+                     tagHfcPoint origin, const std::string& name) {
+  CTabControl* strip = page.GetSubTabControl();
+  ASSERT_NE(strip, nullptr);
+  ASSERT_EQ(strip->GetTabPageCount(), 8);
+  for (int i = 0; i < strip->GetTabPageCount(); ++i) {
+    page.SetActiveSublevelTabIndex(i, true);
+    bench.Idle();
+    CTabPageLayer* sub = strip->GetTabPageLayer(i);
+    ASSERT_TRUE(driver.Pump([&] {
+      bench.Idle();
+      return sub->IsShown();
+    }));
+    sub->SetRedrawFlag(true);
+    page.SetRedrawFlag(true);
+    bench.Idle();
+    const int x = origin.x + sub->GetRect().left + 30;
+    const int y = origin.y + sub->GetRect().top + 12;
+    ASSERT_TRUE(driver.Pump([&] { return driver.ScreenRgbAt(x, y) != 0; }));
+    SaveScreenshot(driver, system, kWidth, kHeight, name + "_" + std::to_string(i));
+  }
+}
+
+TEST(CombiMultiRoutingPagesInAWindow, BothInsertEffectPagesAndTheirSubPagesReachTheScreenAndATabClickSwitches) {
+  PageBench bench({}, false);
+  std::string whyNot;
+  std::unique_ptr<InputDriver> driver = InputDriver::Make(&bench.Loop(), &whyNot);
+  if (!driver) GTEST_SKIP() << whyNot;
+  HfcSetWindowSystem(driver->System());
+  ASSERT_TRUE(CHfcMouse::Initialize(false));
+  {
+    std::unique_ptr<IHfcSystemWindow> systemWindow(
+        driver->System()->CreateTopLevel("insert-effect pages", 40, 40, kWidth, kHeight));
+    Window window;
+    window.SetSystemWindow(systemWindow.get());
+    systemWindow->SetSink(&window);
+    systemWindow->Show();
+    ASSERT_TRUE(driver->Pump([&] { return systemWindow->IsOnScreen(); }));
+    tagHfcPoint origin{0, 0};
+    systemWindow->LocalToScreen(&origin);
+    bench.UseWindow(&window);
+
+    bench.EnterMode(0);
+    CombiInsertFXLayer& combi = bench.Open(new CombiInsertFXLayer(&bench.Synth()));
+    combi.SetRedrawFlag(true);
+    bench.Idle();
+    // The routing graph's area is drawn.
+    CHfcControl* graph = combi.GetControlById(combi.GetRoutingGraphId(), 0);
+    ASSERT_NE(graph, nullptr);
+    const int gx = origin.x + PageBench::kPageX + graph->GetControlRect().left + 20;
+    const int gy = origin.y + PageBench::kPageY + graph->GetControlRect().top + 20;
+    ASSERT_TRUE(driver->Pump([&] { return driver->ScreenRgbAt(gx, gy) != 0; }));
+    ShowEachSubPage(bench, *driver, systemWindow.get(), combi, origin, "combi_insert_fx_page");
+
+    // A click on the second tab of the strip (first inset 2, tabs 76 wide and 3 apart).
+    combi.SetActiveSublevelTabIndex(0, true);
+    bench.Idle();
+    CTabControl* strip = combi.GetSubTabControl();
+    const tagHfcRect& tabs = strip->GetControlRect();
+    const int tx = origin.x + PageBench::kPageX + tabs.left + 2 + 79 + 38;
+    const int ty = origin.y + PageBench::kPageY + tabs.top + 16;
+    driver->Move(tx, ty);
+    driver->Button(1, true);
+    driver->Button(1, false);
+    EXPECT_TRUE(driver->Pump([&] {
+      bench.Idle();
+      return strip->GetTabPageLayer(1)->IsShown() && !strip->GetTabPageLayer(0)->IsShown();
+    }));
+    SaveScreenshot(*driver, systemWindow.get(), kWidth, kHeight, "combi_insert_fx_page_clicked");
+    combi.Hide(false);
+
+    bench.EnterMode(4);
+    MultiInsertFXLayer& multi = bench.Open(new MultiInsertFXLayer(&bench.Synth()));
+    multi.SetRedrawFlag(true);
+    bench.Idle();
+    ShowEachSubPage(bench, *driver, systemWindow.get(), multi, origin, "multi_insert_fx_page");
+  }
+  while (CHfcMouse::Uninitialize()) {
+  }
+  HfcSetWindowSystem(nullptr);
+}
+
+}  // namespace
+}  // namespace Z6200::test
