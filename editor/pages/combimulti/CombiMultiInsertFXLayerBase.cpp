@@ -83,12 +83,15 @@ bool CombiMultiInsertFXLayerBase::OnCreate() {
 void CombiMultiInsertFXLayerBase::CreateSetupControls() {
   const Z6200::eMode mode = GetTargetMode();
   const int width = SoundPage::ImageWidth(SoundPage::kBodyImage);
-  SoundPage::AddTitleBar(*this, 6, 5, SoundPage::ImageWidth(SoundPage::kTitleBarImage), "IFX Routing", 100);
+  // The panels only carry their images; the controls are the page's own.
+  SoundPagePanel title =
+      SoundPage::AddPanel(*this, SoundPage::kTitleBarImage, 6, 5, SoundPage::ImageWidth(SoundPage::kTitleBarImage),
+                          SoundPage::ImageHeight(SoundPage::kTitleBarImage));
+  SoundPage::PlaceLabel(*this, nullptr, title.creater.CreateLabel(5, 5, "IFX Routing", 100, 13, 1, 0, 1, -1));
   SoundPagePanel base = SoundPage::AddPanel(*this, SoundPage::kBodyImage, 6, kBaseY, width, kBaseHeight);
 
   const int firstType = GetParamId(kParamEffectType);
   const int firstOnOff = GetParamId(kParamEffectOnOff);
-  // The rows' panels only carry their images; the controls are the page's own.
   for (int r = 0; r < kEffectCount; ++r) {
     SoundPagePanel strip = SoundPage::AddPanel(*this, "Container_FxSel", kStripX, kStripY + kStripStep * r, 200, 17);
     // The row label hides and shows with its on/off switch through the label id.

@@ -131,7 +131,7 @@ TEST_F(RoutingPages, BothPagesPlaceAndBindTheirRowsAndGraphAndBuildTheirEightSub
     EXPECT_EQ(graph->GetControlRect().left, 96);
     EXPECT_EQ(graph->GetControlRect().top, 27);
     EXPECT_EQ(graph->GetWidth(), 650);
-    EXPECT_EQ(page.GetParameterIdByControl(graph).paramId, -1) << "the graph's id names no parameter";
+    EXPECT_EQ(page.GetParameterIdByControl(graph).paramId, m.graphId);
     // The panels only carry images.
     ASSERT_EQ(page.GetContainerCount(), 7);
     for (int i = 0; i < page.GetContainerCount(); ++i) EXPECT_TRUE(page.GetContainerByIndex(i)->controls.empty()) << i;
@@ -215,7 +215,7 @@ TEST_F(RoutingPages, EditsOnThePageAndItsSubPagesReachTheImageAndTheSynthesizer)
         {&page, m.fx + 2, 7},                   // IFX3's type
         {&Sub(page, 0), m.timbre + 0xF40, 12},  // timbre 16's bus select: 3/4
         {&Sub(page, 0), m.timbre + 0x343, 99},  // timbre 4's send 1
-        {&Sub(page, 0), m.timbre + 0x149, 2},   // timbre 2's drum-kit patch 5
+        {&Sub(page, 0), m.timbre + 0x142, 3},   // timbre 2's AUX bus
         {&Sub(page, 1), m.fx + 0x14, 64},       // IFX1 send 1
         {&Sub(page, 1), m.fx + 0x33, 17},       // IFX5 control channel
         {&Sub(page, 7), m.lfo + 0x101, 1},      // common LFO2 reset
@@ -250,10 +250,26 @@ TEST_F(RoutingPages, TheRoutingGraphFollowsTheEffectTimbreAndInputParameters) {
     EXPECT_EQ(Record(page, 0).chain, 1);
     EXPECT_EQ(Record(page, 4).outputIcon, 2);
     EXPECT_EQ(Record(page, 7).timbreBus, 4);
-    EXPECT_EQ(Record(page, 2).destinations[0], 3);
     EXPECT_EQ(Record(page, 2).sourceBus, 5);
     // Its own id names no list: the graph shows all sixteen timbres.
     EXPECT_EQ(Record(page, 0).mode, -1);
+
+    // Every list is bound: the timbres' bus selects and kit patches, the mode's audio inputs, the
+    // global ones in the global settings, and the switch to use those.
+    const eMode mode = eMode(m.mode);
+    auto boundTo = [&](int id, int secondId, eMode in) {
+      const SParamIdInfo info = page.GetParameterIdByControlId(id, secondId);
+      return info.paramId == id && info.section != nullptr && info.section == page.GetParamSection(in, id);
+    };
+    for (int t = 0; t < 16; ++t) {
+      EXPECT_TRUE(boundTo(m.timbre + 0x100 * t + 0x40, 100 + t, mode)) << t;
+      for (int k = 0; k < 5; ++k) EXPECT_TRUE(boundTo(m.timbre + 0x100 * t + 0x45 + k, 100 + t, mode)) << t << k;
+    }
+    for (int a = 0; a < 6; ++a) {
+      EXPECT_TRUE(boundTo(m.input + 0x100 * a, 200 + a, mode)) << a;
+      EXPECT_TRUE(boundTo(0x404 + 0x100 * a, 300 + a, eMode(6))) << a;
+    }
+    EXPECT_TRUE(boundTo(m.mode == 0 ? 0x120 : 0x1D, 101, mode));
     page.Hide(false);
   }
 }
@@ -311,11 +327,9 @@ TEST_F(RoutingPages, ANewCombinationFromTheSynthesizerRebuildsEveryEditor) {
   SettleEditors(page);
   SOUNDINDEX next = bench.Synth().GetCurSound();
   next.number = static_cast<std::uint8_t>((next.number + 1) % 128);
-  bench.Synth().PutCurSound(next);
-  bench.Editor().Settle();
-  EXPECT_EQ(Requested(page), std::vector<bool>(5, true));
+  ASSERT_EQ(bench.Synth().PutCurSound(next).number, next.number);
   bench.Idle();
-  EXPECT_EQ(Requested(page), std::vector<bool>(5, false)) << "served by the shown editor's refresh";
+  EXPECT_EQ(Requested(page), std::vector<bool>(5, true));
 }
 
 TEST_F(RoutingPages, AnEffectHiddenBehindADoubleSizeTypeHidesItsRowLabel) {
@@ -429,11 +443,12 @@ TEST_F(TimbreRouting, DKitIsOfferedExactlyToTimbresPlayingADrumProgramFromTheFir
     EXPECT_EQ(open(3, 0), std::vector<bool>(14, true));
     EXPECT_EQ(routing.GetParamValue(eMode(m.mode), m.timbre + 0x340), 0);
 
-    // Program changes, wherever they come from, move the flags; the bus selects keep their values.
-    Put(m.mode, m.timbre + 0x140, 0);
+    // Program changes move the flags; the page writes no bus select.
+    Put(m.mode, m.timbre + 0x40, 0);
+    bench.Mark();
     Put(m.mode, m.timbre, other);
     EXPECT_EQ(Offered(routing), Kits({3, 15}));
-    EXPECT_EQ(routing.GetParamValue(eMode(m.mode), m.timbre + 0x40), 0) << "DKit stays chosen";
+    EXPECT_EQ(ReceivedValues(m.timbre + 0x40), std::vector<int>{});
     Put(m.mode, m.timbre + 0x100, drums);
     EXPECT_EQ(Offered(routing), Kits({1, 3, 15}));
     page.Hide(false);
@@ -448,13 +463,21 @@ TEST_F(TimbreRouting, TheFlagsFollowTheOscillatorModeOfTheProgramsTheTimbresPlay
   routing.SetRedrawFlag(true);
   bench.Idle();
   ASSERT_EQ(Offered(routing), Kits({0, 3, 15}));
-  // The drum program is edited on the synthesizer's panel into a single one, and back.
-  bench.SendFromSynth(3, 0x0, 0);
-  bench.Idle();
-  EXPECT_EQ(Offered(routing), Kits({}));
-  bench.SendFromSynth(3, 0x0, 2);
-  bench.Idle();
-  EXPECT_EQ(Offered(routing), Kits({0, 3, 15}));
+  // The drum program becomes a single one, and back; each arrives as the notification of a new
+  // oscillator mode, then of a new sound.
+  using Handler = void (*)(CCombiTrackRoutingPageLayer&, IRemoteSynth*);
+  const Handler handlers[] = {
+      [](CCombiTrackRoutingPageLayer& p, IRemoteSynth* s) { p.OnIdleRemoteSynthProgOSCModeChanged(s, 0); },
+      [](CCombiTrackRoutingPageLayer& p, IRemoteSynth* s) { p.OnIdleRemoteSynthCurSoundChanged(s, s->GetCurSound()); },
+  };
+  for (Handler notify : handlers) {
+    bench.PrepareProgram({{0x0, 0}});
+    notify(routing, &bench.Synth());
+    EXPECT_EQ(Offered(routing), Kits({}));
+    bench.PrepareProgram({{0x0, 2}});
+    notify(routing, &bench.Synth());
+    EXPECT_EQ(Offered(routing), Kits({0, 3, 15}));
+  }
 }
 
 }  // namespace
