@@ -132,6 +132,8 @@ TEST_F(RoutingPages, BothPagesPlaceAndBindTheirRowsAndGraphAndBuildTheirEightSub
     EXPECT_EQ(graph->GetControlRect().top, 27);
     EXPECT_EQ(graph->GetWidth(), 650);
     EXPECT_EQ(page.GetParameterIdByControl(graph).paramId, m.graphId);
+    PARAMDESC none{};
+    EXPECT_FALSE(page.GetParamDesc(&none, eMode(m.mode), m.graphId)) << "the graph's id names no parameter";
     // The panels only carry images.
     ASSERT_EQ(page.GetContainerCount(), 7);
     for (int i = 0; i < page.GetContainerCount(); ++i) EXPECT_TRUE(page.GetContainerByIndex(i)->controls.empty()) << i;
