@@ -74,8 +74,15 @@ TEST(CombiMultiRoutingPagesInAWindow, BothInsertEffectPagesAndTheirSubPagesReach
 
     // Something to route: timbres 1 and 2 through IFX1 chained to IFX2, timbre 3 through IFX3.
     bench.EnterMode(0);
-    for (const auto& [id, value] : {std::pair{0x4A00, 1}, {0x4A01, 7}, {0x4A02, 12}, {0x4A05, 1}, {0x4A06, 1},
-                                    {0x4A28, 1}, {0x2440, 2}, {0x2540, 2}, {0x2640, 4}})
+    for (const auto& [id, value] : {std::pair{0x4A00, 1},
+                                    {0x4A01, 7},
+                                    {0x4A02, 12},
+                                    {0x4A05, 1},
+                                    {0x4A06, 1},
+                                    {0x4A28, 1},
+                                    {0x2440, 2},
+                                    {0x2540, 2},
+                                    {0x2640, 4}})
       PutInEditBuffer(bench, 0, id, value);
     CombiInsertFXLayer& combi = bench.Open(new CombiInsertFXLayer(&bench.Synth()));
     combi.SetRedrawFlag(true);
