@@ -11,6 +11,7 @@
 
 #include "CombiMultiBenchValues.h"
 #include "PageBench.h"
+#include "SubPageShots.h"
 #include "editor/pages/combimulti/CombiInsertFXLayer.h"
 #include "editor/pages/combimulti/MultiInsertFXLayer.h"
 #include "editor/shell/CTabControl.h"
@@ -28,30 +29,6 @@ class Window : public CHfcWindow {
 public:
   using CHfcWindow::SetSystemWindow;
 };
-
-// Draws the page with sub-page i of its strip, waits until the screen shows it and keeps a picture.
-void ShowEachSubPage(PageBench& bench, InputDriver& driver, IHfcSystemWindow* system, CombiMultiLayerBase& page,
-                     tagHfcPoint origin, const std::string& name) {
-  CTabControl* strip = page.GetSubTabControl();
-  ASSERT_NE(strip, nullptr);
-  ASSERT_EQ(strip->GetTabPageCount(), 8);
-  for (int i = 0; i < strip->GetTabPageCount(); ++i) {
-    page.SetActiveSublevelTabIndex(i, true);
-    bench.Idle();
-    CTabPageLayer* sub = strip->GetTabPageLayer(i);
-    ASSERT_TRUE(driver.Pump([&] {
-      bench.Idle();
-      return sub->IsShown();
-    }));
-    sub->SetRedrawFlag(true);
-    page.SetRedrawFlag(true);
-    bench.Idle();
-    const int x = origin.x + sub->GetRect().left + 30;
-    const int y = origin.y + sub->GetRect().top + 12;
-    ASSERT_TRUE(driver.Pump([&] { return driver.ScreenRgbAt(x, y) != 0; }));
-    SaveScreenshot(driver, system, kWidth, kHeight, name + "_" + std::to_string(i));
-  }
-}
 
 TEST(CombiMultiRoutingPagesInAWindow, BothInsertEffectPagesAndTheirSubPagesReachTheScreenAndATabClickSwitches) {
   PageBench bench({}, false);
@@ -93,7 +70,7 @@ TEST(CombiMultiRoutingPagesInAWindow, BothInsertEffectPagesAndTheirSubPagesReach
     const int gx = origin.x + PageBench::kPageX + graph->GetControlRect().left + 20;
     const int gy = origin.y + PageBench::kPageY + graph->GetControlRect().top + 20;
     ASSERT_TRUE(driver->Pump([&] { return driver->ScreenRgbAt(gx, gy) != 0; }));
-    ShowEachSubPage(bench, *driver, systemWindow.get(), combi, origin, "combi_insert_fx_page");
+    ShootEachSubPage(bench, *driver, systemWindow.get(), combi, origin, "combi_insert_fx_page", 8);
 
     // A click on the second tab of the strip (first inset 2, tabs 76 wide and 3 apart).
     combi.SetActiveSublevelTabIndex(0, true);
@@ -116,7 +93,7 @@ TEST(CombiMultiRoutingPagesInAWindow, BothInsertEffectPagesAndTheirSubPagesReach
     MultiInsertFXLayer& multi = bench.Open(new MultiInsertFXLayer(&bench.Synth()));
     multi.SetRedrawFlag(true);
     bench.Idle();
-    ShowEachSubPage(bench, *driver, systemWindow.get(), multi, origin, "multi_insert_fx_page");
+    ShootEachSubPage(bench, *driver, systemWindow.get(), multi, origin, "multi_insert_fx_page", 8);
   }
   while (CHfcMouse::Uninitialize()) {
   }
