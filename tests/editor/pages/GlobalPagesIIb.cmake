@@ -1,0 +1,6 @@
+# The Global strip's drum-kit page (with its key strip and three form sub-pages) and formant-motion
+# page on the page bench; every case receives the synthesizer's image first, which takes seconds
+# under the sanitizers.
+j7_test(editor_global_drumkit_page_test LABEL pages TIMEOUT 900
+  SOURCES GlobalDrumKitPageTest.cpp
+  LIBS j7_editor_pages_global j7_editor_pagetestsupport)
