@@ -4,3 +4,6 @@
 j7_test(editor_global_drumkit_page_test LABEL pages TIMEOUT 900
   SOURCES GlobalDrumKitPageTest.cpp
   LIBS j7_editor_pages_global j7_editor_pagetestsupport)
+j7_test(editor_global_formant_motion_page_test LABEL pages TIMEOUT 900
+  SOURCES GlobalFormantMotionPageTest.cpp
+  LIBS j7_editor_pages_global j7_editor_pagetestsupport)
