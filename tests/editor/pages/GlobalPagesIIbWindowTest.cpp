@@ -40,20 +40,25 @@ protected:
     HfcSetWindowSystem(driver->System());
     ASSERT_TRUE(CHfcMouse::Initialize(false));
     systemWindow.reset(driver->System()->CreateTopLevel("global pages", 40, 40, kWidth, kHeight));
-    window.SetSystemWindow(systemWindow.get());
-    systemWindow->SetSink(&window);
+    window = std::make_unique<Window>();
+    window->SetSystemWindow(systemWindow.get());
+    systemWindow->SetSink(window.get());
     systemWindow->Show();
     ASSERT_TRUE(driver->Pump([&] { return systemWindow->IsOnScreen(); }));
     systemWindow->LocalToScreen(&origin);
-    bench->UseWindow(&window);
+    bench->UseWindow(window.get());
   }
+  // The windows go first and the bench, with the pages on them, last.
   void TearDown() override {
-    if (!driver) return;
-    bench.reset();
-    systemWindow.reset();
-    while (CHfcMouse::Uninitialize()) {
+    if (driver) {
+      window.reset();
+      systemWindow.reset();
+      while (CHfcMouse::Uninitialize()) {
+      }
+      HfcSetWindowSystem(nullptr);
+      driver.reset();
     }
-    HfcSetWindowSystem(nullptr);
+    bench.reset();
   }
   // The page drawn until a point of it shows on the screen.
   void Draw(CTabPageLayer& page, int x, int y) {
@@ -85,7 +90,7 @@ protected:
   std::unique_ptr<PageBench> bench;
   std::unique_ptr<InputDriver> driver;
   std::unique_ptr<IHfcSystemWindow> systemWindow;
-  Window window;
+  std::unique_ptr<Window> window;
   tagHfcPoint origin{0, 0};
 };
 
