@@ -15,6 +15,7 @@
 #include "gui/window/CHfcMouse.h"
 #include "gui/window/CHfcWindow.h"
 #include "gui/window/InputDriver.h"
+#include "model/Section.h"
 
 namespace Z6200::test {
 namespace {
@@ -91,7 +92,14 @@ TEST(GlobalPagesIIaInAWindow, BothPagesReachTheScreenAndTheOctaveSelectorAnswers
     }
     scales.Hide(false);
 
-    // The category names page with the PLEXA type and its last main category chosen.
+    // The category names page with a few PLEXA names, that type chosen.
+    ISection* global = bench.Synth().GetGlobal();
+    const char* const mains[] = {"Keyboard", "Organ", "Bell/Mallet", "Strings", "Lead Synth"};
+    for (int m = 0; m < 5; ++m)
+      global->PutParamSEx(static_cast<int>(0x90000200u) + m, mains[m], kPutForce, eChgSourceEditor);
+    const char* const subs[] = {"Acoustic Piano", "Electric Piano", "Clav", "Toy"};
+    for (int s = 0; s < 4; ++s)
+      global->PutParamSEx(static_cast<int>(0x90000220u) + s, subs[s], kPutForce, eChgSourceEditor);
     GlobalCategoryNameLayer& names = bench.Open(new GlobalCategoryNameLayer(&bench.Synth()));
     names.OnHfcCtrlIntValueChanged(names.GetControlById(GlobalCategoryNameLayer::kTypeListId, 0), 2);
     names.SetRedrawFlag(true);
