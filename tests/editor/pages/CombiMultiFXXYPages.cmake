@@ -2,7 +2,7 @@
 # synthesizer's image first, which takes seconds under the sanitizers.
 j7_test(editor_combimulti_masterfx_page_test LABEL pages TIMEOUT 900
   SOURCES CombiMultiMasterFXPageTest.cpp
-  LIBS j7_editor_pages_combimulti j7_editor_pagetestsupport)
+  LIBS j7_editor_pages_combimulti j7_editor_main j7_editor_pagetestsupport)
 j7_test(editor_combimulti_xy_page_test LABEL pages TIMEOUT 900
   SOURCES CombiMultiXYPageTest.cpp
   LIBS j7_editor_pages_combimulti j7_editor_pagetestsupport)

@@ -1,10 +1,12 @@
 // The combination and multi master-effect pages on the page bench, against the simulated
 // synthesizer's current combination and multi setup: their ids, controls, bindings, chain form and
 // effect editors in both modes, edits reaching the synthesizer, which editors each change rebuilds,
-// the routing diagram in the page's own back buffer, and the menus.
+// the routing diagram in the page's own back buffer, and the menus (with the X-Y pages' menus as the
+// main window shows them).
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <list>
 #include <memory>
@@ -16,8 +18,11 @@
 #include "PageBench.h"
 #include "editor/base/ResourceManager.h"
 #include "editor/controls/XEStaticText.h"
+#include "editor/main/BackgroundLayer.h"
 #include "editor/pages/combimulti/CombiMasterFXLayer.h"
+#include "editor/pages/combimulti/CombiXYLayer.h"
 #include "editor/pages/combimulti/MultiMasterFXLayer.h"
+#include "editor/pages/combimulti/MultiXYLayer.h"
 #include "editor/pages/program/EffectEditLayer.h"
 #include "editor/shell/CTabControl.h"
 #include "editor/shell/UIFormInfo.h"
@@ -326,7 +331,7 @@ TEST_F(MasterFXPages, TheRoutingDiagramInThePagesBackBufferFollowsTheTypeTheChai
   }
 }
 
-TEST_F(MasterFXPages, TheMenusListTheModesEntriesAndTheMainWindowDropsTheCopyEntries) {
+TEST_F(MasterFXPages, TheMenusListTheModesEntries) {
   CombiMasterFXLayer combi(&bench.Synth());
   MultiMasterFXLayer multi(&bench.Synth());
   EXPECT_EQ(MenuIds(combi), (std::vector<int>{1025, 1027, 1028, -1, 1003, 1004, -1, 1005, 1059, -1, 1007, 1008, 1015,
@@ -336,6 +341,28 @@ TEST_F(MasterFXPages, TheMenusListTheModesEntriesAndTheMainWindowDropsTheCopyEnt
   std::list<MenuItemInfo> menu;
   combi.GetMenuItemInfoList(menu);
   EXPECT_EQ(std::next(menu.begin(), 8)->text, "Convert Preload Program Order V1 -> V2 (Current Combi Bank)");
+}
+
+// The master-effect and X-Y pages' copy, swap and patch entries have no command on the main window,
+// which leaves them out: each menu as shown opens with the write entry and a separator.
+TEST_F(MasterFXPages, TheMainWindowShowsTheMasterEffectAndXYMenusWithoutTheirCopyEntries) {
+  std::unique_ptr<EditTabPageLayerBase> pages[] = {
+      std::make_unique<CombiMasterFXLayer>(&bench.Synth()), std::make_unique<MultiMasterFXLayer>(&bench.Synth()),
+      std::make_unique<CombiXYLayer>(&bench.Synth()), std::make_unique<MultiXYLayer>(&bench.Synth())};
+  for (const auto& page : pages) {
+    SCOPED_TRACE(page->GetTargetMode());
+    std::list<MenuItemInfo> menu;
+    page->GetMenuItemInfoList(menu);
+    std::vector<int> shown;
+    for (const MenuItemInfo& entry : BackgroundLayer::MakeUtilityMenuEntries(menu, false, false, false))
+      shown.push_back(entry.id);
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown[0], page->GetTargetMode() == 0 ? 1025 : 1030);
+    EXPECT_EQ(shown[1], -1);
+    EXPECT_EQ(shown[2], 1003);
+    for (int dropped : {1026, 1027, 1028, 1029, 1031, 1032})
+      EXPECT_EQ(std::find(shown.begin(), shown.end(), dropped), shown.end()) << dropped;
+  }
 }
 
 }  // namespace
