@@ -165,6 +165,13 @@ TEST_F(XYPages, BothPagesLayOutSixteenTimbrePanelsAndThreeCommonOnesAndBindEvery
     EXPECT_EQ(plusY->GetControlRect().left, 8);
     EXPECT_EQ(plusY->GetControlRect().top, 131 + 191);
     EXPECT_EQ(page.GetSubTabControl(), nullptr);
+    // A press on timbre 11's light selects its panel, and in Multi mode the current track.
+    page.OnHfcCtrlMouseLButtonDown(page.GetMIDIIndicators()[10], 1, 1, 0);
+    bench.Idle();
+    EXPECT_EQ(page.GetActiveContainerIndex(), 10);
+    if (c.mode == 4) {
+      EXPECT_EQ(page.GetParamValue(eMode(4), CombiMultiLayerBase::kCurrentTrackId), 10);
+    }
     EXPECT_EQ(BindingAudit{std::set<int>(graphIds.begin(), graphIds.end())}.Check(page), std::vector<std::string>{});
     page.Hide(false);
   }
