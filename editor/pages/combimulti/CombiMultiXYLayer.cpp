@@ -154,21 +154,12 @@ int CombiMultiXYLayer::LookUp(const IdTable& table, int type, int index) {
   return -1;
 }
 
-void CombiMultiXYLayer::SetEnabled(int paramId, bool enabled) {
-  CHfcControl* control = GetControlById(paramId, 0);
-  if (!control) return;
-  if (enabled)
-    control->Enable(true);
-  else
-    control->Disable(true);
-}
-
 void CombiMultiXYLayer::UpdateControls(int id) {
   const Z6200::eMode mode = GetTargetMode();
   const int equalId = GetParamId(kEqualAmount, 0);
   if (id == -1 || id == equalId) {
     const bool equal = GetParamValue(mode, equalId) != 0;
-    for (int t = 0; t < kTracks; ++t) SetEnabled(GetParamId(kCenterVolume, t), !equal);
+    for (int t = 0; t < kTracks; ++t) SoundPage::EnableControl(*this, GetParamId(kCenterVolume, t), !equal);
   }
   // Mode 0 uses only the + assignment, mode 1 only the - one, any other both.
   const int axes[2][3] = {{kXMode, kPlusXAssign, kMinusXAssign}, {kYMode, kPlusYAssign, kMinusYAssign}};
@@ -176,8 +167,8 @@ void CombiMultiXYLayer::UpdateControls(int id) {
     const int modeId = GetParamId(axis[0], 0);
     if (id != -1 && id != modeId) continue;
     const int value = GetParamValue(mode, modeId);
-    SetEnabled(GetParamId(axis[1], 0), value != 1);
-    SetEnabled(GetParamId(axis[2], 0), value != 0);
+    SoundPage::EnableControl(*this, GetParamId(axis[1], 0), value != 1);
+    SoundPage::EnableControl(*this, GetParamId(axis[2], 0), value != 0);
   }
 }
 

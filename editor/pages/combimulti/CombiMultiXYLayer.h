@@ -69,5 +69,4 @@ private:
   void CreateCommon(CHfcBmp* timbreImage);
   // Timbre t's light, full size, centred at the top of its container.
   void CreateTimbreNumbers(XEControlCreater* creater, XEControlContainer* container, int t);
-  void SetEnabled(int paramId, bool enabled);
 };
