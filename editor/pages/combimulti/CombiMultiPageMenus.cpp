@@ -30,4 +30,24 @@ void AppendMulti(std::list<MenuItemInfo>& list, std::initializer_list<MenuItemIn
                            M::kMenuItemInfo_Receive1Multi, M::kMenuItemInfo_Transmit1Multi});
 }
 
+void AppendCombinationList(std::list<MenuItemInfo>& list, bool arpeggiatorCopy) {
+  if (arpeggiatorCopy)
+    AppendCombination(list, {M::kMenuItemInfo_CopyArpeggiator});
+  else
+    AppendCombination(list, {});
+}
+
+void AppendMultiList(std::list<MenuItemInfo>& list, bool arpeggiatorCopy) {
+  if (arpeggiatorCopy)
+    AppendMulti(list, {M::kMenuItemInfo_CopyFromCombination, M::kMenuItemInfo_CopyArpeggiator});
+  else
+    AppendMulti(list, {M::kMenuItemInfo_CopyFromCombination});
+}
+
+void AppendDrumPatternNameSync(std::list<MenuItemInfo>& list, Z6200::IRemoteSynth* synth) {
+  if (!synth || !synth->IsEnableSyncDrumPatternNames()) return;
+  list.push_back(M::kMenuItemInfo_Separator);
+  list.push_back(M::kMenuItemInfo_SyncUserDrumName);
+}
+
 }  // namespace CombiMultiPageMenus

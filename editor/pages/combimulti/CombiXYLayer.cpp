@@ -14,5 +14,5 @@ CombiXYLayer::CombiXYLayer(Z6200::IRemoteSynth* synth) : CombiMultiXYLayer(synth
 int CombiXYLayer::GetParamId(int type, int index) const { return LookUp(kIds, type, index); }
 
 void CombiXYLayer::GetMenuItemInfoList(std::list<MenuItemInfo>& list) {
-  CombiMultiPageMenus::AppendCombination(list, {MenuItemInfo::kMenuItemInfo_CopyArpeggiator});
+  CombiMultiPageMenus::AppendCombinationList(list, true);
 }

@@ -14,6 +14,5 @@ MultiXYLayer::MultiXYLayer(Z6200::IRemoteSynth* synth) : CombiMultiXYLayer(synth
 int MultiXYLayer::GetParamId(int type, int index) const { return LookUp(kIds, type, index); }
 
 void MultiXYLayer::GetMenuItemInfoList(std::list<MenuItemInfo>& list) {
-  CombiMultiPageMenus::AppendMulti(
-      list, {MenuItemInfo::kMenuItemInfo_CopyFromCombination, MenuItemInfo::kMenuItemInfo_CopyArpeggiator});
+  CombiMultiPageMenus::AppendMultiList(list, true);
 }
