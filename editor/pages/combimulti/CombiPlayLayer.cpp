@@ -1,7 +1,7 @@
 #include "editor/pages/combimulti/CombiPlayLayer.h"
 
 #include "editor/pages/combimulti/CPlexaRTCModeTabPageLayers.h"
-#include "editor/pages/combimulti/CombiMultiMenus.h"
+#include "editor/pages/combimulti/CombiMultiPageMenus.h"
 #include "editor/pages/combimulti/PlayPageParts.h"
 #include "editor/pages/combimulti/TimbreToneAdjustTabPageLayer.h"
 #include "editor/shell/CTabControl.h"
@@ -73,5 +73,5 @@ bool CombiPlayLayer::OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int) {
 }
 
 void CombiPlayLayer::GetMenuItemInfoList(std::list<MenuItemInfo>& list) {
-  CombiMultiMenus::AppendCombinationList(list, false);
+  CombiMultiPageMenus::AppendCombinationList(list, false);
 }

@@ -1,6 +1,6 @@
 #include "editor/pages/combimulti/CombiTesselLayer.h"
 
-#include "editor/pages/combimulti/CombiMultiMenus.h"
+#include "editor/pages/combimulti/CombiMultiPageMenus.h"
 #include "editor/pages/combimulti/TesselParamIds.h"
 
 CombiTesselLayer::CombiTesselLayer(Z6200::IRemoteSynth* synth) : CombiMultiTesselLayer(synth, kTargetMode, false) {}
@@ -10,5 +10,5 @@ int CombiTesselLayer::GetParamId(int type, int index) const {
 }
 
 void CombiTesselLayer::GetMenuItemInfoList(std::list<MenuItemInfo>& list) {
-  CombiMultiMenus::AppendCombinationList(list, true);
+  CombiMultiPageMenus::AppendCombinationList(list, true);
 }

@@ -1,6 +1,6 @@
 #include "editor/pages/combimulti/CombiTimbreParamLayer.h"
 
-#include "editor/pages/combimulti/CombiMultiMenus.h"
+#include "editor/pages/combimulti/CombiMultiPageMenus.h"
 
 CombiTimbreParamLayer::CombiTimbreParamLayer(Z6200::IRemoteSynth* synth)
     : CombiMultiTrackParamLayer(synth, kTargetMode, false) {}
@@ -21,5 +21,5 @@ int CombiTimbreParamLayer::GetSubPageForm(int index) const {
 CTabPageLayer* CombiTimbreParamLayer::MakeSubPage(int) { return nullptr; }
 
 void CombiTimbreParamLayer::GetMenuItemInfoList(std::list<MenuItemInfo>& list) {
-  CombiMultiMenus::AppendCombinationList(list, false);
+  CombiMultiPageMenus::AppendCombinationList(list, false);
 }

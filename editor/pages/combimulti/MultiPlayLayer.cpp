@@ -1,7 +1,7 @@
 #include "editor/pages/combimulti/MultiPlayLayer.h"
 
 #include "editor/pages/combimulti/CPlexaRTCModeTabPageLayers.h"
-#include "editor/pages/combimulti/CombiMultiMenus.h"
+#include "editor/pages/combimulti/CombiMultiPageMenus.h"
 #include "editor/pages/combimulti/PlayPageParts.h"
 #include "editor/pages/combimulti/TimbreToneAdjustTabPageLayer.h"
 #include "editor/shell/CTabControl.h"
@@ -73,5 +73,5 @@ bool MultiPlayLayer::OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int) {
 }
 
 void MultiPlayLayer::GetMenuItemInfoList(std::list<MenuItemInfo>& list) {
-  CombiMultiMenus::AppendMultiList(list, false);
+  CombiMultiPageMenus::AppendMultiList(list, false);
 }

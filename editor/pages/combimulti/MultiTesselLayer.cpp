@@ -1,6 +1,6 @@
 #include "editor/pages/combimulti/MultiTesselLayer.h"
 
-#include "editor/pages/combimulti/CombiMultiMenus.h"
+#include "editor/pages/combimulti/CombiMultiPageMenus.h"
 #include "editor/pages/combimulti/TesselParamIds.h"
 
 MultiTesselLayer::MultiTesselLayer(Z6200::IRemoteSynth* synth) : CombiMultiTesselLayer(synth, kTargetMode, true) {}
@@ -10,5 +10,5 @@ int MultiTesselLayer::GetParamId(int type, int index) const {
 }
 
 void MultiTesselLayer::GetMenuItemInfoList(std::list<MenuItemInfo>& list) {
-  CombiMultiMenus::AppendMultiList(list, true);
+  CombiMultiPageMenus::AppendMultiList(list, true);
 }

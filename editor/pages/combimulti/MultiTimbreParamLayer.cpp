@@ -1,7 +1,7 @@
 #include "editor/pages/combimulti/MultiTimbreParamLayer.h"
 
 #include "editor/pages/combimulti/CMultiTrackParamTabPageLayer.h"
-#include "editor/pages/combimulti/CombiMultiMenus.h"
+#include "editor/pages/combimulti/CombiMultiPageMenus.h"
 
 namespace {
 
@@ -32,5 +32,5 @@ CTabPageLayer* MultiTimbreParamLayer::MakeSubPage(int index) {
 }
 
 void MultiTimbreParamLayer::GetMenuItemInfoList(std::list<MenuItemInfo>& list) {
-  CombiMultiMenus::AppendMultiList(list, false);
+  CombiMultiPageMenus::AppendMultiList(list, false);
 }
