@@ -13,7 +13,9 @@ class EditTabPageLayerBase;
 namespace FormSubPages {
 
 // Adds the sub-page built from form `formId` to the owner's sub-level strip; `page` null builds a
-// plain tab page. The page, once added, belongs to the strip. False when nothing was added.
-bool Add(EditTabPageLayerBase& owner, int formId, Z6200::eMode mode, CTabPageLayer* page = nullptr);
+// plain tab page. The page, once added, belongs to the strip. False when nothing was added. An
+// empty background name gives the form pages' default background.
+bool Add(EditTabPageLayerBase& owner, int formId, Z6200::eMode mode, CTabPageLayer* page = nullptr,
+         const char* background = "");
 
 }  // namespace FormSubPages
