@@ -22,6 +22,9 @@ check editor/shell/UIFormData.cpp python3 tools/forms/gen_page_forms.py
 for layout in $(python3 -c 'import sys; sys.path.insert(0, "tools/forms"); import gen_play_layouts as g; print(" ".join(g.LAYOUTS))'); do
   check "tools/forms/layouts/$layout.txt" python3 tools/forms/gen_play_layouts.py "$layout"
 done
+for layout in $(python3 -c 'import sys; sys.path.insert(0, "tools/forms"); import gen_plexa_layouts as g; print(" ".join(g.LAYOUTS))'); do
+  check "tools/forms/layouts/$layout.txt" python3 tools/forms/gen_plexa_layouts.py "$layout"
+done
 check editor/main/FrontPanelKeyboardTables.cpp python3 tools/keyboard/gen_keyboard_tables.py
 
 # The description tables, shared format texts and init images: one generator writes them all.
