@@ -12,9 +12,7 @@ bool CombiMultiPlexaLayer::OnCreate() {
 
 void CombiMultiPlexaLayer::CreateControls() { PlexaPage::CreateModuleStrip(*this, m_layout); }
 
-void CombiMultiPlexaLayer::CreateSublevelTab() {
-  PlexaPage::CreateSubPages(*this, m_layout, m_makeSubPage, m_gePages);
-}
+void CombiMultiPlexaLayer::CreateSublevelTab() { PlexaPage::CreateSubPages(*this, m_layout, m_makeSubPage, m_gePages); }
 
 void CombiMultiPlexaLayer::UpdateGELabel() { PlexaPage::UpdateGELabels(m_gePages); }
 

@@ -3,8 +3,11 @@
 #include "editor/pages/plexa/CPlexaModeTabPageLayers.h"
 
 const PlexaPage::Layout CombiPlexaLayer::kLayout = {
-    0x1000, 0xD02, {1096, 1097, 1098, 1099, 1100, 1109, 1110, 1111, 1101, 1102, 1103, 1104, 1105, 1106, 1107, 1108},
-    1101,   1105};
+    0x1000,
+    0xD02,
+    {1096, 1097, 1098, 1099, 1100, 1109, 1110, 1111, 1101, 1102, 1103, 1104, 1105, 1106, 1107, 1108},
+    1101,
+    1105};
 
 CombiPlexaLayer::CombiPlexaLayer(Z6200::IRemoteSynth* synth)
     : CombiMultiPlexaLayer(synth, kTargetMode, false, kLayout,
@@ -14,12 +17,11 @@ CombiPlexaLayer::CombiPlexaLayer(Z6200::IRemoteSynth* synth)
 
 void CombiPlexaLayer::GetMenuItemInfoList(std::list<MenuItemInfo>& list) {
   using M = MenuItemInfo;
-  list.insert(
-      list.end(),
-      {M::kMenuItemInfo_WriteCombination, M::kMenuItemInfo_Separator, M::kMenuItemInfo_Load, M::kMenuItemInfo_Save,
-       M::kMenuItemInfo_Separator, M::kMenuItemInfo_Import, M::kMenuItemInfo_PatchProgramOrderOnCombination,
-       M::kMenuItemInfo_Separator, M::kMenuItemInfo_ReceiveAll, M::kMenuItemInfo_TransmitAll,
-       M::kMenuItemInfo_ReceiveCombi, M::kMenuItemInfo_TransmitCombi, M::kMenuItemInfo_ReceiveBankCombi,
-       M::kMenuItemInfo_TransmitBankCombi, M::kMenuItemInfo_Receive1Combi, M::kMenuItemInfo_Transmit1Combi,
-       M::kMenuItemInfo_Separator, M::kMenuItemInfo_SyncPLEXAUserGE});
+  list.insert(list.end(),
+              {M::kMenuItemInfo_WriteCombination, M::kMenuItemInfo_Separator, M::kMenuItemInfo_Load,
+               M::kMenuItemInfo_Save, M::kMenuItemInfo_Separator, M::kMenuItemInfo_Import,
+               M::kMenuItemInfo_PatchProgramOrderOnCombination, M::kMenuItemInfo_Separator, M::kMenuItemInfo_ReceiveAll,
+               M::kMenuItemInfo_TransmitAll, M::kMenuItemInfo_ReceiveCombi, M::kMenuItemInfo_TransmitCombi,
+               M::kMenuItemInfo_ReceiveBankCombi, M::kMenuItemInfo_TransmitBankCombi, M::kMenuItemInfo_Receive1Combi,
+               M::kMenuItemInfo_Transmit1Combi, M::kMenuItemInfo_Separator, M::kMenuItemInfo_SyncPLEXAUserGE});
 }

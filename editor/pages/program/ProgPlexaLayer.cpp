@@ -40,11 +40,10 @@ void ProgPlexaLayer::CreateControls() {
     const int height = control ? control->GetHeight() : kLabelHeight;
     PlaceLabel(*this, nullptr, creater.CreateLabel(x - kLabelGap - width, kRowY, text, width, height, 0, 2, 1, -1));
   };
-  CHfcControl* ge = PlaceControl(
-      *this, nullptr,
-      creater.CreateSoundSelector(kGEX, kRowY, PlexaPageHeader::kGESelectorKind, PlexaPageHeader::kGESelectorStyle,
-                                  kGEId, 0),
-      mode, kGEId);
+  CHfcControl* ge = PlaceControl(*this, nullptr,
+                                 creater.CreateSoundSelector(kGEX, kRowY, PlexaPageHeader::kGESelectorKind,
+                                                             PlexaPageHeader::kGESelectorStyle, kGEId, 0),
+                                 mode, kGEId);
   labelLeftOf(ge, kGEX, kGELabelWidth, "GE");
   CHfcControl* timeSignature = PlaceControl(
       *this, nullptr,
@@ -52,9 +51,8 @@ void ProgPlexaLayer::CreateControls() {
       mode, kTimeSignatureId);
   labelLeftOf(timeSignature, kTimeSignatureX, kTimeSignatureLabelWidth, "Time Signature");
   CHfcControl* link = PlaceControl(
-      *this, nullptr,
-      creater.CreateCheckBox(kLinkX - kCheckBoxGap - kLinkLabelWidth, kRowY, kLinkToDrumTrackId, 0), mode,
-      kLinkToDrumTrackId);
+      *this, nullptr, creater.CreateCheckBox(kLinkX - kCheckBoxGap - kLinkLabelWidth, kRowY, kLinkToDrumTrackId, 0),
+      mode, kLinkToDrumTrackId);
   labelLeftOf(link, kLinkX, kLinkLabelWidth, "Link To Drum Track");
 }
 

@@ -75,7 +75,8 @@ struct TwinCase {
 
 std::vector<TwinCase> TwinCases() {
   return {
-      {"combination", 0, 0x1000, 0xD02, [](IRemoteSynth* s) -> CombiMultiPlexaLayer* { return new CombiPlexaLayer(s); }},
+      {"combination", 0, 0x1000, 0xD02,
+       [](IRemoteSynth* s) -> CombiMultiPlexaLayer* { return new CombiPlexaLayer(s); }},
       {"multi", 4, 0x0F00, 0xC02, [](IRemoteSynth* s) -> CombiMultiPlexaLayer* { return new MultiPlexaLayer(s); }},
   };
 }
@@ -268,7 +269,7 @@ TEST_F(PlexaPages, ProgramPageRenamesItsGERowsOnTheGENumberAnotherProgramOrARein
   int first = 0, second = 0;
   TwoDistinctGEs(&first, &second);
   bench.EnterMode(2);
-  bench.PrepareProgram({{0x1400, first}});
+  Put(2, 0x1400, first);
   ProgPlexaLayer& page = bench.Open(new ProgPlexaLayer(&bench.Synth()));
   ASSERT_NE(page.GetGEPage(), nullptr);
   const std::vector<XEStaticText*>& labels = page.GetGEPage()->GetGEParamLabels();
