@@ -101,8 +101,8 @@ def ge_setup(mode):
         items += [panel(x, 22, 194, 154), head("Module " + LETTERS[m], x + 5, 25)]
         rows = [("Bottom", ctl("edittext", b + 0x08, x + 100, 0, 40)), ("Top", ctl("edittext", b + 0x07, x + 100, 0, 40)),
                 ("In Zone", None), ("Thru", ctl("checkbox", b + 0x1D, x + 100, 0)),
-                ("Transpose", ctl("valuebar", b + 0x43, x + 98, 0, 92)), ("Out Zone", None),
-                ("Thru", ctl("checkbox", b + 0x1E, x + 100, 0)), ("Transpose", ctl("valuebar", b + 0x44, x + 98, 0, 92))]
+                ("Transpose", ctl("valuebar", b + 0x43, x + 96, 0, 96)), ("Out Zone", None),
+                ("Thru", ctl("checkbox", b + 0x1E, x + 100, 0)), ("Transpose", ctl("valuebar", b + 0x44, x + 96, 0, 96))]
         for i, (text, control) in enumerate(rows):
             y = 42 + 17 * i
             if control is None:
@@ -135,13 +135,15 @@ def scene_matrix(mode):
         items.append(label(text, 400, 45 + 18 * k, 62))
     for s in range(8):  # the page puts the scene lamps (22 pixels apart) beside the row names
         items.append(label(str(s + 1), 471 + 22 * s, 30, 14))
-    heads = [("Link Scenes", "To Master", 0x6C), ("Enable", "RTC", 0x6D), ("Link To", "Drum Track", 0x03)]
-    for j, (first, second, _) in enumerate(heads):
-        items += [label(first, 648 + 48 * j, 22, 48), label(second, 648 + 48 * j, 32, 48)]
+    # Head x, head width and check box x of the three module switches.
+    heads = [("Link Scenes", "To Master", 0x6C, 645, 60, 668), ("Enable", "RTC", 0x6D, 707, 32, 713),
+             ("Link To", "Drum Track", 0x03, 740, 53, 755)]
+    for first, second, _, hx, hw, _ in heads:
+        items += [label(first, hx, 22, hw), label(second, hx, 32, hw)]
     for m in range(mode.modules):
         y, b = 63 + 18 * m, mode.module(m)
-        for j, (_, _, row) in enumerate(heads):
-            items.append(ctl("checkbox", b + row, 665 + 48 * j, y))
+        for _, _, row, _, _, cx in heads:
+            items.append(ctl("checkbox", b + row, cx, y))
         for slot in range(4):
             x = 20 + 92 * slot
             items += [ctl("paramselSS", b + 0x24 + slot, x, y), ctl("edittext", b + 0x28 + slot, x + 44, y, 40)]
@@ -353,11 +355,13 @@ def column_group(x, y, name, rows, width=193):
     follow at x + 110."""
     height = 17 * len(rows) + 6
     items = [bar(x, y, "Container_Horizontal_Sub1"), title(name, x + 5, y + 4, 150), panel(x, y + 18, width, height)]
-    for i, (text, _) in enumerate(rows):
+    for i, (text, controls) in enumerate(rows):
+        # A label ends short of its row's first control.
+        width = min([104] + [item[5] - 7 for item in controls if item[0] != "text"])
         if text.startswith("*"):
             items.append(head(text[1:], x + 5, y + 21 + 17 * i, 100))
         elif text:
-            items.append(label(text, x + 5, y + 21 + 17 * i, 104))
+            items.append(label(text, x + 5, y + 21 + 17 * i, width))
     for i, (_, control) in enumerate(rows):
         for item in control:
             items.append(item[:5] + (x + item[5], y + 21 + 17 * i) + item[7:])
@@ -369,9 +373,9 @@ def prog_key_zone(mode):
     items = []
     key_zone = [("Bottom", [ctl("edittext", b + 0x08, 110, 0, 40)]), ("Top", [ctl("edittext", b + 0x07, 110, 0, 40)]),
                 ("*In Zone", []), ("Thru", [ctl("checkbox", b + 0x1D, 110, 0)]),
-                ("Transpose", [ctl("valuebar", b + 0x43, 110, 0, 78)]),
+                ("Transpose", [ctl("valuebar", b + 0x43, 93, 0, 96)]),
                 ("*Out Zone", []), ("Thru", [ctl("checkbox", b + 0x1E, 110, 0)]),
-                ("Transpose", [ctl("valuebar", b + 0x44, 110, 0, 78)])]
+                ("Transpose", [ctl("valuebar", b + 0x44, 93, 0, 96)])]
     group, y = column_group(10, 4, "Key Zone", key_zone)
     items += group
     cc = [("*Slot", [head("CC#", 60, 0, 40), head("Value", 110, 0, 40)])] + [("Slot %d" % (s + 1), [ctl("paramselSS", b + 0x24 + s, 60, 0),
@@ -405,24 +409,24 @@ def prog_key_zone(mode):
 
 def prog_control(mode):
     b = mode.module(0)
-    control_rows = [("Transpose", [ctl("valuebar", b + 0x18, 110, 0, 78)]),
+    control_rows = [("Transpose", [ctl("valuebar", b + 0x18, 93, 0, 96)]),
                     ("Force Range", [ctl("popupmenu", b + 0x19, 110, 0, 65)]),
                     ("Force Range Wrap", [ctl("popupmenu", b + 0x1A, 110, 0, 65)]),
                     ("Root Position", [ctl("checkbox", b + 0x23, 110, 0)])]
     clock_rows = [("Advance Mode", [ctl("popupmenu", b + 0x39, 110, 0, 65)]),
                     ("Advance Size", [ctl("popupmenu", b + 0x3A, 110, 0, 65)]),
                     ("Chord Trigger Mode", [ctl("popupmenu", b + 0x3B, 110, 0, 65)]),
-                    ("Vel.Sense Bottom", [ctl("valuebar", b + 0x3C, 110, 0, 78)])]
+                    ("Vel.Sense Bottom", [ctl("valuebar", b + 0x3C, 93, 0, 96)])]
     note_rows = [("Note Map Mode", [ctl("popupmenu", b + 0x2C, 110, 0, 65)]),
                  ("Table", [ctl("paramselL", b + 0x2D, 60, 0)]),
-                 ("Transpose", [ctl("valuebar", b + 0x2E, 110, 0, 78)]),
+                 ("Transpose", [ctl("valuebar", b + 0x2E, 93, 0, 96)]),
                  ("Chord Track", [ctl("checkbox", b + 0x2F, 110, 0)]),
                  ("Keyboard Track", [ctl("checkbox", b + 0x30, 110, 0), label("(C2 Ref)", 70, 0, 38)])]
     trigger_rows = [("Quantize Window", [ctl("popupmenu", b + 0x6E, 110, 0, 65)]),
                     ("Quantize Trigger", [ctl("checkbox", b + 0x1F, 110, 0)]),
                     ("Update On Release", [ctl("checkbox", b + 0x20, 110, 0)])]
     delay_rows = [("Delay Start", [ctl("paramselS", b + 0x1C, 110, 0)]),
-                    ("Delay Start Fixed", [ctl("valuebar", b + 0x1B, 110, 0, 78)])]
+                    ("Delay Start Fixed", [ctl("valuebar", b + 0x1B, 93, 0, 96)])]
     latch_rows = [("*Source", [head("Trigger", 60, 0, 65), head("Latch", 128, 0, 65)])]
     for i, text in enumerate(["Note", "Envelope1", "Envelope2", "Envelope3"]):
         latch_rows.append((text, [ctl("popupmenu", b + 0x31 + i, 60, 0, 65), ctl("popupmenu", b + 0x35 + i, 128, 0, 65)]))

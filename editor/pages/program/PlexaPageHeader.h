@@ -14,6 +14,8 @@ namespace PlexaPageHeader {
 
 inline constexpr int kX = 6, kY = 5;
 inline constexpr int kRowHeight = 18;
+// Wide enough for "GE Setup" in the title font.
+inline constexpr int kTitleWidth = 100;
 // The GE selector's skin style ("SoundSelector_LCD_139X13") and its selector kind, whose press opens
 // the Plexa GE browser.
 inline constexpr int kGESelectorKind = 6, kGESelectorStyle = 6;

@@ -49,6 +49,13 @@ void TwoDistinctGEs(int* first, int* second) {
   ASSERT_LT(*second, 3072);
 }
 
+// A GE that names fewer than 32 parameters.
+int GEWithUnnamedParameters() {
+  for (int ge = 0; ge < 3072; ++ge)
+    if (!GEName(ge, 0).empty() && GEName(ge, 31).empty()) return ge;
+  return -1;
+}
+
 // The count of scene lamps on a page, with their ids and places.
 struct Lamp {
   int id, x, y;
@@ -293,6 +300,15 @@ TEST_F(PlexaPages, ProgramPageRenamesItsGERowsOnTheGENumberAnotherProgramOrARein
   stale();
   page.OnSectionReinitialized(section);
   EXPECT_EQ(Text(labels[0]), GEName(second, 0));
+  bench.Idle();
+
+  // Rows past the GE's named parameters are left empty.
+  const int few = GEWithUnnamedParameters();
+  ASSERT_NE(few, -1);
+  stale();
+  section->PutParamIEx(0x1400, few, 0x80FF, eChgSourceEditor);
+  EXPECT_FALSE(Text(labels[0]).empty());
+  EXPECT_EQ(Text(labels[31]), "");
   bench.Idle();
 }
 
