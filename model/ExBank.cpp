@@ -34,6 +34,7 @@ void CExBank::Init(const char* shortName, const char* longName) {
 
 void CExBank::ClearSampleNameList() {
   while (!m_entries.empty()) m_entries.pop_back();
+  m_indexOfNumber.clear();
 }
 
 bool CExBank::AddSampleEntry(int sampleNumber, int secondStart, bool compressed, const char* name) {
@@ -43,6 +44,7 @@ bool CExBank::AddSampleEntry(int sampleNumber, int secondStart, bool compressed,
   std::snprintf(entry->m_name, sizeof entry->m_name, "%-24.24s", OrEmpty(name));
   entry->m_secondStart = secondStart;
   entry->m_compressed = compressed;
+  m_indexOfNumber.emplace(int(entry->m_sampleNumber), unsigned(m_entries.size()));
   m_entries.push_back(std::move(entry));
   return true;
 }
@@ -57,10 +59,8 @@ SExBankNameEntry* CExBank::GetSampleNameEntry(unsigned index) const {
 }
 
 int CExBank::GetSampleIndexFromSampleNumber(int sampleNumber) const {
-  for (size_t i = 0; i < m_entries.size(); ++i) {
-    if (int(m_entries[i]->m_sampleNumber) == sampleNumber) return int(i);
-  }
-  return -1;
+  const auto found = m_indexOfNumber.find(sampleNumber);
+  return found == m_indexOfNumber.end() ? -1 : int(found->second);
 }
 
 CExBankList::~CExBankList() { ClearList(true); }

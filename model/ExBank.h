@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace Z6200 {
@@ -51,13 +52,17 @@ public:
   int32_t m_id;
   char m_shortName[5];  // exactly four characters
   char m_longName[33];  // up to 32 characters, not padded
-  std::vector<std::unique_ptr<SExBankNameEntry>> m_entries;
   // Names the bank's samples; made with the bank and bound to it.
   std::unique_ptr<IStringConverter> m_pConverter;
   int32_t m_sampleCount;  // declared by the synthesizer; may differ from the entries received so far
 
 private:
   void Init(const char* shortName, const char* longName);
+
+  std::vector<std::unique_ptr<SExBankNameEntry>> m_entries;
+  // The position of the first entry with each sample number: a bank holds thousands of samples, and every add
+  // and every name shown looks one up.
+  std::unordered_map<int, unsigned> m_indexOfNumber;
 };
 
 // Filled by the link (its receive handlers run on the MIDI read thread) and read by sections and pages on

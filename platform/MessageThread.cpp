@@ -79,6 +79,11 @@ void CMessageThread::Main(std::promise<void>* started) {
   m_loop = nullptr;
 }
 
+bool CMessageThread::EndRequested() {
+  std::lock_guard lock(m_mutex);
+  return m_stop;
+}
+
 bool CMessageThread::Post(RunLoop::Task task) {
   std::lock_guard lock(m_mutex);
   if (!m_loop) return false;

@@ -26,6 +26,9 @@ public:
   RunLoop& Loop() { return *m_loop; }
   // Any thread.
   bool IsCurrent() const { return std::this_thread::get_id() == m_thread.get_id(); }
+  // Any thread. True once the destructor has asked the thread to end: from then on the loop
+  // runs no call queued after the one in progress.
+  bool EndRequested();
 
   // Any thread. False when the thread has already ended.
   bool Post(RunLoop::Task task);

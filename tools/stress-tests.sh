@@ -45,15 +45,23 @@ report=$(mktemp)
 dirs=()
 if [ $normal = 1 ]; then dirs+=(build); fi
 if [ $asan = 1 ]; then dirs+=(build-address-undefined); fi
+# The processor time the tests took (user and system, every test process summed): what a two-core machine has to
+# give them, whatever the load beside.
+TIMEFORMAT='%U %S'
 for dir in "${dirs[@]}"; do
   for run in $(seq "$runs"); do
     start=$(date +%s)
     log="$dir/Testing/stress-run-$run.log"
+    times="$dir/Testing/stress-run-$run.cpu"
     mkdir -p "$dir/Testing"
-    if taskset -c "$cpus" ctest --test-dir "$dir" -j 2 --output-on-failure "${ctest_args[@]}" >"$log" 2>&1; then
-      echo "$dir run $run: passed ($(($(date +%s) - start)) s)"
+    status=0
+    { time taskset -c "$cpus" ctest --test-dir "$dir" -j 2 --output-on-failure "${ctest_args[@]}" >"$log" 2>&1; } \
+      2>"$times" || status=$?
+    cpu=$(awk '{ printf "%d", $1 + $2 }' "$times")
+    if [ "$status" = 0 ]; then
+      echo "$dir run $run: passed ($(($(date +%s) - start)) s, $cpu s of processor time)"
     else
-      echo "$dir run $run: FAILED ($(($(date +%s) - start)) s), output in $log"
+      echo "$dir run $run: FAILED ($(($(date +%s) - start)) s, $cpu s of processor time), output in $log"
       # ctest's closing list: "  12 - Name (Failed)"; a run that died before it counts as one failure.
       awk -v dir="$dir" -v run="$run" '/tests FAILED:/ { list = 1; next }
         list && /^[ \t]*[0-9]+ - / { sub(/^[ \t]*[0-9]+ - /, ""); print dir ": " $0; found = 1 }

@@ -297,7 +297,10 @@ void CVirtualMidiSystem::DeliveryLoop() {
     m_busy = true;
     lock.unlock();
     switch (job.kind) {
-      case Job::Kind::Emit: EmitFrom(job.endpoint, job.list); break;
+      case Job::Kind::Emit:
+        job.list.StampUnset(MidiNowNanos());
+        EmitFrom(job.endpoint, job.list);
+        break;
       case Job::Kind::Deliver: DeliverTo(job.endpoint, job.list); break;
       case Job::Kind::Sysex: RunSysex(job.endpoint, job.sysex); break;
       case Job::Kind::Notify: NotifyClients(); break;
@@ -349,9 +352,7 @@ void CVirtualMidiSystem::NotifyClients() {
   }
 }
 
-void CVirtualMidiSystem::EmitFrom(MidiEndpointRef source, const MidiPacketList& given) {
-  MidiPacketList list = given;
-  list.StampUnset(MidiNowNanos());
+void CVirtualMidiSystem::EmitFrom(MidiEndpointRef source, const MidiPacketList& list) {
   std::vector<MidiPortRef> targets;
   {
     std::lock_guard lock(m_lock);
@@ -381,7 +382,11 @@ void CVirtualMidiSystem::DeliverTo(MidiEndpointRef destination, const MidiPacket
     loopSource = endpoint->loopSource;
   }
   if (sink) sink(list);
-  if (loopSource) EmitFrom(loopSource, list);
+  if (loopSource) {
+    MidiPacketList looped = list;
+    looped.StampUnset(MidiNowNanos());
+    EmitFrom(loopSource, looped);
+  }
 }
 
 void CVirtualMidiSystem::RunSysex(MidiEndpointRef destination, const SysexJob& job) {

@@ -66,6 +66,15 @@ TEST(ExBank, KeepsTheFirstEntryOfEachSampleNumber) {
   EXPECT_EQ(bank.GetNumOfEntries(), 0u);
   EXPECT_EQ(bank.m_sampleCount, 3);
   EXPECT_STREQ(bank.m_shortName, "Exp1");
+  // A cleared list forgets its numbers: a number comes back at its new place.
+  EXPECT_EQ(bank.GetSampleIndexFromSampleNumber(100), -1);
+  EXPECT_TRUE(bank.AddSampleEntry(5, 0, false, "Five"));
+  EXPECT_TRUE(bank.AddSampleEntry(100, 0, false, "Again"));
+  EXPECT_EQ(bank.GetSampleIndexFromSampleNumber(100), 1);
+  // Numbers are kept as 16 bits: one beyond is found only by the number it was kept as.
+  EXPECT_TRUE(bank.AddSampleEntry(0x10007, 0, false, "Wrapped"));
+  EXPECT_EQ(bank.GetSampleIndexFromSampleNumber(0x10007), -1);
+  EXPECT_EQ(bank.GetSampleIndexFromSampleNumber(7), 2);
 }
 
 // The list as the link fills it: the two RAM banks first, then what the synthesizer reports.

@@ -81,9 +81,12 @@ TEST(MessageThread, EndingTheThreadReleasesAWaitingCaller) {
     ending = true;
     owned.reset();
   });
-  // The stop request follows at once when the ender runs; the busy call goes on until it is in.
+  // The busy call goes on until the stop request is in, however late the ender runs.
   while (!ending) std::this_thread::yield();
-  std::this_thread::sleep_for(milliseconds(200));
+  const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!messages->EndRequested() && std::chrono::steady_clock::now() < patience)
+    std::this_thread::sleep_for(milliseconds(1));
+  EXPECT_TRUE(messages->EndRequested());
   release = true;
   ender.join();
   caller.join();

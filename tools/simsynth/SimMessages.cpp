@@ -1,5 +1,11 @@
 #include "tools/simsynth/SimMessages.h"
 
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <string_view>
+#include <unordered_map>
+
 #include "remote/ChunkCodec.h"
 #include "remote/SysExWire.h"
 
@@ -7,12 +13,58 @@ namespace Z6200::sim {
 
 namespace {
 
+// Every test that connects receives the same banks again and again: a large payload is packed once per process
+// and its packed form reused while the payload is byte for byte the same.
+class PackedCache {
+public:
+  static constexpr std::size_t kSmallest = 4096;  // smaller payloads are packed each time
+  static constexpr std::size_t kMostEntries = 256;
+
+  // Appends the packed payload to out when it is cached; false when it is not.
+  bool Append(Bytes* out, const std::uint8_t* payload, std::size_t length) {
+    const std::size_t key = Key(payload, length);
+    std::lock_guard lock(m_lock);
+    const auto found = m_entries.find(key);
+    if (found == m_entries.end() || found->second.payload.size() != length ||
+        std::memcmp(found->second.payload.data(), payload, length) != 0)
+      return false;
+    out->insert(out->end(), found->second.packed.begin(), found->second.packed.end());
+    return true;
+  }
+  void Keep(const std::uint8_t* payload, std::size_t length, const std::uint8_t* packed, std::size_t packedLength) {
+    const std::size_t key = Key(payload, length);
+    std::lock_guard lock(m_lock);
+    if (m_entries.size() >= kMostEntries) m_entries.clear();
+    m_entries[key] = {Bytes(payload, payload + length), Bytes(packed, packed + packedLength)};
+  }
+
+private:
+  struct Entry {
+    Bytes payload;
+    Bytes packed;
+  };
+  static std::size_t Key(const std::uint8_t* payload, std::size_t length) {
+    return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(payload), length));
+  }
+
+  std::mutex m_lock;
+  std::unordered_map<std::size_t, Entry> m_entries;
+};
+
+PackedCache& Cache() {
+  static PackedCache cache;
+  return cache;
+}
+
 void AppendPacked(Bytes* out, const std::uint8_t* payload, std::size_t length) {
+  const bool large = length >= PackedCache::kSmallest;
+  if (large && Cache().Append(out, payload, length)) return;
   const auto n = static_cast<std::uint32_t>(length);
   const std::size_t at = out->size();
   out->resize(at + PackedSize(n));
   ChunkEncode encoder(payload, n);
   encoder.Read(out->data() + at, PackedSize(n));
+  if (large) Cache().Keep(payload, length, out->data() + at, PackedSize(n));
 }
 
 }  // namespace
@@ -81,6 +133,7 @@ Bytes MasterVolume(std::uint8_t deviceId, unsigned volume) {
 Bytes Dump(int channel, std::uint8_t type, std::uint8_t bank, std::uint8_t high, std::uint8_t number, std::uint8_t tail,
            const std::uint8_t* payload, std::size_t length) {
   Bytes b = ModelHeader(channel, kFnDump);
+  b.reserve(b.size() + 5 + PackedSize(static_cast<std::uint32_t>(length)) + 1);
   b.insert(b.end(), {type, bank, high, number, tail});
   AppendPacked(&b, payload, length);
   b.push_back(kSysExEnd);
@@ -89,6 +142,7 @@ Bytes Dump(int channel, std::uint8_t type, std::uint8_t bank, std::uint8_t high,
 
 Bytes CurrentDump(int channel, std::uint8_t type, std::uint8_t tail, const std::uint8_t* payload, std::size_t length) {
   Bytes b = ModelHeader(channel, kFnCurDump);
+  b.reserve(b.size() + 2 + PackedSize(static_cast<std::uint32_t>(length)) + 1);
   b.insert(b.end(), {type, tail});
   AppendPacked(&b, payload, length);
   b.push_back(kSysExEnd);

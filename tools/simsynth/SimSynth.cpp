@@ -110,12 +110,12 @@ void CSimSynth::Send(const Bytes& message) {
     if (at <= from || at >= message.size()) continue;
     MidiPacketList piece;
     piece.Add(message.data() + from, at - from);
-    m_system->Emit(m_source, piece);
+    m_system->Emit(m_source, std::move(piece));
     from = at;
   }
   MidiPacketList rest;
   rest.Add(message.data() + from, message.size() - from);
-  m_system->Emit(m_source, rest);
+  m_system->Emit(m_source, std::move(rest));
 }
 
 void CSimSynth::SendShort(std::uint8_t status, std::uint8_t d1, std::uint8_t d2, unsigned length) {
@@ -230,7 +230,16 @@ void CSimSynth::OnPackets(const MidiPacketList& list) {
       m_arrived.notify_all();
       continue;
     }
-    for (std::uint8_t byte : packet) {
+    // Runs of data bytes are taken whole: a dump sent to the synthesizer is large.
+    const std::uint8_t* at = packet.data();
+    const std::uint8_t* const end = at + packet.size();
+    while (at < end) {
+      const std::uint8_t* special = at;
+      while (special < end && *special < kSysExStart) ++special;
+      m_collecting.insert(m_collecting.end(), at, special);
+      if (special == end) break;
+      const std::uint8_t byte = *special;
+      at = special + 1;
       if (byte == kSysExStart) m_collecting.clear();
       m_collecting.push_back(byte);
       if (byte == kSysExEnd && m_collecting.front() == kSysExStart) {

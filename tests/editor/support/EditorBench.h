@@ -11,13 +11,15 @@
 //   EditorScreen& screen = bench.Screen(); // a window for layers, made on first use
 //   bench.Pump();                          // delivers the notifications posted to the main thread
 //
-// The test thread is the main thread; nothing waits on the wall clock except the bounded waits
-// for the simulated synthesizer's replies, which come as soon as the virtual MIDI system delivers.
+// The test thread is the main thread. The link's clock stands still: the simulated synthesizer
+// answers every request, so no wait for a reply may end in a time-out however slowly a loaded
+// machine delivers, and every message the editor stamps "now" is due at once.
 
 #include <memory>
 #include <string>
 
 #include "EditorScreen.h"
+#include "remote/LinkTestSupport.h"
 #include "remote/RemoteSynthTestSupport.h"
 
 namespace Z6200::test {
@@ -68,6 +70,7 @@ public:
   EditorScreen& Screen();
 
 private:
+  ManualLinkClock m_clock{1000000000};  // before the link, and after it gone
   RemoteSynthBench m_bench;
   sim::CSimSynth* m_sim = nullptr;
   std::unique_ptr<EditorScreen> m_screen;
