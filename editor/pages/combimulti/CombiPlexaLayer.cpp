@@ -1,5 +1,6 @@
 #include "editor/pages/combimulti/CombiPlexaLayer.h"
 
+#include "editor/pages/combimulti/CombiMultiPageMenus.h"
 #include "editor/pages/plexa/CPlexaModeTabPageLayers.h"
 
 const PlexaPage::Layout CombiPlexaLayer::kLayout = {
@@ -16,12 +17,6 @@ CombiPlexaLayer::CombiPlexaLayer(Z6200::IRemoteSynth* synth)
                            }) {}
 
 void CombiPlexaLayer::GetMenuItemInfoList(std::list<MenuItemInfo>& list) {
-  using M = MenuItemInfo;
-  list.insert(list.end(),
-              {M::kMenuItemInfo_WriteCombination, M::kMenuItemInfo_Separator, M::kMenuItemInfo_Load,
-               M::kMenuItemInfo_Save, M::kMenuItemInfo_Separator, M::kMenuItemInfo_Import,
-               M::kMenuItemInfo_PatchProgramOrderOnCombination, M::kMenuItemInfo_Separator, M::kMenuItemInfo_ReceiveAll,
-               M::kMenuItemInfo_TransmitAll, M::kMenuItemInfo_ReceiveCombi, M::kMenuItemInfo_TransmitCombi,
-               M::kMenuItemInfo_ReceiveBankCombi, M::kMenuItemInfo_TransmitBankCombi, M::kMenuItemInfo_Receive1Combi,
-               M::kMenuItemInfo_Transmit1Combi, M::kMenuItemInfo_Separator, M::kMenuItemInfo_SyncPLEXAUserGE});
+  CombiMultiPageMenus::AppendCombinationList(list, false);
+  list.insert(list.end(), {MenuItemInfo::kMenuItemInfo_Separator, MenuItemInfo::kMenuItemInfo_SyncPLEXAUserGE});
 }
