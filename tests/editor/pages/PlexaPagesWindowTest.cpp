@@ -29,8 +29,8 @@ public:
 };
 
 // Shows sub-page `index` of the page's strip, waits until the screen shows it and keeps a picture.
-void ShowSubPage(PageBench& bench, InputDriver& driver, IHfcSystemWindow* system, EditTabPageLayerBase& page,
-                 int index, tagHfcPoint origin, const std::string& name) {
+void ShowSubPage(PageBench& bench, InputDriver& driver, IHfcSystemWindow* system, EditTabPageLayerBase& page, int index,
+                 tagHfcPoint origin, const std::string& name) {
   CTabControl* strip = page.GetSubTabControl();
   ASSERT_NE(strip, nullptr);
   page.SetActiveSublevelTabIndex(index, true);
