@@ -25,6 +25,9 @@ for generator in gen_play_layouts gen_routing_layouts gen_timbre_layouts; do
     check "tools/forms/layouts/$layout.txt" python3 "tools/forms/$generator.py" "$layout"
   done
 done
+for layout in $(python3 -c 'import sys; sys.path.insert(0, "tools/forms"); import gen_plexa_layouts as g; print(" ".join(g.LAYOUTS))'); do
+  check "tools/forms/layouts/$layout.txt" python3 tools/forms/gen_plexa_layouts.py "$layout"
+done
 check editor/main/FrontPanelKeyboardTables.cpp python3 tools/keyboard/gen_keyboard_tables.py
 
 # The description tables, shared format texts and init images: one generator writes them all.
