@@ -93,3 +93,13 @@ function(j7_fuzz name)
   list(JOIN ARG_OPTIONS " " options)
   set_property(GLOBAL APPEND PROPERTY J7_FUZZ_LIST "${name}\t$<TARGET_FILE:${name}>\t${seeds}\t${options}\n")
 endfunction()
+
+# Window tests on an X server of their own (label x11) run through tools/xvfb-run.sh: each starts its own server on
+# a display the server picks itself, so they run beside each other and beside other test runs on the machine.
+# Without Xvfb they use $DISPLAY or skip.
+find_program(J7_XVFB Xvfb)
+find_program(J7_XAUTH xauth)
+set(J7_X11_RUN "")
+if(J7_XVFB AND J7_XAUTH)
+  set(J7_X11_RUN "${PROJECT_SOURCE_DIR}/tools/xvfb-run.sh")
+endif()

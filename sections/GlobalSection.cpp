@@ -13,6 +13,7 @@ constexpr std::int32_t Id(std::uint32_t id) { return std::int32_t(id); }
 constexpr std::int32_t kIdClockSource = Id(0x80000403);
 constexpr std::int32_t kIdBankMap = Id(0x80000200);
 constexpr std::int32_t kIdLocalOnHost = Id(0x80000402);
+constexpr std::int32_t kIdCategoryView = Id(0x88000000);
 
 // Rows the synthesizer owns outright: shown, never edited from here.
 constexpr std::int32_t kAlwaysDisabled[] = {
@@ -89,6 +90,8 @@ bool CGlobalSectionImpl::PrepareParamDesc(unsigned index, PARAMDESC* desc) const
     desc->flags |= kParamFlagDisabled;
   }
   if (id >= Id(0x81000180) && id <= Id(0x81000183)) desc->flags |= kParamFlagHidden;
+  // The row's offset would land on the first byte of the global data (master tune).
+  if (id == kIdCategoryView) desc->data = desc->offset == 0 ? &m_categoryView : nullptr;
   return true;
 }
 

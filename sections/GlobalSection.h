@@ -50,6 +50,9 @@ private:
   ISection* m_pMulti = nullptr;
   IHostProxy* m_pRemoteHost = nullptr;
   std::uint8_t* m_pImage = nullptr;
+  // The category type the editor's category page shows: the editor's own view, kept out of the
+  // global data so that it neither changes a setting of the synthesizer nor reaches it.
+  mutable std::uint8_t m_categoryView = 0;
 };
 
 }  // namespace Z6200

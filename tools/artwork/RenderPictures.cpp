@@ -217,21 +217,27 @@ void PaintPointNames(const Frame& f) {
   }
 }
 
-// A piano keyboard of n keys from C (or from the given first key), white keys of equal width.
+// A piano keyboard of n keys from C (or from the given first key), white keys of equal width. With
+// `drawn` only that many white keys (and the black keys between them) are drawn from the left, on a
+// keyboard as wide as all of them: the rest is empty panel. `black` lightens the black keys of
+// pictures that carry labels on them.
 void PaintKeys(const Frame& f) {
   cairo_t* cr = f.cr;
+  const unsigned black = f.entry.ColourArg("black", 0x1a1a1c);
   int whites = f.entry.IntArg("whites", 7);
+  int drawn = std::clamp(f.entry.IntArg("drawn", whites), 1, whites);
   int keyH = f.entry.IntArg("keyHeight", f.h);
   double ww = double(f.w) / whites;
   FillRect(cr, 0, 0, f.w, f.h, 0x101010);
-  for (int j = 0; j < whites; ++j)
+  if (drawn < whites) FillRect(cr, std::round(drawn * ww), 0, f.w - std::round(drawn * ww), f.h, kSilver);
+  for (int j = 0; j < drawn; ++j)
     VerticalGradient(cr, std::round(j * ww), 0, std::round((j + 1) * ww) - std::round(j * ww) - 1, keyH - 1, 0xf7f7f5,
                      0xdcdcd8);
   static const bool kBlackAfter[7] = {true, true, false, true, true, true, false};
-  for (int j = 0; j < whites - 1; ++j) {
+  for (int j = 0; j < drawn - 1; ++j) {
     if (!kBlackAfter[j % 7]) continue;
     double bw = std::max(2.0, ww * 0.6);
-    FillRect(cr, std::round((j + 1) * ww - bw / 2), 0, std::round(bw), std::round(keyH * 0.6), 0x1a1a1c);
+    FillRect(cr, std::round((j + 1) * ww - bw / 2), 0, std::round(bw), std::round(keyH * 0.6), black);
   }
   if (keyH < f.h) FillRect(cr, 0, keyH, f.w, f.h - keyH, 0x2a2d31);
   std::string label = f.entry.Arg("label");

@@ -14,7 +14,7 @@ namespace {
 constexpr int kRows[CombiMultiEQLayer::kIndexCount] = {0x2C, 0x2E, 0x2D, 0x32, 0x2F, 0x31, 0x30};
 constexpr int kLabelWidth = 46, kLabelHeight = 13;
 constexpr int kIndicatorY = 5;
-// The combination's lights are the small ones.
+// The full-size light is centred on 13 pixels in a combination, on its own 16 in a multi setup.
 constexpr int kCombiIndicatorWidth = 13, kMultiIndicatorWidth = 16;
 
 enum class Kind { kCheckBox, kKnob, kEntry };
@@ -77,5 +77,5 @@ void CombiMultiEQLayer::CreateSetupControls() {
 void CombiMultiEQLayer::CreateTimbreNumbers(XEControlCreater* creater, XEControlContainer* container, int track) {
   if (!creater || !container) return;
   const int lightWidth = GetTargetMode() == 4 ? kMultiIndicatorWidth : kCombiIndicatorWidth;
-  AddTrackIndicator(*creater, container, track, (container->width - lightWidth) / 2, kIndicatorY);
+  AddTrackIndicator(*creater, container, track, (container->width - lightWidth) / 2, kIndicatorY, false);
 }

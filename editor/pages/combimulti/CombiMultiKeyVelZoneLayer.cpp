@@ -29,6 +29,7 @@ constexpr int kLabelHeight = 13;
 constexpr int kRowLabelWidth = 81, kRowControlX = 81, kColumnStep = 45, kRowStep = 18;
 constexpr int kEntryWidth = 40, kSlopeListStyle = 7;
 constexpr int kTimbreX = 85, kTimbreY = 5, kIndicatorY = 4;
+// The full-size light is centred on 13 pixels in a combination, on its own 16 in a multi setup.
 constexpr int kCombiIndicatorWidth = 13, kMultiIndicatorWidth = 16;
 constexpr int kLowestTypedValue = 1, kHighestTypedValue = 127;
 // A bar reports {part, value}: the zone's ends, then the slopes' ends.
@@ -160,7 +161,7 @@ void CombiMultiKeyVelZoneLayer::CreateTimbreNumbers(XEControlCreater* creater, X
                                                     int timbre) {
   if (!creater || !container) return;
   const int lightWidth = GetTargetMode() == 4 ? kMultiIndicatorWidth : kCombiIndicatorWidth;
-  AddTrackIndicator(*creater, container, timbre, (container->width - lightWidth) / 2, kIndicatorY);
+  AddTrackIndicator(*creater, container, timbre, (container->width - lightWidth) / 2, kIndicatorY, false);
 }
 
 void CombiMultiKeyVelZoneLayer::OnPostDrawBackground(CHfcOffscreenContext* context) {

@@ -83,8 +83,8 @@ void CombiMultiLayerBase::UpdateControlTrack() {
 }
 
 CMMPCtrlFlash* CombiMultiLayerBase::AddTrackIndicator(XEControlCreater& creater, XEControlContainer* container,
-                                                      int track, int x, int y) {
-  CMMPCtrlFlash* light = creater.CreateMIDIIndicator(x, y, track, -1, true);
+                                                      int track, int x, int y, bool smallImage) {
+  CMMPCtrlFlash* light = creater.CreateMIDIIndicator(x, y, track, -1, smallImage);
   if (!light) return nullptr;
   AddControl(light, false);
   light->m_pListener = this;

@@ -60,10 +60,12 @@ public:
   // Enables, disables, shows or hides controls from the current values; nothing here.
   virtual void UpdateControlStatus() {}
 
-  // A track's light: made by the factory at (x, y) of the track's container, added to the page with
-  // the page as its listener, shown, put in the container and appended to the lights. Null when the
-  // factory cannot make it (a missing image).
-  CMMPCtrlFlash* AddTrackIndicator(XEControlCreater& creater, XEControlContainer* container, int track, int x, int y);
+  // A track's light: made by the factory at (x, y) of the track's container (the small image unless
+  // a page asks for the full-size one), added to the page with the page as its listener, shown, put
+  // in the container and appended to the lights. Null when the factory cannot make it (a missing
+  // image).
+  CMMPCtrlFlash* AddTrackIndicator(XEControlCreater& creater, XEControlContainer* container, int track, int x, int y,
+                                   bool smallImage = true);
   const std::vector<CMMPCtrlFlash*>& GetMIDIIndicators() const { return m_midiIndicators; }
   const std::vector<XEControlContainer*>& GetTrackShiftContainers(int group) const;
   const std::vector<CHfcControl*>& GetTrackShiftControls(int group) const;

@@ -1,6 +1,7 @@
 #include "editor/pages/combimulti/CombiPlayLayer.h"
 
 #include "editor/pages/combimulti/CPlexaRTCModeTabPageLayers.h"
+#include "editor/pages/combimulti/CombiMultiPageMenus.h"
 #include "editor/pages/combimulti/PlayPageParts.h"
 #include "editor/pages/combimulti/TimbreToneAdjustTabPageLayer.h"
 #include "editor/shell/CTabControl.h"
@@ -72,12 +73,5 @@ bool CombiPlayLayer::OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int) {
 }
 
 void CombiPlayLayer::GetMenuItemInfoList(std::list<MenuItemInfo>& list) {
-  using M = MenuItemInfo;
-  list.insert(
-      list.end(),
-      {M::kMenuItemInfo_WriteCombination, M::kMenuItemInfo_Separator, M::kMenuItemInfo_Load, M::kMenuItemInfo_Save,
-       M::kMenuItemInfo_Separator, M::kMenuItemInfo_Import, M::kMenuItemInfo_PatchProgramOrderOnCombination,
-       M::kMenuItemInfo_Separator, M::kMenuItemInfo_ReceiveAll, M::kMenuItemInfo_TransmitAll,
-       M::kMenuItemInfo_ReceiveCombi, M::kMenuItemInfo_TransmitCombi, M::kMenuItemInfo_ReceiveBankCombi,
-       M::kMenuItemInfo_TransmitBankCombi, M::kMenuItemInfo_Receive1Combi, M::kMenuItemInfo_Transmit1Combi});
+  CombiMultiPageMenus::AppendCombinationList(list, false);
 }

@@ -3,11 +3,14 @@
 //
 // Main (GUI) thread only.
 
-#include "editor/shell/EditTabPageLayerBase.h"
+#include "editor/pages/combimulti/CombiMultiMasterFXLayer.h"
 
-class MultiMasterFXLayer : public EditTabPageLayerBase {
+class MultiMasterFXLayer : public CombiMultiMasterFXLayer {
 public:
   static constexpr Z6200::eMode kTargetMode = Z6200::eMode(4);
 
   explicit MultiMasterFXLayer(Z6200::IRemoteSynth* synth);
+
+  int GetParamId(int index) const override;
+  void GetMenuItemInfoList(std::list<MenuItemInfo>& list) override;
 };

@@ -1,6 +1,7 @@
 #include "editor/pages/combimulti/MultiPlayLayer.h"
 
 #include "editor/pages/combimulti/CPlexaRTCModeTabPageLayers.h"
+#include "editor/pages/combimulti/CombiMultiPageMenus.h"
 #include "editor/pages/combimulti/PlayPageParts.h"
 #include "editor/pages/combimulti/TimbreToneAdjustTabPageLayer.h"
 #include "editor/shell/CTabControl.h"
@@ -72,11 +73,5 @@ bool MultiPlayLayer::OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int) {
 }
 
 void MultiPlayLayer::GetMenuItemInfoList(std::list<MenuItemInfo>& list) {
-  using M = MenuItemInfo;
-  list.insert(list.end(),
-              {M::kMenuItemInfo_WriteMulti, M::kMenuItemInfo_CopyFromCombination, M::kMenuItemInfo_Separator,
-               M::kMenuItemInfo_Load, M::kMenuItemInfo_Save, M::kMenuItemInfo_Separator, M::kMenuItemInfo_Import,
-               M::kMenuItemInfo_PatchProgramOrderOnSequence, M::kMenuItemInfo_Separator, M::kMenuItemInfo_ReceiveAll,
-               M::kMenuItemInfo_TransmitAll, M::kMenuItemInfo_ReceiveMulti, M::kMenuItemInfo_TransmitMulti,
-               M::kMenuItemInfo_Receive1Multi, M::kMenuItemInfo_Transmit1Multi});
+  CombiMultiPageMenus::AppendMultiList(list, false);
 }

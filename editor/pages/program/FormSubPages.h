@@ -5,6 +5,8 @@
 //
 // Main (GUI) thread only.
 
+#include <string>
+
 #include "remote/IRemoteSynth.h"
 
 class CTabPageLayer;
@@ -13,7 +15,9 @@ class EditTabPageLayerBase;
 namespace FormSubPages {
 
 // Adds the sub-page built from form `formId` to the owner's sub-level strip; `page` null builds a
-// plain tab page. The page, once added, belongs to the strip. False when nothing was added.
-bool Add(EditTabPageLayerBase& owner, int formId, Z6200::eMode mode, CTabPageLayer* page = nullptr);
+// plain tab page. The page, once added, belongs to the strip; an empty background name gives the
+// form page's default. False when nothing was added (the page is then deleted).
+bool Add(EditTabPageLayerBase& owner, int formId, Z6200::eMode mode, CTabPageLayer* page = nullptr,
+         const std::string& background = "");
 
 }  // namespace FormSubPages

@@ -10,6 +10,7 @@
 //
 // Main (GUI) thread only.
 
+#include "editor/pages/program/MasterFXPanels.h"
 #include "editor/shell/EditTabPageLayerBase.h"
 
 class EffectEditLayer;
@@ -17,20 +18,13 @@ class EffectEditLayer;
 class ProgMasterFXLayer : public EditTabPageLayerBase {
 public:
   static constexpr Z6200::eMode kTargetMode = Z6200::eMode(2);
-  static constexpr int kEffectCount = 3;  // master effects 1 and 2, total effect
-  static constexpr int kSlots[kEffectCount] = {5, 6, 7};
+  static constexpr int kEffectCount = MasterFXPanels::kEffectCount;  // master effects 1 and 2, total effect
   static constexpr int kTypeIds[kEffectCount] = {0x2200, 0x2201, 0x2500};
   static constexpr int kOnOffIds[kEffectCount] = {0x2202, 0x2203, 0x2501};
   static constexpr int kLevelIds[kEffectCount] = {0x2204, 0x2205, 0x2502};
   static constexpr int kChainId = 0x2206;
   static constexpr int kChainDirectionId = 0x2207;
   static constexpr int kChainForm = 1077;
-  // The routing diagram: master effect 1 of a double-size type draws its line, otherwise a chain
-  // that is on draws its direction's arrow.
-  static constexpr const char* kDoubleSizeImage = "Image_MFX2_Line";
-  static constexpr const char* kChainImages[2] = {"Image_MFX_Routing_MFX1ToMFX2", "Image_MFX_Routing_MFX2ToMFX1"};
-  static constexpr int kDoubleSizeX = 46, kDoubleSizeY = 55;
-  static constexpr int kChainX = 88, kChainY = 35;
 
   explicit ProgMasterFXLayer(Z6200::IRemoteSynth* synth);
 
@@ -46,10 +40,7 @@ public:
   EffectEditLayer* GetEffectEditor(int i) const;
 
 private:
-  void CreateControls();
-  void CreateSublevelTab();
-  CTabPageLayer* CreateAndAddSublevelTab(int formId);
-  void RequestRebuild(int i);
+  static const MasterFXPanels::Ids kIds;
 
-  EffectEditLayer* m_editors[kEffectCount] = {};
+  MasterFXPanels::Editors m_editors = {};
 };

@@ -65,6 +65,15 @@ CHfcControl* PlaceLabel(XESynthLayer& page, XEControlContainer* group, CHfcContr
   return label;
 }
 
+void EnableControl(XESynthLayer& page, int id, bool enabled) {
+  CHfcControl* control = page.GetControlById(id, 0);
+  if (!control) return;
+  if (enabled)
+    control->Enable(true);
+  else
+    control->Disable(true);
+}
+
 CXBCtrlEnvelopeGraph* AddEnvelopeGraph(CTabPageLayer& page, XEControlCreater& creater, int x, int y, int kind, int id,
                                        const int (&levels)[6], const int (&times)[6], int offset) {
   CXBCtrlEnvelopeGraph* graph = creater.CreateEnvelopeGraph(x, y, kind, id);

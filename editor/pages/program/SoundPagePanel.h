@@ -47,6 +47,9 @@ CHfcControl* PlaceControl(XESynthLayer& page, XEControlContainer* group, CHfcCon
                           int paramId);
 // A label: added, shown, in the group; never linked.
 CHfcControl* PlaceLabel(XESynthLayer& page, XEControlContainer* group, CHfcControl* label);
+// The page's control registered under (id, 0) enabled or disabled, with a redraw; nothing when the
+// page has no such control.
+void EnableControl(XESynthLayer& page, int id, bool enabled);
 
 // An envelope graph of the kind at (x, y) with the id, placed on the page bound to nothing, and
 // its manager over the ids of its six points (levels and times, -1 where a point has none), each

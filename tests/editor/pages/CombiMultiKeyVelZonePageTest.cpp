@@ -13,7 +13,11 @@
 #include "PageBench.h"
 #include "editor/controls/CMMPCtrlFlash.h"
 #include "editor/controls/Z62ZoneSlopeBar.h"
+#include "editor/pages/combimulti/CombiCommonLayer.h"
+#include "editor/pages/combimulti/CombiEQLayer.h"
 #include "editor/pages/combimulti/CombiKeyVelZoneLayer.h"
+#include "editor/pages/combimulti/MultiCommonLayer.h"
+#include "editor/pages/combimulti/MultiEQLayer.h"
 #include "editor/pages/combimulti/MultiKeyVelZoneLayer.h"
 #include "editor/pages/program/SoundPagePanel.h"
 #include "editor/shell/XEControlContainer.h"
@@ -291,6 +295,28 @@ TEST_F(KeyVelZonePages, TheMultiPagesCurrentTrackIsFramedAndALightPicksIt) {
   EXPECT_EQ(page.GetActiveContainerIndex(), 11);
   page.TrackShift(1);
   for (int t = 0; t < 16; ++t) EXPECT_EQ(page.GetContainerByIndex(t)->shown, t >= 8) << t;
+}
+
+// Without artwork the pages still build and draw.
+TEST(CombiMultiZonePagesWithoutArtwork, AllSixPagesBuildAndDraw) {
+  PageBench bare(PageBench::kAllImages);
+  for (int mode : {0, 4}) {
+    SCOPED_TRACE(mode);
+    bare.EnterMode(mode);
+    std::vector<CombiMultiLayerBase*> pages;
+    if (mode == 0)
+      pages = {&bare.Open(new CombiEQLayer(&bare.Synth())), &bare.Open(new CombiCommonLayer(&bare.Synth())),
+               &bare.Open(new CombiKeyVelZoneLayer(&bare.Synth()))};
+    else
+      pages = {&bare.Open(new MultiEQLayer(&bare.Synth())), &bare.Open(new MultiCommonLayer(&bare.Synth())),
+               &bare.Open(new MultiKeyVelZoneLayer(&bare.Synth()))};
+    for (CombiMultiLayerBase* page : pages) {
+      page->SetRedrawFlag(true);
+      bare.Idle();
+      EXPECT_TRUE(page->IsShown());
+      page->Hide(false);
+    }
+  }
 }
 
 }  // namespace

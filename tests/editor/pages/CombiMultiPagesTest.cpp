@@ -16,7 +16,7 @@
 #include "editor/controls/CMMPCtrlFlash.h"
 #include "editor/controls/XEDropdownList.h"
 #include "editor/controls/XEStaticText.h"
-#include "editor/pages/combimulti/CPlexaModeTabPageLayers.h"
+#include "editor/pages/plexa/CPlexaModeTabPageLayers.h"
 #include "editor/pages/combimulti/CPlexaRTCModeTabPageLayers.h"
 #include "editor/pages/combimulti/CombiPlayLayer.h"
 #include "editor/pages/combimulti/MultiPlayLayer.h"

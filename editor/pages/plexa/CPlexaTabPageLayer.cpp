@@ -1,4 +1,4 @@
-#include "editor/pages/combimulti/CPlexaTabPageLayer.h"
+#include "editor/pages/plexa/CPlexaTabPageLayer.h"
 
 #include <algorithm>
 #include <typeinfo>
