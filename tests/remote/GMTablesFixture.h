@@ -21,7 +21,7 @@ struct GMTables {
   std::vector<std::uint8_t> presetKits;
 
   GMTables() {
-    char name[32];
+    char name[40];  // room for any int the compiler assumes p may be
     for (int p = 0; p < kSoundsPerBank; ++p) {
       std::snprintf(name, sizeof name, "Capital %03d with long nm", p);
       capital.push_back(NamedProgram(name, 0x70, 1));

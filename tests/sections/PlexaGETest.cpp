@@ -44,7 +44,7 @@ void ResetUserGEs() {
   for (int bank = 0; bank < 8; ++bank) {
     Bytes data;
     for (int slot = 0; slot < 128; ++slot) {
-      char name[16];
+      char name[24];  // room for any int the compiler assumes the slot may be
       std::snprintf(name, sizeof name, "User-%c %03d", 'A' + bank, slot);
       const Bytes record = Record(name);
       data.insert(data.end(), record.begin(), record.end());
