@@ -30,13 +30,7 @@ if [ -z "$sanitize" ]; then
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJ7_WERROR=ON "${flags[@]}" "${launcher[@]}"
 else
   dir="build-${sanitize//,/-}"
-  # Assertions stay on; -O1 with line tables only is what the sanitizers are meant to run at: the tests run
-  # several times faster than unoptimised and the build tree is a fraction of the size, while reports still
-  # name the file and line. The sanitizers' checks make the compiler's may-be-uninitialised analysis report
-  # false alarms in the standard library; the normal build keeps that warning.
-  debug_flags="-O1 -g1 -Wno-maybe-uninitialized"
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DJ7_WERROR=ON \
-    -DCMAKE_C_FLAGS_DEBUG="$debug_flags" -DCMAKE_CXX_FLAGS_DEBUG="$debug_flags" \
     -DJ7_SANITIZE="$sanitize" -DJ7_BUILD_BENCH=OFF "${launcher[@]}"
 fi
 cmake --build "$dir" -j "$jobs"
