@@ -71,7 +71,13 @@ bool GraphManagerBase::WriteBack(std::initializer_list<const GraphProxyList*> li
     if (index >= static_cast<int>(list->ids.size())) continue;
     const int id = list->ids[static_cast<std::size_t>(index)];
     if (id == -1) continue;
-    m_pPage->PutParamValue(ModeOf(*list), id, fieldOf(list->field));
+    // Where the entry's proxy bar is bound now: a page may have moved its bars to other parameters
+    // (the drum-kit pages move them to the key being edited).
+    const SParamIdInfo bound = m_pPage->GetParameterIdByControlId(id, list->base + index);
+    if (bound.Counts())
+      bound.section->PutParamI(bound.paramId, fieldOf(list->field));
+    else
+      m_pPage->PutParamValue(ModeOf(*list), id, fieldOf(list->field));
     written = true;
   }
   return written;
