@@ -54,6 +54,7 @@ std::uint64_t CDrumKitSectionImpl::Select(unsigned kit, unsigned key) {
     CCriticalSectionGuard lock(ModelLockOf(m_pHostProxy));
     m_item = kit < kKitCount ? kit : kKitCount - 1;
     m_sub = key < kKeyCount ? key : kKeyCount - 1;
+    FollowSelection();
     if (m_item != m_lastSentKit || m_sub != m_lastSentKey) {
       if (ISectionMIDI* midi = Midi()) midi->SendDrumkitParamChange(m_item, m_sub, kSubKeySelector, int(m_sub));
       m_lastSentKit = m_item;
@@ -82,6 +83,7 @@ void CDrumKitSectionImpl::OnRcvMIDIGlobalArrayParam(int id, int kit, int value, 
   if (kitChanged) {
     m_item = unsigned(kit);
     m_sub = 0;
+    FollowSelection();
   }
   PARAMDESC desc{};
   const bool applies = GetParamDesc(id, &desc) && (desc.flags & kParamFlagsLocked) == 0 && desc.ptype != kPTypeLabel &&

@@ -52,6 +52,11 @@ private:
   void PrepareCompressRow(PARAMDESC* desc) const;
   IStringConverter* SampleConverter(int bank, const PARAMDESC& desc) const;
   ISectionMIDI* Midi() const;
+  // The kit and key lists show the selection, whoever made it.
+  void FollowSelection() {
+    m_kitSelector = std::uint8_t(m_item);
+    m_keySelector = std::uint8_t(m_sub);
+  }
 
   unsigned m_lastSentKit = 0;
   unsigned m_lastSentKey = 1;

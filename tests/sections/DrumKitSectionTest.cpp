@@ -58,6 +58,8 @@ TEST_F(DrumKitSectionTest, KeySelectionIsToldOncePerChange) {
   m_kits.Select(5, 60);
   m_kits.Select(5, 61);
   EXPECT_EQ(m_kits.Select(500, 300), MakeSelection(143, 127));
+  EXPECT_EQ(m_kits.GetParamI(1), 143);
+  EXPECT_EQ(m_kits.GetParamI(2), 127);
   EXPECT_EQ(m_kits.PutCurSel(unsigned(-1)), MakeSelection(143, 0));
   EXPECT_EQ(
       m_host.m_midi.DrumkitChanges(),
@@ -166,6 +168,9 @@ TEST_F(DrumKitSectionTest, ReceivedChangeForAnotherKitSwitchesKit) {
   const int id = 5 * 256 + 8;
   m_kits.OnRcvMIDIGlobalArrayParam(id, 7, 33, eChgSourceRemote);
   EXPECT_EQ(m_kits.GetSelection(), MakeSelection(7, 0));
+  // The kit and key lists of any key show the switched selection.
+  EXPECT_EQ(m_kits.GetParamI(5 * 256 + 1), 7);
+  EXPECT_EQ(m_kits.GetParamI(5 * 256 + 2), 0);
   EXPECT_EQ(KeyByte(7, 5, 94), 33);
   EXPECT_EQ(m_host.m_dispatch.PostedFor(&m_kits),
             (std::vector<std::pair<long, long>>{{kSectionEventReinitialized, 0}}));

@@ -43,6 +43,8 @@ protected:
   RenameBrowser* Open(const Kind& k) {
     SetMode(6);
     Main().GetMainTab(3)->SetActivePageByIndex(k.globalPage, true);
+    // A page follows its own showing over two idles (the drum-kit page selects its kit on the second).
+    Idle();
     Idle();
     Section(k)->Select(k.index, k.subItem);
     Idle();
