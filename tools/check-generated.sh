@@ -20,13 +20,10 @@ check model/tables/FactoryNames.cpp python3 tools/gen_factory_names.py
 check sections/PlexaGETables.cpp python3 tools/gen_plexa_ge.py
 check editor/shell/UIFormData.cpp python3 tools/forms/gen_page_forms.py
 # Form layouts written by a generator, one file per form.
-for generator in gen_play_layouts gen_routing_layouts gen_timbre_layouts; do
+for generator in gen_play_layouts gen_routing_layouts gen_timbre_layouts gen_plexa_layouts; do
   for layout in $(python3 -c "import sys; sys.path.insert(0, 'tools/forms'); import $generator as g; print(' '.join(g.LAYOUTS))"); do
     check "tools/forms/layouts/$layout.txt" python3 "tools/forms/$generator.py" "$layout"
   done
-done
-for layout in $(python3 -c 'import sys; sys.path.insert(0, "tools/forms"); import gen_plexa_layouts as g; print(" ".join(g.LAYOUTS))'); do
-  check "tools/forms/layouts/$layout.txt" python3 tools/forms/gen_plexa_layouts.py "$layout"
 done
 check editor/main/FrontPanelKeyboardTables.cpp python3 tools/keyboard/gen_keyboard_tables.py
 
