@@ -21,7 +21,9 @@ check sections/PlexaGETables.cpp python3 tools/gen_plexa_ge.py
 check editor/shell/UIFormData.cpp python3 tools/forms/gen_page_forms.py
 # Form layouts written by a generator, one file per form.
 for generator in gen_play_layouts gen_routing_layouts gen_timbre_layouts gen_plexa_layouts; do
-  for layout in $(python3 -c "import sys; sys.path.insert(0, 'tools/forms'); import $generator as g; print(' '.join(g.LAYOUTS))"); do
+  # Listed apart from the loop: set -e stops on a generator that fails to load, a loop would skip it.
+  layouts=$(python3 -c "import sys; sys.path.insert(0, 'tools/forms'); import $generator as g; print(' '.join(g.LAYOUTS))")
+  for layout in $layouts; do
     check "tools/forms/layouts/$layout.txt" python3 "tools/forms/$generator.py" "$layout"
   done
 done

@@ -9,38 +9,12 @@ Usage: tools/forms/gen_play_layouts.py [NAME OUTPUT]
   without arguments every layout is written into tools/forms/layouts/;
   with a form name and a path only that layout is written there (the generated-file check).
 """
-import os
-import sys
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-
-TITLE_BAR = ("bmp", "", "Container_Horizontal_Sub4", 1031, -1, 10, 4, 0, 0)
-PANEL = "Container_SubTab_Base"
-
-
-def title(text):
-    return ("text", text, "FontArialB12", 1025, -1, 15, 8, 170, 13)
-
-
-def label(text, x, y, w):
-    return ("text", text, "FontGeneva10", 1026, -1, x, y, w, 13)
-
-
-def panel(x, y, w, h, image=PANEL):
-    return ("bmp", "", image, 1031, -1, x, y, w, h)
-
-
-def control(cls, image, kind, param, x, y, w, h=13):
-    return (cls, "", image, kind, param, x, y, w, h)
-
-
-def track_base(mode, t):
-    return (0x2400 if mode == "combi" else 0x2300) + 0x100 * t
+from form_layout import LABEL_OFFSET, bar, control, head, label, main, panel, title, track_base
 
 
 def mixer(mode):
     combi = mode == "combi"
-    items = [TITLE_BAR, title("Timbre Mixer" if combi else "Track Mixer")]
+    items = [bar(), title("Timbre Mixer" if combi else "Track Mixer")]
     for c in range(2):
         items.append(panel(10 + 392 * c, 24, 381, 200))
     for c in range(2):
@@ -53,10 +27,10 @@ def mixer(mode):
     for t in range(16):
         x0, y, base = 10 + 392 * (t // 8), 46 + 18 * (t % 8), track_base(mode, t)
         if combi:
-            items.append(control("push", "Switch_Mute", 1028, base + 0x29, x0 + 24, y, 13))
-        items.append(control("progselect" if combi else "progselectL", "", 1027, base, x0 + 40, y, 129))
-        items.append(control("valuebar2", "", 1029, base + 1, x0 + 173, y, 96))
-        items.append(control("valuebar", "", 1029, base + 2, x0 + 273, y, 96))
+            items.append(control("push", base + 0x29, x0 + 24, y, 13, picture="Switch_Mute"))
+        items.append(control("progselect" if combi else "progselectL", base, x0 + 40, y, 129))
+        items.append(control("valuebar2", base + 1, x0 + 173, y, 96))
+        items.append(control("valuebar", base + 2, x0 + 273, y, 96))
     return items
 
 
@@ -71,27 +45,26 @@ AUDIO_COLUMNS = [("Play/Mute", "push", 95, 13, 7), ("Pan", "valuebar", 130, 96, 
 def audio_input(mode):
     combi = mode == "combi"
     first = 0x4400 if combi else 0x5300
-    items = [TITLE_BAR, title("Audio Input"), panel(10, 24, 781, 200),
+    items = [bar(), title("Audio Input"), panel(10, 24, 781, 200),
              label("Use Global Setting", 576, 8, 110),
-             control("checkbox", "", 1028, 0x120 if combi else 0x1D, 560, 8, 13)]
-    for head, _, x, w, _ in AUDIO_COLUMNS:
-        items.append(label(head, x, 28, max(w, 45)))
+             control("checkbox", 0x120 if combi else 0x1D, 560, 8, 13)]
+    for text, _, x, w, _ in AUDIO_COLUMNS:
+        items.append(label(text, x, 28, max(w, 45)))
     for i, name in enumerate(AUDIO_INPUTS):
         items.append(label(name, 20, 46 + 18 * i, 70))
     for i in range(len(AUDIO_INPUTS)):
         y, base = 46 + 18 * i, first + 0x100 * i
         for _, cls, x, w, offset in AUDIO_COLUMNS:
-            image = "Switch_Mute" if cls == "push" else ""
-            kind = {"push": 1028, "valuebar": 1029, "popupmenu": 1027}[cls]
-            items.append(control(cls, image, kind, base + offset, x, y, w))
+            picture = "Switch_Mute" if cls == "push" else ""
+            items.append(control(cls, base + offset, x, y, w, picture=picture))
     return items
 
 
 def plexa_rtc(mode):
     combi = mode == "combi"
     master = 0x0F00 if combi else 0x0E00
-    items = [TITLE_BAR, title("PLEXA RTC"), label("Module Select", 500, 8, 80),
-             control("popupmenu", "", 1027, 0x0D05 if combi else 0x0C05, 585, 8, 65),
+    items = [bar(), title("PLEXA RTC"), label("Module Select", 500, 8, 80),
+             control("popupmenu", 0x0D05 if combi else 0x0C05, 585, 8, 65),
              panel(10, 42, 24, 182)]
     for r in range(8):
         items.append(label(str(r + 1), 16, 64 + 18 * r, 16))
@@ -103,8 +76,8 @@ def plexa_rtc(mode):
         x = 38 + 95 * s
         for r in range(8):
             y = 64 + 18 * r
-            items.append(control("push", "Switch_ON_L", 1028, master + 8 * s + r, x, y, 13))
-            items.append(control("edittext", "", 1030, master + 0x40 + 8 * s + r, x + 42, y, 40))
+            items.append(control("push", master + 8 * s + r, x, y, 13, picture="Switch_ON_L"))
+            items.append(control("edittext", master + 0x40 + 8 * s + r, x + 42, y, 40))
     return items
 
 
@@ -113,28 +86,28 @@ def tone_adjust(mode):
     first = 0x3400 if combi else 0x4300  # timbre 0's slots; the page moves them to the selected one
     heads = [("Assign", 30, 60), ("Type", 160, 30), ("On/Off", 196, 40), ("Value", 243, 60),
              ("Assign", 422, 60), ("Type", 552, 30), ("Value", 593, 60)]
-    items = [("bmp", "", "Container_Horizontal_Sub1", 1031, -1, 10, 4, 0, 0),
+    items = [bar(name="Container_Horizontal_Sub1"),
              panel(10, 24, 389, 19), panel(10, 44, 389, 182), panel(401, 24, 390, 19), panel(401, 44, 390, 182),
-             title("Tone Adjust"), ("text", "Switch", "FontArialB12", 1025, -1, 15, 28, 100, 13),
-             ("text", "Slider", "FontArialB12", 1025, -1, 407, 28, 100, 13)]
-    items += [("text", head, "FontHelvB11", 1025, -1, x, 46, w, 13) for head, x, w in heads]
-    items += [control("checkbox", "", 1028, 0x121 if combi else 0x1E, 220, 6, 13),
+             title("Tone Adjust"), title("Switch", 15, 28, 100), title("Slider", 407, 28, 100)]
+    items += [head(text, x, 46, w) for text, x, w in heads]
+    items += [control("checkbox", 0x121 if combi else 0x1E, 220, 6, 13),
               label("Auto Load Prog", 236, 6, 90),
               label("Timbre Select" if combi else "Track Select", 420, 6, 80),
-              control("popupmenu", "", 1027, 0x11E if combi else 0x1B, 505, 6, 65)]
+              control("popupmenu", 0x11E if combi else 0x1B, 505, 6, 65)]
     for i in range(16):
         switch = i < 8
-        x0, y = (15, 28) if switch else (407, 420)
+        number_x, select_x = (15, 28) if switch else (407, 420)
         y = 64 + 18 * (i % 8)
         s = 3 * i if switch else 24 + 2 * (i - 8)
-        items.append(label(str(i % 8 + 1), 15 if switch else 407, y, 12))
-        items.append(control("paramselL", "", 1027, first + s, 28 if switch else 420, y, 128))
-        items.append(("text", "", "FontArialB12", 1026, first + s + 0x26D00, 163 if switch else 555, y, 30, 13))
+        items.append(label(str(i % 8 + 1), number_x, y, 12))
+        items.append(control("paramselL", first + s, select_x, y, 128))
+        # The Type column's text carries the selector's label id: it shows and hides with it.
+        items.append(label("", select_x + 135, y, 30, first + s + LABEL_OFFSET, "FontArialB12"))
         if switch:
-            items.append(control("push", "Switch_ON_L", 1028, first + s + 1, 199, y, 13))
-            items.append(control("edittext", "", 1030, first + s + 2, 239, y, 154))
+            items.append(control("push", first + s + 1, 199, y, 13, picture="Switch_ON_L"))
+            items.append(control("edittext", first + s + 2, 239, y, 154))
         else:
-            items.append(control("edittext", "", 1030, first + s + 1, 591, y, 154))
+            items.append(control("edittext", first + s + 1, 591, y, 154))
     return items
 
 
@@ -150,24 +123,5 @@ LAYOUTS = {
 }
 
 
-def field(value):
-    if isinstance(value, int):
-        return "0x%X" % value if 0x100 < value < 0x10000 else str(value)
-    return value
-
-
-def write(name, path):
-    build, mode = LAYOUTS[name]
-    lines = ["# Generated by tools/forms/gen_play_layouts.py; do not edit.",
-             "# class | text | font or image | kind | parameter id | x | y | width | height"]
-    lines += [" | ".join(field(v) for v in item) for item in build(mode)]
-    with open(path, "w", encoding="utf-8") as f:
-        f.write("\n".join(lines) + "\n")
-
-
 if __name__ == "__main__":
-    if len(sys.argv) == 3:
-        write(sys.argv[1], sys.argv[2])
-    else:
-        for layout in LAYOUTS:
-            write(layout, os.path.join(HERE, "layouts", layout + ".txt"))
+    main(__file__, LAYOUTS)

@@ -10,32 +10,13 @@ Usage: tools/forms/gen_routing_layouts.py [NAME OUTPUT]
   without arguments every layout is written into tools/forms/layouts/;
   with a form name and a path only that layout is written there (the generated-file check).
 """
-import os
-import sys
+from form_layout import LABEL_OFFSET, bar, control, head, label, main, panel, title, track_base
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-PANEL = "Container_SubTab_Base"
-LABEL_OFFSET = 0x26D00  # a control's label id: the control's id plus this
-
-
-def title(text, x, y, w):
-    return ("text", text, "FontArialB12", 1025, -1, x, y, w, 13)
-
-
-def label(text, x, y, w=70, param=-1):
-    return ("text", text, "FontGeneva10", 1026, param, x, y, w, 13)
-
-
-def image(name, x, y, w=0, h=0):
-    return ("bmp", "", name, 1031, -1, x, y, w, h)
-
-
-def control(cls, kind, param, x, y, w, h=13):
-    return (cls, "", "", kind, param, x, y, w, h)
+LABEL_W = 70
 
 
 def popup(param, x, y, w):
-    return control("popupmenu", 1027, param, x, y, w)
+    return control("popupmenu", param, x, y, w)
 
 
 TIMBRE_ROWS = ["Bus Select", "FX Ctrl Bus", "AUX Bus", "Send 1", "Send 2"]
@@ -45,8 +26,7 @@ PATCH_ROWS = ["IFX1", "IFX2", "IFX3", "IFX4", "IFX5"]
 def timbre_routing(mode):
     """Bus select, buses, sends and drum-kit effect patch of each of the 16 timbres (tracks)."""
     combi = mode == "combi"
-    first = 0x2400 if combi else 0x2300
-    items = [image("Container_Horizontal_Sub1", 10, 4), title("Timbre" if combi else "Track", 15, 8, 43)]
+    items = [bar(name="Container_Horizontal_Sub1"), title("Timbre" if combi else "Track", 15, 8, 43)]
     # Column numbers: one digit centred over the narrower columns, two from 10 on.
     for t in range(16):
         x = 115 + 43 * t if t < 9 else 497 + 43 * (t - 9)
@@ -54,15 +34,15 @@ def timbre_routing(mode):
     # Two blocks of rows, each a label panel and one panel per timbre (the last one reaching the edge).
     for top, height, names in ((24, 91, TIMBRE_ROWS), (132, 92, PATCH_ROWS)):
         if top == 132:
-            items += [image(PANEL, 10, 116, 781, 15),
-                      ("text", "DKit IFX Patch", "FontHelvB11", 1025, -1, 15, 118, 80, 11)]
-        items.append(image(PANEL, 10, top, 88, height))
+            items += [panel(10, 116, 781, 15),
+                      head("DKit IFX Patch", 15, 118, 80, 11)]
+        items.append(panel(10, top, 88, height))
         items += [label(name, 20, top + 4 + 18 * r, 50) for r, name in enumerate(names)]
-        items += [image(PANEL, 99 + 43 * t, top, 47 if t == 15 else 42, height) for t in range(16)]
+        items += [panel(99 + 43 * t, top, 47 if t == 15 else 42, height) for t in range(16)]
     for t in range(16):
-        x, base = 100 + 43 * t, first + 0x100 * t
+        x, base = 100 + 43 * t, track_base(mode, t)
         items += [popup(base + 0x40, x, 28, 40), popup(base + 0x41, x, 46, 40), popup(base + 0x42, x, 64, 40),
-                  control("edittext", 1030, base + 0x43, x, 82, 40), control("edittext", 1030, base + 0x44, x, 100, 40)]
+                  control("edittext", base + 0x43, x, 82, 40), control("edittext", base + 0x44, x, 100, 40)]
         items += [popup(base + 0x45 + k, x, 136 + 18 * k, 40) for k in range(5)]
     return items
 
@@ -70,26 +50,26 @@ def timbre_routing(mode):
 def effect_routing(mode):
     """Chain, pan, buses, sends and control channel of each insert effect, one column per effect."""
     fx = 0x4A00 if mode == "combi" else 0x8300
-    items = [image("Container_Horizontal_Sub1", 10, 4)]
+    items = [bar(name="Container_Horizontal_Sub1")]
     # The column titles carry the label ids of the effect-control buses: a hidden bus hides its title.
-    items += [title("IFX%d" % (c + 1), 97 + 140 * c, 8, 50)[:4] + (fx + 0x1E + c + LABEL_OFFSET, 97 + 140 * c, 8, 50, 13)
+    items += [title("IFX%d" % (c + 1), 97 + 140 * c, 8, 50, fx + 0x1E + c + LABEL_OFFSET)
               for c in range(5)]
-    items.append(image(PANEL, 10, 24, 81, 200))
-    items += [label(name, 20, y) for name, y in (("Chain To", 28), ("Pan", 64), ("Bus", 82), ("AUX Bus", 100),
+    items.append(panel(10, 24, 81, 200))
+    items += [label(name, 20, y, LABEL_W) for name, y in (("Chain To", 28), ("Pan", 64), ("Bus", 82), ("AUX Bus", 100),
                                                  ("FX Control Bus", 118), ("Send 1", 136), ("Send 2", 154),
                                                  ("Control Ch", 190))]
-    items += [image(PANEL, 92 + 140 * c, 24, 139, 200) for c in range(5)]
+    items += [panel(92 + 140 * c, 24, 139, 200) for c in range(5)]
     for c in range(5):
         x = 97 + 140 * c
         if c < 3:
             items.append(popup(fx + 0x2C + c, x, 28, 65))
         if c < 4:
-            items += [control("checkbox", 1028, fx + 0x28 + c, x, 46, 13),
-                      label("Chain", x + 19, 46, param=fx + 0x28 + c + LABEL_OFFSET)]
-        items += [control("valuebar", 1029, fx + 0x0A + c, x, 64, 96), popup(fx + 0x0F + c, x, 82, 65),
+            items += [control("checkbox", fx + 0x28 + c, x, 46, 13),
+                      label("Chain", x + 19, 46, LABEL_W, fx + 0x28 + c + LABEL_OFFSET)]
+        items += [control("valuebar", fx + 0x0A + c, x, 64, 96), popup(fx + 0x0F + c, x, 82, 65),
                   popup(fx + 0x23 + c, x, 100, 65), popup(fx + 0x1E + c, x, 118, 65),
-                  control("valuebar", 1029, fx + 0x14 + c, x, 136, 96),
-                  control("valuebar", 1029, fx + 0x19 + c, x, 154, 96), popup(fx + 0x2F + c, x, 190, 96)]
+                  control("valuebar", fx + 0x14 + c, x, 136, 96),
+                  control("valuebar", fx + 0x19 + c, x, 154, 96), popup(fx + 0x2F + c, x, 190, 96)]
     return items
 
 
@@ -100,17 +80,17 @@ def common_lfos(mode):
     for n, base in enumerate(bases):
         x0 = 10 + 196 * n
         dx = x0 - 10
-        items += [image("Container_Horizontal_Sub4", x0, 4), title("Common FX LFO%d" % (n + 1), x0 + 5, 8, 150),
-                  image(PANEL, x0, 24, 193, 200),
-                  control("checkbox", 1028, base + 1, 20 + dx, 28, 13), label("Sync (Reset)", 40 + dx, 28, 120),
-                  label("Source", 20 + dx, 46), control("paramsel", 1027, base + 2, 90 + dx, 46, 96),
-                  label("MIDI Channel", 20 + dx, 64), popup(base + 3, 90 + dx, 64, 96),
-                  label("Frequency (Hz)", 20 + dx, 82), control("edittext", 1030, base + 0, 90 + dx, 82, 40),
-                  control("checkbox", 1028, base + 6, 20 + dx, 100, 13),
+        items += [bar(x0), title("Common FX LFO%d" % (n + 1), x0 + 5, 8, 150),
+                  panel(x0, 24, 193, 200),
+                  control("checkbox", base + 1, 20 + dx, 28, 13), label("Sync (Reset)", 40 + dx, 28, 120),
+                  label("Source", 20 + dx, 46, LABEL_W), control("paramsel", base + 2, 90 + dx, 46, 96),
+                  label("MIDI Channel", 20 + dx, 64, LABEL_W), popup(base + 3, 90 + dx, 64, 96),
+                  label("Frequency (Hz)", 20 + dx, 82, LABEL_W), control("edittext", base + 0, 90 + dx, 82, 40),
+                  control("checkbox", base + 6, 20 + dx, 100, 13),
                   label("MIDI/Tempo Sync.", 40 + dx, 100, 120),
-                  label("BPM", 20 + dx, 118), control("edittext", 1030, base + 4, 90 + dx, 118, 40),
-                  label("Base Note", 20 + dx, 136), control("paramsel", 1027, base + 5, 90 + dx, 136, 96),
-                  label("Times", 20 + dx, 154), control("valuebar", 1029, base + 7, 90 + dx, 154, 96)]
+                  label("BPM", 20 + dx, 118, LABEL_W), control("edittext", base + 4, 90 + dx, 118, 40),
+                  label("Base Note", 20 + dx, 136, LABEL_W), control("paramsel", base + 5, 90 + dx, 136, 96),
+                  label("Times", 20 + dx, 154, LABEL_W), control("valuebar", base + 7, 90 + dx, 154, 96)]
     return items
 
 
@@ -129,18 +109,5 @@ def line(item):
     return " | ".join("0x%X" % v if i == 4 and v > 0 else str(v) for i, v in enumerate(item))
 
 
-def write(name, path):
-    build, mode = LAYOUTS[name]
-    lines = ["# Generated by tools/forms/gen_routing_layouts.py; do not edit.",
-             "# class | text | font or image | kind | parameter id | x | y | width | height"]
-    lines += [line(item) for item in build(mode)]
-    with open(path, "w", encoding="utf-8") as f:
-        f.write("\n".join(lines) + "\n")
-
-
 if __name__ == "__main__":
-    if len(sys.argv) == 3:
-        write(sys.argv[1], sys.argv[2])
-    else:
-        for layout in LAYOUTS:
-            write(layout, os.path.join(HERE, "layouts", layout + ".txt"))
+    main(__file__, LAYOUTS, line)
