@@ -12,12 +12,9 @@ Usage: tools/forms/gen_plexa_layouts.py [NAME OUTPUT]
   without arguments every layout is written into tools/forms/layouts/;
   with a form name and a path only that layout is written there (the generated-file check).
 """
-import os
-import sys
+from form_layout import CONTROL_KINDS, bar, head, label, main, panel, title
+from form_layout import control as form_control  # control() here builds the Control form
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-
-PANEL = "Container_SubTab_Base"
 LETTERS = "ABCD"
 
 
@@ -48,33 +45,19 @@ MULTI = Mode("multi", 0x0C00, 4, -65513)   # seeds 0xFFFF0017-0xFFFF001A
 PROG = Mode("prog", 0x1100, 1, -65534)
 
 
-def bar(x=10, y=4, image="Container_Horizontal_Sub4"):
-    return ("bmp", "", image, 1031, -1, x, y, 0, 0)
-
-
-def title(text, x=15, y=8, w=170):
-    return ("text", text, "FontArialB12", 1025, -1, x, y, w, 13)
-
-
-def head(text, x, y, w=100):
-    return ("text", text, "FontHelvB11", 1025, -1, x, y, w, 13)
-
-
-def label(text, x, y, w):
-    return ("text", text, "FontGeneva10", 1026, -1, x, y, w, 13)
-
-
-def panel(x, y, w, h):
-    return ("bmp", "", PANEL, 1031, -1, x, y, w, h)
-
-
-KINDS = {"paramselSS": 1027, "popupmenu": 1027, "checkbox": 1028, "valuebar": 1029, "edittext": 1030, "paramsel": 1027,
-         "paramselS": 1027, "paramselL": 1027, "rtcsel": 1027}
 WIDTHS = {"paramselSS": 40, "checkbox": 13, "paramsel": 96, "paramselS": 65, "paramselL": 129, "rtcsel": 154}
 
 
+# The MIDI filter's switches of a module: (label, offset from the module's block).
+MIDI_RECEIVE = [("After Touch", 0x0A), ("Pitch Bend", 0x09), ("Damper (CC#64)", 0x0B), ("JS+Y (CC#01)", 0x0C),
+                ("JS-Y (CC#02)", 0x0D), ("Ribbon (CC#16)", 0x0E), ("Other CC#", 0x0F)]
+MIDI_TRANSMIT = [("Pitch Bend", 0x10), ("CC-A", 0x11), ("CC-B", 0x12), ("Envelope1", 0x13), ("Envelope2", 0x14),
+                 ("Envelope3", 0x15), ("GE Notes", 0x16), ("Wave Sequence", 0x17)]
+
+
 def ctl(cls, param, x, y, w=None):
-    return (cls, "", "", KINDS[cls], param, x, y, w or WIDTHS[cls], 13)
+    """A control of the class's usual width unless told otherwise."""
+    return form_control(cls, param, x, y, w or WIDTHS[cls])
 
 
 # --- Combination and multi: module panels ------------------------------------------------------
@@ -151,15 +134,11 @@ def scene_matrix(mode):
     for s in range(8):
         items.append(ctl("checkbox", c + 0xCE + s, 470 + 22 * s, 135))
     items += [bar(10, 162), title("MIDI Filter", 15, 166)]
-    receive = [("After Touch", 0x0A), ("Pitch Bend", 0x09), ("Damper (CC#64)", 0x0B), ("JS+Y (CC#01)", 0x0C),
-               ("JS-Y (CC#02)", 0x0D), ("Ribbon (CC#16)", 0x0E), ("Other CC#", 0x0F)]
-    transmit = [("Pitch Bend", 0x10), ("CC-A", 0x11), ("CC-B", 0x12), ("Envelope1", 0x13), ("Envelope2", 0x14),
-                ("Envelope3", 0x15), ("GE Notes", 0x16), ("Wave Sequence", 0x17)]
     for m in range(mode.modules):
         x, b = wide_x(m), mode.module(m)
         items += [panel(x, 180, 194, 146), head(LETTERS[m] + ": Receive", x + 5, 183, 90),
                   head("Transmit", x + 100, 183, 90)]
-        for column, rows in enumerate((receive, transmit)):
+        for column, rows in enumerate((MIDI_RECEIVE, MIDI_TRANSMIT)):
             for i, (text, row) in enumerate(rows):
                 cx, y = x + 5 + 95 * column, 199 + 15 * i
                 items += [ctl("checkbox", b + row, cx, y), label(text, cx + 15, y, 78)]
@@ -209,7 +188,7 @@ def control(mode):
             for i, (_, cells) in enumerate(rows):
                 ry = y + 21 + 17 * i
                 for cell in cells:
-                    if isinstance(cell[1], int) and isinstance(cell[0], str) and cell[0] in KINDS:
+                    if isinstance(cell[1], int) and isinstance(cell[0], str) and cell[0] in CONTROL_KINDS:
                         cls, row, dx, w = cell
                         items.append(ctl(cls, b + row, x + 5 + dx, ry, w))
                     else:
@@ -383,11 +362,7 @@ def prog_key_zone(mode):
                                          for s in range(4)]
     group, _ = column_group(10, y, "CC Offset", cc)
     items += group
-    receive = [("After Touch", 0x0A), ("Pitch Bend", 0x09), ("Damper (CC#64)", 0x0B), ("JS+Y (CC#01)", 0x0C),
-               ("JS-Y (CC#02)", 0x0D), ("Ribbon (CC#16)", 0x0E), ("Other CC#", 0x0F)]
-    transmit = [("Pitch Bend", 0x10), ("CC-A", 0x11), ("CC-B", 0x12), ("Envelope1", 0x13), ("Envelope2", 0x14),
-                ("Envelope3", 0x15), ("GE Notes", 0x16), ("Wave Sequence", 0x17)]
-    rows = [("*Receive", [])] + [(t, [ctl("checkbox", b + r, 160, 0)]) for t, r in receive]
+    rows = [("*Receive", [])] + [(t, [ctl("checkbox", b + r, 160, 0)]) for t, r in MIDI_RECEIVE]
     group, _ = column_group(206, 4, "MIDI Filter", rows)
     items += group
     scenes = [("Scene%d" % (s + 1), [ctl("checkbox", c + 0xCE + s, 110, 0)]) for s in range(8)]
@@ -401,7 +376,7 @@ def prog_key_zone(mode):
     group, y = column_group(598, y, "Start/Loop", [("Freeze Loop Length", [ctl("edittext", b + 0x51, 110, 0, 40)]),
                                                     ("Retrigger Each Time", [ctl("checkbox", b + 0x52, 110, 0)])])
     items += group
-    rows = [("*Transmit", [])] + [(t, [ctl("checkbox", b + r, 160, 0)]) for t, r in transmit]
+    rows = [("*Transmit", [])] + [(t, [ctl("checkbox", b + r, 160, 0)]) for t, r in MIDI_TRANSMIT]
     group, _ = column_group(598, y, "MIDI Filter", rows)
     items += group
     return items
@@ -438,17 +413,9 @@ def prog_control(mode):
             group, y = column_group(x, y, name, rows)
             items += group
     return items
-    items += group
-    return items
 
 
-def ge_rtp_form(kind, m):
-    def build(mode):
-        return ge_rtp(mode, mode.ge_master(m) if kind == "MASTER" else mode.ge_module(m))
-    return build
-
-
-# Form name -> (builder, mode, item count); the counts are the forms' listed counts.
+# Form name -> (builder, its arguments).
 LAYOUTS = {}
 for prefix, mode in (("ID_COMBI_PLEXA_", COMBI), ("ID_MULTI_PLEXA_", MULTI)):
     LAYOUTS.update({
@@ -458,9 +425,10 @@ for prefix, mode in (("ID_COMBI_PLEXA_", COMBI), ("ID_MULTI_PLEXA_", MULTI)):
         prefix + "CONTROL": (control, mode),
         prefix + "TRIGGER": (trigger, mode),
     })
-    for kind in ("MASTER", "MODULE"):
-        for m in range(4):
-            LAYOUTS["%sGERTP_%s_%s" % (prefix, kind, LETTERS[m])] = (ge_rtp_form(kind, m), mode)
+    for m in range(4):
+        LAYOUTS["%sGERTP_MASTER_%s" % (prefix, LETTERS[m])] = (ge_rtp, mode, mode.ge_master(m))
+    for m in range(4):
+        LAYOUTS["%sGERTP_MODULE_%s" % (prefix, LETTERS[m])] = (ge_rtp, mode, mode.ge_module(m))
     LAYOUTS.update({
         prefix + "PERFRTP": (perf_rtp, mode),
         prefix + "DYNAMICMIDI": (dynamic_midi, mode),
@@ -469,31 +437,12 @@ for prefix, mode in (("ID_COMBI_PLEXA_", COMBI), ("ID_MULTI_PLEXA_", MULTI)):
 LAYOUTS.update({
     "ID_PROG_PLEXA_KEYZONE": (prog_key_zone, PROG),
     "ID_PROG_PLEXA_CONTROL": (prog_control, PROG),
-    "ID_PROG_PLEXA_GERTP": (lambda mode: ge_rtp(mode, mode.ge_master(0)), PROG),
+    "ID_PROG_PLEXA_GERTP": (ge_rtp, PROG, PROG.ge_master(0)),
     "ID_PROG_PLEXA_PERFRTP": (perf_rtp, PROG),
     "ID_PROG_PLEXA_DYNAMICMIDI": (dynamic_midi, PROG),
     "ID_PROG_PLEXA_NAMES": (names, PROG),
 })
 
 
-def field(value):
-    if isinstance(value, int):
-        return "0x%X" % value if 0x100 < value < 0x10000 else str(value)
-    return value
-
-
-def write(name, path):
-    build, mode = LAYOUTS[name]
-    lines = ["# Generated by tools/forms/gen_plexa_layouts.py; do not edit.",
-             "# class | text | font or image | kind | parameter id | x | y | width | height"]
-    lines += [" | ".join(field(v) for v in item) for item in build(mode)]
-    with open(path, "w", encoding="utf-8") as f:
-        f.write("\n".join(lines) + "\n")
-
-
 if __name__ == "__main__":
-    if len(sys.argv) == 3:
-        write(sys.argv[1], sys.argv[2])
-    else:
-        for layout in LAYOUTS:
-            write(layout, os.path.join(HERE, "layouts", layout + ".txt"))
+    main(__file__, LAYOUTS)
