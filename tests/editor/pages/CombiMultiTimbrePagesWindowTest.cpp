@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "PageWindowBench.h"
 #include "editor/pages/combimulti/CombiTesselLayer.h"

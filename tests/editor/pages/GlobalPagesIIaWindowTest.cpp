@@ -4,8 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <string>
+#include <cstdint>
 
 #include "PageWindowBench.h"
 #include "editor/pages/global/GlobalCategoryNameLayer.h"

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
-#include <string>
 
 #include "PageWindowBench.h"
 #include "editor/pages/global/GlobalControllersLayer.h"

@@ -12,6 +12,9 @@
 //   Draw(page, 20, 40);
 //   Shoot("global_system_page");
 //
+// Points "of the page" are taken from where the main window's strips place their pages
+// (PageBench::kPageX, kPageY), as the pages' own control rectangles are.
+//
 // Window tests only: needs the input driver and the screenshot helper of the gui tests.
 
 #include <gtest/gtest.h>
