@@ -10,4 +10,4 @@ j7_test(editor_combimulti_xy_page_test LABEL pages TIMEOUT 900
 # Both modes' pages on the editor's main window, with screenshots; a click on the MFX1 selector
 # opens the effect browser.
 j7_gui_window_test(combimulti_fx_xy_pages_window_test SOURCES CombiMultiFXXYPagesWindowTest.cpp
-  LIBS j7_editor_testsupport j7_editor_main)
+  LIBS j7_editor_pagewindowsupport)

@@ -6,4 +6,4 @@ j7_test(editor_combimulti_routing_pages_test LABEL pages TIMEOUT 900
 
 # Both insert-effect pages and their sub-pages drawn in a real window, with screenshots.
 j7_gui_window_test(combimulti_routing_pages_window_test SOURCES CombiMultiRoutingPagesWindowTest.cpp
-  LIBS j7_editor_pages_combimulti j7_editor_pagetestsupport)
+  LIBS j7_editor_pages_combimulti j7_editor_pagewindowsupport)

@@ -16,4 +16,4 @@ j7_test(editor_global_setup_page_test LABEL pages TIMEOUT 900
 
 # The four pages drawn in a real window, with screenshots.
 j7_gui_window_test(global_pages_i_window_test SOURCES GlobalPagesIWindowTest.cpp
-  LIBS j7_editor_pages_global j7_editor_pagetestsupport)
+  LIBS j7_editor_pages_global j7_editor_pagewindowsupport)

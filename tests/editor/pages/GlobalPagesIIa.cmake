@@ -9,4 +9,4 @@ j7_test(editor_global_category_name_page_test LABEL pages TIMEOUT 900
 
 # Both pages drawn in a real window, with screenshots, and the octave selector clicked.
 j7_gui_window_test(global_pages_iia_window_test SOURCES GlobalPagesIIaWindowTest.cpp
-  LIBS j7_editor_pages_global j7_editor_pagetestsupport)
+  LIBS j7_editor_pages_global j7_editor_pagewindowsupport)

@@ -10,4 +10,4 @@ j7_test(editor_global_formant_motion_page_test LABEL pages TIMEOUT 900
 
 # The two pages drawn in a real window, with screenshots.
 j7_gui_window_test(global_pages_iib_window_test SOURCES GlobalPagesIIbWindowTest.cpp
-  LIBS j7_editor_pages_global j7_editor_pagetestsupport)
+  LIBS j7_editor_pages_global j7_editor_pagewindowsupport)

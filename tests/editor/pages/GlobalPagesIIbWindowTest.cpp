@@ -5,109 +5,34 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <memory>
-#include <string>
+#include <cstdint>
 
-#include "PageBench.h"
+#include "PageWindowBench.h"
 #include "editor/controls/CCustomFormantGraph.h"
 #include "editor/pages/global/GlobalDrumKitLayer.h"
 #include "editor/pages/global/GlobalFormantMotionLayer.h"
 #include "editor/shell/CTabControl.h"
-#include "gui/menus/ModalScript.h"
-#include "gui/window/CHfcMouse.h"
-#include "gui/window/CHfcWindow.h"
-#include "gui/window/InputDriver.h"
 #include "model/Section.h"
 
 namespace Z6200::test {
 namespace {
 
-constexpr int kWidth = PageBench::kWidth, kHeight = PageBench::kHeight;
-
-class Window : public CHfcWindow {
-public:
-  using CHfcWindow::SetSystemWindow;
-};
-
-class GlobalPagesIIbInAWindow : public ::testing::Test {
+class GlobalPagesIIbInAWindow : public PageWindowBench {
 protected:
-  void SetUp() override {
-    bench = std::make_unique<PageBench>(std::set<std::string>{}, false);
-    std::string whyNot;
-    driver = InputDriver::Make(&bench->Loop(), &whyNot);
-    if (!driver) GTEST_SKIP() << whyNot;
-    HfcSetWindowSystem(driver->System());
-    ASSERT_TRUE(CHfcMouse::Initialize(false));
-    systemWindow.reset(driver->System()->CreateTopLevel("global pages", 40, 40, kWidth, kHeight));
-    window = std::make_unique<Window>();
-    window->SetSystemWindow(systemWindow.get());
-    systemWindow->SetSink(window.get());
-    systemWindow->Show();
-    ASSERT_TRUE(driver->Pump([&] { return systemWindow->IsOnScreen(); }));
-    systemWindow->LocalToScreen(&origin);
-    bench->UseWindow(window.get());
-  }
-  // The windows go first and the bench, with the pages on them, last.
-  void TearDown() override {
-    if (driver) {
-      window.reset();
-      systemWindow.reset();
-      while (CHfcMouse::Uninitialize()) {
-      }
-      HfcSetWindowSystem(nullptr);
-      driver.reset();
-    }
-    bench.reset();
-  }
-  // The page drawn until a point of it shows on the screen.
-  void Draw(CTabPageLayer& page, int x, int y) {
-    page.SetRedrawFlag(true);
-    bench->Idle();
-    const int sx = origin.x + PageBench::kPageX + x, sy = origin.y + PageBench::kPageY + y;
-    ASSERT_TRUE(driver->Pump([&] {
-      bench->Idle();
-      return driver->ScreenRgbAt(sx, sy) != 0;
-    }));
-    driver->Pump([] { return true; });
-  }
-  void Shoot(const char* name) { SaveScreenshot(*driver, systemWindow.get(), kWidth, kHeight, name); }
-  // A click at the control's middle through the window system, waited for until `done`.
-  template <typename Done>
-  void Click(CHfcControl* control, Done done) {
-    ASSERT_NE(control, nullptr);
-    const tagHfcRect& r = control->GetControlRect();
-    driver->Move(origin.x + PageBench::kPageX + (r.left + r.right) / 2,
-                 origin.y + PageBench::kPageY + (r.top + r.bottom) / 2);
-    driver->Button(1, true);
-    driver->Button(1, false);
-    ASSERT_TRUE(driver->Pump([&] {
-      bench->Idle();
-      return done();
-    }));
-  }
-
-  std::unique_ptr<PageBench> bench;
-  std::unique_ptr<InputDriver> driver;
-  std::unique_ptr<IHfcSystemWindow> systemWindow;
-  std::unique_ptr<Window> window;
-  tagHfcPoint origin{0, 0};
+  GlobalPagesIIbInAWindow() : PageWindowBench("global pages") {}
 };
 
 TEST_F(GlobalPagesIIbInAWindow, TheDrumKitPageAndItsSubPagesAreDrawnAndKeyChaseTogglesByClick) {
-  auto& page = bench->Open(new GlobalDrumKitLayer(&bench->Synth()));
+  auto& page = bench.Open(new GlobalDrumKitLayer(&bench.Synth()));
   page.OnHfcCtrlIntValueChanged(page.GetControlById(GlobalDrumKitLayer::kKeyEditId, 0), 60);
-  bench->Idle();
+  bench.Idle();
   const char* names[3] = {"global_drumkit_page_samples", "global_drumkit_page_drive_eq",
                           "global_drumkit_page_voice_mixer"};
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     page.SetActiveSublevelTabIndex(i, false);
     CTabPageLayer* sub = page.GetSubTabControl()->GetTabPageLayer(i);
-    ASSERT_TRUE(driver->Pump([&] {
-      bench->Idle();
-      return sub->IsShown();
-    }));
+    ASSERT_TRUE(IdleUntil([&] { return sub->IsShown(); }));
     Draw(page, 30, 30);
     Draw(*sub, 30, 60);
     Shoot(names[i]);
@@ -115,17 +40,17 @@ TEST_F(GlobalPagesIIbInAWindow, TheDrumKitPageAndItsSubPagesAreDrawnAndKeyChaseT
   EXPECT_EQ(page.GetControlById(GlobalDrumKitLayer::kKeySelectorId, 0)->GetIntValue(), 60);
 
   CHfcControl* chase = page.GetControlById(GlobalDrumKitLayer::kKeyChaseId, 0);
-  Click(chase, [&] { return chase->GetIntValue() == 1; });
+  ASSERT_TRUE(Click(chase, [&] { return chase->GetIntValue() == 1; }));
   // A click on the key strip holds the mouse and takes no key from its place.
   CHfcControl* strip = page.GetControlById(GlobalDrumKitLayer::kKeySelectorId, 0);
-  Click(strip, [&] { return !strip->HasMouseCapture(); });
-  bench->Idle();
+  ASSERT_TRUE(Click(strip, [&] { return !strip->HasMouseCapture(); }));
+  bench.Idle();
   EXPECT_EQ(strip->GetIntValue(), 60);
   EXPECT_EQ(chase->GetIntValue(), 1);
 }
 
 TEST_F(GlobalPagesIIbInAWindow, TheFormantMotionPageDrawsTheMotionAndReversesItByClick) {
-  IGlobalArraySection* motions = bench->Synth().GetFormantMotion();
+  IGlobalArraySection* motions = bench.Synth().GetFormantMotion();
   // A motion of 300 frames: each band a swell of its own width, rising from the back.
   auto* frames = static_cast<std::uint8_t*>(motions->GetCurrentData());
   ASSERT_NE(frames, nullptr);
@@ -135,7 +60,7 @@ TEST_F(GlobalPagesIIbInAWindow, TheFormantMotionPageDrawsTheMotionAndReversesItB
       frames[f * 16 + b] = static_cast<std::uint8_t>(distance < 0 || distance > 120 ? 10 : 250 - 2 * distance);
     }
   motions->PutParamIEx(GlobalFormantMotionLayer::kSizeId, 300, kPutForce | kPutNotify, eChgSourceEditor);
-  auto& page = bench->Open(new GlobalFormantMotionLayer(&bench->Synth()));
+  auto& page = bench.Open(new GlobalFormantMotionLayer(&bench.Synth()));
   Draw(page, 30, 30);
   Draw(page, 300, 60);
   Shoot("global_formant_motion_page");
@@ -144,9 +69,9 @@ TEST_F(GlobalPagesIIbInAWindow, TheFormantMotionPageDrawsTheMotionAndReversesItB
   const std::uint8_t first = frames[15], last = frames[299 * 16 + 15];
   ASSERT_NE(first, last);
   CHfcControl* reverse = page.GetControlById(GlobalFormantMotionLayer::kReverseId, 0);
-  Click(reverse, [&] { return frames[15] == last && reverse->GetIntValue() == 0; });
+  ASSERT_TRUE(Click(reverse, [&] { return frames[15] == last && reverse->GetIntValue() == 0; }));
   EXPECT_EQ(frames[299 * 16 + 15], first);
-  bench->Idle();
+  bench.Idle();
   EXPECT_EQ(page.GetFormantGraph()->GetDataSize(), 300);
 }
 

@@ -7,4 +7,4 @@ j7_test(editor_plexa_pages_test LABEL pages TIMEOUT 900
 # The three Plexa pages drawn in a real window, with screenshots; a click on the combination strip's
 # page-select switch through the window system.
 j7_gui_window_test(plexa_pages_window_test SOURCES PlexaPagesWindowTest.cpp
-  LIBS j7_editor_pages_combimulti j7_editor_pagetestsupport)
+  LIBS j7_editor_pages_combimulti j7_editor_pagewindowsupport)

@@ -7,4 +7,4 @@ j7_test(editor_prog_edit_pages_test LABEL pages TIMEOUT 900
 
 # The five pages and their sub-pages drawn in a real window, with screenshots.
 j7_gui_window_test(program_edit_pages_window_test SOURCES ProgEditPagesWindowTest.cpp
-  LIBS j7_editor_pages_program j7_editor_pagetestsupport)
+  LIBS j7_editor_pages_program j7_editor_pagewindowsupport)

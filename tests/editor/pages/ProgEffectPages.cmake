@@ -6,4 +6,4 @@ j7_test(editor_prog_effect_pages_test LABEL pages TIMEOUT 900
 
 # Both pages and each of their sub-pages drawn in a real window, with screenshots.
 j7_gui_window_test(program_effect_pages_window_test SOURCES ProgEffectPagesWindowTest.cpp
-  LIBS j7_editor_pages_program j7_editor_pagetestsupport)
+  LIBS j7_editor_pages_program j7_editor_pagewindowsupport)

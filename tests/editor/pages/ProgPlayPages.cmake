@@ -15,4 +15,4 @@ j7_test(editor_prog_play_main_window_test LABEL pages TIMEOUT 900
 
 # The play page and its sub-tabs drawn on the main window in a real window system, with screenshots.
 j7_gui_window_test(program_play_page_window_test SOURCES ProgPlayPageWindowTest.cpp
-  LIBS j7_editor_testsupport j7_editor_main)
+  LIBS j7_editor_pagewindowsupport)

@@ -4,118 +4,76 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
-#include "PageBench.h"
+#include "PageWindowBench.h"
 #include "editor/shell/CTabControl.h"
 #include "editor/controls/CXBCtrlFilterGraph.h"
 #include "editor/pages/program/EffectEditLayer.h"
 #include "editor/pages/program/ProgFilterLayer.h"
 #include "editor/shell/EditTabPageLayerBase.h"
 #include "editor/base/ResourceManager.h"
-#include "gui/menus/ModalScript.h"
-#include "gui/window/CHfcMouse.h"
-#include "gui/window/CHfcWindow.h"
-#include "gui/window/InputDriver.h"
 #include "model/Section.h"
 
 namespace Z6200::test {
 namespace {
 
-constexpr int kWidth = PageBench::kWidth, kHeight = PageBench::kHeight;
-
-class Window : public CHfcWindow {
-public:
-  using CHfcWindow::SetSystemWindow;
+class ProgramPagesInAWindow : public PageWindowBench {
+protected:
+  ProgramPagesInAWindow() : PageWindowBench("program pages") {}
 };
 
-TEST(ProgramPagesInAWindow, TheFilterPageTakesADragAndAnEffectEditorReachesTheScreen) {
-  PageBench bench({}, false);
-  std::string whyNot;
-  std::unique_ptr<InputDriver> driver = InputDriver::Make(&bench.Loop(), &whyNot);
-  if (!driver) GTEST_SKIP() << whyNot;
-  HfcSetWindowSystem(driver->System());
-  ASSERT_TRUE(CHfcMouse::Initialize(false));
-  {
-    std::unique_ptr<IHfcSystemWindow> systemWindow(
-        driver->System()->CreateTopLevel("program pages", 40, 40, kWidth, kHeight));
-    Window window;
-    window.SetSystemWindow(systemWindow.get());
-    systemWindow->SetSink(&window);
-    systemWindow->Show();
-    ASSERT_TRUE(driver->Pump([&] { return systemWindow->IsOnScreen(); }));
-    tagHfcPoint origin{0, 0};
-    systemWindow->LocalToScreen(&origin);
-    bench.UseWindow(&window);
+TEST_F(ProgramPagesInAWindow, TheFilterPageTakesADragAndAnEffectEditorReachesTheScreen) {
+  bench.EnterMode(3);
+  bench.PrepareProgram({{0x0, 1}, {0x700, 1}, {0x1700, 2}, {0x806, 40}, {0x807, 20}, {0x900, 1}, {0x1906, 70}});
+  ProgFilterLayer& page = bench.Open(new ProgFilterLayer(&bench.Synth()));
+  Draw(page, ProgFilterLayer::kRoutingX[0] + 10, ProgFilterLayer::kRoutingY + 10);
 
-    bench.EnterMode(3);
-    bench.PrepareProgram({{0x0, 1}, {0x700, 1}, {0x1700, 2}, {0x806, 40}, {0x807, 20}, {0x900, 1}, {0x1906, 70}});
-    ProgFilterLayer& page = bench.Open(new ProgFilterLayer(&bench.Synth()));
-    page.SetRedrawFlag(true);
-    bench.Idle();
-    const int routingX = origin.x + PageBench::kPageX + ProgFilterLayer::kRoutingX[0] + 10;
-    const int routingY = origin.y + PageBench::kPageY + ProgFilterLayer::kRoutingY + 10;
-    ASSERT_TRUE(driver->Pump([&] { return driver->ScreenRgbAt(routingX, routingY) != 0; }));
+  // Filter A's point dragged 30 pixels to the right: a higher frequency, at the synthesizer too.
+  CXBCtrlFilterGraph* graph = page.GetFilterGraph(0);
+  ASSERT_NE(graph, nullptr);
+  const tagHfcPoint point = graph->GetPointPosition(0);
+  bench.Mark();
+  Drag(graph->GetParam().x + point.x, graph->GetParam().y + point.y, 30, 0);
+  ASSERT_TRUE(IdleUntil([&] { return page.GetParamValue(eMode(3), 0x806) > 40; }));
+  bool sent = false;
+  for (const auto& change : bench.ReceivedSinceMark()) sent |= change.id == 0x806 && change.value > 40;
+  EXPECT_TRUE(sent);
+  page.SetRedrawFlag(true);
+  bench.Idle();
+  driver->Pump([] { return true; });
+  Shoot("program_filter_page");
+  page.Hide(false);
 
-    // Filter A's point dragged 30 pixels to the right: a higher frequency, at the synthesizer too.
-    CXBCtrlFilterGraph* graph = page.GetFilterGraph(0);
-    ASSERT_NE(graph, nullptr);
-    const tagHfcPoint point = graph->GetPointPosition(0);
-    const int x = origin.x + PageBench::kPageX + graph->GetParam().x + point.x;
-    const int y = origin.y + PageBench::kPageY + graph->GetParam().y + point.y;
-    bench.Mark();
-    driver->Move(x, y);
-    driver->Button(1, true);
-    driver->Move(x + 15, y);
-    driver->Move(x + 30, y);
-    driver->Button(1, false);
-    ASSERT_TRUE(driver->Pump([&] {
-      bench.Idle();
-      return page.GetParamValue(eMode(3), 0x806) > 40;
-    }));
-    bool sent = false;
-    for (const auto& change : bench.ReceivedSinceMark()) sent |= change.id == 0x806 && change.value > 40;
-    EXPECT_TRUE(sent);
-    page.SetRedrawFlag(true);
-    bench.Idle();
-    driver->Pump([] { return true; });
-    SaveScreenshot(*driver, systemWindow.get(), kWidth, kHeight, "program_filter_page");
-    page.Hide(false);
-
-    // Insert effect 1 of the program as a stereo compressor, on an effect page's sub-level strip.
-    bench.EnterMode(2);
-    auto* fxPage = new EditTabPageLayerBase(&bench.Synth(), eMode(2));
-    ASSERT_TRUE(fxPage->Create(
-        CTabPageLayerCreateParam{0, 0, ResourceManager::LoadImageFromCache("Background_MainTab_Large")}, &window));
-    bench.Adopt(fxPage);
-    fxPage->Move(PageBench::kPageX, PageBench::kPageY, false);
-    ASSERT_TRUE(fxPage->CreateSublevelTab("Tab_Low_InsertFX", 45, 76));
-    auto* editor = new EffectEditLayer(&bench.Synth(), eMode(2), 0);
-    ASSERT_TRUE(editor->Create());
-    fxPage->GetSubTabControl()->AddTabPageLayer(&window, editor);
-    ISection* section = editor->GetFXSection(0);
-    ASSERT_NE(section, nullptr);
-    for (int type = 1; type < 171; ++type) {
-      editor->PutParamValue(eMode(2), editor->GetFXTypeParamId(1), type);
-      PARAMDESC title{};
-      if (section->GetParamDescByIndex(1, &title) && std::string(title.name) == "Stereo Compressor") break;
-    }
-    editor->RequestRebuild();
-    fxPage->Show(false);
-    fxPage->SetRedrawFlag(true);
-    bench.Idle();
-    fxPage->GetSubTabControl()->OnIdle(16);
-    editor->Idle(16);
-    window.FlushUpdateRect();
-    EXPECT_GT(editor->GetControlCount(), 20);
-    const int fxX = origin.x + PageBench::kPageX + 30, fxY = origin.y + PageBench::kPageY + 45 + 32 + 12;
-    ASSERT_TRUE(driver->Pump([&] { return driver->ScreenRgbAt(fxX, fxY) != 0; }));
-    SaveScreenshot(*driver, systemWindow.get(), kWidth, kHeight, "program_effect_editor");
+  // Insert effect 1 of the program as a stereo compressor, on an effect page's sub-level strip.
+  bench.EnterMode(2);
+  auto* fxPage = new EditTabPageLayerBase(&bench.Synth(), eMode(2));
+  ASSERT_TRUE(fxPage->Create(
+      CTabPageLayerCreateParam{0, 0, ResourceManager::LoadImageFromCache("Background_MainTab_Large")}, window.get()));
+  bench.Adopt(fxPage);
+  fxPage->Move(PageBench::kPageX, PageBench::kPageY, false);
+  ASSERT_TRUE(fxPage->CreateSublevelTab("Tab_Low_InsertFX", 45, 76));
+  auto* editor = new EffectEditLayer(&bench.Synth(), eMode(2), 0);
+  ASSERT_TRUE(editor->Create());
+  fxPage->GetSubTabControl()->AddTabPageLayer(window.get(), editor);
+  ISection* section = editor->GetFXSection(0);
+  ASSERT_NE(section, nullptr);
+  for (int type = 1; type < 171; ++type) {
+    editor->PutParamValue(eMode(2), editor->GetFXTypeParamId(1), type);
+    PARAMDESC title{};
+    if (section->GetParamDescByIndex(1, &title) && std::string(title.name) == "Stereo Compressor") break;
   }
-  while (CHfcMouse::Uninitialize()) {
-  }
-  HfcSetWindowSystem(nullptr);
+  editor->RequestRebuild();
+  fxPage->Show(false);
+  fxPage->SetRedrawFlag(true);
+  bench.Idle();
+  fxPage->GetSubTabControl()->OnIdle(16);
+  editor->Idle(16);
+  window->FlushUpdateRect();
+  EXPECT_GT(editor->GetControlCount(), 20);
+  const int fxX = origin.x + PageBench::kPageX + 30, fxY = origin.y + PageBench::kPageY + 45 + 32 + 12;
+  ASSERT_TRUE(driver->Pump([&] { return driver->ScreenRgbAt(fxX, fxY) != 0; }));
+  Shoot("program_effect_editor");
 }
 
 }  // namespace

@@ -12,4 +12,4 @@ j7_test(editor_tessel_play_page_test LABEL pages TIMEOUT 900
 
 # The three pages on the editor's main window, with screenshots; a click opens the pitch page.
 j7_gui_window_test(tessel_pages_window_test SOURCES TesselPagesWindowTest.cpp
-  LIBS j7_editor_testsupport j7_editor_main)
+  LIBS j7_editor_pagewindowsupport)

@@ -10,4 +10,4 @@ endforeach()
 
 # The four pages drawn in a real window, with screenshots, and a drag on filter graph A.
 j7_gui_window_test(tessel_pages_ii_window_test SOURCES TesselPagesIIWindowTest.cpp
-  LIBS j7_editor_pages_tessel j7_editor_pagetestsupport)
+  LIBS j7_editor_pages_tessel j7_editor_pagewindowsupport)

@@ -5,47 +5,31 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <map>
-#include <memory>
 #include <string>
 
-#include "EditorBench.h"
-#include "editor/base/FontManager.h"
-#include "editor/base/ResourceManager.h"
-#include "editor/main/BackgroundLayer.h"
-#include "editor/main/Z62VstEditor.h"
+#include "EditorWindowBench.h"
 #include "editor/pages/tessel/TesselProgPitchLayer.h"
 #include "editor/pages/tessel/TesselProgPlayLayer.h"
 #include "editor/shell/CTabControl.h"
 #include "editor/shell/EditTabPageLayerBase.h"
-#include "editor/shell/UIFormManager.h"
-#include "menus/ModalScript.h"
 #include "model/Section.h"
 #include "model/tables/InitImages.h"
-#include "plugin/AudioEffectX.h"
-#include "plugin/HfcEditorResources.h"
 #include "sections/ProgEditOSCSection.h"
 
 namespace Z6200::test {
 namespace {
 
-intptr_t SilentHost(AEffect*, int32_t, int32_t, intptr_t, void*, float) { return 0; }
-
 constexpr int kPageX = 8, kPageY = 122;  // where the main window's strips place their pages
 
-class TesselPagesWindow : public ::testing::Test {
+class TesselPagesWindow : public EditorWindowBench {
 protected:
-  void SetUp() override {
-    std::string whyNot;
-    m_driver = InputDriver::Make(&bench.Loop(), &whyNot);
-    if (!m_driver) GTEST_SKIP() << whyNot;
-    HfcSetWindowSystem(m_driver->System());
-    ASSERT_TRUE(HfcRegisterArtworkResources());
-    ASSERT_TRUE(ResourceManager::Initialize());
-    ASSERT_TRUE(UIFormManager::Initialize());
-    ASSERT_TRUE(FontManager::Initialize());
-    // A Tessel program with both filters in series, as the synthesizer's current program.
+  TesselPagesWindow() : EditorWindowBench("host") {}
+
+  // A Tessel program with both filters in series, as the synthesizer's current program.
+  void BeforeEditorOpens() override {
     // A Tessel program is taken only while a Tessel bank is selected, on both sides.
     bench.Sim().Image().progSelection.bank = eBankIF;
     bench.Synth().GetRawChunk()->progSelection.bank = eBankIF;
@@ -58,25 +42,6 @@ protected:
     bench.Synth().PutMode(eMode(2));
     bench.Settle();
     bench.Pump();
-    m_host.reset(m_driver->System()->CreateTopLevel("host", 40, 40, 814, 600));
-    m_host->Show();
-    ASSERT_TRUE(m_driver->Pump([&] { return m_host->IsOnScreen(); }));
-    m_editor = std::make_unique<Z62VstEditor>(&m_effect, &bench.Synth());
-    ASSERT_TRUE(m_editor->Initialize());
-    m_editor->SetIdleTimerWanted(false);
-    ASSERT_TRUE(m_editor->open(reinterpret_cast<void*>(static_cast<uintptr_t>(m_host->GetNativeId()))));
-    Idle();
-  }
-  void TearDown() override {
-    if (!m_driver) return;
-    if (m_editor) m_editor->Uninitialize();
-    m_effect.setEditor(nullptr);
-    m_editor.reset();
-    m_host.reset();
-    FontManager::Uninitialize();
-    UIFormManager::Uninitialize();
-    ResourceManager::Uninitialize();
-    HfcSetWindowSystem(nullptr);
   }
   void PrepareProgram(const std::map<int, int>& values) {
     ISoundSection* edit = bench.Synth().GetEditBuffer(3);
@@ -98,12 +63,6 @@ protected:
     bench.Settle();
     bench.Pump();
   }
-  void Idle() {
-    bench.Settle();
-    bench.Pump();
-    m_editor->OnIdle();
-  }
-  BackgroundLayer& Main() { return *m_editor->GetMainLayer(); }
   // The page made active and painted, with its sub-page (or -1) made active too, then captured.
   void Capture(int page, int subPage, const std::string& name) {
     CTabControl* strip = Main().GetTesselMainTab();
@@ -120,14 +79,8 @@ protected:
     edit->SetRedrawFlag(true);
     Idle();
     m_driver->Pump([] { return true; });
-    SaveScreenshot(*m_driver, m_host.get(), 814, 600, name);
+    Shoot(name);
   }
-
-  EditorBench bench;
-  std::unique_ptr<InputDriver> m_driver;
-  std::unique_ptr<IHfcSystemWindow> m_host;
-  AudioEffectX m_effect{SilentHost, 1, 16};
-  std::unique_ptr<Z62VstEditor> m_editor;
 };
 
 TEST_F(TesselPagesWindow, ThePagesShowAndAClickOnOSC1OpensThePitchPage) {
@@ -146,22 +99,14 @@ TEST_F(TesselPagesWindow, ThePagesShowAndAClickOnOSC1OpensThePitchPage) {
 
   // Back to the play page; a click on the OSC1 panel (81, 6 on the page).
   Capture(0, 0, "tessel_play");
-  tagHfcPoint origin{0, 0};
-  m_host->LocalToScreen(&origin);
-  const int x = origin.x + kPageX + 81 + 30, y = origin.y + kPageY + 6 + 8;
-  m_driver->Move(x, y);
-  m_driver->Button(1, true);
-  m_driver->Button(1, false);
-  ASSERT_TRUE(m_driver->Pump([&] {
-    Idle();
-    return bench.Synth().GetMode() == eMode(3) && strip->GetActiveIndex() == 2;
-  }));
+  Click(kPageX + 81 + 30, kPageY + 6 + 8);
+  ASSERT_TRUE(IdleUntil([&] { return bench.Synth().GetMode() == eMode(3) && strip->GetActiveIndex() == 2; }));
   Idle();
   EXPECT_EQ(Main().GetMainTab(2), strip);
   strip->GetActivePage()->SetRedrawFlag(true);
   Idle();
   m_driver->Pump([] { return true; });
-  SaveScreenshot(*m_driver, m_host.get(), 814, 600, "tessel_pitch_after_click");
+  Shoot("tessel_pitch_after_click");
 }
 
 }  // namespace
