@@ -12,6 +12,15 @@ function(j7_library name)
   endif()
 endfunction()
 
+# A test's time limit only catches a hang. The sanitizers make a program several times slower, and a loaded
+# two-core machine slower again, so their builds give every limit three times the room.
+function(j7_scaled_timeout out seconds)
+  if(J7_SANITIZE)
+    math(EXPR seconds "${seconds} * 3")
+  endif()
+  set(${out} ${seconds} PARENT_SCOPE)
+endfunction()
+
 # j7_test(<name> LABEL <area> SOURCES ... [LIBS ...] [ENVIRONMENT ...])
 # One GoogleTest program registered as one CTest test, labelled by area.
 function(j7_test name)
@@ -23,7 +32,8 @@ function(j7_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
-  set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABEL}" TIMEOUT ${ARG_TIMEOUT})
+  j7_scaled_timeout(timeout ${ARG_TIMEOUT})
+  set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABEL}" TIMEOUT ${timeout})
   if(ARG_ENVIRONMENT)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()

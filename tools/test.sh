@@ -30,7 +30,14 @@ if [ -z "$sanitize" ]; then
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJ7_WERROR=ON "${flags[@]}" "${launcher[@]}"
 else
   dir="build-${sanitize//,/-}"
+  # Assertions stay on; -O1 with line tables only is what the sanitizers are meant to run at: the tests run
+  # several times faster than unoptimised and the build tree is a fraction of the size, while reports still
+  # name the file and line. With the sanitizers' checks inlined, the compiler's may-be-uninitialised and
+  # format-truncation analyses report false alarms (in the standard library's regex, and for snprintf into
+  # buffers sized for every value the program gives); the normal build keeps both warnings.
+  debug_flags="-O1 -g1 -Wno-maybe-uninitialized -Wno-format-truncation"
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DJ7_WERROR=ON \
+    -DCMAKE_C_FLAGS_DEBUG="$debug_flags" -DCMAKE_CXX_FLAGS_DEBUG="$debug_flags" \
     -DJ7_SANITIZE="$sanitize" -DJ7_BUILD_BENCH=OFF "${launcher[@]}"
 fi
 cmake --build "$dir" -j "$jobs"
