@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "TransportTestSupport.h"
@@ -151,9 +152,48 @@ TEST_F(Exchange, RepliesOnAnotherChannelOrCutShortTimeOut) {
   EXPECT_EQ(m_transport->SendModeAndStateReq(), 0);
 }
 
-TEST_F(Exchange, ALateReplyWithinTheTimeOutIsTaken) {
-  m_synth->SetReplyDelay(std::chrono::milliseconds(300));
-  EXPECT_EQ(m_transport->SendModeAndStateReq(), 0);
+// The link's clock, moved by hand, counting how often the test's thread has read it: a request waits for its
+// reply there, looking at the clock between short slices.
+class WaiterClock : public ILinkClock {
+public:
+  WaiterClock() { m_previous = SetLinkClock(this); }
+  ~WaiterClock() override { SetLinkClock(m_previous); }
+  std::uint64_t Microseconds() override {
+    if (std::this_thread::get_id() == m_waiter) ++m_waiterReads;
+    return m_now.load();
+  }
+  void Advance(std::uint64_t us) { m_now += us; }
+  // Returns once the waiter has read the clock count more times.
+  void AwaitWaiterReads(unsigned count) {
+    const std::uint64_t from = m_waiterReads.load();
+    EXPECT_TRUE(PollUntil([&] { return m_waiterReads.load() >= from + count; }));
+  }
+
+private:
+  const std::thread::id m_waiter = std::this_thread::get_id();
+  std::atomic<std::uint64_t> m_waiterReads{0};
+  std::atomic<std::uint64_t> m_now{LinkMicroseconds()};
+  ILinkClock* m_previous = nullptr;
+};
+
+TEST_F(Exchange, AReplyIsTakenUntilItsSecondHasPassedOnTheLinksClock) {
+  struct Case {
+    std::uint64_t lateUs;
+    std::int32_t status;
+  } cases[] = {{999000, 0}, {1000000, kTimeout}};  // the late reply of the last case is left unread
+  for (const Case c : cases) {
+    SCOPED_TRACE(c.lateUs);
+    WaiterClock clock;
+    m_synth->OnRequest([&clock, c](const Bytes&) {
+      // The synthesizer has the request once it was sent, so the waiter's next reads are the start of its wait and
+      // its first look; only then does the clock move, and the synthesizer answers after the waiter's next look.
+      clock.AwaitWaiterReads(2);
+      clock.Advance(c.lateUs);
+      clock.AwaitWaiterReads(1);
+    });
+    EXPECT_EQ(m_transport->SendModeAndStateReq(), c.status);
+    m_synth->OnRequest(nullptr);
+  }
 }
 
 TEST_F(Exchange, APortThatNeverCompletesASendFailsTheSessionInBoundedTime) {
