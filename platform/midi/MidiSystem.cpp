@@ -1,7 +1,6 @@
 #include "platform/midi/MidiSystem.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <mutex>
 
@@ -10,10 +9,7 @@
 
 void MidiPacketList::Add(const std::uint8_t* bytes, std::size_t length, std::uint64_t timeNanos) {
   const std::size_t offset = m_bytes.size();
-  if (length > 0) {
-    m_bytes.resize(offset + length);
-    std::memcpy(m_bytes.data() + offset, bytes, length);
-  }
+  if (length > 0) m_bytes.insert(m_bytes.end(), bytes, bytes + length);
   m_packets.push_back({offset, length, timeNanos});
 }
 

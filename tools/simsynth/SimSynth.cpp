@@ -50,7 +50,7 @@ std::uint8_t Put(const Bytes& body, std::uint8_t* to, std::size_t size) {
 
 CSimSynth::CSimSynth(std::shared_ptr<CVirtualMidiSystem> system, Setup setup)
     : m_system(std::move(system)), m_setup(std::move(setup)), m_image(std::make_unique<CHUNK_REMOTESYNTH>()) {
-  std::memset(m_image.get(), 0, sizeof(CHUNK_REMOTESYNTH));
+  // The image starts zeroed: make_unique value-initialises it.
   m_destination =
       m_system->AddDestination(Properties(m_setup, "SOUND"), [this](const MidiPacketList& list) { OnPackets(list); });
   m_source = m_system->AddSource(Properties(m_setup, "KEYBOARD"));
