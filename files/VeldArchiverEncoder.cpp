@@ -20,6 +20,7 @@ constexpr unsigned kMaxHashVal = 3 * kDicSize + (kDicSize / 512 + 1) * 255;  // 
 constexpr unsigned kBufSize = 16384;                                         // the code buffer of one block
 constexpr unsigned kBlockFlushAt = kBufSize - 3 * 8;                         // room for 8 more codes and a flag
 constexpr uint16_t kSourceChunk = kDicSize;
+constexpr uint16_t kLatest = 0xFFFF;  // a position mark: "the position inserted last", never a text position
 
 struct SEncoder {
   // Source and destination.
@@ -43,6 +44,13 @@ struct SEncoder {
   uint16_t prev[2 * kDicSize];
   uint16_t next[kMaxHashVal + 1];
   unsigned avail;
+  // Every internal node must know the latest position inserted below it, and every insertion makes that
+  // position the latest of all the new leaf's internal ancestors. In a run of one byte the tree is a chain up
+  // to 255 nodes deep that each insertion would rewrite whole, so there the chain above the last inserted
+  // leaf holds kLatest instead, meaning lastPos; lastNode is its deepest node, a root while none is marked.
+  unsigned lastPos;
+  unsigned lastNode;
+  bool marking;  // this insertion continues a run: positions are marked, not written
 
   // Buffered codes of the current block.
   unsigned char buf[kBufSize];
@@ -74,6 +82,10 @@ struct SEncoder {
   unsigned child(unsigned q, unsigned c);
   void makeChild(unsigned q, unsigned c, unsigned r);
   void split(unsigned old);
+  unsigned positionOf(unsigned node) const { return position[node] == kLatest ? lastPos : position[node]; }
+  void writeOutMarks(unsigned above);
+  void markPathOfNewLeaf();
+  void insert_leaf();
   void insert_node();
   void delete_node();
   void get_next_match();
@@ -104,6 +116,7 @@ void SEncoder::reset(const unsigned char* src, std::size_t size, unsigned char* 
   dest = dst;
   for (unsigned i = kDicSize; i < kDicSize + 256; ++i) level[i] = 1;
   avail = 1;
+  lastNode = kDicSize;  // a root: no path is marked yet
   for (unsigned i = 1; i < kDicSize - 1; ++i) next[i] = static_cast<uint16_t>(i + 1);
   next[kDicSize - 1] = kNil;
   bitcount = 8;
@@ -159,7 +172,7 @@ void SEncoder::split(unsigned old) {
 }
 
 // Inserts pos and leaves the longest earlier match (up to 256 bytes) in matchLen and matchPos.
-void SEncoder::insert_node() {
+void SEncoder::insert_leaf() {
   unsigned q, r;
   if (matchLen >= 4) {
     // The previous position matched matchLen bytes at matchPos, so this one matches at least
@@ -171,7 +184,8 @@ void SEncoder::insert_node() {
       r = q;
       q = parent[q];
     }
-    for (unsigned t = q; t < kDicSize; t = parent[t]) position[t] = static_cast<uint16_t>(pos);
+    if (!marking)
+      for (unsigned t = q; t < kDicSize; t = parent[t]) position[t] = static_cast<uint16_t>(pos);
   } else {
     q = text[pos] + kDicSize;
     const unsigned c = text[pos + 1];
@@ -190,7 +204,7 @@ void SEncoder::insert_node() {
       matchPos = r;
     } else {
       j = level[r];
-      matchPos = position[r];
+      matchPos = positionOf(r);
     }
     if (matchPos >= pos) matchPos -= kDicSize;  // recorded before the text last slid down
     const unsigned char* t1 = &text[pos + matchLen];
@@ -205,7 +219,7 @@ void SEncoder::insert_node() {
       ++t2;
     }
     if (matchLen >= kMaxMatch) break;
-    position[r] = static_cast<uint16_t>(pos);
+    if (!marking) position[r] = static_cast<uint16_t>(pos);
     q = r;
     if ((r = child(q, *t1)) == kNil) {
       makeChild(q, *t1, pos);
@@ -237,7 +251,7 @@ void SEncoder::delete_node() {
   r = parent[pos];
   parent[pos] = kNil;
   if (r >= kDicSize || --childCount[r] > 1) return;
-  unsigned t = position[r];
+  unsigned t = positionOf(r);
   if (t >= pos) t -= kDicSize;
   s = child(r, text[t + level[r]]);
   t = prev[s];
@@ -254,6 +268,40 @@ void SEncoder::delete_node() {
   parent[r] = kNil;
   next[r] = static_cast<uint16_t>(avail);
   avail = r;
+  // The deepest marked node keeps only the last inserted leaf: the mark moves up to the node that now holds it.
+  if (r == lastNode) lastNode = parent[s];
+}
+
+// Writes lastPos into the marked nodes from lastNode up to (not including) the node above.
+void SEncoder::writeOutMarks(unsigned above) {
+  for (unsigned t = lastNode; t < kDicSize && t != above; t = parent[t])
+    if (position[t] == kLatest) position[t] = static_cast<uint16_t>(lastPos);
+}
+
+// The new leaf's internal ancestors take pos as their latest position. The marked chain so far and the new
+// one share their upper part, which only needs the meaning of the mark to move on; the old chain's own
+// nodes below the fork get their position written out, and the new chain's own nodes are marked.
+void SEncoder::markPathOfNewLeaf() {
+  const unsigned start = parent[pos];
+  unsigned fork = start;
+  while (fork < kDicSize && position[fork] != kLatest) fork = parent[fork];
+  writeOutMarks(fork);
+  for (unsigned t = start; t != fork; t = parent[t]) position[t] = kLatest;
+  lastNode = start;
+  lastPos = pos;
+}
+
+// Within a run of one byte consecutive leaves hang from one chain, and from the run's fourth byte on
+// marking it pays. Elsewhere they start under different roots, so the marks are written out and positions
+// written as the tree is walked.
+void SEncoder::insert_node() {
+  marking = text[pos] == text[pos - 1] && text[pos] == text[pos - 2] && text[pos] == text[pos - 3];
+  if (!marking) {
+    writeOutMarks(kDicSize);
+    lastNode = kDicSize;
+  }
+  insert_leaf();
+  if (marking) markPathOfNewLeaf();
 }
 
 void SEncoder::get_next_match() {

@@ -56,6 +56,21 @@ const Bytes& bankChunk() {
   return bank;
 }
 
+// A stretch of a data image as a fresh synthesizer holds it: mostly blank, zeros in runs of every length
+// between a few parameter values. Runs of one byte make the coder's match tree a deep chain.
+const Bytes& blankStretch() {
+  static const Bytes stretch = [] {
+    std::mt19937 rng(11);
+    Bytes out;
+    while (out.size() < (4u << 20)) {
+      out.insert(out.end(), 1 + rng() % 700, 0);
+      out.insert(out.end(), 1 + rng() % 4, static_cast<unsigned char>(1 + rng() % 127));
+    }
+    return out;
+  }();
+  return stretch;
+}
+
 // Bytes per second and compressed size of each coder, for the closing comparison.
 struct Result {
   double bytesPerSecond = 0;
@@ -64,8 +79,8 @@ struct Result {
 std::map<std::string, Result> gResults;
 
 template <typename Body>
-void measure(benchmark::State& state, const std::string& name, std::size_t compressedSize, Body body) {
-  const Bytes& bank = bankChunk();
+void measure(benchmark::State& state, const std::string& name, std::size_t compressedSize, Body body,
+             const Bytes& bank = bankChunk()) {
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) body();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -99,6 +114,20 @@ void BM_ArchiveCompress(benchmark::State& state) {
   });
 }
 
+void BM_ArchiveCompressBlankStretch(benchmark::State& state) {
+  const Bytes& data = blankStretch();
+  std::size_t size = 0;
+  delete[] CVeldArchiver::compressData(data.data(), data.size(), size);
+  measure(
+      state, "archive compress blank", size,
+      [&] {
+        std::size_t length = 0;
+        std::unique_ptr<unsigned char[]> archive(CVeldArchiver::compressData(data.data(), data.size(), length));
+        benchmark::DoNotOptimize(archive.get());
+      },
+      data);
+}
+
 void BM_ArchiveExtract(benchmark::State& state) {
   const Bytes archive = veldArchive();
   Bytes out(bankChunk().size());
@@ -130,6 +159,7 @@ void BM_ZlibUncompress(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ArchiveCompress)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArchiveCompressBlankStretch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZlibCompress)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArchiveExtract)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZlibUncompress)->Unit(benchmark::kMillisecond);

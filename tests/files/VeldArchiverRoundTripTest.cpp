@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <random>
 #include <thread>
 
 using namespace ArchiveTestData;
@@ -50,6 +51,19 @@ const RoundTripCase kRoundTrips[] = {
     {"text over 64 KiB", [] { return textLike(70000, 4); }, true},
     {"runs of every match length", [] { return runs(200000, 5); }, true},
     {"sparse 100 KB", [] { return sparse(100000, 6); }, true},
+    // Zero runs of every length make the match tree one chain up to 255 nodes deep, which the coder marks
+    // rather than rewrites; over many window slides a stale mark would send matches to text long gone.
+    {"zero runs of every length between values, 1 MB",
+     [] {
+       std::mt19937 rng(14);
+       Bytes out;
+       while (out.size() < 1000000) {
+         out.insert(out.end(), 1 + rng() % 700, 0);
+         out.insert(out.end(), 1 + rng() % 4, static_cast<unsigned char>(1 + rng() % 7));
+       }
+       return out;
+     },
+     true},
     {"random 8,449", [] { return randomBytes(8449, 7); }, false},
     {"text 1 MB", [] { return textLike(1000000, 8); }, true},
     {"random with repeats 300 KB",
