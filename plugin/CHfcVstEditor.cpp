@@ -118,7 +118,10 @@ bool CHfcVstEditor::open(void* window) {
   // The mouse object hooks into the window system, which exists by now.
   CHfcMouse::Initialize(false);
   CHfcKey::Initialize();
-  if (!OnCreate()) {
+  m_bCreating = true;
+  const bool created = OnCreate();
+  m_bCreating = false;
+  if (!created) {
     // A host does not close an editor whose open failed: leave nothing behind.
     close();
     return false;
@@ -196,6 +199,12 @@ void CHfcVstEditor::Update(tagHfcRect* rect) {
     rect->bottom = std::min(rect->bottom, m_rcClient.bottom);
   } else {
     rect = &client;
+  }
+  // Each page placed while the editor builds itself would composite every shown layer over the
+  // window again; the window is drawn once, from the finished layers, when the updates are flushed.
+  if (m_bCreating) {
+    AddUpdateRect(rect);
+    return;
   }
   CHfcWindow::Update(rect);
 }

@@ -97,6 +97,7 @@ private:
   bool m_bInHostClick = false;
   bool m_bRawListener = false;
   bool m_bHoldsWindowSystem = false;
+  bool m_bCreating = false;  // inside OnCreate: immediate updates wait for the first flush
   uint32_t m_lastClickTime = 0;
   int m_lastClickX = -1;
   int m_lastClickY = -1;

@@ -44,10 +44,26 @@ void ChunkEncode::fillblock() {
 
 void ChunkDecode::Write(const void* data, std::uint32_t size, bool last) {
   const auto* in = static_cast<const std::uint8_t*>(data);
-  for (std::uint32_t i = 0; i < size; ++i) {
-    m_block[m_blockLength++] = in[i];
+  const std::uint8_t* const end = in + size;
+  // A group begun by an earlier piece is completed first.
+  while (m_blockLength != 0 && in < end) {
+    m_block[m_blockLength++] = *in++;
     if (m_blockLength == 8) flushblock();
   }
+  // Whole groups are unpacked straight from the piece, a run at a time: a bank dump is megabytes, and growing the
+  // output seven bytes at a time costs more than the unpacking.
+  constexpr std::size_t kGroupsPerRun = 256;
+  std::uint8_t run[7 * kGroupsPerRun];
+  while (end - in >= 8) {
+    const std::size_t groups = std::min<std::size_t>(kGroupsPerRun, static_cast<std::size_t>(end - in) / 8);
+    std::uint8_t* to = run;
+    for (std::size_t g = 0; g < groups; ++g, in += 8, to += 7) {
+      const std::uint8_t top = in[0];
+      for (int j = 0; j < 7; ++j) to[j] = static_cast<std::uint8_t>(in[j + 1] | ((top >> j) & 1) << 7);
+    }
+    m_output->insert(m_output->end(), run, to);
+  }
+  while (in < end) m_block[m_blockLength++] = *in++;
   if (last) {
     if (m_blockLength >= 2) flushblock();
     m_blockLength = 0;

@@ -1,20 +1,27 @@
 #include "platform/midi/MidiSystem.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <mutex>
+#include <utility>
 
 #include "platform/midi/AlsaMidiSystem.h"
 #include "platform/midi/SocketMidiSystem.h"
 
 void MidiPacketList::Add(const std::uint8_t* bytes, std::size_t length, std::uint64_t timeNanos) {
   const std::size_t offset = m_bytes.size();
-  if (length > 0) {
-    m_bytes.resize(offset + length);
-    std::memcpy(m_bytes.data() + offset, bytes, length);
-  }
+  if (length > 0) m_bytes.insert(m_bytes.end(), bytes, bytes + length);
   m_packets.push_back({offset, length, timeNanos});
+}
+
+void MidiPacketList::Add(std::vector<std::uint8_t>&& bytes, std::uint64_t timeNanos) {
+  if (!m_bytes.empty()) {
+    Add(bytes.data(), bytes.size(), timeNanos);
+    return;
+  }
+  const std::size_t length = bytes.size();
+  m_bytes = std::move(bytes);
+  m_packets.push_back({0, length, timeNanos});
 }
 
 void MidiPacketList::Clear() {

@@ -37,6 +37,9 @@ public:
   void Add(std::span<const std::uint8_t> bytes, std::uint64_t timeNanos = 0) {
     Add(bytes.data(), bytes.size(), timeNanos);
   }
+  // The same, taking the bytes over instead of copying them when the list is still empty: a large
+  // system-exclusive message is built once.
+  void Add(std::vector<std::uint8_t>&& bytes, std::uint64_t timeNanos = 0);
   void Clear();
 
   std::size_t Count() const { return m_packets.size(); }

@@ -61,7 +61,8 @@ TEST(ChunkCodec, AnyPieceSizeGivesTheSameStreamBothWays) {
   for (std::size_t size : {1u, 7u, 13u, 1000u, 4208u}) {
     const Bytes plain = RandomBytes(size, static_cast<unsigned>(size) + 3);
     const Bytes whole = Encode(plain, 1 << 16);
-    for (std::uint32_t piece : {1u, 2u, 3u, 7u, 8u, 9u, 1023u}) {
+    // Pieces longer than a few hundred groups are unpacked in several runs of whole groups.
+    for (std::uint32_t piece : {1u, 2u, 3u, 7u, 8u, 9u, 1023u, 2051u, 1u << 16}) {
       EXPECT_EQ(Encode(plain, piece), whole) << size << " pulled by " << piece;
       EXPECT_EQ(Decode(whole, piece), plain) << size << " fed by " << piece;
     }

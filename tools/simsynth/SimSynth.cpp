@@ -50,7 +50,7 @@ std::uint8_t Put(const Bytes& body, std::uint8_t* to, std::size_t size) {
 
 CSimSynth::CSimSynth(std::shared_ptr<CVirtualMidiSystem> system, Setup setup)
     : m_system(std::move(system)), m_setup(std::move(setup)), m_image(std::make_unique<CHUNK_REMOTESYNTH>()) {
-  std::memset(m_image.get(), 0, sizeof(CHUNK_REMOTESYNTH));
+  // The image starts zeroed: make_unique value-initialises it.
   m_destination =
       m_system->AddDestination(Properties(m_setup, "SOUND"), [this](const MidiPacketList& list) { OnPackets(list); });
   m_source = m_system->AddSource(Properties(m_setup, "KEYBOARD"));
@@ -99,7 +99,9 @@ void CSimSynth::SetSongsWriteProtected(bool on) {
 
 void CSimSynth::HoldIncomingSysex(bool hold) { m_system->HoldSysex(m_destination, hold); }
 
-void CSimSynth::Send(const Bytes& message) {
+void CSimSynth::Send(const Bytes& message) { Transmit(message); }
+
+void CSimSynth::Transmit(Bytes message) {
   std::vector<std::size_t> split;
   {
     std::lock_guard lock(m_lock);
@@ -114,7 +116,10 @@ void CSimSynth::Send(const Bytes& message) {
     from = at;
   }
   MidiPacketList rest;
-  rest.Add(message.data() + from, message.size() - from);
+  if (from == 0)
+    rest.Add(std::move(message));  // a dump is megabytes: it leaves as built
+  else
+    rest.Add(message.data() + from, message.size() - from);
   m_system->Emit(m_source, std::move(rest));
 }
 
@@ -289,7 +294,7 @@ void CSimSynth::Reply(Bytes message) {
   }
   if (delay.count() > 0) std::this_thread::sleep_for(delay);
   if (cut > 0 && cut < message.size()) message.resize(cut);
-  Send(message);
+  Transmit(std::move(message));
 }
 
 void CSimSynth::OnRequest(std::function<void(const Bytes&)> hook) {
