@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <thread>
 
 #include "remote/ChunkCodec.h"
 #include "remote/SysExWire.h"
@@ -65,11 +64,6 @@ CSimSynth::~CSimSynth() {
 void CSimSynth::SetSilent(bool silent) {
   std::lock_guard lock(m_lock);
   m_silent = silent;
-}
-
-void CSimSynth::SetReplyDelay(std::chrono::milliseconds delay) {
-  std::lock_guard lock(m_lock);
-  m_delay = delay;
 }
 
 void CSimSynth::SetReplyChannel(int channel) {
@@ -282,17 +276,14 @@ void CSimSynth::OnShort(const Bytes& m) {
 }
 
 void CSimSynth::Reply(Bytes message) {
-  std::chrono::milliseconds delay;
   std::size_t cut;
   {
     std::lock_guard lock(m_lock);
     if (m_silent) return;
-    delay = m_delay;
     cut = m_cut;
     if (m_replyChannel >= 0 && message.size() > 3 && message[1] == kMakerId)
       message[2] = static_cast<std::uint8_t>(0x30 | (m_replyChannel & 0x0F));
   }
-  if (delay.count() > 0) std::this_thread::sleep_for(delay);
   if (cut > 0 && cut < message.size()) message.resize(cut);
   Transmit(std::move(message));
 }

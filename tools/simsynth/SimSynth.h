@@ -48,8 +48,7 @@ public:
   CHUNK_REMOTESYNTH& Image() { return *m_image; }
 
   // Faults. Any thread.
-  void SetSilent(bool silent);  // answers nothing at all
-  void SetReplyDelay(std::chrono::milliseconds delay);
+  void SetSilent(bool silent);                       // answers nothing at all
   void SetReplyChannel(int channel);                 // answers model messages on another channel
   void SetCutReplies(std::size_t keep);              // replies end after keep bytes, without F7 (0: whole)
   void SetSplitPoints(std::vector<std::size_t> at);  // each reply leaves in pieces cut at these offsets
@@ -123,7 +122,6 @@ private:
   std::vector<Change> m_paramChanges;
   std::vector<Change> m_kitChanges;
   bool m_silent = false;
-  std::chrono::milliseconds m_delay{0};
   int m_replyChannel = -1;
   std::size_t m_cut = 0;
   std::vector<std::size_t> m_split;
