@@ -80,13 +80,13 @@ std::map<std::string, Result> gResults;
 
 template <typename Body>
 void measure(benchmark::State& state, const std::string& name, std::size_t compressedSize, Body body,
-             const Bytes& bank = bankChunk()) {
+             const Bytes& input = bankChunk()) {
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) body();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bank.size()));
-  state.counters["ratio"] = static_cast<double>(compressedSize) / static_cast<double>(bank.size());
-  if (seconds > 0) gResults[name] = {static_cast<double>(state.iterations() * bank.size()) / seconds, compressedSize};
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
+  state.counters["ratio"] = static_cast<double>(compressedSize) / static_cast<double>(input.size());
+  if (seconds > 0) gResults[name] = {static_cast<double>(state.iterations() * input.size()) / seconds, compressedSize};
 }
 
 Bytes veldArchive() {
@@ -117,7 +117,7 @@ void BM_ArchiveCompress(benchmark::State& state) {
 void BM_ArchiveCompressBlankStretch(benchmark::State& state) {
   const Bytes& data = blankStretch();
   std::size_t size = 0;
-  delete[] CVeldArchiver::compressData(data.data(), data.size(), size);
+  const std::unique_ptr<unsigned char[]> once(CVeldArchiver::compressData(data.data(), data.size(), size));
   measure(
       state, "archive compress blank", size,
       [&] {
