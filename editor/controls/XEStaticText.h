@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "gui/controls/CHfcControl.h"
 
@@ -50,8 +51,15 @@ public:
   void DrawText(CHfcDrawContext* context);
   // Where the text goes inside the box and how wide it may draw.
   void TextPlacement(int* x, int* y, int* width) const;
+  // How wide the text is drawn: as wide as its font sets it, or narrower, to fit its room, when that is too small.
+  int TextWidth() const;
+  // The room the alignment leaves the text: the box less the offset from the edge it is aligned to.
+  int Room() const;
 
 private:
+  // How far the pen moves after each character when the text is drawn into `room`.
+  std::vector<int> Advances(int room) const;
+
   CHfcBmp* m_pBackBmp = nullptr;
   int m_iBackX = 0, m_iBackY = 0;
   tagHfcBmpFontInfo* m_pFont = nullptr;

@@ -181,10 +181,13 @@ void BackgroundLayer::OpenAbout() {
     multisamples = manager->GetMultisampleList();
     samples = manager->GetSampleList();
   }
+  // Offline the link reports every option board, so that all of their parameters stay editable; the page
+  // lists only the boards a connected synthesizer reported.
+  Z6200::IRemoteSynth* reported = m_pSynth && m_pSynth->GetConnected() ? m_pSynth : nullptr;
   ModalLayer* about = NewAboutLayer(GetProductName(), GetVersionString(),
                                     static_cast<Z6200::ePCMSET>(Z6200::CPCMVersionHolder::m_version.load()),
-                                    m_pSynth ? m_pSynth->HasOPBTessel() : 0, m_pSynth && m_pSynth->HasOPBM256(),
-                                    m_pSynth && m_pSynth->HasOPBFireWire(), multisamples, samples);
+                                    reported ? reported->HasOPBTessel() : 0, reported && reported->HasOPBM256(),
+                                    reported && reported->HasOPBFireWire(), multisamples, samples);
   if (!about) return;
   m_pAboutLayer = about;
   const tagHfcRect& area = GetRect();

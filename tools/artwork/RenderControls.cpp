@@ -196,16 +196,18 @@ void PaintKeyboard(const Frame& f) {
   }
 }
 
-// The logo doubles as the connection display: offline, MIDI, MIDI error, audio, each also for the second sample set.
+// The logo doubles as the connection display. The front panel shows frame 0 offline, 1 with the MIDI link up,
+// 2 with the audio link up, and three frames on for the second sample set.
 void PaintLogo(const Frame& f) {
   cairo_t* cr = f.cr;
-  static const char* const kState[6] = {"OFFLINE", "MIDI", "MIDI ERR", "AUDIO", "MIDI  S2", "AUDIO S2"};
-  static const unsigned kLampColour[6] = {0x6a6f76, kLampGreen, kLampOn, 0x5aa8ff, kLampGreen, 0x5aa8ff};
+  static const char* const kState[6] = {"OFFLINE", "MIDI", "AUDIO", "OFFLINE S2", "MIDI S2", "AUDIO S2"};
+  static const unsigned kLampColour[3] = {0x6a6f76, kLampGreen, 0x5aa8ff};
   FillRect(cr, 0, 0, f.w, f.h, 0x15171a);
   Text(cr, f.fonts, Face::SansBold, 26, f.w / 2.0, 28, "J7", 0xe8eaec, Align::Centre);
   int s = std::min(f.index, 5);
-  Lamp(cr, 7, f.h - 8, 2.5, s != 0, kLampColour[s]);
-  Text(cr, f.fonts, Face::SansBold, 7, 13, f.h - 5, kState[s], s == 0 ? 0x8a9098 : 0xe8eaec);
+  bool linked = s % 3 != 0;
+  Lamp(cr, 7, f.h - 8, 2.5, linked, kLampColour[s % 3]);
+  Text(cr, f.fonts, Face::SansBold, 7, 13, f.h - 5, kState[s], linked ? 0xe8eaec : 0x8a9098);
 }
 
 // MIDI activity: frame 0 dark, 1 to 4 fading light (4 brightest), the last frame the disabled look.

@@ -4,6 +4,7 @@
 #include "tools/artwork/Paint.h"
 #include "tools/artwork/Render.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace j7::artwork {
@@ -105,9 +106,11 @@ void PaintWindow(const Frame& f) {
   FillRect(f.cr, 1, 1, f.w - 2, 1, 0x000000, 0.18);
   std::string arrow = f.entry.Arg("arrow");
   if (arrow == "left") {
-    // The list marker sits left of the text, which starts 13 pixels in.
-    FillRect(f.cr, 1, 1, 10, f.h - 2, frame, 0.85);
-    Triangle(f.cr, 6, f.h / 2.0, 6, 2, top);
+    // The list marker sits left of the text: 10 pixels wide where the text starts 13 pixels in, narrower where
+    // the text starts nearer the edge.
+    int band = f.entry.IntArg("band", 10);
+    FillRect(f.cr, 1, 1, band, f.h - 2, frame, 0.85);
+    Triangle(f.cr, 1 + band / 2.0, f.h / 2.0, std::min(6, band - 2), 2, top);
   } else if (arrow == "right") {
     int aw = f.entry.IntArg("arrowWidth", 22);
     FillRect(f.cr, f.w - aw, 1, aw - 1, f.h - 2, frame, 0.6);

@@ -71,9 +71,14 @@ def build(sections, mode):
     head = "Timbre" if mode == "combi" else "Track"
     items = [bar(), title(head, 15, 8, 80)]
     items += [label(str(t + 1), column_x(t), 8, COLUMN_W) for t in range(TRACKS)]
-    for heading, row, rows in sections:
+    for index, (heading, row, rows) in enumerate(sections):
         first = row + 1 if heading else row
-        top, bottom = grid_y(first) - 2, grid_y(first + len(rows) - 1) + 13
+        # The panels reach down to one free row above the next section's heading, so that no wider gap of
+        # bare background opens between two sections than the one row that parts them.
+        last = first + len(rows) - 1
+        if index + 1 < len(sections):
+            last = max(last, sections[index + 1][1] - 2)
+        top, bottom = grid_y(first) - 2, grid_y(last) + 13
         if heading:
             items += [bar(10, grid_y(row) - 2), title(heading, LABEL_X, grid_y(row), 80)]
         items.append(panel(10, top, LABEL_PANEL_W, bottom - top, PANEL))

@@ -3,6 +3,7 @@
 // end, on the synthesizer's mode change and with the editor window, and the requests that the
 // selectors of the pages post.
 
+#include <string>
 #include <vector>
 
 #include "BrowserWindowBench.h"
@@ -297,6 +298,35 @@ TEST_F(ModalBrowsers, ValueParameterAndSoundBrowsersOpenOnTheirFrames) {
   Idle();
   EXPECT_EQ(Main().GetAboutLayer(), nullptr);
   EXPECT_EQ(editor->GetLayerCount(), baseLayers);
+}
+
+// The about page lists the option boards the synthesizer reported (the simulated one has a Tessel board
+// only). Offline the link reports every board, so that their parameters stay editable; the page lists none.
+TEST_F(ModalBrowsers, TheAboutPageListsTheBoardsTheSynthesizerReportedAndNoneOffline) {
+  auto boards = [&] {
+    std::vector<std::string> lines;
+    std::vector<CHfcControl*> controls;
+    Main().GetAboutLayer()->GetControlVec(controls);
+    for (CHfcControl* control : controls) {
+      std::string text = static_cast<const char*>(control->GetPtrValue());
+      if (text.rfind("OPB-", 0) == 0) lines.push_back(text);
+    }
+    Main().GetAboutLayer()->SetDone(true);
+    Idle();
+    return lines;
+  };
+  Run({XECommand::kAbout, 0, 0, 0});
+  ASSERT_NE(Main().GetAboutLayer(), nullptr);
+  EXPECT_EQ(boards(), std::vector<std::string>{"OPB-TESSEL"});
+
+  // As a connection that finds no synthesizer leaves the link.
+  bench.Synth().Disconnect();
+  bench.Synth().GetRemoteMidi()->Fake_FullOption();
+  Idle();
+  ASSERT_TRUE(bench.Synth().HasOPBFireWire());
+  Run({XECommand::kAbout, 0, 0, 0});
+  ASSERT_NE(Main().GetAboutLayer(), nullptr);
+  EXPECT_EQ(boards(), std::vector<std::string>{});
 }
 
 // Closing the editor while a browser auditions ends the audition with restore: the synthesizer gets

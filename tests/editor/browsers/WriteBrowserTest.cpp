@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BrowserWindowBench.h"
+#include "ClippedLabels.h"
 #include "editor/browsers/WriteBrowser.h"
 #include "editor/controls/XEDropdownList.h"
 #include "editor/shell/XEUtils.h"
@@ -109,6 +110,20 @@ TEST_F(WriteDialog, ProgramModeShowsTheCurrentSoundAndTheBanksThatCanTakeIt) {
   Idle();
   EXPECT_EQ(Text(Field(dialog, WriteBrowser::kIdName)), EditorSeeds::kProgIA042);
   EXPECT_FALSE(bench.Synth().GetAuditionState());
+}
+
+// The step labels keep their widths; "4. Choose Destination" is set closer to show whole, in both layouts.
+TEST_F(WriteDialog, EveryLabelShowsItsWholeText) {
+  for (int mode : {2, 4}) {
+    SCOPED_TRACE(mode);
+    SetMode(mode);
+    Run({XECommand::kWriteDialog, 0, 0, 0});
+    WriteBrowser* dialog = OpenAs<WriteBrowser>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(ClippedLabels(*dialog), std::vector<std::string>());
+    dialog->OnCancel();
+    Idle();
+  }
 }
 
 TEST_F(WriteDialog, StartsOnTheCurrentBankOnlyWhenItCanTakeTheSound) {

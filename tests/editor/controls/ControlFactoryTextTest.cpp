@@ -58,6 +58,41 @@ TEST_F(FactoryText, StaticTextPlacesItsTextByTheAlignments) {
   EXPECT_EQ(right->GetTextColor(), 0xFF123456u);
 }
 
+// A label keeps its box: a text wider than the room is set closer, a pixel less after as many glyphs as it takes
+// (blanks first), never more than one after each; a text that fits keeps its font's spacing.
+TEST_F(FactoryText, ATextWiderThanItsRoomIsSetCloserToShowWhole) {
+  struct Case {
+    const char* text;
+    int width, kind, hAlign;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"Master Tune [440.00Hz]", 110, 3, 0, true},
+      {"L/R Bus Indv.Out Assign", 110, 3, 0, true},
+      {"High Gain", 46, 0, 1, true},
+      {"Key Transpose", 110, 3, 0, true},
+      {"WWWWWWWWWW", 40, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::unique_ptr<XEStaticText> label(factory.CreateLabel(0, 0, c.text, c.width, 13, c.kind, c.hAlign, 1, -1));
+    ASSERT_NE(label, nullptr);
+    const int natural = HfcGetBmpTextWidth(Font(XEControlCreaterRecords::LabelFontName(c.kind)), c.text);
+    const int glyphs = static_cast<int>(std::string(c.text).size());
+    EXPECT_EQ(label->Room(), c.width);
+    if (natural <= c.width) {
+      EXPECT_EQ(label->TextWidth(), natural);
+    } else if (c.fits) {
+      EXPECT_EQ(label->TextWidth(), c.width);
+    } else {
+      EXPECT_EQ(label->TextWidth(), natural - (glyphs - 1));
+    }
+    int x = 0, y = 0, room = 0;
+    label->TextPlacement(&x, &y, &room);
+    EXPECT_LE(x + label->TextWidth(), c.width + (c.fits ? 0 : natural));
+  }
+}
+
 TEST_F(FactoryText, TextEntryTakesItsSkinLengthAndAlignmentBySize) {
   struct Case {
     int w, h;

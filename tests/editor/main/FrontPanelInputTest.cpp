@@ -8,7 +8,10 @@
 #include <chrono>
 #include <thread>
 
+#include "ClippedLabels.h"
 #include "MainWindowBench.h"
+#include "editor/shell/CTabControl.h"
+#include "editor/shell/CTabPageLayer.h"
 #include "editor/controls/XERTCSlider.h"
 #include "editor/shell/XEUtils.h"
 #include "gui/controls/CHfcCtrlSwitch.h"
@@ -348,6 +351,37 @@ TEST_F(FrontPanel, WhileTheSongRunsModeUtilityBrowseAndSoundChangesDoNothing) {
   Main().ProgramNumberInc();
   Idle();
   EXPECT_EQ(bench.Synth().GetCurSound(), (SOUNDINDEX{0, 2}));
+}
+
+}  // namespace
+}  // namespace Z6200::test
+
+namespace Z6200::test {
+namespace {
+
+// Every label of every page and sub-page of the four main strips shows its whole text, but one: the drum kit's
+// mixer sets its lists 80 pixels after the row names, and "Bus (IFX/Output) Select" needs 96 even set closer.
+TEST_F(FrontPanel, NoLabelOfAnyPageIsCut) {
+  const std::string kNoRoom = "Bus (IFX/Output) Select";
+  std::vector<std::string> clipped;
+  auto audit = [&](const std::string& where, CTabPageLayer* page) {
+    if (!page) return;
+    for (const std::string& text : ClippedLabels(*page))
+      if (text != kNoRoom) clipped.push_back(where + ": " + text);
+  };
+  for (int strip = 0; strip < 4; ++strip) {
+    CTabControl* tabs = Main().GetMainTab(strip);
+    if (!tabs) continue;
+    for (int p = 0; p < tabs->GetTabPageCount(); ++p) {
+      CTabPageLayer* page = tabs->GetTabPageLayer(p);
+      const std::string where = std::to_string(strip) + "/" + std::to_string(p);
+      audit(where, page);
+      if (CTabControl* sub = page ? page->GetSubTabControl() : nullptr)
+        for (int s = 0; s < sub->GetTabPageCount(); ++s)
+          audit(where + "/" + std::to_string(s), sub->GetTabPageLayer(s));
+    }
+  }
+  EXPECT_EQ(clipped, std::vector<std::string>());
 }
 
 }  // namespace

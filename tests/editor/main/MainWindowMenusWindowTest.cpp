@@ -16,10 +16,13 @@
 #include "editor/main/Z62VstEditor.h"
 #include "editor/base/FontManager.h"
 #include "editor/base/ResourceManager.h"
+#include "editor/shell/ModalLayer.h"
 #include "editor/shell/UIFormManager.h"
+#include "editor/shell/XECommand.h"
 #include "gui/controls/CHfcControl.h"
 #include "gui/dialogs/CHfcFileDialogWindow.h"
 #include "gui/menus/CHfcPopupMenuWindow.h"
+#include "model/StringConverterEnumLive.h"
 #include "menus/ModalScript.h"
 #include "plugin/AudioEffectX.h"
 #include "plugin/HfcEditorResources.h"
@@ -76,8 +79,8 @@ protected:
     fs::remove_all(m_folder);
   }
   // Runs the loop until done() or a few seconds have passed.
-  bool Pump(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  bool Pump(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!done() && std::chrono::steady_clock::now() < deadline) bench.Loop().RunOnce(std::chrono::milliseconds(5));
     return done();
   }
@@ -141,6 +144,37 @@ TEST_F(MainWindowMenus, TheUtilityMenuAndTheSaveDialogOpenOverTheEditor) {
   script.Stop();
   // Cancelled: nothing saved beside the file that was there.
   EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()), 2);
+}
+
+// The front panel connected (bank "I-A" whole beside its list marker, the logo's MIDI frame), then offline on
+// the second sample set as a connection that finds no synthesizer leaves it, with the about page over it: no
+// option board listed.
+TEST_F(MainWindowMenus, TheFrontPanelAndTheAboutPageOffline) {
+  auto drawn = [&] {
+    for (int i = 0; i < 3; ++i) {
+      bench.Settle();
+      bench.Pump();
+      m_editor->OnIdle();
+      Pump([] { return false; }, std::chrono::milliseconds(50));
+    }
+  };
+  drawn();
+  const int pcmSet = Z6200::CPCMVersionHolder::m_version.load();
+  EXPECT_EQ(Main().GetControlById(BackgroundLayer::kIdLogo, 0)->GetIntValue(), pcmSet == 1 ? 4 : 1);
+  SaveScreenshot(*m_driver, m_host.get(), 814, 600, "main_window_front_panel");
+
+  bench.Synth().Disconnect();
+  bench.Synth().GetRemoteMidi()->Fake_FullOption();
+  Z6200::CPCMVersionHolder::m_version = 1;
+  Main().PostCommand({XECommand::kAbout, 0, 0, 0});
+  drawn();
+  EXPECT_EQ(Main().GetControlById(BackgroundLayer::kIdLogo, 0)->GetIntValue(), 3);
+  ASSERT_NE(Main().GetAboutLayer(), nullptr);
+  SaveScreenshot(*m_driver, m_host.get(), 814, 600, "main_window_about_page_offline");
+  Main().GetAboutLayer()->SetDone(true);
+  drawn();
+  SaveScreenshot(*m_driver, m_host.get(), 814, 600, "main_window_front_panel_offline");
+  Z6200::CPCMVersionHolder::m_version = pcmSet;
 }
 
 }  // namespace

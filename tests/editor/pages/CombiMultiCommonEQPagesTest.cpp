@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BindingAudit.h"
+#include "ClippedLabels.h"
 #include "CombiMultiBenchValues.h"
 #include "CombiMultiZonePageSupport.h"
 #include "PageBench.h"
@@ -229,6 +230,13 @@ TEST_F(CommonAndEQPages, EQColumnsLayOutBindAndHoldTheirControls) {
       EXPECT_EQ(labels.count(text), 1u) << text;
     page.Hide(false);
   }
+}
+
+// The columns' labels are 46 pixels wide; "Auto Load", "Input Trim" and "High Gain" are set closer to fit.
+TEST_F(CommonAndEQPages, EveryLabelOfTheEQColumnsShowsItsWholeText) {
+  bench.EnterMode(0);
+  CombiEQLayer& page = bench.Open(new CombiEQLayer(&bench.Synth()));
+  EXPECT_EQ(ClippedLabels(page), std::vector<std::string>());
 }
 
 TEST_F(CommonAndEQPages, EQEditsReachTheSynthesizerAndALightPicksTheMultiSetupsCurrentTrack) {

@@ -144,6 +144,27 @@ TEST_F(TimbreParamPages, FormSubPagesHaveTheirItemsClassesAndTrackBindings) {
   }
 }
 
+// A form's sections stand on panels one grid row (18 pixels) apart, each under its heading bar: the gap of bare
+// background between one section's panel and the next heading bar is that row and the bars' margins, no wider.
+TEST_F(TimbreParamPages, SectionsOfTheFormSubPagesArePartedByOneRow) {
+  for (const int* forms : {CombiTimbreParamLayer::kSubPageForms, MultiTimbreParamLayer::kSubPageForms}) {
+    for (int i = 0; i < 4; ++i) {
+      const UI_FORMINFO* form = UIFormManager::GetInstance()->GetLayerFormInfoById(forms[i]);
+      ASSERT_NE(form, nullptr);
+      SCOPED_TRACE(form->kind);
+      int panelBottom = -1;
+      for (int j = 0; j < form->childCount; ++j) {
+        const UI_FORMINFO& item = form->children[j];
+        const std::string image = item.fontOrImage;
+        if (image == "Container_Base" && item.x == 10) panelBottom = item.y + item.height;
+        if (image == "Container_Horizontal_Sub4" && panelBottom >= 0) {
+          EXPECT_LE(item.y - panelBottom, 18 + 3);
+        }
+      }
+    }
+  }
+}
+
 TEST_F(TimbreParamPages, TheShownMultiSubPageResynchronisesWhenTheSequencerStartsOrStops) {
   auto& page = static_cast<MultiTimbreParamLayer&>(OpenPage(bench, 4));
   CTabControl* strip = page.GetSubTabControl();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BindingAudit.h"
+#include "ClippedLabels.h"
 #include "GlobalPageTestSupport.h"
 #include "editor/controls/XEDropdownList.h"
 #include "editor/pages/global/GlobalSoftwareSetupLayer.h"
@@ -59,6 +60,11 @@ protected:
     return count;
   }
 };
+
+TEST_F(SetupPage, EveryLabelShowsItsWholeText) {
+  GlobalSoftwareSetupLayer& page = Open();
+  EXPECT_EQ(ClippedLabels(page), std::vector<std::string>());
+}
 
 TEST_F(SetupPage, EveryOptionIsBoundToTheSetupSectionBothWays) {
   GlobalSoftwareSetupLayer& page = Open();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BindingAudit.h"
+#include "ClippedLabels.h"
 #include "GlobalPageTestSupport.h"
 #include "editor/controls/XEStaticText.h"
 #include "editor/pages/global/GlobalDrumKitLayer.h"
@@ -43,6 +44,13 @@ protected:
     return label ? static_cast<const char*>(label->GetPtrValue()) : "";
   }
 };
+
+// The row names keep their 110 pixels before the controls: the longest ("Master Tune [440.00Hz]", "L/R Bus
+// Indv.Out Assign") are set closer to show whole.
+TEST_F(SystemPage, EveryLabelShowsItsWholeText) {
+  GlobalSystemLayer& page = Open();
+  EXPECT_EQ(ClippedLabels(page), std::vector<std::string>());
+}
 
 TEST_F(SystemPage, TheDumpSwitchAsksFirstSendsTheWholeGlobalDataOnOKAndDoesNothingOnRelease) {
   GlobalSystemLayer& page = Open();

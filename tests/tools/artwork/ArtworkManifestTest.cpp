@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -215,6 +216,45 @@ TEST(ArtworkManifest, WindowHoldsPanelPagesAndKeyboard) {
   EXPECT_LE(130 + 32 + Decode("Background_SubTab").height, page.height);
   EXPECT_LE(63 + 32 + Decode("Background_SubTab_Middle").height, page.height);
   EXPECT_LE(45 + 32 + Decode("Background_SubTab_Large").height, page.height);
+}
+
+// The front panel's category and bank fields print their text from 13 and 10 pixels in: the list marker must
+// end before that, or the first letter ("I" of "I-A") is lost on it.
+TEST(ArtworkManifest, FrontPanelListMarkersEndBeforeTheirText) {
+  const struct {
+    const char* name;
+    int textLeft;
+  } fields[] = {{"DropdownList_Cat_137X13", 13}, {"DropdownList_Bank_25X13", 10}};
+  for (const auto& field : fields) {
+    SCOPED_TRACE(field.name);
+    Rgba image = Decode(field.name);
+    ASSERT_GT(image.width, field.textLeft);
+    // The window's fill changes only from top to bottom: every column of the text matches the last inner one.
+    for (int y = 2; y < image.height - 2; ++y) {
+      const uint8_t* window = image.At(image.width - 2, y);
+      for (int x = field.textLeft; x < image.width - 1; ++x)
+        ASSERT_TRUE(std::equal(window, window + 4, image.At(x, y))) << "at " << x << ", " << y;
+    }
+  }
+}
+
+// The logo's six frames are the connection states the front panel sets: 0 offline, 1 MIDI, 2 audio, and the
+// same three again for the second sample set. The lamp is dark offline, green for MIDI and blue for audio.
+TEST(ArtworkManifest, LogoFramesFollowTheConnectionStates) {
+  Rgba logo = Decode("Image_Logo_J7");
+  const int frameHeight = 50;
+  ASSERT_EQ(logo.height, 6 * frameHeight);
+  for (int frame = 0; frame < 6; ++frame) {
+    SCOPED_TRACE(frame);
+    // Beside the lamp's hot centre, where its colour shows.
+    const uint8_t* lamp = logo.At(8, frame * frameHeight + frameHeight - 8);
+    const int r = lamp[0], g = lamp[1], b = lamp[2];
+    switch (frame % 3) {
+      case 0: EXPECT_LT(std::max({r, g, b}), 0x90) << r << " " << g << " " << b; break;
+      case 1: EXPECT_GT(g, std::max(r, b) + 0x30) << r << " " << g << " " << b; break;
+      case 2: EXPECT_GT(b, std::max(r, g) + 0x30) << r << " " << g << " " << b; break;
+    }
+  }
 }
 
 TEST(ArtworkManifest, NamesAreCaseSensitive) {
