@@ -10,7 +10,6 @@ namespace {
 // Key to text. Keys are English texts already; entries are added where the text differs.
 const std::map<std::string, std::string>& LocalizedTable() {
   static const std::map<std::string, std::string> table = {
-      {"J7Fx.component not found", "J7Fx.component not found"},
       {"NoMIDISequencer", "No MIDI sequencer is available: MIDI inputs and controllers are off."},
   };
   return table;

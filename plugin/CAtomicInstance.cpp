@@ -4,14 +4,32 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 CAtomicInstance::CAtomicInstance() : CAtomicInstance(LockFilePath()) {}
 
-CAtomicInstance::CAtomicInstance(std::string path) : m_path(std::move(path)) { Take(); }
+namespace {
+
+std::mutex s_lastLock;
+std::string s_lastRefusal;
+
+}  // namespace
+
+CAtomicInstance::CAtomicInstance(std::string path) : m_path(std::move(path)) {
+  Take();
+  std::lock_guard lock(s_lastLock);
+  s_lastRefusal = m_refusal;
+}
+
+std::string CAtomicInstance::LastRefusal() {
+  std::lock_guard lock(s_lastLock);
+  return s_lastRefusal;
+}
 
 CAtomicInstance::~CAtomicInstance() {
   if (!m_valid) return;
@@ -53,13 +71,21 @@ std::string CAtomicInstance::LockFilePath() {
 }
 
 void CAtomicInstance::Take() {
-  if (m_path.empty()) return;
+  if (m_path.empty()) {
+    m_refusal = "the single-instance lock has no private folder ($XDG_RUNTIME_DIR, or ~/.cache/j7 of this user alone)";
+    return;
+  }
   // A holder may remove the file between our open and our lock; the lock then sits on a file
   // nobody else can find, so check that the path still names the locked file, and retry.
+  m_refusal = "the single-instance lock " + m_path + " keeps changing";
   for (int attempt = 0; attempt < 8; ++attempt) {
     int fd = open(m_path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return;
+    if (fd < 0) {
+      m_refusal = "the single-instance lock " + m_path + " cannot be opened: " + std::strerror(errno);
+      return;
+    }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      m_refusal = "another J7 plug-in is running (it holds the lock " + m_path + ")";
       close(fd);
       return;
     }
@@ -69,6 +95,7 @@ void CAtomicInstance::Take() {
         opened.st_ino == named.st_ino) {
       m_fd = fd;
       m_valid = true;
+      m_refusal.clear();
       return;
     }
     close(fd);

@@ -21,6 +21,10 @@ public:
   // True when this instance holds the lock.
   bool Validate() const { return m_valid; }
   const std::string& Path() const { return m_path; }
+  // Why a refused instance was refused, as one line for the user; empty when it holds the lock.
+  const std::string& Refusal() const { return m_refusal; }
+  // Any thread. The refusal of the last instance made in this process; empty when it was taken.
+  static std::string LastRefusal();
 
   // "$XDG_RUNTIME_DIR/j7-editor.lock" when that is an absolute path, else
   // "<home>/.cache/j7/j7-editor.lock", the folder created 0700. Empty (every instance refused)
@@ -31,6 +35,7 @@ private:
   void Take();
 
   std::string m_path;
+  std::string m_refusal;
   int m_fd = -1;
   bool m_valid = false;
 };

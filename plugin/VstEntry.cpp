@@ -36,4 +36,11 @@ extern "C" __attribute__((visibility("default"))) const J7ComponentFunctions* J7
         static_cast<Z62Vst*>(static_cast<AudioEffect*>(effect->object))->SetMidiInObserver(proc, refCon);
       });
 }
+
+// Why the component's last open answered no instance; valid on the calling thread until its next call.
+extern "C" __attribute__((visibility("default"))) const char* J7ComponentOpenFailure() {
+  thread_local std::string text;
+  text = CAtomicInstance::LastRefusal();
+  return text.c_str();
+}
 #endif

@@ -3,6 +3,7 @@
 #include "plugin/Z62Vst.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 
@@ -38,7 +39,12 @@ Z62Vst::~Z62Vst() {
 bool Z62Vst::Initialize() {
   m_bypass = false;
   m_midiOutToDaw = false;
-  if (!m_atomicInstance.Validate() || !m_parts.InitializeCaches()) return false;
+  if (!m_atomicInstance.Validate()) {
+    // Hosts tell only that the plug-in could not be made: the user learns why here.
+    std::fprintf(stderr, "%s: not started: %s\n", m_identity.effectName, m_atomicInstance.Refusal().c_str());
+    return false;
+  }
+  if (!m_parts.InitializeCaches()) return false;
   // From here on the destructor takes down whatever was made, even when a step throws.
   m_bInitialised = true;
   CheckHost();

@@ -14,15 +14,20 @@
 
 namespace {
 
-constexpr const char* kComponentMissingKey = "J7Fx.component not found";
 constexpr std::uint64_t kOneSecond = 1000000;
 
 std::string FormatName(const AudioStreamBasicDescription& f) {
   char text[96];
-  std::snprintf(text, sizeof text, "%u bits, %.0f Hz, %u channels", f.mBitsPerChannel, f.mSampleRate,
-                f.mChannelsPerFrame);
+  std::snprintf(text, sizeof text, "%u bits%s, %.0f Hz, %u channels", f.mBitsPerChannel,
+                (f.mFormatFlags & kAudioFormatFlagIsFloat) ? " float" : "", f.mSampleRate, f.mChannelsPerFrame);
   return text;
 }
+
+// The effect is not there, or is there but cannot be used: the start-up ends with its own status.
+class CComponentMissing : public VintroException {
+public:
+  CComponentMissing(const std::string& key, const std::string& detail) : VintroException(key.c_str(), detail.c_str()) {}
+};
 
 }  // namespace
 
@@ -72,19 +77,26 @@ void CHostApplication::createMidiClientRef() {
 
 void CHostApplication::OpenUnit() {
   const std::vector<std::string>& folders = m_env.componentFolders;
+  std::string failure;
   try {
-    m_library = FindComponent(m_env.component, folders);
+    m_library = FindComponent(m_env.component, m_env.componentFile, folders, &failure);
   } catch (...) {
     m_library = nullptr;  // a failed search counts as "not found"
   }
   if (m_library) {
     m_unit = std::make_unique<CComponentUnit>(m_library);
-    if (!m_unit->Ok()) m_unit.reset();
+    if (!m_unit->Ok()) {
+      m_unit.reset();
+      const std::string why = ComponentOpenFailure(*m_library);
+      failure = m_library->Path() + ": " + (why.empty() ? "it refused to start" : why);
+    }
   }
   if (!m_unit) {
+    // A copy that is there but cannot be used is told apart from none, with the reason.
+    if (!failure.empty()) throw CComponentMissing(m_env.componentFile + " was found but could not be opened", failure);
     std::string searched = "Searched:";
     for (const std::string& folder : folders) searched += " " + folder;
-    throw VintroException(kComponentMissingKey, searched.c_str());
+    throw CComponentMissing(m_env.componentFile + " not found", searched);
   }
   m_adapter = std::make_unique<CComponentUnitAdapter>(*m_unit);
   m_renderMidi = std::make_unique<CRenderMidi>();
@@ -111,9 +123,10 @@ int CHostApplication::Start(IHostEditView* view) {
     m_catalogue.SetupHardwareNotificationListener(m_loop);
     createMidiClientRef();
     OpenUnit();
+  } catch (const CComponentMissing& e) {
+    return Fail(kExitComponentMissing, e.GetLocalizeKey(), e.GetSecondMessage());
   } catch (const VintroException& e) {
-    return Fail(e.GetLocalizeKey() == kComponentMissingKey ? kExitComponentMissing : kExitStartFailed,
-                e.GetLocalizeKey(), e.GetSecondMessage());
+    return Fail(kExitStartFailed, e.GetLocalizeKey(), e.GetSecondMessage());
   } catch (const ZWTMacOSException& e) {
     return Fail(kExitStartFailed, "The hosted unit could not be opened", "status " + std::to_string(e.GetErrorCode()));
   } catch (const std::exception& e) {
@@ -323,10 +336,7 @@ void CHostApplication::MIDIDeviceChanged() {
   if (!stillThere(keptClock.endpoint)) keptClock.endpoint = 0;
 
   window.setMidiPopup();
-  for (int k = 0; k < 3; ++k) {
-    c.midi[k].SetValue(newItem[k]);
-    window.MidiInputSelected(k);
-  }
+  window.SetMidiInputs(newItem);
   window.UpdateClockSourcePopup(keptClock.endpoint);
 }
 
@@ -350,7 +360,9 @@ std::vector<std::string> CHostApplication::Describe() const {
   const AudioDeviceID device = m_engine ? m_engine->getCurrentAudioDeviceID() : 0;
   const int index = device ? m_catalogue.getAudioIndexByAudioDeviceID(device) - 1 : -1;  // 0: not listed
   if (index < 0) {
-    lines.push_back("no audio device");
+    const std::string missing = m_window ? m_window->MissingSavedDevice() : std::string();
+    lines.push_back(missing.empty() ? "no audio device"
+                                    : "no audio device: the saved device \"" + missing + "\" was not found");
   } else {
     std::string name;
     m_catalogue.GetDeviceName(index, name);
@@ -374,8 +386,9 @@ void CHostApplication::ShowErrorAlert(const std::string& key, const std::string&
 }
 
 void CHostApplication::RecoverSettings() {
+  // Without a file the defaults stand in, and are applied too.
+  m_window->recoverAfterCancel();
   try {
-    m_window->loadSettings(false);
     m_window->setupPressed(false);
   } catch (...) {
   }

@@ -33,6 +33,7 @@ struct SHostEnvironment {
   IHostClock* clock = nullptr;                               // null: the system clock
   bool display = false;                                      // alerts have a window to show in
   J7ComponentDescription component{'aumf', 'VJ7F', 'VELD'};  // the hosted unit
+  std::string componentFile = "J7Fx.so";                     // the one file looked for in each folder
 };
 
 // The edit window, when there is one. Main thread.

@@ -134,8 +134,10 @@ bool CSettingsWindow::loadSettings(bool alerts) {
   AudioDeviceID device = 0;
   const int item =
       r.deviceName.empty() ? 0 : m_parts.catalogue.getAudioDeviceIndexByName(r.deviceName.c_str(), &device);
+  m_missingSavedDevice.clear();
   if (item < 2) {
     notFound = !r.deviceName.empty();
+    m_missingSavedDevice = r.deviceName;
     c.output.SetValue(1);
     outChanged(0, 0);
     m_canPlay = false;

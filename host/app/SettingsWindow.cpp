@@ -243,6 +243,21 @@ void CSettingsWindow::MidiInputSelected(int k) {
   UpdateClockSourcePopup(clock ? clock->endpoint : 0);
 }
 
+void CSettingsWindow::SetMidiInputs(const int (&items)[3]) {
+  // The remembered selections name items of the old list: none of them is re-enabled here.
+  for (int k = 0; k < 3; ++k) {
+    for (int item = 1; item <= m_controls.midi[k].ItemCount(); ++item) m_controls.midi[k].EnableItem(item, true);
+    m_controls.midi[k].SetValue(items[k]);
+    m_lastSelectedMidiIndex[k] = m_controls.midi[k].Value();
+  }
+  for (int k = 0; k < 3; ++k) {
+    if (m_lastSelectedMidiIndex[k] < 2) continue;
+    for (int other = 0; other < 3; ++other) {
+      if (other != k) m_controls.midi[other].EnableItem(m_lastSelectedMidiIndex[k], false);
+    }
+  }
+}
+
 void CSettingsWindow::UpdateClockSourcePopup(MidiEndpointRef endpoint) {
   int positions[3];
   for (int k = 0; k < 3; ++k) {

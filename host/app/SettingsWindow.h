@@ -58,6 +58,8 @@ public:
   void setLatencyString();
   void setMidiPopup();
   void MidiInputSelected(int input);
+  // After a refill: sets the three inputs, each held source disabled in the other two menus only.
+  void SetMidiInputs(const int (&items)[3]);
   void UpdateClockSourcePopup(MidiEndpointRef endpoint);
   bool CheckUpdated();
   void SetSettingDialogOtherSettings(bool autoStop, int threshold, int knobMode);
@@ -80,6 +82,8 @@ public:
   // The clock-list entry the clock pop-up's item stands for; null for none.
   const MidiEntry* EntryOfClockItem(int item) const;
 
+  // The device the last read file named that is not there; empty when found or none was saved.
+  const std::string& MissingSavedDevice() const { return m_missingSavedDevice; }
   bool CanPlay() const { return m_canPlay; }
   void SetCanPlay(bool canPlay) { m_canPlay = canPlay; }
   std::uint32_t CurrentBufferFrameSize() const { return m_currentBufferFrameSize; }
@@ -108,6 +112,7 @@ private:
   bool m_bufferSizeTouched = false;
   std::vector<MidiEndpointRef> m_endpointSnapshot;
   bool m_canPlay = false;
+  std::string m_missingSavedDevice;
   std::uint32_t m_currentBufferFrameSize = 0;
   int m_currentStartingChannel = 0;
   int m_currentInputStartingChannel = -1;

@@ -131,6 +131,9 @@ void CAudioEngine::graphSetOutputDeviceAndStream(const SAudioBinding& binding, b
   } catch (...) {
     m_hooks.ShowErrorAlert(kCannotSetSettings, "");
   }
+  // A half-made binding must not stay: Play would start a device whose render path was never
+  // built. Unbound, Play tells the user instead.
+  uninitializeDevice();
   *applied = false;
   *failed = true;
   if (m_recovering) return;

@@ -61,7 +61,8 @@ public:
   bool stopGraph();
   // Microseconds, taken just before the last device start.
   std::uint64_t GetDeviceStartTime() const { return m_deviceStartTime.load(); }
-  // Never throws: a failure shows one of three alerts and puts the saved settings back once.
+  // Never throws: a failure shows one of three alerts, releases the device and puts the saved
+  // settings back once.
   void graphSetOutputDeviceAndStream(const SAudioBinding& binding, bool* failed, bool* applied);
   void graphSetOutputDeviceToNone() { uninitializeDevice(); }
   // The automatic stop: ignored within the first second after the last start; otherwise stops

@@ -2,6 +2,7 @@
 
 #include "platform/ZWTException.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
@@ -60,6 +61,23 @@ Stream MakeEntry(const AudioStreamBasicDescription& format, std::uint32_t inputs
                 int(outputs));
   entry.name = name;
   return entry;
+}
+
+// Integer and float samples of one size would carry one name: where a device offers both, every
+// float format of that size says so.
+void NameFloatsApart(std::vector<Stream>& formats) {
+  for (Stream& entry : formats) {
+    if (!(entry.format.mFormatFlags & kAudioFormatFlagIsFloat)) continue;
+    const bool shared = std::any_of(formats.begin(), formats.end(), [&entry](const Stream& other) {
+      return !(other.format.mFormatFlags & kAudioFormatFlagIsFloat) &&
+             other.format.mBitsPerChannel == entry.format.mBitsPerChannel;
+    });
+    if (!shared) continue;
+    char name[64];
+    std::snprintf(name, sizeof name, "%dBits Float/%dHz/%dCH", int(entry.format.mBitsPerChannel),
+                  int(entry.format.mSampleRate), int(entry.outputChannels));
+    entry.name = name;
+  }
 }
 
 }  // namespace
@@ -141,6 +159,7 @@ OutputDevice CAudioDeviceCatalogue::getDeviceInfo(AudioDeviceID id) {
       device.formats.push_back(MakeEntry(format, ins, outs));
     }
   }
+  NameFloatsApart(device.formats);
   // Exchange sort by name as byte strings; equal names keep their places.
   for (size_t i = 0; i < device.formats.size(); ++i)
     for (size_t j = i + 1; j < device.formats.size(); ++j)

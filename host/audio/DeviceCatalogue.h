@@ -19,7 +19,7 @@ struct AudioValueRangeAndLatency {
 
 // One offered format.
 struct Stream {
-  std::string name;  // "%dBits/%dHz/%dCH"
+  std::string name;  // "%dBits/%dHz/%dCH"; "%dBits Float/..." beside integers of that size
   AudioStreamBasicDescription format{};
   AudioValueRangeAndLatency limits;
   std::uint32_t inputChannels = 0;

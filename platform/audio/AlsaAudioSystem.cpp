@@ -10,12 +10,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <map>
 
 namespace {
 
 constexpr double kStandardRates[] = {44100, 48000, 64000, 88200, 96000, 176400, 192000};
+constexpr unsigned kRingPeriods = 3;  // the ring a PCM is opened with, in periods
 
 struct SampleFormat {
   snd_pcm_format_t alsa;
@@ -96,7 +98,7 @@ int OpenPcm(const std::string& name, snd_pcm_stream_t stream, const AudioStreamB
   if (err < 0) return err;
   snd_pcm_hw_params_t* hw = nullptr;
   snd_pcm_hw_params_alloca(&hw);
-  snd_pcm_uframes_t buffer = period * 3;
+  snd_pcm_uframes_t buffer = period * kRingPeriods;
   if ((err = snd_pcm_hw_params_any(*pcm, hw)) < 0 ||
       (err = snd_pcm_hw_params_set_access(*pcm, hw, SND_PCM_ACCESS_RW_INTERLEAVED)) < 0 ||
       (err = snd_pcm_hw_params_set_format(*pcm, hw, AlsaFormatOf(format))) < 0 ||
@@ -303,7 +305,7 @@ AudioStatus CAlsaAudioSystem::Start(AudioDeviceID device) {
       if (sides[0].pcm) snd_pcm_close(static_cast<snd_pcm_t*>(sides[0].pcm));
       return err;
     }
-    sides[s] = {pcm, side.channels, side.current.mBytesPerFrame};
+    sides[s] = {pcm, side.channels, side.current.mBytesPerFrame, rate};
   }
   if (!sides[0].pcm && !sides[1].pcm) return -ENODEV;
   m_stop = false;
@@ -322,6 +324,7 @@ AudioStatus CAlsaAudioSystem::Stop(AudioDeviceID device) {
 }
 
 void CAlsaAudioSystem::Run(AudioDeviceID device, RunSide captureSide, RunSide playbackSide) {
+  using Clock = std::chrono::steady_clock;
   auto* capture = static_cast<snd_pcm_t*>(captureSide.pcm);
   auto* playback = static_cast<snd_pcm_t*>(playbackSide.pcm);
   const snd_pcm_uframes_t period = m_periodFrames;
@@ -330,9 +333,22 @@ void CAlsaAudioSystem::Run(AudioDeviceID device, RunSide captureSide, RunSide pl
   AudioBuffer inBuffer{captureSide.channels, std::uint32_t(in.size()), in.data()};
   AudioBuffer outBuffer{playbackSide.channels, std::uint32_t(out.size()), out.data()};
   AudioBufferList inList{capture ? 1u : 0u, &inBuffer}, outList{playback ? 1u : 0u, &outBuffer};
+  // A device that waits for its hardware paces the loop itself. One that never waits would run it
+  // as fast as the processor goes (a full core; a file PCM filling the disk): its cycles are held
+  // to the period on the monotonic clock, counted from the last cycle the device made us wait,
+  // with the ring's periods of lead that a real device also lets us write at once.
+  const double rate = playback ? playbackSide.rate : captureSide.rate;
+  const auto periodTime = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period / rate));
+  const Clock::duration waited = periodTime / 8;
+  constexpr std::uint64_t kLeadPeriods = kRingPeriods;
+  Clock::time_point anchor = Clock::now();
+  std::uint64_t sinceAnchor = 0;
   while (!m_stop.load()) {
+    Clock::duration inDevice{};
     if (capture) {
+      const Clock::time_point before = Clock::now();
       snd_pcm_sframes_t got = snd_pcm_readi(capture, in.data(), period);
+      inDevice += Clock::now() - before;
       if (got < 0) {
         if (snd_pcm_recover(capture, int(got), 1) < 0) break;
         continue;
@@ -341,10 +357,18 @@ void CAlsaAudioSystem::Run(AudioDeviceID device, RunSide captureSide, RunSide pl
     std::fill(out.begin(), out.end(), std::uint8_t(0));
     if (m_proc && m_procDevice == device) m_proc(device, &inList, &outList, m_clientData);
     if (playback) {
+      const Clock::time_point before = Clock::now();
       snd_pcm_sframes_t put = snd_pcm_writei(playback, out.data(), period);
+      inDevice += Clock::now() - before;
       if (put < 0 && snd_pcm_recover(playback, int(put), 1) < 0) break;
     }
     m_cycles.fetch_add(1);
+    if (inDevice >= waited) {
+      anchor = Clock::now();
+      sinceAnchor = 0;
+    } else if (++sinceAnchor > kLeadPeriods) {
+      std::this_thread::sleep_until(anchor + periodTime * std::int64_t(sinceAnchor - kLeadPeriods));
+    }
   }
   for (snd_pcm_t* pcm : {playback, capture}) {
     if (!pcm) continue;

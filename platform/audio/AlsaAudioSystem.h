@@ -6,7 +6,8 @@
 // 44,100 Hz that the PCM accepts; a PCM that accepts a continuous range of rates is an any-rate
 // device (formats of rate 0, the range as its nominal rates). A started device runs its own I/O
 // thread with one period per cycle (period = the buffer frame size, within the sizes the PCM
-// accepts, at most 32 to 8,192 frames), recovering from xruns.
+// accepts, at most 32 to 8,192 frames), recovering from xruns. A PCM that never makes the thread
+// wait (the null PCM, a file PCM over it) is held to real time on the monotonic clock instead.
 // When /dev/snd exists it is watched for cards coming and going.
 
 #include "platform/audio/AudioListeners.h"
@@ -84,6 +85,7 @@ private:
     void* pcm = nullptr;
     std::uint32_t channels = 0;
     std::uint32_t bytesPerFrame = 0;
+    double rate = 0;
   };
   void Enumerate(const std::vector<SAlsaPcm>& extra);
   Entry* Find(AudioDeviceID device);

@@ -22,17 +22,25 @@ bool Matches(const J7ComponentDescription& a, const J7ComponentDescription& b) {
   return a.type == b.type && a.subtype == b.subtype && a.manufacturer == b.manufacturer;
 }
 
-// Loads the file and answers its component when it has a matching one; unloads it otherwise.
-std::shared_ptr<CComponentLibrary> TryLoad(const fs::path& file, const J7ComponentDescription& wanted) {
+// Loads the file and answers its component when it has a matching one; unloads it otherwise and
+// tells why.
+std::shared_ptr<CComponentLibrary> TryLoad(const fs::path& file, const J7ComponentDescription& wanted,
+                                           std::string* failure) {
   void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) return nullptr;
+  if (!handle) {
+    const char* error = dlerror();
+    *failure = error ? error : file.string() + ": cannot be loaded";
+    return nullptr;
+  }
   auto entry = reinterpret_cast<J7ComponentEntryProc>(dlsym(handle, J7_COMPONENT_ENTRY_NAME));
   const J7ComponentFunctions* functions = entry ? entry() : nullptr;
   if (!functions || functions->version != J7_COMPONENT_VERSION || !Matches(functions->description, wanted)) {
+    *failure = file.string() + (functions ? ": another component or version" : ": no component entry");
     dlclose(handle);
     return nullptr;
   }
-  return std::make_shared<CComponentLibrary>(file.string(), handle, functions);
+  auto openFailure = reinterpret_cast<J7ComponentOpenFailureProc>(dlsym(handle, J7_COMPONENT_OPEN_FAILURE_NAME));
+  return std::make_shared<CComponentLibrary>(file.string(), handle, functions, openFailure);
 }
 
 }  // namespace
@@ -58,18 +66,22 @@ std::vector<std::string> ComponentSearchPath() {
   return ComponentSearchPath(variable ? variable : "", ExecutableFolder(), home ? home : "");
 }
 
-std::shared_ptr<CComponentLibrary> FindComponent(const J7ComponentDescription& wanted,
-                                                 const std::vector<std::string>& folders) {
+std::shared_ptr<CComponentLibrary> FindComponent(const J7ComponentDescription& wanted, const std::string& fileName,
+                                                 const std::vector<std::string>& folders, std::string* failure) {
+  std::string why;
   for (const std::string& folder : folders) {
+    const fs::path file = fs::path(folder) / fileName;
     std::error_code error;
-    std::vector<fs::path> files;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-      if (entry.path().extension() == ".so" && entry.is_regular_file(error)) files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());  // the same choice on every run
-    for (const fs::path& file : files) {
-      if (auto found = TryLoad(file, wanted)) return found;
-    }
+    if (!fs::is_regular_file(file, error)) continue;
+    std::string thisWhy;
+    if (auto found = TryLoad(file, wanted, &thisWhy)) return found;
+    if (why.empty()) why = thisWhy;  // the first copy found is the one the user means
   }
+  if (failure) *failure = why;
   return nullptr;
+}
+
+std::string ComponentOpenFailure(const CComponentLibrary& library) {
+  const char* text = library.OpenFailure() ? library.OpenFailure()() : nullptr;
+  return text ? text : "";
 }

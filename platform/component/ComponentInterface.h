@@ -100,6 +100,11 @@ typedef struct J7ComponentFunctions {
 
 typedef const J7ComponentFunctions* (*J7ComponentEntryProc)(void);
 
+// Optional second export: why the last open answered null, as one line for the user (the text
+// stays valid until the next open); null or empty when there is nothing to say.
+#define J7_COMPONENT_OPEN_FAILURE_NAME "J7ComponentOpenFailure"
+typedef const char* (*J7ComponentOpenFailureProc)(void);
+
 #ifdef __cplusplus
 }
 #endif

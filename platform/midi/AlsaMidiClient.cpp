@@ -1,5 +1,7 @@
 #include "platform/midi/AlsaMidiClient.h"
 
+#include "platform/midi/AlsaErrorCapture.h"
+
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -26,7 +28,11 @@ int SourceKey(int client, int port) { return client << 8 | port; }
 
 MidiStatus CAlsaMidiClient::Open(const std::string& name, std::unique_ptr<CAlsaMidiClient>* client) {
   snd_seq_t* seq = nullptr;
-  int result = snd_seq_open(&seq, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK);
+  int result = 0;
+  {
+    CAlsaErrorCapture quiet;  // the caller tells the user in its own words
+    result = snd_seq_open(&seq, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK);
+  }
   if (result < 0) return result;
   const int wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (wakeFd < 0) {

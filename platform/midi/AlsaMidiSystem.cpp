@@ -1,6 +1,7 @@
 #include "platform/midi/AlsaMidiSystem.h"
 
 #include <alsa/asoundlib.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <mutex>
 
 #include "platform/midi/AlsaCardStrings.h"
+#include "platform/midi/AlsaErrorCapture.h"
 #include "platform/midi/AlsaMidiClient.h"
 
 namespace {
@@ -26,6 +28,34 @@ int ClientOf(MidiObjectRef ref) { return static_cast<int>(ref >> 8 & 0xFF); }
 int PortOf(MidiObjectRef ref) { return static_cast<int>(ref & 0xFF); }
 
 bool IsEndpoint(MidiObjectRef ref) { return (ref & kTagMask) == kEndpointTag; }
+
+// Whether opening the sequencer is worth a try: always until it fails, then again only once its
+// device node has changed (the module loaded, the device made again). Without this, every query
+// of the lists would try again and fail the same way.
+class CSequencerGate {
+public:
+  bool MayTry() const { return !m_failed || NodeNow() != m_nodeAtFailure; }
+  void Tried(bool opened) {
+    m_failed = !opened;
+    if (m_failed) m_nodeAtFailure = NodeNow();
+  }
+
+private:
+  struct Node {
+    bool exists = false;
+    ino_t inode = 0;
+    std::int64_t changed = 0;
+    bool operator==(const Node&) const = default;
+  };
+  static Node NodeNow() {
+    struct stat info {};
+    if (stat("/dev/snd/seq", &info) != 0) return {};
+    return {true, info.st_ino, std::int64_t(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec};
+  }
+
+  bool m_failed = false;
+  Node m_nodeAtFailure;
+};
 
 class CAlsaMidiSystem : public IMidiSystem {
 public:
@@ -73,8 +103,14 @@ public:
 
   MidiStatus CreateClient(const std::string& name, MidiClientRef* client) override {
     std::unique_ptr<CAlsaMidiClient> made;
-    if (const MidiStatus status = CAlsaMidiClient::Open(name, &made)) return status;
+    {
+      std::lock_guard lock(m_lock);
+      if (!m_gate.MayTry()) return -ENOENT;
+    }
+    const MidiStatus status = CAlsaMidiClient::Open(name, &made);
     std::lock_guard lock(m_lock);
+    m_gate.Tried(status == kMidiNoError);
+    if (status) return status;
     *client = m_nextRef++;
     m_clients[*client] = std::move(made);
     return kMidiNoError;
@@ -156,10 +192,13 @@ private:
     int alsaPort;
   };
 
-  // m_lock held. The handle that reads the lists; opened on first need and again after a
-  // failure, so that a sequencer loaded later is found.
+  // m_lock held. The handle that reads the lists; opened on first need, and after a failure
+  // again only once the sequencer's device has changed, so that a sequencer loaded later is found.
   snd_seq_t* Query() {
-    if (!m_query && snd_seq_open(&m_query, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK) < 0) m_query = nullptr;
+    if (m_query || !m_gate.MayTry()) return m_query;
+    CAlsaErrorCapture quiet;
+    if (snd_seq_open(&m_query, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK) < 0) m_query = nullptr;
+    m_gate.Tried(m_query != nullptr);
     return m_query;
   }
 
@@ -243,6 +282,7 @@ private:
   }
 
   std::mutex m_lock;
+  CSequencerGate m_gate;  // m_lock held
   snd_seq_t* m_query = nullptr;
   std::vector<MidiEndpointRef> m_sources;
   std::vector<MidiEndpointRef> m_destinations;

@@ -31,7 +31,7 @@ std::string Line(const std::string& call, MidiEndpointRef source, std::initializ
 class ControllerTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    auto library = FindComponent({'aumf', kTestComponentSubtype, 'VELD'}, ComponentSearchPath());
+    auto library = FindComponent({'aumf', kTestComponentSubtype, 'VELD'}, kTestComponentFile, ComponentSearchPath());
     ASSERT_TRUE(library);
     m_unit = std::make_unique<CComponentUnit>(library);
     ASSERT_EQ(VintroHostMIDIManager_Initialize(m_system, m_unit.get(), &m_clock), 0);

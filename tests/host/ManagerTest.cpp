@@ -13,7 +13,7 @@ namespace {
 class ManagerTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    auto library = FindComponent({'aumf', kTestComponentSubtype, 'VELD'}, ComponentSearchPath());
+    auto library = FindComponent({'aumf', kTestComponentSubtype, 'VELD'}, kTestComponentFile, ComponentSearchPath());
     ASSERT_TRUE(library);
     m_unit = std::make_unique<CComponentUnit>(library);
     m_source = m_system->AddSource({"VELD", "X", "Keys", "Out", true});

@@ -12,6 +12,7 @@
 #include "platform/component/HostInterface.h"
 
 inline constexpr std::uint32_t kTestComponentSubtype = 'Test';
+inline constexpr const char* kTestComponentFile = "J7TestComponent.so";
 inline constexpr std::uint32_t kTestPropertyMidi = 'Tmid';   // the recorded events, taken
 inline constexpr std::uint32_t kTestPropertyCalls = 'Tcal';  // {channel questions, connected controllers}
 

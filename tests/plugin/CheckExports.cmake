@@ -12,7 +12,7 @@ foreach(line IN LISTS lines)
   list(APPEND names "${name}")
 endforeach()
 list(SORT names)
-# The effect build also exports the standalone host's component entry.
-if(NOT names STREQUAL "VSTPluginMain;main" AND NOT names STREQUAL "J7ComponentEntry;VSTPluginMain;main")
+# The effect build also exports the standalone host's component entry and its open failure.
+if(NOT names STREQUAL "VSTPluginMain;main" AND NOT names STREQUAL "J7ComponentEntry;J7ComponentOpenFailure;VSTPluginMain;main")
   message(FATAL_ERROR "${PLUGIN} exports: ${names}")
 endif()

@@ -10,7 +10,10 @@
 
 #include <chrono>
 #include <cmath>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -36,20 +39,31 @@ struct Build {
 const Build kEditor{J7_EDITOR_SO, "J7Editor", VstFourCC('V', 'J', '7', 'E'), 0, 6, 2};
 const Build kFx{J7_FX_SO, "J7Fx", VstFourCC('V', 'J', '7', 'F'), 2, 2, 1};
 
-// Runs vsthost with the arguments; answers its exit status (-1 when it did not exit).
-int RunHostProgram(std::vector<std::string> args, pid_t* started = nullptr) {
+// Runs vsthost with the arguments; answers its exit status (-1 when it did not exit). errors,
+// when given, gets what it wrote on standard error.
+int RunHostProgram(std::vector<std::string> args, pid_t* started = nullptr, std::string* errors = nullptr) {
   args.insert(args.begin(), J7_VSTHOST);
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
+  const std::string errorFile = CPrivateLockFolder::Folder() + "/vsthost-stderr";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (errors) posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = 0;
-  if (posix_spawn(&pid, J7_VSTHOST, nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  const int spawned = posix_spawn(&pid, J7_VSTHOST, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
   if (started) {
     *started = pid;
     return 0;
   }
   int status = 0;
   if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  if (errors) {
+    std::ifstream in(errorFile);
+    *errors = std::string(std::istreambuf_iterator<char>(in), {});
+  }
   return WEXITSTATUS(status);
 }
 
@@ -185,8 +199,17 @@ TEST(SingleInstance, AnotherProcessIsRefusedWhileOneIsOpenHere) {
   CVstTestHost editor;
   ASSERT_TRUE(editor.Load(kEditor.path));
   ASSERT_NE(editor.Open(), nullptr);
-  EXPECT_EQ(RunHostProgram({kFx.path}), 3);
-  EXPECT_EQ(RunHostProgram({kEditor.path}), 3);
+  // A host tells only that the plug-in could not be made: the plug-in says why, in one line.
+  const std::string why =
+      "another J7 plug-in is running (it holds the lock " + CPrivateLockFolder::Folder() + "/j7-editor.lock)";
+  for (const Build& build : {kFx, kEditor}) {
+    SCOPED_TRACE(build.name);
+    std::string errors;
+    EXPECT_EQ(RunHostProgram({build.path}, nullptr, &errors), 3);
+    const std::string line = std::string(build.name) + ": not started: " + why + "\n";
+    EXPECT_NE(errors.find(line), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("not started", errors.find(line) + line.size()), std::string::npos) << "once: " << errors;
+  }
   editor.Close();
   EXPECT_EQ(RunHostProgram({"--cycles", "3", kFx.path}), 0);
 }

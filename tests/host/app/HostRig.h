@@ -56,6 +56,7 @@ struct HostRig {
     env.settingsPath = config.SettingsPath();
     env.clock = &clock;
     env.component = component;
+    env.componentFile = component.subtype == kTestComponent.subtype ? "J7TestComponent.so" : "J7Fx.so";
     return env;
   }
   // A new application started as at program start; its status.

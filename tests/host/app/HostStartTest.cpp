@@ -5,10 +5,13 @@
 #include "HostRig.h"
 
 #include <filesystem>
+#include <functional>
 
 #include "host/app/SettingsRecord.h"
 
 namespace {
+
+constexpr J7ComponentDescription kEffect{'aumf', 'VJ7F', 'VELD'};
 
 // Chooses the first device, its first format and the first MIDI input, and presses OK.
 void ChooseDeviceAndKeys(HostRig& rig) {
@@ -84,11 +87,21 @@ TEST(HostStart, ASavedDeviceThatIsGoneOrChangedOpensTheSettingsWindow) {
     std::function<void(SSettingsRecord&)> change;
     bool bound;
     std::vector<std::string> alerts;
+    std::string described;  // the device line of a run without windows
   };
+  const std::string desk = "Audio device: Desk Card (32 bits float, 44100 Hz, 2 channels, 512 frames)";
   const Row rows[] = {
-      {"device gone", [](SSettingsRecord& r) { r.deviceName = "Gone Card"; }, false, {}},
-      {"format changed", [](SSettingsRecord& r) { r.format.mSampleRate = 96000; }, true, {"Device format changed"}},
-      {"MIDI input gone", [](SSettingsRecord& r) { r.midi[0].endpointName = "Pads Out"; }, true, {}},
+      {"device gone",
+       [](SSettingsRecord& r) { r.deviceName = "Gone Card"; },
+       false,
+       {},
+       "no audio device: the saved device \"Gone Card\" was not found"},
+      {"format changed",
+       [](SSettingsRecord& r) { r.format.mSampleRate = 96000; },
+       true,
+       {"Device format changed"},
+       desk},
+      {"MIDI input gone", [](SSettingsRecord& r) { r.midi[0].endpointName = "Pads Out"; }, true, {}, desk},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -106,6 +119,7 @@ TEST(HostStart, ASavedDeviceThatIsGoneOrChangedOpensTheSettingsWindow) {
     EXPECT_TRUE(rig.Window().IsVisible());
     EXPECT_EQ(rig.app->Engine().getCurrentAudioDeviceID() != 0, row.bound);
     EXPECT_EQ(rig.AlertTexts(), row.alerts);
+    EXPECT_EQ(rig.app->Describe().at(1), row.described);
     if (row.bound) {
       EXPECT_EQ(rig.Controls().format.Value(), 1) << "the first format stands in";
     }
@@ -115,11 +129,47 @@ TEST(HostStart, ASavedDeviceThatIsGoneOrChangedOpensTheSettingsWindow) {
 TEST(HostStart, AMissingComponentIsToldWithTheFoldersSearchedAndFails) {
   HostRig rig;
   testing::internal::CaptureStderr();
-  const int status = rig.Start(rig.config.Dir());
+  const int status = rig.Start(rig.config.Dir(), kEffect);
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(status, CHostApplication::kExitComponentMissing);
-  EXPECT_NE(err.find("J7Fx.component not found"), std::string::npos) << err;
+  EXPECT_NE(err.find("J7Fx.so not found"), std::string::npos) << err;
   EXPECT_NE(err.find(rig.config.Dir()), std::string::npos) << err;
+}
+
+TEST(HostStart, AComponentThatIsThereButCannotBeOpenedIsToldApartWithTheReason) {
+  struct Row {
+    const char* name;
+    std::function<std::string(HostRig&)> folder;  // makes the case; the folder searched
+    std::vector<std::string> told;
+  };
+  std::unique_ptr<CComponentUnit> holder;
+  const Row rows[] = {
+      {"not a library",
+       [](HostRig& rig) {
+         std::ofstream(rig.config.Dir() + "/J7Fx.so") << std::string(256, 'x');
+         return rig.config.Dir();
+       },
+       {"J7Fx.so was found but could not be opened", "/J7Fx.so: ", "ELF"}},
+      {"another instance runs",
+       [&holder](HostRig&) {
+         holder = std::make_unique<CComponentUnit>(FindComponent(kEffect, "J7Fx.so", {J7_PLUGIN_DIR}));
+         return std::string(J7_PLUGIN_DIR);
+       },
+       {"J7Fx.so was found but could not be opened", "another J7 plug-in is running", "j7-editor.lock"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    HostRig rig;
+    const std::string folder = row.folder(rig);
+    testing::internal::CaptureStderr();
+    const int status = rig.Start(folder, kEffect);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, CHostApplication::kExitComponentMissing);
+    for (const std::string& text : row.told) EXPECT_NE(err.find(text), std::string::npos) << err;
+    EXPECT_EQ(err.find("not found"), std::string::npos) << err;
+    rig.Stop();
+    holder.reset();
+  }
 }
 
 TEST(HostStart, AFileItCannotTakeIsNamedAndKeptAsideAtTheNextSave) {

@@ -50,6 +50,7 @@ protected:
     env.midi = m_midi;
     env.componentFolders = {J7_TEST_COMPONENT_DIR};
     env.component = {'aumf', 'Test', 'VELD'};
+    env.componentFile = "J7TestComponent.so";
     env.settingsPath = m_dir + "/J7FxHost/VELD J7 Fx Preferences";
     env.clock = &m_clock;
     env.display = true;

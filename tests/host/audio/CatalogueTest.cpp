@@ -93,6 +93,13 @@ TEST(DeviceCatalogue, ListsUsableDevicesWithTheirFormats) {
   SSimulatedAudioDevice bigEndian = Device("float", {}, {2});
   bigEndian.outputFormats = {{Stereo(96000, 32, true)}};
   rows.push_back({"float", bigEndian, true, {"32Bits/96000Hz/2CH"}});
+  SSimulatedAudioDevice both = Device("integer and float", {}, {2});
+  both.outputFormats = {{Stereo(48000, 32, true), Stereo(48000, 32), Stereo(44100, 32, true), Stereo(48000, 16)}};
+  rows.push_back(
+      {"integer and float of one size named apart",
+       both,
+       true,
+       {"16Bits/48000Hz/2CH", "32Bits Float/44100Hz/2CH", "32Bits Float/48000Hz/2CH", "32Bits/48000Hz/2CH"}});
 
   CatalogueRig rig;
   for (const Row& row : rows) rig.system->AddDevice(row.device);

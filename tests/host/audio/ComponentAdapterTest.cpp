@@ -10,7 +10,7 @@
 #include <cstring>
 
 TEST(ComponentUnitAdapter, TheDevicesInputPairPassesThroughTheComponent) {
-  auto library = FindComponent({'aumf', 'Test', 'VELD'}, ComponentSearchPath());
+  auto library = FindComponent({'aumf', 'Test', 'VELD'}, "J7TestComponent.so", ComponentSearchPath());
   ASSERT_TRUE(library);
   CComponentUnit component(library);
   ASSERT_TRUE(component.Ok());

@@ -129,6 +129,8 @@ TEST(AudioEngine, BindingRefusalsShowTheirAlertAndRecoverOnce) {
     EXPECT_EQ(rig.hooks.alerts, row.alerts);
     EXPECT_EQ(rig.hooks.recoveries, row.applied ? 0 : 1);
     EXPECT_EQ(rig.hooks.sliderFrames, row.slider);
+    // A failed binding is released before recovering: nothing of it may start.
+    EXPECT_EQ(rig.engine.getCurrentAudioDeviceID(), row.applied ? id : 0u);
   }
 }
 

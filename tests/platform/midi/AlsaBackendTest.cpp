@@ -1,4 +1,5 @@
-// The ALSA sequencer backend where there is no sequencer device, and the USB strings it reads.
+// The ALSA sequencer backend where there is no sequencer device (quietly, and tried once), and the
+// USB strings it reads.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <fstream>
 
 #include "platform/midi/AlsaCardStrings.h"
+#include "platform/midi/AlsaErrorCapture.h"
 #include "platform/midi/AlsaMidiSystem.h"
 #include "platform/midi/MIDIPorts.h"
 
@@ -100,3 +102,23 @@ TEST_F(CardStrings, ReadsTheUsbDeviceAboveTheCardsInterface) {
 }
 
 }  // namespace
+
+TEST(AlsaWithoutSequencer, AlsasOwnLinesStayOffStandardErrorAndAFailedOpenIsNotRetried) {
+  if (HasSequencer()) GTEST_SKIP() << "this machine has a sequencer device";
+  const auto system = CreateAlsaMidiSystem();
+  testing::internal::CaptureStderr();
+  const std::uint64_t before = CAlsaErrorCapture::Count();
+  EXPECT_EQ(system->GetNumberOfSources(), 0u);
+  const std::uint64_t afterFirst = CAlsaErrorCapture::Count();
+  for (int again = 0; again < 5; ++again) {
+    EXPECT_EQ(system->GetNumberOfSources(), 0u);
+    EXPECT_EQ(system->GetNumberOfDestinations(), 0u);
+    MidiClientRef client = 0;
+    EXPECT_NE(system->CreateClient("MIDIClient", &client), kMidiNoError);
+  }
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
+  EXPECT_GT(afterFirst, before) << "ALSA reported the failed open, to us";
+  EXPECT_EQ(CAlsaErrorCapture::Count(), afterFirst)
+      << "the sequencer was not tried again while its device is as it was";
+}
