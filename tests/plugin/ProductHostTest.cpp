@@ -8,7 +8,10 @@
 
 #include "files/CDirtyFlagSet.h"
 #include "files/NativeStreamReader.h"
+#include "files/NativeStreamWriter.h"
 #include "files/PersistParams.h"
+#include "model/RemoteImage.h"
+#include "model/tables/InitImages.h"
 #include "remote/SysExWire.h"
 #include "tools/simsynth/SimServer.h"
 
@@ -69,6 +72,21 @@ void ExpectSameSounds(const Z6200::CHUNK_REMOTESYNTH& got, const Z6200::CHUNK_RE
   }
   EXPECT_EQ(std::memcmp(got.drumKits, want.drumKits, sizeof got.drumKits), 0) << "drum kits";
   EXPECT_EQ(std::memcmp(got.formantMotions, want.formantMotions, sizeof got.formantMotions), 0) << "formant motions";
+}
+
+// The bank chunk an instance that never reached the synthesizer saved before: the initial image, every bank in it.
+std::vector<uint8_t> InitialImageChunk() {
+  auto image = std::make_unique<Z6200::CHUNK_REMOTESYNTH>();
+  Z6200::InitAllChunk(image.get(), {INITCHUNK_GLOBAL, INITCHUNK_DRUMKIT, INITCHUNK_FMOTION, INITCHUNK_PROG,
+                                    INITCHUNK_TESSELOSC, INITCHUNK_COMBI, INITCHUNK_SEQTIMBRE});
+  Z6200::PERSISTPARAMS params{};
+  params.type = Z6200::kFTypeBankChunk;
+  params.pChunk = image.get();
+  params.filter = {0xFF, 0xFF, 0x80, 0xFF, 0x80, 0xBF, 0xFF, 0x80, 0x90, 0x10, 1, 0};
+  std::ostringstream stream(std::ios::binary);
+  if (!Z6200::PersistSaveStream(stream, 0, &params, Z6200::ePCMSET(1))) return {};
+  const std::string bytes = stream.str();
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 class Product : public ::testing::Test {
@@ -151,6 +169,24 @@ TEST_F(Product, ConnectsReceivesAllServesChunksNamesAndAutomationAndRestoresInto
   auto restored = ImageOf(chunk);
   ASSERT_NE(restored, nullptr);
   ExpectSameSounds(Sim().Image(), *restored);
+}
+
+// A project saved by an instance that never reached the synthesizer holds the initial image; reopened with the
+// synthesizer on, it loads, and the synthesizer's sounds stay as they are, here and there.
+TEST_F(Product, AProjectOfAnInstanceThatNeverReachedTheSynthesizerLeavesItsSoundsAlone) {
+  Open();
+  ExpectConnected();
+  const std::vector<uint8_t> before = host->GetChunk(false);
+  ASSERT_FALSE(before.empty());
+  const std::vector<uint8_t> initial = InitialImageChunk();
+  ASSERT_FALSE(initial.empty());
+  const std::size_t dumps = DumpsReceived();
+  EXPECT_EQ(host->SetChunk(initial, false), 1) << "the project loads";
+  EXPECT_EQ(DumpsReceived(), dumps) << "nothing went to the synthesizer";
+  EXPECT_EQ(host->GetChunk(false), before) << "the image is still the synthesizer's";
+  char name[64] = {};
+  EXPECT_EQ(host->Dispatch(effGetProgramNameIndexed, 5, 0, name), 1);
+  EXPECT_STREQ(name, "Combination 0-005");
 }
 
 }  // namespace
