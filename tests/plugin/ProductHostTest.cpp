@@ -77,8 +77,9 @@ void ExpectSameSounds(const Z6200::CHUNK_REMOTESYNTH& got, const Z6200::CHUNK_RE
 // The bank chunk an instance that never reached the synthesizer saved before: the initial image, every bank in it.
 std::vector<uint8_t> InitialImageChunk() {
   auto image = std::make_unique<Z6200::CHUNK_REMOTESYNTH>();
-  Z6200::InitAllChunk(image.get(), {INITCHUNK_GLOBAL, INITCHUNK_DRUMKIT, INITCHUNK_FMOTION, INITCHUNK_PROG,
-                                    INITCHUNK_TESSELOSC, INITCHUNK_COMBI, INITCHUNK_SEQTIMBRE});
+  using namespace Z6200;
+  InitAllChunk(image.get(), {INITCHUNK_GLOBAL, INITCHUNK_DRUMKIT, INITCHUNK_FMOTION, INITCHUNK_PROG,
+                             INITCHUNK_TESSELOSC, INITCHUNK_COMBI, INITCHUNK_SEQTIMBRE});
   Z6200::PERSISTPARAMS params{};
   params.type = Z6200::kFTypeBankChunk;
   params.pChunk = image.get();

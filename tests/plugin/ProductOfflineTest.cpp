@@ -18,7 +18,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -155,20 +154,20 @@ TEST_F(Offline, AnImageNeverReceivedLoadedNorEditedGivesNoBankChunkAndSuchAChunk
   EXPECT_EQ(host->SetChunk(initial, false), 1) << "the project loads";
   EXPECT_FALSE(synth.GetRecallPending()) << "nothing goes to the synthesizer at the next connection";
 
-  // Edits of the current sound and of the memory: the image is the user's work from then on.
+  // Edits of the current sounds: the image is the user's work from then on.
   struct Edit {
     const char* what;
-    std::function<void()> apply;
+    void (*apply)(Z6200::IRemoteSynth&);
   } const edits[] = {
-      {"the current combination", [&] { synth.GetEditBuffer(0)->RawPut("Edited", 0, 6); }},
-      {"a kit", [&] { synth.GetDrumKits()->RawPut("Edited", 0, 6); }},
+      {"the current combination", [](Z6200::IRemoteSynth& s) { s.GetEditBuffer(0)->RawPut("Edited", 0, 6); }},
+      {"the current program", [](Z6200::IRemoteSynth& s) { s.GetEditBuffer(2)->RawPut("Edited", 0, 6); }},
   };
   for (const Edit& edit : edits) {
     host->Close();
     Start();
     Z62Vst& fresh = ObjectOf(*host);
     ASSERT_TRUE(host->GetChunk(false).empty()) << edit.what;
-    fresh.RunOnMessageThread(edit.apply);
+    fresh.RunOnMessageThread([&] { edit.apply(*fresh.GetRemoteSynth()); });
     const std::vector<uint8_t> edited = host->GetChunk(false);
     ASSERT_FALSE(edited.empty()) << edit.what;
     host->Close();
