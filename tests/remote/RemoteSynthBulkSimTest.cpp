@@ -167,7 +167,9 @@ TEST_F(BulkOnSim, ADumpOfAnotherBankFailsTheStepAndTheRetryResumesThere) {
     reinterpret_cast<std::uint8_t*>(&theirs)[c.offset] = ++mark;
     m_sim->SetMisnamedBank(c.type, c.asked, c.served);
     int position = 0;
-    EXPECT_LT(m_bulk->HandleReceiveAll("Receiving...", &position), 0) << c.what;
+    const std::int32_t status = m_bulk->HandleReceiveAll("Receiving...", &position);
+    EXPECT_LT(status, 0) << c.what;
+    EXPECT_NE(status, kStatusTimeout) << c.what << ": ended by the other dump, not by waiting for the time-out";
     EXPECT_EQ(position, c.position) << c.what;
     EXPECT_NE(reinterpret_cast<const std::uint8_t*>(&ours)[c.offset], mark) << c.what;
     m_sim->SetMisnamedBank(0, 0, 0);
