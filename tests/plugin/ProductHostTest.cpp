@@ -5,13 +5,11 @@
 #include "tests/plugin/host/VstTestHost.h"
 
 #include "tests/plugin/ProductSimEnvironment.h"
+#include "tests/plugin/WholeImageChunk.h"
 
 #include "files/CDirtyFlagSet.h"
 #include "files/NativeStreamReader.h"
-#include "files/NativeStreamWriter.h"
 #include "files/PersistParams.h"
-#include "model/RemoteImage.h"
-#include "model/tables/InitImages.h"
 #include "remote/SysExWire.h"
 #include "tools/simsynth/SimServer.h"
 
@@ -72,22 +70,6 @@ void ExpectSameSounds(const Z6200::CHUNK_REMOTESYNTH& got, const Z6200::CHUNK_RE
   }
   EXPECT_EQ(std::memcmp(got.drumKits, want.drumKits, sizeof got.drumKits), 0) << "drum kits";
   EXPECT_EQ(std::memcmp(got.formantMotions, want.formantMotions, sizeof got.formantMotions), 0) << "formant motions";
-}
-
-// The bank chunk an instance that never reached the synthesizer saved before: the initial image, every bank in it.
-std::vector<uint8_t> InitialImageChunk() {
-  auto image = std::make_unique<Z6200::CHUNK_REMOTESYNTH>();
-  using namespace Z6200;
-  InitAllChunk(image.get(), {INITCHUNK_GLOBAL, INITCHUNK_DRUMKIT, INITCHUNK_FMOTION, INITCHUNK_PROG,
-                             INITCHUNK_TESSELOSC, INITCHUNK_COMBI, INITCHUNK_SEQTIMBRE});
-  Z6200::PERSISTPARAMS params{};
-  params.type = Z6200::kFTypeBankChunk;
-  params.pChunk = image.get();
-  params.filter = {0xFF, 0xFF, 0x80, 0xFF, 0x80, 0xBF, 0xFF, 0x80, 0x90, 0x10, 1, 0};
-  std::ostringstream stream(std::ios::binary);
-  if (!Z6200::PersistSaveStream(stream, 0, &params, Z6200::ePCMSET(1))) return {};
-  const std::string bytes = stream.str();
-  return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 class Product : public ::testing::Test {
@@ -179,7 +161,7 @@ TEST_F(Product, AProjectOfAnInstanceThatNeverReachedTheSynthesizerLeavesItsSound
   ExpectConnected();
   const std::vector<uint8_t> before = host->GetChunk(false);
   ASSERT_FALSE(before.empty());
-  const std::vector<uint8_t> initial = InitialImageChunk();
+  const std::vector<uint8_t> initial = WholeImageChunk(0);  // as such an instance saved it
   ASSERT_FALSE(initial.empty());
   const std::size_t dumps = DumpsReceived();
   EXPECT_EQ(host->SetChunk(initial, false), 1) << "the project loads";
