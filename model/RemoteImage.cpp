@@ -1,7 +1,9 @@
 #include "model/RemoteImage.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace Z6200 {
 
@@ -25,41 +27,57 @@ int ImageSlotOfBank(int bank) {
   return -1;
 }
 
+namespace {
+
+// The initial contents of one record, as InitAllChunk writes them; also what a record is compared with.
+void InitDrumKit(std::uint8_t* record, const SImageInitRecords& records, int kit) {
+  std::memcpy(record, records.drumKit, kDrumKitSize);
+  record[7] = static_cast<std::uint8_t>('0' + kit / 100);
+  record[8] = static_cast<std::uint8_t>('0' + kit / 10 % 10);
+  record[9] = static_cast<std::uint8_t>('0' + kit % 10);
+}
+
+void InitFormantMotion(std::uint8_t* record, const SImageInitRecords& records, int motion) {
+  std::memcpy(record, records.formantMotion, kFormantMotionSize);
+  record[15] = static_cast<std::uint8_t>('0' + motion / 10);
+  record[16] = static_cast<std::uint8_t>('0' + motion % 10);
+}
+
+void InitProgram(std::uint8_t* program, const SImageInitRecords& records, int slot, int number) {
+  std::memcpy(program, records.program, kProgSize);
+  if (slot == eBankIF) std::memcpy(program + kProgOscArea, records.tesselOsc, kTesselOscSize);
+  WriteSoundName(program, "InitProg", slot, 6, number);
+}
+
+void InitCombi(std::uint8_t* combi, const SImageInitRecords& records, int bank, int number) {
+  std::memcpy(combi, records.combi, kCombiSize);
+  WriteSoundName(combi, "InitCombi", bank, 7, number);
+}
+
+void InitSongTimbre(std::uint8_t* timbreSet, const SImageInitRecords& records, int song) {
+  std::memcpy(timbreSet, records.songTimbre, kCombiSize);
+  if (song != 0) return;
+  std::memset(timbreSet, ' ', kNameSize);
+  std::memcpy(timbreSet, "NEW SONG", 8);
+}
+
+}  // namespace
+
 void InitAllChunk(CHUNK_REMOTESYNTH* image, const SImageInitRecords& records) {
   std::memcpy(image->global, records.global, kGlobalSize);
-  for (int kit = 0; kit < kDrumKitCount; ++kit) {
-    std::uint8_t* record = image->drumKits[kit];
-    std::memcpy(record, records.drumKit, kDrumKitSize);
-    record[7] = static_cast<std::uint8_t>('0' + kit / 100);
-    record[8] = static_cast<std::uint8_t>('0' + kit / 10 % 10);
-    record[9] = static_cast<std::uint8_t>('0' + kit % 10);
-  }
-  for (int motion = 0; motion < kFormantMotionCount; ++motion) {
-    std::uint8_t* record = image->formantMotions[motion];
-    std::memcpy(record, records.formantMotion, kFormantMotionSize);
-    record[15] = static_cast<std::uint8_t>('0' + motion / 10);
-    record[16] = static_cast<std::uint8_t>('0' + motion % 10);
-  }
-  for (int slot = 0; slot < kImageProgBankCount; ++slot) {
-    for (int number = 0; number < kSoundsPerBank; ++number) {
-      std::uint8_t* program = image->programs[slot][number].raw;
-      std::memcpy(program, records.program, kProgSize);
-      if (slot == eBankIF) std::memcpy(program + kProgOscArea, records.tesselOsc, kTesselOscSize);
-      WriteSoundName(program, "InitProg", slot, 6, number);
-    }
-  }
-  for (int bank = 0; bank < kCombiBankCount; ++bank) {
-    for (int number = 0; number < kSoundsPerBank; ++number) {
-      std::memcpy(image->combis[bank][number], records.combi, kCombiSize);
-      WriteSoundName(image->combis[bank][number], "InitCombi", bank, 7, number);
-    }
-  }
+  for (int kit = 0; kit < kDrumKitCount; ++kit) InitDrumKit(image->drumKits[kit], records, kit);
+  for (int motion = 0; motion < kFormantMotionCount; ++motion)
+    InitFormantMotion(image->formantMotions[motion], records, motion);
+  for (int slot = 0; slot < kImageProgBankCount; ++slot)
+    for (int number = 0; number < kSoundsPerBank; ++number)
+      InitProgram(image->programs[slot][number].raw, records, slot, number);
+  for (int bank = 0; bank < kCombiBankCount; ++bank)
+    for (int number = 0; number < kSoundsPerBank; ++number)
+      InitCombi(image->combis[bank][number], records, bank, number);
   for (int song = 0; song < kSongCount; ++song) {
-    std::memcpy(image->songs[song].timbreSet, records.songTimbre, kCombiSize);
+    InitSongTimbre(image->songs[song].timbreSet, records, song);
     image->songs[song].empty = song == 0 ? 0 : 1;
   }
-  std::memset(image->songs[0].timbreSet, ' ', kNameSize);
-  std::memcpy(image->songs[0].timbreSet, "NEW SONG", 8);
   std::memcpy(image->currentProgram.raw, records.program, kProgSize);
   std::memcpy(image->currentCombi, records.combi, kCombiSize);
   std::memcpy(image->currentSongTimbre, image->songs[0].timbreSet, kCombiSize);
@@ -67,6 +85,37 @@ void InitAllChunk(CHUNK_REMOTESYNTH* image, const SImageInitRecords& records) {
   image->combiSelection = {};
   image->songSelection = {};
   image->mode = 0;
+}
+
+bool HoldsInitialMemory(const CHUNK_REMOTESYNTH& image, const SImageInitRecords& records) {
+  // One record at a time, so that an image with data is told at its first record that differs.
+  std::vector<std::uint8_t> scratch(std::max({kDrumKitSize, kFormantMotionSize, kProgSize, kCombiSize}));
+  std::uint8_t* const record = scratch.data();
+  if (std::memcmp(image.global, records.global, kGlobalSize) != 0) return false;
+  for (int kit = 0; kit < kDrumKitCount; ++kit) {
+    InitDrumKit(record, records, kit);
+    if (std::memcmp(image.drumKits[kit], record, kDrumKitSize) != 0) return false;
+  }
+  for (int motion = 0; motion < kFormantMotionCount; ++motion) {
+    InitFormantMotion(record, records, motion);
+    if (std::memcmp(image.formantMotions[motion], record, kFormantMotionSize) != 0) return false;
+  }
+  for (int slot = 0; slot < kImageProgBankCount; ++slot)
+    for (int number = 0; number < kSoundsPerBank; ++number) {
+      InitProgram(record, records, slot, number);
+      if (std::memcmp(image.programs[slot][number].raw, record, kProgSize) != 0) return false;
+    }
+  for (int bank = 0; bank < kCombiBankCount; ++bank)
+    for (int number = 0; number < kSoundsPerBank; ++number) {
+      InitCombi(record, records, bank, number);
+      if (std::memcmp(image.combis[bank][number], record, kCombiSize) != 0) return false;
+    }
+  for (int song = 0; song < kSongCount; ++song) {
+    InitSongTimbre(record, records, song);
+    if (std::memcmp(image.songs[song].timbreSet, record, kCombiSize) != 0) return false;
+    if (image.songs[song].empty != (song == 0 ? 0 : 1)) return false;
+  }
+  return true;
 }
 
 }  // namespace Z6200

@@ -113,4 +113,8 @@ struct SImageInitRecords {
 // Main thread, under the model lock.
 void InitAllChunk(CHUNK_REMOTESYNTH* image, const SImageInitRecords& records);
 
+// Whether the synthesizer's memory in the image (global data, kits, motions, programs, combinations, songs' timbre
+// sets and empty flags) is what InitAllChunk writes. The current-state area is not looked at. Under the model lock.
+bool HoldsInitialMemory(const CHUNK_REMOTESYNTH& image, const SImageInitRecords& records);
+
 }  // namespace Z6200

@@ -132,6 +132,8 @@ int32_t Z62Vst::getChunk(void** data, bool isPreset) {
   // Without the remote synthesizer there is no state to save; a chunk the host stored now
   // would later load as an empty image over the synthesizer's memory.
   if (!m_pRemoteSynth) return 0;
+  // Nor is there in an image never received from the synthesizer, loaded nor edited, for the same reason.
+  if (!isPreset && m_pRemoteSynth->HoldsOnlyInitialData()) return 0;
   std::ostringstream stream(std::ios::binary);
   Z6200::FTYPE type = isPreset ? PresetStreamType(int(m_pRemoteSynth->GetSoundMode())) : Z6200::kFTypeBankChunk;
   bool saved = false;

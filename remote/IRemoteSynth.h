@@ -174,6 +174,9 @@ public:
   virtual bool LoadStreamFromHost(std::istream& stream, bool preset, bool onlyIfChanged) = 0;
   // Writes the state of the given stream type.
   virtual bool SaveStream(std::ostream& stream, FTYPE type, unsigned index) = 0;
+  // Whether the image holds only the initial data: never received from the synthesizer, loaded nor edited. Sent
+  // to the synthesizer, such an image would overwrite its memory with nothing. Main thread.
+  virtual bool HoldsOnlyInitialData() = 0;
   virtual bool LoadFile(const char* path, unsigned index) = 0;
   virtual bool SaveFile(const char* path, FTYPE type, unsigned index) = 0;
   virtual bool SelectFileName(const char* path, unsigned unused) = 0;

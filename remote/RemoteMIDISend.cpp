@@ -166,12 +166,16 @@ std::int32_t CRemoteMIDIImpl::SendCurSongTimbreDumpReq() {
 
 std::int32_t CRemoteMIDIImpl::SendProgDumpReq(eBankID bank, int number) {
   if (!m_connected) return kStatusFailed;
+  // A reply names the bank and number it holds; a dump of any other is no answer to the request.
   const SXSig reply = ReplySig(m_channel, kFnDump, 0xFF);
-  if (bank >= 0 && number >= 0)
-    return Request(DumpReqBytes(kTypeProg, WireProgBank(bank), 0, static_cast<std::uint8_t>(number & 0x7F)), reply,
-                   ResultSig(m_channel), DumpWireSize(kDumpHeaderLength, kProgSize), 5);
+  if (bank >= 0 && number >= 0) {
+    const std::uint8_t wire = WireProgBank(bank);
+    const auto n = static_cast<std::uint8_t>(number & 0x7F);
+    return Request(DumpReqBytes(kTypeProg, wire, 0, n), reply.Naming({wire, 0, n}), ResultSig(m_channel),
+                   DumpWireSize(kDumpHeaderLength, kProgSize), 5);
+  }
   const auto oneBank = [&](std::uint8_t wire) {
-    return Request(DumpReqBytes(kTypeProgBank, wire, 0, 0), reply, ResultSig(m_channel),
+    return Request(DumpReqBytes(kTypeProgBank, wire, 0, 0), reply.Naming({wire, 0, 0}), ResultSig(m_channel),
                    DumpWireSize(kDumpHeaderLength, kProgBankSize), 13);
   };
   if (bank >= 0) {
@@ -201,13 +205,16 @@ std::int32_t CRemoteMIDIImpl::SendProgDumpReq(eBankID bank, int number) {
 
 std::int32_t CRemoteMIDIImpl::SendCombiDumpReq(eBankID bank, int number) {
   if (!m_connected) return kStatusFailed;
-  if (bank >= 0 && number >= 0)
-    return Request(DumpReqBytes(kTypeCombi, WireCombiBank(bank), 0, static_cast<std::uint8_t>(number & 0x7F)),
-                   ReplySig(m_channel, kFnDump, kTypeCombi), ResultSig(m_channel),
-                   DumpWireSize(kDumpHeaderLength, kCombiSize), 5);
+  if (bank >= 0 && number >= 0) {
+    const std::uint8_t wire = WireCombiBank(bank);
+    const auto n = static_cast<std::uint8_t>(number & 0x7F);
+    return Request(DumpReqBytes(kTypeCombi, wire, 0, n), ReplySig(m_channel, kFnDump, kTypeCombi).Naming({wire, 0, n}),
+                   ResultSig(m_channel), DumpWireSize(kDumpHeaderLength, kCombiSize), 5);
+  }
   const auto oneBank = [&](std::uint8_t wire) {
-    return Request(DumpReqBytes(kTypeCombiBank, wire, 0, 0), ReplySig(m_channel, kFnDump, kTypeCombiBank),
-                   ResultSig(m_channel), DumpWireSize(kDumpHeaderLength, kCombiBankSize), 13);
+    return Request(DumpReqBytes(kTypeCombiBank, wire, 0, 0),
+                   ReplySig(m_channel, kFnDump, kTypeCombiBank).Naming({wire, 0, 0}), ResultSig(m_channel),
+                   DumpWireSize(kDumpHeaderLength, kCombiBankSize), 13);
   };
   if (bank >= 0) {
     const std::int32_t status = oneBank(WireCombiBank(bank));
@@ -282,14 +289,16 @@ std::int32_t CRemoteMIDIImpl::SendDrumkitDumpReq(eBankID kitBank, int kit) {
   if (kit >= 0) {
     std::uint8_t bank = 0, number = 0;
     WireKit(kit, &bank, &number);
-    return Request(DumpReqBytes(kTypeDrumkit, bank, 0, number), ReplySig(m_channel, kFnDump, kTypeDrumkit),
-                   ResultSig(m_channel), DumpWireSize(kDumpHeaderLength, kDrumKitSize), 5);
+    return Request(DumpReqBytes(kTypeDrumkit, bank, 0, number),
+                   ReplySig(m_channel, kFnDump, kTypeDrumkit).Naming({bank, 0, number}), ResultSig(m_channel),
+                   DumpWireSize(kDumpHeaderLength, kDrumKitSize), 5);
   }
   const auto oneBank = [&](int index) {
     const std::uint32_t size = index == 0 ? kFirstKitBankSize : kOtherKitBankSize;
-    const std::int32_t status = Request(DumpReqBytes(kTypeDrumkitBank, WireKitBank(index), 0, 0),
-                                        ReplySig(m_channel, kFnDump, kTypeDrumkitBank), ResultSig(m_channel),
-                                        DumpWireSize(kDumpHeaderLength, size), 13);
+    const std::uint8_t wire = WireKitBank(index);
+    const std::int32_t status = Request(DumpReqBytes(kTypeDrumkitBank, wire, 0, 0),
+                                        ReplySig(m_channel, kFnDump, kTypeDrumkitBank).Naming({wire, 0, 0}),
+                                        ResultSig(m_channel), DumpWireSize(kDumpHeaderLength, size), 13);
     return status;
   };
   if (kitBank > 7) return 1;

@@ -213,7 +213,7 @@ bool CRemoteSynthImpl::SaveStream(std::ostream& stream, FTYPE type, unsigned ind
 bool CRemoteSynthImpl::AutoLoadData(const char* path, ePCMSET* pcmSet) {
   std::ifstream file(path, std::ios::binary);
   CDirtyFlagSet dirty;
-  if (!LoadStream(file, 0, true, false, dirty, pcmSet)) return false;
+  if (!LoadStream(file, 0, true, false, dirty, pcmSet, nullptr)) return false;
   {
     CCriticalSectionGuard guard(&m_modelLock);
     m_image->progSelection = CURRENTSEL{};

@@ -20,11 +20,6 @@
 namespace Z6200 {
 namespace {
 
-SImageInitRecords TableInitRecords() {
-  return {INITCHUNK_GLOBAL,    INITCHUNK_DRUMKIT, INITCHUNK_FMOTION,  INITCHUNK_PROG,
-          INITCHUNK_TESSELOSC, INITCHUNK_COMBI,   INITCHUNK_SEQTIMBRE};
-}
-
 SGMTables TableGMPrograms() {
   SGMTables tables{};
   tables.capital = reinterpret_cast<const CHUNK_PROG*>(VINITCHUNK_PROG_GM_CAPITAL);
@@ -105,7 +100,39 @@ CRemoteSynthImpl::~CRemoteSynthImpl() {
   m_audio.reset();
 }
 
-void CRemoteSynthImpl::ResetImage() { InitAllChunk(m_image.get(), TableInitRecords()); }
+SImageInitRecords CRemoteSynthImpl::InitialRecords() {
+  return {INITCHUNK_GLOBAL,    INITCHUNK_DRUMKIT, INITCHUNK_FMOTION,  INITCHUNK_PROG,
+          INITCHUNK_TESSELOSC, INITCHUNK_COMBI,   INITCHUNK_SEQTIMBRE};
+}
+
+void CRemoteSynthImpl::ResetImage() { InitAllChunk(m_image.get(), InitialRecords()); }
+
+bool CRemoteSynthImpl::HoldsOnlyInitialData() {
+  CCriticalSectionGuard guard(&m_modelLock);
+  return HoldsInitialImage(*m_image);
+}
+
+bool CRemoteSynthImpl::HoldsInitialImage(const CHUNK_REMOTESYNTH& image) {
+  if (!HoldsInitialMemory(image, InitialRecords())) return false;
+  // A selection loads the stored sound into the current one; an edit of the current sound makes it neither.
+  CHUNK_PROG selected{};
+  const CURRENTSEL& prog = image.progSelection;
+  const int slot = ImageSlotOfBank(prog.bank);
+  const CHUNK_PROG* stored =
+      slot >= 0 ? &image.programs[slot][prog.number & 0x7F] : m_storage->GetProgramFromStorage(prog.bank, prog.number);
+  if (stored != nullptr) m_storage->LoadProgramFromStorage(&selected, stored, HasTessel());
+  const bool program = std::memcmp(image.currentProgram.raw, InitialRecords().program, kProgSize) == 0 ||
+                       (stored != nullptr && std::memcmp(image.currentProgram.raw, selected.raw, kProgSize) == 0);
+  const CURRENTSEL& combi = image.combiSelection;
+  const bool combination =
+      std::memcmp(image.currentCombi, InitialRecords().combi, kCombiSize) == 0 ||
+      (combi.bank < kCombiBankCount &&
+       std::memcmp(image.currentCombi, image.combis[combi.bank][combi.number & 0x7F], kCombiSize) == 0);
+  const bool song =
+      std::memcmp(image.currentSongTimbre, image.songs[0].timbreSet, kCombiSize) == 0 ||
+      std::memcmp(image.currentSongTimbre, image.songs[image.songSelection.number & 0x7F].timbreSet, kCombiSize) == 0;
+  return program && combination && song;
+}
 
 void CRemoteSynthImpl::BuildBankLists() {
   constexpr unsigned kPerBank = kSoundsPerBank * kProgSize;

@@ -139,6 +139,7 @@ public:
   bool ExecCommand(int command, int p, int b, int c, int flags, unsigned long* out) override;
   bool LoadStreamFromHost(std::istream& stream, bool preset, bool onlyIfChanged) override;
   bool SaveStream(std::ostream& stream, FTYPE type, unsigned index) override;
+  bool HoldsOnlyInitialData() override;
   bool LoadFile(const char* path, unsigned index) override;
   bool SaveFile(const char* path, FTYPE type, unsigned index) override;
   bool SelectFileName(const char* path, unsigned unused) override;
@@ -288,9 +289,16 @@ public:
   // then. Any thread.
   void SetSendingAll(bool on) { m_sendingAll = on; }
   bool GetSendingAll() const { return m_sendingAll; }
-  // The common loader of streams and files (RemoteSynthStreams.cpp).
+  // The common loader of streams and files (RemoteSynthLoad.cpp). *restored (may be null): false when a host's
+  // bank chunk held only the initial data and the load, though successful, left the image and the synthesizer alone.
   virtual bool LoadStream(std::istream& stream, unsigned index, bool autoLoad, bool fromHost, CDirtyFlagSet& dirty,
-                          ePCMSET* pcmSet);
+                          ePCMSET* pcmSet, bool* restored);
+  // Whether the image's memory holds only the initial data, and its current sounds are the initial ones or the
+  // stored ones selected. Model lock held (or a copy nobody else sees).
+  bool HoldsInitialImage(const CHUNK_REMOTESYNTH& image);
+  bool ChunkHoldsOnlyInitialData(std::istream& stream, std::streampos start);
+  // The records the initial image is made of.
+  static SImageInitRecords InitialRecords();
   // After the whole image was replaced: reinitialises the sections and tells the sinks.
   void OnApplyAll();
   // What the conversion of loaded data needs (main thread): whether the automatically loaded image still waits

@@ -33,9 +33,10 @@ std::uint64_t StreamSize(std::istream& stream) {
 }  // namespace
 
 bool CRemoteSynthImpl::LoadStream(std::istream& stream, unsigned index, bool autoLoad, bool fromHost,
-                                  CDirtyFlagSet& dirty, ePCMSET* pcmSet) {
+                                  CDirtyFlagSet& dirty, ePCMSET* pcmSet, bool* restored) {
   // Too short to hold a header: nothing was loaded, and a caller must not act as if it had.
   if (StreamSize(stream) < kMinimumStreamSize) return false;
+  const std::streampos start = stream.tellg();
   std::unique_ptr<CHUNK_REMOTESYNTH> copy;
   {
     CCriticalSectionGuard guard(&m_modelLock);
@@ -48,9 +49,33 @@ bool CRemoteSynthImpl::LoadStream(std::istream& stream, unsigned index, bool aut
   m_rtc.SaveStat(&params.rtcStat);
   if (!PersistLoadStream(stream, m_modelVariant, &params, dirty, ePCMSET(CPCMVersionHolder::m_version.load()), pcmSet))
     return false;
+  // A host's bank chunk saved by an instance that never held the synthesizer's data has nothing to restore: sent
+  // or recalled, it would overwrite every sound of the synthesizer with initial data.
+  if (fromHost && (params.type == kFTypeBankChunk || params.type == kFTypeWrappedBankChunk) &&
+      ChunkHoldsOnlyInitialData(stream, start)) {
+    if (restored != nullptr) *restored = false;
+    return true;
+  }
   const bool live = m_connected && !autoLoad;
   if (!SendStreamLive(params, *copy, fromHost, dirty, live)) return false;
   return ApplyStream(params, *copy, live);
+}
+
+// Whether the chunk holds nothing but initial data: read again over the initial image, it leaves that image as it was.
+bool CRemoteSynthImpl::ChunkHoldsOnlyInitialData(std::istream& stream, std::streampos start) {
+  stream.clear();
+  stream.seekg(start);
+  auto probe = std::make_unique<CHUNK_REMOTESYNTH>();
+  InitAllChunk(probe.get(), InitialRecords());
+  PERSISTPARAMS params{};
+  params.pChunk = probe.get();
+  params.namesLock = &m_modelLock;
+  m_rtc.SaveStat(&params.rtcStat);
+  CDirtyFlagSet dirty;
+  auto set = ePCMSET(-1);
+  return PersistLoadStream(stream, m_modelVariant, &params, dirty, ePCMSET(CPCMVersionHolder::m_version.load()),
+                           &set) &&
+         HoldsInitialImage(*probe);
 }
 
 // The preparation of the copy and, when live, the sends of one stream type. False: the load fails unapplied.

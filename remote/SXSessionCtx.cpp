@@ -101,6 +101,8 @@ void SXSessionCtx::NotifyEndRX(const void* header, std::uint32_t headerLength, s
   if (!m_open || !(m_flags & kSXAwaitReply)) return;
   if (m_reply.Match(header, headerLength))
     m_progress->NotifyEnd(status);
+  else if (m_reply.MatchOther(header, headerLength))
+    m_progress->NotifyEnd(kStatusFailed);  // the answer to another request: this one failed
   else if (m_error.Match(header, headerLength))
     m_progress->NotifyEnd((static_cast<std::uint32_t>(status) & kStatusSynthBit) ? status : kStatusFailed);
 }

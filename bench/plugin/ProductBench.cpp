@@ -3,6 +3,7 @@
 // peak memory one instance adds, and the bank chunk of a whole image both ways, with its size.
 
 #include "platform/services/HfcPreferences.h"
+#include "tests/plugin/WholeImageChunk.h"
 #include "tests/plugin/host/VstTestHost.h"
 
 #include <benchmark/benchmark.h>
@@ -73,6 +74,13 @@ std::unique_ptr<CVstTestHost> OpenReady() {
   return host;
 }
 
+// Open, with a whole image of data loaded (an image that holds only initial data gives no bank chunk).
+std::unique_ptr<CVstTestHost> OpenWithData() {
+  auto host = OpenReady();
+  if (host && host->SetChunk(WholeImageChunk(0x5A), false) != 1) return nullptr;
+  return host;
+}
+
 void BM_InstantiateToReady(benchmark::State& state) {
   Setting();
   long peak = 0;
@@ -95,7 +103,7 @@ BENCHMARK(BM_InstantiateToReady)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_GetChunkWholeImage(benchmark::State& state) {
   Setting();
-  auto host = OpenReady();
+  auto host = OpenWithData();
   if (!host) {
     state.SkipWithError("the plug-in did not open");
     return;
@@ -108,7 +116,7 @@ BENCHMARK(BM_GetChunkWholeImage)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_SetChunkWholeImage(benchmark::State& state) {
   Setting();
-  auto host = OpenReady();
+  auto host = OpenWithData();
   if (!host) {
     state.SkipWithError("the plug-in did not open");
     return;

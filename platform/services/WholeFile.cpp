@@ -10,7 +10,9 @@ namespace {
 
 std::atomic<HfcAtomicWriteHook> g_hook{nullptr};
 
-bool WriteAll(int fd, std::string_view data) {
+}  // namespace
+
+bool HfcWriteAll(int fd, std::string_view data) {
   while (!data.empty()) {
     ssize_t n = ::write(fd, data.data(), data.size());
     if (n < 0) {
@@ -22,7 +24,13 @@ bool WriteAll(int fd, std::string_view data) {
   return true;
 }
 
-}  // namespace
+void HfcSyncFolderOf(const std::string& path) {
+  int dir = ::open(HfcFolderOfPath(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+}
 
 std::string HfcFolderOfPath(const std::string& path) {
   size_t slash = path.rfind('/');
@@ -71,7 +79,7 @@ bool HfcWriteFileAtomically(const std::string& path, std::string_view data, unsi
   // Keep the permissions of the file being replaced; a new file gets the caller's mode.
   struct stat old {};
   mode_t perms = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : static_cast<mode_t>(mode);
-  bool ok = ::fchmod(fd, perms) == 0 && WriteAll(fd, data) && ::fsync(fd) == 0;
+  bool ok = ::fchmod(fd, perms) == 0 && HfcWriteAll(fd, data) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   if (ok) {
     if (HfcAtomicWriteHook hook = g_hook.load()) hook(temp.c_str());
@@ -82,11 +90,6 @@ bool HfcWriteFileAtomically(const std::string& path, std::string_view data, unsi
     return false;
   }
 
-  // Make the rename itself durable.
-  int dir = ::open(HfcFolderOfPath(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  HfcSyncFolderOf(path);  // makes the rename itself durable
   return true;
 }

@@ -12,6 +12,11 @@ std::string HfcFolderOfPath(const std::string& path);
 // Any thread.
 std::optional<std::string> HfcReadWholeFile(const std::string& path);
 
+// Writes all of data to the descriptor, again after an interruption; false on an error. Any thread.
+bool HfcWriteAll(int fd, std::string_view data);
+// Flushes the folder of the path to disk, so that a rename or a new name in it is kept. Any thread.
+void HfcSyncFolderOf(const std::string& path);
+
 // Writes data to a temporary file in the target's directory, flushes it to disk and renames it over the target.
 // The old file stays untouched until the new one is complete. Returns false (and removes the temporary file) when
 // any step fails. Mode gives the permissions of a file that did not exist yet. Any thread.

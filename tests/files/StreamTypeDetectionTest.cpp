@@ -12,7 +12,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <future>
 #include <sstream>
 #include <string>
 
@@ -96,6 +104,36 @@ TEST(StreamTypeProbe, EachFormatWithItsDataKind) {
   FTYPE type = kFTypeAllData;
   EXPECT_FALSE(PersistFindStreamType("/nonexistent/file.j7", &type, nullptr));
   EXPECT_EQ(type, kFTypeNone);
+}
+
+// By path only a regular file is read: a FIFO named like a data file would keep the probe waiting for a writer.
+TEST(StreamTypeProbe, ByPathReadsOnlyRegularFilesAndNeverWaits) {
+  namespace fs = std::filesystem;
+  std::string pattern = (fs::temp_directory_path() / "j7-probe-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path folder = pattern;
+  const fs::path regular = folder / "data.J7all";
+  std::ofstream(regular, std::ios::binary) << NativeHeader("trpa", 7002140);
+  const fs::path fifo = folder / "x.J7all";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_symlink(fifo, folder / "link.J7all");
+  fs::create_directory(folder / "folder.J7all");
+
+  EXPECT_TRUE(PersistFindStreamType(regular.c_str(), nullptr, nullptr));
+  for (const fs::path& path : {fifo, folder / "link.J7all", folder / "folder.J7all"}) {
+    SCOPED_TRACE(path.filename().string());
+    FTYPE type = kFTypeAllData;
+    auto probe = std::async(std::launch::async, [&] { return PersistFindStreamType(path.c_str(), &type, nullptr); });
+    // Only a guard against a hang: a probe that waits is released by a writer and fails the test.
+    if (probe.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+      ADD_FAILURE() << "the probe waits for a writer";
+      const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (writer >= 0) close(writer);
+    }
+    EXPECT_FALSE(probe.get());
+    EXPECT_EQ(type, kFTypeNone);
+  }
+  fs::remove_all(folder);
 }
 
 class ForeignLoad : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include "tests/plugin/host/VstTestHost.h"
 
 #include "tests/plugin/ProductSimEnvironment.h"
+#include "tests/plugin/WholeImageChunk.h"
 
 #include "files/CDirtyFlagSet.h"
 #include "files/NativeStreamReader.h"
@@ -151,6 +152,24 @@ TEST_F(Product, ConnectsReceivesAllServesChunksNamesAndAutomationAndRestoresInto
   auto restored = ImageOf(chunk);
   ASSERT_NE(restored, nullptr);
   ExpectSameSounds(Sim().Image(), *restored);
+}
+
+// A project saved by an instance that never reached the synthesizer holds the initial image; reopened with the
+// synthesizer on, it loads, and the synthesizer's sounds stay as they are, here and there.
+TEST_F(Product, AProjectOfAnInstanceThatNeverReachedTheSynthesizerLeavesItsSoundsAlone) {
+  Open();
+  ExpectConnected();
+  const std::vector<uint8_t> before = host->GetChunk(false);
+  ASSERT_FALSE(before.empty());
+  const std::vector<uint8_t> initial = WholeImageChunk(0);  // as such an instance saved it
+  ASSERT_FALSE(initial.empty());
+  const std::size_t dumps = DumpsReceived();
+  EXPECT_EQ(host->SetChunk(initial, false), 1) << "the project loads";
+  EXPECT_EQ(DumpsReceived(), dumps) << "nothing went to the synthesizer";
+  EXPECT_EQ(host->GetChunk(false), before) << "the image is still the synthesizer's";
+  char name[64] = {};
+  EXPECT_EQ(host->Dispatch(effGetProgramNameIndexed, 5, 0, name), 1);
+  EXPECT_STREQ(name, "Combination 0-005");
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -95,7 +96,7 @@ void ExpectHostAnswered(CVstTestHost& host) {
   EXPECT_EQ(host.Text(effGetProductString), "J7Editor");
   EXPECT_GE(host.Dispatch(effGetProgram), 0);
   EXPECT_FALSE(host.Text(effGetParamName, 0).empty());
-  EXPECT_FALSE(host.GetChunk(false).empty()) << "the initial image";
+  EXPECT_FALSE(host.GetChunk(true).empty()) << "the current sound";
 }
 
 TEST_F(Offline, WithTheEditorOpenNothingWaitsAndTheHostIsAnswered) {
@@ -128,6 +129,53 @@ TEST_F(Offline, WithTheEditorOpenNothingWaitsAndTheHostIsAnswered) {
   std::vector<float> out = host->Process(2, 256);
   for (float sample : out) ASSERT_EQ(sample, 0.f);
   host->Dispatch(effEditClose);
+}
+
+// An instance that never reached the synthesizer holds only initial data: a bank chunk of it, restored when the
+// synthesizer is on, would overwrite every sound there. It gives none, and a chunk of that kind that a project
+// saved earlier holds restores without being sent at the next connection. An edit makes the image worth keeping.
+TEST_F(Offline, AnImageNeverReceivedLoadedNorEditedGivesNoBankChunkAndSuchAChunkIsNeverRecalled) {
+  Start();
+  Z62Vst& object = ObjectOf(*host);
+  Z6200::IRemoteSynth& synth = *object.GetRemoteSynth();
+  host->Dispatch(effSetProgram, 0, 5);
+  EXPECT_TRUE(host->GetChunk(false).empty()) << "a selection is no edit";
+  EXPECT_FALSE(host->GetChunk(true).empty()) << "the current sound still goes into a preset chunk";
+
+  // What instances wrote before: the bank chunk of the initial image.
+  std::vector<uint8_t> initial;
+  object.RunOnMessageThread([&] {
+    std::ostringstream stream(std::ios::binary);
+    ASSERT_TRUE(synth.SaveStream(stream, Z6200::kFTypeBankChunk, 0));
+    const std::string bytes = stream.str();
+    initial.assign(bytes.begin(), bytes.end());
+  });
+  ASSERT_FALSE(initial.empty());
+  EXPECT_EQ(host->SetChunk(initial, false), 1) << "the project loads";
+  EXPECT_FALSE(synth.GetRecallPending()) << "nothing goes to the synthesizer at the next connection";
+
+  // Edits of the current sounds: the image is the user's work from then on.
+  struct Edit {
+    const char* what;
+    void (*apply)(Z6200::IRemoteSynth&);
+  } const edits[] = {
+      {"the current combination", [](Z6200::IRemoteSynth& s) { s.GetEditBuffer(0)->RawPut("Edited", 0, 6); }},
+      {"the current program", [](Z6200::IRemoteSynth& s) { s.GetEditBuffer(2)->RawPut("Edited", 0, 6); }},
+  };
+  for (const Edit& edit : edits) {
+    host->Close();
+    Start();
+    Z62Vst& fresh = ObjectOf(*host);
+    ASSERT_TRUE(host->GetChunk(false).empty()) << edit.what;
+    fresh.RunOnMessageThread([&] { edit.apply(*fresh.GetRemoteSynth()); });
+    const std::vector<uint8_t> edited = host->GetChunk(false);
+    ASSERT_FALSE(edited.empty()) << edit.what;
+    host->Close();
+    Start();
+    EXPECT_EQ(host->SetChunk(edited, false), 1) << edit.what;
+    EXPECT_TRUE(ObjectOf(*host).GetRemoteSynth()->GetRecallPending()) << edit.what;
+    EXPECT_EQ(host->GetChunk(false), edited) << edit.what;
+  }
 }
 
 TEST_F(Offline, AVanishedSavedPortAsksTheRescanQuestionOnceAndNeverBlocksWithoutAWindow) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <future>
 #include <memory>
@@ -144,6 +145,37 @@ TEST_F(BulkOnSim, ReceiveAllAsksForEverythingAndACancelledRetryResumesWhereItSto
   EXPECT_EQ(m_bulk->HandleReceiveAll("Receiving...", &position), 0);
   EXPECT_EQ(position, 0);
   EXPECT_EQ(NewRequests(), ReceiveFrom(6));
+}
+
+// A bank request is answered only by the dump of that bank: the dump of another one is a failed step (the receive
+// reports it and a retry resumes there), never taken as the reply that leaves the requested bank unreceived.
+TEST_F(BulkOnSim, ADumpOfAnotherBankFailsTheStepAndTheRetryResumesThere) {
+  CHUNK_REMOTESYNTH& theirs = m_sim->Image();
+  const CHUNK_REMOTESYNTH& ours = *m_synth->GetRawChunk();
+  struct Case {
+    const char* what;
+    std::uint8_t type, asked, served;
+    int position;
+    std::size_t offset;  // of a byte of the asked bank in the image
+  } const cases[] = {
+      {"program bank I-B", kTypeProgBank, 0x01, 0x02, 1, offsetof(CHUNK_REMOTESYNTH, programs[1][0].raw[100])},
+      {"combination bank I-D", kTypeCombiBank, 0x03, 0x04, 17, offsetof(CHUNK_REMOTESYNTH, combis[3][0][100])},
+      {"kit bank 2", kTypeDrumkitBank, 0x41, 0x42, 33, offsetof(CHUNK_REMOTESYNTH, drumKits[48][100])},
+  };
+  std::uint8_t mark = 0x40;
+  for (const Case& c : cases) {
+    reinterpret_cast<std::uint8_t*>(&theirs)[c.offset] = ++mark;
+    m_sim->SetMisnamedBank(c.type, c.asked, c.served);
+    int position = 0;
+    const std::int32_t status = m_bulk->HandleReceiveAll("Receiving...", &position);
+    EXPECT_LT(status, 0) << c.what;
+    EXPECT_NE(status, kStatusTimeout) << c.what << ": ended by the other dump, not by waiting for the time-out";
+    EXPECT_EQ(position, c.position) << c.what;
+    EXPECT_NE(reinterpret_cast<const std::uint8_t*>(&ours)[c.offset], mark) << c.what;
+    m_sim->SetMisnamedBank(0, 0, 0);
+    EXPECT_EQ(m_bulk->HandleReceiveAll("Receiving...", &position), 0) << c.what;
+    EXPECT_EQ(reinterpret_cast<const std::uint8_t*>(&ours)[c.offset], mark) << c.what;
+  }
 }
 
 TEST_F(BulkOnSim, SendAllReachesTheSynthesizerAndACancelEndsItInTheImagesMode) {

@@ -47,6 +47,7 @@ public:
   bool ExecCommand(int, int, int, int, int, unsigned long*) override { return false; }
   bool LoadStreamFromHost(std::istream&, bool, bool) override { return false; }
   bool SaveStream(std::ostream&, FTYPE, unsigned) override { return false; }
+  bool HoldsOnlyInitialData() override { return false; }
   bool LoadFile(const char*, unsigned) override { return false; }
   bool SaveFile(const char*, FTYPE, unsigned) override { return false; }
   bool SelectFileName(const char*, unsigned) override { return false; }

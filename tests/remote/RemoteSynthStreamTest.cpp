@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 
@@ -52,7 +57,7 @@ public:
     std::istringstream in(bytes);
     CDirtyFlagSet dirty;
     auto set = ePCMSET(-1);
-    return m_synth->LoadStream(in, index, false, false, dirty, &set);
+    return m_synth->LoadStream(in, index, false, false, dirty, &set, nullptr);
   }
   Calls LinkCalls() const { return LinkCallsOf(m_link.calls); }
   void GoLive() {
@@ -178,9 +183,10 @@ TEST_F(Streams, HostChunksShortOrBrokenAndTheRecall) {
   std::istringstream four("abcd");
   CDirtyFlagSet dirty;
   auto set = ePCMSET(-1);
-  EXPECT_FALSE(m_synth->LoadStream(four, 0, false, true, dirty, &set)) << "a chunk under 5 bytes loads nothing";
+  EXPECT_FALSE(m_synth->LoadStream(four, 0, false, true, dirty, &set, nullptr))
+      << "a chunk under 5 bytes loads nothing";
   std::istringstream five("abcde");
-  EXPECT_FALSE(m_synth->LoadStream(five, 0, false, true, dirty, &set));
+  EXPECT_FALSE(m_synth->LoadStream(five, 0, false, true, dirty, &set, nullptr));
   EXPECT_EQ(m_synth->GetRawChunk()->global[0], before);
 
   struct Case {
@@ -219,6 +225,100 @@ TEST_F(Streams, AHostChunkThatDoesNotLoadLeavesImageAndRecallAsTheyWere) {
       EXPECT_EQ(fresh.m_synth->GetRawChunk()->programs[0][0].raw[100], before);
     }
   }
+}
+
+// The image an instance starts with, never received, loaded nor edited, holds nothing of the synthesizer's: a bank
+// chunk of it (as instances saved before) restores nothing, neither sent live nor recalled at the next connection.
+TEST_F(Streams, ABankChunkOfTheInitialImageRestoresNothingAndIsNeverSent) {
+  RecordingTransport::Shared link;
+  RemoteSynthBench source;
+  CRemoteSynthImpl& initial = source.Make(std::make_unique<RecordingTransport>(link));
+  EXPECT_TRUE(initial.HoldsOnlyInitialData());
+  std::ostringstream out;
+  ASSERT_TRUE(initial.SaveStream(out, kFTypeBankChunk, 0));
+  for (bool live : {false, true}) {
+    SCOPED_TRACE(live ? "live" : "offline");
+    StreamRig fresh;
+    if (live) fresh.GoLive();
+    Mark(*fresh.m_synth->GetRawChunk(), 0x77);  // what the synthesizer sent
+    std::istringstream chunk(out.str());
+    EXPECT_TRUE(fresh.m_synth->LoadStreamFromHost(chunk, false, false));
+    EXPECT_FALSE(fresh.m_synth->GetRecallPending());
+    EXPECT_TRUE(fresh.LinkCalls().empty());
+    EXPECT_TRUE(fresh.m_bench.m_bulk->calls.empty());
+    EXPECT_EQ(fresh.m_synth->GetRawChunk()->programs[7][3].raw[100], 0x77);
+  }
+
+  // Any edit of the memory or of a current sound is the user's data; a selection alone is none.
+  struct Edit {
+    const char* what;
+    void (*apply)(CHUNK_REMOTESYNTH&);
+    bool initial;
+  } const edits[] = {
+      {"global", [](CHUNK_REMOTESYNTH& i) { i.global[10] ^= 1; }, false},
+      {"kit", [](CHUNK_REMOTESYNTH& i) { i.drumKits[143][200] ^= 1; }, false},
+      {"user program", [](CHUNK_REMOTESYNTH& i) { i.programs[12][127].raw[200] ^= 1; }, false},
+      {"combination", [](CHUNK_REMOTESYNTH& i) { i.combis[13][127][200] ^= 1; }, false},
+      {"song made", [](CHUNK_REMOTESYNTH& i) { i.songs[5].empty = 0; }, false},
+      {"current program", [](CHUNK_REMOTESYNTH& i) { i.currentProgram.raw[200] ^= 1; }, false},
+      {"current combination", [](CHUNK_REMOTESYNTH& i) { i.currentCombi[200] ^= 1; }, false},
+      {"combination selected",
+       [](CHUNK_REMOTESYNTH& i) {
+         i.combiSelection = {3, 9, 0, 0, {}};
+         std::memcpy(i.currentCombi, i.combis[3][9], kCombiSize);
+       },
+       true},
+      {"mode", [](CHUNK_REMOTESYNTH& i) { i.mode = 2; }, true},
+  };
+  for (const Edit& edit : edits) {
+    StreamRig fresh;
+    edit.apply(*fresh.m_synth->GetRawChunk());
+    EXPECT_EQ(fresh.m_synth->HoldsOnlyInitialData(), edit.initial) << edit.what;
+  }
+}
+
+// A save through a symbolic link writes the file it names, a hard-linked file keeps all its names, the file keeps
+// its permissions, and what saves killed before left beside it goes; the temporaries of living saves stay.
+TEST_F(Streams, ASaveThroughLinksWritesTheirFileKeepsItsModeAndRemovesStaleTemporaries) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(m_bench.m_home.Path()) / "saves";
+  fs::create_directories(folder / "real");
+  const fs::path real = folder / "real" / "bank.J7all";
+  {
+    std::ofstream file(real, std::ios::binary);
+    file << "the old content";
+  }
+  fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink("real/bank.J7all", folder / "link.J7all");
+  fs::create_hard_link(real, folder / "real" / "hard.J7all");
+  // A process that has ended, and one that lives (this one).
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);
+  const fs::path stale = folder / "real" / ("other.J7all.saving-" + std::to_string(child) + "-3");
+  const fs::path living = folder / "real" / ("other.J7all.saving-" + std::to_string(getpid()) + "-0");
+  const fs::path unlike = folder / "real" / "notes.saving-x-1";
+  for (const fs::path& p : {stale, living, unlike}) std::ofstream(p) << "partial";
+
+  ASSERT_TRUE(m_synth->SaveFile((folder / "link.J7all").c_str(), kFTypeAllData, 0));
+  std::ostringstream expected;
+  ASSERT_TRUE(m_synth->SaveStream(expected, kFTypeAllData, 0));
+  const auto read = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_TRUE(fs::is_symlink(folder / "link.J7all"));
+  EXPECT_EQ(read(real), expected.str());
+  EXPECT_EQ(read(folder / "real" / "hard.J7all"), expected.str()) << "the hard link sees the new content";
+  EXPECT_EQ(fs::hard_link_count(real), 2u);
+  EXPECT_EQ(fs::status(real).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(living));
+  EXPECT_TRUE(fs::exists(unlike));
+  std::size_t files = 0;
+  for (const auto& entry : fs::directory_iterator(folder / "real")) files += entry.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 4u) << "the file, its hard link, the living save's and the unlike temporary";
 }
 
 TEST_F(Streams, ASingleSongLoadedOfflineReplacesTheSelectedSong) {

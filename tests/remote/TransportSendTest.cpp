@@ -78,6 +78,10 @@ const Bytes kErr{0xF0, 0x42, 0x33, 0x75, 0x24};
 const Bytes kNone{};
 
 Bytes Sig(std::uint8_t function, std::uint8_t type) { return {0xF0, 0x42, 0x33, 0x75, function, type}; }
+// The signature of a dump that names the requested bank, high byte and number.
+Bytes Sig(std::uint8_t function, std::uint8_t type, std::uint8_t bank, std::uint8_t number) {
+  return {0xF0, 0x42, 0x33, 0x75, function, type, bank, 0x00, number};
+}
 
 struct Row {
   const char* name;
@@ -115,13 +119,13 @@ TEST_F(Senders, EveryOperationHandsItsSessionTheDocumentedExchange) {
       {"current song timbres", [](auto& t) { return t.SendCurSongTimbreDumpReq(); }, Msg({0x74, 0x02, 0xF7}), 0, 5, 7,
        8571, Sig(0x75, 0x02), kErr, 0},
       {"program U-D 3", [&](auto& t) { return t.SendProgDumpReq(b(20), 3); }, Msg({0x72, 0x00, 0x43, 0x00, 0x03, 0xF7}),
-       0, 5, 10, 4821, Sig(0x73, 0xFF), kErr, 0},
+       0, 5, 10, 4821, Sig(0x73, 0xFF, 0x43, 0x03), kErr, 0},
       {"program bank", [&](auto& t) { return t.SendProgDumpReq(b(1), -1); }, Msg({0x72, 0x0F, 0x01, 0x00, 0x00, 0xF7}),
-       0, 13, 10, 615582, Sig(0x73, 0xFF), kErr, 0},
+       0, 13, 10, 615582, Sig(0x73, 0xFF, 0x01, 0x00), kErr, 0},
       {"combination 9", [&](auto& t) { return t.SendCombiDumpReq(b(9), 0); }, Msg({0x72, 0x01, 0x42, 0x00, 0x00, 0xF7}),
-       0, 5, 10, 8574, Sig(0x73, 0x01), kErr, 0},
+       0, 5, 10, 8574, Sig(0x73, 0x01, 0x42, 0x00), kErr, 0},
       {"combination bank", [&](auto& t) { return t.SendCombiDumpReq(b(13), -1); },
-       Msg({0x72, 0x11, 0x46, 0x00, 0x00, 0xF7}), 0, 13, 10, 1095984, Sig(0x73, 0x11), kErr, 0},
+       Msg({0x72, 0x11, 0x46, 0x00, 0x00, 0xF7}), 0, 13, 10, 1095984, Sig(0x73, 0x11, 0x46, 0x00), kErr, 0},
       {"song timbres 130", [](auto& t) { return t.SendSongTimbreDumpReq(127); },
        Msg({0x72, 0x02, 0x00, 0x00, 0x7F, 0xF7}), 0, 13, 10, 8574, Sig(0x73, 0x02), kErr, 0},
       {"song control", [](auto& t) { return t.SendSongControlDumpReq(5); }, Msg({0x72, 0x08, 0x00, 0x00, 0x05, 0xF7}),
@@ -131,13 +135,13 @@ TEST_F(Senders, EveryOperationHandsItsSessionTheDocumentedExchange) {
       {"global", [](auto& t) { return t.SendGlobalDumpReq(); }, Msg({0x72, 0x03, 0x00, 0x00, 0x00, 0xF7}), 0, 13, 10,
        31385, Sig(0x73, 0x03), kErr, 0},
       {"kit 47", [&](auto& t) { return t.SendDrumkitDumpReq(b(5), 47); }, Msg({0x72, 0x04, 0x40, 0x00, 0x0F, 0xF7}), 0,
-       5, 10, 14667, Sig(0x73, 0x04), kErr, 0},
+       5, 10, 14667, Sig(0x73, 0x04, 0x40, 0x0F), kErr, 0},
       {"kit 31", [&](auto& t) { return t.SendDrumkitDumpReq(b(0), 31); }, Msg({0x72, 0x04, 0x00, 0x00, 0x1F, 0xF7}), 0,
-       5, 10, 14667, Sig(0x73, 0x04), kErr, 0},
+       5, 10, 14667, Sig(0x73, 0x04, 0x00, 0x1F), kErr, 0},
       {"kit bank 0", [&](auto& t) { return t.SendDrumkitDumpReq(b(0), -1); }, Msg({0x72, 0x12, 0x00, 0x00, 0x00, 0xF7}),
-       0, 13, 10, 469003, Sig(0x73, 0x12), kErr, 0},
+       0, 13, 10, 469003, Sig(0x73, 0x12, 0x00, 0x00), kErr, 0},
       {"kit bank 2", [&](auto& t) { return t.SendDrumkitDumpReq(b(2), -1); }, Msg({0x72, 0x12, 0x41, 0x00, 0x00, 0xF7}),
-       0, 13, 10, 234507, Sig(0x73, 0x12), kErr, 0},
+       0, 13, 10, 234507, Sig(0x73, 0x12, 0x41, 0x00), kErr, 0},
       {"formant motion", [](auto& t) { return t.SendFormantMotionDumpReq(17); },
        Msg({0x72, 0x0A, 0x00, 0x00, 0x01, 0xF7}), 0, 13, 10, 14055, Sig(0x73, 0x0A), kErr, 15000},
       {"PCM titles", [](auto& t) { return t.SendNumOfPCMTitleReq(); }, Msg({0x72, 0x13, 0x00, 0x00, 0x00, 0xF7}), 0, 13,

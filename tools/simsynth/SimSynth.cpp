@@ -91,6 +91,13 @@ void CSimSynth::SetSongsWriteProtected(bool on) {
   m_songsProtected = on;
 }
 
+void CSimSynth::SetMisnamedBank(std::uint8_t type, std::uint8_t asked, std::uint8_t served) {
+  std::lock_guard lock(m_lock);
+  m_misnamedType = type;
+  m_misnamedAsked = asked;
+  m_misnamedServed = served;
+}
+
 void CSimSynth::HoldIncomingSysex(bool hold) { m_system->HoldSysex(m_destination, hold); }
 
 void CSimSynth::Send(const Bytes& message) { Transmit(message); }
@@ -327,7 +334,14 @@ void CSimSynth::OnMessage(const Bytes& m) {
     }
     case kFnModeChange: Reply(Result(g, kOk)); break;  // the mode was recorded above
     case kFnDumpReq:
-      if (m.size() == 10) Reply(ServeDump(m[5], m[6], m[7], m[8]));
+      if (m.size() == 10) {
+        std::uint8_t bank = m[6];
+        {
+          std::lock_guard lock(m_lock);
+          if (m[5] == m_misnamedType && bank == m_misnamedAsked) bank = m_misnamedServed;
+        }
+        Reply(ServeDump(m[5], bank, m[7], m[8]));
+      }
       break;
     case kFnCurDumpReq: Reply(ServeCurrent(m[5])); break;
     case kFnDump: Reply(Result(g, ApplyDump(m))); break;

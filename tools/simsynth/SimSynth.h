@@ -55,6 +55,9 @@ public:
   void SetWriteProtected(std::set<int> wireProgBanks);
   void SetSongsWriteProtected(bool on);  // refuses every song dump
   void HoldIncomingSysex(bool hold);     // the computer's sends to it never complete
+  // A dump request of the type for wire bank asked is answered with the dump of wire bank served (asked == served:
+  // no more).
+  void SetMisnamedBank(std::uint8_t type, std::uint8_t asked, std::uint8_t served);
 
   // Sends on its own, as its panel or sequencer would. Any thread.
   void Send(const Bytes& message);
@@ -127,6 +130,9 @@ private:
   std::vector<std::size_t> m_split;
   std::set<int> m_protected;
   bool m_songsProtected = false;
+  std::uint8_t m_misnamedType = 0;
+  std::uint8_t m_misnamedAsked = 0;
+  std::uint8_t m_misnamedServed = 0;
   int m_masterVolume = -1;
   int m_programChanges = 0;
   std::uint8_t m_msb = 0;

@@ -1,0 +1,145 @@
+#include "platform/services/SavingFile.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/services/WholeFile.h"
+
+namespace {
+
+constexpr const char* kSavingInfix = ".saving-";
+constexpr int kMaxLinkHops = 40;  // as the kernel allows
+constexpr unsigned kMaxAttempts = 100;
+
+// The file the path leads to through symbolic links; the last name when it does not exist (yet).
+std::string FollowLinks(std::string path) {
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::vector<char> target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
+    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+    if (length < 0 || static_cast<std::size_t>(length) >= target.size()) return path;
+    std::string next(target.data(), static_cast<std::size_t>(length));
+    if (next.empty()) return path;
+    if (next.front() != '/') {
+      const std::size_t slash = path.rfind('/');
+      if (slash != std::string::npos) next = path.substr(0, slash + 1) + next;
+    }
+    path = std::move(next);
+  }
+  return path;
+}
+
+bool ProcessGone(long processId) {
+  return processId > 0 && ::kill(static_cast<pid_t>(processId), 0) != 0 && errno == ESRCH;
+}
+
+// Our own temporaries in the folder whose saving process has ended: regular files of this user.
+void RemoveStaleTemporaries(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    long processId = 0;
+    if (!CHfcSavingFile::IsTemporaryName(entry->d_name, &processId) || !ProcessGone(processId)) continue;
+    const std::string path = folder + "/" + entry->d_name;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
+      ::unlink(path.c_str());
+  }
+  ::closedir(dir);
+}
+
+// The temporary's content written into the file itself, on disk before it returns.
+bool CopyInto(const std::string& from, const std::string& to) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  const int out = ::open(to.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  bool ok = out >= 0;
+  char buffer[65536];
+  while (ok) {
+    const ssize_t n = ::read(in, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    ok = HfcWriteAll(out, std::string_view(buffer, static_cast<std::size_t>(n)));
+  }
+  ok = ok && ::fsync(out) == 0;
+  if (out >= 0) ok = ::close(out) == 0 && ok;
+  ::close(in);
+  return ok;
+}
+
+}  // namespace
+
+bool CHfcSavingFile::IsTemporaryName(const std::string& name, long* processId) {
+  const std::size_t at = name.rfind(kSavingInfix);
+  if (at == std::string::npos || at == 0) return false;
+  const char* digits = name.c_str() + at + std::char_traits<char>::length(kSavingInfix);
+  char* end = nullptr;
+  errno = 0;
+  const long id = std::strtol(digits, &end, 10);
+  if (end == digits || *end != '-' || errno != 0 || digits[0] < '0' || digits[0] > '9') return false;
+  const char* attempt = end + 1;
+  if (*attempt < '0' || *attempt > '9') return false;
+  std::strtoul(attempt, &end, 10);
+  if (*end != '\0') return false;
+  if (processId != nullptr) *processId = id;
+  return true;
+}
+
+CHfcSavingFile::~CHfcSavingFile() {
+  if (!m_temporary.empty()) ::unlink(m_temporary.c_str());
+}
+
+bool CHfcSavingFile::Begin(const std::string& path) {
+  if (path.empty() || !m_temporary.empty()) return false;
+  m_target = FollowLinks(path);
+  RemoveStaleTemporaries(HfcFolderOfPath(m_target));
+  struct stat existing {};
+  const bool exists = ::stat(m_target.c_str(), &existing) == 0;
+  for (unsigned attempt = 0; attempt < kMaxAttempts; ++attempt) {
+    const std::string candidate = m_target + kSavingInfix + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+    // Exclusive: never writes through a name someone else owns; the umask gives a new file the usual mode.
+    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return false;
+    }
+    const bool ok = !exists || ::fchmod(fd, existing.st_mode & 07777) == 0;
+    ::close(fd);
+    m_temporary = candidate;
+    return ok;
+  }
+  return false;
+}
+
+bool CHfcSavingFile::Commit() {
+  if (m_temporary.empty()) return false;
+  const int fd = ::open(m_temporary.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  if (!ok) return false;
+  struct stat existing {};
+  const bool linked = ::stat(m_target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) && existing.st_nlink > 1;
+  if (linked) {
+    // A rename would leave the file's other names on the old content: the new one is written into the file.
+    if (!CopyInto(m_temporary, m_target)) return false;
+    ::unlink(m_temporary.c_str());
+  } else {
+    if (::rename(m_temporary.c_str(), m_target.c_str()) != 0) return false;
+    HfcSyncFolderOf(m_target);  // makes the rename itself durable
+  }
+  m_temporary.clear();
+  return true;
+}

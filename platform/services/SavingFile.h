@@ -1,0 +1,31 @@
+#pragma once
+// Saving a file written by a stream: the content goes to a temporary beside the file the name leads to, and replaces
+// that file only once complete and on disk, so that a save that fails or is killed half-way leaves the old file.
+
+#include <string>
+
+class CHfcSavingFile {
+public:
+  CHfcSavingFile() = default;
+  // Removes the temporary unless Commit succeeded.
+  ~CHfcSavingFile();
+  CHfcSavingFile(const CHfcSavingFile&) = delete;
+  CHfcSavingFile& operator=(const CHfcSavingFile&) = delete;
+
+  // Follows symbolic links to the file the path names (which need not exist yet), removes the temporaries that
+  // saves killed before left in its folder, and creates this save's temporary, exclusively, with the existing
+  // file's permissions. False when nothing can be created. Any thread.
+  bool Begin(const std::string& path);
+  // The temporary that the caller writes and closes before Commit.
+  const std::string& TemporaryPath() const { return m_temporary; }
+  // Flushes the temporary to disk and puts it in place of the file: renamed over it, or, when the file has other
+  // hard links, copied into it so that every name keeps the new content. False when a step failed.
+  bool Commit();
+
+  // "<name>.saving-<process id>-<attempt>": the temporaries of a save. Any thread.
+  static bool IsTemporaryName(const std::string& name, long* processId);
+
+private:
+  std::string m_target;
+  std::string m_temporary;
+};
