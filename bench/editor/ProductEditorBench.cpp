@@ -24,12 +24,14 @@ double ProcessCpuSeconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// CPU seconds per second over a rest of the given length, the host calling the editor's idle when open.
+// CPU seconds per second over a rest of the given length, the host calling the editor's idle when open
+// (and otherwise not waking at all, so that only the plug-in's own wakes count).
 double CpuPerSecondAtRest(CVstTestHost& host, bool editorOpen, std::chrono::milliseconds length) {
   const auto start = std::chrono::steady_clock::now();
   const double before = ProcessCpuSeconds();
-  while (std::chrono::steady_clock::now() - start < length) {
-    if (editorOpen) host.Dispatch(effEditIdle);
+  if (!editorOpen) std::this_thread::sleep_for(length);
+  while (editorOpen && std::chrono::steady_clock::now() - start < length) {
+    host.Dispatch(effEditIdle);
     std::this_thread::sleep_for(std::chrono::milliseconds(33));
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
