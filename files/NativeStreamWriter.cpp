@@ -1,6 +1,7 @@
 #include "files/NativeStreamWriter.h"
 
 #include "files/BankFilter.h"
+#include "files/BlockArchiveCache.h"
 #include "files/BigEndian.h"
 #include "files/CHfcFileStreamBuf.h"
 #include "files/ImageSlices.h"
@@ -19,7 +20,8 @@ constexpr char kZeros[8] = {};
 
 class CBodyWriter {
 public:
-  CBodyWriter(std::ostream& stream, const unsigned char* image) : m_stream(stream), m_image(image) {}
+  CBodyWriter(std::ostream& stream, const unsigned char* image, CBlockArchiveCache* archives)
+      : m_stream(stream), m_image(image), m_archives(archives) {}
 
   void slice(std::size_t offset, std::size_t size) {
     m_stream.write(reinterpret_cast<const char*>(m_image + offset), static_cast<std::streamsize>(size));
@@ -28,7 +30,12 @@ public:
   void bytes(const void* data, std::size_t size) {
     m_stream.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
-  void block(std::size_t offset, std::size_t size) { SaveVSTParameterBlock(m_stream, m_image + offset, size); }
+  void block(std::size_t offset, std::size_t size) {
+    if (m_archives != nullptr)
+      m_archives->write(m_stream, m_image, offset, size);
+    else
+      SaveVSTParameterBlock(m_stream, m_image + offset, size);
+  }
   // A preset: the current sound's record and its selection.
   void currentSound(std::size_t record, std::size_t size, std::size_t selection) {
     slice(record, size);
@@ -54,6 +61,7 @@ public:
 private:
   std::ostream& m_stream;
   const unsigned char* m_image;
+  CBlockArchiveCache* m_archives;
 };
 
 bool writeBankChunk(CBodyWriter& out, const PERSISTPARAMS& params) {
@@ -175,7 +183,7 @@ bool SaveStreamNativeHeader(std::ostream& stream, unsigned char, const PERSISTPA
 
 bool SaveStreamNativeBody(std::ostream& stream, unsigned char, const PERSISTPARAMS* params) {
   if (!params || !params->pChunk) return false;
-  CBodyWriter out(stream, Slices::Bytes(params->pChunk));
+  CBodyWriter out(stream, Slices::Bytes(params->pChunk), params->archives);
   if (!writeBody(out, *params)) return false;
   out.zeros(kNativeTrailerSize);
   return true;

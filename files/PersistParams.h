@@ -9,6 +9,7 @@ class CHfcCriticalSection;
 
 namespace Z6200 {
 struct CHUNK_REMOTESYNTH;
+class CBlockArchiveCache;
 
 // The PCM set of the synthesizer's sample ROM, 0 or 1 (-1 while unknown); defined by the parameter model.
 enum ePCMSET : std::int32_t;
@@ -49,5 +50,7 @@ struct PERSISTPARAMS {
   RTCSTAT rtcStat;            // carried by types 1 and 2
   // The lock the user drum-pattern names are written under (the owner's model lock); null: none needed.
   CHfcCriticalSection* namesLock;
+  // The writer's archives of the bank chunk's blocks, kept from the last save; null: every block is compressed.
+  CBlockArchiveCache* archives;
 };
 }  // namespace Z6200

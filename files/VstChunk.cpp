@@ -64,10 +64,14 @@ void SaveVSTParameterBlock(std::ostream& stream, const void* source, unsigned lo
   std::size_t length = 0;
   std::unique_ptr<unsigned char[]> archive(
       CVeldArchiver::compressData(static_cast<const unsigned char*>(source), size, length));
+  SaveVSTParameterArchive(stream, archive.get(), length);
+}
+
+void SaveVSTParameterArchive(std::ostream& stream, const unsigned char* archive, std::size_t length) {
   unsigned char prefix[4];
   WriteBE32(prefix, static_cast<std::uint32_t>(length));
   stream.write(reinterpret_cast<const char*>(prefix), 4);
-  stream.write(reinterpret_cast<const char*>(archive.get()), static_cast<std::streamsize>(length));
+  stream.write(reinterpret_cast<const char*>(archive), static_cast<std::streamsize>(length));
 }
 
 bool LoadVSTParameterBlock(std::istream& stream, void* destination, unsigned long size, bool& changed) {

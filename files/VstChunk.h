@@ -19,6 +19,8 @@ bool ParseStreamVSTHeader(std::istream& stream);
 
 // A big-endian archive length, then the archive of size bytes of source.
 void SaveVSTParameterBlock(std::ostream& stream, const void* source, unsigned long size);
+// The same block from an archive made earlier.
+void SaveVSTParameterArchive(std::ostream& stream, const unsigned char* archive, std::size_t length);
 // Reads one block and, when it extracts to exactly size bytes, copies it over destination and sets changed when
 // the bytes differed (changed is never cleared). False, destination untouched, for a block that is short, larger
 // than any archive of size bytes, or does not extract to size bytes.

@@ -194,6 +194,7 @@ bool CRemoteSynthImpl::SaveStream(std::ostream& stream, FTYPE type, unsigned ind
   params.type = type;
   params.index = index;
   params.pChunk = m_image.get();
+  params.archives = &m_chunkArchives;
   m_setup.BuildFilter(&params.filter);
   m_rtc.SaveStat(&params.rtcStat);
   CCriticalSectionGuard guard(&m_modelLock);

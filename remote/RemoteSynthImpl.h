@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "files/BlockArchiveCache.h"
 #include "files/RecordTypes.h"
 #include "model/HostProxy.h"
 #include "remote/IRemoteMIDI.h"
@@ -429,6 +430,8 @@ private:
   const std::uint8_t m_modelVariant = 0;
   CHUNK_SETUP m_setupData{};
   std::unique_ptr<CHUNK_REMOTESYNTH> m_image;
+  // The bank chunk's block archives of the last save: a save compresses only the blocks changed since.
+  CBlockArchiveCache m_chunkArchives;
   std::unique_ptr<CProgramStorage> m_storage;
   mutable CHfcCriticalSection m_modelLock;
 

@@ -1,10 +1,11 @@
 // The shipped J7Editor.so offline (nothing serves the development MIDI backend, no display), as a
 // host sees it: instantiation until the plug-in answers (its connection attempt has ended), the
-// peak memory one instance adds, and the bank chunk of a whole image both ways, with its size.
+// peak memory one instance adds, the resident memory per instance with one and with four in the
+// process, and the bank chunk of a whole image both ways, with its size: fresh, unchanged since the
+// last save, and after one edit. Read the CPU column: the machine may be shared.
 
-#include "platform/services/HfcPreferences.h"
+#include "ProductBenchSupport.h"
 #include "tests/plugin/WholeImageChunk.h"
-#include "tests/plugin/host/VstTestHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,61 +19,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// A private configuration and lock folder, a socket nobody serves, and a setup whose bank chunk
-// holds every bank: the whole image.
-class OfflineSetting {
-public:
-  OfflineSetting() {
-    std::string pattern = (fs::temp_directory_path() / "j7-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) return;
-    m_folder = pattern;
-    setenv("XDG_CONFIG_HOME", m_folder.c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", m_folder.c_str(), 1);
-    setenv("J7_MIDI_SOCKET", (m_folder + "/nobody.sock").c_str(), 1);
-    unsetenv("DISPLAY");
-    CHfcPreferences preferences;
-    if (preferences.Open("J7 Editor")) {
-      preferences.WriteInteger("Filter.AllSw", 1);
-      preferences.Synchronize();
-      preferences.Close();
-    }
-  }
-  ~OfflineSetting() {
-    std::error_code ignored;
-    if (!m_folder.empty()) fs::remove_all(m_folder, ignored);
-  }
-
-private:
-  std::string m_folder;
-};
-
-OfflineSetting& Setting() {
-  static OfflineSetting setting;
-  return setting;
-}
-
-// A kB figure of /proc/self/status ("VmHWM:", "VmRSS:").
-long StatusKb(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::string key = field;
-  while (std::getline(status, line))
-    if (line.rfind(key, 0) == 0) return std::strtol(line.c_str() + key.size(), nullptr, 10);
-  return -1;
-}
-
-// Resets the peak resident size to the current one.
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-// Open: loaded and opened until the first answer, which waits for the connection attempt.
-std::unique_ptr<CVstTestHost> OpenReady() {
-  auto host = std::make_unique<CVstTestHost>();
-  if (!host->Load(J7_EDITOR_SO) || host->Open() == nullptr) return nullptr;
-  host->Dispatch(effGetProgram);
-  return host;
-}
+using namespace product_bench;
 
 // Open, with a whole image of data loaded (an image that holds only initial data gives no bank chunk).
 std::unique_ptr<CVstTestHost> OpenWithData() {
@@ -80,6 +27,37 @@ std::unique_ptr<CVstTestHost> OpenWithData() {
   if (host && host->SetChunk(WholeImageChunk(0x5A), false) != 1) return nullptr;
   return host;
 }
+
+// The resident memory each of state.range(0) instances adds, the first one loading the plug-in
+// (run one argument per process, --benchmark_filter, for figures untouched by earlier runs). The
+// single-instance lock is per lock folder: each instance gets one of its own.
+void BM_ResidentPerInstance(benchmark::State& state) {
+  Setting();
+  const int count = int(state.range(0));
+  const std::string runtime = std::getenv("XDG_RUNTIME_DIR");
+  long perInstance = 0;
+  for (auto _ : state) {
+    std::vector<std::unique_ptr<CVstTestHost>> hosts;
+    const long before = StatusKb("VmRSS:");
+    for (int i = 0; i < count; ++i) {
+      const std::string folder = runtime + "/instance-" + std::to_string(i);
+      fs::create_directories(folder);
+      setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+      hosts.push_back(OpenReady());
+      if (!hosts.back()) {
+        state.SkipWithError("an instance did not open");
+        break;
+      }
+    }
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    perInstance = (StatusKb("VmRSS:") - before) / count;
+    state.PauseTiming();
+    hosts.clear();
+    state.ResumeTiming();
+  }
+  state.counters["rss_kB_per_instance"] = double(perInstance);
+}
+BENCHMARK(BM_ResidentPerInstance)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_InstantiateToReady(benchmark::State& state) {
   Setting();
@@ -99,20 +77,79 @@ void BM_InstantiateToReady(benchmark::State& state) {
   }
   state.counters["peak_kB_per_instance"] = double(peak);
 }
-BENCHMARK(BM_InstantiateToReady)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_InstantiateToReady)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The first chunk of an instance: every block is compressed.
 void BM_GetChunkWholeImage(benchmark::State& state) {
+  Setting();
+  std::size_t size = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto host = OpenWithData();
+    if (!host) {
+      state.SkipWithError("the plug-in did not open");
+      return;
+    }
+    state.ResumeTiming();
+    size = host->GetChunk(false).size();
+    state.PauseTiming();
+    host.reset();
+    state.ResumeTiming();
+  }
+  state.counters["chunk_bytes"] = double(size);
+}
+BENCHMARK(BM_GetChunkWholeImage)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A chunk again with nothing changed since the last one.
+void BM_GetChunkUnchanged(benchmark::State& state) {
   Setting();
   auto host = OpenWithData();
   if (!host) {
     state.SkipWithError("the plug-in did not open");
     return;
   }
-  std::size_t size = 0;
+  std::size_t size = host->GetChunk(false).size();
   for (auto _ : state) size = host->GetChunk(false).size();
   state.counters["chunk_bytes"] = double(size);
 }
-BENCHMARK(BM_GetChunkWholeImage)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_GetChunkUnchanged)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A chunk after one edit since the last one: an automated parameter of the current sound, or a
+// preset (the current sound) loaded by the host.
+void BM_GetChunkAfterOneEdit(benchmark::State& state) {
+  Setting();
+  auto host = OpenWithData();
+  if (!host) {
+    state.SkipWithError("the plug-in did not open");
+    return;
+  }
+  const bool preset = state.range(0) != 0;
+  std::vector<uint8_t> sound = host->GetChunk(true);
+  host->GetChunk(false);
+  AEffect* effect = host->Effect();
+  int round = 0;
+  std::size_t size = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ++round;
+    if (preset) {
+      if (sound.size() > 16) sound[sound.size() / 2] ^= 1;
+      host->SetChunk(sound, true);
+    } else if (effect->numParams > 0) {
+      effect->setParameter(effect, 0, (round % 2) ? 0.25f : 0.75f);
+    }
+    state.ResumeTiming();
+    size = host->GetChunk(false).size();
+  }
+  state.counters["chunk_bytes"] = double(size);
+}
+BENCHMARK(BM_GetChunkAfterOneEdit)
+    ->ArgName("preset")
+    ->Arg(0)
+    ->Arg(1)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 void BM_SetChunkWholeImage(benchmark::State& state) {
   Setting();
@@ -130,7 +167,7 @@ void BM_SetChunkWholeImage(benchmark::State& state) {
   }
   state.counters["chunk_bytes"] = double(chunk.size());
 }
-BENCHMARK(BM_SetChunkWholeImage)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SetChunkWholeImage)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <iterator>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "RecordingTransport.h"
@@ -364,6 +365,59 @@ TEST_F(Streams, TheAutomaticLoadAtStartReplacesTheImageAndResetsTheSelections) {
   static_cast<CSetupSectionImpl*>(next.GetSetup())->PersistSave();
   CRemoteSynthImpl& filtered = m_bench.Make(std::make_unique<RecordingTransport>(m_link));
   EXPECT_NE(filtered.GetRawChunk()->programs[7][3].raw[100], 0x31);
+}
+
+// The bank chunk of a few banks, as one that compresses every block gives it: after each writer of the image has
+// changed one of them, the chunk that reuses the archives of unchanged blocks is the same.
+TEST_F(Streams, TheBankChunkFollowsEveryWriterOfTheImage) {
+  const auto selectBanks = [](CRemoteSynthImpl& synth) {
+    ISection* setup = synth.GetSetup();
+    setup->PutParamI(setupid::kAllSw, 0);
+    for (std::uint32_t id : {0x80008200u, 0x80008300u, 0x80009100u, 0x80009400u, 0x8000A100u, 0x8000A300u})
+      setup->PutParamI(static_cast<int>(id), 1);  // programs of I-A, combinations of bank 2, songs, drum kits
+  };
+  const auto fullCompression = [&](const CHUNK_REMOTESYNTH& image) {
+    RecordingTransport::Shared link;
+    RemoteSynthBench other;
+    CRemoteSynthImpl& synth = other.Make(std::make_unique<RecordingTransport>(link));
+    selectBanks(synth);
+    *synth.GetRawChunk() = image;
+    std::ostringstream out;
+    EXPECT_TRUE(synth.SaveStream(out, kFTypeBankChunk, 0));
+    return out.str();
+  };
+  selectBanks(*m_synth);
+  const auto save = [&] {
+    std::ostringstream out;
+    EXPECT_TRUE(m_synth->SaveStream(out, kFTypeBankChunk, 0));
+    return out.str();
+  };
+  std::string last = save();
+  ASSERT_EQ(last, fullCompression(*m_synth->GetRawChunk()));
+
+  const std::vector<std::uint8_t> combination(kCombiSize, 0x21);
+  const std::vector<std::uint8_t> program(kProgSize, 0x43);
+  struct Step {
+    const char* writer;
+    std::function<void()> write;
+  };
+  const Step steps[] = {
+      {"nothing", [] {}},
+      {"a received combination",
+       [&] { m_synth->OnRcvCombiDump(nullptr, eBankID(2), 7, combination.data(), kCombiSize); }},
+      {"a received program", [&] { m_synth->OnRcvProgDump(nullptr, eBankID(0), 127, program.data(), kProgSize); }},
+      {"a loaded song bank", [&] { ASSERT_TRUE(Load(Saved(kFTypeAllSongs, 0, 0x65))); }},
+      {"a drum kit's parameter", [&] { m_synth->OnRcvDrumkitParamChange(nullptr, 3, 0, 3, 1); }},
+      {"a byte written into the image", [&] { m_synth->GetRawChunk()->combis[2][127][kCombiSize - 1] ^= 0xFF; }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.writer);
+    step.write();
+    const std::string chunk = save();
+    EXPECT_EQ(chunk == last, std::string(step.writer) == "nothing") << "the chunk shows the change";
+    EXPECT_TRUE(chunk == fullCompression(*m_synth->GetRawChunk()));
+    last = chunk;
+  }
 }
 
 }  // namespace
