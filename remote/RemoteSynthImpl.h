@@ -27,6 +27,7 @@
 #include "model/Sound.h"
 #include "model/StringConverterEnumLive.h"
 #include "stream/OPBFWLink.h"
+#include "remote/CompleteImage.h"
 #include "remote/ExBankManager.h"
 #include "remote/IRemoteAudio.h"
 #include "remote/IRemoteSynth.h"
@@ -111,6 +112,7 @@ public:
   bool SetRTMIDISink(IRTMIDISink* sink) override;
   bool Connect(bool standalone, bool synchronise) override;
   void Disconnect() override;
+  void AbortForClose() override;
   bool GetMIDIConnectionState(MIDIDevKey* out, MIDIDevKey* in, DEVICEINQUIRYDATA* inquiry, MODEANDSTATE* state,
                               bool* attempted) const override;
   bool GetAudioConnectionState(AudioDevKey* out, AudioDevKey* in, bool* attempted) const override;
@@ -139,6 +141,8 @@ public:
   bool ExecCommand(int command, int p, int b, int c, int flags, unsigned long* out) override;
   bool LoadStreamFromHost(std::istream& stream, bool preset, bool onlyIfChanged) override;
   bool SaveStream(std::ostream& stream, FTYPE type, unsigned index) override;
+  bool SaveCompleteImage(std::ostream& stream, FTYPE type, bool* saved) override;
+  void SetTransferObserver(std::function<void()> observer) override { m_complete.SetObserver(std::move(observer)); }
   bool LoadFile(const char* path, unsigned index) override;
   bool SaveFile(const char* path, FTYPE type, unsigned index) override;
   bool SelectFileName(const char* path, unsigned unused) override;
@@ -352,6 +356,8 @@ private:
   // Connection steps (RemoteSynthConnect.cpp).
   bool ConnectMIDIPort(bool standalone);
   void GoOffline();
+  // Keeps the image as it is now for chunks until the scope's transfer ends.
+  void BeginCompleteImage();
   void ConnectAudio(bool standalone);
   void StorePortName();
   void VisitModes();
@@ -423,6 +429,7 @@ private:
   std::unique_ptr<CHUNK_REMOTESYNTH> m_image;
   std::unique_ptr<CProgramStorage> m_storage;
   mutable CHfcCriticalSection m_modelLock;
+  CCompleteImage m_complete;
 
   CSetupSectionImpl m_setup;
   CGlobalSectionImpl m_global;
