@@ -183,31 +183,37 @@ TEST_F(Product, AReceiveAllThatFailsWithNobodyToAskEndsOfflineAtTheFirstFailure)
       }
     });
     const std::size_t before = Sim().Requests().size();
-    auto bankRequests = [&] {
+    // Dump requests from the faulted one on: a second one is a retry.
+    auto dumpRequests = [&] {
       const std::vector<Bytes> all = Sim().Requests();
-      return armed ? 0 : std::count(all.begin() + std::ptrdiff_t(before), all.end(), bankRequest);
+      auto from = std::find(all.begin() + std::ptrdiff_t(before), all.end(), bankRequest);
+      return armed ? 0 : std::count_if(from, all.end(), [](const Bytes& m) {
+        return m.size() > 4 && m[4] == Z6200::kFnDumpReq;
+      });
     };
     testing::internal::CaptureStdout();
     Open();
     auto call = std::async(std::launch::async, [&] { return host->Text(effGetProgramName); });
     bool retried = false;
     // Bounded only so that a plug-in that neither retries nor returns fails instead of hanging.
-    const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(3);
     while (call.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready &&
            std::chrono::steady_clock::now() < guard) {
-      if (!retried && bankRequests() >= 2) {
+      if (!retried && dumpRequests() >= 2) {
         // The request went again: the fault ends so that the retry succeeds and the call returns.
         retried = true;
         fault.apply(false);
       }
     }
-    ASSERT_EQ(call.wait_for(std::chrono::seconds(0)), std::future_status::ready) << "the host call never returned";
+    const bool returned = call.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    fault.apply(false);
     const std::string name = call.get();
     const std::string status = testing::internal::GetCapturedStdout();
     fault.apply(false);
     Sim().OnRequest(nullptr);
+    EXPECT_TRUE(returned) << "the host call did not return while the fault lasted";
     EXPECT_FALSE(retried) << "nobody answered, yet the request was repeated";
-    EXPECT_EQ(bankRequests(), 1);
+    EXPECT_EQ(dumpRequests(), 1);
     EXPECT_NE(status.find("working offline"), std::string::npos) << status;
     EXPECT_NE(name.rfind("Combination ", 0), 0u) << "offline: " << name;
     host.reset();
