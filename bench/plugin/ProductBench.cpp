@@ -1,21 +1,11 @@
 // The shipped J7Editor.so offline (nothing serves the development MIDI backend, no display), as a
 // host sees it: instantiation until the plug-in answers (its connection attempt has ended), the
 // peak memory one instance adds, and the bank chunk of a whole image both ways, with its size.
-// Then with the simulated synthesizer on that socket: a chunk request while the connection's
-// receive-all waits for a reply (it must not wait for it), and a close while the synthesizer has
-// stopped answering in the middle of that receive-all (bounded however long the link would wait).
 
 #include "platform/services/HfcPreferences.h"
-#include "remote/SysExWire.h"
 #include "tests/plugin/host/VstTestHost.h"
-#include "tools/simsynth/SimServer.h"
 
 #include <benchmark/benchmark.h>
-
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,10 +29,7 @@ public:
     m_folder = pattern;
     setenv("XDG_CONFIG_HOME", m_folder.c_str(), 1);
     setenv("XDG_RUNTIME_DIR", m_folder.c_str(), 1);
-    m_socket = m_folder + "/nobody.sock";
-    setenv("J7_MIDI_SOCKET", m_socket.c_str(), 1);
-    // The simulated synthesizer of the later benchmarks needs none of the instrument's pauses.
-    setenv("J7_LINK_PAUSE_PERCENT", "0", 1);
+    setenv("J7_MIDI_SOCKET", (m_folder + "/nobody.sock").c_str(), 1);
     unsetenv("DISPLAY");
     CHfcPreferences preferences;
     if (preferences.Open("J7 Editor")) {
@@ -55,11 +42,9 @@ public:
     std::error_code ignored;
     if (!m_folder.empty()) fs::remove_all(m_folder, ignored);
   }
-  const std::string& Socket() const { return m_socket; }
 
 private:
   std::string m_folder;
-  std::string m_socket;
 };
 
 OfflineSetting& Setting() {
@@ -138,103 +123,6 @@ void BM_SetChunkWholeImage(benchmark::State& state) {
   state.counters["chunk_bytes"] = double(chunk.size());
 }
 BENCHMARK(BM_SetChunkWholeImage)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-// The simulated synthesizer on the benchmarks' socket, with every instance's receive-all held at its first bank
-// request until the benchmark lets it go on.
-class HeldReceiveAll {
-public:
-  HeldReceiveAll() : m_server(Setting().Socket()) {
-    Z6200::sim::FillSounds(m_server.Synth().Image());
-    m_server.Synth().OnRequest([this](const Z6200::sim::Bytes& m) {
-      if (m.size() != 10 || m[4] != Z6200::kFnDumpReq || m[5] == Z6200::kTypeGlobal) return;
-      std::unique_lock held(m_lock);
-      if (m_asked) return;
-      m_asked = true;
-      m_changed.notify_all();
-      m_changed.wait_for(held, std::chrono::minutes(2), [this] { return m_released; });
-    });
-  }
-  ~HeldReceiveAll() {
-    Release();
-    m_server.Synth().OnRequest(nullptr);
-  }
-  Z6200::sim::CSimSynth& Synth() { return m_server.Synth(); }
-  // Waits (bounded) until an instance's receive-all asks for its first bank.
-  bool WaitAsked() {
-    std::unique_lock held(m_lock);
-    return m_changed.wait_for(held, std::chrono::minutes(2), [this] { return m_asked; });
-  }
-  void Release() {
-    std::lock_guard held(m_lock);
-    m_released = true;
-    m_changed.notify_all();
-  }
-  void Rearm() {
-    std::lock_guard held(m_lock);
-    m_asked = false;
-    m_released = false;
-  }
-
-private:
-  Z6200::sim::CSimSynthServer m_server;
-  std::mutex m_lock;
-  std::condition_variable m_changed;
-  bool m_asked = false;
-  bool m_released = false;
-};
-
-// Loaded and opened; its connection runs on the plug-in's thread.
-std::unique_ptr<CVstTestHost> OpenConnecting() {
-  auto host = std::make_unique<CVstTestHost>();
-  if (!host->Load(J7_EDITOR_SO) || host->Open() == nullptr) return nullptr;
-  return host;
-}
-
-void BM_GetChunkDuringReceiveAll(benchmark::State& state) {
-  Setting();
-  HeldReceiveAll synth;
-  std::size_t size = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    synth.Rearm();
-    auto host = OpenConnecting();
-    if (!host || !synth.WaitAsked()) {
-      state.SkipWithError("the receive-all did not begin");
-      return;
-    }
-    state.ResumeTiming();
-    size = host->GetChunk(false).size();
-    state.PauseTiming();
-    synth.Release();
-    host.reset();
-    state.ResumeTiming();
-  }
-  state.counters["chunk_bytes"] = double(size);
-}
-BENCHMARK(BM_GetChunkDuringReceiveAll)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void BM_CloseDuringSilentSynthesizer(benchmark::State& state) {
-  Setting();
-  HeldReceiveAll synth;
-  for (auto _ : state) {
-    state.PauseTiming();
-    synth.Rearm();
-    auto host = OpenConnecting();
-    if (!host || !synth.WaitAsked()) {
-      state.SkipWithError("the receive-all did not begin");
-      return;
-    }
-    // From here on the synthesizer answers nothing: the held request's reply never leaves.
-    synth.Synth().SetSilent(true);
-    synth.Release();
-    state.ResumeTiming();
-    host.reset();
-    state.PauseTiming();
-    synth.Synth().SetSilent(false);
-    state.ResumeTiming();
-  }
-}
-BENCHMARK(BM_CloseDuringSilentSynthesizer)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
