@@ -6,8 +6,8 @@
 
 namespace Z6200 {
 
-void CCompleteImage::Begin(const CHUNK_REMOTESYNTH& image, CHfcCriticalSection& modelLock,
-                           const FXBFILTERINFO& filter, const RTCSTAT& rtcStat, std::uint8_t mode) {
+void CCompleteImage::Begin(const CHUNK_REMOTESYNTH& image, CHfcCriticalSection& modelLock, const FXBFILTERINFO& filter,
+                           const RTCSTAT& rtcStat, std::uint8_t mode) {
   std::function<void()> observer;
   {
     std::lock_guard guard(m_lock);

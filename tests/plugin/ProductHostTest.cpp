@@ -177,7 +177,7 @@ TEST_F(Product, AReceiveAllThatFailsWithNobodyToAskEndsOfflineAtTheFirstFailure)
     std::atomic<bool> armed{true};
     Bytes bankRequest;
     Sim().OnRequest([&](const Bytes& m) {
-      if (m.size() == 10 && m[4] == Z6200::kFnDumpReq && m[5] != Z6200::kTypeGlobal && armed.exchange(false)) {
+      if (IsBankRequest(m) && armed.exchange(false)) {
         bankRequest = m;
         fault.apply(true);
       }
@@ -230,7 +230,7 @@ TEST_F(Product, AChunkRequestDuringAReceiveAllDoesNotWaitForIt) {
   bool answered = false;
   std::atomic<bool> armed{true};
   Sim().OnRequest([&](const Bytes& m) {
-    if (m.size() != 10 || m[4] != Z6200::kFnDumpReq || m[5] == Z6200::kTypeGlobal || !armed.exchange(false)) return;
+    if (!IsBankRequest(m) || !armed.exchange(false)) return;
     std::unique_lock held(lock);
     asked = true;
     changed.notify_all();

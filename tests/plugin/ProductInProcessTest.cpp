@@ -299,8 +299,7 @@ TEST_F(InProcess, CloseDuringATransferThatNeverEndsReturns) {
   CStoppedLinkClock clock;
   std::atomic<bool> armed{true};
   Sim().OnRequest([&](const Z6200::sim::Bytes& m) {
-    if (m.size() == 10 && m[4] == Z6200::kFnDumpReq && m[5] != Z6200::kTypeGlobal && armed.exchange(false))
-      Sim().SetSilent(true);
+    if (IsBankRequest(m) && armed.exchange(false)) Sim().SetSilent(true);
   });
   auto host = std::make_unique<CVstTestHost>();
   host->Use(&InstrumentEntry, "J7Editor in process");
