@@ -74,6 +74,7 @@ bool Z62Vst::Initialize() {
       m_pModel.reset(m_parts.CreateSynthModel(m_pRemoteSynth));
       m_pRemoteSynth->AdviseSink(this);
       m_pRemoteSynth->SetRTMIDISink(this);
+      m_pRemoteSynth->SetTransferObserver([this] { OnTransferBegins(); });
     }
     m_pDisp = AsyncDispatchCreate();
     FlushAutomation();
@@ -134,6 +135,10 @@ bool InModalRun() {
 }  // namespace
 
 void Z62Vst::Uninitialize() {
+  // From the host's thread: a transfer the message thread runs would keep the close waiting for as long as the
+  // synthesizer does not answer.
+  if (m_pRemoteSynth && !(m_messageThread && m_messageThread->IsCurrent()))
+    Guarded([&] { m_pRemoteSynth->AbortForClose(); });
   Guarded([&] {
     RunOnMessageThread([&] {
       // A window the host left open closes first, on the thread that runs it, while
@@ -144,6 +149,7 @@ void Z62Vst::Uninitialize() {
       if (m_pRemoteSynth) {
         Guarded([&] { m_pRemoteSynth->Disconnect(); });
         Guarded([&] { m_pRemoteSynth->SetRTMIDISink(nullptr); });
+        Guarded([&] { m_pRemoteSynth->SetTransferObserver(nullptr); });
         Guarded([&] { m_pRemoteSynth->UnadviseSink(this); });
       }
     });
@@ -219,6 +225,8 @@ bool Z62Vst::NeedsMessageThread(int32_t opcode) const {
 intptr_t Z62Vst::dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
   if (opcode == effClose || !NeedsMessageThread(opcode))
     return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
+  if (opcode == effGetChunk && m_messageThread && !m_messageThread->IsCurrent())
+    return GetChunkWithoutWaiting(static_cast<void**>(ptr), index != 0);
   intptr_t result = 0;
   RunOnMessageThread([&] {
     // What the host automated before this call is in the model before the call reads it.

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -259,6 +260,14 @@ private:
   // MIDI worker or MIDI read thread. Hands a message to the editor's own MIDI queue.
   void Echo(uint8_t status, uint8_t data1, uint8_t data2);
   std::vector<uint8_t>& ChunkBuffer(bool isPreset) { return isPreset ? m_presetChunk : m_bankChunk; }
+  // The stream type of a preset chunk for the sound mode: program, combination or song.
+  static Z6200::FTYPE PresetStreamType(int soundMode);
+  // Host's thread (Z62VstChunkCall.cpp). The host's chunk request, which never waits for a transfer on the message
+  // thread: while one runs, or begins before the request's turn, the chunk is the last complete image.
+  struct SChunkCall;
+  intptr_t GetChunkWithoutWaiting(void** data, bool isPreset);
+  // Message thread: a transfer began; a waiting chunk request looks again.
+  void OnTransferBegins();
   // Message thread. Program changes and chunk loads wait while the sequencer plays a song.
   bool SongRunsInSequencer();
 
@@ -314,6 +323,8 @@ private:
   int32_t m_setChunkBaseCount = 0;
   int32_t m_getChunkSkipCount = 0;
   int32_t m_getChunkBaseCount = 0;
+  std::mutex m_chunkCallLock;  // guards m_chunkCall
+  std::weak_ptr<SChunkCall> m_chunkCall;
 };
 
 // The entry's creation step: a constructed and initialised plug-in, or null (deleted again).

@@ -20,8 +20,9 @@ constexpr int kMaxProgramName = 24;
 // Empties text and appends at most maxLen characters of source.
 void SetText(char* text, const char* source, int32_t maxLen) { VstCopyText(text, source, maxLen); }
 
-// The stream type of a preset chunk for the sound mode: program, combination or song.
-Z6200::FTYPE PresetStreamType(int soundMode) {
+}  // namespace
+
+Z6200::FTYPE Z62Vst::PresetStreamType(int soundMode) {
   switch (soundMode) {
     case 2: return Z6200::kFTypeProgram;
     case 0: return Z6200::kFTypeCombination;
@@ -29,8 +30,6 @@ Z6200::FTYPE PresetStreamType(int soundMode) {
     default: return Z6200::kFTypeNone;
   }
 }
-
-}  // namespace
 
 void Z62Vst::setParameter(int32_t index, float value) {
   if (index < 0 || index >= kNumParams) return;

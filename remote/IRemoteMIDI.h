@@ -41,6 +41,8 @@ public:
   virtual bool Connect(IRemoteMIDICallback* /*callback*/, bool /*standalone*/, std::string /*port*/) { return false; }
   // Safe at any time and more than once.
   virtual void Disconnect() {}
+  // Any thread: cancels the running exchange and fails every later one at once (the plug-in closes).
+  virtual void AbortForClose() {}
   virtual bool GetConnectionState(MIDIDevKey* /*out*/, MIDIDevKey* /*in*/, DEVICEINQUIRYDATA* /*inquiry*/,
                                   MODEANDSTATE* /*state*/) {
     return false;

@@ -3,6 +3,7 @@
 // transport calls for received messages. Pure interfaces only.
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <vector>
 
@@ -138,6 +139,9 @@ public:
   virtual bool Connect(bool standalone, bool synchronise) = 0;
   // Ends the MIDI link; the audio link stays.
   virtual void Disconnect() = 0;
+  // Any thread, before the plug-in closes: a transfer running on the main thread ends at once and none starts
+  // any more, so the Disconnect queued behind it follows within moments whatever the link does.
+  virtual void AbortForClose() {}
   virtual bool GetMIDIConnectionState(MIDIDevKey* out, MIDIDevKey* in, DEVICEINQUIRYDATA* inquiry, MODEANDSTATE* state,
                                       bool* attempted) const = 0;
   virtual bool GetAudioConnectionState(AudioDevKey* out, AudioDevKey* in, bool* attempted) const = 0;
@@ -172,11 +176,17 @@ public:
   // Loads a chunk from the host into the data image. False: nothing was loaded; the image and
   // the recall-pending flag are as they were.
   virtual bool LoadStreamFromHost(std::istream& stream, bool preset, bool onlyIfChanged) = 0;
-  // Writes the state of the given stream type.
+  // Writes the state of the given stream type; while a connection or a receive-all rewrites the image, the image
+  // as it was when that began.
   virtual bool SaveStream(std::ostream& stream, FTYPE type, unsigned index) = 0;
   // Whether the image holds only the initial data: never received from the synthesizer, loaded nor edited. Sent
   // to the synthesizer, such an image would overwrite its memory with nothing. Main thread.
   virtual bool HoldsOnlyInitialData() = 0;
+  // Any thread. While a connection or a receive-all rewrites the image: writes the image as it was when that began
+  // (the last complete one) and returns true with the writer's result in *saved; false when none runs.
+  virtual bool SaveCompleteImage(std::ostream& /*stream*/, FTYPE /*type*/, bool* /*saved*/) { return false; }
+  // Any thread. The observer is called on the main thread whenever such a transfer begins; null: none.
+  virtual void SetTransferObserver(std::function<void()> /*observer*/) {}
   virtual bool LoadFile(const char* path, unsigned index) = 0;
   virtual bool SaveFile(const char* path, FTYPE type, unsigned index) = 0;
   virtual bool SelectFileName(const char* path, unsigned unused) = 0;

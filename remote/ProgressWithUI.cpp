@@ -163,9 +163,11 @@ void ProgressWithUI::OnAsyncTimer(long timerId) {
   if (expired) NotifyEnd(kStatusTimeout);
 }
 
-void ProgressWithUI::OnAsyncCanceled() {
+void ProgressWithUI::Abort() {
   m_aborted = true;
   NotifyEnd(kStatusCanceled);
 }
+
+void ProgressWithUI::OnAsyncCanceled() { Abort(); }
 
 }  // namespace Z6200

@@ -39,6 +39,8 @@ public:
   void NotifyPos(std::uint32_t total, std::uint32_t position, const char* text);
   // Any thread. Ends the wait when it still runs; a cancel always wins.
   void NotifyEnd(std::int32_t status);
+  // Any thread. Cancels the running wait as the window's Cancel button does (the plug-in closing).
+  void Abort();
   // Main thread. A session starts: the wait counts as running from now on, so an end reported before Wait is kept.
   void MarkRunning();
   // Main thread. Waits up to ms of the link's clock (restarted by RestartClock) for NotifyEnd: modally in the window

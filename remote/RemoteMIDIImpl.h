@@ -57,6 +57,7 @@ public:
   void UIDeactivate() override { CRemoteMIDISessionBase::UIDeactivate(); }
   bool UIIsActive() override { return CRemoteMIDISessionBase::UIIsActive(); }
   bool UIIsAborted() override { return CRemoteMIDISessionBase::UIIsAborted(); }
+  void AbortForClose() override { CRemoteMIDISessionBase::AbortForClose(); }
   bool UIConfigure(const char* text, std::uint32_t range, std::uint32_t scale, std::uint32_t offset) override {
     return CRemoteMIDISessionBase::UIConfigure(text, range, scale, offset);
   }

@@ -77,7 +77,18 @@ std::int32_t CRemoteMIDISessionBase::DoSXSession_No_Connect_lookup(std::uint32_t
   return RunSession(flags, timeoutMs);
 }
 
+void CRemoteMIDISessionBase::AbortForClose() {
+  m_closing = true;
+  m_abortSend = true;
+  m_progress->Abort();
+}
+
 std::int32_t CRemoteMIDISessionBase::RunSession(std::uint32_t flags, std::uint32_t timeoutMs) {
+  // Checked after Begin marked the wait running: an abort from here on ends the wait below.
+  if (m_closing) {
+    m_session->End();
+    return kStatusCanceled;
+  }
   std::int32_t status = kStatusOK;
   if ((flags & kSXAwaitReply) && timeoutMs == 0)
     timeoutMs = DefaultTimeout(m_output ? m_output->GetDevType() : 0, flags);
@@ -206,6 +217,10 @@ std::int32_t CRemoteMIDISessionBase::UIWait(std::uint32_t ms) {
   const std::uint32_t flags = m_progress->IsShown() ? kSXReceiveProgress : 0;
   const std::int32_t status = m_session->Begin(flags, 1, nullptr, 0, nullptr, 0, 1, SXSig(), SXSig());
   if (status < 0) return status;
+  if (m_closing) {
+    m_session->End();
+    return kStatusCanceled;
+  }
   const unsigned duration = LinkPauseDuration(ms);
   if (flags)
     m_progress->Wait(duration, true);  // the window stays responsive until the timer finds the end

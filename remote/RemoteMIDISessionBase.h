@@ -60,11 +60,14 @@ public:
   bool UIActivate();
   void UIDeactivate();
   bool UIIsActive() const { return m_progress->IsShown(); }
-  bool UIIsAborted() const { return m_progress->IsAborted(); }
+  bool UIIsAborted() const { return m_progress->IsAborted() || m_closing; }
   bool UIConfigure(const char* text, std::uint32_t range, std::uint32_t scale, std::uint32_t offset);
   void UIProgress(std::uint32_t total, std::uint32_t position, const char* text);  // any thread
   // A pause inside the window (which stays responsive) or a plain one; fails busy while a session runs.
   std::int32_t UIWait(std::uint32_t ms);
+  // Any thread, for good: the running session ends cancelled and every later one fails at once, so that a close
+  // never waits behind a transfer the synthesizer does not answer.
+  void AbortForClose();
 
   // MIDI read thread: frames received system exclusive into the receive context and parses each part.
   void OnMIDILong(IMIDIIn* port, std::int64_t time, const std::uint8_t* bytes, unsigned length) override;
@@ -110,6 +113,7 @@ private:
   XEvent m_senderDone;
   std::atomic<bool> m_senderRunning{false};
   std::atomic<bool> m_abortSend{false};        // the main thread gave up waiting: stop at the next block
+  std::atomic<bool> m_closing{false};          // AbortForClose was called
   std::atomic<std::uint32_t> m_blocksSent{0};  // progress the main thread's bounded wait watches
 };
 

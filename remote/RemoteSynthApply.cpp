@@ -189,7 +189,22 @@ void CRemoteSynthImpl::OnApplyAll() {
   m_midi->OnModeChanged();
 }
 
+bool CRemoteSynthImpl::SaveCompleteImage(std::ostream& stream, FTYPE type, bool* saved) {
+  return m_complete.Save(stream, type, 0, m_modelVariant, ePCMSET(CPCMVersionHolder::m_version.load()), saved);
+}
+
+void CRemoteSynthImpl::BeginCompleteImage() {
+  FXBFILTERINFO filter{};
+  m_setup.BuildFilter(&filter);
+  RTCSTAT rtcStat{};
+  m_rtc.SaveStat(&rtcStat);
+  m_complete.Begin(*m_image, m_modelLock, filter, rtcStat, static_cast<std::uint8_t>(m_virtualMode.load()));
+}
+
 bool CRemoteSynthImpl::SaveStream(std::ostream& stream, FTYPE type, unsigned index) {
+  bool saved = false;
+  if (m_complete.Save(stream, type, index, m_modelVariant, ePCMSET(CPCMVersionHolder::m_version.load()), &saved))
+    return saved;
   PERSISTPARAMS params{};
   params.type = type;
   params.index = index;

@@ -31,6 +31,7 @@ bool CRemoteSynthImpl::ExecCommand(int command, int p, int b, int c, int flags, 
       return m_bulk->HandleSendAll(*m_image, kTransmitting, true, false) >= 0;
     }
     case 2: {
+      CCompleteImageScope complete(m_complete, [this] { BeginCompleteImage(); });
       int counter = 0;
       return m_bulk->HandleReceiveAll(kReceiving, &counter) >= 0;
     }

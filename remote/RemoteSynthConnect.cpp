@@ -51,6 +51,8 @@ bool CRemoteSynthImpl::Connect(bool standalone, bool synchronise) {
     return true;
   }
   SetParentWindow(m_parentWindow);
+  // The image is reset or received from here on: chunks are made of the one before.
+  CCompleteImageScope complete(m_complete, [this] { BeginCompleteImage(); });
   CProgressScope progress(*m_midi);
   m_attempted = true;
   m_connected = true;
@@ -240,6 +242,8 @@ void CRemoteSynthImpl::SynchroniseNames() {
     m_bulk->HandleReceiveUserPatternList();
   }
 }
+
+void CRemoteSynthImpl::AbortForClose() { m_midi->AbortForClose(); }
 
 void CRemoteSynthImpl::Disconnect() {
   if (m_localControl == 1)

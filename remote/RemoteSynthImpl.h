@@ -28,6 +28,7 @@
 #include "model/Sound.h"
 #include "model/StringConverterEnumLive.h"
 #include "stream/OPBFWLink.h"
+#include "remote/CompleteImage.h"
 #include "remote/ExBankManager.h"
 #include "remote/IRemoteAudio.h"
 #include "remote/IRemoteSynth.h"
@@ -112,6 +113,7 @@ public:
   bool SetRTMIDISink(IRTMIDISink* sink) override;
   bool Connect(bool standalone, bool synchronise) override;
   void Disconnect() override;
+  void AbortForClose() override;
   bool GetMIDIConnectionState(MIDIDevKey* out, MIDIDevKey* in, DEVICEINQUIRYDATA* inquiry, MODEANDSTATE* state,
                               bool* attempted) const override;
   bool GetAudioConnectionState(AudioDevKey* out, AudioDevKey* in, bool* attempted) const override;
@@ -141,6 +143,8 @@ public:
   bool LoadStreamFromHost(std::istream& stream, bool preset, bool onlyIfChanged) override;
   bool SaveStream(std::ostream& stream, FTYPE type, unsigned index) override;
   bool HoldsOnlyInitialData() override;
+  bool SaveCompleteImage(std::ostream& stream, FTYPE type, bool* saved) override;
+  void SetTransferObserver(std::function<void()> observer) override { m_complete.SetObserver(std::move(observer)); }
   bool LoadFile(const char* path, unsigned index) override;
   bool SaveFile(const char* path, FTYPE type, unsigned index) override;
   bool SelectFileName(const char* path, unsigned unused) override;
@@ -361,6 +365,8 @@ private:
   // Connection steps (RemoteSynthConnect.cpp).
   bool ConnectMIDIPort(bool standalone);
   void GoOffline();
+  // Keeps the image as it is now for chunks until the scope's transfer ends.
+  void BeginCompleteImage();
   void ConnectAudio(bool standalone);
   void StorePortName();
   void VisitModes();
@@ -434,6 +440,7 @@ private:
   CBlockArchiveCache m_chunkArchives;
   std::unique_ptr<CProgramStorage> m_storage;
   mutable CHfcCriticalSection m_modelLock;
+  CCompleteImage m_complete;
 
   CSetupSectionImpl m_setup;
   CGlobalSectionImpl m_global;

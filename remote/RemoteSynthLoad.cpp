@@ -9,6 +9,7 @@
 #include "files/CDirtyFlagSet.h"
 #include "files/NativeStreamReader.h"
 #include "model/tables/InitImages.h"
+#include "platform/HfcSystem.h"
 #include "remote/ProgressScope.h"
 #include "remote/RemoteSynthImpl.h"
 
@@ -16,6 +17,9 @@ namespace Z6200 {
 namespace {
 
 constexpr const char* kTransmitting = "Transmitting...";
+constexpr const char* kRecallUnsentText =
+    "J7: the restored project could not be sent to the synthesizer; it is kept and goes to the synthesizer at the "
+    "next connection.";
 constexpr std::uint32_t kMinimumStreamSize = 5;
 constexpr unsigned kTesselPartSize = 3672;
 
@@ -57,7 +61,20 @@ bool CRemoteSynthImpl::LoadStream(std::istream& stream, unsigned index, bool aut
     return true;
   }
   const bool live = m_connected && !autoLoad;
-  if (!SendStreamLive(params, *copy, fromHost, dirty, live)) return false;
+  if (!SendStreamLive(params, *copy, fromHost, dirty, live)) {
+    // The host's project chunk is its only copy of the state: refused, it would be lost at the next save. The
+    // link is given up, and the chunk is kept as a restore without a synthesizer is, to be sent at the next
+    // connection.
+    const bool project = params.type == kFTypeBankChunk || params.type == kFTypeWrappedBankChunk;
+    if (!live || !fromHost || !project) return false;
+    HfcDebugStr(kRecallUnsentText);
+    Disconnect();
+    m_attempted = true;
+    GoOffline();
+    if (!ApplyStream(params, *copy, false)) return false;
+    SetRecallPending(true);
+    return true;
+  }
   return ApplyStream(params, *copy, live);
 }
 

@@ -1,6 +1,7 @@
 #include "gui/dialogs/CHfcAlertWindow.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,11 @@ int CHfcAlertWindow::RunAlert(const tagHfcAlert& alert) {
   m_panel.reset();
   const int count = static_cast<int>(alert.buttons.size());
   return answer >= 1 && answer <= count ? answer : (count >= 2 ? kHfcAlertCancel : kHfcAlertDefault);
+}
+
+bool CHfcAlertWindow::CanShow() {
+  IHfcWindowSystem* system = HfcGetWindowSystem();
+  return system && std::strcmp(system->GetName(), "headless") != 0 && RunLoop::Current() && !m_panel;
 }
 
 IHfcSystemWindow* CHfcAlertWindow::GetOpenWindow() const { return m_panel ? m_panel->GetSystemWindow() : nullptr; }

@@ -22,6 +22,9 @@ public:
   ~CHfcAlertWindow() override;
 
   int RunAlert(const tagHfcAlert& alert) override;
+  // Only a window system with a screen (not the headless one) and a loop to run the alert in
+  // reach a person; none while an alert is up.
+  bool CanShow() override;
 
   // The window of the alert up now (null when none), and a button's place in it (1-based; false
   // when there is no such button). For tests and screenshots.

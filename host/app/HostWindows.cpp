@@ -54,6 +54,7 @@ public:
     m_windows.m_loop.RemoveTimer(timer);
     return answer;
   }
+  bool CanShow() override { return m_dialogs.Alerts().CanShow(); }
 
 private:
   CHostWindows& m_windows;

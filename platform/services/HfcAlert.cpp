@@ -52,7 +52,10 @@ tagHfcAlert HfcMakeAlert(const char* text, const char* caption, long buttons, lo
   return alert;
 }
 
-bool HfcAlertCanAsk() { return g_view.load() != nullptr; }
+bool HfcAlertCanAsk() {
+  IHfcAlertView* view = g_view.load();
+  return view != nullptr && view->CanShow();
+}
 
 int HfcMessageBoxForWindow(const char* text, const char* caption, CHfcWindow* /*window*/, long buttons, long icon) {
   tagHfcAlert alert = HfcMakeAlert(text, caption, buttons, icon);

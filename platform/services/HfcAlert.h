@@ -34,8 +34,8 @@ tagHfcAlert HfcMakeAlert(const char* text, const char* caption, long buttons, lo
 // Main thread.
 int HfcMessageBoxForWindow(const char* text, const char* caption, CHfcWindow* window, long buttons, long icon);
 int HfcMessageBox(const char* text, const char* caption, long buttons, long icon);
-// True when an alert view is registered, so that a question reaches someone who can answer it.
-// Any thread.
+// True when a question asked now reaches a person who can answer it: an alert view is registered and can show
+// the alert. Main thread.
 bool HfcAlertCanAsk();
 // Formats the text printf-style (cut to the formatting buffer), then HfcMessageBox with buttons 0 and icon 0.
 int HfcMessageBoxFormated(const char* format, const char* caption, ...) __attribute__((format(printf, 1, 3)));

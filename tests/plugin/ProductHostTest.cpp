@@ -15,11 +15,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <functional>
+#include <future>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -170,6 +176,135 @@ TEST_F(Product, AProjectOfAnInstanceThatNeverReachedTheSynthesizerLeavesItsSound
   char name[64] = {};
   EXPECT_EQ(host->Dispatch(effGetProgramNameIndexed, 5, 0, name), 1);
   EXPECT_STREQ(name, "Combination 0-005");
+}
+
+// A receive-all whose step fails, with nobody to ask (no display): the plug-in goes offline at the first
+// failure, says so, and the host's first call returns. Retrying on the alert's default answer instead would
+// repeat the request for as long as the synthesizer stays as it is, the host blocked all the while.
+TEST_F(Product, AReceiveAllThatFailsWithNobodyToAskEndsOfflineAtTheFirstFailure) {
+  struct Fault {
+    const char* name;
+    std::function<void(bool)> apply;
+  } faults[] = {
+      {"stops answering", [](bool on) { Sim().SetSilent(on); }},
+      {"cuts every reply", [](bool on) { Sim().SetCutReplies(on ? 64 : 0); }},
+      {"answers on another channel", [](bool on) { Sim().SetReplyChannel(on ? 5 : -1); }},
+  };
+  for (const Fault& fault : faults) {
+    SCOPED_TRACE(fault.name);
+    // The connection itself goes well; the fault starts at the receive-all's first bank request.
+    std::atomic<bool> armed{true};
+    Bytes bankRequest;
+    Sim().OnRequest([&](const Bytes& m) {
+      if (IsBankRequest(m) && armed.exchange(false)) {
+        bankRequest = m;
+        fault.apply(true);
+      }
+    });
+    const std::size_t before = Sim().Requests().size();
+    // Dump requests from the faulted one on: a second one is a retry.
+    auto dumpRequests = [&] {
+      const std::vector<Bytes> all = Sim().Requests();
+      auto from = std::find(all.begin() + std::ptrdiff_t(before), all.end(), bankRequest);
+      return armed ? 0 : std::count_if(from, all.end(), [](const Bytes& m) {
+        return m.size() > 4 && m[4] == Z6200::kFnDumpReq;
+      });
+    };
+    testing::internal::CaptureStdout();
+    Open();
+    auto call = std::async(std::launch::async, [&] { return host->Text(effGetProgramName); });
+    bool retried = false;
+    // Bounded only so that a plug-in that neither retries nor returns fails instead of hanging.
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    while (call.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready &&
+           std::chrono::steady_clock::now() < guard) {
+      if (!retried && dumpRequests() >= 2) {
+        // The request went again: the fault ends so that the retry succeeds and the call returns.
+        retried = true;
+        fault.apply(false);
+      }
+    }
+    const bool returned = call.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    fault.apply(false);
+    const std::string name = call.get();
+    const std::string status = testing::internal::GetCapturedStdout();
+    fault.apply(false);
+    Sim().OnRequest(nullptr);
+    EXPECT_TRUE(returned) << "the host call did not return while the fault lasted";
+    EXPECT_FALSE(retried) << "nobody answered, yet the request was repeated";
+    EXPECT_EQ(dumpRequests(), 1);
+    EXPECT_NE(status.find("working offline"), std::string::npos) << status;
+    EXPECT_NE(name.rfind("Combination ", 0), 0u) << "offline: " << name;
+    host.reset();
+  }
+}
+
+// The host asks for its chunk while the connection's receive-all waits for a reply, which the synthesizer holds
+// until the host has its answer: the chunk comes at once, from the image as it was before the transfer, and the
+// transfer goes on to its end. A request that waited for the transfer would see it fail for want of the reply.
+TEST_F(Product, AChunkRequestDuringAReceiveAllDoesNotWaitForIt) {
+  std::mutex lock;
+  std::condition_variable changed;
+  bool asked = false;
+  bool answered = false;
+  std::atomic<bool> armed{true};
+  Sim().OnRequest([&](const Bytes& m) {
+    if (!IsBankRequest(m) || !armed.exchange(false)) return;
+    std::unique_lock held(lock);
+    asked = true;
+    changed.notify_all();
+    // Bounded only as a guard against a hang.
+    changed.wait_for(held, std::chrono::minutes(5), [&] { return answered; });
+  });
+  Open();
+  {
+    std::unique_lock held(lock);
+    ASSERT_TRUE(changed.wait_for(held, std::chrono::minutes(5), [&] { return asked; })) << "no bank was asked for";
+  }
+  const std::vector<uint8_t> chunk = host->GetChunk(false);
+  {
+    std::lock_guard held(lock);
+    answered = true;
+  }
+  changed.notify_all();
+  Sim().OnRequest(nullptr);
+  ExpectConnected();
+  // Not a half-received image: none of the synthesizer's programs had arrived before the transfer began.
+  if (!chunk.empty()) {
+    auto image = ImageOf(chunk);
+    ASSERT_NE(image, nullptr);
+    EXPECT_NE(std::memcmp(image->programs, Sim().Image().programs, sizeof image->programs), 0);
+  }
+  host.reset();
+}
+
+// The host restores its project while the synthesizer has stopped answering: the send fails, and the project is
+// kept (to go to the synthesizer at the next connection), said so, and is what the host saves next.
+TEST_F(Product, AProjectRestoredDuringALinkOutageIsKeptAndReported) {
+  Open();
+  ExpectConnected();
+  const std::vector<uint8_t> project = host->GetChunk(false);
+  ASSERT_FALSE(project.empty());
+  host.reset();
+  char kept[16];
+  std::memcpy(kept, Sim().Image().combis[0][5], sizeof kept);
+  std::memcpy(Sim().Image().combis[0][5], "Edited elsewhere", sizeof kept);
+  Open();
+  ExpectConnected();
+  Sim().SetSilent(true);
+  testing::internal::CaptureStdout();
+  const intptr_t loaded = host->SetChunk(project, false);
+  const std::string status = testing::internal::GetCapturedStdout();
+  Sim().SetSilent(false);
+  EXPECT_EQ(loaded, 1);
+  EXPECT_NE(status.find("could not be sent"), std::string::npos) << status;
+  auto saved = ImageOf(host->GetChunk(false));
+  auto want = ImageOf(project);
+  ASSERT_NE(saved, nullptr);
+  ASSERT_NE(want, nullptr);
+  ExpectSameSounds(*saved, *want);
+  host.reset();
+  std::memcpy(Sim().Image().combis[0][5], kept, sizeof kept);
 }
 
 }  // namespace

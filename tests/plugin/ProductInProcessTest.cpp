@@ -14,12 +14,17 @@
 #include "platform/audio/SimulatedAudioSystem.h"
 #include "plugin/Z62Vst.h"
 #include "remote/CriticalSectionLock.h"
+#include "remote/LinkTime.h"
 #include "remote/RemoteSynthImpl.h"
+#include "remote/SysExWire.h"
 #include "tools/simsynth/SimServer.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <future>
+#include <thread>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -265,6 +270,52 @@ TEST_F(InProcess, TheStreamRunsWithTheBoardsDeviceAndTheOutputsStaySilentWithout
     host.reset();
     SetAudioSystem(nullptr);
   }
+}
+
+// The link's clock standing still until Run: a wait for a reply that never comes does not time out meanwhile.
+class CStoppedLinkClock : public Z6200::ILinkClock {
+public:
+  CStoppedLinkClock() : m_previous(Z6200::SetLinkClock(nullptr)), m_stopped(Z6200::LinkMicroseconds()) {
+    Z6200::SetLinkClock(this);
+  }
+  ~CStoppedLinkClock() override { Z6200::SetLinkClock(m_previous); }
+  std::uint64_t Microseconds() override {
+    if (!m_running) return m_stopped;
+    return std::uint64_t(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
+  }
+  void Run() { m_running = true; }
+
+private:
+  Z6200::ILinkClock* m_previous;
+  std::uint64_t m_stopped;
+  std::atomic<bool> m_running{false};
+};
+
+// The host closes the plug-in while its receive-all waits for a synthesizer that stopped answering: the close
+// ends the transfer and returns, without waiting for the link to give up.
+TEST_F(InProcess, CloseDuringATransferThatNeverEndsReturns) {
+  CStoppedLinkClock clock;
+  std::atomic<bool> armed{true};
+  Sim().OnRequest([&](const Z6200::sim::Bytes& m) {
+    if (IsBankRequest(m) && armed.exchange(false)) Sim().SetSilent(true);
+  });
+  auto host = std::make_unique<CVstTestHost>();
+  host->Use(&InstrumentEntry, "J7Editor in process");
+  ASSERT_NE(host->Open(), nullptr);
+  // Bounded only as a guard against a hang.
+  const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (armed && std::chrono::steady_clock::now() < guard) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_FALSE(armed) << "the receive-all never asked for a bank";
+  auto closing = std::async(std::launch::async, [&] { host->Close(); });
+  const bool closed = closing.wait_until(guard + std::chrono::minutes(1)) == std::future_status::ready;
+  // A close that keeps waiting is let go on: the clock runs, the link gives up, and the test ends.
+  clock.Run();
+  closing.wait();
+  Sim().SetSilent(false);
+  Sim().OnRequest(nullptr);
+  EXPECT_TRUE(closed) << "the close waited behind the transfer";
 }
 
 }  // namespace

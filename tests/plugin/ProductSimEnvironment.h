@@ -6,6 +6,7 @@
 // opens on the headless window system.
 
 #include "platform/services/HfcPreferences.h"
+#include "remote/SysExWire.h"
 #include "tools/simsynth/SimServer.h"
 
 #include <gtest/gtest.h>
@@ -54,3 +55,8 @@ private:
   std::string m_prefix;
   std::string m_folder;
 };
+
+// A request for a bank of sounds: the first one a receive-all sends after the global data.
+inline bool IsBankRequest(const Z6200::sim::Bytes& m) {
+  return m.size() == 10 && m[4] == Z6200::kFnDumpReq && m[5] != Z6200::kTypeGlobal;
+}

@@ -7,10 +7,12 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "gui/dialogs/CHfcAlertWindow.h"
 #include "gui/dialogs/CHfcProgressWindow.h"
+#include "gui/window/IHfcWindowSystem.h"
 #include "menus/ModalScript.h"
 #include "platform/services/AsyncProgressUI.h"
 #include "platform/services/HfcAlert.h"
@@ -44,6 +46,27 @@ protected:
   CHfcAlertWindow m_alerts;
   IHfcAlertView* m_previousView = nullptr;
 };
+
+// A question reaches a person on a screen; the headless one has nobody in front of it. While an alert is up,
+// another one would answer its default at once.
+TEST_F(DialogWindows, OnlyAScreenWithNoAlertUpReachesAPerson) {
+  const bool screen = std::string(HfcGetWindowSystem()->GetName()) != "headless";
+  EXPECT_EQ(HfcAlertCanAsk(), screen);
+  bool whileUp = true;
+  ModalScript script(m_loop, *m_driver);
+  script.Then(
+      [&] {
+        whileUp = HfcAlertCanAsk();
+        script.Stroke(XK_Escape);
+      },
+      [&] { return AlertShown(); });
+  script.Start();
+  EXPECT_EQ(HfcMessageBox("text", "caption", 1, 0), kHfcAlertCancel);
+  script.Stop();
+  EXPECT_FALSE(script.TimedOut());
+  EXPECT_FALSE(whileUp);
+  script.Settle();
+}
 
 TEST_F(DialogWindows, AnAlertIsAnsweredByClicksKeysAndItsCloseBox) {
   struct Row {

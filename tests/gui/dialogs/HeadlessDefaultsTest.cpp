@@ -34,7 +34,9 @@ TEST(DialogHeadlessDefaults, OurWindowsAreInChargeWhileInstalled) {
   RunLoop loop;
   {
     CHfcDialogWindows windows;
-    // Without a display the alert window answers the default button; the factory makes nothing.
+    // Without a display the alert window answers the default button, which is nobody's answer; the
+    // factory makes nothing.
+    EXPECT_FALSE(HfcAlertCanAsk());
     EXPECT_EQ(HfcMessageBox("text", "caption", 1, 0), kHfcAlertDefault);
     std::unique_ptr<IAsyncProgressUI> ui(AsyncProgressUICreate());
     EXPECT_FALSE(ui->BeginModal(nullptr, "title", true, nullptr));

@@ -1,0 +1,103 @@
+// The host's chunk request without waiting for a transfer: a connection's receive-all takes many seconds (and
+// for as long as the link's time-outs when the synthesizer stops answering), and a host asking for its state
+// meanwhile would stand still with it. The request goes to the message thread as every other; when a transfer
+// runs there before its turn comes, it is answered on the host's thread from the image as it was when the transfer
+// began.
+
+#include "plugin/Z62Vst.h"
+
+#include "files/PersistParams.h"
+
+#include <condition_variable>
+#include <sstream>
+#include <string>
+
+struct Z62Vst::SChunkCall {
+  std::mutex lock;
+  std::condition_variable changed;
+  bool started = false;    // the message thread took the request
+  bool done = false;       // and answered it
+  bool abandoned = false;  // answered from the last complete image instead
+  intptr_t result = 0;
+};
+
+void Z62Vst::OnTransferBegins() {
+  std::shared_ptr<SChunkCall> call;
+  {
+    std::lock_guard guard(m_chunkCallLock);
+    call = m_chunkCall.lock();
+  }
+  if (!call) return;
+  std::lock_guard guard(call->lock);
+  call->changed.notify_all();
+}
+
+intptr_t Z62Vst::GetChunkWithoutWaiting(void** data, bool isPreset) {
+  auto call = std::make_shared<SChunkCall>();
+  {
+    std::lock_guard guard(m_chunkCallLock);
+    m_chunkCall = call;
+  }
+  // A request the ending message thread drops unrun is answered with no chunk rather than waited for.
+  struct SAnswered {
+    std::shared_ptr<SChunkCall> call;
+    ~SAnswered() {
+      std::lock_guard guard(call->lock);
+      call->done = true;
+      call->changed.notify_all();
+    }
+  };
+  auto answered = std::shared_ptr<SAnswered>(new SAnswered{call});
+  const bool posted = m_messageThread->Post([this, call, answered, data, isPreset] {
+    {
+      std::lock_guard guard(call->lock);
+      if (call->abandoned) return;
+      call->started = true;
+    }
+    intptr_t result = 0;
+    try {
+      // What the host automated before this call is in the model before the call reads it.
+      FlushAutomation();
+      result = getChunk(data, isPreset);
+    } catch (...) {
+    }
+    std::lock_guard guard(call->lock);
+    call->result = result;
+    call->done = true;
+    call->changed.notify_all();
+  });
+  answered.reset();
+  if (!posted) return 0;
+
+  std::ostringstream stream(std::ios::binary);
+  bool saved = false;
+  bool fromComplete = false;
+  {
+    std::unique_lock lock(call->lock);
+    call->changed.wait(lock, [&] {
+      if (call->done) return true;
+      if (call->started || !m_pRemoteSynth) return false;
+      const Z6200::FTYPE type =
+          isPreset ? PresetStreamType(int(m_pRemoteSynth->GetSoundMode())) : Z6200::kFTypeBankChunk;
+      try {
+        fromComplete = m_pRemoteSynth->SaveCompleteImage(stream, type, &saved);
+      } catch (...) {
+        fromComplete = true;
+        saved = false;
+      }
+      return fromComplete;
+    });
+    if (call->done) return call->result;
+    call->abandoned = true;
+  }
+  std::vector<uint8_t>& buffer = ChunkBuffer(isPreset);
+  buffer.clear();
+  if (data) *data = nullptr;
+  // A part of a chunk is no chunk: the host is told there is none rather than keep a piece.
+  if (!saved) return 0;
+  const std::string bytes = stream.str();
+  buffer.assign(bytes.begin(), bytes.end());
+  if (data) *data = buffer.data();
+  m_messageThread->Post([this] { m_getChunkSkipCount = m_getChunkBaseCount; });
+  return intptr_t(buffer.size());
+}
