@@ -20,9 +20,9 @@
 #include "platform/midi/VirtualMidiSystem.h"
 
 // Xlib's macros last: they clash with names above.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/keysym.h>
+
+#include "X11TopLevel.h"
 
 namespace {
 
@@ -40,23 +40,7 @@ public:
   ~DialogFinder() {
     if (m_display) XCloseDisplay(m_display);
   }
-  bool Shown(const char* title) {
-    if (!m_display) return false;
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count)) return false;
-    bool found = false;
-    for (unsigned i = 0; i < count && !found; ++i) {
-      XWindowAttributes attributes{};
-      char* name = nullptr;
-      if (XGetWindowAttributes(m_display, children[i], &attributes) && attributes.map_state == IsViewable &&
-          XFetchName(m_display, children[i], &name) && name)
-        found = std::string(name) == title;
-      if (name) XFree(name);
-    }
-    if (children) XFree(children);
-    return found;
-  }
+  bool Shown(const char* title) { return FindTopLevel(m_display, title) != 0; }
 
 private:
   Display* m_display;

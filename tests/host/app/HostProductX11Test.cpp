@@ -27,8 +27,7 @@
 #include "tools/simsynth/SimServer.h"
 
 // Xlib's macros last: they clash with names above.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "X11TopLevel.h"
 
 extern char** environ;
 
@@ -53,22 +52,7 @@ public:
     if (m_display) XCloseDisplay(m_display);
   }
   Display* display() const { return m_display; }
-  // The viewable top-level window of that title, else 0.
-  Window Find(const char* title) {
-    Window root = 0, parent = 0, *children = nullptr, found = 0;
-    unsigned count = 0;
-    if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count)) return 0;
-    for (unsigned i = 0; i < count && !found; ++i) {
-      XWindowAttributes attributes{};
-      char* name = nullptr;
-      if (XGetWindowAttributes(m_display, children[i], &attributes) && attributes.map_state == IsViewable &&
-          XFetchName(m_display, children[i], &name) && name && std::string(name) == title)
-        found = children[i];
-      if (name) XFree(name);
-    }
-    if (children) XFree(children);
-    return found;
-  }
+  Window Find(const char* title) { return FindTopLevel(m_display, title); }
   // The window's pixels as 0xRRGGBB, row by row; empty when it cannot be read.
   std::vector<std::uint32_t> Pixels(Window window, int* width, int* height) {
     XWindowAttributes attributes{};

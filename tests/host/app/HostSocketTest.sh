@@ -29,6 +29,14 @@ wait_for() {
   done
   grep -q "$text" "$file" 2>/dev/null
 }
+# Waits until the process ended; a minute at most. False when it still runs.
+wait_ended() {
+  for _ in $(seq 600); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  ! kill -0 "$1" 2>/dev/null
+}
 # Runs the host headless on the socket until it reports running, then stops it with SIGTERM.
 run_host() {
   local socket="$1" out="$2"
@@ -38,11 +46,7 @@ run_host() {
   pids+=("$pid")
   wait_for "$out" "Ctrl+C quits" "$pid" || fail "the host on $socket did not report that it runs"
   kill -TERM "$pid"
-  for _ in $(seq 600); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$pid" 2>/dev/null && fail "the host on $socket did not end on SIGTERM"
+  wait_ended "$pid" || fail "the host on $socket did not end on SIGTERM"
   wait "$pid"
   local status=$?
   [ "$status" = 0 ] || fail "status $status after SIGTERM on $socket"
@@ -59,11 +63,7 @@ wait_for "$work/sim.out" "simulated synthesizer at" "$sim" || fail "the simulate
 "$simsynth" "$work/j7.sock" >"$work/second.out" 2>&1 &
 second=$!
 pids+=("$second")
-for _ in $(seq 600); do
-  kill -0 "$second" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$second" 2>/dev/null && fail "a second simulated synthesizer took over the socket of the first"
+wait_ended "$second" || fail "a second simulated synthesizer took over the socket of the first"
 wait "$second"
 [ "$?" != 0 ] || fail "a second simulated synthesizer started over the first"
 grep -q "another server answers at $work/j7.sock" "$work/second.out" || fail "the second one does not say why"
