@@ -50,8 +50,11 @@ public:
   int RunAlert(const tagHfcAlert& alert) override {
     // Quitting: nobody is asked any more.
     if (m_windows.m_quitting) return kHfcAlertDefault;
-    const RunLoop::TimerId timer =
-        m_windows.m_loop.AddTimer(std::chrono::milliseconds(16), [this] { m_windows.m_app.IdleTimerProc(); });
+    // Tasks wait for the end of the start-up: an alert during it (the note that there is no
+    // sequencer) comes before the windows the tasks work on exist.
+    const RunLoop::TimerId timer = m_windows.m_loop.AddTimer(std::chrono::milliseconds(16), [this] {
+      if (m_windows.m_started) m_windows.m_app.IdleTimerProc();
+    });
     const int answer = m_dialogs.Alerts().RunAlert(alert);
     m_windows.m_loop.RemoveTimer(timer);
     return answer;
@@ -152,6 +155,7 @@ int CHostWindows::Start() {
     std::fprintf(stderr, "J7FxHost: the settings window could not be made\n");
     return CHostApplication::kExitStartFailed;
   }
+  m_started = true;
   auto follow = [this](bool visible) {
     if (!m_settings) return;
     if (visible) {

@@ -56,6 +56,7 @@ private:
   RunLoop::TimerId m_idleTimer = 0;
   RunLoop::WatchId m_signalWatch = 0;
   bool m_quitting = false;
+  bool m_started = false;                                        // the application's start-up and the windows are done
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);  // for the calls QuitAll posts
   int m_ticks = 0;
 };

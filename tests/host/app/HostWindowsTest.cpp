@@ -16,6 +16,7 @@
 #include "host/app/HostWindows.h"
 #include "host/app/SettingsRecord.h"
 #include "host/app/SettingsWindowView.h"
+#include "host/IdleTaskQueue.h"
 #include "host/audio/HostAudioFakes.h"
 #include "platform/audio/SimulatedAudioSystem.h"
 #include "platform/midi/VirtualMidiSystem.h"
@@ -207,6 +208,8 @@ TEST_F(HostWindows, AQuitSignalWhileTheStartUpNoteIsOpenEndsTheRun) {
   if (!m_driver) return;
   SHostEnvironment env = Environment();
   env.midi = nullptr;  // no sequencer: the start-up tells so in a note
+  // A change reported before the windows exist waits for them: it does not run inside the note.
+  DemandIdleTask(CHostApplication::kTaskMidiSetupChanged);
   QuitWhileAnAlertIsOpen(env, "host_quit_during_startup_note", nullptr);
 }
 
