@@ -7,11 +7,15 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-// The viewable top-level window of that title, else 0.
+// The viewable top-level window of that title, else 0. A window that goes while it is looked at
+// (its owner closes it) is passed over, not taken as an error that ends the test.
 inline Window FindTopLevel(Display* display, const char* title) {
   Window root = 0, parent = 0, *children = nullptr, found = 0;
   unsigned count = 0;
-  if (!display || !XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
+  if (!display) return 0;
+  XSync(display, False);
+  const auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) count = 0;
   for (unsigned i = 0; i < count && !found; ++i) {
     XWindowAttributes attributes{};
     char* name = nullptr;
@@ -21,5 +25,7 @@ inline Window FindTopLevel(Display* display, const char* title) {
     if (name) XFree(name);
   }
   if (children) XFree(children);
+  XSync(display, False);
+  XSetErrorHandler(previous);
   return found;
 }
