@@ -214,7 +214,6 @@ int CComponentAdapter::GetCombiMIDIChannel_vintrovstinterface1(std::uint8_t* cha
 }
 
 int CComponentAdapter::FileFlow(EFileFlow flow) {
-  // The editor's bank and preset file flows plug in here; until then the commands do nothing.
   if (m_fileFlow) m_fileFlow(flow);
   return 0;
 }
@@ -224,23 +223,30 @@ namespace {
 CComponentAdapter::VstMain s_vstMain = nullptr;
 int (*s_globalChannel)(AEffect*) = nullptr;
 CComponentAdapter::MidiInObserverSetter s_setMidiInObserver = nullptr;
+CComponentAdapter::FileFlowRunner s_runFileFlow = nullptr;
 
 CComponentAdapter* Of(void* instance) { return static_cast<CComponentAdapter*>(instance); }
 
 }  // namespace
 
 const J7ComponentFunctions* CComponentAdapter::Functions(VstMain vstMain, int (*globalChannel)(AEffect*),
-                                                         MidiInObserverSetter setMidiInObserver) {
+                                                         MidiInObserverSetter setMidiInObserver,
+                                                         FileFlowRunner runFileFlow) {
   s_vstMain = vstMain;
   s_globalChannel = globalChannel;
   s_setMidiInObserver = setMidiInObserver;
+  s_runFileFlow = runFileFlow;
   static const J7ComponentFunctions table = {
       J7_COMPONENT_VERSION,
       {'aumf', 'VJ7F', 'VELD'},
       []() -> void* {
         try {
           auto* adapter = new CComponentAdapter(s_vstMain, s_globalChannel, s_setMidiInObserver);
-          if (adapter->Ok()) return adapter;
+          if (adapter->Ok()) {
+            if (FileFlowRunner run = s_runFileFlow)
+              adapter->SetFileFlowHook([run, effect = adapter->Effect()](EFileFlow flow) { run(effect, flow); });
+            return adapter;
+          }
           delete adapter;
         } catch (...) {
         }

@@ -13,6 +13,7 @@
 #include "platform/component/ComponentInterface.h"
 #include "platform/component/HostInterface.h"
 #include "plugin/VstInterface.h"
+#include "plugin/Z62VstParts.h"
 
 class CComponentAdapter final : public IVINTROPLUGIN_vintrovstinterface1 {
 public:
@@ -21,7 +22,9 @@ public:
   using MidiInObserverSetter = void (*)(AEffect* effect, void (*proc)(void* refCon, const VstMidiEvent& event),
                                         void* refCon);
   // What the file flows of the bank and preset commands call; empty: nothing happens.
-  enum class EFileFlow { BankOpen, BankSaveAs, PresetImport, PresetExport };
+  using EFileFlow = EZ62VstFileFlow;
+  // Starts the opened effect's file flow (null: the commands do nothing).
+  using FileFlowRunner = void (*)(AEffect* effect, EFileFlow flow);
 
   // globalChannel answers the synthesizer's global MIDI channel from the opened effect.
   CComponentAdapter(VstMain vstMain, std::function<int(AEffect*)> globalChannel,
@@ -46,7 +49,8 @@ public:
 
   // The function table of the component {'aumf', 'VJ7F', 'VELD'} built over vstMain.
   static const J7ComponentFunctions* Functions(VstMain vstMain, int (*globalChannel)(AEffect*),
-                                               MidiInObserverSetter setMidiInObserver);
+                                               MidiInObserverSetter setMidiInObserver,
+                                               FileFlowRunner runFileFlow = nullptr);
 
   // IVINTROPLUGIN_vintrovstinterface1
   int GetCombiMIDIChannel_vintrovstinterface1(std::uint8_t* channel) override;

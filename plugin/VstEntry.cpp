@@ -34,6 +34,9 @@ extern "C" __attribute__((visibility("default"))) const J7ComponentFunctions* J7
       },
       [](AEffect* effect, Z62Vst::MidiInObserverProc proc, void* refCon) {
         static_cast<Z62Vst*>(static_cast<AudioEffect*>(effect->object))->SetMidiInObserver(proc, refCon);
+      },
+      [](AEffect* effect, CComponentAdapter::EFileFlow flow) {
+        static_cast<Z62Vst*>(static_cast<AudioEffect*>(effect->object))->RunFileFlow(flow);
       });
 }
 

@@ -143,6 +143,9 @@ public:
   void MidiInFromMaster(uint8_t status, uint8_t data1, uint8_t data2, uint32_t time);
   // Any thread. The synthesizer's global MIDI channel (0 to 15); 0 without a synthesizer.
   int GlobalMidiChannel();
+  // Host's thread. Hands the editor's file flow to the message thread and returns at once: the
+  // flow's dialog runs there while the host's thread goes on.
+  void RunFileFlow(EZ62VstFileFlow flow);
 
   // Sounding notes: note-ons minus note-offs per channel row (0 to 16) and note. Any thread.
   void NoteOn(int channel, int note, int velocity, int64_t time);

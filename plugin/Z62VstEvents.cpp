@@ -103,3 +103,10 @@ int Z62Vst::GetMode() const { return m_pRemoteSynth ? int(m_pRemoteSynth->GetMod
 void Z62Vst::SetMode(int mode) {
   if (m_pRemoteSynth) m_pRemoteSynth->PutMode(static_cast<Z6200::eMode>(mode));
 }
+
+void Z62Vst::RunFileFlow(EZ62VstFileFlow flow) {
+  if (!m_messageThread) return;
+  m_messageThread->Post([this, flow] {
+    if (m_pEditor) m_pEditor->RunFileFlow(flow);
+  });
+}

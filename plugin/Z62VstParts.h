@@ -13,6 +13,9 @@
 class AEffEditor;
 class AudioEffect;
 
+// The file flows a host's own menu may ask the editor for.
+enum class EZ62VstFileFlow { BankOpen, BankSaveAs, PresetImport, PresetExport };
+
 // What the plug-in object needs of its editor window object.
 class IZ62VstEditor {
 public:
@@ -25,6 +28,8 @@ public:
   virtual void Uninitialize() = 0;
   // MIDI worker or MIDI read thread. Queues a message for the editor's idle; never waits.
   virtual void MidiIn(uint8_t status, uint8_t data1, uint8_t data2) = 0;
+  // Message thread. Starts the file flow in the open window; nothing when the window is closed.
+  virtual void RunFileFlow(EZ62VstFileFlow) {}
 };
 
 // A sound's address {bank, number} as the remote synthesizer's model keeps it; 255, 255 for none.

@@ -236,6 +236,8 @@ public:
   // --- Utility menu and remote commands --------------------------------------------------------------
   void OnUtilitySwitch();
   void OnRemoteSynthCommand(int id, const std::string& text);
+  // The Global page on view picks the file types: 0 drum kits, 1 formant motions, else -1.
+  int FileTypeSelector() const;
   // The menu as shown: the entries the page gives, the separator, the synchronisations when
   // allowed, All Sound Off; hidden ids dropped, flags worked out.
   static std::vector<MenuItemInfo> MakeUtilityMenuEntries(const std::list<MenuItemInfo>& pageEntries,
@@ -243,7 +245,11 @@ public:
 
   // --- File dialogs ------------------------------------------------------------------------------------
   // Runs the dialog of menu id 1003, 1004, 1005 or 1054; selector 0 drum kits, 1 formant motions.
-  void RunFileDialog(int id, int selector);
+  // oneSound: the type of the current sound alone is chosen first, where Load/Save offers it.
+  void RunFileDialog(int id, int selector, bool oneSound = false);
+  // A host's own bank and preset commands: the Load... or Save... dialog of the utility menu,
+  // with all data first for a bank and the current sound's own type for a preset.
+  void RunFileFlow(bool save, bool oneSound);
   void OnHfcFileDialogAction(CHfcFileDialog* dialog, int action, void* userData) override;
   void OnHfcFileDialogFileTypeChanged(CHfcFileDialog* dialog, int index, void* userData) override;
   bool OnHfcFileDialogBrowseFilterFSRef(CHfcFileDialog* dialog, const tagHfcFileRef* item, bool isFolder,

@@ -72,9 +72,22 @@ void AddFileTypesToDialog(CHfcFileDialog* dialog, const std::vector<FiletypeInfo
 
 std::string UntitledName(const FiletypeInfo& type) { return std::string("Untitled") + type.Extension(); }
 
+// One program, combination or song, as a preset is.
+bool IsOneSoundType(int type) {
+  return type == kFileTypeInfo_OneProg.type || type == kFileTypeInfo_OneCombi.type ||
+         type == kFileTypeInfo_OneMulti.type;
+}
+
 }  // namespace
 
-void BackgroundLayer::RunFileDialog(int id, int selector) {
+void BackgroundLayer::RunFileFlow(bool save, bool oneSound) {
+  if (!m_pSynth) return;
+  m_pSynth->BeginUtility();
+  RunFileDialog(save ? 1004 : 1003, FileTypeSelector(), oneSound);
+  m_pSynth->EndUtility(true);
+}
+
+void BackgroundLayer::RunFileDialog(int id, int selector, bool oneSound) {
   CHfcFileDialog* dialog = nullptr;
   const char* title = nullptr;
   switch (id) {
@@ -104,7 +117,14 @@ void BackgroundLayer::RunFileDialog(int id, int selector) {
       MakeFileTypeInfoArray(m_fileTypes, m_pSynth, selector);
     }
     AddFileTypesToDialog(dialog, m_fileTypes);
-    if (id == 1004) dialog->SetFilePath(UntitledName(m_fileTypes.front()).c_str());
+    std::size_t first = 0;
+    for (std::size_t i = 0; oneSound && i < m_fileTypes.size(); ++i)
+      if (IsOneSoundType(m_fileTypes[i].type)) {
+        first = i;
+        break;
+      }
+    dialog->SetFileTypeIndex(int(first));
+    if (id == 1004) dialog->SetFilePath(UntitledName(m_fileTypes[first]).c_str());
     // The dialog runs as a sheet: the answer comes through the callbacks, and its end deletes it.
     if (auto* save = dynamic_cast<CHfcSaveFileDialog*>(dialog))
       running = save->GetOneFile();

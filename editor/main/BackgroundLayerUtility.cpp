@@ -146,11 +146,7 @@ void BackgroundLayer::OnUtilitySwitch() {
       text = entry.text;
       break;
     }
-  int selector = -1;
-  if (CTabControl* global = m_apMainTab[3]) {
-    if (global->GetActiveIndex() == 7) selector = 1;
-    if (global->GetActiveIndex() == 6) selector = 0;
-  }
+  const int selector = FileTypeSelector();
   if (chosen == MenuItemInfo::kMenuItemInfo_AllSoundOff.id) {
     AllSoundOff();
     return;
@@ -177,6 +173,15 @@ void BackgroundLayer::OnUtilitySwitch() {
     default: OnRemoteSynthCommand(chosen, text); break;
   }
   m_pSynth->EndUtility(true);
+}
+
+int BackgroundLayer::FileTypeSelector() const {
+  int selector = -1;
+  if (CTabControl* global = m_apMainTab[3]) {
+    if (global->GetActiveIndex() == 7) selector = 1;
+    if (global->GetActiveIndex() == 6) selector = 0;
+  }
+  return selector;
 }
 
 void BackgroundLayer::OnRemoteSynthCommand(int id, const std::string& text) {

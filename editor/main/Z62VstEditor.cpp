@@ -162,3 +162,10 @@ void Z62VstEditor::OnIdle() {
   m_lastIdleTime = now;
   FlushUpdateRect();
 }
+
+void Z62VstEditor::RunFileFlow(EZ62VstFileFlow flow) {
+  if (!isOpen() || !m_pMainLayer) return;
+  const bool save = flow == EZ62VstFileFlow::BankSaveAs || flow == EZ62VstFileFlow::PresetExport;
+  const bool oneSound = flow == EZ62VstFileFlow::PresetImport || flow == EZ62VstFileFlow::PresetExport;
+  m_pMainLayer->RunFileFlow(save, oneSound);
+}

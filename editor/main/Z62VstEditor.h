@@ -39,6 +39,8 @@ public:
   void MidiIn(uint8_t status, uint8_t data1, uint8_t data2) override;
   // The same with the answer: false when the message was dropped.
   bool PushMidi(uint8_t status, uint8_t data1, uint8_t data2);
+  // The editor's Load... and Save... dialogs in the open window.
+  void RunFileFlow(EZ62VstFileFlow flow) override;
 
   // --- Window ----------------------------------------------------------------------------------------
   // The main window layer; false when it cannot be made (the window is then torn down again).

@@ -48,13 +48,19 @@ public:
   CAlertsWithIdle(CHostWindows& windows) : m_windows(windows), m_previous(HfcSetAlertView(this)) {}
   ~CAlertsWithIdle() override { HfcSetAlertView(m_previous); }
   int RunAlert(const tagHfcAlert& alert) override {
-    const RunLoop::TimerId timer =
-        m_windows.m_loop.AddTimer(std::chrono::milliseconds(16), [this] { m_windows.m_app.IdleTimerProc(); });
+    // Quitting: nobody is asked any more.
+    if (m_windows.m_quitting) return kHfcAlertDefault;
+    // Tasks wait for the end of the start-up: an alert during it (the note that there is no
+    // sequencer) comes before the windows the tasks work on exist.
+    const RunLoop::TimerId timer = m_windows.m_loop.AddTimer(std::chrono::milliseconds(16), [this] {
+      if (m_windows.m_started) m_windows.m_app.IdleTimerProc();
+    });
     const int answer = m_dialogs.Alerts().RunAlert(alert);
     m_windows.m_loop.RemoveTimer(timer);
     return answer;
   }
   bool CanShow() override { return m_dialogs.Alerts().CanShow(); }
+  IHfcSystemWindow* OpenWindow() { return m_dialogs.Alerts().GetOpenWindow(); }
 
 private:
   CHostWindows& m_windows;
@@ -65,6 +71,8 @@ private:
 CHostWindows::CHostWindows(CHostApplication& app, RunLoop& loop) : m_app(app), m_loop(loop) {}
 
 CHostWindows::~CHostWindows() {
+  *m_alive = false;
+  if (m_signalWatch) m_loop.RemoveWatch(m_signalWatch);
   if (m_idleTimer) m_loop.RemoveTimer(m_idleTimer);
   m_settings.reset();
   m_edit.reset();
@@ -78,6 +86,37 @@ CHostWindows::~CHostWindows() {
 }
 
 void CHostWindows::Quit() { m_loop.Quit(); }
+
+void CHostWindows::QuitAll() {
+  if (m_quitting) return;
+  m_quitting = true;
+  EndInnermostRun();
+}
+
+// Ends the innermost run, then, from inside the run around it, that one, down to Run's own (which
+// also ends on m_quitting alone).
+void CHostWindows::EndInnermostRun() {
+  const int depth = m_loop.Depth();
+  if (depth == 0) return;
+  m_loop.Quit();
+  if (depth > 1) {
+    m_loop.Post([this, alive = std::weak_ptr<bool>(m_alive)] {
+      if (!alive.expired()) EndInnermostRun();
+    });
+  }
+}
+
+IHfcSystemWindow* CHostWindows::OpenAlertWindow() const { return m_alerts ? m_alerts->OpenWindow() : nullptr; }
+
+void CHostWindows::WatchQuitSignals(int signalFd) {
+  if (signalFd < 0 || m_signalWatch) return;
+  // A signal ends every run, the modal ones of alerts and pop-ups with the main one: quitting
+  // only the innermost would close the alert and lose the request.
+  m_signalWatch = m_loop.AddWatch(signalFd, POLLIN, [this, signalFd](short) {
+    signalfd_siginfo info;
+    if (read(signalFd, &info, sizeof info) == ssize_t(sizeof info)) QuitAll();
+  });
+}
 
 int CHostWindows::Start() {
   m_appObject = std::make_unique<CAppObject>(*this);
@@ -117,6 +156,7 @@ int CHostWindows::Start() {
     std::fprintf(stderr, "J7FxHost: the settings window could not be made\n");
     return CHostApplication::kExitStartFailed;
   }
+  m_started = true;
   auto follow = [this](bool visible) {
     if (!m_settings) return;
     if (visible) {
@@ -138,15 +178,8 @@ int CHostWindows::Run(int signalFd) {
     // The settings window follows what tasks changed a few times a second.
     if (++m_ticks % 10 == 0 && m_settings && m_app.SettingsWindow().IsVisible()) m_settings->Redraw();
   });
-  RunLoop::WatchId watch = 0;
-  if (signalFd >= 0) {
-    watch = m_loop.AddWatch(signalFd, POLLIN, [this, signalFd](short) {
-      signalfd_siginfo info;
-      if (read(signalFd, &info, sizeof info) == ssize_t(sizeof info)) Quit();
-    });
-  }
-  m_loop.Run();
-  if (watch) m_loop.RemoveWatch(watch);
+  WatchQuitSignals(signalFd);
+  m_loop.RunUntil([this] { return m_quitting; });
   m_loop.RemoveTimer(m_idleTimer);
   m_idleTimer = 0;
   m_app.Exit();
@@ -163,6 +196,7 @@ int RunWithWindows(CHostApplication& app, RunLoop& loop, int signalFd) {
   int status;
   {
     CHostWindows windows(app, loop);
+    windows.WatchQuitSignals(signalFd);
     status = windows.Start();
     if (status == 0) status = windows.Run(signalFd);
     app.Exit();

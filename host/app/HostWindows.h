@@ -11,6 +11,7 @@
 
 class CHostEditWindow;
 class CSettingsWindowView;
+class IHfcSystemWindow;
 class IHfcWindowSystem;
 
 class CHostWindows {
@@ -23,13 +24,23 @@ public:
   // Needs the window system in place. The menu bar and both windows, then the application's
   // start-up; its status (non-zero: the reason was told).
   int Start();
-  // Runs until the edit window is closed, a quit command or the signal descriptor; 0.
+  // From now on the signal descriptor (readable when SIGINT or SIGTERM arrived) quits the host,
+  // from inside any modal run too (an alert during the start-up, say); -1: none. Before Start.
+  void WatchQuitSignals(int signalFd);
+  // Runs until the edit window is closed, a quit command or the signal descriptor (watched here
+  // unless WatchQuitSignals did); 0.
   int Run(int signalFd);
 
   CHostEditWindow* EditWindow() { return m_edit.get(); }
   CSettingsWindowView* SettingsView() { return m_settings.get(); }
   // Ends Run as closing the edit window does.
   void Quit();
+  // Ends Run and every modal run inside it (alerts, pop-ups), innermost first; an alert asked
+  // for from then on answers at once. A quit signal does this.
+  void QuitAll();
+  void EndInnermostRun();
+  // The alert window while an alert is up, else null.
+  IHfcSystemWindow* OpenAlertWindow() const;
 
 private:
   class CAppObject;
@@ -43,6 +54,10 @@ private:
   std::unique_ptr<CHostEditWindow> m_edit;
   std::unique_ptr<CSettingsWindowView> m_settings;
   RunLoop::TimerId m_idleTimer = 0;
+  RunLoop::WatchId m_signalWatch = 0;
+  bool m_quitting = false;
+  bool m_started = false;                                        // the application's start-up and the windows are done
+  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);  // for the calls QuitAll posts
   int m_ticks = 0;
 };
 

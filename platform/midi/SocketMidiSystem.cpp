@@ -7,6 +7,7 @@
 #include <thread>
 
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -17,10 +18,20 @@ namespace {
 // A whole data image is the largest packet a transfer sends at once.
 constexpr std::uint32_t kMaxFrame = 64u << 20;
 
+// How long connecting, the greeting and each write may wait on the serving side. A server that
+// stops answering for this long is taken as gone: the plug-in works offline rather than hang.
+constexpr int kSocketWaitSeconds = 5;
+
+bool SetTimeout(int fd, int option, int seconds) {
+  const timeval limit{seconds, 0};
+  return ::setsockopt(fd, SOL_SOCKET, option, &limit, sizeof limit) == 0;
+}
+
 bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t length) {
   while (length > 0) {
     ssize_t written = ::send(fd, bytes, length, MSG_NOSIGNAL);
     if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) errno = ETIMEDOUT;
     if (written <= 0) return false;
     bytes += written;
     length -= std::size_t(written);
@@ -32,6 +43,8 @@ bool ReadAll(int fd, std::uint8_t* bytes, std::size_t length) {
   while (length > 0) {
     ssize_t got = ::recv(fd, bytes, length, 0);
     if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) errno = ETIMEDOUT;
+    if (got == 0) errno = ECONNRESET;
     if (got <= 0) return false;
     bytes += got;
     length -= std::size_t(got);
@@ -43,19 +56,31 @@ bool ReadAll(int fd, std::uint8_t* bytes, std::size_t length) {
 // own members while the virtual system's delivery thread winds down.
 class SocketLink {
 public:
-  explicit SocketLink(int fd) : m_fd(fd) {}
+  SocketLink(int fd, std::string path) : m_fd(fd), m_path(std::move(path)) {}
   ~SocketLink() { ::close(m_fd); }
   int Fd() const { return m_fd; }
+  // A write the server does not take in time ends the link: the reader sees the end, and the
+  // device goes quiet as an unplugged one does.
   void Send(const MidiPacketList& list) {
     std::lock_guard lock(m_writeLock);
-    for (std::size_t i = 0; i < list.Count(); ++i)
-      if (!MidiSocketFrames::Write(m_fd, list.Packet(i))) return;
+    if (m_broken) return;
+    for (std::size_t i = 0; i < list.Count(); ++i) {
+      if (!MidiSocketFrames::Write(m_fd, list.Packet(i))) {
+        m_broken = true;
+        std::fprintf(stderr, "J7: the MIDI device at %s=%s stopped taking data (%s); offline\n", kMidiSocketVariable,
+                     m_path.c_str(), std::strerror(errno));
+        Shutdown();
+        return;
+      }
+    }
   }
   void Shutdown() { ::shutdown(m_fd, SHUT_RDWR); }
 
 private:
   int m_fd;
+  std::string m_path;
   std::mutex m_writeLock;
+  bool m_broken = false;  // guarded by m_writeLock
 };
 
 int ConnectTo(const std::string& path) {
@@ -65,8 +90,12 @@ int ConnectTo(const std::string& path) {
   std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
   int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
-  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+  // The send time-out also bounds connecting while the server's queue of connections is full.
+  if (!SetTimeout(fd, SO_SNDTIMEO, kSocketWaitSeconds) || !SetTimeout(fd, SO_RCVTIMEO, kSocketWaitSeconds) ||
+      ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    const int error = errno == EAGAIN ? ETIMEDOUT : errno;
     ::close(fd);
+    errno = error;
     return -1;
   }
   return fd;
@@ -95,13 +124,22 @@ public:
     int fd = ConnectTo(path);
     std::vector<std::uint8_t> hello;
     std::vector<std::string> names;
-    if (fd < 0 || !MidiSocketFrames::Read(fd, &hello) || !ParseHello(hello, &names)) {
-      std::fprintf(stderr, "J7: no MIDI device serves %s=%s (%s)\n", kMidiSocketVariable, path.c_str(),
-                   fd < 0 ? std::strerror(errno) : "no greeting");
+    const char* problem = nullptr;
+    if (fd < 0)
+      problem = std::strerror(errno);
+    else if (!MidiSocketFrames::Read(fd, &hello))
+      problem = errno == ETIMEDOUT ? "no greeting in time" : "closed before its greeting";
+    else if (!ParseHello(hello, &names))
+      problem = "no greeting";
+    // From here on the reader waits for the device as long as it stays connected.
+    if (!problem && !SetTimeout(fd, SO_RCVTIMEO, 0)) problem = std::strerror(errno);
+    if (problem) {
+      std::fprintf(stderr, "J7: no MIDI device serves %s=%s (%s); offline\n", kMidiSocketVariable, path.c_str(),
+                   problem);
       if (fd >= 0) ::close(fd);
       return;
     }
-    m_link = std::make_shared<SocketLink>(fd);
+    m_link = std::make_shared<SocketLink>(fd, path);
     VirtualEndpointProperties properties{names[0], names[1], names[2], std::string(), true};
     properties.endpointName = "KEYBOARD";
     m_source = AddSource(properties);

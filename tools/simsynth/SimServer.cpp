@@ -1,5 +1,6 @@
 #include "tools/simsynth/SimServer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -14,6 +16,22 @@
 #include "platform/midi/SocketMidiSystem.h"
 
 namespace Z6200::sim {
+
+namespace {
+
+// A connected program that stops reading for this long is dropped, so that the others go on.
+constexpr int kPeerWriteSeconds = 5;
+
+// True when a server answers at the address: its socket file must not be taken over.
+bool Answers(const sockaddr_un& address) {
+  const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (probe < 0) return false;
+  const bool answers = ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  ::close(probe);
+  return answers;
+}
+
+}  // namespace
 
 CSimSynthServer::CSimSynthServer(const std::string& path, CSimSynth::Setup setup)
     : m_path(path),
@@ -28,6 +46,10 @@ CSimSynthServer::CSimSynthServer(const std::string& path, CSimSynth::Setup setup
   m_system->CreateOutputPort(m_client, "to synthesizer", &m_output);
   m_system->CreateInputPort(m_client, "from synthesizer", &ReadProc, this, &m_input);
   m_system->ConnectSource(m_input, m_sim->Source(), nullptr);
+  if (Answers(address)) {
+    m_system->DisposeClient(m_client);
+    throw std::runtime_error("another server answers at " + path + "; not replacing it");
+  }
   m_listen = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   ::unlink(path.c_str());
   if (m_listen < 0 || ::bind(m_listen, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
@@ -43,11 +65,15 @@ CSimSynthServer::CSimSynthServer(const std::string& path, CSimSynth::Setup setup
 CSimSynthServer::~CSimSynthServer() {
   m_stop = true;
   ::shutdown(m_listen, SHUT_RDWR);
+  m_thread.join();
+  // No connection is accepted any more; each one ends once its socket is shut down.
+  std::list<Connection> connections;
   {
     std::lock_guard lock(m_lock);
-    if (m_peer >= 0) ::shutdown(m_peer, SHUT_RDWR);
+    for (int peer : m_peers) ::shutdown(peer, SHUT_RDWR);
+    connections.swap(m_connections);
   }
-  m_thread.join();
+  for (Connection& connection : connections) connection.thread.join();
   ::close(m_listen);
   ::unlink(m_path.c_str());
   m_system->DisposeClient(m_client);
@@ -56,8 +82,14 @@ CSimSynthServer::~CSimSynthServer() {
 void CSimSynthServer::ReadProc(const MidiPacketList& list, void* refCon, void*) {
   auto* self = static_cast<CSimSynthServer*>(refCon);
   std::lock_guard lock(self->m_lock);
-  if (self->m_peer < 0) return;
-  for (std::size_t i = 0; i < list.Count(); ++i) MidiSocketFrames::Write(self->m_peer, list.Packet(i));
+  for (int peer : self->m_peers) {
+    for (std::size_t i = 0; i < list.Count(); ++i) {
+      if (!MidiSocketFrames::Write(peer, list.Packet(i))) {
+        ::shutdown(peer, SHUT_RDWR);
+        break;
+      }
+    }
+  }
 }
 
 void CSimSynthServer::AcceptLoop() {
@@ -67,18 +99,35 @@ void CSimSynthServer::AcceptLoop() {
       if (errno == EINTR || errno == ECONNABORTED) continue;
       return;
     }
-    Serve(fd);
+    const timeval limit{kPeerWriteSeconds, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+    std::list<Connection> ended;
+    {
+      std::lock_guard lock(m_lock);
+      for (auto it = m_connections.begin(); it != m_connections.end();) {
+        auto next = std::next(it);
+        if (it->ended) ended.splice(ended.end(), m_connections, it);
+        it = next;
+      }
+      if (m_stop) {
+        ::close(fd);
+      } else {
+        Connection& connection = m_connections.emplace_back();
+        connection.thread = std::thread([this, fd, &connection] { Serve(fd, &connection); });
+      }
+    }
+    for (Connection& connection : ended) connection.thread.join();
   }
 }
 
-void CSimSynthServer::Serve(int fd) {
+void CSimSynthServer::Serve(int fd, Connection* connection) {
   std::string hello =
       std::string(kMidiSocketHello) + '\0' + m_setup.maker + '\0' + "J7" + '\0' + m_setup.deviceName + '\0';
   {
     std::lock_guard lock(m_lock);
-    m_peer = fd;
-    if (m_stop) ::shutdown(fd, SHUT_RDWR);
     MidiSocketFrames::Write(fd, {reinterpret_cast<const std::uint8_t*>(hello.data()), hello.size()});
+    m_peers.push_back(fd);
+    if (m_stop) ::shutdown(fd, SHUT_RDWR);
   }
   std::vector<std::uint8_t> frame;
   while (MidiSocketFrames::Read(fd, &frame)) {
@@ -90,10 +139,11 @@ void CSimSynthServer::Serve(int fd) {
   m_system->Flush();
   {
     std::lock_guard lock(m_lock);
-    m_peer = -1;
+    m_peers.erase(std::find(m_peers.begin(), m_peers.end(), fd));
     ::close(fd);
+    ++m_ended;
+    connection->ended = true;
   }
-  ++m_ended;
 }
 
 void FillSounds(CHUNK_REMOTESYNTH& image) {

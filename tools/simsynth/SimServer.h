@@ -1,13 +1,16 @@
 #pragma once
 // The simulated synthesizer served over a UNIX-domain socket for the development MIDI backend
-// (platform/midi/SocketMidiSystem.h): one plug-in at a time connects, and the next one after it
-// has gone, while the synthesizer and its image stay.
+// (platform/midi/SocketMidiSystem.h). Any number of programs connect at once, as to a MIDI port:
+// each hears everything the synthesizer sends, and what each sends reaches the synthesizer; the
+// synthesizer and its image stay while they come and go.
 
 #include <atomic>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/midi/VirtualMidiSystem.h"
 #include "tools/simsynth/SimSynth.h"
@@ -16,10 +19,10 @@ namespace Z6200::sim {
 
 class CSimSynthServer {
 public:
-  // Binds and listens at path (an old socket file there is replaced) and starts serving.
-  // Throws std::runtime_error when the socket cannot be made.
+  // Binds and listens at path and starts serving. A socket file nobody answers at is replaced;
+  // throws std::runtime_error when another server answers there or the socket cannot be made.
   CSimSynthServer(const std::string& path, CSimSynth::Setup setup = {});
-  // Ends the connection, stops serving and removes the socket file.
+  // Ends the connections, stops serving and removes the socket file.
   ~CSimSynthServer();
   CSimSynthServer(const CSimSynthServer&) = delete;
   CSimSynthServer& operator=(const CSimSynthServer&) = delete;
@@ -30,8 +33,12 @@ public:
 
 private:
   static void ReadProc(const MidiPacketList& list, void* refCon, void*);
+  struct Connection {
+    std::thread thread;
+    bool ended = false;  // guarded by m_lock
+  };
   void AcceptLoop();
-  void Serve(int fd);
+  void Serve(int fd, Connection* connection);
 
   std::string m_path;
   CSimSynth::Setup m_setup;
@@ -42,7 +49,8 @@ private:
   MidiPortRef m_input = 0;
   int m_listen = -1;
   std::mutex m_lock;
-  int m_peer = -1;  // the connected plug-in, guarded by m_lock
+  std::vector<int> m_peers;             // the connected programs, guarded by m_lock
+  std::list<Connection> m_connections;  // guarded by m_lock
   std::atomic<bool> m_stop{false};
   std::atomic<int> m_ended{0};
   std::thread m_thread;

@@ -1,8 +1,8 @@
 // The simulated synthesizer as a program: serves the development MIDI backend at a socket until
 // interrupted, so that the plug-ins can be tried without the instrument.
 //
-//   j7-simsynth /tmp/j7.sock &
-//   J7_MIDI_SOCKET=/tmp/j7.sock <host> J7Editor.so
+//   j7-simsynth "$XDG_RUNTIME_DIR/j7.sock" &
+//   J7_MIDI_SOCKET="$XDG_RUNTIME_DIR/j7.sock" <host> J7Editor.so
 
 #include <csignal>
 #include <cstdio>

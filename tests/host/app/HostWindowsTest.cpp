@@ -1,10 +1,13 @@
 // The host's windows on the window system of the environment (headless, or X11 with XTest under
 // Xvfb): screenshots of the edit window with its menu bar and of the settings panes; a device
 // chosen from the pop-up and OK writes the settings file; closing the edit window ends the run
-// with status 0.
+// with status 0; a quit signal while an alert is open ends the whole run.
+
+#include <unistd.h>
 
 #include <filesystem>
 
+#include "gui/menus/CHfcAppBase.h"
 #include "gui/menus/CHfcMenuBar.h"
 #include "gui/menus/CHfcPopupMenuWindow.h"
 #include "gui/menus/IHfcPopupMenuPresenter.h"
@@ -13,6 +16,7 @@
 #include "host/app/HostWindows.h"
 #include "host/app/SettingsRecord.h"
 #include "host/app/SettingsWindowView.h"
+#include "host/IdleTaskQueue.h"
 #include "host/audio/HostAudioFakes.h"
 #include "platform/audio/SimulatedAudioSystem.h"
 #include "platform/midi/VirtualMidiSystem.h"
@@ -67,6 +71,41 @@ protected:
   }
   void Shot(CHfcWindow* window, const std::string& name) {
     SaveScreenshot(*m_driver, window->GetSystemWindow(), window->GetWidth(), window->GetHeight(), name);
+  }
+  // Opens an alert (null: the start-up's own note does), and once it is on the screen delivers
+  // a quit signal through the descriptor the host watches: the run must end without an answer.
+  void QuitWhileAnAlertIsOpen(SHostEnvironment env, const char* shot, std::function<void()> openAlert) {
+    int signalPipe[2];
+    ASSERT_EQ(pipe(signalPipe), 0);
+    CHostApplication app(m_loop, env);
+    CHostWindows windows(app, m_loop);
+    windows.WatchQuitSignals(signalPipe[0]);
+    ModalScript script(m_loop, *m_driver);
+    if (openAlert) script.Then([&] { m_loop.Post(openAlert); });
+    script.Then(
+        [&] {
+          IHfcSystemWindow* alert = windows.OpenAlertWindow();
+          tagHfcRect r{0, 0, 0, 0};
+          alert->GetScreenRect(&r);
+          SaveScreenshot(*m_driver, alert, r.right - r.left, r.bottom - r.top, shot);
+          // What the signal descriptor delivers for one signal.
+          const std::vector<char> signal(128, 0);
+          ASSERT_EQ(write(signalPipe[1], signal.data(), signal.size()), ssize_t(signal.size()));
+        },
+        [&] { return windows.OpenAlertWindow() && windows.OpenAlertWindow()->IsOnScreen(); });
+    // Only when the run outlived the quit: the script gave up, and this ends the test.
+    const RunLoop::TimerId guard = m_loop.AddTimer(std::chrono::milliseconds(50), [&] {
+      if (script.TimedOut()) windows.Quit();
+    });
+    script.Start();
+    EXPECT_EQ(windows.Start(), 0);
+    EXPECT_EQ(windows.Run(-1), 0);
+    script.Stop();
+    m_loop.RemoveTimer(guard);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_FALSE(script.TimedOut()) << "the run went on after the quit signal";
+    close(signalPipe[0]);
+    close(signalPipe[1]);
   }
   bool MenuShown() {
     IHfcSystemWindow* window = m_presenter.GetOpenWindow(0);
@@ -164,4 +203,25 @@ TEST_F(HostWindows, LockingRemakesTheViewAndTheMenuFollows) {
   EXPECT_TRUE(unlockEnabled);
   EXPECT_TRUE(app.Command(kCmdUnlock, 1, true));
   EXPECT_FALSE(windows.EditWindow()->IsLocked());
+}
+
+TEST_F(HostWindows, AQuitSignalWhileTheStartUpNoteIsOpenEndsTheRun) {
+  if (!m_driver) return;
+  SHostEnvironment env = Environment();
+  env.midi = nullptr;  // no sequencer: the start-up tells so in a note
+  // A change reported before the windows exist waits for them: it does not run inside the note.
+  DemandIdleTask(CHostApplication::kTaskMidiSetupChanged);
+  QuitWhileAnAlertIsOpen(env, "host_quit_during_startup_note", nullptr);
+}
+
+TEST_F(HostWindows, AQuitSignalWhileAboutIsOpenEndsTheRun) {
+  if (!m_driver) return;
+  QuitWhileAnAlertIsOpen(Environment(), "host_quit_during_about", [] {
+    // As the menu item does.
+    ASSERT_TRUE(CHfcAppBase::sm_pInstance);
+    tagHfcAppEvent about{};
+    about.command = kCmdAbout;
+    about.fromMenu = true;
+    CHfcAppBase::sm_pInstance->OnMacEventCommand(about, kHfcEventCommandProcess);
+  });
 }
