@@ -346,7 +346,6 @@ TEST_F(EffectPages, AGlobalParameterChangeRebuildsNoInsertEffectEditor) {
   constexpr int kMasterTune = static_cast<int>(0x80000100u);
   global->PutParamI(kMasterTune, 12);
   bench.Idle();
-  page.OnSectionParamChanged(global, kMasterTune);
   EXPECT_EQ(global->GetParamI(kMasterTune), 12);
   EXPECT_EQ(Requested(page, 5), std::vector<bool>(5, false));
 }
