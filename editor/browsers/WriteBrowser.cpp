@@ -24,6 +24,9 @@ constexpr int kListStyle = 10;
 constexpr int kFieldWidth = 164;
 constexpr int kFieldHeight = 16;
 constexpr int kSequencerMode = 4;
+// The destination text: three digits, a blank and a whole name.
+constexpr int kDestinationChars = 4 + WriteBrowser::kNameLength;
+constexpr int kAlignRight = 2;
 
 bool IsProgramMode(int mode) { return mode == 2 || mode == 3; }
 
@@ -136,8 +139,9 @@ bool WriteBrowser::OnCreate() {
   }
 
   const int numberTop = sequencer ? 159 : 307;
-  if (CHfcCtrlCharEditText* number =
-          Attach(factory.CreateTextEdit(27, numberTop, kFieldWidth, kFieldHeight, kIdNumber, false), !sequencer)) {
+  if (CHfcCtrlCharEditText* number = Attach(factory.CreateTextEdit(27, numberTop, kFieldWidth, kFieldHeight,
+                                                                   kDestinationChars, kIdNumber, false, kAlignRight),
+                                            !sequencer)) {
     number->SetMinIntValue(0, false);
     number->SetMaxIntValue(kMaxNumber, false);
     number->SetIntValue(cur.number, false);

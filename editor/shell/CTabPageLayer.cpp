@@ -92,8 +92,10 @@ void CTabPageLayer::BuildFormItem(XEControlCreater& factory, const UI_FORMINFO& 
   }
   control->m_pListener = this;
   control->Show(false);
-  // Key-track and velocity-zone graphs follow their parameters only through their managers.
-  if (item.paramId != -1 && n != UI_FORM_Utils::kClassKeyTrk && n != UI_FORM_Utils::kClassVeloZone) {
+  // Key-track and velocity-zone graphs follow their parameters only through their managers. A
+  // text's id is a label id: it names a parameter's label, not a parameter to show.
+  if (item.paramId != -1 && UI_FORM_Utils::IsControlClass(n) && n != UI_FORM_Utils::kClassKeyTrk &&
+      n != UI_FORM_Utils::kClassVeloZone) {
     LinkControlWithParam(control, GetTargetMode(), item.paramId);
     SynchronizeControlWithParam(control, true);
   }

@@ -41,6 +41,10 @@ bool XEOctaveSelector::OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int modif
   return true;
 }
 
+bool XEOctaveSelector::OnHfcMouseLButtonDoubleClick(CHfcMouse* mouse, int x, int y, int modifiers) {
+  return OnHfcMouseLButtonDown(mouse, x, y, modifiers);
+}
+
 bool XEOctaveSelector::OnHfcMouseMove(CHfcMouse*, int x, int y, int modifiers) {
   if (m_pListener && m_pListener->OnHfcCtrlMouseMove(this, x, y, modifiers)) return true;
   if (!HasMouseCapture()) return false;

@@ -34,6 +34,9 @@ public:
   // Clipped to 0..10.
   void SetIntValue(int octave, bool redraw) override;
   bool OnHfcMouseLButtonDown(CHfcMouse* mouse, int x, int y, int modifiers) override;
+  // The window system turns a quick second press near the first into a double click; it is a press
+  // all the same (two quick clicks may lie in neighbouring octaves).
+  bool OnHfcMouseLButtonDoubleClick(CHfcMouse* mouse, int x, int y, int modifiers) override;
   bool OnHfcMouseMove(CHfcMouse* mouse, int x, int y, int modifiers) override;
   bool OnHfcMouseLButtonUp(CHfcMouse* mouse, int x, int y, int modifiers) override;
   void Draw(CHfcDrawContext* context) override;

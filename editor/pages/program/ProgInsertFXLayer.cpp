@@ -158,8 +158,9 @@ void ProgInsertFXLayer::GetMenuItemInfoList(std::list<MenuItemInfo>& list) {
 
 void ProgInsertFXLayer::OnSectionParamChanged(Z6200::ISection* section, int id) {
   UpdateControlStatus();
-  const int k = id - kFirstTypeId;
-  if (k >= 0 && k < kEffectCount) {
+  // Global parameter ids are negative: compare before subtracting.
+  if (id >= kFirstTypeId && id < kFirstTypeId + kEffectCount) {
+    const int k = id - kFirstTypeId;
     if (m_editors[k]) m_editors[k]->RequestRebuild();
     // The next slot's editor stays empty behind a double-size type.
     if (k + 1 < kEffectCount && m_editors[k + 1]) m_editors[k + 1]->RequestRebuild();

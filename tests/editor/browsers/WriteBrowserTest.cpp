@@ -202,6 +202,18 @@ TEST_F(WriteDialog, EditsKeepTheSubCategoryClampTheNumberAndCutTheName) {
   EXPECT_FALSE(dialog->OnHfcCtrlMouseLButtonDoubleClick(name, 1, 1, 0));
 }
 
+TEST_F(WriteDialog, TheDestinationShowsTheNumberAndAWholeNameOfTwentyFourLetters) {
+  const char kLongest[] = "ABCDEFGHIJKLMNOPQRSTUVWX";
+  ASSERT_EQ(sizeof kLongest - 1, static_cast<std::size_t>(WriteBrowser::kNameLength));
+  bench.Synth().GetAllSounds(2)->GetAt(0)->GetAt(1)->RawPut(kLongest, 0, WriteBrowser::kNameLength);
+  ASSERT_EQ(StoredName(2, 0, 1), kLongest);
+  WriteBrowser* dialog = Open(0, 42);
+  ASSERT_NE(dialog, nullptr);
+  CHfcCtrlCharEditText* number = Field(dialog, WriteBrowser::kIdNumber);
+  dialog->OnHfcCtrlPtrValueChanged(number, const_cast<char*>("1"));
+  EXPECT_EQ(Text(number), std::string("001 ") + kLongest);
+}
+
 // Every Save closes the dialog. What it writes depends on the answer and the synthesizer.
 TEST_F(WriteDialog, SaveWritesOnlyAfterYesAndReportsARefusal) {
   struct Case {

@@ -162,6 +162,27 @@ TEST_F(UserScalePage, TheSelectorTakesTheOctaveUnderThePressAndReportsEachChange
   selector->m_pListener = &page;
 }
 
+TEST_F(UserScalePage, TwoQuickClicksAcrossAnOctaveBorderChooseTheOctaveOfTheSecond) {
+  Page& page = Open();
+  CHfcControl* selector = Control(page, Page::kOctaveSelectorId);
+  ASSERT_NE(selector, nullptr);
+  SelectorSpy spy(page);
+  selector->m_pListener = &spy;
+  // Three pixels apart on either side of the border of octaves 4 and 5, at once: the window system
+  // makes the second press a double click.
+  int x = 0, y = 0;
+  for (int localX : {243, 246}) {
+    SelectorPoint(selector, localX, &x, &y);
+    Bench().Press(x, y);
+    Bench().Release(x, y);
+  }
+  Bench().Idle();
+  EXPECT_EQ(spy.reports, (std::vector<int>{4, 5}));
+  EXPECT_EQ(selector->GetIntValue(), 5);
+  for (int k = 0; k < Page::kKeys; ++k) EXPECT_EQ(BoundId(page, Page::kAllNotesFirstId + k), Id(0x81000100) + 60 + k);
+  selector->m_pListener = &page;
+}
+
 TEST_F(UserScalePage, EachOctaveRebindsTheAllNotesFieldsAndOctaveTenHasEightNotesOnItsOwnPicture) {
   Page& page = Open();
   CHfcBmp* twelveKeys = ResourceManager::LoadImageFromCache(Page::kOctaveImage);

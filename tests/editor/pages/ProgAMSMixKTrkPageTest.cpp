@@ -8,6 +8,7 @@
 #include "ProgEditPageFixture.h"
 #include "editor/pages/program/CProgAMSMixerTabPageLayer.h"
 #include "editor/pages/program/ProgAMSMixKTrkLayer.h"
+#include "editor/shell/UIFormUtils.h"
 #include "editor/shell/XEControlContainer.h"
 #include "editor/shell/XESynthLayer.h"
 
@@ -80,6 +81,25 @@ TEST_F(AMSPage, MixerPanelsSplitTheTitleImageAndEveryBindingAndFormItemResolves)
   }
   // The type lists of the mixer forms lie below the visible page.
   ExpectAt(*SubPage(page, 1), 0x2100, 482, 290);
+}
+
+TEST_F(AMSPage, FormLabelsCarryTheirLabelIdsButAreBoundToNothing) {
+  ProgAMSMixKTrkLayer& page = Open();
+  int labels = 0;
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    CTabPageLayer* sub = SubPage(page, i);
+    const UI_FORMINFO* form = Form(ProgAMSMixKTrkLayer::kSubPageForms[i]);
+    ASSERT_TRUE(sub && form);
+    for (int k = 0; k < form->childCount; ++k) {
+      const UI_FORMINFO& item = form->children[k];
+      if (UI_FORM_Utils::GetItemClassInt(item) != UI_FORM_Utils::kClassText || item.paramId == -1) continue;
+      ++labels;
+      ASSERT_NE(sub->GetControlById(item.paramId, 0), nullptr) << std::hex << item.paramId;
+      EXPECT_FALSE(sub->GetParameterIdByControlId(item.paramId, 0).Counts()) << std::hex << item.paramId;
+    }
+  }
+  EXPECT_GT(labels, 0);
 }
 
 TEST_F(AMSPage, PicturesFollowTheListsAtOnceAndTheModel) {

@@ -337,6 +337,19 @@ TEST_F(EffectPages, AnInsertEffectTypeChangeRebuildsItsEditorAndTheNextOneAndANe
   bench.Idle();
 }
 
+TEST_F(EffectPages, AGlobalParameterChangeRebuildsNoInsertEffectEditor) {
+  ProgInsertFXLayer& page = OpenInsert();
+  SettleEditors(page, 5);
+  // Global ids lie at the bottom of the int range, below any effect type id.
+  ISection* global = bench.Synth().GetGlobal();
+  ASSERT_NE(global, nullptr);
+  constexpr int kMasterTune = static_cast<int>(0x80000100u);
+  global->PutParamI(kMasterTune, 12);
+  bench.Idle();
+  EXPECT_EQ(global->GetParamI(kMasterTune), 12);
+  EXPECT_EQ(Requested(page, 5), std::vector<bool>(5, false));
+}
+
 // --- Master effects ------------------------------------------------------------------------------
 
 TEST_F(EffectPages, TheMasterEffectPagePlacesAndBindsItsControlsAndBuildsItsFourSubPages) {

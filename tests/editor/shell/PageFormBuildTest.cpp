@@ -177,8 +177,9 @@ TEST_F(FormPage, ALabelRepaintsThePictureItStandsOnFromItsOwnOffset) {
   }
 }
 
-TEST_F(FormPage, LabelsWithIdsAndNegativeLocalIdsAreBoundLikeAnyOther) {
-  // The random seeds of a program's Plexa part live under negative ids in the program play mode.
+TEST_F(FormPage, ControlsWithNegativeLocalIdsAreBoundButLabelsWithIdsAreNot) {
+  // The random seeds of a program's Plexa part live under negative ids in the program play mode. A
+  // text's id names a label, even when a section holds that id.
   constexpr int kProgPlayMode = 2;
   const std::vector<UI_FORMINFO> items = {
       It("bmp", "", "Container_SubTab_Base", 1031, -1, 10, 24, 193, 200),
@@ -188,7 +189,8 @@ TEST_F(FormPage, LabelsWithIdsAndNegativeLocalIdsAreBoundLikeAnyOther) {
   const UI_FORMINFO form = MakeForm(items);
   CTabPageLayer& built = Build(form, kProgPlayMode);
   ASSERT_NE(built.GetParamSection(eMode(kProgPlayMode), -65534), nullptr);
-  EXPECT_EQ(BoundIds(built), (std::multiset<int>{-65534, -65533}));
+  ASSERT_NE(built.GetParamSection(eMode(kProgPlayMode), -65533), nullptr);
+  EXPECT_EQ(BoundIds(built), (std::multiset<int>{-65534}));
 }
 
 TEST_F(FormPage, ADrawnTextTakesTheFontOfItsNameElseTheImage) {
