@@ -1,7 +1,7 @@
 // Received messages: short messages, program changes, the mode-and-state reply, mode changes, parameter and drum-kit
 // parameter changes, track sounds, the master volume and the sequencer's transport. A change made on the hardware
-// lands in the image and the sections at once, on the MIDI read thread; what follows reaches the sinks through the
-// dispatcher.
+// lands in the image and the sections at once, on the MIDI read thread and under the model lock; what follows reaches
+// the sinks through the dispatcher.
 
 #include <algorithm>
 #include <cstring>
@@ -41,14 +41,17 @@ int CRemoteSynthImpl::OnRcvProgramChange(IRemoteMIDI*, eBankID bank, unsigned nu
   }
   if (m_sendingAll || m_modeVisit) return 0;
   switch (m_soundMode.load()) {
-    case eModeCombiPlay:
+    case eModeCombiPlay: {
       if (bank < 0 || bank >= kCombiBankCount || number >= kSoundsPerBank) return kRejected;
+      // Selection, record and sections change in one step for the readers on other threads.
+      CCriticalSectionGuard guard(&m_modelLock);
       SetSelection(eModeCombiPlay, {static_cast<std::uint8_t>(bank), static_cast<std::uint8_t>(number)});
       LoadCurrentCombinationFromSelection();
       m_combiPlay.InitSolo();
       m_combiPlay.OnReinitialized(nullptr);
       m_combiEdit.OnReinitialized(nullptr);
       break;
+    }
     case eModeMulti:
       if (number >= kSoundsPerBank || !IsEnableProgramChangeProgram(eModeMulti, static_cast<int>(number)))
         return kRejected;
@@ -56,6 +59,7 @@ int CRemoteSynthImpl::OnRcvProgramChange(IRemoteMIDI*, eBankID bank, unsigned nu
       break;
     case eModeProgPlay: {
       if (bank < 0 || number >= kSoundsPerBank || !IsEnableProgramChangeBank(eModeProgPlay, bank)) return kRejected;
+      CCriticalSectionGuard guard(&m_modelLock);
       SetSelection(eModeProgPlay, {static_cast<std::uint8_t>(bank), static_cast<std::uint8_t>(number)});
       LoadCurrentProgramFromSelection();
       m_progPlay.InitSolo();

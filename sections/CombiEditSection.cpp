@@ -31,6 +31,7 @@ bool CCombiEditSectionImpl::FindSectionByPID(int id, ISection** out) {
 }
 
 void CCombiEditSectionImpl::OnReinitialized(SModeChangeInfo* info) {
+  CCriticalSectionGuard lock(ModelLockOf(m_pHostProxy));
   for (auto& track : m_tracks) track.OnReinitialized(info);
   Post(kSectionEventReinitialized, 0);
   if (m_pRTC != nullptr) m_pRTC->OnReinitialized(info);

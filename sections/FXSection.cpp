@@ -90,6 +90,7 @@ void CFXSectionImpl::OnParamChanged(int id, eChgSource /*source*/) {
 }
 
 void CFXSectionImpl::OnReinitialized(SModeChangeInfo* /*info*/) {
+  CCriticalSectionGuard lock(ModelLockOf(m_pHostProxy));
   Post(kSectionEventReinitialized, 0);
   if (RecomputesOnReinit(m_type)) updatetimeoverhelper();
 }

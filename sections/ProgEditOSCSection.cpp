@@ -111,6 +111,7 @@ void CProgEditOSCSectionImpl::UpdateOSCType(int type) {
 int CProgEditOSCSectionImpl::GetOSCMode() const { return m_pProgram != nullptr ? m_pProgram[kOscPartOffset] & 7 : 0; }
 
 void CProgEditOSCSectionImpl::OnReinitialized(SModeChangeInfo* info) {
+  CCriticalSectionGuard lock(ModelLockOf(m_pHostProxy));
   UpdateOSCType(GetOSCMode());
   if (IsEnableResetTesselTraceParams(info)) ResetTesselTraceParams();
   Post(kSectionEventReinitialized, 0);

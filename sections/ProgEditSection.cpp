@@ -21,6 +21,7 @@ bool CProgEditSectionImpl::FindSectionByPID(int /*id*/, ISection** out) {
 }
 
 void CProgEditSectionImpl::OnReinitialized(SModeChangeInfo* info) {
+  CCriticalSectionGuard lock(ModelLockOf(m_pHostProxy));
   Post(kSectionEventReinitialized, 0);
   m_osc.OnReinitialized(info);
   if (m_pRTC != nullptr) m_pRTC->OnReinitialized(info);

@@ -244,6 +244,7 @@ void CProgPlaySectionImpl::OnParamChanged(int id, eChgSource source) {
 }
 
 void CProgPlaySectionImpl::OnReinitialized(SModeChangeInfo* info) {
+  CCriticalSectionGuard lock(ModelLockOf(m_pHostProxy));
   UpdatePLEXARandomSeedStorage();
   UpdateFXType();
   for (CFXSectionImpl& fx : m_fx) fx.OnReinitialized(info);

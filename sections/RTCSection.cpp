@@ -213,6 +213,7 @@ std::string CRTCSectionImpl::PutParamSEx(int id, const char* text, unsigned flag
 }
 
 void CRTCSectionImpl::OnReinitialized(SModeChangeInfo* info) {
+  CCriticalSectionGuard lock(ModelLockOf(m_pHostProxy));
   Post(kSectionEventReinitialized, 0);
   if (info != nullptr && CheckModeForReset(info)) ResetStat(0);
 }

@@ -274,6 +274,9 @@ void CSoundPlaySectionT<TImpl, TTimbre, TToneAdjust>::OnPlexaChanged(int id) {
 
 template <class TImpl, class TTimbre, class TToneAdjust>
 void CSoundPlaySectionT<TImpl, TTimbre, TToneAdjust>::OnReinitialized(SModeChangeInfo* info) {
+  // Like every section's re-initialisation, it takes the model lock itself: the remote synthesizer calls it from
+  // the MIDI read thread and the plug-in's MIDI worker as well.
+  CCriticalSectionGuard lock(ModelLockOf(this->m_pHostProxy));
   m_tessel.Initialize();
   for (int m = 0; m < 4; ++m) UpdatePLEXARandomSeedStorage(m);
   UpdateFXType();

@@ -254,6 +254,7 @@ void CTimbreStdSectionImpl::OnParamChanged(int id, eChgSource source) {
 }
 
 void CTimbreStdSectionImpl::OnReinitialized(SModeChangeInfo* /*info*/) {
+  CCriticalSectionGuard lock(ModelLockOf(m_pHostProxy));
   Post(kSectionEventReinitialized, 0);
   SetupControlChangeFilter(m_pidBase);
   SetEnableTesselStat(m_pidBase + kTessel);
