@@ -7,7 +7,7 @@
 namespace Z6200 {
 
 void CCompleteImage::Begin(const CHUNK_REMOTESYNTH& image, CHfcCriticalSection& modelLock, const FXBFILTERINFO& filter,
-                           const RTCSTAT& rtcStat, std::uint8_t mode) {
+                           const RTCSTAT& rtcStat, std::uint8_t mode, bool initialOnly) {
   std::function<void()> observer;
   {
     std::lock_guard guard(m_lock);
@@ -23,6 +23,7 @@ void CCompleteImage::Begin(const CHUNK_REMOTESYNTH& image, CHfcCriticalSection& 
     m_params.pChunk = m_copy.get();
     m_params.filter = filter;
     m_params.rtcStat = rtcStat;
+    m_initialOnly = initialOnly;
     observer = m_observer;
   }
   if (observer) observer();
@@ -44,10 +45,22 @@ bool CCompleteImage::Save(std::ostream& stream, FTYPE type, unsigned index, unsi
                           bool* saved) {
   std::lock_guard guard(m_lock);
   if (m_depth == 0) return false;
+  // A bank chunk of initial data would overwrite the synthesizer's memory with nothing when restored: there is none.
+  if (type == kFTypeBankChunk && m_initialOnly) {
+    *saved = false;
+    return true;
+  }
   PERSISTPARAMS params = m_params;
   params.type = type;
   params.index = index;
   *saved = PersistSaveStream(stream, variant, &params, set);
+  return true;
+}
+
+bool CCompleteImage::HoldsOnlyInitialData(bool* initialOnly) const {
+  std::lock_guard guard(m_lock);
+  if (m_depth == 0) return false;
+  *initialOnly = m_initialOnly;
   return true;
 }
 

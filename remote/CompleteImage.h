@@ -19,8 +19,10 @@ class CCompleteImage {
 public:
   // Main thread, model lock not held. The first of nested begins copies the image under the model lock, with the
   // chunk's filter, real-time control state and mode, then tells the observer.
+  // initialOnly: the image holds only initial data (never received, loaded nor edited), of which a bank chunk is
+  // none.
   void Begin(const CHUNK_REMOTESYNTH& image, CHfcCriticalSection& modelLock, const FXBFILTERINFO& filter,
-             const RTCSTAT& rtcStat, std::uint8_t mode);
+             const RTCSTAT& rtcStat, std::uint8_t mode, bool initialOnly);
   // Main thread. The last end lets the copy go.
   void End();
   // Any thread.
@@ -28,6 +30,8 @@ public:
   // Any thread. While a transfer runs, writes the copy as a stream of type and returns true with the writer's
   // result in *saved; false when none runs.
   bool Save(std::ostream& stream, FTYPE type, unsigned index, unsigned char variant, ePCMSET set, bool* saved);
+  // Any thread. While a transfer runs, true with whether the copy holds only initial data in *initialOnly.
+  bool HoldsOnlyInitialData(bool* initialOnly) const;
   // Called on the main thread, model lock not held, whenever a transfer begins. Any thread; null: none.
   void SetObserver(std::function<void()> observer);
 
@@ -36,6 +40,7 @@ private:
   int m_depth = 0;
   std::unique_ptr<CHUNK_REMOTESYNTH> m_copy;
   PERSISTPARAMS m_params{};
+  bool m_initialOnly = false;
   std::function<void()> m_observer;
 };
 

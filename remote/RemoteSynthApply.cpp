@@ -198,7 +198,9 @@ void CRemoteSynthImpl::BeginCompleteImage() {
   m_setup.BuildFilter(&filter);
   RTCSTAT rtcStat{};
   m_rtc.SaveStat(&rtcStat);
-  m_complete.Begin(*m_image, m_modelLock, filter, rtcStat, static_cast<std::uint8_t>(m_virtualMode.load()));
+  const bool initialOnly = HoldsOnlyInitialData();
+  m_complete.Begin(*m_image, m_modelLock, filter, rtcStat, static_cast<std::uint8_t>(m_virtualMode.load()),
+                   initialOnly);
 }
 
 bool CRemoteSynthImpl::SaveStream(std::ostream& stream, FTYPE type, unsigned index) {

@@ -108,6 +108,9 @@ SImageInitRecords CRemoteSynthImpl::InitialRecords() {
 void CRemoteSynthImpl::ResetImage() { InitAllChunk(m_image.get(), InitialRecords()); }
 
 bool CRemoteSynthImpl::HoldsOnlyInitialData() {
+  // While a transfer rewrites the image, a chunk is made of the image as it was when the transfer began.
+  bool initialOnly = false;
+  if (m_complete.HoldsOnlyInitialData(&initialOnly)) return initialOnly;
   CCriticalSectionGuard guard(&m_modelLock);
   return HoldsInitialImage(*m_image);
 }
