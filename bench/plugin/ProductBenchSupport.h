@@ -16,25 +16,29 @@ namespace product_bench {
 
 namespace fs = std::filesystem;
 
-// A private configuration and lock folder, a socket nobody serves, and a setup whose bank chunk
-// holds every bank: the whole image.
+// Makes a private configuration and lock folder (returned; empty when it could not be made) with the
+// development MIDI backend on the named socket in it, no display, and a setup whose bank chunk holds every
+// bank (the whole image), which is also the setup that receives every bank when connecting.
+inline std::string MakePrivateSetting(const char* prefix, const char* socket) {
+  std::string folder = (fs::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+  if (mkdtemp(folder.data()) == nullptr) return {};
+  setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+  setenv("J7_MIDI_SOCKET", (folder + "/" + socket).c_str(), 1);
+  unsetenv("DISPLAY");
+  CHfcPreferences preferences;
+  if (preferences.Open("J7 Editor")) {
+    preferences.WriteInteger("Filter.AllSw", 1);
+    preferences.Synchronize();
+    preferences.Close();
+  }
+  return folder;
+}
+
+// A private setting with a socket nobody serves.
 class OfflineSetting {
 public:
-  OfflineSetting() {
-    std::string pattern = (fs::temp_directory_path() / "j7-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) return;
-    m_folder = pattern;
-    setenv("XDG_CONFIG_HOME", m_folder.c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", m_folder.c_str(), 1);
-    setenv("J7_MIDI_SOCKET", (m_folder + "/nobody.sock").c_str(), 1);
-    unsetenv("DISPLAY");
-    CHfcPreferences preferences;
-    if (preferences.Open("J7 Editor")) {
-      preferences.WriteInteger("Filter.AllSw", 1);
-      preferences.Synchronize();
-      preferences.Close();
-    }
-  }
+  OfflineSetting() : m_folder(MakePrivateSetting("j7-bench", "nobody.sock")) {}
   ~OfflineSetting() {
     std::error_code ignored;
     if (!m_folder.empty()) fs::remove_all(m_folder, ignored);

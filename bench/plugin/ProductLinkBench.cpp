@@ -4,7 +4,7 @@
 // receive-all (bounded however long the link would wait). A program of its own: the plug-in keeps
 // the MIDI backend it found first, and the offline benchmarks find nobody on theirs.
 
-#include "platform/services/HfcPreferences.h"
+#include "ProductBenchSupport.h"
 #include "remote/SysExWire.h"
 #include "tests/plugin/host/VstTestHost.h"
 #include "tools/simsynth/SimServer.h"
@@ -29,20 +29,9 @@ namespace fs = std::filesystem;
 class HeldReceiveAll {
 public:
   HeldReceiveAll() {
-    std::string pattern = (fs::temp_directory_path() / "j7-bench-link-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) return;
-    m_folder = pattern;
-    setenv("XDG_CONFIG_HOME", m_folder.c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", m_folder.c_str(), 1);
-    setenv("J7_MIDI_SOCKET", (m_folder + "/midi.sock").c_str(), 1);
+    m_folder = product_bench::MakePrivateSetting("j7-bench-link", "midi.sock");
+    if (m_folder.empty()) return;
     setenv("J7_LINK_PAUSE_PERCENT", "0", 1);
-    unsetenv("DISPLAY");
-    CHfcPreferences preferences;
-    if (preferences.Open("J7 Editor")) {
-      preferences.WriteInteger("Filter.AllSw", 1);
-      preferences.Synchronize();
-      preferences.Close();
-    }
     m_server = std::make_unique<Z6200::sim::CSimSynthServer>(m_folder + "/midi.sock");
     Z6200::sim::FillSounds(m_server->Synth().Image());
     m_server->Synth().OnRequest([this](const Z6200::sim::Bytes& m) {
