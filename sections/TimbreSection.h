@@ -121,6 +121,8 @@ protected:
 
 private:
   bool DrumKitRoutesToIFX(int bus) const;
+  // Properties changed for the parameters whose state follows the bus select.
+  void PostBusSelectDependents();
   // The controller a foot assignment (global id) names in its text, -1 for none.
   int FootControlChange(int globalId) const;
   void PostToOwner(int id) const;

@@ -209,6 +209,10 @@ void CTimbreStdSectionImpl::OnParamChangedForTimbreProgNum(int id, int newValue,
   const int first = Ids().timbre0Base;
   if (id < first || id > first + 0xFFF || (id & 0x7F) != 0) return;
   if (m_pToneAdjust != nullptr) m_pToneAdjust->OnTimbreProgChanged(newValue, oldValue);
+  // A stored "DKit" reads as "L/R" unless the program is a drum program, and the kit's patches
+  // follow the program's kit: the bus select and what depends on it may read otherwise now.
+  Post(kSectionEventPropsChanged, m_pidBase + kBusSelect);
+  PostBusSelectDependents();
   const std::uint8_t* program = GetChunkProg(newValue);
   if (Raw(kEQFollowsProgram) == 0 || program == nullptr) return;
   // The timbre takes the new program's EQ, as the synthesizer does on its side.
@@ -246,7 +250,7 @@ void CTimbreStdSectionImpl::OnParamChanged(int id, eChgSource source) {
       }
     }
   } else if (field == kBusSelect) {
-    for (int f : {kFXControlBus, kSend1, kSend2, 69, 70, 71, 72, 73}) Post(kSectionEventPropsChanged, b + f);
+    PostBusSelectDependents();
   } else if (field == kStatus) {
     Post(kSectionEventPropsChanged, b + kBankMSB);
     Post(kSectionEventPropsChanged, b + kBankLSB);
@@ -258,6 +262,11 @@ void CTimbreStdSectionImpl::OnReinitialized(SModeChangeInfo* /*info*/) {
   Post(kSectionEventReinitialized, 0);
   SetupControlChangeFilter(m_pidBase);
   SetEnableTesselStat(m_pidBase + kTessel);
+}
+
+void CTimbreStdSectionImpl::PostBusSelectDependents() {
+  for (int f : {kFXControlBus, kSend1, kSend2}) Post(kSectionEventPropsChanged, m_pidBase + f);
+  for (int f = kFirstIFXPatch; f <= kLastIFXPatch; ++f) Post(kSectionEventPropsChanged, m_pidBase + f);
 }
 
 // ---- descriptions ----

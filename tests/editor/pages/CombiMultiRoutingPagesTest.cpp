@@ -35,6 +35,8 @@ namespace Z6200::test {
 namespace {
 
 constexpr int kLabel = XESynthLayer::kLabelIdOffset;
+// Where the drum kits lie in the data image, and each key's bus (low four bits: 1-5 IFX1-5).
+constexpr int kImageKits = 144, kDrumKitsOffset = 27452, kDrumKitSize = 12824, kKeyBus = 117, kKeySize = 100;
 
 // What differs between the two pages.
 struct ModeIds {
@@ -479,6 +481,43 @@ TEST_F(TimbreRouting, TheFlagsFollowTheOscillatorModeOfTheProgramsTheTimbresPlay
     bench.PrepareProgram({{0x0, 2}});
     notify(routing, &bench.Synth());
     EXPECT_EQ(Offered(routing), Kits({0, 3, 15}));
+  }
+}
+
+TEST_F(TimbreRouting, TheGraphShowsAKitsPatchesOnlyWhileTheTimbrePlaysADrumProgram) {
+  // Every kit sends key 0 to IFX1 and key 1 to IFX3, on both sides.
+  for (auto* image : {reinterpret_cast<std::uint8_t*>(&bench.Sim().Image()),
+                      reinterpret_cast<std::uint8_t*>(bench.Synth().GetRawChunk())}) {
+    for (int kit = 0; kit < kImageKits; ++kit) {
+      std::uint8_t* keys = image + kDrumKitsOffset + kit * kDrumKitSize + kKeyBus;
+      keys[0] = std::uint8_t((keys[0] & 0xF0) | 1);
+      keys[kKeySize] = std::uint8_t((keys[kKeySize] & 0xF0) | 3);
+    }
+  }
+  const std::vector<int> none{-1, -1, -1, -1, -1}, patched{2, -1, 4, -1, -1};
+  auto shown = [](const tagFxRoutingValue& r) { return std::vector<int>(r.destinations, r.destinations + 5); };
+  for (const ModeIds& m : {kCombi, kMulti}) {
+    SCOPED_TRACE(m.mode);
+    SetPrograms(m);
+    CombiMultiInsertFXLayerBase& page = Open(m);
+    Put(m.mode, m.timbre + 0x40, 0);  // DKit
+    Put(m.mode, m.timbre + 0x45, 2);
+    Put(m.mode, m.timbre + 0x47, 4);
+    bench.Idle();
+    EXPECT_EQ(Record(page, 0).timbreBus, 0);
+    EXPECT_EQ(shown(Record(page, 0)), patched);
+
+    // Another program plays on "L/R" and has no kit: the graph says so at once.
+    Put(m.mode, m.timbre, other);
+    bench.Idle();
+    EXPECT_EQ(page.GetParamValue(eMode(m.mode), m.timbre + 0x40), 1);
+    EXPECT_EQ(Record(page, 0).timbreBus, 1);
+    EXPECT_EQ(shown(Record(page, 0)), none);
+    Put(m.mode, m.timbre, drums);
+    bench.Idle();
+    EXPECT_EQ(Record(page, 0).timbreBus, 0);
+    EXPECT_EQ(shown(Record(page, 0)), patched);
+    page.Hide(false);
   }
 }
 
