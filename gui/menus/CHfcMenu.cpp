@@ -18,6 +18,7 @@ bool CHfcMenu::CreateFrom(const tagHfcMenuDesc& desc) {
     if (item.disabled) flags |= CHfcPopupMenu::kItemDisabled;
     m_items.InsertItem(position, item.command, item.text.c_str(), flags);
     m_items.CheckItem(position, item.checked);
+    m_items.SetItemKey(position, item.key);
     ++position;
   }
   return true;

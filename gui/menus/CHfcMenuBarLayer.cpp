@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "gui/CHfcOffscreenContext.h"
-#include "gui/menus/CHfcAppBase.h"
 #include "gui/menus/CHfcMenuBar.h"
+#include "gui/menus/CHfcMenuKeySink.h"
 #include "gui/menus/HfcUiDraw.h"
 #include "gui/window/CHfcWindow.h"
 
@@ -99,13 +99,6 @@ bool CHfcMenuBarLayer::OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int) {
       menu.GetItems().TrackPopupById(GetRect().left + left, GetRect().top + kHeight, GetParentWindow(), 0);
   m_open = -1;
   Redraw();
-  if (command != 0 && CHfcAppBase::sm_pInstance) {
-    tagHfcAppEvent event;
-    event.eventClass = kHfcEventClassCommand;
-    event.kind = kHfcEventCommandProcess;
-    event.command = static_cast<uint32_t>(command);
-    event.fromMenu = true;
-    CHfcAppBase::MacEventHandler(event, CHfcAppBase::sm_pInstance);
-  }
+  HfcSendMenuCommand(command);
   return true;
 }

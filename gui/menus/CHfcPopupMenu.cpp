@@ -1,5 +1,6 @@
 #include "gui/menus/CHfcPopupMenu.h"
 
+#include <cctype>
 #include <cstring>
 
 #include "gui/menus/HfcMenuResource.h"
@@ -122,6 +123,17 @@ bool CHfcPopupMenu::CheckItem(int position, bool check) {
   if (!item) return false;
   item->checked = check;
   return true;
+}
+
+bool CHfcPopupMenu::SetItemKey(int position, char key) {
+  tagHfcPopupMenuItem* item = Item(position);
+  if (!item) return false;
+  item->key = key;
+  return true;
+}
+
+std::string CHfcPopupMenu::KeyLabel(char key) {
+  return std::string("Ctrl+") + static_cast<char>(std::toupper(static_cast<unsigned char>(key)));
 }
 
 void CHfcPopupMenu::CheckAllItems(bool check) {

@@ -18,6 +18,7 @@ struct tagHfcPopupMenuItem {
   bool separator = false;
   bool enabled = true;
   bool checked = false;
+  char key = 0;  // a menu bar item's key equivalent (Ctrl and this character), 0 for none
   const class CHfcPopupMenu* submenu = nullptr;  // not owned
 };
 
@@ -54,6 +55,10 @@ public:
   bool CheckItem(int position, bool check);
   void CheckAllItems(bool check);
   bool IsItemChecked(int position) const;
+  // The key equivalent the item shows at its right (0: none); false without such an item.
+  bool SetItemKey(int position, char key);
+  // What an item with that key equivalent shows: "Ctrl+," or "Ctrl+Q".
+  static std::string KeyLabel(char key);
   // 0 without a menu or such an item.
   int GetItemId(int position) const;
   bool SetItemId(int position, int commandId);

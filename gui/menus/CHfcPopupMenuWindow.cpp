@@ -1,6 +1,7 @@
 #include "gui/menus/CHfcPopupMenuWindow.h"
 
 #include <algorithm>
+#include <string>
 
 #include "gui/CHfcDrawContext.h"
 #include "gui/menus/CHfcPanel.h"
@@ -13,6 +14,7 @@ namespace {
 constexpr int kCheckColumn = 16;  // room for the check mark left of the text
 constexpr int kRightMargin = 12;
 constexpr int kArrowColumn = 12;  // room for a submenu's arrow
+constexpr int kKeyGap = 24;       // between an item's text and its key equivalent
 constexpr int kMinWidth = 48;
 constexpr auto kQuickRelease = std::chrono::milliseconds(400);
 constexpr int kKeyEscape = 27, kKeyReturn = 13, kKeyUp = 38, kKeyDown = 40, kKeyRight = 39, kKeyLeft = 37;
@@ -32,7 +34,8 @@ public:
       const tagHfcPopupMenuItem* item = menu->GetItem(p);
       m_tops.push_back(top);
       top += item->separator ? CHfcPopupMenuWindow::kSeparatorHeight : CHfcPopupMenuWindow::ItemHeight();
-      width = std::max(width, kCheckColumn + HfcUiTextWidth(item->text.c_str()) + kRightMargin);
+      const int keyWidth = item->key ? kKeyGap + HfcUiTextWidth(CHfcPopupMenu::KeyLabel(item->key).c_str()) : 0;
+      width = std::max(width, kCheckColumn + HfcUiTextWidth(item->text.c_str()) + keyWidth + kRightMargin);
       arrows = arrows || item->submenu;
     }
     m_tops.push_back(top);
@@ -96,6 +99,13 @@ protected:
         dc.SetPenWidth(1);
       }
       HfcDrawUiText(dc, kCheckColumn, textTop, item->text.c_str(), m_width - kCheckColumn - kRightMargin, ink);
+      if (item->key) {
+        // Right-aligned in the item, clear of a submenu's arrow.
+        const std::string label = CHfcPopupMenu::KeyLabel(item->key);
+        const int labelWidth = HfcUiTextWidth(label.c_str());
+        const int right = m_width - kRightMargin - (item->submenu ? kArrowColumn : 0);
+        HfcDrawUiText(dc, right - labelWidth, textTop, label.c_str(), labelWidth, ink);
+      }
       if (item->submenu) {
         dc.SetBrushColor(ink);
         const int cx = m_width - 9, cy = top + height / 2;

@@ -130,6 +130,9 @@ bool HfcParseMenuFile(const std::string& text, tagHfcMenuFile* out, std::string*
           item.disabled = true;
         else if (w[k] == "checked")
           item.checked = true;
+        else if (w[k] == "key" && k + 1 < w.size() && quoted[k + 1] && w[k + 1].size() == 1 && w[k + 1][0] > ' ' &&
+                 w[k + 1][0] <= '~')
+          item.key = w[++k][0];
         else
           return fail("unknown item attribute");
       }

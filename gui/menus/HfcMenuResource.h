@@ -6,6 +6,7 @@
 //   menu 128 File "File"          id, name, title
 //     item 'open' "Open..."       command (a four-character code in quotes, or a number), text
 //     item 'save' "Save" disabled [disabled] [checked]
+//     item 'pref' "Settings..." key ","   [key "<c>"]: Ctrl and that character run the item
 //     separator
 //   end
 //   menubar 1 Main                id, name
@@ -23,6 +24,7 @@ struct tagHfcMenuItemDesc {
   bool separator = false;
   bool disabled = false;
   bool checked = false;
+  char key = 0;  // the key equivalent (a printable character), 0 for none
 };
 
 struct tagHfcMenuDesc {

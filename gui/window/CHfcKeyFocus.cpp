@@ -7,12 +7,15 @@ CHfcKeyFocus::~CHfcKeyFocus() { DetachFromWindow(); }
 
 void CHfcKeyFocus::AttachToWindow(IHfcSystemWindow* window) {
   m_pWindow = window;
+  IHfcSystemKeySink* const previous = window->GetKeySink();
+  m_pPrevious = previous == this ? nullptr : previous;
   window->SetKeySink(this);
 }
 
 void CHfcKeyFocus::DetachFromWindow() {
-  if (m_pWindow && m_pWindow->GetKeySink() == this) m_pWindow->SetKeySink(nullptr);
+  if (m_pWindow && m_pWindow->GetKeySink() == this) m_pWindow->SetKeySink(m_pPrevious);
   m_pWindow = nullptr;
+  m_pPrevious = nullptr;
 }
 
 bool CHfcKeyFocus::SetFocus(CHfcKeyFocusListener* listener, IHfcSystemWindow* window) {
@@ -61,6 +64,13 @@ void CHfcKeyFocus::OnSystemKeyFocus(bool focused) {
 }
 
 int CHfcKeyFocus::OnSystemKey(const tagHfcKeyEvent& event) {
+  const int result = HolderKey(event);
+  // What the holder left goes to the window's own sink (the menu bar's key equivalents, say).
+  if (result != kHfcEventHandled && m_pPrevious) return m_pPrevious->OnSystemKey(event);
+  return result;
+}
+
+int CHfcKeyFocus::HolderKey(const tagHfcKeyEvent& event) {
   if (!m_pHolder) return kHfcEventNotHandled;
   bool consumed = false;
   switch (event.kind) {

@@ -8,6 +8,9 @@
 // Raw keys become OnHfcKeyDown / OnHfcKeyRepeat / OnHfcKeyUp, and a key-down or repeat of a
 // printable character (32..126) is followed by OnHfcKeyChar, whatever the first call returned.
 //
+// A key sink the window had before the focus came (an application's own) is put back when the
+// focus goes, and meanwhile receives the keys the holder did not handle.
+//
 // Hosts that never give an embedded window the keyboard send keys through the plug-in's editor
 // key calls: OnHostKey takes those as a second source.
 //
@@ -45,8 +48,10 @@ private:
   // Becomes or stops being the window's key sink (where the keys of the holder come from).
   void AttachToWindow(IHfcSystemWindow* window);
   void DetachFromWindow();
+  int HolderKey(const tagHfcKeyEvent& event);
 
   CHfcKeyFocusListener* m_pHolder = nullptr;
+  IHfcSystemKeySink* m_pPrevious = nullptr;  // the window's sink before ours, not owned
   bool m_bActive = false;
   IHfcSystemWindow* m_pWindow = nullptr;
 };

@@ -11,12 +11,12 @@ const char kMenus[] = R"(# The J7FxHost menu bar.
 menu 128 Host "J7FxHost"
   item 'abou' "About J7FxHost"
   separator
-  item 'pref' "Settings..."
+  item 'pref' "Settings..." key ","
   separator
-  item 'quit' "Quit"
+  item 'quit' "Quit" key "q"
 end
 menu 129 File "File"
-  item 'open' "Open Bank..."
+  item 'open' "Open Bank..." key "o"
   item 'svas' "Save Bank As..."
   separator
   item 'Impo' "Import Preset..."

@@ -12,6 +12,7 @@
 #include "gui/menus/CHfcAppBase.h"
 #include "gui/menus/CHfcMenuBar.h"
 #include "gui/menus/CHfcMenuBarLayer.h"
+#include "gui/menus/CHfcMenuKeySink.h"
 #include "gui/window/HfcWindowSystemX11.h"
 #include "gui/window/IHfcWindowSystem.h"
 #include "host/app/HeadlessRun.h"
@@ -141,11 +142,15 @@ int CHostWindows::Start() {
     CHfcMenuBarLayer::RedrawAll();
   });
 
+  // Ctrl and an item's key run the item's command in both windows, as the menu bar is usable:
+  // after the start-up and not behind an alert or an open menu.
+  m_menuKeys = std::make_unique<CHfcMenuKeySink>([this] { return m_started && !m_quitting && m_loop.Depth() <= 1; });
   m_edit = std::make_unique<CHostEditWindow>([this] { return m_app.Unit(); }, [this] { Quit(); });
   if (!m_edit->CreateEditWindow()) {
     std::fprintf(stderr, "J7FxHost: the edit window could not be made\n");
     return CHostApplication::kExitStartFailed;
   }
+  m_edit->GetSystemWindow()->SetKeySink(m_menuKeys.get());
   m_appObject->SetMainWindow(m_edit.get());
 
   const int status = m_app.Start(m_edit.get());
@@ -156,6 +161,7 @@ int CHostWindows::Start() {
     std::fprintf(stderr, "J7FxHost: the settings window could not be made\n");
     return CHostApplication::kExitStartFailed;
   }
+  m_settings->GetSystemWindow()->SetKeySink(m_menuKeys.get());
   m_started = true;
   auto follow = [this](bool visible) {
     if (!m_settings) return;

@@ -51,6 +51,7 @@ private:
   std::unique_ptr<CAppObject> m_appObject;
   std::unique_ptr<CAlertsWithIdle> m_alerts;
   std::unique_ptr<class CHfcMenuBar> m_menuBar;
+  std::unique_ptr<class CHfcMenuKeySink> m_menuKeys;  // the key sink of both windows
   std::unique_ptr<CHostEditWindow> m_edit;
   std::unique_ptr<CSettingsWindowView> m_settings;
   RunLoop::TimerId m_idleTimer = 0;

@@ -12,6 +12,7 @@
 #include "gui/menus/CHfcMenuBar.h"
 #include "gui/menus/CHfcMenuBarLayer.h"
 #include "gui/menus/CHfcPopupMenuScripted.h"
+#include "gui/menus/CHfcMenuKeySink.h"
 #include "gui/menus/HfcMenuResource.h"
 #include "gui/window/CHfcMouse.h"
 #include "gui/window/CHfcWindow.h"
@@ -23,8 +24,8 @@ namespace {
 
 const char kMenus[] = R"(# the test application's menus
 menu 128 File "File"
-  item 'open' "Open..."
-  item 'save' "Save" disabled
+  item 'open' "Open..." key "o"
+  item 'save' "Save" disabled key "s"
   separator
   item 'quit' "Quit \"now\""
 end
@@ -68,6 +69,8 @@ TEST(MenuDescription, ParsesMenusAndBars) {
   EXPECT_EQ(menu.title, "File");
   ASSERT_EQ(menu.items.size(), 4u);
   EXPECT_EQ(menu.items[0].command, static_cast<int>(Code("open")));
+  EXPECT_EQ(menu.items[0].key, 'o');
+  EXPECT_EQ(menu.items[3].key, 0);
   EXPECT_TRUE(menu.items[1].disabled);
   EXPECT_TRUE(menu.items[2].separator);
   EXPECT_EQ(menu.items[3].text, "Quit \"now\"");
@@ -86,6 +89,9 @@ TEST(MenuDescription, RejectsWhatIsNotADescription) {
       "menu x A \"A\"\nend\n",                    // a bad id
       "menu 1 A \"A\"\n item 'ab' \"B\"\nend\n",  // a code of two characters
       "menu 1 A \"A\"\n item 1 \"B\" bold\nend\n",
+      "menu 1 A \"A\"\n item 1 \"B\" key\nend\n",         // a key without its character
+      "menu 1 A \"A\"\n item 1 \"B\" key \"ab\"\nend\n",  // two characters
+      "menu 1 A \"A\"\n item 1 \"B\" key o\nend\n",       // not quoted
       "menubar 1 B\n use 99999999999\nend\n",
       "end\n",
   };
@@ -160,6 +166,46 @@ TEST(MenuBar, LoadsOnceInstallsAndClears) {
   EXPECT_FALSE(named.LoadFromNib("App", "Broken"));  // names a menu the file does not hold
   EXPECT_TRUE(named.LoadFromNib("App", "Main"));
   EXPECT_FALSE(CHfcMenuBar().Load(2));  // no such resource
+}
+
+TEST(MenuBar, CtrlAndAnEnabledItemsKeyFindItsCommand) {
+  CHfcMenuBar bar;
+  ASSERT_TRUE(bar.LoadFromNib("App", "Main"));
+  ASSERT_TRUE(bar.SetMenuBar());
+  const auto menus = CHfcMenuBar::GetCurrentMenus();
+  ASSERT_TRUE(menus);
+  EXPECT_EQ((*menus)[0]->GetItems().GetItem(0)->key, 'o');
+  struct Row {
+    EHfcKeyKind kind;
+    int character;
+    int modifiers;
+    int command;
+  };
+  const Row rows[] = {
+      {EHfcKeyKind::kDown, 'o', kHfcModCommand, static_cast<int>(Code("open"))},
+      {EHfcKeyKind::kDown, 'O', kHfcModCommand, static_cast<int>(Code("open"))},  // either case
+      {EHfcKeyKind::kDown, 'o', 0, 0},                                            // without Ctrl
+      {EHfcKeyKind::kDown, 'o', kHfcModCommand | kHfcModShift, 0},
+      {EHfcKeyKind::kDown, 'o', kHfcModOption, 0},
+      {EHfcKeyKind::kRepeat, 'o', kHfcModCommand, 0},
+      {EHfcKeyKind::kUp, 'o', kHfcModCommand, 0},
+      {EHfcKeyKind::kDown, 's', kHfcModCommand, 0},  // the item is disabled
+      {EHfcKeyKind::kDown, 'x', kHfcModCommand, 0},
+  };
+  for (const Row& row : rows) {
+    tagHfcKeyEvent event;
+    event.kind = row.kind;
+    event.character = row.character;
+    event.modifiers = row.modifiers;
+    EXPECT_EQ(HfcFindMenuKeyCommand(event), row.command) << char(row.character) << " " << row.modifiers;
+  }
+  (*menus)[0]->EnableItem(2);
+  tagHfcKeyEvent save;
+  save.character = 's';
+  save.modifiers = kHfcModCommand;
+  EXPECT_EQ(HfcFindMenuKeyCommand(save), static_cast<int>(Code("save")));
+  CHfcMenuBar::ClearMenuBar();
+  EXPECT_EQ(HfcFindMenuKeyCommand(save), 0);
 }
 
 class CommandApp : public CHfcAppBase {

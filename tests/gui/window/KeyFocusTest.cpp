@@ -132,6 +132,34 @@ public:
   std::vector<std::string> lines;
 };
 
+// A window's own key sink (an application's shortcuts) hears what the holder leaves while the
+// focus is held, and is the window's sink again once the focus goes.
+TEST_F(KeyFocusTest, TheWindowsOwnSinkHearsWhatTheHolderLeavesAndComesBack) {
+  struct Sink : IHfcSystemKeySink {
+    int OnSystemKey(const tagHfcKeyEvent& event) override {
+      if (event.kind == EHfcKeyKind::kDown) keys.push_back(event.character);
+      return kHfcEventHandled;
+    }
+    void OnSystemKeyFocus(bool) override {}
+    std::vector<int> keys;
+  } own;
+  m_window->SetKeySink(&own);
+  KeyRecorder leaves("a"), takes("b", true);
+  m_focus.SetFocus(&leaves, m_window.get());
+  Pump();
+  Type(XK_x);
+  EXPECT_EQ(own.keys, std::vector<int>{'x'});
+  m_focus.SetFocus(&takes, m_window.get());
+  Pump();
+  Type(XK_y);
+  EXPECT_EQ(own.keys, std::vector<int>{'x'}) << "the holder took y";
+  m_focus.ReleaseFocus();
+  EXPECT_EQ(m_window->GetKeySink(), &own);
+  Type(XK_z);
+  EXPECT_EQ(own.keys, (std::vector<int>{'x', 'z'}));
+  m_window->SetKeySink(nullptr);
+}
+
 TEST_F(KeyFocusTest, KeySingletonHasOneHolderAndReleaseFocusDoesNothing) {
   EXPECT_FALSE(CHfcKey::Uninitialize());
   ASSERT_TRUE(CHfcKey::Initialize());

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 
 #include "gui/menus/CHfcAppBase.h"
 #include "gui/menus/CHfcMenuBar.h"
@@ -203,6 +204,65 @@ TEST_F(HostWindows, LockingRemakesTheViewAndTheMenuFollows) {
   EXPECT_TRUE(unlockEnabled);
   EXPECT_TRUE(app.Command(kCmdUnlock, 1, true));
   EXPECT_FALSE(windows.EditWindow()->IsLocked());
+}
+
+TEST_F(HostWindows, MenuItemsShowTheirKeysAndCtrlCommaInTheEditWindowOpensTheSettings) {
+  if (!m_driver) return;
+  CHostApplication app(m_loop, Environment());
+  CHostWindows windows(app, m_loop);
+  ASSERT_EQ(windows.Start(), 0);
+  const auto menus = CHfcMenuBar::GetCurrentMenus();
+  ASSERT_TRUE(menus);
+  std::map<std::uint32_t, char> keys;
+  for (const auto& menu : *menus) {
+    for (int i = 0; i < menu->GetItems().GetNumItems(); ++i) {
+      const tagHfcPopupMenuItem* item = menu->GetItems().GetItem(i);
+      if (item->key) keys[std::uint32_t(item->commandId)] = item->key;
+    }
+  }
+  EXPECT_EQ(keys, (std::map<std::uint32_t, char>{{kCmdPreferences, ','}, {kCmdQuit, 'q'}, {kCmdBankOpen, 'o'}}));
+
+  app.SettingsWindow().Hide();
+  CHostEditWindow* edit = windows.EditWindow();
+  ModalScript script(m_loop, *m_driver);
+  script.Then(
+      [&] {
+        int left = 0, right = 0;
+        ASSERT_TRUE(edit->MenuBar().GetTitleExtent(0, &left, &right));
+        tagHfcPoint p{(left + right) / 2, CHfcMenuBarLayer::kHeight / 2};
+        edit->GetSystemWindow()->LocalToScreen(&p);
+        script.Click(p.x, p.y);
+      },
+      [&] { return OnScreen(edit); });
+  script.Then(
+      [&] {
+        IHfcSystemWindow* menu = m_presenter.GetOpenWindow(0);
+        tagHfcRect r{0, 0, 0, 0};
+        menu->GetScreenRect(&r);
+        SaveScreenshot(*m_driver, menu, r.right - r.left, r.bottom - r.top, "host_menu_keys");
+        script.Stroke(XK_Escape);
+      },
+      [&] { return MenuShown(); });
+  script.Then([&] { edit->GetSystemWindow()->SetInputFocus(); }, [&] { return !MenuShown(); });
+  script.Then(
+      [&] {
+        EXPECT_FALSE(app.SettingsWindow().IsVisible());
+        m_driver->Key(XK_Control_L, true);
+        script.Stroke(XK_comma);
+        m_driver->Key(XK_Control_L, false);
+      },
+      [&] { return edit->GetSystemWindow()->HasInputFocus(); });
+  script.Then([&] { windows.Quit(); }, [&] { return app.SettingsWindow().IsVisible(); });
+  // Only when the settings never came: the script gave up, and this ends the test.
+  const RunLoop::TimerId guard = m_loop.AddTimer(std::chrono::milliseconds(50), [&] {
+    if (script.TimedOut()) windows.Quit();
+  });
+  script.Start();
+  EXPECT_EQ(windows.Run(-1), 0);
+  script.Stop();
+  m_loop.RemoveTimer(guard);
+  EXPECT_TRUE(script.Finished());
+  EXPECT_FALSE(script.TimedOut()) << "Ctrl+, did not open the settings";
 }
 
 TEST_F(HostWindows, AQuitSignalWhileTheStartUpNoteIsOpenEndsTheRun) {
