@@ -8,9 +8,15 @@
 
 #include "files/PersistParams.h"
 
+#include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <sstream>
 #include <string>
+
+namespace {
+constexpr auto kChunkAnswerLimit = std::chrono::minutes(2);
+}  // namespace
 
 struct Z62Vst::SChunkCall {
   std::mutex lock;
@@ -74,7 +80,10 @@ intptr_t Z62Vst::GetChunkWithoutWaiting(void** data, bool isPreset) {
   bool fromComplete = false;
   {
     std::unique_lock lock(call->lock);
-    call->changed.wait(lock, [&] {
+    // Every piece of the message thread's work is bounded by the link's own time-outs, and its modal runs still take
+    // handed-over calls; a message thread that has not answered in minutes is stuck, and the host is told there is
+    // no chunk, with a line that says why, rather than stand still with it.
+    const bool answered = call->changed.wait_for(lock, kChunkAnswerLimit, [&] {
       if (call->done) return true;
       if (call->started || !m_pRemoteSynth) return false;
       const Z6200::FTYPE type =
@@ -89,6 +98,10 @@ intptr_t Z62Vst::GetChunkWithoutWaiting(void** data, bool isPreset) {
     });
     if (call->done) return call->result;
     call->abandoned = true;
+    if (!answered) {
+      std::fprintf(stderr, "J7: the plug-in's state could not be saved: its message thread did not answer\n");
+      return 0;
+    }
   }
   std::vector<uint8_t>& buffer = ChunkBuffer(isPreset);
   buffer.clear();

@@ -58,10 +58,12 @@ void RemoveStaleTemporaries(const std::string& folder) {
 }
 
 // The temporary's content written into the file itself, on disk before it returns.
+// Non-blocking opens: both are regular files (the temporary is ours, the target was checked), and a FIFO put in
+// the target's place meanwhile is refused instead of waited on.
 bool CopyInto(const std::string& from, const std::string& to) {
-  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (in < 0) return false;
-  const int out = ::open(to.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  const int out = ::open(to.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK);
   bool ok = out >= 0;
   char buffer[65536];
   while (ok) {

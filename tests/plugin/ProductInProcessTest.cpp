@@ -312,7 +312,11 @@ TEST_F(InProcess, CloseDuringATransferThatNeverEndsReturns) {
   const bool closed = closing.wait_until(guard + std::chrono::minutes(1)) == std::future_status::ready;
   // A close that keeps waiting is let go on: the clock runs, the link gives up, and the test ends.
   clock.Run();
-  closing.wait();
+  if (closing.wait_for(std::chrono::minutes(2)) != std::future_status::ready) {
+    // A close that never returns: said here, since the future would wait for it for ever on destruction.
+    ADD_FAILURE() << "the close never returned, even with the link's clock running";
+    std::abort();
+  }
   Sim().SetSilent(false);
   Sim().OnRequest(nullptr);
   EXPECT_TRUE(closed) << "the close waited behind the transfer";
