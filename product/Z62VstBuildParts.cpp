@@ -9,9 +9,9 @@
 #include "plugin/HfcEditorResources.h"
 #include "plugin/Z62Vst.h"
 #include "plugin/Z62VstParts.h"
-#include "plugin/parts/Z62VstSynthModel.h"
-#include "remote/RemoteAudioImpl.h"
-#include "remote/RemoteSynthImpl.h"
+#include "product/Z62VstSynthModel.h"
+#include "remote/audio/RemoteAudioImpl.h"
+#include "remote/synth/RemoteSynthImpl.h"
 #include "stream/AudioOut.h"
 #include "stream/OPBFWFsConvertManager.h"
 

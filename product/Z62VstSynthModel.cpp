@@ -1,8 +1,8 @@
-#include "plugin/parts/Z62VstSynthModel.h"
+#include "product/Z62VstSynthModel.h"
 
 #include "model/Section.h"
 #include "model/Sound.h"
-#include "remote/RemoteSynthImpl.h"
+#include "remote/synth/RemoteSynthImpl.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "remote/RemoteAudioImpl.h"
+#include "remote/audio/RemoteAudioImpl.h"
 
 namespace Z6200 {
 

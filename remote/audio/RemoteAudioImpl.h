@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "remote/IRemoteAudio.h"
+#include "remote/audio/IRemoteAudio.h"
 
 namespace Z6200 {
 

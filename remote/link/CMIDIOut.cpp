@@ -1,10 +1,10 @@
-#include "remote/CMIDIOut.h"
+#include "remote/link/CMIDIOut.h"
 
 #include <chrono>
 #include <cstring>
 
-#include "remote/LinkTime.h"
-#include "remote/RemoteStatus.h"
+#include "remote/link/LinkTime.h"
+#include "remote/link/RemoteStatus.h"
 
 namespace Z6200 {
 

@@ -13,7 +13,7 @@
 #include "platform/XEvent.h"
 #include "platform/XThread.h"
 #include "platform/midi/MIDIPorts.h"
-#include "remote/EventQueue.h"
+#include "remote/link/EventQueue.h"
 
 namespace Z6200 {
 

@@ -1,4 +1,4 @@
-#include "remote/ChunkCodec.h"
+#include "remote/link/ChunkCodec.h"
 
 #include <algorithm>
 #include <cstring>

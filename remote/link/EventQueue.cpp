@@ -1,6 +1,6 @@
-#include "remote/EventQueue.h"
+#include "remote/link/EventQueue.h"
 
-#include "remote/CriticalSectionLock.h"
+#include "remote/link/CriticalSectionLock.h"
 
 namespace Z6200 {
 

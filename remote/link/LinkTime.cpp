@@ -1,11 +1,11 @@
-#include "remote/LinkTime.h"
+#include "remote/link/LinkTime.h"
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 
-#include "remote/CMIDIOut.h"
+#include "remote/link/CMIDIOut.h"
 
 namespace Z6200 {
 

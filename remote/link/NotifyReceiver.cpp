@@ -1,6 +1,6 @@
-#include "remote/NotifyReceiver.h"
+#include "remote/link/NotifyReceiver.h"
 
-#include "remote/IRemoteSynth.h"
+#include "remote/link/IRemoteMIDICallback.h"
 
 namespace Z6200 {
 

@@ -3,7 +3,7 @@
 // opened it; a window that was already open stays open.
 
 #include "model/HostProxy.h"
-#include "remote/IRemoteMIDI.h"
+#include "remote/link/IRemoteMIDI.h"
 
 namespace Z6200 {
 

@@ -1,11 +1,11 @@
-#include "remote/ProgressWithUI.h"
+#include "remote/link/ProgressWithUI.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "remote/CriticalSectionLock.h"
-#include "remote/LinkTime.h"
-#include "remote/RemoteStatus.h"
+#include "remote/link/CriticalSectionLock.h"
+#include "remote/link/LinkTime.h"
+#include "remote/link/RemoteStatus.h"
 
 namespace Z6200 {
 

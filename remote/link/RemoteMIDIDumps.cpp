@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "model/RemoteImage.h"
-#include "remote/RemoteMIDIImpl.h"
-#include "remote/RemoteStatus.h"
-#include "remote/SysExWire.h"
+#include "remote/link/RemoteMIDIImpl.h"
+#include "remote/link/RemoteStatus.h"
+#include "remote/link/SysExWire.h"
 
 namespace Z6200 {
 

@@ -1,15 +1,15 @@
-#include "remote/RemoteMIDIImpl.h"
+#include "remote/link/RemoteMIDIImpl.h"
 
 #include <cstdarg>
 #include <cstdio>
 
 #include "platform/services/HfcAlert.h"
-#include "remote/CMIDIOut.h"
-#include "remote/IRemoteSynth.h"
-#include "remote/LinkTime.h"
+#include "remote/link/CMIDIOut.h"
+#include "remote/link/IRemoteMIDICallback.h"
+#include "remote/link/LinkTime.h"
 #include "model/RemoteImage.h"
-#include "remote/RemoteStatus.h"
-#include "remote/SysExWire.h"
+#include "remote/link/RemoteStatus.h"
+#include "remote/link/SysExWire.h"
 
 namespace Z6200 {
 

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "model/HostProxy.h"
-#include "remote/IRemoteMIDI.h"
-#include "remote/NotifyReceiver.h"
-#include "remote/RemoteMIDISessionBase.h"
-#include "remote/RemoteMIDITypes.h"
-#include "remote/SXSig.h"
+#include "remote/link/IRemoteMIDI.h"
+#include "remote/link/NotifyReceiver.h"
+#include "remote/link/RemoteMIDISessionBase.h"
+#include "remote/link/RemoteMIDITypes.h"
+#include "remote/link/SXSig.h"
 
 class CHfcWindow;
 

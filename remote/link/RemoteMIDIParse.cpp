@@ -5,12 +5,12 @@
 
 #include <cstring>
 
-#include "remote/IRemoteSynth.h"
+#include "remote/link/IRemoteMIDICallback.h"
 #include "model/StringConverterEnumLive.h"
 #include "model/RemoteImage.h"
-#include "remote/RemoteMIDIImpl.h"
-#include "remote/RemoteStatus.h"
-#include "remote/SysExWire.h"
+#include "remote/link/RemoteMIDIImpl.h"
+#include "remote/link/RemoteStatus.h"
+#include "remote/link/SysExWire.h"
 
 namespace Z6200 {
 

@@ -3,12 +3,12 @@
 
 #include <cstring>
 
-#include "remote/CMIDIOut.h"
-#include "remote/LinkTime.h"
+#include "remote/link/CMIDIOut.h"
+#include "remote/link/LinkTime.h"
 #include "model/RemoteImage.h"
-#include "remote/RemoteMIDIImpl.h"
-#include "remote/RemoteStatus.h"
-#include "remote/SysExWire.h"
+#include "remote/link/RemoteMIDIImpl.h"
+#include "remote/link/RemoteStatus.h"
+#include "remote/link/SysExWire.h"
 
 namespace Z6200 {
 

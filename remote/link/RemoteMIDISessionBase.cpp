@@ -1,13 +1,13 @@
-#include "remote/RemoteMIDISessionBase.h"
+#include "remote/link/RemoteMIDISessionBase.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "remote/CMIDIOut.h"
-#include "remote/ChunkCodec.h"
-#include "remote/LinkTime.h"
-#include "remote/RemoteStatus.h"
-#include "remote/IRemoteSynth.h"
+#include "remote/link/CMIDIOut.h"
+#include "remote/link/ChunkCodec.h"
+#include "remote/link/LinkTime.h"
+#include "remote/link/RemoteStatus.h"
+#include "remote/link/IRemoteMIDICallback.h"
 
 namespace Z6200 {
 

@@ -13,9 +13,9 @@
 #include "platform/XEvent.h"
 #include "platform/XThread.h"
 #include "platform/midi/MIDIPorts.h"
-#include "remote/ProgressWithUI.h"
-#include "remote/SXRcvCtx.h"
-#include "remote/SXSessionCtx.h"
+#include "remote/link/ProgressWithUI.h"
+#include "remote/link/SXRcvCtx.h"
+#include "remote/link/SXSessionCtx.h"
 
 namespace Z6200 {
 

@@ -1,6 +1,6 @@
-#include "remote/SXRcvCtx.h"
+#include "remote/link/SXRcvCtx.h"
 
-#include "remote/CriticalSectionLock.h"
+#include "remote/link/CriticalSectionLock.h"
 
 namespace Z6200 {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/CHfcCriticalSection.h"
-#include "remote/ChunkCodec.h"
+#include "remote/link/ChunkCodec.h"
 
 namespace Z6200 {
 

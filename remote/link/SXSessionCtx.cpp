@@ -1,6 +1,6 @@
-#include "remote/SXSessionCtx.h"
+#include "remote/link/SXSessionCtx.h"
 
-#include "remote/RemoteStatus.h"
+#include "remote/link/RemoteStatus.h"
 
 namespace Z6200 {
 

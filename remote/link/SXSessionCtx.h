@@ -7,8 +7,8 @@
 #include <mutex>
 
 #include "platform/CHfcCriticalSection.h"
-#include "remote/ProgressWithUI.h"
-#include "remote/SXSig.h"
+#include "remote/link/ProgressWithUI.h"
+#include "remote/link/SXSig.h"
 
 namespace Z6200 {
 

@@ -1,4 +1,4 @@
-#include "remote/SXSig.h"
+#include "remote/link/SXSig.h"
 
 namespace Z6200 {
 

@@ -1,4 +1,4 @@
-#include "remote/SysExWire.h"
+#include "remote/link/SysExWire.h"
 
 #include "model/RemoteImage.h"
 

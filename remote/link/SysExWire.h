@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "remote/ChunkCodec.h"
-#include "remote/SXSig.h"
+#include "remote/link/ChunkCodec.h"
+#include "remote/link/SXSig.h"
 
 namespace Z6200 {
 

@@ -1,4 +1,4 @@
-#include "remote/BankLabels.h"
+#include "remote/synth/BankLabels.h"
 
 namespace Z6200 {
 namespace {

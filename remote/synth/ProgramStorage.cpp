@@ -1,4 +1,4 @@
-#include "remote/ProgramStorage.h"
+#include "remote/synth/ProgramStorage.h"
 
 #include <cstring>
 

@@ -9,7 +9,7 @@
 #include "files/NativeStreamWriter.h"
 #include "files/RemoteSynthSetter.h"
 #include "files/SoundStorages.h"
-#include "remote/RemoteSynthImpl.h"
+#include "remote/synth/RemoteSynthImpl.h"
 
 namespace Z6200 {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "remote/RemoteSynthImpl.h"
+#include "remote/synth/RemoteSynthImpl.h"
 
 namespace Z6200 {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "remote/IRemoteSynthBulk.h"
+#include "remote/synth/IRemoteSynthBulk.h"
 #include "model/RemoteImage.h"
 
 namespace Z6200 {

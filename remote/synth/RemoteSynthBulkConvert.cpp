@@ -1,7 +1,7 @@
 // Conversion of loaded data: the automatically loaded image once the synthesizer's PCM set is known, and the
 // General MIDI programs and drum kits whenever the synthesizer reports another set.
 
-#include "remote/RemoteSynthBulkConvert.h"
+#include "remote/synth/RemoteSynthBulkConvert.h"
 
 #include <cstring>
 #include <fstream>
@@ -12,9 +12,9 @@
 #include "files/RemoteSynthSetter.h"
 #include "files/SoundStorages.h"
 #include "files/VstChunk.h"
-#include "remote/ProgramStorage.h"
-#include "remote/RemoteSynthBulk.h"
-#include "remote/RemoteSynthImpl.h"
+#include "remote/synth/ProgramStorage.h"
+#include "remote/synth/RemoteSynthBulk.h"
+#include "remote/synth/RemoteSynthImpl.h"
 
 namespace Z6200 {
 namespace {

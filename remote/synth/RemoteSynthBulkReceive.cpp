@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <string>
 
-#include "remote/LinkTime.h"
-#include "remote/RemoteMIDIImpl.h"
-#include "remote/RemoteSynthBulk.h"
-#include "remote/RemoteSynthBulkTables.h"
-#include "remote/RemoteSynthImpl.h"
-#include "remote/SetupIds.h"
+#include "remote/link/LinkTime.h"
+#include "remote/link/RemoteMIDIImpl.h"
+#include "remote/synth/RemoteSynthBulk.h"
+#include "remote/synth/RemoteSynthBulkTables.h"
+#include "remote/synth/RemoteSynthImpl.h"
+#include "remote/synth/SetupIds.h"
 
 namespace Z6200 {
 namespace {

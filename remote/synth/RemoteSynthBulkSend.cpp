@@ -7,11 +7,11 @@
 
 #include "files/CDirtyFlagSet.h"
 #include "model/tables/InitImages.h"
-#include "remote/RemoteSynthBulk.h"
-#include "remote/RemoteMIDITypes.h"
-#include "remote/RemoteSynthBulkTables.h"
-#include "remote/RemoteSynthImpl.h"
-#include "remote/SetupIds.h"
+#include "remote/synth/RemoteSynthBulk.h"
+#include "remote/link/RemoteMIDITypes.h"
+#include "remote/synth/RemoteSynthBulkTables.h"
+#include "remote/synth/RemoteSynthImpl.h"
+#include "remote/synth/SetupIds.h"
 
 namespace Z6200 {
 namespace {

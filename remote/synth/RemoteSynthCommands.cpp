@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "remote/ProgressScope.h"
-#include "remote/RemoteSynthImpl.h"
+#include "remote/link/ProgressScope.h"
+#include "remote/synth/RemoteSynthImpl.h"
 
 namespace Z6200 {
 namespace {

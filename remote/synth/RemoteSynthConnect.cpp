@@ -8,11 +8,11 @@
 #include "model/UserPatternName.h"
 #include "platform/HfcSystem.h"
 #include "platform/services/HfcAlert.h"
-#include "remote/LinkTime.h"
-#include "remote/ProgressScope.h"
-#include "remote/RemoteMIDIImpl.h"
-#include "remote/RemoteSynthImpl.h"
-#include "remote/SetupIds.h"
+#include "remote/link/LinkTime.h"
+#include "remote/link/ProgressScope.h"
+#include "remote/link/RemoteMIDIImpl.h"
+#include "remote/synth/RemoteSynthImpl.h"
+#include "remote/synth/SetupIds.h"
 
 namespace Z6200 {
 namespace {

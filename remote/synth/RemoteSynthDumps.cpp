@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "model/UserPatternName.h"
-#include "remote/RemoteSynthImpl.h"
-#include "remote/UserPatternList.h"
+#include "remote/synth/RemoteSynthImpl.h"
+#include "remote/synth/UserPatternList.h"
 #include "sections/PlexaGE.h"
 
 namespace Z6200 {

@@ -1,6 +1,6 @@
 // Construction, sinks, events and timers, and the small getters and forwarders of the remote synthesizer.
 
-#include "remote/RemoteSynthImpl.h"
+#include "remote/synth/RemoteSynthImpl.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,12 +10,12 @@
 #include "files/PlexaConverter.h"
 #include "sections/PlexaGE.h"
 #include "model/tables/InitImages.h"
-#include "remote/BankLabels.h"
-#include "remote/LinkTime.h"
-#include "remote/RemoteMIDIImpl.h"
-#include "remote/RemoteSynthBulkConvert.h"
-#include "remote/RemoteSynthRules.h"
-#include "remote/SetupIds.h"
+#include "remote/synth/BankLabels.h"
+#include "remote/link/LinkTime.h"
+#include "remote/link/RemoteMIDIImpl.h"
+#include "remote/synth/RemoteSynthBulkConvert.h"
+#include "remote/synth/RemoteSynthRules.h"
+#include "remote/synth/SetupIds.h"
 
 namespace Z6200 {
 namespace {

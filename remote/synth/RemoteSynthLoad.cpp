@@ -9,8 +9,8 @@
 #include "files/CDirtyFlagSet.h"
 #include "files/NativeStreamReader.h"
 #include "model/tables/InitImages.h"
-#include "remote/ProgressScope.h"
-#include "remote/RemoteSynthImpl.h"
+#include "remote/link/ProgressScope.h"
+#include "remote/synth/RemoteSynthImpl.h"
 
 namespace Z6200 {
 namespace {

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "remote/RemoteMIDITypes.h"
-#include "remote/RemoteSynthImpl.h"
+#include "remote/link/RemoteMIDITypes.h"
+#include "remote/synth/RemoteSynthImpl.h"
 #include "sections/CurrentPlexaEditBuf.h"
 
 namespace Z6200 {

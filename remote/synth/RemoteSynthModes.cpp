@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "remote/LinkTime.h"
-#include "remote/RemoteSynthImpl.h"
+#include "remote/link/LinkTime.h"
+#include "remote/synth/RemoteSynthImpl.h"
 
 namespace Z6200 {
 namespace {

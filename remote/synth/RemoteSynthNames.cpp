@@ -10,10 +10,10 @@
 
 #include "model/ExBank.h"
 #include "platform/services/HfcAlert.h"
-#include "remote/RemoteMIDIImpl.h"
-#include "remote/RemoteMIDITypes.h"
-#include "remote/RemoteSynthImpl.h"
-#include "remote/SetupIds.h"
+#include "remote/link/RemoteMIDIImpl.h"
+#include "remote/link/RemoteMIDITypes.h"
+#include "remote/synth/RemoteSynthImpl.h"
+#include "remote/synth/SetupIds.h"
 #include "sections/ToneAdjustUtil.h"
 
 namespace Z6200 {

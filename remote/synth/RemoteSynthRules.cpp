@@ -1,4 +1,4 @@
-#include "remote/RemoteSynthRules.h"
+#include "remote/synth/RemoteSynthRules.h"
 
 namespace Z6200 {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "model/tables/InitImages.h"
-#include "remote/BankLabels.h"
-#include "remote/ProgressScope.h"
-#include "remote/RemoteSynthImpl.h"
+#include "remote/synth/BankLabels.h"
+#include "remote/link/ProgressScope.h"
+#include "remote/synth/RemoteSynthImpl.h"
 
 namespace Z6200 {
 namespace {

@@ -12,8 +12,8 @@
 #include "files/NativeStreamReader.h"
 #include "files/NativeStreamWriter.h"
 #include "files/PersistParams.h"
-#include "remote/RemoteSynthImpl.h"
-#include "remote/SetupIds.h"
+#include "remote/synth/RemoteSynthImpl.h"
+#include "remote/synth/SetupIds.h"
 
 namespace Z6200 {
 

@@ -1,4 +1,4 @@
-#include "remote/UserPatternList.h"
+#include "remote/synth/UserPatternList.h"
 
 #include <algorithm>
 #include <cstring>

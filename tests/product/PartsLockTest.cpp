@@ -1,7 +1,7 @@
 // The plug-in object with the shipped parts, in process and offline: the host's audio thread
 // runs blocks, automates and reads parameters while another thread holds the model lock.
 
-#include "PrivateLockFolder.h"
+#include "plugin/PrivateLockFolder.h"
 #include "SectionSandbox.h"
 #include "model/HostProxy.h"
 #include "plugin/Z62Vst.h"

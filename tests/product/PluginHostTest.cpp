@@ -4,7 +4,7 @@
 
 #include "tests/plugin/host/VstTestHost.h"
 
-#include "PrivateLockFolder.h"
+#include "plugin/PrivateLockFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -22,7 +22,7 @@
 #include <mutex>
 #include <thread>
 
-#include "PrivateLockFolder.h"
+#include "plugin/PrivateLockFolder.h"
 #include "platform/services/HfcPreferences.h"
 #include "tests/gui/PngEncoder.h"
 #include "tests/plugin/host/VstTestHost.h"

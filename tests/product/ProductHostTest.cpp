@@ -4,12 +4,12 @@
 
 #include "tests/plugin/host/VstTestHost.h"
 
-#include "tests/plugin/ProductSimEnvironment.h"
+#include "tests/product/ProductSimEnvironment.h"
 
 #include "files/CDirtyFlagSet.h"
 #include "files/NativeStreamReader.h"
 #include "files/PersistParams.h"
-#include "remote/SysExWire.h"
+#include "remote/link/SysExWire.h"
 #include "tools/simsynth/SimServer.h"
 
 #include <gtest/gtest.h>

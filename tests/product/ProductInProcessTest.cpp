@@ -6,15 +6,15 @@
 
 #include "tests/plugin/host/VstTestHost.h"
 
-#include "tests/plugin/ProductSimEnvironment.h"
+#include "tests/product/ProductSimEnvironment.h"
 
 #include "editor/main/BackgroundLayer.h"
 #include "editor/main/Z62VstEditor.h"
 #include "gui/controls/CHfcCtrlWheel.h"
 #include "platform/audio/SimulatedAudioSystem.h"
 #include "plugin/Z62Vst.h"
-#include "remote/CriticalSectionLock.h"
-#include "remote/RemoteSynthImpl.h"
+#include "remote/link/CriticalSectionLock.h"
+#include "remote/synth/RemoteSynthImpl.h"
 #include "tools/simsynth/SimServer.h"
 
 #include <gtest/gtest.h>

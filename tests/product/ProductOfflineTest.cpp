@@ -12,7 +12,7 @@
 #include "platform/services/HfcAlertScripted.h"
 #include "platform/services/HfcPreferences.h"
 #include "plugin/Z62Vst.h"
-#include "remote/RemoteSynthImpl.h"
+#include "remote/synth/RemoteSynthImpl.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "remote/ChunkCodec.h"
+#include "remote/link/ChunkCodec.h"
 #include "model/RemoteImage.h"
 
 namespace {

@@ -11,11 +11,11 @@
 
 #include "bench/model/RatioReporter.h"
 #include "platform/RunLoop.h"
-#include "remote/ChunkCodec.h"
+#include "remote/link/ChunkCodec.h"
 #include "model/RemoteImage.h"
-#include "remote/SysExWire.h"
-#include "tests/remote/sim/DetachedTransport.h"
-#include "tests/remote/SessionTestSupport.h"
+#include "remote/link/SysExWire.h"
+#include "tests/remote/link/DetachedTransport.h"
+#include "tests/remote/link/SessionTestSupport.h"
 
 namespace {
 

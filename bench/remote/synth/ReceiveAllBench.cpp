@@ -14,8 +14,8 @@
 
 #include "bench/model/RatioReporter.h"
 #include "model/RemoteImage.h"
-#include "remote/RemoteSynthBulk.h"
-#include "tests/remote/RemoteSynthTestSupport.h"
+#include "remote/synth/RemoteSynthBulk.h"
+#include "tests/remote/synth/RemoteSynthTestSupport.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "remote/RemoteAudioImpl.h"
+#include "remote/audio/RemoteAudioImpl.h"
 
 namespace Z6200::test {
 namespace {

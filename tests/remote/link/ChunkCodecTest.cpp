@@ -5,8 +5,8 @@
 #include <random>
 #include <vector>
 
-#include "remote/ChunkCodec.h"
-#include "remote/SXSig.h"
+#include "remote/link/ChunkCodec.h"
+#include "remote/link/SXSig.h"
 
 namespace Z6200 {
 namespace {

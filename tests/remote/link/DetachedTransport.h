@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/midi/MIDIPorts.h"
-#include "remote/RemoteMIDIImpl.h"
+#include "remote/link/RemoteMIDIImpl.h"
 
 namespace Z6200::sim {
 

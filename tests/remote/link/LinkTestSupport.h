@@ -13,7 +13,7 @@
 
 #include "platform/midi/MIDIPorts.h"
 #include "platform/midi/VirtualMidiSystem.h"
-#include "remote/LinkTime.h"
+#include "remote/link/LinkTime.h"
 
 namespace Z6200::test {
 

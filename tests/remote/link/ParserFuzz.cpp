@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "platform/RunLoop.h"
-#include "remote/RemoteMIDIImpl.h"
-#include "remote/RemoteMIDITypes.h"
-#include "SessionTestSupport.h"
-#include "remote/sim/DetachedTransport.h"
+#include "remote/link/RemoteMIDIImpl.h"
+#include "remote/link/RemoteMIDITypes.h"
+#include "remote/link/SessionTestSupport.h"
+#include "remote/link/DetachedTransport.h"
 
 namespace {
 

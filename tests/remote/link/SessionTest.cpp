@@ -9,8 +9,8 @@
 #include <random>
 #include <thread>
 
-#include "SessionTestSupport.h"
-#include "remote/ChunkCodec.h"
+#include "remote/link/SessionTestSupport.h"
+#include "remote/link/ChunkCodec.h"
 
 namespace Z6200::test {
 namespace {

@@ -8,13 +8,13 @@
 #include <mutex>
 #include <string>
 
-#include "LinkTestSupport.h"
+#include "remote/link/LinkTestSupport.h"
 #include "platform/RunLoop.h"
 #include "platform/services/IAsyncProgressWindow.h"
-#include "remote/CMIDIOut.h"
-#include "remote/RemoteMIDISessionBase.h"
-#include "remote/RemoteStatus.h"
-#include "remote/IRemoteSynth.h"
+#include "remote/link/CMIDIOut.h"
+#include "remote/link/RemoteMIDISessionBase.h"
+#include "remote/link/RemoteStatus.h"
+#include "remote/synth/IRemoteSynth.h"
 
 namespace Z6200::test {
 

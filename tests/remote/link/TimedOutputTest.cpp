@@ -5,11 +5,11 @@
 #include <future>
 #include <thread>
 
-#include "LinkTestSupport.h"
-#include "remote/CMIDIOut.h"
-#include "remote/EventQueue.h"
-#include "remote/NotifyReceiver.h"
-#include "remote/RemoteStatus.h"
+#include "remote/link/LinkTestSupport.h"
+#include "remote/link/CMIDIOut.h"
+#include "remote/link/EventQueue.h"
+#include "remote/link/NotifyReceiver.h"
+#include "remote/link/RemoteStatus.h"
 
 namespace Z6200::test {
 namespace {

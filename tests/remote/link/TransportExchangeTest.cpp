@@ -6,8 +6,8 @@
 #include <atomic>
 #include <thread>
 
-#include "TransportTestSupport.h"
-#include "remote/SysExWire.h"
+#include "remote/link/TransportTestSupport.h"
+#include "remote/link/SysExWire.h"
 
 namespace Z6200::test {
 namespace {

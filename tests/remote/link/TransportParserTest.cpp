@@ -6,10 +6,10 @@
 
 #include <numeric>
 
-#include "TransportTestSupport.h"
+#include "remote/link/TransportTestSupport.h"
 #include "model/StringConverterEnumLive.h"
-#include "remote/SysExWire.h"
-#include "remote/sim/DetachedTransport.h"
+#include "remote/link/SysExWire.h"
+#include "remote/link/DetachedTransport.h"
 
 namespace Z6200::test {
 namespace {

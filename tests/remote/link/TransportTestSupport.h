@@ -11,14 +11,14 @@
 #include <thread>
 #include <vector>
 
-#include "LinkTestSupport.h"
-#include "SessionTestSupport.h"
+#include "remote/link/LinkTestSupport.h"
+#include "remote/link/SessionTestSupport.h"
 #include "platform/RunLoop.h"
 #include "platform/midi/MidiSystem.h"
 #include "platform/services/HfcAlertScripted.h"
-#include "remote/IRemoteSynth.h"
-#include "remote/RemoteMIDIImpl.h"
-#include "remote/RemoteMIDITypes.h"
+#include "remote/synth/IRemoteSynth.h"
+#include "remote/link/RemoteMIDIImpl.h"
+#include "remote/link/RemoteMIDITypes.h"
 #include "tools/simsynth/SimSynth.h"
 
 namespace Z6200::test {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "RecordingTransport.h"
-#include "RemoteSynthTestSupport.h"
-#include "remote/LinkTime.h"
-#include "remote/RemoteMIDITypes.h"
-#include "remote/RemoteSynthBulk.h"
+#include "remote/synth/RecordingTransport.h"
+#include "remote/synth/RemoteSynthTestSupport.h"
+#include "remote/link/LinkTime.h"
+#include "remote/link/RemoteMIDITypes.h"
+#include "remote/synth/RemoteSynthBulk.h"
 
 namespace Z6200::test {
 

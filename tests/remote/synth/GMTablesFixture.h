@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/ImageFixtures.h"
-#include "remote/ProgramStorage.h"
+#include "remote/synth/ProgramStorage.h"
 
 namespace Z6200::test {
 

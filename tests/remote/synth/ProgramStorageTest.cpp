@@ -5,9 +5,9 @@
 #include <cstring>
 #include <memory>
 
-#include "GMTablesFixture.h"
-#include "remote/ProgramStorage.h"
-#include "remote/RemoteSynthRules.h"
+#include "remote/synth/GMTablesFixture.h"
+#include "remote/synth/ProgramStorage.h"
+#include "remote/synth/RemoteSynthRules.h"
 
 namespace Z6200::test {
 namespace {

@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "RecordingTransport.h"
-#include "RemoteSynthTestSupport.h"
+#include "remote/synth/RecordingTransport.h"
+#include "remote/synth/RemoteSynthTestSupport.h"
 
 namespace Z6200::test {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "model/HostProxy.h"
-#include "remote/IRemoteMIDI.h"
-#include "remote/IRemoteSynth.h"
+#include "remote/link/IRemoteMIDI.h"
+#include "remote/synth/IRemoteSynth.h"
 
 namespace Z6200::test {
 

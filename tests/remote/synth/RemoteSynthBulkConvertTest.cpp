@@ -9,13 +9,13 @@
 #include <iterator>
 #include <memory>
 
-#include "BulkTestSupport.h"
+#include "remote/synth/BulkTestSupport.h"
 #include "files/BigEndian.h"
 #include "files/CDirtyFlagSet.h"
 #include "files/ReferenceTables.h"
 #include "model/StringConverterEnumLive.h"
 #include "model/tables/InitImages.h"
-#include "remote/RemoteSynthBulkConvert.h"
+#include "remote/synth/RemoteSynthBulkConvert.h"
 
 namespace Z6200::test {
 namespace {

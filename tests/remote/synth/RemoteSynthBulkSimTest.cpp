@@ -9,9 +9,9 @@
 #include <future>
 #include <memory>
 
-#include "BulkTestSupport.h"
-#include "SessionTestSupport.h"
-#include "remote/SysExWire.h"
+#include "remote/synth/BulkTestSupport.h"
+#include "remote/link/SessionTestSupport.h"
+#include "remote/link/SysExWire.h"
 
 namespace Z6200::test {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "RecordingTransport.h"
-#include "RemoteSynthTestSupport.h"
+#include "remote/synth/RecordingTransport.h"
+#include "remote/synth/RemoteSynthTestSupport.h"
 
 namespace Z6200::test {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "RemoteSynthTestSupport.h"
+#include "remote/synth/RemoteSynthTestSupport.h"
 
 namespace Z6200::test {
 namespace {

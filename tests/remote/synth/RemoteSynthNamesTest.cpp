@@ -7,11 +7,11 @@
 #include <map>
 #include <thread>
 
-#include "ReceiveTestSupport.h"
+#include "remote/synth/ReceiveTestSupport.h"
 #include "model/ExBank.h"
 #include "platform/services/HfcAlertScripted.h"
-#include "remote/RemoteMIDITypes.h"
-#include "remote/sim/DetachedTransport.h"
+#include "remote/link/RemoteMIDITypes.h"
+#include "remote/link/DetachedTransport.h"
 #include "tools/simsynth/SimMessages.h"
 
 namespace Z6200::test {

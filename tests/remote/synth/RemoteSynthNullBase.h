@@ -6,7 +6,7 @@
 #include "model/Mode.h"
 #include "model/Section.h"
 #include "files/PersistParams.h"
-#include "remote/IRemoteSynth.h"
+#include "remote/synth/IRemoteSynth.h"
 
 namespace Z6200::test {
 

@@ -7,11 +7,11 @@
 #include <functional>
 #include <thread>
 
-#include "ReceiveTestSupport.h"
+#include "remote/synth/ReceiveTestSupport.h"
 #include "model/UserPatternName.h"
-#include "remote/SysExWire.h"
-#include "remote/UserPatternList.h"
-#include "remote/sim/DetachedTransport.h"
+#include "remote/link/SysExWire.h"
+#include "remote/synth/UserPatternList.h"
+#include "remote/link/DetachedTransport.h"
 #include "tools/simsynth/SimMessages.h"
 
 namespace Z6200::test {

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "RecordingTransport.h"
-#include "RemoteSynthTestSupport.h"
+#include "remote/synth/RecordingTransport.h"
+#include "remote/synth/RemoteSynthTestSupport.h"
 #include "files/CDirtyFlagSet.h"
 #include "files/PersistParams.h"
 

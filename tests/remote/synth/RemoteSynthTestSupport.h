@@ -11,10 +11,10 @@
 
 #include "ProcessState.h"
 #include "SectionSandbox.h"
-#include "RecordingTransport.h"
-#include "TransportTestSupport.h"
-#include "remote/RemoteSynthImpl.h"
-#include "remote/SetupIds.h"
+#include "remote/synth/RecordingTransport.h"
+#include "remote/link/TransportTestSupport.h"
+#include "remote/synth/RemoteSynthImpl.h"
+#include "remote/synth/SetupIds.h"
 
 namespace Z6200::test {
 
