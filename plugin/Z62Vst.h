@@ -19,8 +19,8 @@
 #include "plugin/CMidiFifo.h"
 #include "plugin/Z62VstIdentity.h"
 #include "plugin/Z62VstParts.h"
-#include "remote/IRemoteSynth.h"
-#include "remote/RemoteAudioImpl.h"
+#include "remote/synth/IRemoteSynth.h"
+#include "remote/audio/RemoteAudioImpl.h"
 #include "sections/SectionServices.h"
 #include "stream/AudioOut.h"
 

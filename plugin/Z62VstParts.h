@@ -3,7 +3,7 @@
 // editor window object, the option-board stream and the editor's process-wide caches. Each comes
 // from its own subsystem through IZ62VstParts; tests hand in fakes.
 
-#include "remote/IRemoteSynth.h"
+#include "remote/synth/IRemoteSynth.h"
 #include "stream/IOPBFWFsConvertManager.h"
 #include "stream/IOPBFWStreamHost.h"
 

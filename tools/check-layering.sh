@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Checks that the folders stay layered: the folders below plugin/ and remote/ include neither, only
-# the X11 backend includes Xlib, and no two folders include each other, however long the way round.
+# Checks that the folders stay layered: nothing includes product/ (the shipped plug-ins, the top floor
+# beside host/), the folders below plugin/ and remote/ include neither, remote/'s floors include only
+# downwards (link, audio, synth), only the X11 backend includes Xlib, and no two folders include each
+# other, however long the way round.
 # The folder graph comes from the quoted #include lines of the sources git knows or would add (an
 # include names a file by its path from the root); tests/, bench/ and tools/ stand above everything
 # and are left out.
@@ -22,8 +24,13 @@ forbid() {
   fi
 }
 
+forbid "a folder includes the shipped plug-ins' assembly, product/" 'product/' \
+  platform model sections files stream remote gui plugin editor host
 forbid "the layers below the plug-in include plugin/" 'plugin/' remote files model sections platform gui
 forbid "the layers below the remote synthesizer include remote/" 'remote/' files model sections platform
+# remote/, bottom up: the MIDI link, the audio link, the remote synthesizer on both.
+forbid "the MIDI link includes the floors above it in remote/" 'remote/(audio|synth)/' remote/link
+forbid "the audio link includes the remote synthesizer above it" 'remote/synth/' remote/audio
 
 # Xlib belongs to the X11 backend, whose files carry X11 in their names.
 xlib=$(git grep --untracked -l 'X11/Xlib.h' -- gui editor plugin | grep -v 'X11[^/]*$' || true)

@@ -4,7 +4,7 @@
 // the process's CPU seconds per second at rest, with the editor closed and with it open while the
 // host calls its idle about 30 times a second. CPU time is the process's, every thread's.
 
-#include "bench/plugin/ProductBenchSupport.h"
+#include "bench/product/ProductBenchSupport.h"
 
 #include <benchmark/benchmark.h>
 

@@ -15,7 +15,7 @@
 #include "gui/controls/CHfcCtrlTextSwitch.h"
 #include "gui/CHfcBmp.h"
 #include "model/Sound.h"
-#include "remote/IRemoteSynth.h"
+#include "remote/synth/IRemoteSynth.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "gui/controls/CHfcCtrlSwitch.h"
 #include "model/Sound.h"
 #include "platform/services/HfcAlert.h"
-#include "remote/IRemoteSynth.h"
+#include "remote/synth/IRemoteSynth.h"
 
 namespace {
 

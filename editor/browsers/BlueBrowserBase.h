@@ -13,7 +13,7 @@
 #include <string>
 
 #include "editor/shell/CTabPageLayer.h"
-#include "remote/RemoteSynthTypes.h"
+#include "remote/synth/RemoteSynthTypes.h"
 
 class BlueBrowserData;
 class CHfcCtrlListItem;

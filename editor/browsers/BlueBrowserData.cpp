@@ -3,7 +3,7 @@
 #include "editor/browsers/BlueBrowserData.h"
 
 #include "editor/browsers/BlueBrowserBase.h"
-#include "remote/IRemoteSynth.h"
+#include "remote/synth/IRemoteSynth.h"
 
 BlueBrowserData::BlueBrowserData(Z6200::IRemoteSynth* synth) : m_pSynth(synth) {}
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "editor/shell/XERemoteSynthEventHandler.h"
-#include "remote/RemoteSynthTypes.h"
+#include "remote/synth/RemoteSynthTypes.h"
 
 class BlueBrowserBase;
 

@@ -11,7 +11,7 @@
 #include "editor/controls/XEStaticText.h"
 #include "gui/controls/CHfcCtrlSwitch.h"
 #include "model/StringConverter.h"
-#include "remote/IRemoteSynth.h"
+#include "remote/synth/IRemoteSynth.h"
 
 namespace {
 constexpr int kSwitchY = 385, kOKX = 140, kCancelX = 49;

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "editor/shell/CTabPageLayer.h"
-#include "remote/RemoteSynthTypes.h"
+#include "remote/synth/RemoteSynthTypes.h"
 
 class CHfcCtrlListItem;
 class CHfcCtrlSwitch;

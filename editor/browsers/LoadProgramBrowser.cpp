@@ -9,7 +9,7 @@
 #include "editor/controls/XEDropdownList.h"
 #include "editor/shell/XEUtils.h"
 #include "model/Sound.h"
-#include "remote/IRemoteSynth.h"
+#include "remote/synth/IRemoteSynth.h"
 
 namespace {
 constexpr int kProgramMode = 2;

@@ -8,7 +8,7 @@
 #include "editor/controls/XEDropdownList.h"
 #include "model/Section.h"
 #include "model/StringConverterEnumLive.h"
-#include "remote/IRemoteSynth.h"
+#include "remote/synth/IRemoteSynth.h"
 #include "sections/PlexaGE.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "model/Section.h"
 #include "model/Sound.h"
 #include "platform/services/HfcAlert.h"
-#include "remote/IRemoteSynth.h"
+#include "remote/synth/IRemoteSynth.h"
 
 RenameBrowser::RenameBrowser(Z6200::IRemoteSynth* synth, int kind, const std::string& caption)
     : CTabPageLayer(synth, caption), m_kind(kind) {}

@@ -14,7 +14,7 @@
 #include "model/Section.h"
 #include "model/Sound.h"
 #include "platform/services/HfcAlert.h"
-#include "remote/IRemoteSynth.h"
+#include "remote/synth/IRemoteSynth.h"
 
 namespace {
 

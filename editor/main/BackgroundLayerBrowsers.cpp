@@ -13,7 +13,7 @@
 #include "gui/CHfcBmp.h"
 #include "gui/window/CHfcWindow.h"
 #include "model/StringConverterEnumLive.h"
-#include "remote/ExBankManager.h"
+#include "remote/synth/ExBankManager.h"
 
 // How a browser sits on the window: the overlay's height (the window's less what stays uncovered),
 // its strip and the page's background.

@@ -15,7 +15,7 @@
 
 #include "plugin/CHfcVstEditor.h"
 #include "plugin/Z62VstParts.h"
-#include "remote/IRemoteSynth.h"
+#include "remote/synth/IRemoteSynth.h"
 
 class BackgroundLayer;
 class CMidiFifo;

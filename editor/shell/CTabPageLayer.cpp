@@ -18,7 +18,7 @@
 #include "editor/shell/XYSetupGraphManager.h"
 #include "gui/CHfcBmp.h"
 #include "gui/controls/CHfcControl.h"
-#include "remote/IRemoteSynth.h"
+#include "remote/synth/IRemoteSynth.h"
 
 CTabPageLayer::~CTabPageLayer() {
   // Destroy runs OnDestroy while this object is still a page.

@@ -1,6 +1,6 @@
 #include "editor/shell/ProgEditLayer.h"
 
-#include "remote/IRemoteSynth.h"
+#include "remote/synth/IRemoteSynth.h"
 
 bool ProgEditLayer::Show(bool now) {
   const bool shown = CTabPageLayer::Show(now);

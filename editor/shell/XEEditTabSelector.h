@@ -4,7 +4,7 @@
 //
 // Main (GUI) thread only.
 
-#include "remote/IRemoteSynth.h"
+#include "remote/synth/IRemoteSynth.h"
 
 class IXEEditTabSelector {
 public:

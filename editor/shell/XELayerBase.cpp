@@ -4,7 +4,7 @@
 
 #include "gui/CHfcOffscreenContext.h"
 #include "gui/controls/CHfcControl.h"
-#include "remote/CriticalSectionLock.h"
+#include "remote/link/CriticalSectionLock.h"
 
 bool XELayerBase::OnHfcMouseLButtonDown(CHfcMouse*, int, int, int) {
   ReleaseFocus(nullptr);

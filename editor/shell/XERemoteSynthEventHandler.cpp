@@ -1,6 +1,6 @@
 #include "editor/shell/XERemoteSynthEventHandler.h"
 
-#include "remote/CriticalSectionLock.h"
+#include "remote/link/CriticalSectionLock.h"
 
 using Z6200::IRemoteSynth;
 using Z6200::ISection;

@@ -21,7 +21,7 @@
 #include "model/Mode.h"
 #include "model/Section.h"
 #include "platform/CHfcCriticalSection.h"
-#include "remote/IRemoteSynth.h"
+#include "remote/synth/IRemoteSynth.h"
 
 class XERemoteSynthEventHandler : public Z6200::IRemoteSynthSink, public Z6200::ISectionSink {
 public:

@@ -11,8 +11,8 @@
 #include "model/HostProxy.h"
 #include "model/Section.h"
 #include "model/Sound.h"
-#include "remote/IRemoteSynth.h"
-#include "remote/RemoteMIDIImpl.h"
+#include "remote/synth/IRemoteSynth.h"
+#include "remote/link/RemoteMIDIImpl.h"
 #include "stream/IAudioOut.h"
 
 using Z6200::IRemoteSynth;

@@ -9,8 +9,8 @@
 #include "model/Section.h"
 #include "model/Sound.h"
 #include "model/StringConverter.h"
-#include "remote/BankLabels.h"
-#include "remote/IRemoteSynth.h"
+#include "remote/synth/BankLabels.h"
+#include "remote/synth/IRemoteSynth.h"
 
 using Z6200::IRemoteSynth;
 using Z6200::ISection;

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "remote/ChunkCodec.h"
-#include "remote/SysExWire.h"
+#include "remote/link/ChunkCodec.h"
+#include "remote/link/SysExWire.h"
 
 namespace Z6200::sim {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "remote/ChunkCodec.h"
-#include "remote/SysExWire.h"
+#include "remote/link/ChunkCodec.h"
+#include "remote/link/SysExWire.h"
 
 namespace Z6200::sim {
 

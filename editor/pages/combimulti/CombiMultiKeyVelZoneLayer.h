@@ -12,7 +12,7 @@
 // Main (GUI) thread only.
 
 #include "editor/pages/combimulti/CombiMultiLayerBase.h"
-#include "remote/IRemoteSynth.h"
+#include "remote/synth/IRemoteSynth.h"
 
 class Z62ZoneSlopeBar;
 

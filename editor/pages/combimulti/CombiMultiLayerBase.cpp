@@ -7,7 +7,7 @@
 #include "editor/controls/XEControlCreater.h"
 #include "editor/shell/XEControlContainer.h"
 #include "model/Section.h"
-#include "remote/IRemoteSynth.h"
+#include "remote/synth/IRemoteSynth.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <list>
 
 #include "editor/shell/MenuItemInfo.h"
-#include "remote/IRemoteSynth.h"
+#include "remote/synth/IRemoteSynth.h"
 
 namespace CombiMultiPageMenus {
 

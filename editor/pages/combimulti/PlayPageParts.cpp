@@ -14,7 +14,7 @@
 #include "editor/shell/XEEditTabSelector.h"
 #include "gui/CHfcBmp.h"
 #include "gui/controls/CHfcControl.h"
-#include "remote/IRemoteSynth.h"
+#include "remote/synth/IRemoteSynth.h"
 
 namespace PlayPage {
 

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "remote/IRemoteSynth.h"
+#include "remote/synth/IRemoteSynth.h"
 
 class CombiMultiLayerBase;
 class CPlexaTabPageLayer;

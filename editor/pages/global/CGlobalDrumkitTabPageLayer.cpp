@@ -4,7 +4,7 @@
 
 #include "gui/controls/CHfcControl.h"
 #include "model/Section.h"
-#include "remote/IRemoteSynth.h"
+#include "remote/synth/IRemoteSynth.h"
 
 namespace DrumKitKeys {
 

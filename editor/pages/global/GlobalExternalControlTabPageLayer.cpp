@@ -6,7 +6,7 @@
 #include "editor/controls/XEControlCreater.h"
 #include "editor/controls/XESoundSelector.h"
 #include "model/Section.h"
-#include "remote/IRemoteSynth.h"
+#include "remote/synth/IRemoteSynth.h"
 
 GlobalExternalControlTabPageLayer::GlobalExternalControlTabPageLayer(Z6200::IRemoteSynth* synth,
                                                                      GlobalPageLayerBase* owner, std::string caption)

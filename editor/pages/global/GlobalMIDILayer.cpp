@@ -7,7 +7,7 @@
 #include "editor/pages/global/GlobalPagePanels.h"
 #include "editor/shell/CTabControl.h"
 #include "editor/shell/UIFormManager.h"
-#include "remote/IRemoteSynth.h"
+#include "remote/synth/IRemoteSynth.h"
 
 namespace {
 

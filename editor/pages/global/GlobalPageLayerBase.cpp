@@ -6,7 +6,7 @@
 #include "editor/shell/XEUtils.h"
 #include "gui/controls/CHfcCtrlSwitch.h"
 #include "platform/services/HfcAlert.h"
-#include "remote/IRemoteSynth.h"
+#include "remote/synth/IRemoteSynth.h"
 
 namespace {
 

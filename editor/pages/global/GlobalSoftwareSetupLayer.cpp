@@ -10,7 +10,7 @@
 #include "editor/shell/XEUtils.h"
 #include "model/ExBank.h"
 #include "platform/midi/MIDIDevKey.h"
-#include "remote/IRemoteSynth.h"
+#include "remote/synth/IRemoteSynth.h"
 #include "stream/IAudioOut.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "gui/controls/CHfcCtrlCharEditText.h"
 #include "gui/controls/CHfcCtrlSwitch.h"
 #include "model/Section.h"
-#include "remote/CriticalSectionLock.h"
+#include "remote/link/CriticalSectionLock.h"
 
 namespace {
 

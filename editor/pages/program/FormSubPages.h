@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "remote/IRemoteSynth.h"
+#include "remote/synth/IRemoteSynth.h"
 
 class CTabPageLayer;
 class EditTabPageLayerBase;

@@ -6,7 +6,7 @@
 //
 // Main (GUI) thread only.
 
-#include "remote/IRemoteSynth.h"
+#include "remote/synth/IRemoteSynth.h"
 
 class XESynthLayer;
 

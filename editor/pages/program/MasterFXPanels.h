@@ -7,7 +7,7 @@
 //
 // Main (GUI) thread only.
 
-#include "remote/IRemoteSynth.h"
+#include "remote/synth/IRemoteSynth.h"
 
 class CHfcOffscreenContext;
 class EditTabPageLayerBase;

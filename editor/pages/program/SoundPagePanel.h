@@ -10,7 +10,7 @@
 #include <string>
 
 #include "editor/controls/XEControlCreater.h"
-#include "remote/IRemoteSynth.h"
+#include "remote/synth/IRemoteSynth.h"
 
 class CHfcBmp;
 class CHfcControl;

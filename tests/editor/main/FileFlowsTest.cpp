@@ -17,7 +17,7 @@
 #include "gui/dialogs/CHfcNavDialog.h"
 #include "model/Section.h"
 #include "model/Sound.h"
-#include "remote/SetupIds.h"
+#include "remote/synth/SetupIds.h"
 
 namespace Z6200::test {
 namespace {

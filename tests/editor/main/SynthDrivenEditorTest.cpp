@@ -18,7 +18,7 @@
 #include "gui/controls/CHfcCtrlSwitch.h"
 #include "gui/controls/CHfcCtrlTextSwitch.h"
 #include "model/Section.h"
-#include "remote/SysExWire.h"
+#include "remote/link/SysExWire.h"
 
 namespace Z6200::test {
 namespace {

@@ -18,7 +18,7 @@
 #include "editor/shell/XEControlContainer.h"
 #include "editor/shell/XEUtils.h"
 #include "model/RemoteImage.h"
-#include "remote/SysExWire.h"
+#include "remote/link/SysExWire.h"
 #include "tools/simsynth/SimMessages.h"
 
 namespace Z6200::test {

@@ -19,8 +19,8 @@
 #include <string>
 
 #include "EditorScreen.h"
-#include "remote/LinkTestSupport.h"
-#include "remote/RemoteSynthTestSupport.h"
+#include "remote/link/LinkTestSupport.h"
+#include "remote/synth/RemoteSynthTestSupport.h"
 
 namespace Z6200::test {
 

@@ -1,0 +1,173 @@
+#include "remote/link/ProgressWithUI.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "remote/link/CriticalSectionLock.h"
+#include "remote/link/LinkTime.h"
+#include "remote/link/RemoteStatus.h"
+
+namespace Z6200 {
+
+ProgressWithUI::ProgressWithUI() : m_window(AsyncProgressUICreate()), m_disp(AsyncDispatchCreate()) {
+  m_done.Create();
+  if (m_disp) m_hasTimer = m_disp->CreateTimer(this, &m_timer);
+}
+
+ProgressWithUI::~ProgressWithUI() {
+  if (m_hasTimer) m_disp->DestroyTimer(m_timer);
+  if (m_window && m_window->IsActive()) m_window->EndModal();
+  m_window.reset();
+  m_disp.reset();
+  m_done.Destroy();
+}
+
+void ProgressWithUI::Initialize(bool standalone) {
+  {
+    CCriticalSectionLock lock(m_lock);
+    m_standalone = standalone;
+  }
+  if (m_shown) m_window->SetTitle(Title());
+}
+
+bool ProgressWithUI::UIActivate(void* parentWindow) {
+  if (!m_window || !m_window->BeginModal(parentWindow, Title(), true, this)) return false;
+  m_aborted = false;
+  m_shown = true;
+  return true;
+}
+
+void ProgressWithUI::UIDeactivate() {
+  if (m_window) m_window->EndModal();
+  m_shown = false;
+  m_aborted = false;
+}
+
+bool ProgressWithUI::UIConfigure(const char* text, std::uint32_t range, std::uint32_t scale, std::uint32_t offset) {
+  if (!m_shown) return false;
+  {
+    CCriticalSectionLock lock(m_lock);
+    m_text = text ? text : "Transferring...";
+    m_range = std::max<std::uint32_t>(range, 1);
+    m_scale = std::max<std::uint32_t>(scale, 1);
+    m_offset = offset;
+  }
+  NotifyPos(1, 0, "");
+  return true;
+}
+
+std::uint32_t ProgressWithUI::Level(std::uint32_t total, std::uint32_t position, std::uint32_t range,
+                                    std::uint32_t scale, std::uint32_t offset) {
+  // 64-bit: a dump of several megabytes times the scale would wrap a 32-bit product.
+  const std::uint64_t scaled = std::uint64_t{position} * scale / std::max<std::uint32_t>(total, 1) + offset;
+  const std::uint64_t level = scaled * kSteps / std::max<std::uint32_t>(range, 1);
+  return static_cast<std::uint32_t>(std::min<std::uint64_t>(level, kSteps));
+}
+
+void ProgressWithUI::NotifyPos(std::uint32_t total, std::uint32_t position, const char* text) {
+  if (!m_shown || !m_window) return;
+  CCriticalSectionLock lock(m_lock);
+  const std::uint32_t level = Level(total, position, m_range, m_scale, m_offset);
+  std::string shown = m_text + "\n";
+  if (text) {
+    shown += text;
+  } else {
+    char percent[32];
+    // The share of the bar: a range of items other than kSteps must not read as 100 % at the first item.
+    std::snprintf(percent, sizeof percent, "%u %%", std::min<std::uint32_t>(level * 100 / kSteps, 100));
+    shown += percent;
+  }
+  m_window->NotifyProgress(shown.c_str(), kSteps, static_cast<int>(level));
+}
+
+void ProgressWithUI::NotifyEnd(std::int32_t status) {
+  CCriticalSectionLock lock(m_lock);
+  if (m_result != kStatusWaiting && status != kStatusCanceled) return;
+  m_result = status;
+  if (m_shown && m_modal)
+    m_window->NotifyBreak();
+  else
+    m_done.Set();
+}
+
+void ProgressWithUI::MarkRunning() {
+  CCriticalSectionLock lock(m_lock);
+  m_result = kStatusWaiting;
+  m_modal = false;
+  m_done.Reset();
+}
+
+std::int32_t ProgressWithUI::Wait(std::uint32_t ms, bool modal) {
+  bool runModal = false;
+  {
+    CCriticalSectionLock lock(m_lock);
+    m_modal = modal;
+    if (m_result != kStatusWaiting) return m_result;  // the end came before the wait
+    runModal = modal && m_shown && m_hasTimer;
+    m_timeout = ms;
+    m_start = LinkMilliseconds();
+  }
+  if (runModal) {
+    m_disp->SetTimerPeriod(m_timer, kTimerPeriodMs);
+    const bool ran = m_window->RunModal();
+    m_disp->SetTimerPeriod(m_timer, 0);
+    CCriticalSectionLock lock(m_lock);
+    if (!ran) m_result = kStatusFailed;
+    m_modal = false;
+    return m_result;
+  }
+  // Without a window there is no timer: the wait looks at the link's clock in short slices instead, so that, as
+  // with the window, progress reported restarts it (a long dump that keeps arriving does not time out) and the
+  // time-out is measured on the clock the link's tests can set.
+  bool ended = false;
+  for (;;) {
+    std::uint32_t left = 0;
+    {
+      CCriticalSectionLock lock(m_lock);
+      const std::uint32_t elapsed = LinkMilliseconds() - m_start;
+      if (elapsed >= m_timeout) break;
+      left = m_timeout - elapsed;
+    }
+    ended = m_done.Wait(std::min<std::uint32_t>(left, kWaitSliceMs));
+    if (ended) break;
+  }
+  CCriticalSectionLock lock(m_lock);
+  if (!ended && m_result == kStatusWaiting) m_result = kStatusTimeout;
+  m_modal = false;
+  return m_result;
+}
+
+void ProgressWithUI::RestartClock() {
+  CCriticalSectionLock lock(m_lock);
+  m_start = LinkMilliseconds();
+}
+
+std::int32_t ProgressWithUI::Result() {
+  CCriticalSectionLock lock(m_lock);
+  return m_result;
+}
+
+void ProgressWithUI::OnAsyncTimer(long timerId) {
+  if (!m_hasTimer || timerId != m_timer) return;
+  const std::uint32_t now = LinkMilliseconds();
+  bool expired = false;
+  {
+    CCriticalSectionLock lock(m_lock);
+    if (now - m_start >= m_timeout) {
+      if (now > m_start)
+        expired = true;
+      else
+        m_start = now - 10;  // the millisecond count wrapped: start again rather than fail
+    }
+  }
+  if (expired) NotifyEnd(kStatusTimeout);
+}
+
+void ProgressWithUI::Abort() {
+  m_aborted = true;
+  NotifyEnd(kStatusCanceled);
+}
+
+void ProgressWithUI::OnAsyncCanceled() { Abort(); }
+
+}  // namespace Z6200

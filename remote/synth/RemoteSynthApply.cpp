@@ -1,0 +1,337 @@
+// What a loaded stream changes in the image and the sections, the automatic load at start, the saved stream and
+// the program-order patch.
+
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include "files/CDirtyFlagSet.h"
+#include "files/NativeStreamWriter.h"
+#include "files/RemoteSynthSetter.h"
+#include "files/SoundStorages.h"
+#include "remote/synth/RemoteSynthImpl.h"
+
+namespace Z6200 {
+namespace {
+
+int OscModeOf(const std::uint8_t* program) { return program[kProgOscArea] & 7; }
+
+}  // namespace
+
+bool CRemoteSynthImpl::ApplyStream(const PERSISTPARAMS& params, CHUNK_REMOTESYNTH& copy, bool live) {
+  const unsigned index = params.index;
+  const auto sendSection = [this](ISection* section) {
+    m_dispatch->NotifyEvent(dynamic_cast<IAsyncDispatchHandler*>(section), kSectionEventReinitialized, 0, false);
+  };
+  const auto curSound = [this] {
+    const SOUNDINDEX sound = GetCurSound();
+    Post(kEventCurSound, (sound.bank << 8) | sound.number);
+  };
+  switch (params.type) {
+    case kFTypeAllData:
+    case kFTypeBankChunk:
+    case kFTypeWrappedBankChunk:
+    case kFTypePcg:
+    case kFTypeH47Pcg:
+    case kFTypeH47AllData: {
+      {
+        CCriticalSectionGuard guard(&m_modelLock);
+        *m_image = copy;
+      }
+      ApplyAll(params, live);
+      return true;
+    }
+    case kFTypeAllPrograms: {
+      CCriticalSectionGuard guard(&m_modelLock);
+      std::memcpy(m_image->programs, copy.programs, sizeof copy.programs);
+    }
+      LoadCurrentProgramFromSelection();
+      Post(kEventBankList, 0x2FFFF);
+      curSound();
+      return true;
+    case kFTypeAllCombinations: {
+      CCriticalSectionGuard guard(&m_modelLock);
+      std::memcpy(m_image->combis, copy.combis, sizeof copy.combis);
+    }
+      LoadCurrentCombinationFromSelection();
+      Post(kEventBankList, 0xFFFF);
+      curSound();
+      return true;
+    case kFTypeAllSongs: {
+      CCriticalSectionGuard guard(&m_modelLock);
+      std::memcpy(m_image->songs, copy.songs, sizeof copy.songs);
+    }
+      LoadCurrentSongFromSelection();
+      m_multi.OnReinitialized(nullptr);
+      Post(kEventBankList, 0x4FFFF);
+      curSound();
+      return true;
+    case kFTypeProgramBank: {
+      CCriticalSectionGuard guard(&m_modelLock);
+      std::memcpy(CProgramStorage::GetProgramFromBuffer(m_image.get(), index, 0),
+                  CProgramStorage::GetProgramFromBuffer(&copy, index, 0), kSoundsPerBank * kProgSize);
+    }
+      if (m_image->progSelection.bank == index) LoadCurrentProgramFromSelection();
+      Post(kEventBankList, 0x20000 + index * 256 + 0xFF);
+      curSound();
+      return true;
+    case kFTypeCombinationBank: {
+      CCriticalSectionGuard guard(&m_modelLock);
+      std::memcpy(m_image->combis[index], copy.combis[index], sizeof copy.combis[index]);
+    }
+      if (m_image->combiSelection.bank == index) LoadCurrentCombinationFromSelection();
+      Post(kEventBankList, static_cast<long>(index * 256 + 0xFF));
+      curSound();
+      return true;
+    case kFTypeProgram:
+    case kFTypeWrappedProgram: {
+      CCriticalSectionGuard guard(&m_modelLock);
+      // A selection in a General MIDI bank has no writable slot; only the current program changes then.
+      m_storage->SetProgramToStorage(m_image->progSelection.bank, m_image->progSelection.number, &copy.currentProgram);
+      m_image->currentProgram = copy.currentProgram;
+    }
+      m_progPlay.InitSolo();
+      m_progPlay.OnReinitialized(nullptr);
+      m_progEdit.OnReinitialized(nullptr);
+      m_progPlay.InitToneAdjust();
+      Post(kEventBankList, 0x20000 + (copy.progSelection.bank << 8) + copy.progSelection.number);
+      curSound();
+      return true;
+    case kFTypeCombination:
+    case kFTypeWrappedCombination: {
+      {
+        CCriticalSectionGuard guard(&m_modelLock);
+        const CURRENTSEL& s = m_image->combiSelection;
+        if (s.bank < kCombiBankCount)
+          std::memcpy(m_image->combis[s.bank][s.number & 0x7F], copy.currentCombi, kCombiSize);
+        std::memcpy(m_image->currentCombi, copy.currentCombi, kCombiSize);
+      }
+      m_combiPlay.InitSolo();
+      m_combiPlay.OnReinitialized(nullptr);
+      m_combiEdit.OnReinitialized(nullptr);
+      Post(kEventBankList, (copy.combiSelection.bank << 8) + copy.combiSelection.number);
+      curSound();
+      return true;
+    }
+    case kFTypeSong:
+    case kFTypeWrappedSong:
+      ApplySong(copy);
+      m_multi.OnReinitialized(nullptr);
+      curSound();
+      return true;
+    case kFTypeAllDrumKits:
+    case kFTypeDrumKit: {
+      CCriticalSectionGuard guard(&m_modelLock);
+      if (params.type == kFTypeDrumKit)
+        std::memcpy(m_image->drumKits[index], copy.drumKits[index], kDrumKitSize);
+      else
+        std::memcpy(m_image->drumKits, copy.drumKits, sizeof copy.drumKits);
+    }
+      sendSection(&m_drumKit);
+      return true;
+    case kFTypeAllFormantMotions:
+    case kFTypeFormantMotion: {
+      CCriticalSectionGuard guard(&m_modelLock);
+      if (params.type == kFTypeFormantMotion)
+        std::memcpy(m_image->formantMotions[index], copy.formantMotions[index], kFormantMotionSize);
+      else
+        std::memcpy(m_image->formantMotions, copy.formantMotions, sizeof copy.formantMotions);
+    }
+      sendSection(&m_formantMotion);
+      return true;
+    default: return true;
+  }
+}
+
+// A single song becomes the selected song's timbre set and current track, and the current song, whether or not
+// it was sent: loaded offline it must not vanish.
+void CRemoteSynthImpl::ApplySong(const CHUNK_REMOTESYNTH& copy) {
+  CCriticalSectionGuard guard(&m_modelLock);
+  CHUNK_SONG& song = m_image->songs[m_image->songSelection.number & 0x7F];
+  std::memcpy(song.timbreSet, copy.currentSongTimbre, kCombiSize);
+  song.currentTrack = copy.songSelection.currentTrack & 0xF;
+  std::memcpy(m_image->currentSongTimbre, copy.currentSongTimbre, kCombiSize);
+  m_multi.SetCurTrack(song.currentTrack);
+}
+
+void CRemoteSynthImpl::ApplyAll(const PERSISTPARAMS& params, bool live) {
+  int mode = 0;
+  {
+    CCriticalSectionGuard guard(&m_modelLock);
+    if (m_image->mode == eModeProgEdit || m_image->mode == eModeCombiEdit) --m_image->mode;
+    mode = m_image->mode;
+  }
+  m_virtualMode = mode;
+  m_soundMode = SoundModeOf(mode);
+  OnApplyAll();
+  if (mode != eModeMulti) m_rtc.RestoreStat(params.rtcStat, 0xFF);
+  if (!live) m_savedRTCState = params.rtcStat;
+}
+
+void CRemoteSynthImpl::OnApplyAll() {
+  m_progPlay.InitSolo();
+  m_progPlay.InitToneAdjust();
+  m_combiPlay.InitSolo();
+  m_global.OnReinitialized(nullptr);
+  m_dispatch->NotifyEvent(&m_drumKit, kSectionEventReinitialized, 0, false);
+  m_dispatch->NotifyEvent(&m_formantMotion, kSectionEventReinitialized, 0, false);
+  m_progPlay.OnReinitialized(nullptr);
+  m_progEdit.OnReinitialized(nullptr);
+  m_combiPlay.OnReinitialized(nullptr);
+  m_combiEdit.OnReinitialized(nullptr);
+  m_multi.OnReinitialized(nullptr);
+  Post(kEventBankList, 0x2FFFF);
+  Post(kEventBankList, 0xFFFF);
+  Post(kEventBankList, 0x4FFFF);
+  Post(kEventMode, GetMode());
+  const SOUNDINDEX sound = GetCurSound();
+  Post(kEventCurSound, (sound.bank << 8) | sound.number);
+  m_midi->OnModeChanged();
+}
+
+bool CRemoteSynthImpl::SaveCompleteImage(std::ostream& stream, FTYPE type, bool* saved) {
+  return m_complete.Save(stream, type, 0, m_modelVariant, ePCMSET(CPCMVersionHolder::m_version.load()), saved);
+}
+
+void CRemoteSynthImpl::BeginCompleteImage() {
+  FXBFILTERINFO filter{};
+  m_setup.BuildFilter(&filter);
+  RTCSTAT rtcStat{};
+  m_rtc.SaveStat(&rtcStat);
+  const bool initialOnly = HoldsOnlyInitialData();
+  m_complete.Begin(*m_image, m_modelLock, filter, rtcStat, static_cast<std::uint8_t>(m_virtualMode.load()),
+                   initialOnly);
+}
+
+bool CRemoteSynthImpl::SaveStream(std::ostream& stream, FTYPE type, unsigned index) {
+  bool saved = false;
+  if (m_complete.Save(stream, type, index, m_modelVariant, ePCMSET(CPCMVersionHolder::m_version.load()), &saved))
+    return saved;
+  PERSISTPARAMS params{};
+  params.type = type;
+  params.index = index;
+  params.pChunk = m_image.get();
+  params.archives = &m_chunkArchives;
+  m_setup.BuildFilter(&params.filter);
+  m_rtc.SaveStat(&params.rtcStat);
+  CCriticalSectionGuard guard(&m_modelLock);
+  const std::uint8_t kept = m_image->mode;
+  m_image->mode = static_cast<std::uint8_t>(m_virtualMode.load());
+  bool result = false;
+  try {
+    result = PersistSaveStream(stream, m_modelVariant, &params, ePCMSET(CPCMVersionHolder::m_version.load()));
+  } catch (...) {
+    m_image->mode = kept;
+    throw;
+  }
+  m_image->mode = kept;
+  return result;
+}
+
+bool CRemoteSynthImpl::AutoLoadData(const char* path, ePCMSET* pcmSet) {
+  std::ifstream file(path, std::ios::binary);
+  CDirtyFlagSet dirty;
+  if (!LoadStream(file, 0, true, false, dirty, pcmSet, nullptr)) return false;
+  {
+    CCriticalSectionGuard guard(&m_modelLock);
+    m_image->progSelection = CURRENTSEL{};
+    m_image->combiSelection = CURRENTSEL{};
+    m_image->songSelection = CURRENTSEL{};
+    m_image->mode = 0;
+    m_storage->LoadProgramFromStorage(&m_image->currentProgram, &m_image->programs[0][0], HasTessel());
+    std::memcpy(m_image->currentCombi, m_image->combis[0][0], kCombiSize);
+    std::memcpy(m_image->currentSongTimbre, m_image->songs[0].timbreSet, kCombiSize);
+    m_multi.SetCurTrack(m_image->songs[0].currentTrack & 0xF);
+  }
+  m_virtualMode = 0;
+  m_soundMode = 0;
+  OnApplyAll();
+  return true;
+}
+
+void CRemoteSynthImpl::PatchProgramOrderV1ToV2() {
+  CDirtyFlagSet dirty;
+  RemoteSynthSetter setter(m_image.get());
+  const int version = CPCMVersionHolder::m_version.load();
+  const EPcmSet set = version == 0 ? kPcmSet1 : version == 1 ? kPcmSet2 : kPcmSetNone;
+  const int bank = GetCurSound().bank;
+  const int mode = GetMode();
+  std::vector<unsigned char> data;
+  const auto patchProgram = [&](const std::uint8_t* record) {
+    if (OscModeOf(record) == kOscModeTessel) {
+      Z6200TesselProgramStorage storage(record, kProgSize, kParamVersion2, set);
+      storage.patchProgramOrderV1ToV2();
+      storage.getData(data);
+    } else {
+      Z6200PcmProgramStorage storage(record, kProgSize, kParamVersion2, set);
+      storage.patchProgramOrderV1ToV2();
+      storage.getData(data);
+    }
+  };
+  const auto patchTimbres = [&](const std::uint8_t* record) {
+    Z6200CombinationStorage storage(record, kCombiSize, kParamVersion2, set);
+    storage.patchProgramOrderV1ToV2();
+    storage.getData(data);
+  };
+  {
+    CCriticalSectionGuard guard(&m_modelLock);
+    CHUNK_REMOTESYNTH& image = *m_image;
+    if (mode == eModeMulti && bank == 0) {
+      for (int n = 0; n < kSongCount; ++n) {
+        patchTimbres(image.songs[n].timbreSet);
+        setter.setSequence(0, n, data, image.songs[n].empty != 0, image.songs[n].currentTrack, &dirty);
+      }
+      patchTimbres(image.currentSongTimbre);
+      setter.setCurrentSequence(data, &dirty);
+      m_multi.OnReinitialized(nullptr);
+    } else if ((mode == eModeProgPlay || mode == eModeProgEdit) && ImageSlotOfBank(bank) >= 0) {
+      const int slot = ImageSlotOfBank(bank);
+      for (int n = 0; n < kSoundsPerBank; ++n) {
+        patchProgram(image.programs[slot][n].raw);
+        setter.setProgram(slot, n, data, &dirty);
+      }
+      patchProgram(image.currentProgram.raw);
+      setter.setCurrentProgram(data, &dirty);
+    } else if ((mode == eModeCombiPlay || mode == eModeCombiEdit) && bank < kCombiBankCount) {
+      for (int n = 0; n < kSoundsPerBank; ++n) {
+        patchTimbres(image.combis[bank][n]);
+        setter.setCombination(bank, n, data, &dirty);
+      }
+      patchTimbres(image.currentCombi);
+      setter.setCurrentCombination(data, &dirty);
+    } else {
+      return;
+    }
+  }
+  unsigned long result = 0;
+  if (mode == eModeMulti) {
+    if (dirty.m_songBanks[0] &&
+        m_midi->SendSongSetDump(-1, m_image->songs, sizeof m_image->songs, nullptr, 0, nullptr, 0, false) >= 0 &&
+        m_midi->SendCurSongTimbreDump(m_image->currentSongTimbre, kCombiSize) >= 0) {
+      Sleep(100);
+      m_midi->SendCurSongTimbreStoreReq();
+    }
+  } else if (mode == eModeProgPlay || mode == eModeProgEdit) {
+    m_progPlay.OnReinitialized(nullptr);
+    m_progEdit.OnReinitialized(nullptr);
+    const int selectedSlot = ImageSlotOfBank(m_image->progSelection.bank);
+    if (selectedSlot >= 0 && dirty.m_programBanks[static_cast<std::size_t>(selectedSlot)]) {
+      {
+        CCriticalSectionGuard guard(&m_modelLock);
+        m_image->currentProgram =
+            *m_storage->GetProgramFromStorage(m_image->progSelection.bank, m_image->progSelection.number);
+      }
+      ExecCommand(3, mode, bank, -1, 0xFF, &result);
+    }
+  } else {
+    m_combiPlay.OnReinitialized(nullptr);
+    m_combiEdit.OnReinitialized(nullptr);
+    const int selected = m_image->combiSelection.bank;
+    if (selected < kCombiBankCount && dirty.m_combinationBanks[static_cast<std::size_t>(selected)]) {
+      LoadCurrentCombinationFromSelection();
+      ExecCommand(3, mode, bank, -1, 0xFF, &result);
+    }
+  }
+}
+
+}  // namespace Z6200

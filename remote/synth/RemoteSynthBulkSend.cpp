@@ -1,0 +1,350 @@
+// Sending a whole data image, or the parts the setup's filter or an import's dirty set selects, into the
+// synthesizer. The stages run in a fixed order with the pauses the hardware needs after mode changes and dumps;
+// whatever happens, the send ends by putting the synthesizer into the image's mode.
+
+#include <cstdio>
+#include <cstring>
+
+#include "files/CDirtyFlagSet.h"
+#include "model/tables/InitImages.h"
+#include "remote/synth/RemoteSynthBulk.h"
+#include "remote/link/RemoteMIDITypes.h"
+#include "remote/synth/RemoteSynthBulkTables.h"
+#include "remote/synth/RemoteSynthImpl.h"
+#include "remote/synth/SetupIds.h"
+
+namespace Z6200 {
+namespace {
+
+using namespace bulktables;
+
+// The global byte that carries the state byte of the synthesizer's mode-and-state reply into a sent image.
+constexpr std::size_t kGlobalStateByte = 27400;
+constexpr std::size_t kTesselProgramSize = 3672;
+constexpr std::size_t kSongSetSize = sizeof(CHUNK_SONG) * kSongCount;
+constexpr std::size_t kSongControlSize = 5840;
+
+int OscModeOf(const CHUNK_PROG& program) { return program.raw[kProgOscArea] & 0x07; }
+
+}  // namespace
+
+CRemoteSynthBulk::CRemoteSynthBulk(CRemoteSynthImpl& synth) : m_synth(synth), m_midi(*synth.GetRemoteMidi()) {}
+
+std::unique_ptr<IRemoteSynthBulk> RemoteSynthBulkCreate(CRemoteSynthImpl& synth) {
+  return std::make_unique<CRemoteSynthBulk>(synth);
+}
+
+// --- Entry points
+
+std::int32_t CRemoteSynthBulk::HandleSendAll(const CHUNK_REMOTESYNTH& image, const char* title, bool store,
+                                             bool withoutSongs) {
+  SSendPlan plan;
+  plan.programBanks.fill(true);
+  plan.combinationBanks.fill(true);
+  plan.songs = !withoutSongs;
+  return RunSend(image, title, store, plan);
+}
+
+std::int32_t CRemoteSynthBulk::HandleSendAll_withSelected(const CHUNK_REMOTESYNTH& image, const char* title,
+                                                          bool store) {
+  if (SetupSwitch(setupid::kAllSw) != 0) return HandleSendAll(image, title, store, false);
+  return RunSend(image, title, store, SelectedPlan());
+}
+
+std::int32_t CRemoteSynthBulk::HandleSendAll_withDirtyFlag(const CHUNK_REMOTESYNTH& image, const char* title,
+                                                           bool store, CDirtyFlagSet& dirty) {
+  SSendPlan plan;
+  plan.selective = true;
+  plan.global = dirty.m_global;
+  plan.programs = true;  // the mode change to program mode comes even when no bank is marked
+  for (int i = 0; i < kProgramBanks; ++i)
+    plan.programBanks[i] = i < static_cast<int>(dirty.m_programBanks.size()) && dirty.m_programBanks[i];
+  plan.combinations = true;
+  for (int i = 0; i < kCombiBankCount; ++i)
+    plan.combinationBanks[i] = i < static_cast<int>(dirty.m_combinationBanks.size()) && dirty.m_combinationBanks[i];
+  plan.songs = !dirty.m_songBanks.empty() && dirty.m_songBanks[0];
+  plan.current = plan.currentCombination = dirty.m_current;
+  plan.keepCurrentProgramStatus = false;
+  plan.drumKits = dirty.m_drumKits;
+  plan.formantMotions = dirty.m_formantMotions;
+  return RunSend(image, title, store, plan);
+}
+
+CRemoteSynthBulk::SSendPlan CRemoteSynthBulk::SelectedPlan() {
+  SSendPlan plan;
+  plan.selective = true;
+  plan.programs = plan.current = SetupSwitch(kFilterProgSw) != 0;
+  for (int i = 0; i < kProgramBanks; ++i)
+    plan.programBanks[i] = SetupSwitch(kFilterProgBankSw + i * kFilterBankStep) != 0;
+  plan.combinations = plan.currentCombination = SetupSwitch(kFilterCombiSw) != 0;
+  for (int i = 0; i < kCombiBankCount; ++i)
+    plan.combinationBanks[i] = SetupSwitch(kFilterCombiBankSw + i * kFilterBankStep) != 0;
+  plan.songs = SetupSwitch(kFilterMultiSw) != 0;
+  plan.drumKits = SetupSwitch(kFilterDrumkitSw) != 0;
+  plan.formantMotions = SetupSwitch(kFilterFormantMotionSw) != 0;
+  return plan;
+}
+
+// --- The stages
+
+std::int32_t CRemoteSynthBulk::RunSend(const CHUNK_REMOTESYNTH& image, const char* title, bool store,
+                                       const SSendPlan& plan) {
+  SSendRun run{image, title != nullptr ? title : ""};
+  run.store = store;
+  m_synth.SetSendingAll(true);
+  const bool opened = m_midi.UIActivate();
+  m_midi.SendModeAndStateReq();
+  {
+    CCriticalSectionGuard guard(&m_synth.GetModelLock());
+    run.program = image.progSelection;
+    run.combination = image.combiSelection;
+    run.ownOscMode = OscModeOf(m_synth.GetRawChunk()->currentProgram);
+  }
+  Pause(10);
+
+  // A failed bank stage ends the send. A failed song stage still lets the current sounds go out but not the drum
+  // kits and formant motions, and is what the send reports; a cancel stops everything.
+  if (SendGlobal(run, plan) && SendProgramBanks(run, plan) && SendCombinationBanks(run, plan)) {
+    SendSongs(run, plan);
+    const bool cancelled = Cancelled(run.songStatus);
+    if (!cancelled && plan.current && run.status >= 0) SendCurrentProgram(run, plan);
+    if (!cancelled && plan.currentCombination && run.status >= 0) SendCurrentCombination(run, plan);
+    if (run.status >= 0 && run.songStatus < 0) run.status = run.songStatus;
+    if (run.status >= 0 && (!plan.drumKits || SendDrumKits(run)) && plan.formantMotions && HasTessel())
+      SendFormantMotions(run);
+  }
+
+  // A cancel holds for every request while the window shows: the window it was given in closes first, so that
+  // the synthesizer is still put into the image's mode.
+  bool shown = opened;
+  if (shown && m_midi.UIIsAborted()) {
+    m_midi.UIDeactivate();
+    shown = false;
+  }
+  Sleep(200);
+  m_midi.SendModeChange(image.mode);
+  Sleep(300);
+  m_synth.SetSendingAll(false);
+  if (shown) m_midi.UIDeactivate();
+  return run.status;
+}
+
+bool CRemoteSynthBulk::SendGlobal(SSendRun& run, const SSendPlan& plan) {
+  if (!plan.global) return true;
+  // The synthesizer's state byte goes out with the global data, which is sent from a copy: the image is the
+  // caller's.
+  std::vector<std::uint8_t> global(kGlobalSize);
+  {
+    CCriticalSectionGuard guard(&m_synth.GetModelLock());
+    std::memcpy(global.data(), run.image.global, kGlobalSize);
+  }
+  if (const MODEANDSTATE* state = m_midi.GetModeAndState()) global[kGlobalStateByte] = state->state[1];
+  if (plan.selective)
+    Progress(run.title, 1000, 50, 0, 50, 0, "GLOBAL");
+  else
+    Progress(run.title, 1000, 1000, 0, 50, 50, "GLOBAL");
+  run.status = m_midi.SendGlobalDump(global.data(), kGlobalSize);
+  if (run.status < 0) return false;
+  if (plan.selective) {
+    Pause(1000);
+  } else {
+    Pause(100);
+    m_midi.SendModeChange(eModeProgPlay);
+    Pause(100);
+  }
+  return true;
+}
+
+// Without the Tessel board its bank, and user banks of Tessel programs, cannot take a dump.
+bool CRemoteSynthBulk::SkipsProgramBank(const CHUNK_REMOTESYNTH& image, int index) {
+  if (HasTessel()) return false;
+  if (kProgramBankIds[index] == eBankIF) return true;
+  CCriticalSectionGuard guard(&m_synth.GetModelLock());
+  return index > eBankIF && OscModeOf(image.programs[index][0]) == kOscModeTessel;
+}
+
+bool CRemoteSynthBulk::SendProgramBanks(SSendRun& run, const SSendPlan& plan) {
+  if (!plan.programs) return true;
+  if (plan.selective) m_midi.SendModeChange(eModeProgPlay);
+  std::vector<std::uint8_t> bank(sizeof run.image.programs[0]);
+  for (int i = 0; i < kProgramBanks; ++i) {
+    if (!plan.programBanks[i] || SkipsProgramBank(run.image, i)) continue;
+    {
+      CCriticalSectionGuard guard(&m_synth.GetModelLock());
+      std::memcpy(bank.data(), run.image.programs[i], bank.size());
+    }
+    Progress(kProgramBankEntries[i] + run.title, 1000, 1000, 0, 200, 200, kProgramBankEntries[i]);
+    run.status = m_midi.SendProgDump(eBankID(kProgramBankIds[i]), -1, bank.data(), static_cast<unsigned>(bank.size()),
+                                     run.store);
+    if (run.status < 0) return false;
+    Pause(100);
+  }
+  return true;
+}
+
+bool CRemoteSynthBulk::SendCombinationBanks(SSendRun& run, const SSendPlan& plan) {
+  if (!plan.combinations) return true;
+  m_midi.SendModeChange(eModeCombiPlay);
+  Pause(100);
+  std::vector<std::uint8_t> bank(sizeof run.image.combis[0]);
+  const unsigned share = plan.selective ? 200 : 400;
+  for (int i = 0; i < kCombiBankCount; ++i) {
+    if (!plan.combinationBanks[i]) continue;
+    {
+      CCriticalSectionGuard guard(&m_synth.GetModelLock());
+      std::memcpy(bank.data(), run.image.combis[i], bank.size());
+    }
+    Progress(kCombiBankEntries[i] + run.title, 1000, 1000, 0, share, share, kCombiBankEntries[i]);
+    run.status = m_midi.SendCombiDump(eBankID(i), -1, bank.data(), static_cast<unsigned>(bank.size()), run.store);
+    if (run.status < 0) return false;
+    Pause(100);
+  }
+  return true;
+}
+
+void CRemoteSynthBulk::SendSongs(SSendRun& run, const SSendPlan& plan) {
+  if (!plan.songs) {
+    // The selective sends count the sound mode as combination mode when they leave the songs out.
+    run.soundMode = plan.selective ? eModeCombiPlay : -1;
+    return;
+  }
+  // The song set goes out with the current song's timbre set in its slot, from a copy of the caller's image.
+  std::vector<CHUNK_SONG> songs(kSongCount);
+  int track = 0;
+  {
+    CCriticalSectionGuard guard(&m_synth.GetModelLock());
+    std::memcpy(songs.data(), run.image.songs, kSongSetSize);
+    CHUNK_SONG& current = songs[run.image.songSelection.number & 0x7F];
+    std::memcpy(current.timbreSet, run.image.currentSongTimbre, kCombiSize);
+    track = current.currentTrack;
+  }
+  m_synth.SetSeqCurTrack(track);
+  run.soundMode = m_synth.GetSoundMode();
+  m_midi.SendModeChange(eModeMulti);
+  Sleep(200);
+  if (plan.selective)
+    Progress("SEQ " + run.title, 1000, 100, 670, 100, 100, "SONG");
+  else
+    Progress("SEQ " + run.title, 1000, 1000, 0, 100, 100, "SEQ");
+  run.songStatus =
+      m_midi.SendSongSetDump(-1, songs.data(), static_cast<unsigned>(kSongSetSize), m_synth.GetSongControlData(),
+                             static_cast<unsigned>(kSongControlSize), MINIMUM_SEQEVENT, sizeof MINIMUM_SEQEVENT, false);
+  if (plan.selective || run.songStatus >= 0) Sleep(100);
+  if (run.songStatus >= 0) {
+    m_midi.SendProgramChange(eBankID(0), run.image.songSelection.number);
+    Sleep(100);
+    m_midi.SendCurSongTimbreStoreReq();
+    Sleep(100);
+  }
+  if (Cancelled(run.songStatus)) return;
+  m_midi.SendModeChange(static_cast<unsigned char>(run.soundMode));
+  Sleep(run.soundMode == eModeMulti ? 1000 : 200);
+}
+
+void CRemoteSynthBulk::SendCurrentProgram(SSendRun& run, const SSendPlan& plan) {
+  m_midi.SendModeChange(eModeProgPlay);
+  Sleep(run.soundMode == eModeMulti ? 1500 : 1000);
+  CHUNK_PROG program{};
+  {
+    CCriticalSectionGuard guard(&m_synth.GetModelLock());
+    program = run.image.currentProgram;
+  }
+  const auto bank = eBankID(run.program.bank);
+  const int number = run.program.number;
+  const int oscMode = OscModeOf(program);
+  std::int32_t status = 0;
+  if (m_synth.IsTesselOSCBank(eModeProgPlay, bank)) {
+    if (HasTessel() && oscMode == kOscModeTessel) {
+      if (plan.selective) {
+        m_midi.SendProgramChange(bank, number);
+        Progress(run.title, 100, 100, 0, 10, 10, "CURRENT TESSEL PROGRAM");
+      } else {
+        Progress(run.title, 100, 100, 0, 10, 10, "CURRENT TESSEL PROGRAM");
+        m_midi.SendProgramChange(bank, number);
+      }
+      Pause(200);
+      status = m_midi.SendCurTesselProgDump(program.raw, static_cast<unsigned>(kTesselProgramSize));
+      Sleep(100);
+      if (run.ownOscMode != kOscModeTessel) m_synth.Post(CRemoteSynthImpl::kEventProgOSCMode, oscMode);
+    } else if (plan.selective) {
+      // The synthesizer cannot play the selected program: the program of that number in the first bank
+      // stands in for it, and the caller puts the selection there.
+      {
+        CCriticalSectionGuard guard(&m_synth.GetModelLock());
+        const auto* source = static_cast<const CHUNK_PROG*>(m_synth.GetProgramFromStorage(0, number));
+        m_synth.GetProgramStorage().LoadProgramFromStorage(&m_synth.GetRawChunk()->currentProgram, source, HasTessel());
+      }
+      m_synth.SetSubstitutedProgramBank(0);
+      m_midi.SendProgramChange(eBankID(0), number);
+      Sleep(100);
+    }
+  } else if (oscMode != kOscModeTessel) {
+    m_midi.SendProgramChange(bank, number);
+    Progress(run.title, 100, 100, 0, 10, 10, "CURRENT PROGRAM");
+    Pause(200);
+    status = m_midi.SendCurProgDump(program.raw, static_cast<unsigned>(kProgSize));
+    Sleep(100);
+    if (run.ownOscMode == kOscModeTessel) m_synth.Post(CRemoteSynthImpl::kEventProgOSCMode, oscMode);
+  }
+  if (plan.keepCurrentProgramStatus || Cancelled(status)) run.status = status;
+}
+
+void CRemoteSynthBulk::SendCurrentCombination(SSendRun& run, const SSendPlan& plan) {
+  std::vector<std::uint8_t> combination(kCombiSize);
+  {
+    CCriticalSectionGuard guard(&m_synth.GetModelLock());
+    std::memcpy(combination.data(), run.image.currentCombi, kCombiSize);
+  }
+  if (plan.selective) {
+    const int soundMode = m_synth.GetSoundMode();
+    m_midi.SendModeChange(eModeCombiPlay);
+    Sleep(soundMode == eModeMulti ? 1500 : 200);
+    m_midi.SendProgramChange(eBankID(run.combination.bank), run.combination.number);
+    Progress(run.title, 1000, 10, 660, 10, 10, "CURRENT COMBINATION");
+  } else {
+    m_midi.SendModeChange(eModeCombiPlay);
+    Sleep(200);
+    m_midi.SendProgramChange(eBankID(run.combination.bank), run.combination.number);
+    Progress(run.title, 1000, 1000, 0, 10, 10, "CURRENT COMBINATION");
+  }
+  Pause(300);
+  run.status = m_midi.SendCurCombiDump(combination.data(), static_cast<unsigned>(kCombiSize));
+  if (run.status >= 0) Sleep(100);
+}
+
+// A failed bank ends the send: what follows would hide the failure behind a later success.
+bool CRemoteSynthBulk::SendDrumKits(SSendRun& run) {
+  std::vector<std::uint8_t> kits;
+  for (int i = 0; i < kDrumKitBanks; ++i) {
+    kits.resize(static_cast<std::size_t>(kDrumKitBankSizes[i]) * kDrumKitSize);
+    {
+      CCriticalSectionGuard guard(&m_synth.GetModelLock());
+      std::memcpy(kits.data(), run.image.drumKits[kDrumKitBankTops[i]], kits.size());
+    }
+    Progress(kDrumKitEntries[i] + run.title, 1000, 1000, 0, 200, 200, kDrumKitEntries[i]);
+    run.status = m_midi.SendDrumkitDump(eBankID(i), -1, kits.data(), static_cast<unsigned>(kits.size()), run.store);
+    if (run.status < 0) return false;
+    Pause(100);
+  }
+  return true;
+}
+
+void CRemoteSynthBulk::SendFormantMotions(SSendRun& run) {
+  std::vector<std::uint8_t> motion(kFormantMotionSize);
+  for (int i = 0; i < kFormantMotionCount; ++i) {
+    char label[32];
+    std::snprintf(label, sizeof label, "FORMANT MOTION %02d ", i);
+    {
+      CCriticalSectionGuard guard(&m_synth.GetModelLock());
+      std::memcpy(motion.data(), run.image.formantMotions[i], kFormantMotionSize);
+    }
+    Progress(label + run.title, 1000, 1000, 0, 200, 200, "FORMANT MOTION");
+    run.status = m_midi.SendFormantMotionDump(i, motion.data(), static_cast<unsigned>(kFormantMotionSize), false);
+    if (run.status < 0) return;
+    Pause(100);
+  }
+  run.status = m_midi.SendFormantMotionStoreBankReq();
+  Pause(100);
+}
+
+}  // namespace Z6200

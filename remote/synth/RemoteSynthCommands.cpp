@@ -1,0 +1,119 @@
+// The editor's commands: the entry, and the transfers of all data, the global data, drum kits and formant motions,
+// the name synchronisations and saving the settings. The sound transfers are in RemoteSynthSoundCommands.cpp.
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "remote/link/ProgressScope.h"
+#include "remote/synth/RemoteSynthImpl.h"
+
+namespace Z6200 {
+namespace {
+
+constexpr const char* kReceiving = "Receiving...";
+constexpr const char* kTransmitting = "Transmitting...";
+constexpr std::size_t kUserScaleOffset = 15410;  // sixteen 12-byte user scales of the global data
+constexpr std::size_t kUserScaleSize = 12;
+constexpr int kUserScaleCount = 16;
+
+std::string TwoDigits(int n) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d", n);
+  return text;
+}
+
+}  // namespace
+
+bool CRemoteSynthImpl::ExecCommand(int command, int p, int b, int c, int flags, unsigned long* out) {
+  switch (command) {
+    case 1: {
+      return m_bulk->HandleSendAll(*m_image, kTransmitting, true, false) >= 0;
+    }
+    case 2: {
+      CCompleteImageScope complete(m_complete, [this] { BeginCompleteImage(); });
+      int counter = 0;
+      return m_bulk->HandleReceiveAll(kReceiving, &counter) >= 0;
+    }
+    case 3: return TransmitSounds(p, b, c, flags, out);
+    case 4: return ReceiveSounds(p, b, c, flags, out);
+    case 5: return WriteCurrentSound(p, b, c, out);
+    case 13: return NewSong(c, flags, out);
+    case 14:
+    case 26: return m_midi->SendGlobalDump(m_image->global, kGlobalSize) >= 0;
+    case 15: return m_midi->SendGlobalDumpReq() >= 0;
+    case 16: return CopyGlobalRecord(p, b);
+    case 17:
+    case 18:
+    case 19: return DrumKitCommand(command, p, b);
+    case 22:
+    case 23:
+    case 24: return FormantMotionCommand(command, p);
+    case 29: return m_setup.PersistSave();
+    case 30: return true;
+    case 31: return m_bulk->HandleReceiveRAMSampleNames() >= 0;
+    case 32: return m_bulk->HandleReceivePCMSampleNames() >= 0;
+    case 33:
+      for (unsigned char bank = 0; bank < 8; ++bank)
+        if (m_bulk->HandleReceiveNewPLEXAGE(bank) < 0) return false;
+      return true;
+    case 34: return m_bulk->HandleReceiveUserPatternList() >= 0;
+    default: return false;
+  }
+}
+
+void CRemoteSynthImpl::Configure(const std::string& title, const char* label) {
+  m_midi->UIConfigure(title.c_str(), 1000, 1000, 0);
+  m_midi->UIProgress(200, 200, label);
+}
+
+bool CRemoteSynthImpl::CopyGlobalRecord(int from, int to) {
+  if (from < 0 || from >= kUserScaleCount || to < 0 || to >= kUserScaleCount) return false;
+  {
+    CCriticalSectionGuard guard(&m_modelLock);
+    std::uint8_t* scales = m_image->global + kUserScaleOffset;
+    std::memmove(scales + kUserScaleSize * to, scales + kUserScaleSize * from, kUserScaleSize);
+  }
+  m_global.OnReinitialized(nullptr);
+  return true;
+}
+
+bool CRemoteSynthImpl::DrumKitCommand(int command, int p, int b) {
+  if (p >= kDrumKitCount) return false;
+  if (command == 19) {
+    if (p >= 0) return m_midi->SendDrumkitDumpReq(eBankID(-1), p) >= 0;
+    CProgressScope window(*m_midi);
+    Configure(std::string("All Drumkit ") + kReceiving, "DRUMKIT");
+    return m_midi->SendDrumkitDumpReq(eBankID(-1), -1) >= 0;
+  }
+  const bool store = command == 18 && (b & 4) != 0;
+  const std::int32_t status =
+      p < 0 ? m_midi->SendDrumkitDump(eBankID(-1), -1, m_image->drumKits, sizeof m_image->drumKits, store)
+            : m_midi->SendDrumkitDump(eBankID(-1), p, m_image->drumKits[p], kDrumKitSize, store);
+  if (status < 0) return false;
+  return command == 18 || m_midi->SendDrumKitStoreBankReq() >= 0;
+}
+
+bool CRemoteSynthImpl::FormantMotionCommand(int command, int p) {
+  if (p >= kFormantMotionCount) return false;
+  if (command != 24) {
+    return (p < 0 ? m_midi->SendFormantMotionDump(-1, m_image->formantMotions, sizeof m_image->formantMotions, true)
+                  : m_midi->SendFormantMotionDump(p, m_image->formantMotions[p], kFormantMotionSize, true)) >= 0;
+  }
+  CProgressScope window(*m_midi);
+  std::int32_t status = 0;
+  if (p >= 0) {
+    Configure("FORMANT MOTION " + TwoDigits(p) + " " + kReceiving, "FORMANT MOTION");
+    status = m_midi->SendFormantMotionDumpReq(p);
+  } else {
+    for (int i = 0; i < kFormantMotionCount; ++i) {
+      Configure("Formant Motion " + TwoDigits(i) + " " + kReceiving, "Formant Motion");
+      status = m_midi->SendFormantMotionDumpReq(i);
+      if (status < 0) break;
+      m_midi->UIWait(100);
+    }
+  }
+  return status >= 0;
+}
+
+}  // namespace Z6200

@@ -1,0 +1,265 @@
+// Connecting to the synthesizer and disconnecting: the port, the audio link, the visit of the sound modes, Local
+// Control, the recall or receive-all, the name synchronisations and the settle timer.
+
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "model/UserPatternName.h"
+#include "platform/HfcSystem.h"
+#include "platform/services/HfcAlert.h"
+#include "remote/link/LinkTime.h"
+#include "remote/link/ProgressScope.h"
+#include "remote/link/RemoteMIDIImpl.h"
+#include "remote/synth/RemoteSynthImpl.h"
+#include "remote/synth/SetupIds.h"
+
+namespace Z6200 {
+namespace {
+
+constexpr const char* kRescanText = "J7 Hardware not found.\nRescan all the MIDI devices?";
+constexpr const char* kSyncErrorText =
+    "- If you're using a USB hub, try connecting the J7 directly to a USB port on the computer.\n\n"
+    "- Don't touch the keyboard or the mouse while data dump.\n\nWhen you lose synchronization, perform "
+    "\"Receive \nAll\" in the \"Utility\" menu.\n\nRetry?";
+constexpr const char* kSyncOfflineText =
+    "J7: receiving the synthesizer's data failed and nobody can be asked to retry; working offline.";
+constexpr const char* kTransmitting = "Transmitting...";
+constexpr const char* kSynchronizing = "Synchronizing...";
+constexpr std::size_t kLocalControlByte = 27396;  // bit 0 of the global data
+constexpr long kButtonsOKCancel = 1;
+constexpr long kIconNote = 2;
+constexpr long kIconCaution = 3;
+
+// The list of 1,000 user pattern names with its terminating zero byte, emptied. One block serves the whole process
+// (the converters read it through the holder), so a later connection empties it again instead of leaving readers
+// with a released one. Model lock held.
+CUserPatternName* EmptyUserPatternNames() {
+  constexpr std::size_t kNames = 1000;
+  static const std::unique_ptr<std::uint8_t[]> block(new std::uint8_t[kNames * sizeof(CUserPatternName) + 1]);
+  block[kNames * sizeof(CUserPatternName)] = 0;
+  auto* names = reinterpret_cast<CUserPatternName*>(block.get());
+  for (std::size_t i = 0; i < kNames; ++i) new (&names[i]) CUserPatternName();
+  return names;
+}
+
+}  // namespace
+
+bool CRemoteSynthImpl::Connect(bool standalone, bool synchronise) {
+  if (m_connected) {
+    Post(kEventConnectionState, (m_attempted ? 256 : 0) + 1);
+    return true;
+  }
+  SetParentWindow(m_parentWindow);
+  // The image is reset or received from here on: chunks are made of the one before.
+  CCompleteImageScope complete(m_complete, [this] { BeginCompleteImage(); });
+  CProgressScope progress(*m_midi);
+  m_attempted = true;
+  m_connected = true;
+  m_standalone = standalone;
+  if (!m_autoLoaded && !m_recallPending) {
+    CCriticalSectionGuard guard(&m_modelLock);
+    ResetImage();
+  }
+  if (!ConnectMIDIPort(standalone)) {
+    GoOffline();
+    return false;
+  }
+  SetMIDIOUTtoDAW(m_setup.GetParamI(setupid::kPlugInMIDIOut) != 0);
+  SetAudioOutCh(m_setup.GetParamI(setupid::kAudioOutCh));
+  ConnectAudio(standalone);
+  SetPrgChgToGUI(m_setup.GetParamI(setupid::kPrgChgToGUI) != 0);
+  StorePortName();
+  VisitModes();
+  if (standalone && !LocalControlBit()) {
+    m_localControl = 1;
+    SendLocalControl(true);
+  } else if (!standalone && LocalControlBit() && m_setup.GetParamI(setupid::kAutoLocalCtrl) != 0) {
+    m_localControl = 2;
+    SendLocalControl(false);
+  }
+  if (synchronise && !SynchroniseData(standalone)) {
+    // The link is given up as a whole: Local Control back, the port closed, offline.
+    Disconnect();
+    m_attempted = true;
+    GoOffline();
+    return false;
+  }
+  m_bulk->CreateDummyRamBank();
+  SynchroniseNames();
+  m_dispatch->SetTimerPeriod(m_settleTimer, kSettlePeriodMs);
+  Post(kEventConnectionState, (m_attempted ? 256 : 0) + (m_connected ? 1 : 0));
+  Post(kEventConvertAll, CPCMVersionHolder::m_version.load());
+  OnAsyncTimer(m_settleTimer);
+  return true;
+}
+
+bool CRemoteSynthImpl::ConnectMIDIPort(bool standalone) {
+  const std::string port = m_setup.GetParamS(setupid::kMIDIInName);
+  if (!port.empty()) {
+    if (m_midi->Connect(this, standalone, port)) return true;
+    const std::string caption = GetModalCaption(0, standalone);
+    if (HfcMessageBoxForWindow(kRescanText, caption.c_str(), m_parentWindow, kButtonsOKCancel, kIconNote) !=
+        kHfcAlertDefault)
+      return false;
+  }
+  return m_midi->Connect(this, standalone);
+}
+
+void CRemoteSynthImpl::GoOffline() {
+  m_connected = false;
+  CPCMVersionHolder::m_version = 1;
+  m_midi->Fake_FullOption();
+  Post(kEventConnectionState, (m_attempted ? 256 : 0) + (m_connected ? 1 : 0));
+  Post(kEventBankList, 0xFFFF);
+}
+
+void CRemoteSynthImpl::ConnectAudio(bool standalone) {
+  bool audioOk = false;
+  if (m_audio) {
+    const std::string name = m_setup.GetParamS(setupid::kAudioOutName);
+    if (!name.empty()) {
+      audioOk = m_audio->Connect(standalone, std::string(), name);
+    } else {
+      audioOk = m_audio->Connect(standalone);
+      AudioDevKey key;
+      if (audioOk && m_audio->GetConnectionState(&key, nullptr) && key.name != name) {
+        m_setup.PutParamS(setupid::kAudioOutName, key.name.c_str());
+        m_setup.PersistSave(setupid::kAudioOutName);
+      }
+    }
+  }
+  Post(kEventAudioConnection, audioOk ? 1 : 0);
+}
+
+void CRemoteSynthImpl::StorePortName() {
+  MIDIDevKey out(kDevTypeNone, "", nullptr, 0);
+  MIDIDevKey in(kDevTypeNone, "", nullptr, 0);
+  m_midi->GetConnectionState(&out, &in, nullptr, nullptr);
+  const std::vector<MIDIDevKey>* inputs = m_midi->GetMIDIInKeyDevArray();
+  const std::string name = inputs != nullptr ? MIDIPortDisplayName(*inputs, in) : std::string();
+  if (name != m_setup.GetParamS(setupid::kMIDIInName)) {
+    m_setup.PutParamS(setupid::kMIDIInName, name.c_str());
+    m_setup.PersistSave(setupid::kMIDIInName);
+  }
+}
+
+// Makes the synthesizer report every sound mode's current sound; what it reports meanwhile is not applied. The flag
+// is cleared also when a step throws: left set, it would keep every later selection on the synthesizer unapplied.
+void CRemoteSynthImpl::VisitModes() {
+  struct CVisitFlag {
+    std::atomic<bool>& flag;
+    explicit CVisitFlag(std::atomic<bool>& f) : flag(f) { flag = true; }
+    ~CVisitFlag() { flag = false; }
+  } visit(m_modeVisit);
+  m_substitutedProgramBank = -1;
+  CURRENTSEL prog{}, combi{}, song{};
+  std::uint8_t mode = 0;
+  {
+    CCriticalSectionGuard guard(&m_modelLock);
+    prog = m_image->progSelection;
+    combi = m_image->combiSelection;
+    song = m_image->songSelection;
+    mode = m_image->mode;
+  }
+  m_midi->SendGlobalDumpReq();
+  Sleep(100);
+  m_midi->SendModeChange(eModeMulti);
+  Sleep(1000);
+  m_midi->SendProgramChange(eBankID(song.bank), song.number);
+  Sleep(100);
+  m_midi->SendModeChange(eModeProgPlay);
+  Sleep(1000);
+  m_midi->SendProgramChange(eBankID(prog.bank), prog.number);
+  Sleep(500);
+  m_midi->SendModeChange(eModeCombiPlay);
+  Sleep(2000);
+  m_midi->SendProgramChange(eBankID(combi.bank), combi.number);
+  Sleep(100);
+  m_midi->SendModeChange(mode);
+  Sleep(1000);
+}
+
+bool CRemoteSynthImpl::LocalControlBit() const {
+  CCriticalSectionGuard guard(&m_modelLock);
+  return (m_image->global[kLocalControlByte] & 1) != 0;
+}
+
+void CRemoteSynthImpl::SendLocalControl(bool on) {
+  const std::uint8_t message[3] = {static_cast<std::uint8_t>(0xB0 | (m_midi->GetGlobalChannel() & 0x0F)), 0x7A,
+                                   static_cast<std::uint8_t>(on ? 0x7F : 0x00)};
+  m_midi->SendShortMsg(LinkNowStamp(), message, 3);
+}
+
+// Sends the state the host restored before the connection, or receives all data (retrying on the user's word).
+bool CRemoteSynthImpl::SynchroniseData(bool standalone) {
+  if (m_recallPending) {
+    const std::int32_t status = m_bulk->HandleSendAll_withSelected(*m_image, kTransmitting, false);
+    if (status >= 0 && GetMode() != eModeMulti) m_rtc.RestoreStat(m_savedRTCState, 0xFF);
+    if (m_substitutedProgramBank != -1) {
+      CCriticalSectionGuard guard(&m_modelLock);
+      m_image->progSelection.bank = static_cast<std::uint8_t>(m_substitutedProgramBank);
+      m_substitutedProgramBank = -1;
+    }
+    SetRecallPending(false);
+  } else {
+    int count = 0;
+    std::int32_t status = 0;
+    const std::string caption = GetModalCaption(0, standalone);
+    for (;;) {
+      status = m_bulk->HandleReceiveAll_withSelected(kSynchronizing, &count);
+      if (status >= 0 || m_midi->UIIsAborted()) break;
+      // With nobody to ask, the default answer would retry for ever: the editor goes offline.
+      if (!HfcAlertCanAsk()) {
+        HfcDebugStr(kSyncOfflineText);
+        return false;
+      }
+      if (HfcMessageBoxForWindow(kSyncErrorText, caption.c_str(), m_parentWindow, kButtonsOKCancel, kIconCaution) !=
+          kHfcAlertDefault)
+        break;
+    }
+    if (status >= 0 && !standalone && LocalControlBit() && m_setup.GetParamI(setupid::kAutoLocalCtrl) != 0) {
+      m_localControl = 2;
+      SendLocalControl(false);
+    }
+  }
+  Post(kEventBankList, 0xFFFF);
+  return true;
+}
+
+void CRemoteSynthImpl::SynchroniseNames() {
+  if (IsEnableSyncSampleNames() && m_setup.GetParamI(setupid::kAutoSyncPCMBank) == 1)
+    m_bulk->HandleReceivePCMSampleNames();
+  if (IsUsePLEXAUserGE() && m_setup.GetParamI(setupid::kAutoSyncUserGE) == 1) {
+    for (unsigned char bank = 0; bank < 8; ++bank)
+      if (m_bulk->HandleReceiveNewPLEXAGE(bank) < 0) break;
+  }
+  if (IsEnableSyncDrumPatternNames() && m_setup.GetParamI(setupid::kAutoSyncUserDrumPat) == 1) {
+    {
+      CCriticalSectionGuard guard(&m_modelLock);
+      CUserPatternNameHolder::theInstance = EmptyUserPatternNames();
+    }
+    m_bulk->HandleReceiveUserPatternList();
+  }
+}
+
+void CRemoteSynthImpl::AbortForClose() { m_midi->AbortForClose(); }
+
+void CRemoteSynthImpl::Disconnect() {
+  if (m_localControl == 1)
+    SendLocalControl(false);
+  else if (m_localControl == 2)
+    SendLocalControl(true);
+  m_midi->Disconnect();
+  m_connected = false;
+  m_attempted = false;
+  m_standalone = false;
+  const int mode = GetMode();
+  m_virtualMode = mode;
+  m_soundMode = mode;
+  m_extCtlState = {0, 0, 0};
+  m_localControl = 0;
+  Post(kEventConnectionState, 0);
+}
+
+}  // namespace Z6200

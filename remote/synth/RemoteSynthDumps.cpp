@@ -1,0 +1,269 @@
+// Received dumps: each lands in its slice of the image, the sections that show it are reinitialised and the sinks
+// are told. The synthesizer is a peer we do not control: every bank, kit, song and index it names is checked
+// against the image, and a dump shorter than its record is refused, so nothing outside the addressed slice is
+// ever written. MIDI read thread.
+
+#include <algorithm>
+#include <cstring>
+
+#include "model/UserPatternName.h"
+#include "remote/synth/RemoteSynthImpl.h"
+#include "remote/synth/UserPatternList.h"
+#include "sections/PlexaGE.h"
+
+namespace Z6200 {
+namespace {
+
+constexpr int kRejected = static_cast<int>(IRemoteMIDI::kNotConnected);
+constexpr std::size_t kProgBankSize = kSoundsPerBank * kProgSize;    // 538,624
+constexpr std::size_t kCombiBankSize = kSoundsPerBank * kCombiSize;  // 958,976
+constexpr std::size_t kTesselProgSize = 3672;
+constexpr std::size_t kTempoByte = 1728;  // of a song timbre set, high byte first
+constexpr int kKitBankCount = 8;
+constexpr int kTesselOSCMode = 3;
+
+constexpr long ProgramCode(int bank, int number) { return 0x20000 + bank * 256 + number; }
+
+}  // namespace
+
+void CRemoteSynthImpl::Store(void* target, const void* data, std::size_t size) {
+  CCriticalSectionGuard guard(&m_modelLock);
+  std::memcpy(target, data, size);
+}
+
+// --- Current sounds
+
+int CRemoteSynthImpl::OnRcvCurProgDump(IRemoteMIDI*, const void* data, unsigned length) {
+  if (IgnoresCurrentSounds() || IsTesselOSCBank(eModeProgPlay, eBankID(SelectedProgramBank()))) return 0;
+  if (data == nullptr || length < kProgSize) return kRejected;
+  int oldMode = 0;
+  {
+    CCriticalSectionGuard guard(&m_modelLock);
+    oldMode = m_image->currentProgram.raw[kProgOscArea] & 0x07;
+    std::memcpy(m_image->currentProgram.raw, data, kProgSize);
+  }
+  SModeChangeInfo info{eModeProgPlay, eModeProgPlay};
+  m_progPlay.OnReinitialized(&info);
+  m_progEdit.OnReinitialized(&info);
+  if (oldMode == kTesselOSCMode) Post(kEventProgOSCMode, CurrentOSCMode());
+  return 0;
+}
+
+int CRemoteSynthImpl::OnRcvCurProgTesselDump(IRemoteMIDI*, const void* data, unsigned length) {
+  if (IgnoresCurrentSounds() || !HasTessel() || !IsTesselOSCBank(eModeProgPlay, eBankID(SelectedProgramBank())))
+    return 0;
+  if (data == nullptr || length < kTesselProgSize) return kRejected;
+  int oldMode = 0;
+  {
+    CCriticalSectionGuard guard(&m_modelLock);
+    oldMode = m_image->currentProgram.raw[kProgOscArea] & 0x07;
+    std::memcpy(m_image->currentProgram.raw, data, kTesselProgSize);
+  }
+  m_progPlay.OnReinitialized(nullptr);
+  m_progEdit.OnReinitialized(nullptr);
+  if (oldMode != kTesselOSCMode) Post(kEventProgOSCMode, CurrentOSCMode());
+  return 0;
+}
+
+int CRemoteSynthImpl::OnRcvCurCombiDump(IRemoteMIDI*, const void* data, unsigned length) {
+  if (IgnoresCurrentSounds()) return 0;
+  if (data == nullptr || length < kCombiSize) return kRejected;
+  Store(m_image->currentCombi, data, kCombiSize);
+  m_combiPlay.InitSolo();
+  m_combiPlay.OnReinitialized(nullptr);
+  m_combiEdit.OnReinitialized(nullptr);
+  return 0;
+}
+
+// The tempo is the multi section's own: the synthesizer's timbre set does not carry the running tempo.
+int CRemoteSynthImpl::OnRcvCurSongTimbreDump(IRemoteMIDI*, const void* data, unsigned length) {
+  if (IgnoresCurrentSounds()) return 0;
+  if (data == nullptr || length < kCombiSize) return kRejected;
+  {
+    CCriticalSectionGuard guard(&m_modelLock);
+    std::memcpy(m_image->currentSongTimbre, data, kCombiSize);
+    const int tempo = m_multi.GetSongTempo();
+    m_image->currentSongTimbre[kTempoByte] = static_cast<std::uint8_t>((tempo >> 8) & 0xFF);
+    m_image->currentSongTimbre[kTempoByte + 1] = static_cast<std::uint8_t>(tempo & 0xFF);
+  }
+  m_multi.OnReinitialized(nullptr);
+  const SOUNDINDEX sound = GetCurSound();
+  Post(kEventCurSound, (sound.bank << 8) | sound.number);
+  return 0;
+}
+
+// --- Stored sounds
+
+int CRemoteSynthImpl::OnRcvProgDump(IRemoteMIDI*, eBankID bank, int number, const void* data, unsigned length) {
+  long code = 0;
+  std::uint8_t* target = nullptr;
+  std::size_t size = 0;
+  if (bank < 0) {
+    target = m_image->programs[0][0].raw;
+    size = sizeof m_image->programs;
+    code = 0x2FFFF;
+  } else if (number < 0) {
+    CHUNK_PROG* first = CProgramStorage::GetProgramFromBuffer(m_image.get(), bank, 0);
+    if (first == nullptr) return kRejected;
+    target = first->raw;
+    size = kProgBankSize;
+    code = 0x200FF + bank * 256;
+  } else {
+    if (IsTesselOSCBank(eModeProgPlay, bank)) return 0;
+    CHUNK_PROG* program = CProgramStorage::GetProgramFromBuffer(m_image.get(), bank, number);
+    if (program == nullptr || number >= kSoundsPerBank) return kRejected;
+    target = program->raw;
+    size = kProgSize;
+    code = ProgramCode(bank, number);
+  }
+  if (data == nullptr || length < size) return kRejected;
+  Store(target, data, size);
+  Post(kEventBankList, code);
+  return 0;
+}
+
+int CRemoteSynthImpl::OnRcvProgTesselDump(IRemoteMIDI* midi, eBankID bank, int number, const void* data,
+                                          unsigned length) {
+  if (bank < 0) return 0;
+  if (number < 0) return OnRcvProgDump(midi, bank, number, data, length);
+  if (!IsTesselOSCBank(eModeProgPlay, bank)) return 0;
+  CHUNK_PROG* program = CProgramStorage::GetProgramFromBuffer(m_image.get(), bank, number);
+  if (data == nullptr || length < kTesselProgSize || (bank <= eBankGMDrums && bank != eBankIF) || program == nullptr ||
+      number >= kSoundsPerBank)
+    return kRejected;
+  Store(program->raw, data, kTesselProgSize);
+  Post(kEventBankList, ProgramCode(bank, number));
+  return 0;
+}
+
+int CRemoteSynthImpl::OnRcvCombiDump(IRemoteMIDI*, eBankID bank, int number, const void* data, unsigned length) {
+  std::uint8_t* target = nullptr;
+  std::size_t size = 0;
+  long code = 0;
+  if (bank < 0) {
+    target = m_image->combis[0][0];
+    size = sizeof m_image->combis;
+    code = 0xFFFF;
+  } else if (bank >= kCombiBankCount) {
+    return kRejected;
+  } else if (number < 0) {
+    target = m_image->combis[bank][0];
+    size = kCombiBankSize;
+    code = bank * 256 + 255;
+  } else if (number < kSoundsPerBank) {
+    target = m_image->combis[bank][number];
+    size = kCombiSize;
+    code = bank * 256 + number;
+  } else {
+    return kRejected;
+  }
+  if (data == nullptr || length < size) return kRejected;
+  Store(target, data, size);
+  Post(kEventBankList, code);
+  return 0;
+}
+
+int CRemoteSynthImpl::OnRcvSongTimbreDump(IRemoteMIDI*, int song, const void* data, unsigned length) {
+  if (song >= kSongCount) return kRejected;
+  const std::size_t size = song < 0 ? sizeof m_image->songs : kCombiSize;
+  if (data == nullptr || length < size) return kRejected;
+  {
+    CCriticalSectionGuard guard(&m_modelLock);
+    if (song < 0)
+      std::memcpy(m_image->songs, data, size);
+    else
+      std::memcpy(m_image->songs[song].timbreSet, data, size);
+  }
+  if (song < 0) {
+    Post(kEventBankList, 0x4FFFF);
+  } else {
+    SetMultiEmptyStat(song);
+    Post(kEventBankList, 0x40000 + song);
+  }
+  return 0;
+}
+
+// Bytes 1 (current track), 4 and 5 (tempo) of the song's control data; the current song's multi section follows.
+int CRemoteSynthImpl::OnRcvSongCtrlDump(IRemoteMIDI*, int song, const void* data, unsigned length) {
+  constexpr unsigned kNeeded = 6;
+  if (song < 0 || song >= kSongCount || data == nullptr || length < kNeeded) return kRejected;
+  const auto* b = static_cast<const std::uint8_t*>(data);
+  CCriticalSectionGuard guard(&m_modelLock);
+  CHUNK_SONG& slot = m_image->songs[song];
+  slot.currentTrack = b[1] & 0x0F;
+  slot.timbreSet[kTempoByte] = b[4];
+  slot.timbreSet[kTempoByte + 1] = b[5];
+  if (m_image->songSelection.number == song) {
+    m_multi.SetCurTrack(b[1] & 0x0F);
+    m_multi.SetSongTempo(b[4] * 256 + b[5]);
+  }
+  return 0;
+}
+
+int CRemoteSynthImpl::OnRcvSongEventDump(IRemoteMIDI*, int, const void*, unsigned) { return 0; }
+
+// --- Global data and arrays
+
+int CRemoteSynthImpl::OnRcvGlobalDump(IRemoteMIDI*, const void* data, unsigned length) {
+  if (data == nullptr || length < kGlobalSize) return kRejected;
+  Store(m_image->global, data, kGlobalSize);
+  m_global.OnReinitialized(nullptr);
+  return 0;
+}
+
+// Bank 0 holds kits 0-31, bank b of 1-7 the kits 16(b+1) to 16(b+1)+15; a negative bank all 144 kits.
+int CRemoteSynthImpl::OnRcvDrumkitDump(IRemoteMIDI*, eBankID kitBank, int number, const void* data, unsigned length) {
+  int first = 0;
+  int count = kDrumKitCount;
+  if (kitBank < 0) {
+    if (number >= 0) return kRejected;
+  } else if (kitBank >= kKitBankCount) {
+    return kRejected;
+  } else {
+    const int kitsInBank = kitBank == 0 ? 32 : 16;
+    const int bankFirst = kitBank == 0 ? 0 : 16 * (kitBank + 1);
+    if (number >= kitsInBank) return kRejected;
+    first = number < 0 ? bankFirst : bankFirst + number;
+    count = number < 0 ? kitsInBank : 1;
+  }
+  const std::size_t size = static_cast<std::size_t>(count) * kDrumKitSize;
+  if (data == nullptr || length < size) return kRejected;
+  Store(m_image->drumKits[first], data, size);
+  m_drumKit.OnReinitialized(nullptr);
+  return 0;
+}
+
+int CRemoteSynthImpl::OnRcvFormantMotionDump(IRemoteMIDI*, int motion, const void* data, unsigned length) {
+  if (motion < 0 || data == nullptr || length < kFormantMotionSize) return kRejected;
+  const int index = std::min(motion, kFormantMotionCount - 1);
+  Store(m_image->formantMotions[index], data, kFormantMotionSize);
+  m_formantMotion.OnReinitialized(nullptr);
+  return 0;
+}
+
+int CRemoteSynthImpl::OnRcvUserGEDump(IRemoteMIDI*, int index, const std::vector<std::uint8_t>& bytes) {
+  PlexaGE::SetUserGE(index, bytes);
+  return 0;
+}
+
+int CRemoteSynthImpl::OnRcvUserGEBankDump(IRemoteMIDI*, int bank, const std::vector<std::uint8_t>& bytes) {
+  PlexaGE::SetUserGEBank(bank, bytes);
+  return 0;
+}
+
+int CRemoteSynthImpl::OnRcvDrumPatternDescDump(IRemoteMIDI*, int index, const void* data, unsigned length) {
+  if (static_cast<unsigned>(index) >= kUserPatternCount || data == nullptr) return kRejected;
+  CCriticalSectionGuard guard(&m_modelLock);
+  if (CUserPatternName* names = CUserPatternNameHolder::theInstance.load())
+    SetUserPatternName(names[index], static_cast<const char*>(data), length);
+  return 0;
+}
+
+int CRemoteSynthImpl::OnRcvUserPatternNameList(IRemoteMIDI*, const void* data, unsigned length) {
+  CCriticalSectionGuard guard(&m_modelLock);
+  if (CUserPatternName* names = CUserPatternNameHolder::theInstance.load())
+    SetUserPatternListAll(names, static_cast<const char*>(data), length);
+  return 0;
+}
+
+}  // namespace Z6200

@@ -1,0 +1,501 @@
+#pragma once
+// The remote synthesizer: the one object through which the plug-in, the editor, its pages and the sections reach
+// the synthesizer. It owns the data image with the program storage, every parameter section bound to it, the bank
+// lists, the MIDI transport, the audio link and the bulk half; it connects, switches modes and sounds, auditions,
+// runs the editor's commands and loads and saves streams. Received messages reach it through IRemoteMIDICallback.
+//
+// The operations are split by area: RemoteSynthImpl.cpp (construction, sinks, events, getters),
+// RemoteSynthConnect.cpp, RemoteSynthModes.cpp, RemoteSynthAudition.cpp, RemoteSynthStreams.cpp,
+// RemoteSynthCommands*.cpp, RemoteSynthMessages.cpp, RemoteSynthDumps.cpp, RemoteSynthNames.cpp.
+//
+// Threads: the IRemoteSynth operations run on the main thread unless their interface line says otherwise; the
+// receive handlers run on the MIDI read thread and reach the sinks only through the dispatcher. The model lock
+// guards the image and the sections and is never held while a transfer waits or a pause sleeps.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "files/BlockArchiveCache.h"
+#include "files/RecordTypes.h"
+#include "model/HostProxy.h"
+#include "remote/link/IRemoteMIDI.h"
+#include "model/Mode.h"
+#include "model/Sound.h"
+#include "model/StringConverterEnumLive.h"
+#include "stream/OPBFWLink.h"
+#include "remote/synth/CompleteImage.h"
+#include "remote/synth/ExBankManager.h"
+#include "remote/audio/IRemoteAudio.h"
+#include "remote/synth/IRemoteSynth.h"
+#include "remote/synth/IRemoteSynthBulk.h"
+#include "remote/synth/ProgramStorage.h"
+#include "model/RemoteImage.h"
+#include "sections/AutomationSection.h"
+#include "sections/CombiEditSection.h"
+#include "sections/CombiPlaySection.h"
+#include "sections/DrumKitSection.h"
+#include "sections/FormantMotionSection.h"
+#include "sections/GlobalSection.h"
+#include "sections/MultiSection.h"
+#include "sections/PlexaRemote.h"
+#include "sections/ProgEditSection.h"
+#include "sections/ProgPlaySection.h"
+#include "sections/RTCSection.h"
+#include "sections/SectionServices.h"
+#include "sections/SetupSection.h"
+
+class CDirtyFlagSet;
+
+namespace Z6200 {
+
+class CRemoteMIDIImpl;
+struct PERSISTPARAMS;
+
+// What the plug-in object hands to a new remote synthesizer. Null parts get their defaults.
+struct SRemoteSynthParts {
+  IPlugInHostInfo* plugIn = nullptr;       // the setup section's plug-in rules; null: none apply
+  std::unique_ptr<IRemoteMIDI> transport;  // null: RemoteMIDICreate()
+  std::unique_ptr<IRemoteAudio> audio;     // null: no audio link
+  RemoteSynthBulkFactory bulk;             // empty: RemoteSynthBulkCreate
+};
+
+// Main thread (a RunLoop must exist). Throws what a part throws; the caller owns the result.
+IRemoteSynth* RemoteSynthCreate(SRemoteSynthParts parts);
+
+class CRemoteSynthImpl : public IRemoteSynth,
+                         public IHostProxy,
+                         public IAsyncDispatchHandler,
+                         public IRemoteMIDICallback,
+                         public IRemoteSynthServices,
+                         public IPlexaRemoteSynth,
+                         public IOPBFWLink {
+public:
+  // Events of OnAsyncEvent.
+  static constexpr long kEventEndAuditionAndSelect = 1;
+  static constexpr long kEventProgramDumpTimer = 2;
+  static constexpr long kEventPutCurSound = 3;
+  static constexpr long kEventConnectionState = 4;
+  static constexpr long kEventExtCtlState = 5;
+  static constexpr long kEventMasterVolume = 6;
+  static constexpr long kEventMode = 7;
+  static constexpr long kEventCurSound = 8;
+  static constexpr long kEventBankList = 9;
+  static constexpr long kEventAudition = 10;
+  static constexpr long kEventMIDIIn = 11;
+  static constexpr long kEventProgOSCMode = 12;
+  static constexpr long kEventBeginUtility = 13;
+  static constexpr long kEventEndUtility = 14;
+  static constexpr long kEventSeqState = 15;
+  static constexpr long kEventAudioConnection = 16;
+  static constexpr long kEventUserGE = 17;
+  static constexpr long kEventConvertAll = 18;
+  static constexpr long kEventReceiveCurrentPlexa = 19;
+
+  static constexpr unsigned kMaxMasterVolume = 0x3FFF;
+  static constexpr long kSettlePeriodMs = 2000;
+
+  // Main thread.
+  explicit CRemoteSynthImpl(SRemoteSynthParts parts);
+  ~CRemoteSynthImpl() override;
+  CRemoteSynthImpl(const CRemoteSynthImpl&) = delete;
+  CRemoteSynthImpl& operator=(const CRemoteSynthImpl&) = delete;
+
+  // --- IRemoteSynth
+  bool AdviseSink(IRemoteSynthSink* sink) override;
+  bool UnadviseSink(IRemoteSynthSink* sink) override;
+  bool AdviseMIDISink(IRemoteSynthMIDISink* sink) override;
+  bool UnadviseMIDISink(IRemoteSynthMIDISink* sink) override;
+  bool SetRTMIDISink(IRTMIDISink* sink) override;
+  bool Connect(bool standalone, bool synchronise) override;
+  void Disconnect() override;
+  void AbortForClose() override;
+  bool GetMIDIConnectionState(MIDIDevKey* out, MIDIDevKey* in, DEVICEINQUIRYDATA* inquiry, MODEANDSTATE* state,
+                              bool* attempted) const override;
+  bool GetAudioConnectionState(AudioDevKey* out, AudioDevKey* in, bool* attempted) const override;
+  int GetGlobalChannel() const override;
+  EXTCTLSTATE GetExtCtlState() const override { return m_extCtlState; }
+  bool GetConnected() const override { return m_connected; }
+  bool GetRecallPending() const override { return m_recallPending; }
+  void SetRecallPending(bool pending) override { m_recallPending = pending; }
+  bool LoadUIState(std::uint8_t mode, UISTATEDATA* state) override;
+  bool SaveUIState(std::uint8_t mode, const UISTATEDATA& state) override;
+  unsigned GetMasterVolume() const override { return m_masterVolume; }
+  unsigned PutMasterVolume(unsigned volume) override;
+  eMode GetMode() const override;
+  eMode PutMode(eMode mode) override;
+  eMode GetVirtualMode() const override { return eMode(m_virtualMode.load()); }
+  eMode GetSoundMode() const override { return eMode(m_soundMode.load()); }
+  int GetProgramMode(int bank, int number) override;
+  SOUNDINDEX GetCurSound() const override;
+  SOUNDINDEX PutCurSound(const SOUNDINDEX& sound) override;
+  bool BeginAudition(AUDCTX context) override;
+  bool EndAudition(bool keep) override;
+  // Any thread (the MIDI read thread asks it for received program changes).
+  bool GetAuditionState() const override { return m_auditioning.load(); }
+  bool MIDIOut(const void* bytes, unsigned length) override;
+  bool RTMIDIOut(std::int64_t time, const void* bytes, unsigned length, eChgSource source) override;
+  bool ExecCommand(int command, int p, int b, int c, int flags, unsigned long* out) override;
+  bool LoadStreamFromHost(std::istream& stream, bool preset, bool onlyIfChanged) override;
+  bool SaveStream(std::ostream& stream, FTYPE type, unsigned index) override;
+  bool HoldsOnlyInitialData() override;
+  bool SaveCompleteImage(std::ostream& stream, FTYPE type, bool* saved) override;
+  void SetTransferObserver(std::function<void()> observer) override { m_complete.SetObserver(std::move(observer)); }
+  bool LoadFile(const char* path, unsigned index) override;
+  bool SaveFile(const char* path, FTYPE type, unsigned index) override;
+  bool SelectFileName(const char* path, unsigned unused) override;
+  bool AutoLoadData(const char* path, ePCMSET* pcmSet) override;
+  void BeginUtility() override;
+  void EndUtility(bool succeeded) override;
+  IBankList* GetAllSounds(int mode) override;
+  ISoundSection* GetEditBuffer(int mode) override;
+  ISoundSection* GetFakeEditBuffer(int mode) override;
+  ISection* GetRealtimeControl() override { return &m_rtc; }
+  ISection* GetAutomation() override { return &m_automation; }
+  ISection* GetGlobal() override { return &m_global; }
+  IGlobalArraySection* GetDrumKits() override { return &m_drumKit; }
+  IGlobalArraySection* GetExtControls() override { return m_global.GetExtControls(); }
+  IGlobalArraySection* GetFormantMotion() override { return &m_formantMotion; }
+  ISection* GetSetup() override { return &m_setup; }
+  BankMapSetting GetBankMap() override { return m_midi->GetBankMap(); }
+  int HasOPBTessel() override { return m_midi->HasOPBTessel(); }
+  bool HasOPBM256() override { return m_midi->HasOPBM256(); }
+  bool HasOPBFireWire() override { return m_midi->HasOPBFireWire(); }
+  unsigned GetSystemVersion() override { return m_midi->GetSystemVersion(); }
+  bool IsEnableSyncSampleNames() override;
+  bool IsNewPresetPattern() override;
+  bool IsUsePLEXAUserGE() override;
+  bool IsEnableSyncDrumPatternNames() override;
+  bool ReceiveCurrentPlexa() override;
+  IStringConverter* GetPlexaRTCName() override { return &m_plexaRTCName; }
+  IStringConverter* GetDrumKitName() override { return &m_drumKitName; }
+  CExBankManager* GetExBankManager() override { return &m_exBanks; }
+  bool IsTesselOSCBank(int mode, eBankID bank) override;
+  bool IsEnableProgramChangeBank(int mode, eBankID bank) override;
+  bool IsEnableProgramChangeProgram(int mode, int number) override;
+  bool IsEnableProgramChangeProgBank(int mode, eBankID bank, int number) override;
+  void ClearMultiEmptyStat(int song) override;
+  void SetMultiEmptyStat(int song) override;
+  void RenameMultiName(int song, char* name) override;
+  int GetCurTimbreMIDICh(int mode, int track) override;
+  void PutCurTimbreSound(int mode, int track, int sound) override;
+  void PutCurTimbreSound(int mode, int track, SOUNDINDEX& sound) override;
+  void CopySeqCurTrack2CURRENTSTAT() override;
+  void SetSeqCurTrack(int track) override;
+  const std::vector<MIDIDevKey>* GetMIDIInKeyDevArray() override { return m_midi->GetMIDIInKeyDevArray(); }
+  const std::vector<MIDIDevKey>* GetMIDIOutKeyDevArray() override { return m_midi->GetMIDIOutKeyDevArray(); }
+  const std::vector<AudioDevKey>* GetAudioInKeyDevArray() override;
+  const std::vector<AudioDevKey>* GetAudioOutKeyDevArray() override;
+  bool SetAudioOutPortName(const char* name) override;
+  void SetMIDIOUTtoDAW(bool on) override;
+  void SetPrgChgToGUI(bool on) override { m_midi->SetPrgChgToGUI(on); }
+  IRemoteAudio* GetRemoteAudio() override { return m_audio.get(); }
+  void SetAudioOutCh(int channel) override;
+  void DispLatency(long samples, long milliseconds) override;
+  void DispLatency(const char* text) override;
+  bool SetFWLatency(long frames) override;
+  bool SetLatency() override;
+  void SetCpuLoad(int load) override;
+  void SetCpuLoad() override;
+  void SaveLatency() override;
+  bool GetSongRunning() override { return m_midi->GetSongRunning(); }
+  void SetParentWindow(CHfcWindow* window) override;
+  void PatchProgramOrderV1ToV2() override;
+
+  // --- IOPBFWLink (DispLatency and SaveLatency above serve it too)
+  // Any thread.
+  bool IsConnected() override { return m_audio && m_audio->IsConnected(); }
+
+  // --- IAsyncDispatchHandler (main thread)
+  void OnAsyncTimer(long timerId) override;
+  void OnAsyncEvent(long eventId, long param) override;
+
+  // --- IHostProxy (any thread)
+  IAsyncDispatch* GetDisp() override { return m_dispatch.get(); }
+  unsigned GetPMID() override { return m_modelVariant; }
+  IRemoteMIDI* GetRemoteMidi() override { return m_midi.get(); }
+  CHfcCriticalSection& GetModelLock() override { return m_modelLock; }
+  int GetRemoteMode() override { return GetMode(); }
+  int GetRemoteVirtualMode() override { return m_virtualMode; }
+  int GetRemoteSoundMode() override { return m_soundMode; }
+  int GetRemoteTempo() override;
+  bool GetStandAlone() override { return m_standalone; }
+  void SetExtCtlState(MIDIClock clock) override;
+  void SetBankMap(BankMapSetting map) override { m_midi->SetBankMap(map); }
+  void SetGlobalChannel(int channel) override;
+
+  // --- IRemoteSynthServices (the sections' cross cast)
+  CExBankList* GetMultisampleBankList() override { return m_exBanks.GetMultisampleList(); }
+  const void* GetProgramFromStorage(int bank, int number) override;
+  const void* GetPresetDrumKit(int index) override;
+
+  // --- IPlexaRemoteSynth
+  ISection* GetEditBuffer(eMode mode) override;
+  // Any thread.
+  void PostReceiveCurrentPlexa() override;
+
+  // --- IRemoteMIDICallback: MIDI read thread unless said (RemoteSynthMessages.cpp, RemoteSynthDumps.cpp,
+  // RemoteSynthNames.cpp)
+  int OnRcvShortMsg(IRemoteMIDI* midi, std::int64_t time, const void* bytes, unsigned length,
+                    eChgSource source) override;
+  int OnRcvProgramChange(IRemoteMIDI* midi, eBankID bank, unsigned number) override;
+  int OnRcvModeAndState(IRemoteMIDI* midi, const MODEANDSTATE* state) override;
+  int OnRcvCurProgDump(IRemoteMIDI* midi, const void* data, unsigned length) override;
+  int OnRcvProgDump(IRemoteMIDI* midi, eBankID bank, int number, const void* data, unsigned length) override;
+  int OnRcvCurProgTesselDump(IRemoteMIDI* midi, const void* data, unsigned length) override;
+  int OnRcvProgTesselDump(IRemoteMIDI* midi, eBankID bank, int number, const void* data, unsigned length) override;
+  int OnRcvCurCombiDump(IRemoteMIDI* midi, const void* data, unsigned length) override;
+  int OnRcvCombiDump(IRemoteMIDI* midi, eBankID bank, int number, const void* data, unsigned length) override;
+  int OnRcvCurSongTimbreDump(IRemoteMIDI* midi, const void* data, unsigned length) override;
+  int OnRcvSongTimbreDump(IRemoteMIDI* midi, int song, const void* data, unsigned length) override;
+  int OnRcvSongCtrlDump(IRemoteMIDI* midi, int song, const void* data, unsigned length) override;
+  int OnRcvSongEventDump(IRemoteMIDI* midi, int song, const void* data, unsigned length) override;
+  int OnRcvGlobalDump(IRemoteMIDI* midi, const void* data, unsigned length) override;
+  int OnRcvDrumkitDump(IRemoteMIDI* midi, eBankID kitBank, int number, const void* data, unsigned length) override;
+  int OnRcvFormantMotionDump(IRemoteMIDI* midi, int motion, const void* data, unsigned length) override;
+  int OnRcvUserGEDump(IRemoteMIDI* midi, int index, const std::vector<std::uint8_t>& bytes) override;
+  int OnRcvUserGEBankDump(IRemoteMIDI* midi, int bank, const std::vector<std::uint8_t>& bytes) override;
+  int OnRcvPCMBankInfoNumOfTitlesInfo(IRemoteMIDI* midi, int count, SMSDSBankDumpInfo* info) override;
+  int OnRcvPCMBankInfoBankListDump(IRemoteMIDI* midi, bool multisample, SMSDSBankDumpInfo* info, const void* data,
+                                   unsigned length) override;
+  int OnRcvPCMBankInfoSampleNameListDump(IRemoteMIDI* midi, bool multisample, int bank, SMSDSBankDumpInfo* info,
+                                         const void* data, unsigned length) override;
+  // Main thread.
+  int OnRcvNotifyExPCMBankChanged() override;
+  // Main thread.
+  int OnRcvNotifyUserGEChanged(std::uint8_t bank) override;
+  int OnRcvDrumPatternDescDump(IRemoteMIDI* midi, int index, const void* data, unsigned length) override;
+  int OnRcvUserPatternNameList(IRemoteMIDI* midi, const void* data, unsigned length) override;
+  int OnRcvMasterVolumeChange(IRemoteMIDI* midi, unsigned volume) override;
+  int OnRcvModeChange(IRemoteMIDI* midi, eMode mode) override;
+  int OnRcvParamChange(IRemoteMIDI* midi, std::uint8_t section, int id, int value) override;
+  int OnRcvDrumkitParamChange(IRemoteMIDI* midi, unsigned kit, unsigned index, int parameter, int value) override;
+  int OnRcvTimbreSound(IRemoteMIDI* midi, int mode, int track, int bank, int number) override;
+  int GetCurTimbreMIDICh(IRemoteMIDI* midi, int mode, int track) override;
+  int OnRcvPlayStopContinue(IRemoteMIDI* midi, int message, bool running, bool fromStart) override;
+
+  // --- Expansion banks, sample names and user name lists (RemoteSynthNames.cpp); main thread. The Handle
+  // operations answer the status of their last request, 0 when they sent none.
+  std::int32_t HandleReceivePCMSampleNames();
+  std::int32_t HandleReceiveRAMSampleNames();
+  std::int32_t HandleReceiveNewPLEXAGE(unsigned char bank);
+  std::int32_t HandleReceiveUserPatternList();
+  void CreateDummyRamBank();
+  // Tells the parameters that show expansion samples (and with banksToo their banks) that their texts changed.
+  void SyncParamOnReceiveSampleNames(bool banksToo);
+  void SyncParamOnReceiveSampleNamesSubForToneAdjust(int base, ISection* toneAdjust);
+
+  // --- Own operations
+  // Set while a bulk send runs: received program changes, short messages and current-sound dumps are ignored
+  // then. Any thread.
+  void SetSendingAll(bool on) { m_sendingAll = on; }
+  bool GetSendingAll() const { return m_sendingAll; }
+  // The common loader of streams and files (RemoteSynthLoad.cpp). *restored (may be null): false when a host's
+  // bank chunk held only the initial data and the load, though successful, left the image and the synthesizer alone.
+  virtual bool LoadStream(std::istream& stream, unsigned index, bool autoLoad, bool fromHost, CDirtyFlagSet& dirty,
+                          ePCMSET* pcmSet, bool* restored);
+  // Whether the image's memory holds only the initial data, and its current sounds are the initial ones or the
+  // stored ones selected. Model lock held (or a copy nobody else sees).
+  bool HoldsInitialImage(const CHUNK_REMOTESYNTH& image);
+  bool ChunkHoldsOnlyInitialData(std::istream& stream, std::streampos start);
+  // The records the initial image is made of.
+  static SImageInitRecords InitialRecords();
+  // After the whole image was replaced: reinitialises the sections and tells the sinks.
+  void OnApplyAll();
+  // What the conversion of loaded data needs (main thread): whether the automatically loaded image still waits
+  // for the synthesizer's PCM set (taking it clears it), that image's set and parameter version, and the set the
+  // General MIDI programs and drum kits are in.
+  bool TakeConvertPending() { return std::exchange(m_pcmSetUnsetAtAutoLoad, false); }
+  int GetAutoLoadPCMSet() const { return m_autoLoadPCMSet; }
+  EParameterVersion GetAutoLoadVersion() const { return m_autoLoadVersion; }
+  int GetGMPCMSet() const { return m_storagePCMSet; }
+  void SetGMPCMSet(int set) { m_storagePCMSet = set; }
+  // A bulk send records the bank it put in place of the program selection's bank. Main thread.
+  void SetSubstitutedProgramBank(int bank) { m_substitutedProgramBank = bank; }
+  // While set, received program changes and current dumps are not applied. Any thread.
+  bool GetModeVisit() const { return m_modeVisit; }
+  void SetModeVisit(bool on) { m_modeVisit = on; }
+  // The timer that announces the attempted connection. Main thread.
+  long GetSettleTimerId() const { return m_settleTimer; }
+  // Posts an event to this object through the dispatcher. Any thread.
+  void Post(long eventId, long param);
+
+  // The data image, the program storage and the song-control record; the model lock guards them.
+  CHUNK_REMOTESYNTH* GetRawChunk() { return m_image.get(); }
+  CProgramStorage& GetProgramStorage() { return *m_storage; }
+  std::uint8_t* GetSongControlData() { return m_songControl.data(); }
+  CProgPlaySectionImpl& ProgPlay() { return m_progPlay; }
+  CProgEditSectionImpl& ProgEdit() { return m_progEdit; }
+  CCombiEditSectionImpl& CombiEdit() { return m_combiEdit; }
+  CRTCSectionImpl& RTC() { return m_rtc; }
+  CSetupSectionImpl& Setup() { return m_setup; }
+  CDrumKitSectionImpl& DrumKit() { return m_drumKit; }
+  CFormantMotionSectionImpl& FormantMotion() { return m_formantMotion; }
+  CGlobalSectionImpl& Global() { return m_global; }
+  IRemoteSynthBulk& Bulk() { return *m_bulk; }
+  CCombiPlaySectionImpl& CombiPlay() { return m_combiPlay; }
+  CMultiSectionImpl& Multi() { return m_multi; }
+
+  // The sound mode of a mode: 0 and 1 -> 0, 2 and 3 -> 2, 4 -> 4, others unchanged.
+  static int SoundModeOf(int mode);
+
+private:
+  struct SAuditionState {
+    AUDCTX context = kAudNone;
+    std::uint8_t imageMode = 255;
+    std::uint8_t virtualMode = 255;
+    std::uint8_t soundMode = 255;
+    std::uint8_t bank = 0;    // or the selection
+    std::uint8_t number = 0;  // or the sub-selection
+    std::vector<std::uint8_t> saved = std::vector<std::uint8_t>(kDrumKitSize);
+    RTCSTAT rtc{};
+  };
+
+  // Construction steps (RemoteSynthImpl.cpp).
+  void BuildBankLists();
+  void InitSections(IPlugInHostInfo* plugIn);
+  void AutoLoadAtStart();
+  // The image's initial contents. Model lock held.
+  void ResetImage();
+
+  // Connection steps (RemoteSynthConnect.cpp).
+  bool ConnectMIDIPort(bool standalone);
+  void GoOffline();
+  // Keeps the image as it is now for chunks until the scope's transfer ends.
+  void BeginCompleteImage();
+  void ConnectAudio(bool standalone);
+  void StorePortName();
+  void VisitModes();
+  // False: receiving all data failed and nobody can be asked whether to retry.
+  bool SynchroniseData(bool standalone);
+  void SynchroniseNames();
+  bool LocalControlBit() const;
+  void SendLocalControl(bool on);
+
+  // Modes and audition (RemoteSynthModes.cpp, RemoteSynthAudition.cpp).
+  void SaveAuditionSound();
+  void RestoreAuditionSound();
+  void KeepAuditionSound();
+  void RestoreModes();
+  void SetSelection(int soundMode, const SOUNDINDEX& sound);
+
+  // Streams (RemoteSynthStreams.cpp).
+  bool SendStreamLive(const PERSISTPARAMS& params, CHUNK_REMOTESYNTH& copy, bool fromHost, CDirtyFlagSet& dirty,
+                      bool live);
+  bool ApplyStream(const PERSISTPARAMS& params, CHUNK_REMOTESYNTH& copy, bool live);
+  void ApplyAll(const PERSISTPARAMS& params, bool live);
+  void ApplySong(const CHUNK_REMOTESYNTH& copy);
+  std::int32_t SendAllSongs(CHUNK_REMOTESYNTH& copy);
+  void FixImportSelections(CHUNK_REMOTESYNTH& copy);
+
+  // Commands (RemoteSynthCommands*.cpp).
+  bool TransmitSounds(int p, int b, int c, int flags, unsigned long* out);
+  bool TransmitPrograms(int p, int b, int c, int flags, std::int32_t* status);
+  bool TransmitCombinations(int b, int c, int flags, std::int32_t* status);
+  bool TransmitSongs(int c, int flags, std::int32_t* status);
+  bool ReceiveSounds(int p, int b, int c, int flags, unsigned long* out);
+  bool WriteCurrentSound(int p, int b, int c, unsigned long* out);
+  bool NewSong(int c, int flags, unsigned long* out);
+  bool DrumKitCommand(int command, int p, int b);
+  bool FormantMotionCommand(int command, int p);
+  bool CopyGlobalRecord(int from, int to);
+  void StoreCurrentSongRecord();
+  void Configure(const std::string& title, const char* label);
+
+  // The pause of a fixed wait; the transport's when it has one, so queued short messages go out first.
+  void Sleep(unsigned ms);
+  void NotifySinks(long eventId, long param);
+  bool IsPCMProgram(const CHUNK_PROG& program) const;
+  bool HasTessel() { return m_midi->HasOPBTessel() != 0; }
+  void LoadCurrentProgramFromSelection();
+  void LoadCurrentCombinationFromSelection();
+  void LoadCurrentSongFromSelection();
+  // Received messages and names (RemoteSynthMessages.cpp, RemoteSynthNames.cpp).
+  // MIDI read thread.
+  void SelectSong(int song);
+  // Any thread.
+  int CurrentOSCMode() const;
+  int SelectedProgramBank() const;
+  // While auditioning, sending all or visiting the modes, received current sounds are not applied. Any thread.
+  bool IgnoresCurrentSounds() const { return GetAuditionState() || m_sendingAll || m_modeVisit; }
+  // Copies received bytes into the image under the model lock. MIDI read thread.
+  void Store(void* target, const void* data, std::size_t size);
+  // Any thread; the caller holds the model lock while it reads the list's banks.
+  CExBankList* ExBankList(bool multisample);
+  // Main thread: the pause after a name request, and one bank's name request with its progress labels.
+  void SettlePause();
+  std::int32_t RequestSampleNames(bool multisample, long bankId, int count, const char* label, const char* progress);
+  // Posts the section's parameter-properties event through the dispatcher. Any thread.
+  void PostPropsChanged(ISection* section, int id);
+
+  CHfcWindow* m_parentWindow = nullptr;
+  const std::uint8_t m_modelVariant = 0;
+  CHUNK_SETUP m_setupData{};
+  std::unique_ptr<CHUNK_REMOTESYNTH> m_image;
+  // The bank chunk's block archives of the last save: a save compresses only the blocks changed since.
+  CBlockArchiveCache m_chunkArchives;
+  std::unique_ptr<CProgramStorage> m_storage;
+  mutable CHfcCriticalSection m_modelLock;
+  CCompleteImage m_complete;
+
+  CSetupSectionImpl m_setup;
+  CGlobalSectionImpl m_global;
+  CDrumKitSectionImpl m_drumKit;
+  CFormantMotionSectionImpl m_formantMotion;
+  CRTCSectionImpl m_rtc;
+  CAutomationSectionImpl m_automation;
+  CProgPlaySectionImpl m_progPlay;
+  CProgEditSectionImpl m_progEdit;
+  CCombiPlaySectionImpl m_combiPlay;
+  CCombiEditSectionImpl m_combiEdit;
+  CMultiSectionImpl m_multi;
+
+  CBankListImpl m_programs;
+  CBankListImpl m_combinations;
+  CBankListImpl m_songs;
+  std::vector<std::uint8_t> m_songControl;
+  CExBankManager m_exBanks;
+  CStringConverterEnumPlexaRTCName m_plexaRTCName;
+  CStringConverterEnumDKit m_drumKitName;
+  SAuditionState m_audition;  // main thread
+  std::atomic<bool> m_auditioning{false};
+
+  std::unique_ptr<IAsyncDispatch> m_dispatch;
+  long m_settleTimer = 0;
+  long m_programDumpTimer = 0;
+
+  mutable CHfcCriticalSection m_sinkLock;
+  std::vector<IRemoteSynthSink*> m_sinks;
+  std::vector<IRemoteSynthMIDISink*> m_midiSinks;
+  std::atomic<IRTMIDISink*> m_rtMidiSink{nullptr};  // read on the MIDI read thread
+
+  std::unique_ptr<IRemoteMIDI> m_midi;
+  CRemoteMIDIImpl* m_transport = nullptr;  // m_midi when it is the real transport
+  std::unique_ptr<IRemoteAudio> m_audio;
+  std::unique_ptr<IRemoteSynthBulk> m_bulk;
+
+  std::atomic<bool> m_connected{false};
+  std::atomic<bool> m_attempted{false};
+  std::atomic<bool> m_standalone{false};
+  bool m_autoLoaded = false;
+  bool m_pcmSetUnsetAtAutoLoad = false;
+  std::atomic<bool> m_recallPending{false};
+  int m_storagePCMSet = 0;
+  std::atomic<bool> m_modeVisit{false};
+  std::atomic<bool> m_sendingAll{false};
+  std::atomic<int> m_virtualMode{0};
+  std::atomic<int> m_soundMode{0};
+  std::atomic<unsigned> m_masterVolume{kMaxMasterVolume};
+  EXTCTLSTATE m_extCtlState{0, 0, 0};
+  int m_substitutedProgramBank = -1;
+  RTCSTAT m_savedRTCState{};
+  int m_autoLoadPCMSet = -1;
+  EParameterVersion m_autoLoadVersion = kParamVersion2;
+  int m_localControl = 0;  // 0 untouched, 1 the editor switched it on, 2 off
+};
+
+}  // namespace Z6200

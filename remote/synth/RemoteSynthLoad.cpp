@@ -1,0 +1,240 @@
+// The common loader of streams: the stream is read into a copy of the image, sent to the synthesizer when the link
+// is live, and only then applied to the image and the sections, so a failed send leaves the image as it was.
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "files/CDirtyFlagSet.h"
+#include "files/NativeStreamReader.h"
+#include "model/tables/InitImages.h"
+#include "platform/HfcSystem.h"
+#include "remote/link/ProgressScope.h"
+#include "remote/synth/RemoteSynthImpl.h"
+
+namespace Z6200 {
+namespace {
+
+constexpr const char* kTransmitting = "Transmitting...";
+constexpr const char* kRecallUnsentText =
+    "J7: the restored project could not be sent to the synthesizer; it is kept and goes to the synthesizer at the "
+    "next connection.";
+constexpr std::uint32_t kMinimumStreamSize = 5;
+constexpr unsigned kTesselPartSize = 3672;
+
+int OscModeOf(const CHUNK_PROG& program) { return program.raw[kProgOscArea] & 7; }
+
+std::uint64_t StreamSize(std::istream& stream) {
+  const std::streampos start = stream.tellg();
+  stream.seekg(0, std::ios::end);
+  const std::streampos end = stream.tellg();
+  stream.seekg(start);
+  // A stream that failed reports -1; as an unsigned size it is never too short, so its load fails in the reader.
+  return static_cast<std::uint32_t>(static_cast<std::int64_t>(end) - static_cast<std::int64_t>(start));
+}
+
+}  // namespace
+
+bool CRemoteSynthImpl::LoadStream(std::istream& stream, unsigned index, bool autoLoad, bool fromHost,
+                                  CDirtyFlagSet& dirty, ePCMSET* pcmSet, bool* restored) {
+  // Too short to hold a header: nothing was loaded, and a caller must not act as if it had.
+  if (StreamSize(stream) < kMinimumStreamSize) return false;
+  const std::streampos start = stream.tellg();
+  std::unique_ptr<CHUNK_REMOTESYNTH> copy;
+  {
+    CCriticalSectionGuard guard(&m_modelLock);
+    copy = std::make_unique<CHUNK_REMOTESYNTH>(*m_image);
+  }
+  PERSISTPARAMS params{};
+  params.index = index;
+  params.pChunk = copy.get();
+  params.namesLock = &m_modelLock;
+  m_rtc.SaveStat(&params.rtcStat);
+  if (!PersistLoadStream(stream, m_modelVariant, &params, dirty, ePCMSET(CPCMVersionHolder::m_version.load()), pcmSet))
+    return false;
+  // A host's bank chunk saved by an instance that never held the synthesizer's data has nothing to restore: sent
+  // or recalled, it would overwrite every sound of the synthesizer with initial data.
+  if (fromHost && (params.type == kFTypeBankChunk || params.type == kFTypeWrappedBankChunk) &&
+      ChunkHoldsOnlyInitialData(stream, start)) {
+    if (restored != nullptr) *restored = false;
+    return true;
+  }
+  const bool live = m_connected && !autoLoad;
+  if (!SendStreamLive(params, *copy, fromHost, dirty, live)) {
+    // The host's project chunk is its only copy of the state: refused, it would be lost at the next save. The
+    // link is given up, and the chunk is kept as a restore without a synthesizer is, to be sent at the next
+    // connection.
+    const bool project = params.type == kFTypeBankChunk || params.type == kFTypeWrappedBankChunk;
+    if (!live || !fromHost || !project) return false;
+    HfcDebugStr(kRecallUnsentText);
+    Disconnect();
+    m_attempted = true;
+    GoOffline();
+    if (!ApplyStream(params, *copy, false)) return false;
+    SetRecallPending(true);
+    return true;
+  }
+  return ApplyStream(params, *copy, live);
+}
+
+// Whether the chunk holds nothing but initial data: read again over the initial image, it leaves that image as it was.
+bool CRemoteSynthImpl::ChunkHoldsOnlyInitialData(std::istream& stream, std::streampos start) {
+  stream.clear();
+  stream.seekg(start);
+  auto probe = std::make_unique<CHUNK_REMOTESYNTH>();
+  InitAllChunk(probe.get(), InitialRecords());
+  PERSISTPARAMS params{};
+  params.pChunk = probe.get();
+  params.namesLock = &m_modelLock;
+  m_rtc.SaveStat(&params.rtcStat);
+  CDirtyFlagSet dirty;
+  auto set = ePCMSET(-1);
+  return PersistLoadStream(stream, m_modelVariant, &params, dirty, ePCMSET(CPCMVersionHolder::m_version.load()),
+                           &set) &&
+         HoldsInitialImage(*probe);
+}
+
+// The preparation of the copy and, when live, the sends of one stream type. False: the load fails unapplied.
+bool CRemoteSynthImpl::SendStreamLive(const PERSISTPARAMS& params, CHUNK_REMOTESYNTH& copy, bool fromHost,
+                                      CDirtyFlagSet& dirty, bool live) {
+  const unsigned index = params.index;
+  switch (params.type) {
+    case kFTypeAllData:
+      if (!live) return true;
+      if (copy.mode >= 5) copy.mode = 0;
+      if (!IsEnableProgramChangeBank(eModeProgPlay, eBankID(copy.progSelection.bank))) copy.progSelection.bank = 0;
+      return m_bulk->HandleSendAll_withDirtyFlag(copy, kTransmitting, true, dirty) >= 0;
+    case kFTypeBankChunk:
+    case kFTypeWrappedBankChunk:
+      if (copy.mode >= 5) copy.mode = 0;
+      if (m_connected ? !IsEnableProgramChangeBank(eModeProgPlay, eBankID(copy.progSelection.bank))
+                      : copy.progSelection.bank > eBankUG)
+        copy.progSelection.bank = 0;
+      return !live || m_bulk->HandleSendAll_withSelected(copy, kTransmitting, false) >= 0;
+    case kFTypePcg:
+    case kFTypeH47Pcg:
+    case kFTypeH47AllData:
+      FixImportSelections(copy);
+      return !live || m_bulk->HandleSendAll_withDirtyFlag(copy, kTransmitting, true, dirty) >= 0;
+    case kFTypeAllPrograms:
+      return !live || m_midi->SendProgDump(eBankID(-1), -1, copy.programs, sizeof copy.programs, true) >= 0;
+    case kFTypeAllCombinations:
+      return !live || m_midi->SendCombiDump(eBankID(-1), -1, copy.combis, sizeof copy.combis, true) >= 0;
+    case kFTypeAllSongs: return !live || SendAllSongs(copy) >= 0;
+    case kFTypeProgramBank:
+      // Only an image bank has a place to go; the read-only General MIDI banks have none.
+      if (ImageSlotOfBank(static_cast<int>(index)) < 0) return false;
+      return !live || m_midi->SendProgDump(eBankID(index), -1, CProgramStorage::GetProgramFromBuffer(&copy, index, 0),
+                                           kSoundsPerBank * kProgSize, true) >= 0;
+    case kFTypeCombinationBank:
+      if (index >= kCombiBankCount) return false;
+      return !live ||
+             m_midi->SendCombiDump(eBankID(index), -1, copy.combis[index], sizeof copy.combis[index], true) >= 0;
+    case kFTypeProgram:
+    case kFTypeWrappedProgram: {
+      // The program must suit the kind of its bank: a Tessel program only in a Tessel bank and the reverse.
+      const bool tessel = IsTesselOSCBank(eModeProgPlay, eBankID(copy.progSelection.bank));
+      if (tessel != (OscModeOf(copy.currentProgram) == kOscModeTessel)) return false;
+      if (!live) return true;
+      if (m_midi->SendProgDump(eBankID(m_image->progSelection.bank), m_image->progSelection.number,
+                               copy.currentProgram.raw, kProgSize, !fromHost) < 0)
+        return false;
+      return (tessel ? m_midi->SendCurTesselProgDump(copy.currentProgram.raw, kTesselPartSize)
+                     : m_midi->SendCurProgDump(copy.currentProgram.raw, kProgSize)) >= 0;
+    }
+    case kFTypeCombination:
+    case kFTypeWrappedCombination:
+      if (!live) return true;
+      if (m_midi->SendCombiDump(eBankID(m_image->combiSelection.bank), m_image->combiSelection.number,
+                                copy.currentCombi, kCombiSize, !fromHost) < 0)
+        return false;
+      return m_midi->SendCurCombiDump(copy.currentCombi, kCombiSize) >= 0;
+    case kFTypeSong:
+    case kFTypeWrappedSong: {
+      if (!live) return true;
+      // The song record is built in the copy, so that a failed send leaves the image as it was.
+      const int song = m_image->songSelection.number & 0x7F;
+      std::memcpy(copy.songs[song].timbreSet, copy.currentSongTimbre, kCombiSize);
+      copy.songs[song].currentTrack = copy.songSelection.currentTrack & 0xF;
+      if (m_midi->SendSongSetDump(song, &copy.songs[song], kSongSize, m_songControl.data(),
+                                  static_cast<unsigned>(m_songControl.size()), MINIMUM_SEQEVENT,
+                                  sizeof MINIMUM_SEQEVENT, false) < 0)
+        return false;
+      Sleep(100);
+      return m_midi->SendCurSongTimbreStoreReq() >= 0;
+    }
+    case kFTypeAllDrumKits:
+      return !live || m_midi->SendDrumkitDump(eBankID(-1), -1, copy.drumKits, sizeof copy.drumKits, true) >= 0;
+    case kFTypeDrumKit:
+      if (index >= static_cast<unsigned>(kDrumKitCount)) return false;
+      return !live || m_midi->SendDrumkitDump(eBankID(-1), index, copy.drumKits[index], kDrumKitSize, true) >= 0;
+    case kFTypeAllFormantMotions: {
+      if (!live) return true;
+      CProgressScope window(*m_midi);
+      Configure(std::string("All Formant Motion ") + kTransmitting, "Formant Motion");
+      if (m_midi->SendFormantMotionDump(-1, copy.formantMotions, sizeof copy.formantMotions, false) < 0) return false;
+      Configure("All Formant Motion writing...", "Formant Motion");
+      return m_midi->SendFormantMotionStoreBankReq() >= 0;
+    }
+    case kFTypeFormantMotion: {
+      if (index >= static_cast<unsigned>(kFormantMotionCount)) return false;
+      if (!live) return true;
+      CProgressScope window(*m_midi);
+      char title[64];
+      std::snprintf(title, sizeof title, "Formant Motion %02u %s", index, kTransmitting);
+      Configure(title, "Formant Motion");
+      return m_midi->SendFormantMotionDump(static_cast<int>(index), copy.formantMotions[index], kFormantMotionSize,
+                                           true) >= 0;
+    }
+    case kFTypeTesselLibrary:
+    case kFTypeY4Library: return true;
+    default: return false;
+  }
+}
+
+// An import's selections made valid: the current program and combination become the selected ones.
+void CRemoteSynthImpl::FixImportSelections(CHUNK_REMOTESYNTH& copy) {
+  if (copy.mode >= 5) copy.mode = 0;
+  CURRENTSEL& prog = copy.progSelection;
+  if (!IsEnableProgramChangeBank(eModeProgPlay, eBankID(prog.bank))) {
+    prog.bank = 0;
+    copy.currentProgram = copy.programs[0][prog.number & 0x7F];
+  } else if (prog.bank <= eBankIF) {
+    copy.currentProgram = copy.programs[prog.bank][prog.number & 0x7F];
+  } else if (prog.bank <= eBankGMDrums) {
+    copy.currentProgram = *m_storage->GetProgramFromStorage(prog.bank, prog.number);
+  }
+  const CURRENTSEL& combi = copy.combiSelection;
+  if (combi.bank < kCombiBankCount)
+    std::memcpy(copy.currentCombi, copy.combis[combi.bank][combi.number & 0x7F], kCombiSize);
+}
+
+std::int32_t CRemoteSynthImpl::SendAllSongs(CHUNK_REMOTESYNTH& copy) {
+  int number = m_image->songSelection.number & 0x7F;
+  if (copy.songs[number].empty != 0) {
+    number = 0;
+    for (int n = 0; n < kSongCount; ++n)
+      if (copy.songs[n].empty == 0) {
+        number = n;
+        break;
+      }
+  }
+  copy.songSelection.number = static_cast<std::uint8_t>(number);
+  CProgressScope window(*m_midi);
+  Configure(std::string("All SEQ ") + kTransmitting, "SEQ");
+  std::int32_t status = m_midi->SendSongSetDump(-1, copy.songs, sizeof copy.songs, m_songControl.data(),
+                                                static_cast<unsigned>(m_songControl.size()), MINIMUM_SEQEVENT,
+                                                sizeof MINIMUM_SEQEVENT, false);
+  if (status >= 0) {
+    Sleep(100);
+    status = m_midi->SendProgramChange(eBankID(0), static_cast<unsigned>(number));
+  }
+  if (status >= 0) {
+    Sleep(100);
+    status = m_midi->SendCurSongTimbreStoreReq();
+  }
+  return status;
+}
+
+}  // namespace Z6200

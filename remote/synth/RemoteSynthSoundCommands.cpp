@@ -1,0 +1,310 @@
+// The sound commands: transmitting and receiving a mode's sounds, writing the current sound into a slot, and a new
+// song. Each closes the progress window it opened on every path and reports its final status through out.
+
+#include <cstring>
+#include <string>
+
+#include "model/tables/InitImages.h"
+#include "remote/synth/BankLabels.h"
+#include "remote/link/ProgressScope.h"
+#include "remote/synth/RemoteSynthImpl.h"
+
+namespace Z6200 {
+namespace {
+
+constexpr const char* kReceiving = "Receiving...";
+constexpr const char* kTransmitting = "Transmitting...";
+constexpr std::uint32_t kWrongMode = 0xC0000004u;
+constexpr unsigned kTesselPartSize = 3672;
+constexpr unsigned kFlagCurrent = 1;
+constexpr unsigned kFlagStored = 2;
+constexpr unsigned kFlagStore = 4;
+
+// A program slot the commands may address: an image bank (not the read-only General MIDI banks) and a number.
+bool IsWritableProgramSlot(int b, int c) { return b <= eBankUG && (b < eBankGM || b > eBankGMDrums) && c <= 127; }
+
+bool IsCombiSlot(int b, int c) { return b < kCombiBankCount && c <= 127; }
+
+void SetOut(unsigned long* out, std::int32_t status) {
+  if (out != nullptr) *out = static_cast<std::uint32_t>(status);
+}
+
+}  // namespace
+
+bool CRemoteSynthImpl::TransmitSounds(int p, int b, int c, int flags, unsigned long* out) {
+  CProgressScope window(*m_midi);
+  std::int32_t status = 0;
+  bool ok = false;
+  if (p == eModeProgPlay || p == eModeProgEdit)
+    ok = TransmitPrograms(p, b, c, flags, &status);
+  else if (p == eModeCombiPlay || p == eModeCombiEdit)
+    ok = TransmitCombinations(b, c, flags, &status);
+  else if (p == eModeMulti)
+    ok = TransmitSongs(c, flags, &status);
+  else
+    status = static_cast<std::int32_t>(kWrongMode);
+  if (!ok && status == 0) return false;  // an argument was refused
+  SetOut(out, status);
+  return status >= 0;
+}
+
+// False with the status untouched when an argument is refused. The store flag without the stored-sounds flag still
+// needs a writable slot: the General MIDI banks are read-only storage.
+bool CRemoteSynthImpl::TransmitPrograms(int p, int b, int c, int flags, std::int32_t* status) {
+  const bool storeSlot = (flags & kFlagStore) != 0 && b >= 0 && c >= 0;
+  if (((flags & kFlagStored) != 0 || storeSlot) && !IsWritableProgramSlot(b, c)) return false;
+  const bool store = (flags & kFlagStore) != 0;
+  const bool tessel = IsTesselOSCBank(p, eBankID(m_image->progSelection.bank));
+  if (flags & kFlagStored) {
+    if (b < 0) {
+      Configure(std::string("All Program ") + kTransmitting, "Program Bank");
+      *status = m_midi->SendProgDump(eBankID(-1), -1, m_image->programs, sizeof m_image->programs, store);
+    } else if (c < 0) {
+      Configure(std::string("PROGRAM ") + ProgramBankLabel(b) + " " + kTransmitting, "PROGRAM BANK");
+      *status = m_midi->SendProgDump(eBankID(b), -1, m_storage->GetProgramFromStorage(b, 0), kSoundsPerBank * kProgSize,
+                                     store);
+    } else {
+      *status = m_midi->SendProgDump(eBankID(b), c, m_storage->GetProgramFromStorage(b, c), kProgSize, false);
+    }
+  }
+  const bool matches = tessel == !IsPCMProgram(m_image->currentProgram);
+  RTCSTAT saved{};
+  bool rtcSaved = false;
+  if ((flags & kFlagCurrent) && *status >= 0) {
+    rtcSaved = m_rtc.SaveStat(&saved);
+    if (matches)
+      *status = tessel ? m_midi->SendCurTesselProgDump(m_image->currentProgram.raw, kTesselPartSize)
+                       : m_midi->SendCurProgDump(m_image->currentProgram.raw, kProgSize);
+  }
+  if (storeSlot && *status >= 0 && matches) {
+    {
+      CCriticalSectionGuard guard(&m_modelLock);
+      m_storage->SetProgramToStorage(b, c, &m_image->currentProgram);
+    }
+    *status = tessel ? m_midi->SendTesselProgWriteReq(eBankID(b), c) : m_midi->SendProgWriteReq(eBankID(b), c);
+  }
+  if (rtcSaved) m_rtc.RestoreStat(saved, 0xFF);
+  return true;
+}
+
+bool CRemoteSynthImpl::TransmitCombinations(int b, int c, int flags, std::int32_t* status) {
+  const bool storeSlot = (flags & kFlagStore) != 0 && b >= 0 && c >= 0;
+  if (((flags & kFlagStored) != 0 || storeSlot) && !IsCombiSlot(b, c)) return false;
+  const bool store = (flags & kFlagStore) != 0;
+  if (flags & kFlagStored) {
+    if (b < 0) {
+      Configure(std::string("All Combi Bank ") + kTransmitting, "Combi Bank");
+      *status = m_midi->SendCombiDump(eBankID(-1), -1, m_image->combis, sizeof m_image->combis, store);
+    } else if (c < 0) {
+      Configure(std::string("COMBI ") + CombiBankLabel(b) + " " + kTransmitting, "COMBI BANK");
+      *status = m_midi->SendCombiDump(eBankID(b), -1, m_image->combis[b], sizeof m_image->combis[b], store);
+    } else {
+      *status = m_midi->SendCombiDump(eBankID(b), c, m_image->combis[b][c], kCombiSize, false);
+    }
+  }
+  RTCSTAT saved{};
+  bool rtcSaved = false;
+  if ((flags & kFlagCurrent) && *status >= 0) {
+    rtcSaved = m_rtc.SaveStat(&saved);
+    *status = m_midi->SendCurCombiDump(m_image->currentCombi, kCombiSize);
+  }
+  if (storeSlot && *status >= 0) {
+    {
+      CCriticalSectionGuard guard(&m_modelLock);
+      std::memcpy(m_image->combis[b][c], m_image->currentCombi, kCombiSize);
+    }
+    *status = m_midi->SendCombiWriteReq(eBankID(b), c);
+  }
+  if (rtcSaved) m_rtc.RestoreStat(saved, 0xFF);
+  return true;
+}
+
+// The current song timbre set and sequencer track go into the selected song's record.
+void CRemoteSynthImpl::StoreCurrentSongRecord() {
+  const int track = m_multi.GetCurTrack();
+  CCriticalSectionGuard guard(&m_modelLock);
+  CHUNK_SONG& song = m_image->songs[m_image->songSelection.number & 0x7F];
+  std::memcpy(song.timbreSet, m_image->currentSongTimbre, kCombiSize);
+  song.currentTrack = static_cast<std::uint8_t>(track & 0xF);
+}
+
+bool CRemoteSynthImpl::TransmitSongs(int c, int flags, std::int32_t* status) {
+  if ((flags & kFlagStored) && c > 127) return false;
+  RTCSTAT saved{};
+  bool rtcSaved = false;
+  if (flags & kFlagStored) {
+    if (c >= 0) rtcSaved = m_rtc.SaveStat(&saved);
+    StoreCurrentSongRecord();
+    if (c < 0) {
+      Configure(std::string("All SEQ ") + kTransmitting, "SEQ");
+      *status = m_midi->SendSongSetDump(-1, m_image->songs, sizeof m_image->songs, m_songControl.data(),
+                                        static_cast<unsigned>(m_songControl.size()), MINIMUM_SEQEVENT,
+                                        sizeof MINIMUM_SEQEVENT, false);
+    } else {
+      Configure(kTransmitting, "SEQ");
+      *status = m_midi->SendSongSetDump(c, &m_image->songs[c], kCombiSize, m_songControl.data(),
+                                        static_cast<unsigned>(m_songControl.size()), MINIMUM_SEQEVENT,
+                                        sizeof MINIMUM_SEQEVENT, false);
+    }
+  }
+  if ((flags & kFlagCurrent) && *status >= 0)
+    *status = m_midi->SendCurSongTimbreDump(m_image->currentSongTimbre, kCombiSize);
+  if ((flags & kFlagStore) && *status >= 0) {
+    Sleep(100);
+    *status = m_midi->SendCurSongTimbreStoreReq();
+  }
+  if (rtcSaved) m_rtc.RestoreStat(saved, 0xFF);
+  return true;
+}
+
+bool CRemoteSynthImpl::ReceiveSounds(int p, int b, int c, int flags, unsigned long* out) {
+  CProgressScope window(*m_midi);
+  const int kind = SoundModeOf(p);
+  if (kind != eModeProgPlay && kind != eModeCombiPlay && kind != eModeMulti) {
+    SetOut(out, static_cast<std::int32_t>(kWrongMode));
+    return false;
+  }
+  std::int32_t status = 0;
+  if (flags & kFlagStored) {
+    if (kind == eModeProgPlay) {
+      if (!IsWritableProgramSlot(b, c)) return false;
+      if (b < 0) {
+        Configure(std::string("All Program ") + kReceiving, "Program Bank");
+        status = m_midi->SendProgDumpReq(eBankID(-1), -1);
+      } else if (c < 0) {
+        Configure(std::string("PROGRAM ") + ProgramBankLabel(b) + " " + kReceiving, "PROGRAM BANK");
+        status = m_midi->SendProgDumpReq(eBankID(b), -1);
+      } else {
+        status = m_midi->SendProgDumpReq(eBankID(b), c);
+      }
+    } else if (kind == eModeCombiPlay) {
+      if (!IsCombiSlot(b, c)) return false;
+      if (b < 0) {
+        Configure(std::string("All Combi Bank ") + kReceiving, "Combi Bank");
+        status = m_midi->SendCombiDumpReq(eBankID(-1), -1);
+      } else if (c < 0) {
+        Configure(std::string("COMBI ") + CombiBankLabel(b) + " " + kReceiving, "COMBI BANK");
+        status = m_midi->SendCombiDumpReq(eBankID(b), -1);
+      } else {
+        status = m_midi->SendCombiDumpReq(eBankID(b), c);
+      }
+    } else {
+      if (c > 127) return false;
+      ClearMultiEmptyStat(c);
+      Configure(std::string(c < 0 ? "SEQ " : "1 SEQ ") + kReceiving, "SEQ");
+      status = m_midi->SendSongTimbreCtrlDumpReq(c);
+    }
+    if (status < 0) return false;
+    Sleep(m_midi->GetDevType() == 2 ? 500 : 100);
+  }
+  if (flags & kFlagCurrent) {
+    status = kind == eModeProgPlay    ? m_midi->SendCurProgDumpReq()
+             : kind == eModeCombiPlay ? m_midi->SendCurCombiDumpReq()
+                                      : m_midi->SendCurSongTimbreDumpReq();
+  }
+  SetOut(out, status);
+  return status >= 0;
+}
+
+bool CRemoteSynthImpl::WriteCurrentSound(int p, int b, int c, unsigned long* out) {
+  const int kind = SoundModeOf(p);
+  std::int32_t status = 0;
+  if (kind == eModeCombiPlay) {
+    if (b < 0 || c < 0 || !IsCombiSlot(b, c)) return false;
+    m_midi->SendCurCombiDump(m_image->currentCombi, kCombiSize);
+    status = m_midi->SendCombiWriteReq(eBankID(b), c);
+    SetOut(out, status);
+    if (status < 0) return false;
+    m_midi->SendCurCombiDumpReq();
+    {
+      CCriticalSectionGuard guard(&m_modelLock);
+      std::memcpy(m_image->combis[b][c], m_image->currentCombi, kCombiSize);
+    }
+    m_rtc.ResetStat(1);
+    Post(kEventBankList, (b << 8) | c);
+    return true;
+  }
+  if (kind == eModeProgPlay) {
+    if (b < 0 || c < 0 || !IsWritableProgramSlot(b, c)) return false;
+    const bool tessel = IsTesselOSCBank(p, eBankID(b));
+    const auto write = [&] {
+      return tessel ? m_midi->SendTesselProgWriteReq(eBankID(b), c) : m_midi->SendProgWriteReq(eBankID(b), c);
+    };
+    // The write answers with the stored sound's dump, which would replace the edited name, category
+    // and sub-category (the two share one byte).
+    const std::string name = m_progPlay.GetParamS(static_cast<int>(0xFFFF0000u));
+    const int category = m_progPlay.GetParamI(0);
+    const int subCategory = m_progPlay.GetParamI(1);
+    RTCSTAT saved{};
+    m_rtc.SaveStat(&saved);
+    status = write();
+    if (status >= 0) {
+      m_midi->SendCurProgDumpReq();
+      m_progPlay.PutParamSEx(static_cast<int>(0xFFFF0000u), name.c_str(), 0, eChgSourceEditor);
+      m_progPlay.PutParamIEx(0, category, 0, eChgSourceEditor);
+      m_progPlay.PutParamIEx(1, subCategory, 0, eChgSourceEditor);
+      if (tessel == !IsPCMProgram(m_image->currentProgram))
+        status = tessel ? m_midi->SendCurTesselProgDump(m_image->currentProgram.raw, kTesselPartSize)
+                        : m_midi->SendCurProgDump(m_image->currentProgram.raw, kProgSize);
+    }
+    if (status >= 0) {
+      m_rtc.RestoreStat(saved, 2);
+      status = write();
+    }
+    SetOut(out, status);
+    if (status < 0) return false;
+    m_midi->SendCurProgDumpReq();
+    {
+      CCriticalSectionGuard guard(&m_modelLock);
+      m_storage->SetProgramToStorage(b, c, &m_image->currentProgram);
+    }
+    m_rtc.ResetStat(1);
+    m_progPlay.InitToneAdjust();
+    Post(kEventBankList, 0x20000 | (b << 8) | c);
+    return true;
+  }
+  if (kind == eModeMulti) {
+    if (b != 0 || c < 0 || c > 127) return false;
+    status = m_midi->SendCurSongTimbreDump(m_image->currentSongTimbre, kCombiSize);
+    if (status >= 0) status = m_midi->SendCurSongTimbreStoreReq();
+    SetOut(out, status);
+    if (status < 0) return false;
+    {
+      CCriticalSectionGuard guard(&m_modelLock);
+      std::memcpy(m_image->songs[c].timbreSet, m_image->currentSongTimbre, kCombiSize);
+    }
+    m_rtc.ResetStat(1);
+    Post(kEventBankList, 0x40000 | c);
+    m_dispatch->NotifyEvent(&m_multi, kSectionEventReinitialized, 0, false);
+    return true;
+  }
+  SetOut(out, 0);
+  return true;
+}
+
+// A slot outside 0-127 is refused, with the stored-sounds flag or without: it has no song record.
+bool CRemoteSynthImpl::NewSong(int c, int flags, unsigned long* out) {
+  CProgressScope window(*m_midi);
+  std::int32_t status = 0;
+  if (flags & kFlagStored) {
+    if (c < 0 || c > 127) return false;
+    StoreCurrentSongRecord();
+    Configure(kTransmitting, "SEQ");
+    {
+      CCriticalSectionGuard guard(&m_modelLock);
+      std::uint8_t* record = m_image->songs[c].timbreSet;
+      std::memcpy(record, INITCHUNK_SEQTIMBRE, kCombiSize);
+      std::memcpy(record, "NEW SONG", 8);
+    }
+    status = m_midi->SendSongSetDump(c, &m_image->songs[c], kCombiSize, m_songControl.data(),
+                                     static_cast<unsigned>(m_songControl.size()), MINIMUM_SEQEVENT,
+                                     sizeof MINIMUM_SEQEVENT, true);
+  }
+  if ((flags & kFlagCurrent) && status >= 0)
+    status = m_midi->SendCurSongTimbreDump(m_image->currentSongTimbre, kCombiSize);
+  if ((flags & kFlagStore) && status >= 0) status = m_midi->SendCurSongTimbreStoreReq();
+  SetOut(out, status);
+  return status >= 0;
+}
+
+}  // namespace Z6200

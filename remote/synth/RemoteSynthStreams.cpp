@@ -1,0 +1,56 @@
+// Streams and files: host chunks, the editor's data files and the automatic load at start, and the saved stream.
+
+#include <fstream>
+#include <string>
+
+#include "files/CDirtyFlagSet.h"
+#include "files/NativeStreamReader.h"
+#include "files/NativeStreamWriter.h"
+#include "files/PersistParams.h"
+#include "platform/services/SavingFile.h"
+#include "remote/synth/RemoteSynthImpl.h"
+#include "remote/synth/SetupIds.h"
+
+namespace Z6200 {
+
+bool CRemoteSynthImpl::LoadStreamFromHost(std::istream& stream, bool preset, bool onlyIfChanged) {
+  CDirtyFlagSet dirty;
+  auto set = ePCMSET(-1);
+  bool restored = true;
+  // Only a chunk that loaded may be sent over the synthesizer's memory at the next connection.
+  if (!LoadStream(stream, 0, false, true, dirty, &set, &restored)) return false;
+  if (restored && !preset && !m_connected && (!onlyIfChanged || dirty.isDirty())) SetRecallPending(true);
+  return true;
+}
+
+bool CRemoteSynthImpl::LoadFile(const char* path, unsigned index) {
+  std::ifstream file(path, std::ios::binary);
+  CDirtyFlagSet dirty;
+  auto set = ePCMSET(-1);
+  return LoadStream(file, index, false, false, dirty, &set, nullptr);
+}
+
+bool CRemoteSynthImpl::SaveFile(const char* path, FTYPE type, unsigned index) {
+  if (!path || !*path) return false;
+  // Written beside the file and put in its place only once complete: a save that fails half-way (a full disk, a
+  // refused stream type) leaves the user's old file as it was.
+  CHfcSavingFile saving;
+  if (!saving.Begin(path)) return false;
+  bool saved = false;
+  {
+    std::ofstream file(saving.TemporaryPath(), std::ios::binary | std::ios::trunc);
+    saved = file.is_open() && SaveStream(file, type, index);
+    if (saved) file.flush();
+    saved = saved && file.good();
+    file.close();
+    saved = saved && !file.fail();
+  }
+  return saved && saving.Commit();
+}
+
+bool CRemoteSynthImpl::SelectFileName(const char* path, unsigned) {
+  m_setup.PutParamS(setupid::kAutoLoadFileName, path);
+  return true;
+}
+
+}  // namespace Z6200

@@ -1,0 +1,236 @@
+// The in-tree test host against real shared objects: first an independently built Linux VST 2
+// plug-in from Debian, then both of ours (identity, the single-instance lock in process and
+// across processes, open and close cycles).
+
+#include "tests/plugin/host/VstTestHost.h"
+
+#include "plugin/PrivateLockFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Where Debian's dragonfly-reverb-vst package installs its plate reverb (see tools/deps.sh).
+constexpr const char* kDebianPlugin = "/usr/lib/lxvst/DragonflyPlateReverb-vst.so";
+
+struct Build {
+  const char* path;
+  const char* name;
+  int32_t uniqueId;
+  int32_t inputs, outputs;
+  intptr_t category;
+};
+const Build kEditor{J7_EDITOR_SO, "J7Editor", VstFourCC('V', 'J', '7', 'E'), 0, 6, 2};
+const Build kFx{J7_FX_SO, "J7Fx", VstFourCC('V', 'J', '7', 'F'), 2, 2, 1};
+
+// Runs vsthost with the arguments; answers its exit status (-1 when it did not exit). errors,
+// when given, gets what it wrote on standard error.
+int RunHostProgram(std::vector<std::string> args, pid_t* started = nullptr, std::string* errors = nullptr) {
+  args.insert(args.begin(), J7_VSTHOST);
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  const std::string errorFile = CPrivateLockFolder::Folder() + "/vsthost-stderr";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (errors) posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, J7_VSTHOST, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  if (started) {
+    *started = pid;
+    return 0;
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  if (errors) {
+    std::ifstream in(errorFile);
+    *errors = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return WEXITSTATUS(status);
+}
+
+TEST(TestHost, LoadsAnIndependentPluginReadsItsIdentityAndProcessesAudio) {
+  ASSERT_TRUE(fs::exists(kDebianPlugin)) << "run tools/deps.sh to install dragonfly-reverb-vst";
+  CVstTestHost host;
+  std::string error;
+  ASSERT_TRUE(host.Load(kDebianPlugin, &error)) << error;
+  EXPECT_EQ(host.EntryName(), "main");
+  AEffect* e = host.Open();
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->magic, kEffectMagic);
+  EXPECT_EQ(e->numInputs, 2);
+  EXPECT_EQ(e->numOutputs, 2);
+  EXPECT_GT(e->numParams, 0);
+  EXPECT_TRUE(e->flags & effFlagsCanReplacing);
+  EXPECT_FALSE(e->flags & effFlagsIsSynth);
+  EXPECT_FALSE(host.Text(effGetEffectName).empty());
+  EXPECT_FALSE(host.Text(effGetVendorString).empty());
+  EXPECT_EQ(host.Dispatch(effGetPlugCategory), kPlugCategEffect);
+
+  std::vector<float> out = host.Process(8, 256);
+  ASSERT_EQ(out.size(), 512u);
+  bool finite = true;
+  bool overwritten = false;
+  for (float sample : out) {
+    finite = finite && std::isfinite(sample);
+    overwritten = overwritten || sample != 1.f;
+  }
+  EXPECT_TRUE(finite);
+  EXPECT_TRUE(overwritten) << "processReplacing wrote its outputs";
+
+  ASSERT_TRUE(e->flags & effFlagsProgramChunks);
+  std::vector<uint8_t> chunk = host.GetChunk(false);
+  EXPECT_FALSE(chunk.empty());
+  EXPECT_NE(host.SetChunk(chunk, false), 0);
+  EXPECT_EQ(host.GetChunk(false), chunk) << "the state survives its own round trip";
+  host.SendMidi({{0x90, 60, 100}});
+  host.Close();
+  EXPECT_EQ(host.Effect(), nullptr);
+}
+
+class OurBuilds : public ::testing::TestWithParam<Build> {};
+
+TEST_P(OurBuilds, IdentityAndBaseOpcodesThroughTheEntry) {
+  const Build& build = GetParam();
+  CVstTestHost host;
+  std::string error;
+  ASSERT_TRUE(host.Load(build.path, &error)) << error;
+  EXPECT_EQ(host.EntryName(), "VSTPluginMain");
+  AEffect* e = host.Open();
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(host.Text(effGetEffectName), build.name);
+  EXPECT_EQ(host.Text(effGetVendorString), "VELD");
+  EXPECT_EQ(host.Text(effGetProductString), build.name);
+  EXPECT_EQ(host.Dispatch(effGetVendorVersion), 0x01060000);
+  EXPECT_EQ(e->uniqueID, build.uniqueId);
+  EXPECT_EQ(e->numInputs, build.inputs);
+  EXPECT_EQ(e->numOutputs, build.outputs);
+  EXPECT_EQ(e->numPrograms, 128);
+  EXPECT_EQ(e->numParams, 16);
+  EXPECT_TRUE(e->flags & effFlagsProgramChunks);
+  EXPECT_EQ(host.Dispatch(effGetPlugCategory), build.category);
+  EXPECT_EQ(host.Dispatch(effIdentify), VstFourCC('N', 'v', 'E', 'f'));
+  EXPECT_EQ(host.Dispatch(effKeysRequired), 0);
+  EXPECT_EQ(host.Dispatch(effGetVstVersion), 2400);
+  EXPECT_EQ(host.Dispatch(effConnectInput, 0, 1), 1);
+  EXPECT_EQ(host.CanDo("receiveVstTimeInfo"), 1);
+  EXPECT_EQ(host.CanDo("sendVstTimeInfo"), 0);
+  // The editor: its flag, the panel's size, and no window without a parent to stand in.
+  EXPECT_TRUE(e->flags & effFlagsHasEditor);
+  ERect* rect = nullptr;
+  EXPECT_EQ(host.Dispatch(effEditGetRect, 0, 0, &rect), 1);
+  ASSERT_NE(rect, nullptr);
+  EXPECT_EQ(rect->right - rect->left, 814);
+  EXPECT_EQ(rect->bottom - rect->top, 600);
+  EXPECT_EQ(host.Dispatch(effEditOpen), 0) << "no parent window";
+  EXPECT_EQ(host.SendMidi({{0x90, 60, 100}, {0x80, 60, 0}}), 1);
+  host.Process(4, 128);
+  host.Close();
+}
+
+TEST_P(OurBuilds, SilentWithoutAStreamAtEveryBlockSize) {
+  CVstTestHost host;
+  ASSERT_TRUE(host.Load(GetParam().path));
+  ASSERT_NE(host.Open(), nullptr);
+  for (int32_t frames : {1, 2, 3, 64, 441, 1024, 4097, 8192}) {
+    std::vector<float> out = host.Process(2, frames);  // the host fills its outputs with 1.0 first
+    ASSERT_EQ(out.size(), size_t(frames) * size_t(GetParam().outputs));
+    for (float sample : out) ASSERT_EQ(sample, 0.f) << frames;
+  }
+}
+
+TEST_P(OurBuilds, HundredOpenCloseCycles) {
+  CVstTestHost host;
+  ASSERT_TRUE(host.Load(GetParam().path));
+  for (int cycle = 0; cycle < 100; ++cycle) {
+    ASSERT_NE(host.Open(), nullptr) << cycle;
+    host.Close();
+  }
+  // Also through a fresh load each time, as hosts that scan plug-ins do.
+  for (int cycle = 0; cycle < 10; ++cycle) {
+    CVstTestHost scanner;
+    ASSERT_TRUE(scanner.Load(GetParam().path));
+    ASSERT_NE(scanner.Open(), nullptr) << cycle;
+  }
+}
+
+TEST_P(OurBuilds, HostThatReportsNoVersionGetsNoPlugin) {
+  CVstTestHost::Options options;
+  options.vstVersion = 0;
+  CVstTestHost host(options);
+  ASSERT_TRUE(host.Load(GetParam().path));
+  EXPECT_EQ(host.Open(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Plugin, OurBuilds, ::testing::Values(kEditor, kFx),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SingleInstance, EitherBuildRefusesWhileTheOtherIsOpenInThisProcess) {
+  CVstTestHost editor;
+  CVstTestHost fx;
+  ASSERT_TRUE(editor.Load(kEditor.path));
+  ASSERT_TRUE(fx.Load(kFx.path));
+  ASSERT_NE(editor.Open(), nullptr);
+  EXPECT_EQ(fx.Open(), nullptr);
+  editor.Close();
+  ASSERT_NE(fx.Open(), nullptr);
+  EXPECT_EQ(editor.Open(), nullptr);
+}
+
+TEST(SingleInstance, AnotherProcessIsRefusedWhileOneIsOpenHere) {
+  CVstTestHost editor;
+  ASSERT_TRUE(editor.Load(kEditor.path));
+  ASSERT_NE(editor.Open(), nullptr);
+  // A host tells only that the plug-in could not be made: the plug-in says why, in one line.
+  const std::string why =
+      "another J7 plug-in is running (it holds the lock " + CPrivateLockFolder::Folder() + "/j7-editor.lock)";
+  for (const Build& build : {kFx, kEditor}) {
+    SCOPED_TRACE(build.name);
+    std::string errors;
+    EXPECT_EQ(RunHostProgram({build.path}, nullptr, &errors), 3);
+    const std::string line = std::string(build.name) + ": not started: " + why + "\n";
+    EXPECT_NE(errors.find(line), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("not started", errors.find(line) + line.size()), std::string::npos) << "once: " << errors;
+  }
+  editor.Close();
+  EXPECT_EQ(RunHostProgram({"--cycles", "3", kFx.path}), 0);
+}
+
+TEST(SingleInstance, ThisProcessIsRefusedWhileAnotherHoldsTheLock) {
+  std::string ready = CPrivateLockFolder::Folder() + "/holding";
+  pid_t child = 0;
+  ASSERT_EQ(RunHostProgram({"--hold", ready, kFx.path}, &child), 0);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!fs::exists(ready) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(fs::exists(ready));
+
+  CVstTestHost editor;
+  ASSERT_TRUE(editor.Load(kEditor.path));
+  EXPECT_EQ(editor.Open(), nullptr);
+  fs::remove(ready);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_NE(editor.Open(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,310 @@
+// The shipped plug-in end to end: J7Editor.so loaded by the in-tree host finds the simulated
+// synthesizer over the development MIDI backend, receives its data, and hands the host chunks,
+// program names and automation through the real remote synthesizer and its model.
+
+#include "tests/plugin/host/VstTestHost.h"
+
+#include "tests/product/ProductSimEnvironment.h"
+#include "tests/product/WholeImageChunk.h"
+
+#include "files/CDirtyFlagSet.h"
+#include "files/NativeStreamReader.h"
+#include "files/PersistParams.h"
+#include "remote/link/SysExWire.h"
+#include "tools/simsynth/SimServer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <functional>
+#include <future>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Z6200::sim::Bytes;
+
+::testing::Environment* const kSim = ::testing::AddGlobalTestEnvironment(new ProductSimEnvironment("j7-product"));
+
+Z6200::sim::CSimSynth& Sim() { return ProductSimEnvironment::Sim(); }
+
+// The dumps the synthesizer received from the computer so far.
+std::size_t DumpsReceived() {
+  std::size_t count = 0;
+  for (const Bytes& m : Sim().Requests())
+    if (m.size() > 5 && (m[4] == Z6200::kFnDump || m[4] == Z6200::kFnCurDump)) ++count;
+  return count;
+}
+
+// The image a bank chunk holds, read as the editor reads its files.
+std::unique_ptr<Z6200::CHUNK_REMOTESYNTH> ImageOf(const std::vector<uint8_t>& chunk) {
+  auto image = std::make_unique<Z6200::CHUNK_REMOTESYNTH>();
+  std::memset(image.get(), 0, sizeof *image);
+  Z6200::PERSISTPARAMS params{};
+  params.pChunk = image.get();
+  CDirtyFlagSet dirty;
+  Z6200::ePCMSET found{};
+  std::istringstream stream(std::string(chunk.begin(), chunk.end()), std::ios::binary);
+  if (!Z6200::PersistLoadStream(stream, 0, &params, dirty, Z6200::ePCMSET(1), &found)) return nullptr;
+  return image;
+}
+
+// The sound data a user edits: programs, combinations, songs, drum kits, formant motions.
+void ExpectSameSounds(const Z6200::CHUNK_REMOTESYNTH& got, const Z6200::CHUNK_REMOTESYNTH& want) {
+  EXPECT_EQ(std::memcmp(got.programs, want.programs, sizeof got.programs), 0) << "programs";
+  EXPECT_EQ(std::memcmp(got.combis, want.combis, sizeof got.combis), 0) << "combinations";
+  // A song's tempo travels in its control data, and the image keeps it in two bytes of the timbre
+  // set that the synthesizer's own record leaves empty.
+  constexpr std::size_t kTempo = 1728;
+  for (std::size_t song = 0; song < std::size(got.songs); ++song) {
+    const std::uint8_t* a = got.songs[song].timbreSet;
+    const std::uint8_t* b = want.songs[song].timbreSet;
+    EXPECT_TRUE(std::memcmp(a, b, kTempo) == 0 &&
+                std::memcmp(a + kTempo + 2, b + kTempo + 2, sizeof got.songs[song].timbreSet - kTempo - 2) == 0)
+        << "song " << song;
+  }
+  EXPECT_EQ(std::memcmp(got.drumKits, want.drumKits, sizeof got.drumKits), 0) << "drum kits";
+  EXPECT_EQ(std::memcmp(got.formantMotions, want.formantMotions, sizeof got.formantMotions), 0) << "formant motions";
+}
+
+class Product : public ::testing::Test {
+protected:
+  void Open() {
+    host = std::make_unique<CVstTestHost>();
+    std::string error;
+    ASSERT_TRUE(host->Load(J7_EDITOR_SO, &error)) << error;
+    ASSERT_NE(host->Open(), nullptr);
+  }
+  // The connection runs on the plug-in's main thread, ahead of every host call that follows
+  // the opening; the names are the synthesizer's once it has ended.
+  void ExpectConnected() {
+    EXPECT_EQ(host->Text(effGetProgramName).rfind("Combination ", 0), 0u) << host->Text(effGetProgramName);
+  }
+
+  std::unique_ptr<CVstTestHost> host;
+};
+
+TEST_F(Product, ConnectsReceivesAllServesChunksNamesAndAutomationAndRestoresIntoTheNextInstance) {
+  Open();
+  ExpectConnected();
+  const std::vector<uint8_t> chunk = host->GetChunk(false);
+  ASSERT_FALSE(chunk.empty());
+  // The bank chunk with every bank selected is the whole image the synthesizer sent.
+  {
+    auto image = ImageOf(chunk);
+    ASSERT_NE(image, nullptr);
+    ExpectSameSounds(*image, Sim().Image());
+  }
+
+  char name[64] = {};
+  EXPECT_EQ(host->Dispatch(effGetProgramNameIndexed, 5, 0, name), 1);
+  EXPECT_STREQ(name, "Combination 0-005");
+
+  // Chunks that cannot load change nothing, neither here nor in the synthesizer.
+  const std::size_t dumps = DumpsReceived();
+  const std::vector<uint8_t> garbage(4096, 0x5A);
+  const std::vector<uint8_t> truncated(chunk.begin(), chunk.begin() + std::ptrdiff_t(chunk.size() / 2));
+  const std::vector<uint8_t> header(chunk.begin(), chunk.begin() + 32);
+  for (const std::vector<uint8_t>* bad : {&garbage, &truncated, &header}) {
+    EXPECT_EQ(host->SetChunk(*bad, false), 0);
+    EXPECT_EQ(host->SetChunk(*bad, true), 0);
+  }
+  EXPECT_EQ(host->Dispatch(effSetChunk, 0, 0, nullptr), 0) << "an empty chunk";
+  EXPECT_EQ(host->Dispatch(effSetChunk, 1, 0, nullptr), 0) << "an empty preset chunk";
+  EXPECT_EQ(host->GetChunk(false), chunk);
+  EXPECT_EQ(DumpsReceived(), dumps) << "the synthesizer received no dump";
+
+  // Automation: the 16 parameters are the automation section's (knobs 0-7, effect switches
+  // 8-15). A value the host sets reads back at once from the cache, reaches the model through
+  // the plug-in's main thread before the next host call, and a switch goes to the synthesizer.
+  AEffect* e = host->Effect();
+  for (int index = 0; index < 16; ++index) EXPECT_FALSE(host->Text(effGetParamName, index).empty()) << index;
+  for (int index : {0, 8}) {
+    const std::size_t changes = Sim().ParamChanges().size();
+    const float value = e->getParameter(e, index) < 0.5f ? 1.0f : 0.0f;
+    e->setParameter(e, index, value);
+    EXPECT_EQ(e->getParameter(e, index), value) << index;
+    EXPECT_FALSE(host->Text(effGetParamDisplay, index).empty()) << index;
+    EXPECT_EQ(e->getParameter(e, index), value) << index << ": the model holds it";
+    if (index == 8) {
+      EXPECT_TRUE(Sim().WaitParamChanges(changes + 1, std::chrono::seconds(30)))
+          << "the synthesizer received the switch";
+    }
+  }
+
+  // The synthesizer changes while no plug-in runs; the next instance restores the host's chunk
+  // over it, as a host reopening its project does.
+  host.reset();
+  std::memcpy(Sim().Image().combis[0][5], "Edited elsewhere", 16);
+  Open();
+  ExpectConnected();
+  ASSERT_EQ(host->SetChunk(chunk, false), 1);
+  EXPECT_GT(DumpsReceived(), dumps) << "the restored image went to the synthesizer";
+  EXPECT_EQ(host->GetChunk(false), chunk) << "the restored image is byte-identical";
+  EXPECT_EQ(host->Dispatch(effGetProgramNameIndexed, 5, 0, name), 1);
+  EXPECT_STREQ(name, "Combination 0-005");
+  host.reset();
+  auto restored = ImageOf(chunk);
+  ASSERT_NE(restored, nullptr);
+  ExpectSameSounds(Sim().Image(), *restored);
+}
+
+// A project saved by an instance that never reached the synthesizer holds the initial image; reopened with the
+// synthesizer on, it loads, and the synthesizer's sounds stay as they are, here and there.
+TEST_F(Product, AProjectOfAnInstanceThatNeverReachedTheSynthesizerLeavesItsSoundsAlone) {
+  Open();
+  ExpectConnected();
+  const std::vector<uint8_t> before = host->GetChunk(false);
+  ASSERT_FALSE(before.empty());
+  const std::vector<uint8_t> initial = WholeImageChunk(0);  // as such an instance saved it
+  ASSERT_FALSE(initial.empty());
+  const std::size_t dumps = DumpsReceived();
+  EXPECT_EQ(host->SetChunk(initial, false), 1) << "the project loads";
+  EXPECT_EQ(DumpsReceived(), dumps) << "nothing went to the synthesizer";
+  EXPECT_EQ(host->GetChunk(false), before) << "the image is still the synthesizer's";
+  char name[64] = {};
+  EXPECT_EQ(host->Dispatch(effGetProgramNameIndexed, 5, 0, name), 1);
+  EXPECT_STREQ(name, "Combination 0-005");
+}
+
+// A receive-all whose step fails, with nobody to ask (no display): the plug-in goes offline at the first
+// failure, says so, and the host's first call returns. Retrying on the alert's default answer instead would
+// repeat the request for as long as the synthesizer stays as it is, the host blocked all the while.
+TEST_F(Product, AReceiveAllThatFailsWithNobodyToAskEndsOfflineAtTheFirstFailure) {
+  struct Fault {
+    const char* name;
+    std::function<void(bool)> apply;
+  } faults[] = {
+      {"stops answering", [](bool on) { Sim().SetSilent(on); }},
+      {"cuts every reply", [](bool on) { Sim().SetCutReplies(on ? 64 : 0); }},
+      {"answers on another channel", [](bool on) { Sim().SetReplyChannel(on ? 5 : -1); }},
+  };
+  for (const Fault& fault : faults) {
+    SCOPED_TRACE(fault.name);
+    // The connection itself goes well; the fault starts at the receive-all's first bank request.
+    std::atomic<bool> armed{true};
+    Bytes bankRequest;
+    Sim().OnRequest([&](const Bytes& m) {
+      if (IsBankRequest(m) && armed.exchange(false)) {
+        bankRequest = m;
+        fault.apply(true);
+      }
+    });
+    const std::size_t before = Sim().Requests().size();
+    // Dump requests from the faulted one on: a second one is a retry.
+    auto dumpRequests = [&] {
+      const std::vector<Bytes> all = Sim().Requests();
+      auto from = std::find(all.begin() + std::ptrdiff_t(before), all.end(), bankRequest);
+      return armed ? 0 : std::count_if(from, all.end(), [](const Bytes& m) {
+        return m.size() > 4 && m[4] == Z6200::kFnDumpReq;
+      });
+    };
+    testing::internal::CaptureStdout();
+    Open();
+    auto call = std::async(std::launch::async, [&] { return host->Text(effGetProgramName); });
+    bool retried = false;
+    // Bounded only so that a plug-in that neither retries nor returns fails instead of hanging.
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    while (call.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready &&
+           std::chrono::steady_clock::now() < guard) {
+      if (!retried && dumpRequests() >= 2) {
+        // The request went again: the fault ends so that the retry succeeds and the call returns.
+        retried = true;
+        fault.apply(false);
+      }
+    }
+    const bool returned = call.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    fault.apply(false);
+    const std::string name = call.get();
+    const std::string status = testing::internal::GetCapturedStdout();
+    fault.apply(false);
+    Sim().OnRequest(nullptr);
+    EXPECT_TRUE(returned) << "the host call did not return while the fault lasted";
+    EXPECT_FALSE(retried) << "nobody answered, yet the request was repeated";
+    EXPECT_EQ(dumpRequests(), 1);
+    EXPECT_NE(status.find("working offline"), std::string::npos) << status;
+    EXPECT_NE(name.rfind("Combination ", 0), 0u) << "offline: " << name;
+    host.reset();
+  }
+}
+
+// The host asks for its chunk while the connection's receive-all waits for a reply, which the synthesizer holds
+// until the host has its answer: the chunk comes at once, from the image as it was before the transfer, and the
+// transfer goes on to its end. A request that waited for the transfer would see it fail for want of the reply.
+TEST_F(Product, AChunkRequestDuringAReceiveAllDoesNotWaitForIt) {
+  std::mutex lock;
+  std::condition_variable changed;
+  bool asked = false;
+  bool answered = false;
+  std::atomic<bool> armed{true};
+  Sim().OnRequest([&](const Bytes& m) {
+    if (!IsBankRequest(m) || !armed.exchange(false)) return;
+    std::unique_lock held(lock);
+    asked = true;
+    changed.notify_all();
+    // Bounded only as a guard against a hang.
+    changed.wait_for(held, std::chrono::minutes(5), [&] { return answered; });
+  });
+  Open();
+  {
+    std::unique_lock held(lock);
+    ASSERT_TRUE(changed.wait_for(held, std::chrono::minutes(5), [&] { return asked; })) << "no bank was asked for";
+  }
+  const std::vector<uint8_t> chunk = host->GetChunk(false);
+  {
+    std::lock_guard held(lock);
+    answered = true;
+  }
+  changed.notify_all();
+  Sim().OnRequest(nullptr);
+  ExpectConnected();
+  // Not a half-received image: none of the synthesizer's programs had arrived before the transfer began.
+  if (!chunk.empty()) {
+    auto image = ImageOf(chunk);
+    ASSERT_NE(image, nullptr);
+    EXPECT_NE(std::memcmp(image->programs, Sim().Image().programs, sizeof image->programs), 0);
+  }
+  host.reset();
+}
+
+// The host restores its project while the synthesizer has stopped answering: the send fails, and the project is
+// kept (to go to the synthesizer at the next connection), said so, and is what the host saves next.
+TEST_F(Product, AProjectRestoredDuringALinkOutageIsKeptAndReported) {
+  Open();
+  ExpectConnected();
+  const std::vector<uint8_t> project = host->GetChunk(false);
+  ASSERT_FALSE(project.empty());
+  host.reset();
+  char kept[16];
+  std::memcpy(kept, Sim().Image().combis[0][5], sizeof kept);
+  std::memcpy(Sim().Image().combis[0][5], "Edited elsewhere", sizeof kept);
+  Open();
+  ExpectConnected();
+  Sim().SetSilent(true);
+  testing::internal::CaptureStdout();
+  const intptr_t loaded = host->SetChunk(project, false);
+  const std::string status = testing::internal::GetCapturedStdout();
+  Sim().SetSilent(false);
+  EXPECT_EQ(loaded, 1);
+  EXPECT_NE(status.find("could not be sent"), std::string::npos) << status;
+  auto saved = ImageOf(host->GetChunk(false));
+  auto want = ImageOf(project);
+  ASSERT_NE(saved, nullptr);
+  ASSERT_NE(want, nullptr);
+  ExpectSameSounds(*saved, *want);
+  host.reset();
+  std::memcpy(Sim().Image().combis[0][5], kept, sizeof kept);
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+// The shipped parts in process with no synthesizer anywhere: an empty configuration home and a
+// MIDI backend nobody serves. The plug-in goes offline without waiting for anyone, also while its
+// editor is open on the headless window system and a connection is tried again, and the host's
+// calls are answered meanwhile. A saved port that has vanished asks the rescan question once,
+// and without a window the question takes its default instead of blocking.
+
+#include "tests/plugin/host/VstTestHost.h"
+
+#include "editor/main/BackgroundLayer.h"
+#include "editor/main/Z62VstEditor.h"
+#include "gui/controls/CHfcControl.h"
+#include "platform/services/HfcAlertScripted.h"
+#include "platform/services/HfcPreferences.h"
+#include "plugin/Z62Vst.h"
+#include "remote/synth/RemoteSynthImpl.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class OfflineEnvironment : public ::testing::Environment {
+public:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "j7-offline-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder = pattern;
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    // Nothing serves there: every port search finds nothing.
+    setenv("J7_MIDI_SOCKET", (folder + "/nobody.sock").c_str(), 1);
+    setenv("J7_LINK_PAUSE_PERCENT", "0", 1);
+    unsetenv("DISPLAY");
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+  }
+  static inline std::string folder;
+};
+
+::testing::Environment* const kOffline = ::testing::AddGlobalTestEnvironment(new OfflineEnvironment);
+
+AEffect* InstrumentEntry(audioMasterCallback audioMaster) {
+  return Z62VstPluginMain(audioMaster, kJ7EditorIdentity, Z62VstBuildParts());
+}
+
+Z62Vst& ObjectOf(CVstTestHost& host) { return *static_cast<Z62Vst*>(static_cast<AudioEffect*>(host.Effect()->object)); }
+
+// The saved MIDI port, as the setup keeps it between runs.
+void SaveMidiPort(const std::string& port) {
+  CHfcPreferences preferences;
+  ASSERT_TRUE(preferences.Open("J7 Editor"));
+  preferences.WriteString("MIDIInName", port.c_str());
+  preferences.Synchronize();
+  preferences.Close();
+}
+
+class Offline : public ::testing::Test {
+protected:
+  void TearDown() override {
+    if (host) host->Close();
+    SaveMidiPort("");
+  }
+  void Start() {
+    host = std::make_unique<CVstTestHost>();
+    host->Use(&InstrumentEntry, "J7Editor in process");
+    ASSERT_NE(host->Open(), nullptr);
+  }
+  // Connects again on the message thread with an alert view that records what it is asked.
+  // Answers whether the connection succeeded; *asked gets the alerts' texts.
+  bool ConnectRecordingAlerts(std::vector<std::string>* asked) {
+    bool connected = true;
+    Z62Vst& object = ObjectOf(*host);
+    object.RunOnMessageThread([&] {
+      CHfcScriptedAlertView alerts;
+      connected = object.GetRemoteSynth()->Connect(false, true);
+      for (const tagHfcAlert& alert : alerts.Shown()) asked->push_back(alert.text);
+    });
+    return connected;
+  }
+
+  std::unique_ptr<CVstTestHost> host;
+};
+
+// The host's everyday calls, each of which runs on the plug-in's message thread.
+void ExpectHostAnswered(CVstTestHost& host) {
+  EXPECT_EQ(host.Text(effGetProductString), "J7Editor");
+  EXPECT_GE(host.Dispatch(effGetProgram), 0);
+  EXPECT_FALSE(host.Text(effGetParamName, 0).empty());
+  EXPECT_FALSE(host.GetChunk(true).empty()) << "the current sound";
+}
+
+TEST_F(Offline, WithTheEditorOpenNothingWaitsAndTheHostIsAnswered) {
+  Start();
+  ExpectHostAnswered(*host);
+  ASSERT_EQ(host->Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(1)), 1) << "the headless window system";
+  host->Dispatch(effEditIdle);
+  // Offline the logo shows no connection with every option board present (PCM set 1).
+  int logo = -1;
+  Z62Vst& object = ObjectOf(*host);
+  object.RunOnMessageThread([&] {
+    auto* editor = dynamic_cast<Z62VstEditor*>(object.getEditor());
+    BackgroundLayer* panel = editor ? editor->GetMainLayer() : nullptr;
+    CHfcControl* control = panel ? panel->GetControlById(BackgroundLayer::kIdLogo, 0) : nullptr;
+    if (control) logo = control->GetIntValue();
+  });
+  EXPECT_EQ(logo, 3);
+  // A new attempt with the editor's window up shows its progress window on it; offline it asks
+  // nothing. The host keeps calling from its own thread meanwhile.
+  std::vector<std::string> asked;
+  bool connected = true;
+  std::thread connecting([&] { connected = ConnectRecordingAlerts(&asked); });
+  for (int round = 0; round < 20; ++round) {
+    ExpectHostAnswered(*host);
+    host->Dispatch(effEditIdle);
+  }
+  connecting.join();
+  EXPECT_FALSE(connected);
+  EXPECT_TRUE(asked.empty()) << asked.front();
+  std::vector<float> out = host->Process(2, 256);
+  for (float sample : out) ASSERT_EQ(sample, 0.f);
+  host->Dispatch(effEditClose);
+}
+
+// An instance that never reached the synthesizer holds only initial data: a bank chunk of it, restored when the
+// synthesizer is on, would overwrite every sound there. It gives none, and a chunk of that kind that a project
+// saved earlier holds restores without being sent at the next connection. An edit makes the image worth keeping.
+TEST_F(Offline, AnImageNeverReceivedLoadedNorEditedGivesNoBankChunkAndSuchAChunkIsNeverRecalled) {
+  Start();
+  Z62Vst& object = ObjectOf(*host);
+  Z6200::IRemoteSynth& synth = *object.GetRemoteSynth();
+  host->Dispatch(effSetProgram, 0, 5);
+  EXPECT_TRUE(host->GetChunk(false).empty()) << "a selection is no edit";
+  EXPECT_FALSE(host->GetChunk(true).empty()) << "the current sound still goes into a preset chunk";
+
+  // What instances wrote before: the bank chunk of the initial image.
+  std::vector<uint8_t> initial;
+  object.RunOnMessageThread([&] {
+    std::ostringstream stream(std::ios::binary);
+    ASSERT_TRUE(synth.SaveStream(stream, Z6200::kFTypeBankChunk, 0));
+    const std::string bytes = stream.str();
+    initial.assign(bytes.begin(), bytes.end());
+  });
+  ASSERT_FALSE(initial.empty());
+  EXPECT_EQ(host->SetChunk(initial, false), 1) << "the project loads";
+  EXPECT_FALSE(synth.GetRecallPending()) << "nothing goes to the synthesizer at the next connection";
+
+  // Edits of the current sounds: the image is the user's work from then on.
+  struct Edit {
+    const char* what;
+    void (*apply)(Z6200::IRemoteSynth&);
+  } const edits[] = {
+      {"the current combination", [](Z6200::IRemoteSynth& s) { s.GetEditBuffer(0)->RawPut("Edited", 0, 6); }},
+      {"the current program", [](Z6200::IRemoteSynth& s) { s.GetEditBuffer(2)->RawPut("Edited", 0, 6); }},
+  };
+  for (const Edit& edit : edits) {
+    host->Close();
+    Start();
+    Z62Vst& fresh = ObjectOf(*host);
+    ASSERT_TRUE(host->GetChunk(false).empty()) << edit.what;
+    fresh.RunOnMessageThread([&] { edit.apply(*fresh.GetRemoteSynth()); });
+    const std::vector<uint8_t> edited = host->GetChunk(false);
+    ASSERT_FALSE(edited.empty()) << edit.what;
+    host->Close();
+    Start();
+    EXPECT_EQ(host->SetChunk(edited, false), 1) << edit.what;
+    EXPECT_TRUE(ObjectOf(*host).GetRemoteSynth()->GetRecallPending()) << edit.what;
+    EXPECT_EQ(host->GetChunk(false), edited) << edit.what;
+  }
+}
+
+TEST_F(Offline, AVanishedSavedPortAsksTheRescanQuestionOnceAndNeverBlocksWithoutAWindow) {
+  SaveMidiPort("Vanished Port 1");
+  // The first attempt runs while no window exists: the question takes its default (rescan),
+  // the search finds nothing, and the host's calls are answered.
+  Start();
+  ExpectHostAnswered(*host);
+  std::vector<std::string> asked;
+  EXPECT_FALSE(ConnectRecordingAlerts(&asked));
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked[0].find("Rescan all the MIDI devices?"), std::string::npos) << asked[0];
+  ExpectHostAnswered(*host);
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+#pragma once
+// One simulated synthesizer for a whole test program of the shipped plug-in: the plug-in keeps the
+// MIDI backend it found first for as long as the process lives. The configuration, the runtime
+// folder and the synthesizer's socket live in a fresh temporary folder; the editor's setup is the
+// one a user leaves (receive all data when connecting), and no display is offered, so an editor
+// opens on the headless window system.
+
+#include "platform/services/HfcPreferences.h"
+#include "remote/link/SysExWire.h"
+#include "tools/simsynth/SimServer.h"
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <utility>
+
+class ProductSimEnvironment : public ::testing::Environment {
+public:
+  explicit ProductSimEnvironment(std::string folderPrefix) : m_prefix(std::move(folderPrefix)) {}
+
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / (m_prefix + "-XXXXXX")).string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    m_folder = pattern;
+    setenv("XDG_CONFIG_HOME", m_folder.c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", m_folder.c_str(), 1);
+    setenv("J7_MIDI_SOCKET", (m_folder + "/midi.sock").c_str(), 1);
+    // The simulated synthesizer needs none of the instrument's pauses.
+    setenv("J7_LINK_PAUSE_PERCENT", "0", 1);
+    unsetenv("DISPLAY");
+    CHfcPreferences preferences;
+    ASSERT_TRUE(preferences.Open("J7 Editor"));
+    preferences.WriteInteger("Filter.AllSw", 1);
+    preferences.Synchronize();
+    preferences.Close();
+    server = std::make_unique<Z6200::sim::CSimSynthServer>(m_folder + "/midi.sock");
+    Z6200::sim::FillSounds(server->Synth().Image());
+  }
+  void TearDown() override {
+    server.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(m_folder, ignored);
+  }
+
+  static Z6200::sim::CSimSynth& Sim() { return server->Synth(); }
+
+  static inline std::unique_ptr<Z6200::sim::CSimSynthServer> server;
+
+private:
+  std::string m_prefix;
+  std::string m_folder;
+};
+
+// A request for a bank of sounds: the first one a receive-all sends after the global data.
+inline bool IsBankRequest(const Z6200::sim::Bytes& m) {
+  return m.size() == 10 && m[4] == Z6200::kFnDumpReq && m[5] != Z6200::kTypeGlobal;
+}

@@ -1,0 +1,424 @@
+// Streams: what each stream type sends when the link is live and what it changes in the image, host chunks and the
+// recall, the saved stream's mode byte and the automatic load at start.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <iterator>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "remote/synth/RecordingTransport.h"
+#include "remote/synth/RemoteSynthTestSupport.h"
+#include "files/CDirtyFlagSet.h"
+#include "files/PersistParams.h"
+
+namespace Z6200::test {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+// A remote synthesizer on a recording transport, and streams saved by another one.
+class StreamRig {
+public:
+  StreamRig() {
+    m_synth = &m_bench.Make(std::make_unique<RecordingTransport>(m_link));
+    m_link.calls.clear();
+  }
+  // A stream of the type as this editor saves it, from an image marked with the byte.
+  std::string Saved(FTYPE type, unsigned index, std::uint8_t mark) {
+    RecordingTransport::Shared link;
+    RemoteSynthBench source;
+    CRemoteSynthImpl& synth = source.Make(std::make_unique<RecordingTransport>(link));
+    Mark(*synth.GetRawChunk(), mark);
+    // The bank types save the selected bank.
+    if (type == kFTypeProgramBank) synth.GetRawChunk()->progSelection.bank = static_cast<std::uint8_t>(index);
+    if (type == kFTypeCombinationBank) synth.GetRawChunk()->combiSelection.bank = static_cast<std::uint8_t>(index);
+    std::ostringstream out;
+    EXPECT_TRUE(synth.SaveStream(out, type, index));
+    return out.str();
+  }
+  static void Mark(CHUNK_REMOTESYNTH& image, std::uint8_t mark) {
+    image.programs[0][0].raw[100] = mark;
+    image.programs[7][3].raw[100] = mark;
+    image.currentProgram.raw[100] = mark;
+    image.combis[2][5][100] = mark;
+    image.currentCombi[100] = mark;
+    image.songs[0].timbreSet[100] = mark;
+    image.currentSongTimbre[100] = mark;
+    image.drumKits[9][100] = mark;
+    image.formantMotions[4][100] = mark;
+  }
+  bool Load(const std::string& bytes, unsigned index = 0) {
+    std::istringstream in(bytes);
+    CDirtyFlagSet dirty;
+    auto set = ePCMSET(-1);
+    return m_synth->LoadStream(in, index, false, false, dirty, &set, nullptr);
+  }
+  Calls LinkCalls() const { return LinkCallsOf(m_link.calls); }
+  void GoLive() {
+    ASSERT_TRUE(m_synth->Connect(false, false));
+    m_link.calls.clear();
+    m_bench.m_bulk->calls.clear();
+  }
+
+  RecordingTransport::Shared m_link;  // outlives the remote synthesizer, whose destructor still sends
+  RemoteSynthBench m_bench;
+  CRemoteSynthImpl* m_synth = nullptr;
+};
+
+class Streams : public ::testing::Test, public StreamRig {};
+
+struct TypeCase {
+  FTYPE type;
+  unsigned index;
+  Calls live;                                        // the link's calls when live
+  std::uint8_t (*marked)(const CHUNK_REMOTESYNTH&);  // an image byte the load marks
+};
+
+TEST_F(Streams, EachTypeSendsWhenLiveAndChangesItsPartOfTheImage) {
+  using I = const CHUNK_REMOTESYNTH&;
+  const TypeCase cases[] = {
+      {kFTypeAllPrograms, 0, {"ProgDump -1 -1 7002112 1"}, [](I i) { return i.programs[7][3].raw[100]; }},
+      {kFTypeAllCombinations, 0, {"CombiDump -1 -1 13425664 1"}, [](I i) { return i.combis[2][5][100]; }},
+      {kFTypeAllSongs,
+       0,
+       {"SongSetDump -1 959488 5840 24 0", "ProgramChange 0 0", "CurSongTimbreStoreReq"},
+       [](I i) { return i.songs[0].timbreSet[100]; }},
+      {kFTypeProgramBank, 18, {"ProgDump 18 -1 538624 1"}, [](I i) { return i.programs[7][3].raw[100]; }},
+      {kFTypeCombinationBank, 2, {"CombiDump 2 -1 958976 1"}, [](I i) { return i.combis[2][5][100]; }},
+      {kFTypeProgram, 0, {"ProgDump 0 0 4208 1", "CurProgDump 4208"}, [](I i) { return i.currentProgram.raw[100]; }},
+      {kFTypeCombination, 0, {"CombiDump 0 0 7492 1", "CurCombiDump 7492"}, [](I i) { return i.currentCombi[100]; }},
+      {kFTypeSong,
+       0,
+       {"SongSetDump 0 7496 5840 24 0", "CurSongTimbreStoreReq"},
+       [](I i) { return i.currentSongTimbre[100]; }},
+      {kFTypeAllDrumKits, 0, {"DrumkitDump -1 -1 1846656 1"}, [](I i) { return i.drumKits[9][100]; }},
+      {kFTypeDrumKit, 9, {"DrumkitDump -1 9 12824 1"}, [](I i) { return i.drumKits[9][100]; }},
+      {kFTypeAllFormantMotions,
+       0,
+       {"FormantMotionDump -1 196608 0", "FormantMotionStoreBankReq"},
+       [](I i) { return i.formantMotions[4][100]; }},
+      {kFTypeFormantMotion, 4, {"FormantMotionDump 4 12288 1"}, [](I i) { return i.formantMotions[4][100]; }},
+  };
+  for (bool live : {false, true}) {
+    for (const TypeCase& c : cases) {
+      SCOPED_TRACE(::testing::Message() << "type " << c.type << (live ? " live" : " offline"));
+      StreamRig fresh;
+      if (live) fresh.GoLive();
+      const std::string stream = fresh.Saved(c.type, c.index, 0x77);
+      ASSERT_TRUE(fresh.Load(stream, c.index));
+      EXPECT_EQ(fresh.LinkCalls(), live ? c.live : Calls{});
+      EXPECT_EQ(c.marked(*fresh.m_synth->GetRawChunk()), 0x77);
+    }
+  }
+}
+
+TEST_F(Streams, AFailedSendLeavesTheImageUnchanged) {
+  struct Case {
+    FTYPE type;
+    unsigned index;
+    const char* failing;
+    std::uint8_t (*marked)(const CHUNK_REMOTESYNTH&);
+  };
+  using I = const CHUNK_REMOTESYNTH&;
+  const Case cases[] = {
+      {kFTypeCombinationBank, 2, "CombiDump", [](I i) { return i.combis[2][5][100]; }},
+      {kFTypeSong, 0, "SongSetDump", [](I i) { return i.songs[0].timbreSet[100]; }},
+      {kFTypeProgram, 0, "CurProgDump", [](I i) { return i.currentProgram.raw[100]; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failing);
+    StreamRig fresh;
+    fresh.GoLive();
+    const std::string stream = fresh.Saved(c.type, c.index, 0x77);
+    fresh.m_link.statuses[c.failing] = {-1};
+    EXPECT_FALSE(fresh.Load(stream, c.index));
+    EXPECT_NE(c.marked(*fresh.m_synth->GetRawChunk()), 0x77);
+  }
+}
+
+TEST_F(Streams, WholeImageTypesApplyAllAndSendThroughTheBulkHalf) {
+  const std::string all = Saved(kFTypeAllData, 0, 0x66);
+  GoLive();
+  m_bench.m_sink.m_events.clear();
+  ASSERT_TRUE(Load(all));
+  EXPECT_EQ(m_bench.m_bulk->calls, (Calls{"SendAllDirty Transmitting..."}));
+  EXPECT_EQ(m_synth->GetRawChunk()->programs[7][3].raw[100], 0x66);
+  EXPECT_EQ(m_bench.m_sink.m_events, (Calls{"9 2 255 255", "9 0 255 255", "9 4 255 255", "7 0", "8 0 0"}));
+}
+
+TEST_F(Streams, TheEditModesBecomePlayModesWhenAllDataIsLoaded) {
+  RecordingTransport::Shared link;
+  RemoteSynthBench source;
+  CRemoteSynthImpl& synth = source.Make(std::make_unique<RecordingTransport>(link));
+  synth.OnRcvModeChange(nullptr, eModeCombiEdit);
+  std::ostringstream out;
+  ASSERT_TRUE(synth.SaveStream(out, kFTypeAllData, 0));
+  ASSERT_TRUE(Load(out.str()));
+  EXPECT_EQ(m_synth->GetMode(), eModeCombiPlay);
+  EXPECT_EQ(m_synth->GetSoundMode(), eModeCombiPlay);
+  EXPECT_EQ(m_synth->GetVirtualMode(), eModeCombiPlay);
+}
+
+TEST_F(Streams, TheSavedStreamRecordsTheVirtualModeAndKeepsTheImageMode) {
+  RecordingTransport::Shared link;
+  RemoteSynthBench source;
+  CRemoteSynthImpl& synth = source.Make(std::make_unique<RecordingTransport>(link));
+  synth.OnRcvModeChange(nullptr, eModeMulti);
+  synth.GetRawChunk()->mode = eModeProgPlay;
+  std::ostringstream out;
+  ASSERT_TRUE(synth.SaveStream(out, kFTypeAllData, 0));
+  EXPECT_EQ(synth.GetRawChunk()->mode, eModeProgPlay);
+  ASSERT_TRUE(Load(out.str()));
+  EXPECT_EQ(m_synth->GetMode(), eModeMulti);
+}
+
+TEST_F(Streams, HostChunksShortOrBrokenAndTheRecall) {
+  const std::uint8_t before = m_synth->GetRawChunk()->global[0];
+  std::istringstream four("abcd");
+  CDirtyFlagSet dirty;
+  auto set = ePCMSET(-1);
+  EXPECT_FALSE(m_synth->LoadStream(four, 0, false, true, dirty, &set, nullptr))
+      << "a chunk under 5 bytes loads nothing";
+  std::istringstream five("abcde");
+  EXPECT_FALSE(m_synth->LoadStream(five, 0, false, true, dirty, &set, nullptr));
+  EXPECT_EQ(m_synth->GetRawChunk()->global[0], before);
+
+  struct Case {
+    bool preset;
+    bool onlyIfChanged;
+    std::uint8_t mark;
+    bool recall;
+  };
+  const Case cases[] = {
+      {false, false, 0x00, true},  // a bank chunk before the connection: sent when connecting
+      {true, false, 0x55, false},  // presets are never recalled
+      {false, true, 0x00, false},  // unchanged: nothing to recall
+      {false, true, 0x55, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.preset << c.onlyIfChanged << int(c.mark));
+    StreamRig fresh;
+    std::istringstream chunk(fresh.Saved(kFTypeAllData, 0, c.mark));
+    EXPECT_TRUE(fresh.m_synth->LoadStreamFromHost(chunk, c.preset, c.onlyIfChanged));
+    EXPECT_EQ(fresh.m_synth->GetRecallPending(), c.recall);
+  }
+}
+
+TEST_F(Streams, AHostChunkThatDoesNotLoadLeavesImageAndRecallAsTheyWere) {
+  const std::string whole = Saved(kFTypeBankChunk, 0, 0x66);
+  const std::string cases[] = {"", "abcd", "abcdefgh-not-a-chunk", whole.substr(0, whole.size() / 2)};
+  for (const std::string& bytes : cases) {
+    SCOPED_TRACE(bytes.size());
+    for (bool pending : {false, true}) {
+      StreamRig fresh;
+      fresh.m_synth->SetRecallPending(pending);
+      const std::uint8_t before = fresh.m_synth->GetRawChunk()->programs[0][0].raw[100];
+      std::istringstream chunk(bytes);
+      EXPECT_FALSE(fresh.m_synth->LoadStreamFromHost(chunk, false, false));
+      EXPECT_EQ(fresh.m_synth->GetRecallPending(), pending);
+      EXPECT_EQ(fresh.m_synth->GetRawChunk()->programs[0][0].raw[100], before);
+    }
+  }
+}
+
+// The image an instance starts with, never received, loaded nor edited, holds nothing of the synthesizer's: a bank
+// chunk of it (as instances saved before) restores nothing, neither sent live nor recalled at the next connection.
+TEST_F(Streams, ABankChunkOfTheInitialImageRestoresNothingAndIsNeverSent) {
+  RecordingTransport::Shared link;
+  RemoteSynthBench source;
+  CRemoteSynthImpl& initial = source.Make(std::make_unique<RecordingTransport>(link));
+  EXPECT_TRUE(initial.HoldsOnlyInitialData());
+  std::ostringstream out;
+  ASSERT_TRUE(initial.SaveStream(out, kFTypeBankChunk, 0));
+  for (bool live : {false, true}) {
+    SCOPED_TRACE(live ? "live" : "offline");
+    StreamRig fresh;
+    if (live) fresh.GoLive();
+    Mark(*fresh.m_synth->GetRawChunk(), 0x77);  // what the synthesizer sent
+    std::istringstream chunk(out.str());
+    EXPECT_TRUE(fresh.m_synth->LoadStreamFromHost(chunk, false, false));
+    EXPECT_FALSE(fresh.m_synth->GetRecallPending());
+    EXPECT_TRUE(fresh.LinkCalls().empty());
+    EXPECT_TRUE(fresh.m_bench.m_bulk->calls.empty());
+    EXPECT_EQ(fresh.m_synth->GetRawChunk()->programs[7][3].raw[100], 0x77);
+  }
+
+  // Any edit of the memory or of a current sound is the user's data; a selection alone is none.
+  struct Edit {
+    const char* what;
+    void (*apply)(CHUNK_REMOTESYNTH&);
+    bool initial;
+  } const edits[] = {
+      {"global", [](CHUNK_REMOTESYNTH& i) { i.global[10] ^= 1; }, false},
+      {"kit", [](CHUNK_REMOTESYNTH& i) { i.drumKits[143][200] ^= 1; }, false},
+      {"user program", [](CHUNK_REMOTESYNTH& i) { i.programs[12][127].raw[200] ^= 1; }, false},
+      {"combination", [](CHUNK_REMOTESYNTH& i) { i.combis[13][127][200] ^= 1; }, false},
+      {"song made", [](CHUNK_REMOTESYNTH& i) { i.songs[5].empty = 0; }, false},
+      {"current program", [](CHUNK_REMOTESYNTH& i) { i.currentProgram.raw[200] ^= 1; }, false},
+      {"current combination", [](CHUNK_REMOTESYNTH& i) { i.currentCombi[200] ^= 1; }, false},
+      {"combination selected",
+       [](CHUNK_REMOTESYNTH& i) {
+         i.combiSelection = {3, 9, 0, 0, {}};
+         std::memcpy(i.currentCombi, i.combis[3][9], kCombiSize);
+       },
+       true},
+      {"mode", [](CHUNK_REMOTESYNTH& i) { i.mode = 2; }, true},
+  };
+  for (const Edit& edit : edits) {
+    StreamRig fresh;
+    edit.apply(*fresh.m_synth->GetRawChunk());
+    EXPECT_EQ(fresh.m_synth->HoldsOnlyInitialData(), edit.initial) << edit.what;
+  }
+}
+
+// A save through a symbolic link writes the file it names, a hard-linked file keeps all its names, the file keeps
+// its permissions, and what saves killed before left beside it goes; the temporaries of living saves stay.
+TEST_F(Streams, ASaveThroughLinksWritesTheirFileKeepsItsModeAndRemovesStaleTemporaries) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(m_bench.m_home.Path()) / "saves";
+  fs::create_directories(folder / "real");
+  const fs::path real = folder / "real" / "bank.J7all";
+  {
+    std::ofstream file(real, std::ios::binary);
+    file << "the old content";
+  }
+  fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink("real/bank.J7all", folder / "link.J7all");
+  fs::create_hard_link(real, folder / "real" / "hard.J7all");
+  // A process that has ended, and one that lives (this one).
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);
+  const fs::path stale = folder / "real" / ("other.J7all.saving-" + std::to_string(child) + "-3");
+  const fs::path living = folder / "real" / ("other.J7all.saving-" + std::to_string(getpid()) + "-0");
+  const fs::path unlike = folder / "real" / "notes.saving-x-1";
+  for (const fs::path& p : {stale, living, unlike}) std::ofstream(p) << "partial";
+
+  ASSERT_TRUE(m_synth->SaveFile((folder / "link.J7all").c_str(), kFTypeAllData, 0));
+  std::ostringstream expected;
+  ASSERT_TRUE(m_synth->SaveStream(expected, kFTypeAllData, 0));
+  const auto read = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_TRUE(fs::is_symlink(folder / "link.J7all"));
+  EXPECT_EQ(read(real), expected.str());
+  EXPECT_EQ(read(folder / "real" / "hard.J7all"), expected.str()) << "the hard link sees the new content";
+  EXPECT_EQ(fs::hard_link_count(real), 2u);
+  EXPECT_EQ(fs::status(real).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(living));
+  EXPECT_TRUE(fs::exists(unlike));
+  std::size_t files = 0;
+  for (const auto& entry : fs::directory_iterator(folder / "real")) files += entry.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 4u) << "the file, its hard link, the living save's and the unlike temporary";
+}
+
+TEST_F(Streams, ASingleSongLoadedOfflineReplacesTheSelectedSong) {
+  m_synth->GetRawChunk()->songSelection.number = 3;
+  ASSERT_TRUE(Load(Saved(kFTypeSong, 0, 0x44)));
+  EXPECT_EQ(m_synth->GetRawChunk()->songs[3].timbreSet[100], 0x44);
+  EXPECT_EQ(m_synth->GetRawChunk()->currentSongTimbre[100], 0x44);
+}
+
+TEST_F(Streams, AProgramOfTheWrongKindForItsBankIsRefused) {
+  RecordingTransport::Shared link;
+  RemoteSynthBench source;
+  CRemoteSynthImpl& synth = source.Make(std::make_unique<RecordingTransport>(link));
+  synth.GetRawChunk()->progSelection.bank = eBankIF;  // the Tessel bank, with a PCM program
+  std::ostringstream out;
+  ASSERT_TRUE(synth.SaveStream(out, kFTypeProgram, 0));
+  GoLive();
+  EXPECT_FALSE(Load(out.str()));
+  EXPECT_TRUE(LinkCalls().empty());
+}
+
+TEST_F(Streams, TheAutomaticLoadAtStartReplacesTheImageAndResetsTheSelections) {
+  const std::string path = m_bench.m_home.Path() + "/start.j7";
+  {
+    std::ofstream file(path, std::ios::binary);
+    file << Saved(kFTypeAllData, 0, 0x31);
+  }
+  m_synth->GetSetup()->PutParamI(setupid::kAllSw, 0);
+  m_synth->GetSetup()->PutParamI(setupid::kAutoLoadData, 1);
+  m_synth->SelectFileName(path.c_str(), 0);
+  static_cast<CSetupSectionImpl*>(m_synth->GetSetup())->PersistSave();
+
+  CRemoteSynthImpl& next = m_bench.Make(std::make_unique<RecordingTransport>(m_link));
+  EXPECT_EQ(next.GetRawChunk()->programs[7][3].raw[100], 0x31);
+  EXPECT_EQ(next.GetRawChunk()->currentProgram.raw[100], next.GetRawChunk()->programs[0][0].raw[100]);
+  EXPECT_EQ(next.GetMode(), 0);
+  // Auto-loaded data is not replaced by the initial image when connecting.
+  ASSERT_TRUE(next.Connect(false, false));
+  EXPECT_EQ(next.GetRawChunk()->programs[7][3].raw[100], 0x31);
+
+  // With the bank filter's all switch on, nothing is loaded at start.
+  next.GetSetup()->PutParamI(setupid::kAllSw, 1);
+  static_cast<CSetupSectionImpl*>(next.GetSetup())->PersistSave();
+  CRemoteSynthImpl& filtered = m_bench.Make(std::make_unique<RecordingTransport>(m_link));
+  EXPECT_NE(filtered.GetRawChunk()->programs[7][3].raw[100], 0x31);
+}
+
+// The bank chunk of a few banks, as one that compresses every block gives it: after each writer of the image has
+// changed one of them, the chunk that reuses the archives of unchanged blocks is the same.
+TEST_F(Streams, TheBankChunkFollowsEveryWriterOfTheImage) {
+  const auto selectBanks = [](CRemoteSynthImpl& synth) {
+    ISection* setup = synth.GetSetup();
+    setup->PutParamI(setupid::kAllSw, 0);
+    for (std::uint32_t id : {0x80008200u, 0x80008300u, 0x80009100u, 0x80009400u, 0x8000A100u, 0x8000A300u})
+      setup->PutParamI(static_cast<int>(id), 1);  // programs of I-A, combinations of bank 2, songs, drum kits
+  };
+  const auto fullCompression = [&](const CHUNK_REMOTESYNTH& image) {
+    RecordingTransport::Shared link;
+    RemoteSynthBench other;
+    CRemoteSynthImpl& synth = other.Make(std::make_unique<RecordingTransport>(link));
+    selectBanks(synth);
+    *synth.GetRawChunk() = image;
+    std::ostringstream out;
+    EXPECT_TRUE(synth.SaveStream(out, kFTypeBankChunk, 0));
+    return out.str();
+  };
+  selectBanks(*m_synth);
+  const auto save = [&] {
+    std::ostringstream out;
+    EXPECT_TRUE(m_synth->SaveStream(out, kFTypeBankChunk, 0));
+    return out.str();
+  };
+  std::string last = save();
+  ASSERT_EQ(last, fullCompression(*m_synth->GetRawChunk()));
+
+  const std::vector<std::uint8_t> combination(kCombiSize, 0x21);
+  const std::vector<std::uint8_t> program(kProgSize, 0x43);
+  struct Step {
+    const char* writer;
+    std::function<void()> write;
+  };
+  const Step steps[] = {
+      {"nothing", [] {}},
+      {"a received combination",
+       [&] { m_synth->OnRcvCombiDump(nullptr, eBankID(2), 7, combination.data(), kCombiSize); }},
+      {"a received program", [&] { m_synth->OnRcvProgDump(nullptr, eBankID(0), 127, program.data(), kProgSize); }},
+      {"a loaded song bank", [&] { ASSERT_TRUE(Load(Saved(kFTypeAllSongs, 0, 0x65))); }},
+      {"a drum kit's parameter", [&] { m_synth->OnRcvDrumkitParamChange(nullptr, 3, 0, 3, 1); }},
+      {"a byte written into the image", [&] { m_synth->GetRawChunk()->combis[2][127][kCombiSize - 1] ^= 0xFF; }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.writer);
+    step.write();
+    const std::string chunk = save();
+    EXPECT_EQ(chunk == last, std::string(step.writer) == "nothing") << "the chunk shows the change";
+    EXPECT_TRUE(chunk == fullCompression(*m_synth->GetRawChunk()));
+    last = chunk;
+  }
+}
+
+}  // namespace
+}  // namespace Z6200::test
