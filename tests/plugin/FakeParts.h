@@ -3,7 +3,7 @@
 // stream, editor caches) and of a host callback. Every fake writes what happens to it, with the
 // calling thread, into one shared log, so tests can check orders and threads across them.
 
-#include "remote/synth/RemoteSynthNullBase.h"
+#include "tests/remote/synth/RemoteSynthNullBase.h"
 #include "platform/RunLoop.h"
 #include "plugin/Z62Vst.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "EditorBench.h"
-#include "remote/synth/RemoteSynthTestSupport.h"
+#include "tests/remote/synth/RemoteSynthTestSupport.h"
 #include "editor/browsers/ListBrowserBase.h"
 #include "editor/controls/CMMPCtrlList.h"
 #include "editor/shell/CTabControl.h"

@@ -19,8 +19,8 @@
 #include <string>
 
 #include "EditorScreen.h"
-#include "remote/link/LinkTestSupport.h"
-#include "remote/synth/RemoteSynthTestSupport.h"
+#include "tests/remote/link/LinkTestSupport.h"
+#include "tests/remote/synth/RemoteSynthTestSupport.h"
 
 namespace Z6200::test {
 

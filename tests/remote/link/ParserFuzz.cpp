@@ -10,8 +10,8 @@
 #include "platform/RunLoop.h"
 #include "remote/link/RemoteMIDIImpl.h"
 #include "remote/link/RemoteMIDITypes.h"
-#include "remote/link/SessionTestSupport.h"
-#include "remote/link/DetachedTransport.h"
+#include "tests/remote/link/SessionTestSupport.h"
+#include "tests/remote/link/DetachedTransport.h"
 
 namespace {
 

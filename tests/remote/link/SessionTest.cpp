@@ -9,7 +9,7 @@
 #include <random>
 #include <thread>
 
-#include "remote/link/SessionTestSupport.h"
+#include "tests/remote/link/SessionTestSupport.h"
 #include "remote/link/ChunkCodec.h"
 
 namespace Z6200::test {

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <string>
 
-#include "remote/link/LinkTestSupport.h"
+#include "tests/remote/link/LinkTestSupport.h"
 #include "platform/RunLoop.h"
 #include "platform/services/IAsyncProgressWindow.h"
 #include "remote/link/CMIDIOut.h"

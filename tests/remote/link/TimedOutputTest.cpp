@@ -5,7 +5,7 @@
 #include <future>
 #include <thread>
 
-#include "remote/link/LinkTestSupport.h"
+#include "tests/remote/link/LinkTestSupport.h"
 #include "remote/link/CMIDIOut.h"
 #include "remote/link/EventQueue.h"
 #include "remote/link/NotifyReceiver.h"

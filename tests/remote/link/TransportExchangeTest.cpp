@@ -6,7 +6,7 @@
 #include <atomic>
 #include <thread>
 
-#include "remote/link/TransportTestSupport.h"
+#include "tests/remote/link/TransportTestSupport.h"
 #include "remote/link/SysExWire.h"
 
 namespace Z6200::test {

@@ -6,10 +6,10 @@
 
 #include <numeric>
 
-#include "remote/link/TransportTestSupport.h"
+#include "tests/remote/link/TransportTestSupport.h"
 #include "model/StringConverterEnumLive.h"
 #include "remote/link/SysExWire.h"
-#include "remote/link/DetachedTransport.h"
+#include "tests/remote/link/DetachedTransport.h"
 
 namespace Z6200::test {
 namespace {

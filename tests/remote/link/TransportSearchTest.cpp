@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "remote/link/TransportTestSupport.h"
+#include "tests/remote/link/TransportTestSupport.h"
 
 namespace Z6200::test {
 namespace {

@@ -6,7 +6,7 @@
 #include <deque>
 #include <functional>
 
-#include "remote/link/TransportTestSupport.h"
+#include "tests/remote/link/TransportTestSupport.h"
 #include "remote/link/SysExWire.h"
 
 namespace Z6200::test {

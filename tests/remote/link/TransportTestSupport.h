@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "remote/link/LinkTestSupport.h"
-#include "remote/link/SessionTestSupport.h"
+#include "tests/remote/link/LinkTestSupport.h"
+#include "tests/remote/link/SessionTestSupport.h"
 #include "platform/RunLoop.h"
 #include "platform/midi/MidiSystem.h"
 #include "platform/services/HfcAlertScripted.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "remote/synth/RecordingTransport.h"
-#include "remote/synth/RemoteSynthTestSupport.h"
+#include "tests/remote/synth/RecordingTransport.h"
+#include "tests/remote/synth/RemoteSynthTestSupport.h"
 #include "remote/link/LinkTime.h"
 #include "remote/link/RemoteMIDITypes.h"
 #include "remote/synth/RemoteSynthBulk.h"

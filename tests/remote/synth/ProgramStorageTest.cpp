@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "remote/synth/GMTablesFixture.h"
+#include "tests/remote/synth/GMTablesFixture.h"
 #include "remote/synth/ProgramStorage.h"
 #include "remote/synth/RemoteSynthRules.h"
 

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <memory>
 
-#include "remote/synth/BulkTestSupport.h"
+#include "tests/remote/synth/BulkTestSupport.h"
 #include "files/BigEndian.h"
 #include "files/CDirtyFlagSet.h"
 #include "files/ReferenceTables.h"

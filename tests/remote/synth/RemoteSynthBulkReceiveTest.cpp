@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "remote/synth/BulkTestSupport.h"
+#include "tests/remote/synth/BulkTestSupport.h"
 
 namespace Z6200::test {
 namespace {

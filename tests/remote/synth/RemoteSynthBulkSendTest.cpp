@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "remote/synth/BulkTestSupport.h"
+#include "tests/remote/synth/BulkTestSupport.h"
 #include "files/CDirtyFlagSet.h"
 
 namespace Z6200::test {

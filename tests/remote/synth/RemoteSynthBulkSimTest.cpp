@@ -10,8 +10,8 @@
 #include <future>
 #include <memory>
 
-#include "remote/synth/BulkTestSupport.h"
-#include "remote/link/SessionTestSupport.h"
+#include "tests/remote/synth/BulkTestSupport.h"
+#include "tests/remote/link/SessionTestSupport.h"
 #include "remote/link/SysExWire.h"
 
 namespace Z6200::test {

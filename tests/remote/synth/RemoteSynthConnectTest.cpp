@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "remote/synth/RemoteSynthTestSupport.h"
+#include "tests/remote/synth/RemoteSynthTestSupport.h"
 
 namespace Z6200::test {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "remote/synth/RecordingTransport.h"
-#include "remote/synth/RemoteSynthTestSupport.h"
+#include "tests/remote/synth/RecordingTransport.h"
+#include "tests/remote/synth/RemoteSynthTestSupport.h"
 
 namespace Z6200::test {
 namespace {

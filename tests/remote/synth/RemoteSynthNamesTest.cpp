@@ -7,11 +7,11 @@
 #include <map>
 #include <thread>
 
-#include "remote/synth/ReceiveTestSupport.h"
+#include "tests/remote/synth/ReceiveTestSupport.h"
 #include "model/ExBank.h"
 #include "platform/services/HfcAlertScripted.h"
 #include "remote/link/RemoteMIDITypes.h"
-#include "remote/link/DetachedTransport.h"
+#include "tests/remote/link/DetachedTransport.h"
 #include "tools/simsynth/SimMessages.h"
 
 namespace Z6200::test {

@@ -7,11 +7,11 @@
 #include <functional>
 #include <thread>
 
-#include "remote/synth/ReceiveTestSupport.h"
+#include "tests/remote/synth/ReceiveTestSupport.h"
 #include "model/UserPatternName.h"
 #include "remote/link/SysExWire.h"
 #include "remote/synth/UserPatternList.h"
-#include "remote/link/DetachedTransport.h"
+#include "tests/remote/link/DetachedTransport.h"
 #include "tools/simsynth/SimMessages.h"
 
 namespace Z6200::test {

@@ -13,8 +13,8 @@
 #include <functional>
 #include <sstream>
 
-#include "remote/synth/RecordingTransport.h"
-#include "remote/synth/RemoteSynthTestSupport.h"
+#include "tests/remote/synth/RecordingTransport.h"
+#include "tests/remote/synth/RemoteSynthTestSupport.h"
 #include "files/CDirtyFlagSet.h"
 #include "files/PersistParams.h"
 

@@ -11,8 +11,8 @@
 
 #include "ProcessState.h"
 #include "SectionSandbox.h"
-#include "remote/synth/RecordingTransport.h"
-#include "remote/link/TransportTestSupport.h"
+#include "tests/remote/synth/RecordingTransport.h"
+#include "tests/remote/link/TransportTestSupport.h"
 #include "remote/synth/RemoteSynthImpl.h"
 #include "remote/synth/SetupIds.h"
 
