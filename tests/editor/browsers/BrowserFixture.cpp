@@ -2,67 +2,27 @@
 
 #include "BrowserFixture.h"
 
-#include "editor/browsers/RedBrowserFactory.h"
-#include "editor/base/FontManager.h"
-#include "gui/CHfcBmp.h"
-#include "model/Section.h"
+#include "BrowserStrip.h"
 #include "editor/base/ResourceManager.h"
-#include "editor/shell/UIFormManager.h"
+#include "editor/browsers/RedBrowserFactory.h"
+#include "gui/CHfcBmp.h"
 #include "gui/window/CHfcMouse.h"
-#include "plugin/HfcEditorResources.h"
+#include "model/Section.h"
 
 namespace Z6200::test {
 
-intptr_t SilentHost(AEffect*, int32_t, int32_t, intptr_t, void*, float) { return 0; }
-
 void BrowserTest::SetUp() {
-  SetEditorClock(&clock);
-  system = PrepareWindowSystem();
-  if (!system) GTEST_SKIP();
-  HfcSetWindowSystem(system);
-  ASSERT_TRUE(HfcRegisterArtworkResources());
-  ASSERT_TRUE(ResourceManager::Initialize());
-  ASSERT_TRUE(UIFormManager::Initialize());
-  ASSERT_TRUE(FontManager::Initialize());
-  host.reset(system->CreateTopLevel("host", 0, 0, 814, 600));
-  host->Show();
-  editor = std::make_unique<Z62VstEditor>(&effect, &bench.Synth());
-  ASSERT_TRUE(editor->Initialize());
-  editor->SetIdleTimerWanted(false);
-  ASSERT_TRUE(editor->open(reinterpret_cast<void*>(static_cast<uintptr_t>(host->GetNativeId()))));
-  Idle();
+  EditorWindowBench::SetUp();
+  if (IsSkipped() || HasFatalFailure()) return;
   bench.Synth().AdviseSink(&sink);
-}
-
-IHfcWindowSystem* BrowserTest::PrepareWindowSystem() {
-  headless = std::make_unique<CHfcHeadlessWindowSystem>(&bench.Loop());
-  return headless.get();
 }
 
 void BrowserTest::TearDown() {
   if (system) {
     Close();
     bench.Synth().UnadviseSink(&sink);
-    if (editor) {
-      editor->close();
-      editor->Uninitialize();
-    }
-    effect.setEditor(nullptr);
-    editor.reset();
-    host.reset();
-    HfcSetWindowSystem(nullptr);
-    headless.reset();
-    FontManager::Uninitialize();
-    UIFormManager::Uninitialize();
-    ResourceManager::Uninitialize();
   }
-  SetEditorClock(nullptr);
-}
-
-void BrowserTest::Idle() {
-  bench.Settle();
-  bench.Pump();
-  editor->OnIdle();
+  EditorWindowBench::TearDown();
 }
 
 ListBrowserBase* BrowserTest::Open(int kind, eMode mode, int pid) {
@@ -79,24 +39,7 @@ ListBrowserBase* BrowserTest::Open(int kind, eMode mode, int pid) {
   EXPECT_TRUE(overlay->Create(0, 0, Window()->GetWidth(), Window()->GetHeight() - kKeyboardStrip, Window()));
   overlay->Show(false);
   CHfcBmp* tab = ResourceManager::LoadImageFromCache(value ? "Tab_RedBrowser" : "Tab_ParamBrowser");
-  stTabControlCreateParam param;
-  param.x = 4;
-  param.y = 83;
-  param.height = tab ? tab->m_height : 0;
-  param.tabWidth = 154;
-  param.tabHeight = 31;
-  param.tabSpacing = 2;
-  param.firstTabExtra = 2;
-  param.lastTabExtra = 5;
-  param.tabBmp = tab;
-  param.backSrcX = 4;
-  param.backSrcY = 83;
-  strip = new CTabControl();
-  EXPECT_TRUE(strip->Create(param, value ? 80189 : 80190, 0));
-  strip->m_pListener = &Main();
-  strip->Enable(false);
-  strip->Show(false);
-  overlay->AddControl(strip, false);
+  strip = AddBrowserStrip(*overlay, tab, tab ? tab->m_height : 0, 154, value ? 80189 : 80190, &Main());
   CTabPageLayerCreateParam create;
   create.background = ResourceManager::LoadImageFromCache(value ? "Background_RedBrowser" : "Background_ParamBrowser");
   EXPECT_TRUE(browser->Create(create, Window()));

@@ -11,48 +11,26 @@
 #include <string>
 #include <vector>
 
-#include "EditorBench.h"
-#include "tests/remote/synth/RemoteSynthTestSupport.h"
+#include "EditorWindowBench.h"
 #include "editor/browsers/ListBrowserBase.h"
 #include "editor/controls/CMMPCtrlList.h"
 #include "editor/shell/CTabControl.h"
-#include "editor/main/BackgroundLayer.h"
-#include "editor/main/Z62VstEditor.h"
-#include "editor/shell/EditorTime.h"
 #include "editor/shell/ModalLayer.h"
-#include "gui/window/HfcWindowSystemHeadless.h"
-#include "plugin/AudioEffectX.h"
+#include "remote/synth/RemoteSynthTestSupport.h"
 
 namespace Z6200::test {
 
-// The editor's clock, moved only by its own sleeps.
-class FakeEditorClock : public IEditorClock {
-public:
-  std::uint32_t Milliseconds() override { return now; }
-  void Sleep(unsigned ms) override { now += ms; }
-  std::uint32_t now = 1000;
-};
-
-intptr_t SilentHost(AEffect*, int32_t, int32_t, intptr_t, void*, float);
-
-class BrowserTest : public ::testing::Test {
+class BrowserTest : public EditorWindowBench {
 protected:
   // The bottom of the window the browsers leave to the keyboard.
   static constexpr int kKeyboardStrip = 72;
 
   void SetUp() override;
   void TearDown() override;
-  // The window system the editor opens on: the headless one here; a window test gives its driver's.
-  // Null skips the test.
-  virtual IHfcWindowSystem* PrepareWindowSystem();
   // The host window the editor is opened into.
   IHfcSystemWindow* HostWindow() { return host.get(); }
 
-  BackgroundLayer& Main() { return *editor->GetMainLayer(); }
   CHfcWindow* Window() { return editor.get(); }
-  // Delivers what the synthesizer posted and runs one editor idle (every shown layer, the browser
-  // included).
-  void Idle();
   // Opens the browser of a kind as the main window does: 0-10 value browsers, 11 and 12 parameter
   // browsers. Fails the test when no browser is made.
   ListBrowserBase* Open(int kind, eMode mode, int pid);
@@ -74,13 +52,6 @@ protected:
   // Every value of the parameter's current range.
   std::vector<int> WholeRange(eMode mode, int pid);
 
-  FakeEditorClock clock;
-  EditorBench bench;
-  std::unique_ptr<CHfcHeadlessWindowSystem> headless;
-  IHfcWindowSystem* system = nullptr;
-  std::unique_ptr<IHfcSystemWindow> host;
-  AudioEffectX effect{SilentHost, 1, 16};
-  std::unique_ptr<Z62VstEditor> editor;
   RecordingSynthSink sink;
   ModalLayer* overlay = nullptr;
   CTabControl* strip = nullptr;

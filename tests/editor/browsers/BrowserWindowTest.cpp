@@ -6,30 +6,19 @@
 #include <string>
 
 #include "BrowserFixture.h"
+#include "EditorOnScreen.h"
 #include "editor/browsers/LoadProgramBrowser.h"
 #include "editor/controls/XEDropdownList.h"
 #include "gui/controls/CHfcCtrlKeyboard.h"
-#include "gui/menus/ModalScript.h"
-#include "gui/window/InputDriver.h"
 
 namespace Z6200::test {
 namespace {
 
-class BrowsersInAWindow : public BrowserTest {
+class BrowsersInAWindow : public OnScreen<BrowserTest> {
 protected:
-  IHfcWindowSystem* PrepareWindowSystem() override {
-    std::string whyNot;
-    driver = InputDriver::Make(&bench.Loop(), &whyNot);
-    if (!driver) {
-      std::printf("skipped: %s\n", whyNot.c_str());
-      return nullptr;
-    }
-    return driver->System();
-  }
   void SetUp() override {
     BrowserTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    ASSERT_TRUE(driver->Pump([&] { return HostWindow()->IsOnScreen(); }));
     HostWindow()->LocalToScreen(&origin);
     CHfcCtrlKeyboard* keyboard = Main().GetKeyboard();
     ASSERT_NE(keyboard, nullptr);
@@ -58,7 +47,6 @@ protected:
 
   // A point of the front panel beside every browser.
   static constexpr tagHfcPoint kPanelPoint{700, 200};
-  std::unique_ptr<InputDriver> driver;
   tagHfcPoint origin{0, 0};
   tagHfcPoint keyPoint{0, 0};
   std::uint32_t panelBefore = 0, keysBefore = 0;

@@ -2,21 +2,16 @@
 // the editor window in a real window: headless (label gui) and on an X server (label x11), with
 // screenshots.
 
+#include "EditorOnScreen.h"
 #include "SoundBrowserFixture.h"
 #include "editor/browsers/AboutLayer.h"
-#include "gui/menus/ModalScript.h"
-#include "gui/window/InputDriver.h"
 #include "model/ExBank.h"
 
 namespace Z6200::test {
 namespace {
 
-class SoundBrowserInAWindow : public SoundBrowserTest {
+class SoundBrowserInAWindow : public OnScreen<SoundBrowserTest> {
 protected:
-  IHfcWindowSystem* MakeWindowSystem() override {
-    driver = InputDriver::Make(&bench.Loop(), &whyNoWindows);
-    return driver ? driver->System() : nullptr;
-  }
   // Every shown layer idles and repaints, then waits until the screen shows the change at the
   // probe (a point the new content changes).
   void Show(int probeX, int probeY) {
@@ -28,8 +23,6 @@ protected:
     Idle();
     ASSERT_TRUE(driver->Pump([&] { return driver->ScreenRgbAt(origin.x + probeX, origin.y + probeY) != before; }));
   }
-
-  std::unique_ptr<InputDriver> driver;
 };
 
 TEST_F(SoundBrowserInAWindow, TheBrowserWithACategoryAndABankChosenAndTheAboutPageReachTheScreen) {

@@ -10,32 +10,17 @@
 #include <thread>
 #include <vector>
 
-#include "EditorBench.h"
-#include "editor/shell/CTabControl.h"
-#include "editor/main/BackgroundLayer.h"
-#include "editor/main/Z62VstEditor.h"
-#include "editor/shell/EditorTime.h"
+#include "EditorWindowBench.h"
 #include "editor/base/FontManager.h"
 #include "editor/base/ResourceManager.h"
+#include "editor/shell/CTabControl.h"
 #include "editor/shell/UIFormManager.h"
 #include "editor/shell/XEUtils.h"
 #include "gui/controls/CHfcCtrlSwitch.h"
 #include "gui/controls/CHfcCtrlWheel.h"
-#include "gui/window/HfcWindowSystemHeadless.h"
-#include "plugin/AudioEffectX.h"
-#include "plugin/HfcEditorResources.h"
 
 namespace Z6200::test {
 namespace {
-
-intptr_t SilentHost(AEffect*, int32_t, int32_t, intptr_t, void*, float) { return 0; }
-
-class FakeClock : public IEditorClock {
-public:
-  std::uint32_t Milliseconds() override { return now; }
-  void Sleep(unsigned ms) override { now += ms; }
-  std::uint32_t now = 1000;
-};
 
 // A layer over the main layer that records the elapsed times its idles get.
 class ProbeLayer : public XELayerBase {
@@ -54,60 +39,10 @@ public:
   std::vector<std::vector<int>> seen;
 };
 
-class EditorWindowObject : public ::testing::Test {
+// The editor made and initialised, its window not yet opened: each case opens it.
+class EditorWindowObject : public EditorWindowBench {
 protected:
-  void SetUp() override {
-    SetEditorClock(&clock);
-    ASSERT_TRUE(HfcRegisterArtworkResources());
-    ASSERT_TRUE(ResourceManager::Initialize());
-    ASSERT_TRUE(UIFormManager::Initialize());
-    ASSERT_TRUE(FontManager::Initialize());
-    system = std::make_unique<CHfcHeadlessWindowSystem>(&bench.Loop());
-    HfcSetWindowSystem(system.get());
-    host.reset(system->CreateTopLevel("host", 0, 0, 814, 600));
-    host->Show();
-    editor = std::make_unique<Z62VstEditor>(&effect, &bench.Synth());
-    ASSERT_TRUE(editor->Initialize());
-    // The test drives every idle itself.
-    editor->SetIdleTimerWanted(false);
-  }
-  void TearDown() override {
-    if (editor) editor->Uninitialize();
-    // The plug-in object owns the editor it was attached to.
-    effect.setEditor(nullptr);
-    editor.reset();
-    host.reset();
-    HfcSetWindowSystem(nullptr);
-    system.reset();
-    FontManager::Uninitialize();
-    UIFormManager::Uninitialize();
-    ResourceManager::Uninitialize();
-    SetEditorClock(nullptr);
-  }
-  void* HostWindow() { return reinterpret_cast<void*>(static_cast<uintptr_t>(host->GetNativeId())); }
-  BackgroundLayer& Main() { return *editor->GetMainLayer(); }
-  // The synthesizer's notifications reach the layer's queue, then one idle replays them.
-  void Idle() {
-    bench.Settle();
-    bench.Pump();
-    editor->OnIdle();
-  }
-  int ShownStrip() {
-    int shown = -1;
-    for (int i = 0; i < 4; ++i)
-      if (Main().GetMainTab(i) && Main().GetMainTab(i)->IsShown()) {
-        EXPECT_EQ(shown, -1) << "two strips shown";
-        shown = i;
-      }
-    return shown;
-  }
-
-  FakeClock clock;
-  EditorBench bench;
-  std::unique_ptr<CHfcHeadlessWindowSystem> system;
-  std::unique_ptr<IHfcSystemWindow> host;
-  AudioEffectX effect{SilentHost, 1, 16};
-  std::unique_ptr<Z62VstEditor> editor;
+  EditorWindowObject() : EditorWindowBench({.open = false}) {}
 };
 
 TEST_F(EditorWindowObject, OpensOnTheFrontPanelOverTheCurrentModesStripAndClosesClean) {
@@ -116,7 +51,7 @@ TEST_F(EditorWindowObject, OpensOnTheFrontPanelOverTheCurrentModesStripAndCloses
   EXPECT_EQ(rect->right - rect->left, 814);
   EXPECT_EQ(rect->bottom - rect->top, 600);
   for (int cycle = 0; cycle < 2; ++cycle) {
-    ASSERT_TRUE(editor->open(HostWindow())) << cycle;
+    ASSERT_TRUE(editor->open(NativeHost())) << cycle;
     ASSERT_NE(editor->GetMainLayer(), nullptr);
     EXPECT_TRUE(Main().IsModeChangePending());
     Idle();
@@ -137,7 +72,7 @@ TEST_F(EditorWindowObject, OpensOnTheFrontPanelOverTheCurrentModesStripAndCloses
 }
 
 TEST_F(EditorWindowObject, FollowsTheSynthesizersModeAndTurnsTabClicksIntoModeChanges) {
-  ASSERT_TRUE(editor->open(HostWindow()));
+  ASSERT_TRUE(editor->open(NativeHost()));
   Idle();
   struct Step {
     int mode;         // put by the synthesizer's side
@@ -183,7 +118,7 @@ TEST_F(EditorWindowObject, FollowsTheSynthesizersModeAndTurnsTabClicksIntoModeCh
 }
 
 TEST_F(EditorWindowObject, SynthesizerMidiMovesKeyboardAndWheelsAndReachesReceiversOnce) {
-  ASSERT_TRUE(editor->open(HostWindow()));
+  ASSERT_TRUE(editor->open(NativeHost()));
   Idle();
   CHfcCtrlWheel* pitch = Main().GetWheel(0);
   CHfcCtrlWheel* modulation = Main().GetWheel(1);
@@ -223,7 +158,7 @@ TEST_F(EditorWindowObject, MidiQueueDropsWhenFullAndDeliversOldestFirstAfterReop
   });
   producer.join();
   EXPECT_EQ(editor->GetQueuedMidiCount(), Z62VstEditor::kMidiQueueSize);
-  ASSERT_TRUE(editor->open(HostWindow()));
+  ASSERT_TRUE(editor->open(NativeHost()));
   editor->OnIdle();
   EXPECT_EQ(editor->GetQueuedMidiCount(), 0);
   // The last pitch bend queued is what the wheel shows: the kept entries came oldest first.
@@ -237,7 +172,7 @@ TEST_F(EditorWindowObject, MidiQueueDropsWhenFullAndDeliversOldestFirstAfterReop
 
 TEST_F(EditorWindowObject, IdlesShownLayersWithTheElapsedTimeOfTheEditorsClock) {
   clock.now += 40;  // since construction
-  ASSERT_TRUE(editor->open(HostWindow()));
+  ASSERT_TRUE(editor->open(NativeHost()));
   auto* probe = new ProbeLayer();
   ASSERT_TRUE(probe->Create(0, 0, 10, 10, editor.get()));
   probe->Show(false);
@@ -282,7 +217,7 @@ TEST(FrontPanelTexts, TempoMixerSwitchAndVersionRules) {
 }
 
 TEST_F(EditorWindowObject, KnobGroupSwitchesSkipTheSecondMixerGroupInProgramModes) {
-  ASSERT_TRUE(editor->open(HostWindow()));
+  ASSERT_TRUE(editor->open(NativeHost()));
   Idle();
   ISection* rtc = bench.Synth().GetRealtimeControl();
   ASSERT_NE(rtc, nullptr);
@@ -311,14 +246,14 @@ TEST_F(EditorWindowObject, AWindowWithoutItsMainLayerIsRefusedAndTornDown) {
   FontManager::Uninitialize();
   UIFormManager::Uninitialize();
   ResourceManager::Uninitialize();
-  EXPECT_FALSE(editor->open(HostWindow()));
+  EXPECT_FALSE(editor->open(NativeHost()));
   EXPECT_FALSE(editor->isOpen());
   EXPECT_EQ(editor->GetLayerCount(), 0);
   EXPECT_EQ(editor->GetMainLayer(), nullptr);
   ASSERT_TRUE(ResourceManager::Initialize());
   ASSERT_TRUE(UIFormManager::Initialize());
   ASSERT_TRUE(FontManager::Initialize());
-  EXPECT_TRUE(editor->open(HostWindow()));
+  EXPECT_TRUE(editor->open(NativeHost()));
 }
 
 TEST_F(EditorWindowObject, HostParametersReachEachListenerEntry) {
@@ -368,7 +303,7 @@ TEST_F(EditorWindowObject, OnlyTheWrapperHostNamedAfterThePluginDrivesTheIdleIts
     auto* named = new Z62VstEditor(&plugin, nullptr);  // the plug-in object owns it once attached
     ASSERT_TRUE(named->Initialize());
     EXPECT_EQ(XEUtils::mProductName, "J7Editor");
-    ASSERT_TRUE(named->open(HostWindow()));
+    ASSERT_TRUE(named->open(NativeHost()));
     EXPECT_EQ(named->IsIdleTimerInstalled(), c.timer) << (c.host ? c.host : "no answer");
     named->Uninitialize();
     EXPECT_FALSE(named->isOpen());

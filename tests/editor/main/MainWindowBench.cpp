@@ -22,51 +22,30 @@ intptr_t RecordingHost(AEffect*, int32_t opcode, int32_t index, intptr_t, void*,
 
 void MainWindowBench::SetUp() {
   RecordedHostCalls().clear();
-  SetEditorClock(&clock);
-  ASSERT_TRUE(HfcRegisterArtworkResources());
-  ASSERT_TRUE(ResourceManager::Initialize());
-  ASSERT_TRUE(UIFormManager::Initialize());
-  ASSERT_TRUE(FontManager::Initialize());
-  system = std::make_unique<CHfcHeadlessWindowSystem>(&bench.Loop());
-  HfcSetWindowSystem(system.get());
+  EditorWindowBench::SetUp();
+  if (IsSkipped() || HasFatalFailure()) return;
+  trafficSeen = bench.Sim().Traffic().size();
+  clock.slept = 0;
+}
+
+void MainWindowBench::BeforeEditorOpens() {
   HfcSetPopupMenuPresenter(&menus);
   HfcSetFileDialogPresenter(&dialogs);
-  host.reset(system->CreateTopLevel("host", 0, 0, 814, 600));
-  host->Show();
-  editor = std::make_unique<Z62VstEditor>(&effect, &bench.Synth());
-  ASSERT_TRUE(editor->Initialize());
-  editor->SetIdleTimerWanted(false);
-  ASSERT_TRUE(editor->open(reinterpret_cast<void*>(static_cast<uintptr_t>(host->GetNativeId()))));
+}
+
+void MainWindowBench::OnEditorOpened() {
   // After the editor's own dialog windows, which it puts in place when it opens.
   scriptedAlerts = std::make_unique<CHfcScriptedAlertView>();
   bench.Synth().AdviseSink(&utility);
-  Idle();
-  trafficSeen = bench.Sim().Traffic().size();
-  clock.slept = 0;
 }
 
 void MainWindowBench::TearDown() {
   bench.Synth().UnadviseSink(&utility);
   scriptedAlerts.reset();
-  if (editor) editor->Uninitialize();
-  effect.setEditor(nullptr);
-  editor.reset();
-  host.reset();
+  EditorWindowBench::TearDown();
   HfcSetFileDialogPresenter(nullptr);
   HfcSetPopupMenuPresenter(nullptr);
-  HfcSetWindowSystem(nullptr);
-  system.reset();
-  FontManager::Uninitialize();
-  UIFormManager::Uninitialize();
-  ResourceManager::Uninitialize();
-  SetEditorClock(nullptr);
   if (!folder.empty()) std::filesystem::remove_all(folder);
-}
-
-void MainWindowBench::Idle() {
-  bench.Settle();
-  bench.Pump();
-  editor->OnIdle();
 }
 
 void MainWindowBench::PutMode(int mode) {

@@ -11,32 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "EditorBench.h"
-#include "editor/main/BackgroundLayer.h"
-#include "editor/main/Z62VstEditor.h"
-#include "editor/shell/EditorTime.h"
-#include "editor/base/FontManager.h"
-#include "editor/base/ResourceManager.h"
-#include "editor/shell/UIFormManager.h"
+#include "EditorWindowBench.h"
 #include "gui/dialogs/CHfcFileDialogScripted.h"
 #include "gui/menus/CHfcPopupMenuScripted.h"
-#include "gui/window/HfcWindowSystemHeadless.h"
 #include "platform/services/HfcAlertScripted.h"
-#include "plugin/AudioEffectX.h"
-#include "plugin/HfcEditorResources.h"
 
 namespace Z6200::test {
-
-class CountingClock : public IEditorClock {
-public:
-  std::uint32_t Milliseconds() override { return now; }
-  void Sleep(unsigned ms) override {
-    now += ms;
-    slept += ms;
-  }
-  std::uint32_t now = 1000;
-  unsigned slept = 0;
-};
 
 // What the host heard from the plug-in object.
 struct HostCall {
@@ -67,26 +47,20 @@ public:
   std::vector<std::string> events;
 };
 
-class MainWindowBench : public ::testing::Test {
+class MainWindowBench : public EditorWindowBench {
 protected:
+  MainWindowBench() : EditorWindowBench({.host = RecordingHost}) {}
   void SetUp() override;
+  void BeforeEditorOpens() override;
+  void OnEditorOpened() override;
   void TearDown() override;
-  BackgroundLayer& Main() { return *editor->GetMainLayer(); }
   CHfcControl* Control(int id, int subId = 0) { return Main().GetControlById(id, subId); }
-  // The synthesizer's notifications reach the layer, then one idle replays them.
-  void Idle();
   void PutMode(int mode);
   // The channel messages the simulated synthesizer received since the last call.
   std::vector<std::vector<int>> ChannelTraffic();
   // A fresh folder for the test's files.
   std::filesystem::path Folder();
 
-  CountingClock clock;
-  EditorBench bench;
-  std::unique_ptr<CHfcHeadlessWindowSystem> system;
-  std::unique_ptr<IHfcSystemWindow> host;
-  AudioEffectX effect{RecordingHost, 1, 16};
-  std::unique_ptr<Z62VstEditor> editor;
   // Made once the window system is up: it replaces the system's alert view.
   std::unique_ptr<CHfcScriptedAlertView> scriptedAlerts;
   CHfcScriptedAlertView& Alerts() { return *scriptedAlerts; }

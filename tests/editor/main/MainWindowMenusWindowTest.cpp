@@ -11,71 +11,42 @@
 #include <fstream>
 #include <memory>
 
-#include "EditorBench.h"
-#include "editor/main/BackgroundLayer.h"
-#include "editor/main/Z62VstEditor.h"
-#include "editor/base/FontManager.h"
-#include "editor/base/ResourceManager.h"
+#include "EditorOnScreen.h"
 #include "editor/shell/ModalLayer.h"
-#include "editor/shell/UIFormManager.h"
 #include "editor/shell/XECommand.h"
 #include "gui/controls/CHfcControl.h"
 #include "gui/dialogs/CHfcFileDialogWindow.h"
 #include "gui/menus/CHfcPopupMenuWindow.h"
 #include "model/StringConverterEnumLive.h"
-#include "menus/ModalScript.h"
-#include "plugin/AudioEffectX.h"
-#include "plugin/HfcEditorResources.h"
 
 namespace Z6200::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-intptr_t SilentHost(AEffect*, int32_t, int32_t, intptr_t, void*, float) { return 0; }
-
-class MainWindowMenus : public ::testing::Test {
+class MainWindowMenus : public EditorWindowOnScreen {
 protected:
-  void SetUp() override {
-    std::string whyNot;
-    m_driver = InputDriver::Make(&bench.Loop(), &whyNot);
-    if (!m_driver) GTEST_SKIP() << whyNot;
-    HfcSetWindowSystem(m_driver->System());
-    ASSERT_TRUE(HfcRegisterArtworkResources());
-    ASSERT_TRUE(ResourceManager::Initialize());
-    ASSERT_TRUE(UIFormManager::Initialize());
-    ASSERT_TRUE(FontManager::Initialize());
+  MainWindowMenus() : EditorWindowOnScreen({.x = 40, .y = 40, .fakeClock = false}) {}
+
+  void BeforeEditorOpens() override {
     m_previousMenus = HfcSetPopupMenuPresenter(&m_menus);
     m_previousDialogs = HfcSetFileDialogPresenter(&m_dialogs);
     m_folder = fs::temp_directory_path() / ("j7_main_window_menus_" + std::to_string(::getpid()));
     fs::remove_all(m_folder);
     fs::create_directories(m_folder / "Banks");
     m_dialogs.SetDefaultFolder(m_folder.string());
-    m_host.reset(m_driver->System()->CreateTopLevel("host", 40, 40, 814, 600));
-    m_host->Show();
-    ASSERT_TRUE(Pump([&] { return m_host->IsOnScreen(); }));
-    m_editor = std::make_unique<Z62VstEditor>(&m_effect, &bench.Synth());
-    ASSERT_TRUE(m_editor->Initialize());
-    m_editor->SetIdleTimerWanted(false);
-    ASSERT_TRUE(m_editor->open(reinterpret_cast<void*>(static_cast<uintptr_t>(m_host->GetNativeId()))));
-    bench.Settle();
-    bench.Pump();
-    m_editor->OnIdle();
+  }
+  void SetUp() override {
+    EditorWindowOnScreen::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     // A saved file to show beside the folder.
     ASSERT_TRUE(bench.Synth().SaveFile((m_folder / "Song.J7all").c_str(), FTYPE(1), 0));
   }
   void TearDown() override {
-    if (!m_driver) return;
-    if (m_editor) m_editor->Uninitialize();
-    m_effect.setEditor(nullptr);
-    m_editor.reset();
-    m_host.reset();
+    EditorWindowOnScreen::TearDown();
+    if (!driver) return;
     HfcSetFileDialogPresenter(m_previousDialogs);
     HfcSetPopupMenuPresenter(m_previousMenus);
-    FontManager::Uninitialize();
-    UIFormManager::Uninitialize();
-    ResourceManager::Uninitialize();
-    HfcSetWindowSystem(nullptr);
     fs::remove_all(m_folder);
   }
   // Runs the loop until done() or a few seconds have passed.
@@ -84,25 +55,19 @@ protected:
     while (!done() && std::chrono::steady_clock::now() < deadline) bench.Loop().RunOnce(std::chrono::milliseconds(5));
     return done();
   }
-  BackgroundLayer& Main() { return *m_editor->GetMainLayer(); }
 
-  EditorBench bench;
-  std::unique_ptr<InputDriver> m_driver;
   CHfcPopupMenuWindow m_menus;
   CHfcFileDialogWindow m_dialogs;
   IHfcPopupMenuPresenter* m_previousMenus = nullptr;
   IHfcFileDialogPresenter* m_previousDialogs = nullptr;
   fs::path m_folder;
-  std::unique_ptr<IHfcSystemWindow> m_host;
-  AudioEffectX m_effect{SilentHost, 1, 16};
-  std::unique_ptr<Z62VstEditor> m_editor;
 };
 
 TEST_F(MainWindowMenus, TheUtilityMenuAndTheSaveDialogOpenOverTheEditor) {
   // The utility menu, tracked modally while the script captures and dismisses it.
   bool menuShown = false;
   {
-    ModalScript script(bench.Loop(), *m_driver);
+    ModalScript script(bench.Loop(), *driver);
     int ticks = 0;
     script.Then([] {}, [&] { return m_menus.GetOpenWindow(0) && m_menus.GetOpenWindow(0)->IsOnScreen(); });
     // A few more turns of the loop, so that the menu has painted before it is captured.
@@ -111,7 +76,7 @@ TEST_F(MainWindowMenus, TheUtilityMenuAndTheSaveDialogOpenOverTheEditor) {
           menuShown = true;
           tagHfcRect rect{};
           m_menus.GetOpenWindow(0)->GetScreenRect(&rect);
-          SaveScreenshot(*m_driver, m_menus.GetOpenWindow(0), rect.right - rect.left, rect.bottom - rect.top,
+          SaveScreenshot(*driver, m_menus.GetOpenWindow(0), rect.right - rect.left, rect.bottom - rect.top,
                          "main_window_utility_menu");
           script.Stroke(XK_Escape);
         },
@@ -136,8 +101,8 @@ TEST_F(MainWindowMenus, TheUtilityMenuAndTheSaveDialogOpenOverTheEditor) {
   EXPECT_EQ(m_dialogs.GetSaveName(), "Untitled.J7all");
   int width = 0, height = 0;
   m_dialogs.GetWindowSize(&width, &height);
-  SaveScreenshot(*m_driver, m_dialogs.GetOpenWindow(), width, height, "main_window_save_dialog");
-  ModalScript script(bench.Loop(), *m_driver);
+  SaveScreenshot(*driver, m_dialogs.GetOpenWindow(), width, height, "main_window_save_dialog");
+  ModalScript script(bench.Loop(), *driver);
   script.Then([&] { script.Stroke(XK_Escape); });
   script.Start();
   EXPECT_TRUE(Pump([&] { return m_dialogs.GetOpenWindow() == nullptr; }));
@@ -152,16 +117,14 @@ TEST_F(MainWindowMenus, TheUtilityMenuAndTheSaveDialogOpenOverTheEditor) {
 TEST_F(MainWindowMenus, TheFrontPanelAndTheAboutPageOffline) {
   auto drawn = [&] {
     for (int i = 0; i < 3; ++i) {
-      bench.Settle();
-      bench.Pump();
-      m_editor->OnIdle();
+      Idle();
       Pump([] { return false; }, std::chrono::milliseconds(50));
     }
   };
   drawn();
   const int pcmSet = Z6200::CPCMVersionHolder::m_version.load();
   EXPECT_EQ(Main().GetControlById(BackgroundLayer::kIdLogo, 0)->GetIntValue(), pcmSet == 1 ? 4 : 1);
-  SaveScreenshot(*m_driver, m_host.get(), 814, 600, "main_window_front_panel");
+  Shoot("main_window_front_panel");
 
   bench.Synth().Disconnect();
   bench.Synth().GetRemoteMidi()->Fake_FullOption();
@@ -170,10 +133,10 @@ TEST_F(MainWindowMenus, TheFrontPanelAndTheAboutPageOffline) {
   drawn();
   EXPECT_EQ(Main().GetControlById(BackgroundLayer::kIdLogo, 0)->GetIntValue(), 3);
   ASSERT_NE(Main().GetAboutLayer(), nullptr);
-  SaveScreenshot(*m_driver, m_host.get(), 814, 600, "main_window_about_page_offline");
+  Shoot("main_window_about_page_offline");
   Main().GetAboutLayer()->SetDone(true);
   drawn();
-  SaveScreenshot(*m_driver, m_host.get(), 814, 600, "main_window_front_panel_offline");
+  Shoot("main_window_front_panel_offline");
   Z6200::CPCMVersionHolder::m_version = pcmSet;
 }
 

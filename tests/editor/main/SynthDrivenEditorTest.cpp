@@ -28,16 +28,6 @@ constexpr std::size_t kClockByte = 27396;  // of the global data: the MIDI clock
 
 class SynthDriven : public MainWindowBench {
 protected:
-  // The strip shown, -1 for none; two shown at once fail the test.
-  int ShownStrip() {
-    int shown = -1;
-    for (int i = 0; i < 4; ++i)
-      if (Main().GetMainTab(i) && Main().GetMainTab(i)->IsShown()) {
-        EXPECT_EQ(shown, -1) << "two strips shown";
-        shown = i;
-      }
-    return shown;
-  }
   std::vector<int> LitModeSwitches() {
     std::vector<int> lit;
     for (int i = 0; i < 4; ++i) lit.push_back(Control(BackgroundLayer::kIdModeSwitch + i, i)->GetIntValue());

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "EditorWindowBench.h"
+#include "EditorOnScreen.h"
 #include "editor/browsers/CategoryValueBrowsers.h"
 #include "editor/pages/combimulti/CombiMultiMasterFXLayer.h"
 #include "editor/pages/combimulti/CombiMultiXYLayer.h"
@@ -22,9 +22,10 @@ namespace {
 
 constexpr int kXYPage = 3, kMasterFXPage = 9;
 
-class FXXYPagesWindow : public EditorWindowBench {
+class FXXYPagesWindow : public EditorWindowOnScreen {
 protected:
-  FXXYPagesWindow() : EditorWindowBench("master effect and X-Y pages") {}
+  FXXYPagesWindow()
+      : EditorWindowOnScreen({.title = "master effect and X-Y pages", .x = 40, .y = 40, .fakeClock = false}) {}
 
   // The strip of the mode (0 combination, 4 multi), shown once the synthesizer is in that mode.
   CTabControl& EnterMode(int mode) {
@@ -53,8 +54,8 @@ protected:
     const std::uint32_t drawn = page->GetBackBuffer()->GetBmp()->GetPixel(x, y) & 0xFFFFFF;
     EXPECT_NE(drawn, 0u);
     tagHfcPoint point{page->GetRect().left + x, page->GetRect().top + y};
-    m_host->LocalToScreen(&point);
-    EXPECT_TRUE(IdleUntil([&] { return (m_driver->ScreenRgbAt(point.x, point.y) & 0xFFFFFF) == drawn; })) << name;
+    host->LocalToScreen(&point);
+    EXPECT_TRUE(IdleUntil([&] { return (driver->ScreenRgbAt(point.x, point.y) & 0xFFFFFF) == drawn; })) << name;
     Shoot(name);
     return *page;
   }
@@ -95,7 +96,7 @@ TEST_F(FXXYPagesWindow, BothModesPagesReachTheScreenAndAClickOnTheMFX1SelectorOp
   EXPECT_EQ(browser->GetParamId(), 0x8900);
   IdleUntil([&] { return Main().GetModalBrowser()->IsShown(); });
   for (int i = 0; i < 5; ++i) Idle();
-  m_driver->Pump([] { return true; });
+  driver->Pump([] { return true; });
   Shoot("multi_master_fx_effect_browser");
   Main().CloseModalBrowser();
   Idle();

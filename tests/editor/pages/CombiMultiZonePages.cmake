@@ -11,4 +11,4 @@ j7_gui_window_test(combimulti_zone_pages_window_test SOURCES CombiMultiZonePages
 # The pages in the main window's strips, as MIDI receivers of the main window.
 j7_test(editor_combimulti_zone_strips_test LABEL pages TIMEOUT 900
   SOURCES ../main/MainWindowBench.cpp CombiMultiZoneStripsTest.cpp
-  LIBS j7_editor_testsupport j7_editor_main)
+  LIBS j7_editor_windowsupport)

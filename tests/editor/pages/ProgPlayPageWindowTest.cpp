@@ -9,23 +9,23 @@
 #include <functional>
 #include <string>
 
-#include "EditorWindowBench.h"
+#include "EditorOnScreen.h"
 #include "editor/pages/program/ProgPlayLayer.h"
 #include "editor/shell/CTabControl.h"
 
 namespace Z6200::test {
 namespace {
 
-class PlayPageInAWindow : public EditorWindowBench {
+class PlayPageInAWindow : public EditorWindowOnScreen {
 protected:
-  PlayPageInAWindow() : EditorWindowBench("program play page") {}
+  PlayPageInAWindow() : EditorWindowOnScreen({.title = "program play page", .x = 40, .y = 40, .fakeClock = false}) {}
 
   // Runs the loop, with the editor's idle, until done() or a few seconds have passed.
   bool Pump(const std::function<bool()>& done) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!done() && std::chrono::steady_clock::now() < deadline) {
       bench.Loop().RunOnce(std::chrono::milliseconds(5));
-      if (m_editor) Idle();
+      if (editor) Idle();
     }
     return done();
   }

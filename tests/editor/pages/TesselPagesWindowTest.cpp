@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 
-#include "EditorWindowBench.h"
+#include "EditorOnScreen.h"
 #include "editor/pages/tessel/TesselProgPitchLayer.h"
 #include "editor/pages/tessel/TesselProgPlayLayer.h"
 #include "editor/shell/CTabControl.h"
@@ -24,9 +24,9 @@ namespace {
 
 constexpr int kPageX = 8, kPageY = 122;  // where the main window's strips place their pages
 
-class TesselPagesWindow : public EditorWindowBench {
+class TesselPagesWindow : public EditorWindowOnScreen {
 protected:
-  TesselPagesWindow() : EditorWindowBench("host") {}
+  TesselPagesWindow() : EditorWindowOnScreen({.x = 40, .y = 40, .fakeClock = false}) {}
 
   // A Tessel program with both filters in series, as the synthesizer's current program.
   void BeforeEditorOpens() override {
@@ -78,7 +78,7 @@ protected:
     }
     edit->SetRedrawFlag(true);
     Idle();
-    m_driver->Pump([] { return true; });
+    driver->Pump([] { return true; });
     Shoot(name);
   }
 };
@@ -105,7 +105,7 @@ TEST_F(TesselPagesWindow, ThePagesShowAndAClickOnOSC1OpensThePitchPage) {
   EXPECT_EQ(Main().GetMainTab(2), strip);
   strip->GetActivePage()->SetRedrawFlag(true);
   Idle();
-  m_driver->Pump([] { return true; });
+  driver->Pump([] { return true; });
   Shoot("tessel_pitch_after_click");
 }
 

@@ -10,21 +10,14 @@
 #include "editor/shell/XELayerBase.h"
 #include "editor/support/EditorTestControls.h"
 #include "gui/CHfcOffscreenContext.h"
-#include "gui/window/CHfcMouse.h"
-#include "gui/window/CHfcWindow.h"
+#include "editor/support/ScreenWindow.h"
 #include "gui/menus/ModalScript.h"
-#include "gui/window/InputDriver.h"
 
 namespace Z6200::test {
 namespace {
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 200;
-
-class Window : public CHfcWindow {
-public:
-  using CHfcWindow::SetSystemWindow;
-};
 
 // A page that paints its groups between the background and the controls, as the pages do.
 class GroupedLayer : public XELayerBase {
@@ -41,23 +34,14 @@ bool Near(std::uint32_t a, std::uint32_t b) {
   return true;
 }
 
-TEST(EditorLayersInAWindow, BackgroundsGroupsAndControlsReachTheScreen) {
-  RunLoop loop;
-  std::string whyNot;
-  std::unique_ptr<InputDriver> driver = InputDriver::Make(&loop, &whyNot);
-  if (!driver) GTEST_SKIP() << whyNot;
-  HfcSetWindowSystem(driver->System());
-  ASSERT_TRUE(CHfcMouse::Initialize(false));
-  std::unique_ptr<IHfcSystemWindow> systemWindow(driver->System()->CreateTopLevel("layers", 60, 60, kWidth, kHeight));
-  Window window;
-  window.SetSystemWindow(systemWindow.get());
-  systemWindow->SetSink(&window);
-  systemWindow->Show();
-  ASSERT_TRUE(driver->Pump([&] { return systemWindow->IsOnScreen(); }));
+using EditorLayersInAWindow = ScreenWindowTest;
+
+TEST_F(EditorLayersInAWindow, BackgroundsGroupsAndControlsReachTheScreen) {
+  ASSERT_TRUE(Show("layers", 60, 60, kWidth, kHeight));
 
   // An opaque blue layer under everything.
   CHfcWindowLayer below;
-  ASSERT_TRUE(below.Create(0, 0, kWidth, kHeight, &window));
+  ASSERT_TRUE(below.Create(0, 0, kWidth, kHeight, window.get()));
   below.GetBackBuffer()->SetBrushColor(0xFF2040A0);
   below.GetBackBuffer()->FillRect(0, 0, kWidth, kHeight);
   below.Show(false);
@@ -65,7 +49,7 @@ TEST(EditorLayersInAWindow, BackgroundsGroupsAndControlsReachTheScreen) {
   // Left: a page without an image (white at half opacity over the blue) with a coloured group, a
   // framed active group without fill and a control.
   GroupedLayer page;
-  ASSERT_TRUE(page.Create(10, 10, 150, 180, &window));
+  ASSERT_TRUE(page.Create(10, 10, 150, 180, window.get()));
   XEControlContainer filled, framed;
   for (XEControlContainer* g : {&filled, &framed}) g->owner = &page;
   filled.x = 10, filled.y = 10, filled.width = 60, filled.height = 40, filled.colour = 0xFFE08020;
@@ -78,7 +62,7 @@ TEST(EditorLayersInAWindow, BackgroundsGroupsAndControlsReachTheScreen) {
   // Right: a page with a background image.
   const auto image = SolidBitmap(140, 180, 0xFF603080);
   XELayerBase pictured;
-  ASSERT_TRUE(pictured.Create(170, 10, 140, 180, &window));
+  ASSERT_TRUE(pictured.Create(170, 10, 140, 180, window.get()));
   pictured.SetBackgroundImage(image.get());
 
   for (XELayerBase* layer : {static_cast<XELayerBase*>(&page), &pictured}) {
@@ -86,10 +70,8 @@ TEST(EditorLayersInAWindow, BackgroundsGroupsAndControlsReachTheScreen) {
     layer->SetRedrawFlag(true);
     layer->Idle(16);
   }
-  window.FlushUpdateRect();
+  window->FlushUpdateRect();
 
-  tagHfcPoint origin{0, 0};
-  systemWindow->LocalToScreen(&origin);
   const auto at = [&](int x, int y) { return driver->ScreenRgbAt(origin.x + x, origin.y + y); };
   ASSERT_TRUE(driver->Pump([&] { return Near(at(200, 100), 0x603080); }));
   SaveScreenshot(*driver, systemWindow.get(), kWidth, kHeight, "editor_layers");
@@ -105,10 +87,6 @@ TEST(EditorLayersInAWindow, BackgroundsGroupsAndControlsReachTheScreen) {
   page.Destroy();
   pictured.Destroy();
   below.Destroy();
-  systemWindow.reset();
-  while (CHfcMouse::Uninitialize()) {
-  }
-  HfcSetWindowSystem(nullptr);
 }
 
 }  // namespace

@@ -18,9 +18,7 @@
 #include "gui/controls/CHfcCtrlCharEditText.h"
 #include "gui/controls/CHfcCtrlSwitch.h"
 #include "gui/menus/ModalScript.h"
-#include "gui/window/CHfcMouse.h"
-#include "gui/window/CHfcWindow.h"
-#include "gui/window/InputDriver.h"
+#include "editor/support/ScreenWindow.h"
 #include "sections/ToneAdjustUtil.h"
 
 namespace Z6200::test {
@@ -28,25 +26,11 @@ namespace {
 
 constexpr int kWidth = 760, kHeight = 420;
 
-class Window : public CHfcWindow {
-public:
-  using CHfcWindow::SetSystemWindow;
-};
+using SynthPageInAWindow = ScreenWindowTest;
 
-TEST(SynthPageInAWindow, BoundControlsAndAToneAdjustPageReachTheScreen) {
-  RunLoop loop;
-  std::string whyNot;
-  std::unique_ptr<InputDriver> driver = InputDriver::Make(&loop, &whyNot);
-  if (!driver) GTEST_SKIP() << whyNot;
-  HfcSetWindowSystem(driver->System());
-  ASSERT_TRUE(CHfcMouse::Initialize(false));
+TEST_F(SynthPageInAWindow, BoundControlsAndAToneAdjustPageReachTheScreen) {
   ArtworkScope artwork;
-  std::unique_ptr<IHfcSystemWindow> systemWindow(driver->System()->CreateTopLevel("page", 40, 40, kWidth, kHeight));
-  Window window;
-  window.SetSystemWindow(systemWindow.get());
-  systemWindow->SetSink(&window);
-  systemWindow->Show();
-  ASSERT_TRUE(driver->Pump([&] { return systemWindow->IsOnScreen(); }));
+  ASSERT_TRUE(Show("page", 40, 40, kWidth, kHeight));
 
   CHfcBmp* back = ResourceManager::LoadImageFromCache("Container_SubTab_Base");
   ASSERT_NE(back, nullptr);
@@ -57,7 +41,7 @@ TEST(SynthPageInAWindow, BoundControlsAndAToneAdjustPageReachTheScreen) {
 
   // Left: a page of bound controls.
   CTabPageLayer page(nullptr, "");
-  ASSERT_TRUE(page.Create(0, 0, 300, kHeight, &window));
+  ASSERT_TRUE(page.Create(0, 0, 300, kHeight, window.get()));
   page.SetBackgroundImage(back);
   const auto bind = [&](CHfcControl* control, int id) {
     ASSERT_NE(control, nullptr);
@@ -82,7 +66,7 @@ TEST(SynthPageInAWindow, BoundControlsAndAToneAdjustPageReachTheScreen) {
   // Right: a tone-adjust page whose generic controls are rebuilt for timbre 5.
   CTabPageLayer tone(nullptr, "");
   tone.SetTargetMode(eMode(0));
-  ASSERT_TRUE(tone.Create(300, 0, kWidth - 300, kHeight, &window));
+  ASSERT_TRUE(tone.Create(300, 0, kWidth - 300, kHeight, window.get()));
   tone.SetBackgroundImage(back);
   for (int slot = 0; slot < 8; ++slot) {
     const int s = CToneAdjustUtil::GetAssignSId(slot);
@@ -103,9 +87,7 @@ TEST(SynthPageInAWindow, BoundControlsAndAToneAdjustPageReachTheScreen) {
     layer->SetRedrawFlag(true);
     layer->Idle(16);
   }
-  window.FlushUpdateRect();
-  tagHfcPoint origin{0, 0};
-  systemWindow->LocalToScreen(&origin);
+  window->FlushUpdateRect();
   ASSERT_TRUE(driver->Pump([&] { return driver->ScreenRgbAt(origin.x + 5, origin.y + 5) != 0; }));
   SaveScreenshot(*driver, systemWindow.get(), kWidth, kHeight, "editor_synth_page");
 
@@ -113,10 +95,6 @@ TEST(SynthPageInAWindow, BoundControlsAndAToneAdjustPageReachTheScreen) {
     layer->Destroy();
     layer->RemoveAllControls(true);
   }
-  systemWindow.reset();
-  while (CHfcMouse::Uninitialize()) {
-  }
-  HfcSetWindowSystem(nullptr);
 }
 
 }  // namespace

@@ -12,50 +12,32 @@
 #include "editor/shell/ModalLayer.h"
 #include "editor/shell/UIFormManager.h"
 #include "gui/menus/ModalScript.h"
-#include "gui/window/CHfcMouse.h"
-#include "gui/window/CHfcWindow.h"
-#include "gui/window/InputDriver.h"
+#include "editor/support/ScreenWindow.h"
 
 namespace Z6200::test {
 namespace {
 
 constexpr int kWidth = 814, kHeight = 440;
 
-class Window : public CHfcWindow {
-public:
-  using CHfcWindow::SetSystemWindow;
-};
+using TabPagesInAWindow = ScreenWindowTest;
 
-TEST(TabPagesInAWindow, AFormPageOnASubLevelStripAndABrowserOnTheOverlayReachTheScreen) {
-  RunLoop loop;
-  std::string whyNot;
-  std::unique_ptr<InputDriver> driver = InputDriver::Make(&loop, &whyNot);
-  if (!driver) GTEST_SKIP() << whyNot;
-  HfcSetWindowSystem(driver->System());
-  ASSERT_TRUE(CHfcMouse::Initialize(false));
+TEST_F(TabPagesInAWindow, AFormPageOnASubLevelStripAndABrowserOnTheOverlayReachTheScreen) {
   ArtworkScope artwork;
   ASSERT_TRUE(UIFormManager::Initialize());
-  std::unique_ptr<IHfcSystemWindow> systemWindow(driver->System()->CreateTopLevel("pages", 40, 40, kWidth, kHeight));
-  Window window;
-  window.SetSystemWindow(systemWindow.get());
-  systemWindow->SetSink(&window);
-  systemWindow->Show();
-  ASSERT_TRUE(driver->Pump([&] { return systemWindow->IsOnScreen(); }));
-  tagHfcPoint origin{0, 0};
-  systemWindow->LocalToScreen(&origin);
+  ASSERT_TRUE(Show("pages", 40, 40, kWidth, kHeight));
 
   // An amp edit page with its sub-level strip; the equaliser form is its last sub page.
   EditTabPageLayerBase edit(nullptr, eMode(3));
   ASSERT_TRUE(edit.Create(
-      CTabPageLayerCreateParam{0, 0, ResourceManager::LoadImageFromCache("Background_MainTab_Large")}, &window));
+      CTabPageLayerCreateParam{0, 0, ResourceManager::LoadImageFromCache("Background_MainTab_Large")}, window.get()));
   ASSERT_TRUE(edit.CreateSublevelTab("Tab_Low_Prog_Amp", 130, 76));
   for (int i = 0; i < 7; ++i) {
     auto* sub = new CTabPageLayer(nullptr, "");
     sub->SetTargetMode(eMode(3));
     const UI_FORMINFO* form = UIFormManager::GetInstance()->GetLayerFormInfoById(1073);
     ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(sub->Create(*form, &window, ""));
-    edit.GetSubTabControl()->AddTabPageLayer(&window, sub);
+    ASSERT_TRUE(sub->Create(*form, window.get(), ""));
+    edit.GetSubTabControl()->AddTabPageLayer(window.get(), sub);
   }
   edit.Show(false);
   edit.SetActiveSublevelTabIndex(6, false);
@@ -65,7 +47,7 @@ TEST(TabPagesInAWindow, AFormPageOnASubLevelStripAndABrowserOnTheOverlayReachThe
       layer->SetRedrawFlag(true);
       layer->Idle(16);
     }
-    window.FlushUpdateRect();
+    window->FlushUpdateRect();
   };
   CTabPageLayer* eq = edit.GetSubTabControl()->GetTabPageLayer(6);
   paint({&edit, eq});
@@ -76,7 +58,7 @@ TEST(TabPagesInAWindow, AFormPageOnASubLevelStripAndABrowserOnTheOverlayReachThe
   // A browser-sized page alone in a strip on the overlay: its caption on the tab, the edit page
   // dimmed below.
   ModalLayer overlay;
-  ASSERT_TRUE(overlay.Create(0, 0, kWidth, kHeight, &window));
+  ASSERT_TRUE(overlay.Create(0, 0, kWidth, kHeight, window.get()));
   CTabControl strip;
   stTabControlCreateParam param;
   param.x = 280;
@@ -92,8 +74,8 @@ TEST(TabPagesInAWindow, AFormPageOnASubLevelStripAndABrowserOnTheOverlayReachThe
   overlay.Show(false);
   CTabPageLayer browser(nullptr, "Value Browser");
   ASSERT_TRUE(browser.Create(
-      CTabPageLayerCreateParam{0, 0, ResourceManager::LoadImageFromCache("Background_RedBrowser")}, &window));
-  strip.AddTabPageLayer(&window, &browser);
+      CTabPageLayerCreateParam{0, 0, ResourceManager::LoadImageFromCache("Background_RedBrowser")}, window.get()));
+  strip.AddTabPageLayer(window.get(), &browser);
   browser.DoModal();
   paint({&edit, eq, &overlay, &browser});
   ASSERT_TRUE(driver->Pump([&] { return driver->ScreenRgbAt(origin.x + 300, origin.y + 100) != 0; }));
@@ -103,11 +85,7 @@ TEST(TabPagesInAWindow, AFormPageOnASubLevelStripAndABrowserOnTheOverlayReachThe
   strip.Destroy();
   overlay.Destroy();
   edit.Destroy();
-  systemWindow.reset();
   UIFormManager::Uninitialize();
-  while (CHfcMouse::Uninitialize()) {
-  }
-  HfcSetWindowSystem(nullptr);
 }
 
 }  // namespace

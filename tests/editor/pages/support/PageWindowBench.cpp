@@ -1,47 +1,15 @@
 #include "PageWindowBench.h"
 
 #include "editor/shell/CTabControl.h"
-#include "gui/window/CHfcMouse.h"
 
 namespace Z6200::test {
-namespace {
-
-// The window the pages are created on, tied to the window system's top-level window as the
-// editor ties its own.
-class BenchWindow : public CHfcWindow {
-public:
-  using CHfcWindow::SetSystemWindow;
-};
-
-}  // namespace
-
 void PageWindowBench::SetUp() {
-  std::string whyNot;
-  driver = InputDriver::Make(&bench.Loop(), &whyNot);
-  if (!driver) GTEST_SKIP() << whyNot;
-  HfcSetWindowSystem(driver->System());
-  ASSERT_TRUE(CHfcMouse::Initialize(false));
-  systemWindow.reset(driver->System()->CreateTopLevel(m_title.c_str(), 40, 40, kWidth, kHeight));
-  auto tied = std::make_unique<BenchWindow>();
-  tied->SetSystemWindow(systemWindow.get());
-  systemWindow->SetSink(tied.get());
-  window = std::move(tied);
-  systemWindow->Show();
-  ASSERT_TRUE(driver->Pump([&] { return systemWindow->IsOnScreen(); }));
-  systemWindow->LocalToScreen(&origin);
+  if (!Start(bench.Loop())) GTEST_SKIP() << whyNot;
+  ASSERT_TRUE(Show(m_title, 40, 40, kWidth, kHeight));
   bench.UseWindow(window.get());
 }
 
-void PageWindowBench::TearDown() {
-  if (!driver) return;
-  window.reset();
-  systemWindow.reset();
-  // Every initialisation of the mouse is undone, however many the pages added.
-  while (CHfcMouse::Uninitialize()) {
-  }
-  HfcSetWindowSystem(nullptr);
-  driver.reset();
-}
+void PageWindowBench::TearDown() { Close(); }
 
 void PageWindowBench::Draw(CTabPageLayer& page, int x, int y) {
   page.SetRedrawFlag(true);

@@ -24,15 +24,14 @@
 #include <utility>
 
 #include "PageBench.h"
+#include "ScreenWindow.h"
 #include "editor/shell/EditTabPageLayerBase.h"
 #include "gui/controls/CHfcControl.h"
 #include "gui/menus/ModalScript.h"
-#include "gui/window/CHfcWindow.h"
-#include "gui/window/InputDriver.h"
 
 namespace Z6200::test {
 
-class PageWindowBench : public ::testing::Test {
+class PageWindowBench : public ::testing::Test, protected ScreenWindow {
 protected:
   static constexpr int kWidth = PageBench::kWidth, kHeight = PageBench::kHeight;
 
@@ -83,11 +82,6 @@ protected:
   void Drag(int x, int y, int dx, int dy);
 
   PageBench bench{{}, false};
-  std::unique_ptr<InputDriver> driver;
-  std::unique_ptr<IHfcSystemWindow> systemWindow;
-  std::unique_ptr<CHfcWindow> window;
-  // The window's top-left corner on the screen.
-  tagHfcPoint origin{0, 0};
 
 private:
   std::string m_title;
