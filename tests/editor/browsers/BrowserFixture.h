@@ -16,7 +16,7 @@
 #include "editor/controls/CMMPCtrlList.h"
 #include "editor/shell/CTabControl.h"
 #include "editor/shell/ModalLayer.h"
-#include "remote/synth/RemoteSynthTestSupport.h"
+#include "tests/remote/synth/RemoteSynthTestSupport.h"
 
 namespace Z6200::test {
 
