@@ -70,9 +70,12 @@ void CMessageThread::Main(std::promise<void>* started) {
   }
   started->set_value();
   loop.RunUntil([this] {
+    // Back in the outermost run: what nested runs held goes on now.
+    ReleaseHeld();
     std::lock_guard lock(m_mutex);
     return m_stop;
   });
+  m_held.clear();
   // Nobody can post any more once m_loop is cleared; what is still queued is dropped with
   // the loop, which releases the waiters of handed-over calls.
   std::lock_guard lock(m_mutex);
@@ -98,10 +101,31 @@ bool CMessageThread::CallAndWait(const std::function<void()>& fn) {
   }
   auto handover = std::make_shared<Handover>();
   auto call = std::make_shared<QueuedCall>(handover, &fn);
-  if (!Post([call] { call->Run(); })) return false;
+  if (!PostHostCall([call] { call->Run(); })) return false;
   call.reset();
   std::unique_lock lock(handover->mutex);
   handover->finished.wait(lock, [&] { return handover->done; });
   if (handover->error) std::rethrow_exception(handover->error);
   return handover->ran;
+}
+
+bool CMessageThread::PostHostCall(RunLoop::Task task) {
+  return Post([this, task = std::move(task)]() mutable { RunOrHold(std::move(task)); });
+}
+
+void CMessageThread::SetNestedHold(std::function<bool()> hold) { m_hold = std::move(hold); }
+
+void CMessageThread::RunOrHold(RunLoop::Task task) {
+  if (m_loop->Depth() > 1 && m_hold && m_hold()) {
+    m_held.push_back(std::make_shared<RunLoop::Task>(std::move(task)));
+    return;
+  }
+  task();
+}
+
+void CMessageThread::ReleaseHeld() {
+  if (m_held.empty()) return;
+  std::vector<std::shared_ptr<RunLoop::Task>> held;
+  held.swap(m_held);
+  for (auto& task : held) m_loop->Post([this, task] { RunOrHold(std::move(*task)); });
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "gui/window/CHfcWindow.h"
+#include "gui/window/HfcOwnWindowSystem.h"
 #include "platform/RunLoop.h"
 #include "plugin/AEffEditor.h"
 
@@ -85,8 +86,6 @@ protected:
   tagHfcRect m_rcClient{0, 0, 0, 0};
 
 private:
-  bool AcquireWindowSystem();
-  void ReleaseWindowSystem();
   // Records a raw event of our window in the mouse object; false for other windows' events.
   bool RecordRawEvent(CHfcMouse* mouse, const tagHfcMouseEvent* event);
 
@@ -96,7 +95,7 @@ private:
   bool m_bIdleTimerWanted = true;
   bool m_bInHostClick = false;
   bool m_bRawListener = false;
-  bool m_bHoldsWindowSystem = false;
+  CHfcOwnWindowSystemHold m_windowSystem;
   bool m_bCreating = false;  // inside OnCreate: immediate updates wait for the first flush
   uint32_t m_lastClickTime = 0;
   int m_lastClickX = -1;
