@@ -294,6 +294,65 @@ TEST_F(ProductEditorX11, AProjectRestoredWhileTheProgressWindowIsUpFollowsTheRec
   std::memcpy(image.combis[0][5], saved, sizeof saved);
 }
 
+// A viewable top-level window other than the host's and the progress window, else 0.
+Window OtherTopLevel(Display* display, Window hostWindow) {
+  Window root = 0, parent = 0, *children = nullptr, found = 0;
+  unsigned count = 0;
+  XSync(display, False);
+  const auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) count = 0;
+  for (unsigned i = 0; i < count && !found; ++i) {
+    XWindowAttributes attributes{};
+    if (children[i] != hostWindow && XGetWindowAttributes(display, children[i], &attributes) &&
+        attributes.map_state == IsViewable && !(attributes.width == kProgressWidth && attributes.height == kProgressHeight))
+      found = children[i];
+  }
+  if (children) XFree(children);
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  return found;
+}
+
+// The receive-all fails while its progress window is up and the editor is closed: a display opened
+// for the progress alone has nobody known to be in front of it, so no question is asked, and the
+// plug-in goes offline at the first failure as it does without a display.
+TEST_F(ProductEditorX11, AReceiveAllThatFailsUnderItsProgressWindowAsksNothing) {
+  host.Close();
+  g_server->Synth().SetMisnamedBank(Z6200::kTypeProgBank, 0x01, 0x02);
+  testing::internal::CaptureStdout();
+  ASSERT_NE(host.Open(), nullptr);
+  auto call = std::async(std::launch::async, [&] { return host.Text(effGetProgramName); });
+  bool asked = false;
+  // Bounded only so that a plug-in that waits for an answer fails instead of hanging.
+  const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+  while (call.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready &&
+         std::chrono::steady_clock::now() < guard) {
+    const Window alert = OtherTopLevel(x11.display(), x11.window());
+    if (!alert) continue;
+    // The question showed: its close box answers Cancel, which ends the receive-all.
+    asked = true;
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = alert;
+    close.xclient.message_type = XInternAtom(x11.display(), "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(x11.display(), "WM_DELETE_WINDOW", False));
+    XSendEvent(x11.display(), alert, False, NoEventMask, &close);
+    XFlush(x11.display());
+  }
+  g_server->Synth().SetMisnamedBank(0, 0, 0);
+  const bool returned = call.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  const std::string name = returned ? call.get() : "";
+  const std::string status = testing::internal::GetCapturedStdout();
+  if (!returned) {
+    ADD_FAILURE() << "the host call never returned";
+    std::abort();
+  }
+  EXPECT_FALSE(asked) << "a question was asked with the editor closed";
+  EXPECT_NE(status.find("working offline"), std::string::npos) << status;
+  EXPECT_NE(name.rfind("Combination ", 0), 0u) << "offline: " << name;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
