@@ -268,9 +268,11 @@ TEST_F(ProductEditorX11, AReceiveAllWithTheEditorClosedShowsItsProgressWindowUnt
 // receive-all, as it does without a window, and then reaches the synthesizer over a link that
 // stays up. Run inside the window's loop, its send would find the link busy with the receive-all.
 TEST_F(ProductEditorX11, AProjectRestoredWhileTheProgressWindowIsUpFollowsTheReceiveAll) {
-  ASSERT_EQ(host.Text(effGetProgramName).rfind("Combination ", 0), 0u);  // the fixture's instance has connected
-  const std::vector<uint8_t> chunk = host.GetChunk(false);
-  ASSERT_FALSE(chunk.empty());
+  // The fixture's instance has connected and holds the synthesizer's sounds.
+  std::vector<uint8_t> chunk;
+  ASSERT_TRUE(WaitFor([&] {
+    return host.Text(effGetProgramName).rfind("Combination ", 0) == 0 && !(chunk = host.GetChunk(false)).empty();
+  }));
   host.Close();
   Z6200::CHUNK_REMOTESYNTH& image = g_server->Synth().Image();
   char saved[16];
