@@ -55,6 +55,6 @@ private:
   RunLoop* m_loop = nullptr;
   bool m_stop = false;
   std::thread m_thread;
-  std::function<bool()> m_hold;               // message thread
+  std::function<bool()> m_hold;                        // message thread
   std::vector<std::shared_ptr<RunLoop::Task>> m_held;  // message thread, in their order
 };

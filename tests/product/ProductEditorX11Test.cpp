@@ -267,6 +267,7 @@ TEST_F(ProductEditorX11, AReceiveAllWithTheEditorClosedShowsItsProgressWindowUnt
 // The host restores its project while that progress window is up: the restore waits for the
 // receive-all, as it does without a window, and then reaches the synthesizer over a link that
 // stays up. Run inside the window's loop, its send would find the link busy with the receive-all.
+// An editor opened meanwhile opens after them.
 TEST_F(ProductEditorX11, AProjectRestoredWhileTheProgressWindowIsUpFollowsTheReceiveAll) {
   // The fixture's instance has connected and holds the synthesizer's sounds.
   std::vector<uint8_t> chunk;
@@ -288,9 +289,20 @@ TEST_F(ProductEditorX11, AProjectRestoredWhileTheProgressWindowIsUpFollowsTheRec
     return host.SetChunk(chunk, false);
   });
   ASSERT_TRUE(WaitFor([&] { return restoring.load(); }));
+  // The user opens the editor meanwhile: it opens once the transfers are over, beside no second
+  // progress window.
+  std::atomic<bool> opening{false};
+  auto opened = std::async(std::launch::async, [&] {
+    opening = true;
+    return OpenEditor();
+  });
+  ASSERT_TRUE(WaitFor([&] { return opening.load(); }));
   // The rest of the receive-all's waits run the window's loop.
   hold.Release();
   EXPECT_EQ(restored.get(), 1);
+  EXPECT_TRUE(opened.get());
+  EXPECT_TRUE(WaitFor([&] { return Painted(400, 5); }));
+  EXPECT_TRUE(WaitFor([&] { return FindTopLevel(x11.display(), "J7Editor") == 0; })) << "the progress window stayed";
   EXPECT_EQ(std::memcmp(image.combis[0][5], saved, sizeof saved), 0) << "the project did not reach the synthesizer";
   EXPECT_EQ(host.Text(effGetProgramName).rfind("Combination ", 0), 0u) << "the link went down";
   std::memcpy(image.combis[0][5], saved, sizeof saved);
@@ -306,7 +318,8 @@ Window OtherTopLevel(Display* display, Window hostWindow) {
   for (unsigned i = 0; i < count && !found; ++i) {
     XWindowAttributes attributes{};
     if (children[i] != hostWindow && XGetWindowAttributes(display, children[i], &attributes) &&
-        attributes.map_state == IsViewable && !(attributes.width == kProgressWidth && attributes.height == kProgressHeight))
+        attributes.map_state == IsViewable &&
+        !(attributes.width == kProgressWidth && attributes.height == kProgressHeight))
       found = children[i];
   }
   if (children) XFree(children);
