@@ -1,9 +1,12 @@
 #include "platform/MessageThread.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <exception>
 
 namespace {
+
+std::atomic<bool> g_holdInNestedRuns{false};
 
 // The caller's side of a handed-over call. Finished exactly once: when the call has run, or
 // when the queued call is destroyed without running (the thread ended).
@@ -109,23 +112,37 @@ bool CMessageThread::CallAndWait(const std::function<void()>& fn) {
   return handover->ran;
 }
 
+void CMessageThread::HoldHostCallsInNestedRuns(bool hold) { g_holdInNestedRuns = hold; }
+
 bool CMessageThread::PostHostCall(RunLoop::Task task) {
   return Post([this, task = std::move(task)]() mutable { RunOrHold(std::move(task)); });
 }
 
-void CMessageThread::SetNestedHold(std::function<bool()> hold) { m_hold = std::move(hold); }
-
 void CMessageThread::RunOrHold(RunLoop::Task task) {
-  if (m_loop->Depth() > 1 && m_hold && m_hold()) {
-    m_held.push_back(std::make_shared<RunLoop::Task>(std::move(task)));
+  // Behind calls still held, so that the host's calls keep their order.
+  if ((m_loop->Depth() > 1 && g_holdInNestedRuns.load()) || !m_held.empty()) {
+    m_held.push_back(std::move(task));
+    if (m_loop->Depth() == 1) ReleaseHeld();
     return;
   }
   task();
 }
 
 void CMessageThread::ReleaseHeld() {
-  if (m_held.empty()) return;
-  std::vector<std::shared_ptr<RunLoop::Task>> held;
-  held.swap(m_held);
-  for (auto& task : held) m_loop->Post([this, task] { RunOrHold(std::move(*task)); });
+  if (m_held.empty() || m_drainPosted) return;
+  m_drainPosted = true;
+  m_loop->Post([this] {
+    m_drainPosted = false;
+    RunHeld();
+  });
+}
+
+void CMessageThread::RunHeld() {
+  while (!m_held.empty()) {
+    // Taken by a nested run that holds them: the outermost run posts them again.
+    if (m_loop->Depth() > 1 && g_holdInNestedRuns.load()) return;
+    RunLoop::Task task = std::move(m_held.front());
+    m_held.pop_front();
+    task();
+  }
 }

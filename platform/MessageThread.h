@@ -11,7 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
-#include <vector>
+#include <deque>
 
 class CMessageThread {
 public:
@@ -37,24 +37,27 @@ public:
   // otherwise queued behind calls posted before, and run also by a nested (modal) run in
   // progress there, so a host call made while a progress window is up does not dead-lock.
   // An exception from fn is rethrown here. False when the thread ended before running fn.
-  // While the hold (SetNestedHold) says so, a nested run passes the call on to the outermost run.
+  // While HoldHostCallsInNestedRuns is set, a nested run passes the call on to the outermost run.
   bool CallAndWait(const std::function<void()>& fn);
   // Any thread. Post for a host's call: held as CallAndWait's calls are.
   bool PostHostCall(RunLoop::Task task);
-  // Message thread, before any host call. While hold() is true, a nested run keeps the host's calls
-  // for the outermost run, where they run in their order once every nested run has returned.
-  void SetNestedHold(std::function<bool()> hold);
+  // Any thread. While set, the nested runs of every message thread keep the host's calls for the
+  // outermost run, where they run in their order once every nested run has returned. Set while a
+  // transfer's progress window stands on a display opened for it alone: the host's calls then wait
+  // for the transfer as they do without a window.
+  static void HoldHostCallsInNestedRuns(bool hold);
 
 private:
   void Main(std::promise<void>* started);
   // Message thread.
   void RunOrHold(RunLoop::Task task);
-  void ReleaseHeld();
+  void ReleaseHeld();  // outermost run
+  void RunHeld();
 
   std::mutex m_mutex;  // guards m_loop against the thread's end
   RunLoop* m_loop = nullptr;
   bool m_stop = false;
   std::thread m_thread;
-  std::function<bool()> m_hold;                        // message thread
-  std::vector<std::shared_ptr<RunLoop::Task>> m_held;  // message thread, in their order
+  std::deque<RunLoop::Task> m_held;  // message thread: host calls held, in their order
+  bool m_drainPosted = false;        // message thread
 };

@@ -7,8 +7,6 @@
 #include <cstring>
 #include <thread>
 
-#include "gui/window/HfcOwnWindowSystem.h"
-
 AEffect* Z62VstPluginMain(audioMasterCallback audioMaster, const SZ62VstIdentity& identity, IZ62VstParts& parts) {
   // Without a callback there is no host to ask, and nothing could reach it later.
   if (!audioMaster) return nullptr;
@@ -71,10 +69,6 @@ bool Z62Vst::Initialize() {
   m_messageThread = std::make_unique<CMessageThread>();
   bool result = false;
   RunOnMessageThread([&] {
-    // A transfer's progress window on a display opened for it alone (no editor open) runs nested,
-    // but the host's calls wait for the transfer's end as they do without a window: one that
-    // ran inside it would start a transfer of its own there, or read a half-received image.
-    m_messageThread->SetNestedHold([] { return HfcOwnWindowSystemOnlyForProgress(); });
     m_pRemoteSynth = m_parts.CreateRemoteSynth(this);
     if (m_pRemoteSynth) {
       m_pModel.reset(m_parts.CreateSynthModel(m_pRemoteSynth));

@@ -5,6 +5,7 @@
 
 #include "gui/window/HfcWindowSystemBase.h"
 #include "gui/window/HfcWindowSystemX11.h"
+#include "platform/MessageThread.h"
 #include "platform/RunLoop.h"
 
 namespace {
@@ -21,6 +22,9 @@ int& Users(EHfcWindowSystemUse use) { return g_users[use == EHfcWindowSystemUse:
 void NoteUsers() {
   g_onlyForProgress = g_owned && HfcGetWindowSystem() == g_owned && Users(EHfcWindowSystemUse::kEditor) == 0 &&
                       Users(EHfcWindowSystemUse::kProgress) > 0;
+  // The window's loop runs nested; a host's call run there would start a transfer of its own inside this one, or
+  // read a half-received image. It waits for the transfer's end, as it does without a window.
+  CMessageThread::HoldHostCallsInNestedRuns(g_onlyForProgress);
 }
 
 void StopReleaseTimer() {
