@@ -1,9 +1,12 @@
 #include "platform/MessageThread.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <exception>
 
 namespace {
+
+std::atomic<bool> g_holdInNestedRuns{false};
 
 // The caller's side of a handed-over call. Finished exactly once: when the call has run, or
 // when the queued call is destroyed without running (the thread ended).
@@ -70,9 +73,12 @@ void CMessageThread::Main(std::promise<void>* started) {
   }
   started->set_value();
   loop.RunUntil([this] {
+    // Back in the outermost run: what nested runs held goes on now.
+    ReleaseHeld();
     std::lock_guard lock(m_mutex);
     return m_stop;
   });
+  m_held.clear();
   // Nobody can post any more once m_loop is cleared; what is still queued is dropped with
   // the loop, which releases the waiters of handed-over calls.
   std::lock_guard lock(m_mutex);
@@ -98,10 +104,45 @@ bool CMessageThread::CallAndWait(const std::function<void()>& fn) {
   }
   auto handover = std::make_shared<Handover>();
   auto call = std::make_shared<QueuedCall>(handover, &fn);
-  if (!Post([call] { call->Run(); })) return false;
+  if (!PostHostCall([call] { call->Run(); })) return false;
   call.reset();
   std::unique_lock lock(handover->mutex);
   handover->finished.wait(lock, [&] { return handover->done; });
   if (handover->error) std::rethrow_exception(handover->error);
   return handover->ran;
+}
+
+void CMessageThread::HoldHostCallsInNestedRuns(bool hold) { g_holdInNestedRuns = hold; }
+
+bool CMessageThread::PostHostCall(RunLoop::Task task) {
+  return Post([this, task = std::move(task)]() mutable { RunOrHold(std::move(task)); });
+}
+
+void CMessageThread::RunOrHold(RunLoop::Task task) {
+  // Behind calls still held, so that the host's calls keep their order.
+  if ((m_loop->Depth() > 1 && g_holdInNestedRuns.load()) || !m_held.empty()) {
+    m_held.push_back(std::move(task));
+    if (m_loop->Depth() == 1) ReleaseHeld();
+    return;
+  }
+  task();
+}
+
+void CMessageThread::ReleaseHeld() {
+  if (m_held.empty() || m_drainPosted) return;
+  m_drainPosted = true;
+  m_loop->Post([this] {
+    m_drainPosted = false;
+    RunHeld();
+  });
+}
+
+void CMessageThread::RunHeld() {
+  while (!m_held.empty()) {
+    // Taken by a nested run that holds them: the outermost run posts them again.
+    if (m_loop->Depth() > 1 && g_holdInNestedRuns.load()) return;
+    RunLoop::Task task = std::move(m_held.front());
+    m_held.pop_front();
+    task();
+  }
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <deque>
 
 class CMessageThread {
 public:
@@ -36,13 +37,27 @@ public:
   // otherwise queued behind calls posted before, and run also by a nested (modal) run in
   // progress there, so a host call made while a progress window is up does not dead-lock.
   // An exception from fn is rethrown here. False when the thread ended before running fn.
+  // While HoldHostCallsInNestedRuns is set, a nested run passes the call on to the outermost run.
   bool CallAndWait(const std::function<void()>& fn);
+  // Any thread. Post for a host's call: held as CallAndWait's calls are.
+  bool PostHostCall(RunLoop::Task task);
+  // Any thread. While set, the nested runs of every message thread keep the host's calls for the
+  // outermost run, where they run in their order once every nested run has returned. Set while a
+  // transfer's progress window stands on a display opened for it alone: the host's calls then wait
+  // for the transfer as they do without a window.
+  static void HoldHostCallsInNestedRuns(bool hold);
 
 private:
   void Main(std::promise<void>* started);
+  // Message thread.
+  void RunOrHold(RunLoop::Task task);
+  void ReleaseHeld();  // outermost run
+  void RunHeld();
 
   std::mutex m_mutex;  // guards m_loop against the thread's end
   RunLoop* m_loop = nullptr;
   bool m_stop = false;
   std::thread m_thread;
+  std::deque<RunLoop::Task> m_held;  // message thread: host calls held, in their order
+  bool m_drainPosted = false;        // message thread
 };

@@ -6,8 +6,7 @@
 
 #include "gui/window/CHfcKeyFocus.h"
 #include "gui/window/CHfcMouse.h"
-#include "gui/window/HfcWindowSystemBase.h"
-#include "gui/window/HfcWindowSystemX11.h"
+#include "gui/window/HfcOwnWindowSystem.h"
 #include "platform/HfcSystem.h"
 #include "plugin/AudioEffectX.h"
 #include "plugin/HfcEditorResources.h"
@@ -15,26 +14,6 @@
 int CHfcVstEditor::sm_iRefCount = 0;
 
 namespace {
-
-// The window system the editors made, and how many open editors use it.
-IHfcWindowSystem* g_ownedSystem = nullptr;
-int g_systemUsers = 0;
-// While windows other than the editors' still stand on it (the progress window of a transfer the
-// editor was closed in), the system stays; this timer looks again until they have gone.
-RunLoop* g_releaseLoop = nullptr;
-RunLoop::TimerId g_releaseTimer = 0;
-constexpr int kReleaseRetryMs = 100;
-
-void StopReleaseTimer() {
-  if (g_releaseTimer && g_releaseLoop) g_releaseLoop->RemoveTimer(g_releaseTimer);
-  g_releaseTimer = 0;
-  g_releaseLoop = nullptr;
-}
-
-size_t WindowsOn(IHfcWindowSystem* system) {
-  auto* base = dynamic_cast<CHfcWindowSystemBase*>(system);
-  return base ? base->GetWindowCount() : 0;
-}
 
 // Two host clicks at one place within this time make a double click.
 constexpr uint32_t kDoubleClickMs = 500;
@@ -61,54 +40,16 @@ bool CHfcVstEditor::getRect(ERect** rect) {
   return true;
 }
 
-bool CHfcVstEditor::AcquireWindowSystem() {
-  if (m_bHoldsWindowSystem) return true;
-  if (!HfcGetWindowSystem()) {
-    RunLoop* loop = RunLoop::Current();
-    if (!loop) return false;
-    g_ownedSystem = HfcWindowSystemCreate(loop);
-    if (!g_ownedSystem) return false;
-    HfcSetWindowSystem(g_ownedSystem);
-  }
-  // A window system someone else made is only borrowed.
-  if (HfcGetWindowSystem() == g_ownedSystem && ++g_systemUsers > 0) StopReleaseTimer();
-  m_bHoldsWindowSystem = true;
-  return true;
-}
-
-void CHfcVstEditor::ReleaseWindowSystem() {
-  if (!m_bHoldsWindowSystem) return;
-  m_bHoldsWindowSystem = false;
-  if (!g_ownedSystem || HfcGetWindowSystem() != g_ownedSystem || --g_systemUsers > 0) return;
-  ReleaseUnusedWindowSystem();
-}
-
-void CHfcVstEditor::ReleaseUnusedWindowSystem() {
-  if (!g_ownedSystem || g_systemUsers > 0) {
-    StopReleaseTimer();
-    return;
-  }
-  // A window still standing on the system would be left with its connection gone.
-  if (WindowsOn(g_ownedSystem) > 0) {
-    if (!g_releaseTimer && (g_releaseLoop = RunLoop::Current()))
-      g_releaseTimer =
-          g_releaseLoop->AddTimer(std::chrono::milliseconds(kReleaseRetryMs), [] { ReleaseUnusedWindowSystem(); });
-    return;
-  }
-  StopReleaseTimer();
-  if (HfcGetWindowSystem() == g_ownedSystem) HfcSetWindowSystem(nullptr);
-  delete g_ownedSystem;
-  g_ownedSystem = nullptr;
-}
+void CHfcVstEditor::ReleaseUnusedWindowSystem() { HfcReleaseUnusedOwnWindowSystem(); }
 
 bool CHfcVstEditor::open(void* window) {
   if (isOpen()) close();
-  if (!window || !AcquireWindowSystem()) return false;
+  if (!window || !m_windowSystem.Acquire(EHfcWindowSystemUse::kEditor)) return false;
   const auto parent = static_cast<unsigned long>(reinterpret_cast<uintptr_t>(window));
   IHfcSystemWindow* child = HfcGetWindowSystem()->CreateChild(
       parent, 0, 0, std::max(1, m_rcClient.right - m_rcClient.left), std::max(1, m_rcClient.bottom - m_rcClient.top));
   if (!child) {
-    ReleaseWindowSystem();
+    m_windowSystem.Release();
     return false;
   }
   AEffEditor::open(window);
@@ -148,7 +89,7 @@ void CHfcVstEditor::close() {
   SetSystemWindow(nullptr);
   delete child;
   AEffEditor::close();
-  ReleaseWindowSystem();
+  m_windowSystem.Release();
 }
 
 bool CHfcVstEditor::MacInstallIdleTimer() {

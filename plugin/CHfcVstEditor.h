@@ -1,7 +1,8 @@
 #pragma once
 // The base of the plug-in's editor object: a VST 2 editor that is at the same time a framework
 // window living in the window the host hands over. On open it makes our X11 child of that window
-// (the framework's window system is made on first use and goes with the last editor), starts the
+// (on the plug-in's own window system, HfcOwnWindowSystem.h, shared with the progress windows of
+// transfers that run while no editor is open), starts the
 // mouse and key objects, lets the derived editor build its layers (OnCreate) and drives the
 // editor's idle from a 60 Hz timer. It also forwards edit gestures and MIDI to the host.
 //
@@ -11,6 +12,7 @@
 #include <cstdint>
 
 #include "gui/window/CHfcWindow.h"
+#include "gui/window/HfcOwnWindowSystem.h"
 #include "platform/RunLoop.h"
 #include "plugin/AEffEditor.h"
 
@@ -77,16 +79,14 @@ public:
   int OnMacMouseDragged(const tagHfcMouseEvent*) override { return kHfcEventNotHandled; }
   int OnMacMouseWheelMoved(const tagHfcMouseEvent*) override { return kHfcEventNotHandled; }
 
-  // Message thread, once no modal run is left. Removes the window system the editors made when
-  // no editor and no window uses it any more; a close during a transfer leaves that to later.
+  // Message thread, once no modal run is left. Removes the plug-in's own window system when no
+  // editor, progress window or other window uses it any more; while a window stands, later.
   static void ReleaseUnusedWindowSystem();
 
 protected:
   tagHfcRect m_rcClient{0, 0, 0, 0};
 
 private:
-  bool AcquireWindowSystem();
-  void ReleaseWindowSystem();
   // Records a raw event of our window in the mouse object; false for other windows' events.
   bool RecordRawEvent(CHfcMouse* mouse, const tagHfcMouseEvent* event);
 
@@ -96,7 +96,7 @@ private:
   bool m_bIdleTimerWanted = true;
   bool m_bInHostClick = false;
   bool m_bRawListener = false;
-  bool m_bHoldsWindowSystem = false;
+  CHfcOwnWindowSystemHold m_windowSystem;
   bool m_bCreating = false;  // inside OnCreate: immediate updates wait for the first flush
   uint32_t m_lastClickTime = 0;
   int m_lastClickX = -1;

@@ -54,7 +54,7 @@ intptr_t Z62Vst::GetChunkWithoutWaiting(void** data, bool isPreset) {
     }
   };
   auto answered = std::shared_ptr<SAnswered>(new SAnswered{call});
-  const bool posted = m_messageThread->Post([this, call, answered, data, isPreset] {
+  const bool posted = m_messageThread->PostHostCall([this, call, answered, data, isPreset] {
     {
       std::lock_guard guard(call->lock);
       if (call->abandoned) return;

@@ -13,7 +13,7 @@ std::unique_ptr<CHfcDialogWindows> g_windows;
 
 void EditorDialogWindowsAcquire() {
   std::lock_guard<std::mutex> guard(g_lock);
-  if (g_users++ == 0) g_windows = std::make_unique<CHfcDialogWindows>();
+  if (g_users++ == 0) g_windows = std::make_unique<CHfcDialogWindows>(true);
 }
 
 void EditorDialogWindowsRelease() {

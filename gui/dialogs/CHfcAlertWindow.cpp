@@ -9,6 +9,7 @@
 #include "gui/dialogs/HfcDialogLayout.h"
 #include "gui/menus/CHfcPanel.h"
 #include "gui/menus/HfcUiDraw.h"
+#include "gui/window/HfcOwnWindowSystem.h"
 #include "platform/HfcGeometry.h"
 #include "platform/RunLoop.h"
 
@@ -126,8 +127,9 @@ CHfcAlertWindow::~CHfcAlertWindow() = default;
 
 int CHfcAlertWindow::RunAlert(const tagHfcAlert& alert) {
   IHfcWindowSystem* system = HfcGetWindowSystem();
-  // One alert at a time; an alert asked for while one is up answers its default.
-  if (!system || !RunLoop::Current() || m_panel) return kHfcAlertDefault;
+  // One alert at a time; an alert asked for while one is up answers its default. A display opened only for a
+  // transfer's progress has nobody known to be in front of it: the alert answers as it does without one.
+  if (!system || !RunLoop::Current() || m_panel || HfcOwnWindowSystemOnlyForProgress()) return kHfcAlertDefault;
   auto panel = std::make_unique<CHfcAlertPanel>(alert);
   int screenWidth = 0, screenHeight = 0;
   system->GetScreenSize(&screenWidth, &screenHeight);
@@ -149,7 +151,8 @@ int CHfcAlertWindow::RunAlert(const tagHfcAlert& alert) {
 
 bool CHfcAlertWindow::CanShow() {
   IHfcWindowSystem* system = HfcGetWindowSystem();
-  return system && std::strcmp(system->GetName(), "headless") != 0 && RunLoop::Current() && !m_panel;
+  return system && std::strcmp(system->GetName(), "headless") != 0 && RunLoop::Current() && !m_panel &&
+         !HfcOwnWindowSystemOnlyForProgress();
 }
 
 IHfcSystemWindow* CHfcAlertWindow::GetOpenWindow() const { return m_panel ? m_panel->GetSystemWindow() : nullptr; }

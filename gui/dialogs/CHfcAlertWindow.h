@@ -4,7 +4,8 @@
 // the cancel button, left of it; button 3 at the left edge). Return answers the default button,
 // Escape and the window's close box the cancel button (button 1 when there is none). Shown
 // application-modal through a nested run of the thread's loop, so posted calls and timers go on.
-// Without a window system or a loop it answers the default button at once.
+// Without a window system or a loop, or on a display opened only for a transfer's progress window
+// while no editor is open, it answers the default button at once.
 //
 // Main (GUI) thread only.
 
@@ -22,8 +23,8 @@ public:
   ~CHfcAlertWindow() override;
 
   int RunAlert(const tagHfcAlert& alert) override;
-  // Only a window system with a screen (not the headless one) and a loop to run the alert in
-  // reach a person; none while an alert is up.
+  // Only a window system with a screen (not the headless one, nor a display opened only for a
+  // progress window) and a loop to run the alert in reach a person; none while an alert is up.
   bool CanShow() override;
 
   // The window of the alert up now (null when none), and a button's place in it (1-based; false

@@ -1,7 +1,9 @@
 #include "gui/dialogs/CHfcDialogWindows.h"
 
-CHfcDialogWindows::CHfcDialogWindows()
-    : m_previousAlerts(HfcSetAlertView(&m_alerts)), m_previousProgress(AsyncProgressSetWindowFactory(&m_progress)) {}
+CHfcDialogWindows::CHfcDialogWindows(bool ownDisplay)
+    : m_progress(ownDisplay),
+      m_previousAlerts(HfcSetAlertView(&m_alerts)),
+      m_previousProgress(AsyncProgressSetWindowFactory(&m_progress)) {}
 
 CHfcDialogWindows::~CHfcDialogWindows() {
   HfcSetAlertView(m_previousAlerts);

@@ -8,7 +8,9 @@
 
 class CHfcDialogWindows {
 public:
-  CHfcDialogWindows();
+  // ownDisplay: progress windows open a display of their own while no window system is
+  // installed (CHfcProgressWindowFactory).
+  explicit CHfcDialogWindows(bool ownDisplay = false);
   ~CHfcDialogWindows();
   CHfcDialogWindows(const CHfcDialogWindows&) = delete;
   CHfcDialogWindows& operator=(const CHfcDialogWindows&) = delete;

@@ -6,6 +6,7 @@
 #include "gui/dialogs/HfcDialogLayout.h"
 #include "gui/menus/CHfcPanel.h"
 #include "gui/menus/HfcUiDraw.h"
+#include "gui/window/HfcOwnWindowSystem.h"
 
 namespace {
 
@@ -132,17 +133,22 @@ IHfcSystemWindow* CHfcProgressWindow::GetSystemWindow() const { return m_panel->
 tagHfcRect CHfcProgressWindow::GetCancelRect() const { return m_panel->m_cancel; }
 int CHfcProgressWindow::GetValue() const { return m_panel->m_value; }
 std::string CHfcProgressWindow::GetText() const { return m_panel->m_text; }
+void CHfcProgressWindow::Close() { m_panel.reset(); }
 
 namespace {
 
-// Tells the factory when the window it made goes.
+// Tells the factory when the window it made goes, and holds the window system it stands on.
 class CFactoryWindow : public CHfcProgressWindow {
 public:
   CFactoryWindow(IAsyncProgressWindowEvents* events, CHfcProgressWindow** open)
       : CHfcProgressWindow(events), m_open(open) {}
   ~CFactoryWindow() override {
     if (*m_open == this) *m_open = nullptr;
+    Close();
+    m_system.Release();
   }
+
+  CHfcOwnWindowSystemHold m_system;
 
 private:
   CHfcProgressWindow** m_open;
@@ -153,6 +159,7 @@ private:
 std::unique_ptr<IAsyncProgressWindow> CHfcProgressWindowFactory::CreateProgressWindow(
     IAsyncProgressWindowEvents* events) {
   auto window = std::make_unique<CFactoryWindow>(events, &m_open);
+  if (m_ownDisplay) window->m_system.Acquire(EHfcWindowSystemUse::kProgress);
   if (!window->Create()) return nullptr;
   m_open = window.get();
   return window;

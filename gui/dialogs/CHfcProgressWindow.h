@@ -3,7 +3,8 @@
 // line of text (id kProgressTextId), a progress bar (kProgressBarId, 0 to 100) and a Cancel
 // button (kProgressCancelId) that reports kProgressCancelCommand. Its modal loop is the nested
 // run of CAsyncProgressUI; while it is up our other windows get no mouse input. The factory makes
-// none without a window system (callers then run without a window).
+// none without a window system (callers then run without a window), unless it is told to open
+// a display of its own for its windows (HfcOwnWindowSystem.h).
 //
 // Main (GUI) thread only.
 
@@ -36,17 +37,25 @@ public:
   int GetValue() const;
   std::string GetText() const;
 
+protected:
+  // Closes the window before the object goes (what the window stands on may go next).
+  void Close();
+
 private:
   std::unique_ptr<CHfcProgressPanel> m_panel;
 };
 
 class CHfcProgressWindowFactory : public IAsyncProgressWindowFactory {
 public:
+  // ownDisplay: while no window system is installed, each window opens the display named by
+  // $DISPLAY for as long as it lives (none when it cannot be opened).
+  explicit CHfcProgressWindowFactory(bool ownDisplay = false) : m_ownDisplay(ownDisplay) {}
   std::unique_ptr<IAsyncProgressWindow> CreateProgressWindow(IAsyncProgressWindowEvents* events) override;
   // The window made last, while it exists (tests).
   CHfcProgressWindow* GetOpenWindow() const { return m_open; }
 
 private:
   friend class CHfcProgressWindow;
+  const bool m_ownDisplay;
   CHfcProgressWindow* m_open = nullptr;
 };

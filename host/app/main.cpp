@@ -19,6 +19,8 @@ int main(int argc, char** argv) {
   }
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) headless = true;
+  // The effect opens windows of its own for a transfer's progress wherever a display is named.
+  if (headless) unsetenv("DISPLAY");
 
   const int signalFd = BlockQuitSignals();
   RunLoop loop;

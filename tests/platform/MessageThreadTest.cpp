@@ -5,7 +5,9 @@
 
 #include <atomic>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace std::chrono;
 
@@ -48,6 +50,37 @@ TEST(MessageThread, HandedOverCallRunsInsideAModalLoop) {
     modalDone = true;
   }));
   EXPECT_EQ(depthSeen, 2);
+}
+
+// While host calls are held, a modal loop runs the posted work but keeps the host's calls; the
+// outermost run takes them once the modal loop has returned, in the order they came, also ahead of
+// a host call that comes after the modal loop has ended.
+TEST(MessageThread, HeldHostCallsWaitForTheModalLoopsEndAndKeepTheirOrder) {
+  CMessageThread messages;
+  std::atomic<bool> modalUp{false};
+  std::atomic<bool> modalDone{false};
+  std::vector<std::string> order;  // message thread
+  messages.Post([&] {
+    CMessageThread::HoldHostCallsInNestedRuns(true);
+    modalUp = true;
+    messages.Loop().RunUntil([&] { return modalDone.load(); });
+    CMessageThread::HoldHostCallsInNestedRuns(false);
+    order.push_back("modal ended");
+  });
+  while (!modalUp) std::this_thread::yield();
+  std::atomic<int> ran{0};
+  messages.PostHostCall([&] { order.push_back("first"), ++ran; });
+  std::thread second([&] { messages.CallAndWait([&] { order.push_back("second"), ++ran; }); });
+  // Posted work still runs in the modal loop, after the first call has come.
+  std::atomic<bool> passed{false};
+  messages.Post([&] { passed = true; });
+  while (!passed) std::this_thread::yield();
+  EXPECT_EQ(ran, 0) << "a held call ran inside the modal loop";
+  modalDone = true;
+  messages.Loop().Wake();
+  second.join();
+  messages.CallAndWait([&] { order.push_back("third"); });
+  EXPECT_EQ(order, (std::vector<std::string>{"modal ended", "first", "second", "third"}));
 }
 
 TEST(MessageThread, ManyCallersAllGetTheirCallsRun) {

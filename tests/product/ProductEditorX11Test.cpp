@@ -14,9 +14,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -26,7 +28,9 @@
 #include "platform/services/HfcPreferences.h"
 #include "tests/gui/PngEncoder.h"
 #include "tests/plugin/host/VstTestHost.h"
+#include "tests/host/app/X11TopLevel.h"
 #include "tests/plugin/host/X11HostWindow.h"
+#include "remote/link/SysExWire.h"
 #include "tools/simsynth/SimServer.h"
 
 namespace {
@@ -64,16 +68,17 @@ protected:
     return pixel != kHostBackground && pixel != 0;
   }
   unsigned ChildCount() { return x11.ChildCount(); }
-  std::string SaveScreenshot(const std::string& name) {
-    XImage* image = XGetImage(x11.display(), x11.window(), 0, 0, static_cast<unsigned>(width),
-                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+  std::string SaveScreenshot(const std::string& name) { return SaveScreenshot(name, x11.window(), width, height); }
+  std::string SaveScreenshot(const std::string& name, Window window, int w, int h) {
+    XImage* image =
+        XGetImage(x11.display(), window, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
     if (!image) return {};
     TestPng png;
     png.colorType = PNG_COLOR_TYPE_RGB;
-    png.width = width;
-    png.height = height;
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) {
+    png.width = w;
+    png.height = h;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
         const unsigned long pixel = XGetPixel(image, x, y);
         png.samples.push_back((pixel >> 16) & 0xFF);
         png.samples.push_back((pixel >> 8) & 0xFF);
@@ -176,6 +181,191 @@ TEST_F(ProductEditorX11, ClosingTheEditorDuringATransfersProgressWindowEndsClean
   // The plug-in goes on: its editor opens again and the host is answered.
   ASSERT_TRUE(OpenEditor());
   EXPECT_EQ(host.GetChunk(false), chunk);
+}
+
+// Holds the synthesizer's answer to the first bank request of a receive-all until released.
+class CFirstBankRequestHold {
+public:
+  CFirstBankRequestHold() {
+    g_server->Synth().OnRequest([this](const Z6200::sim::Bytes& m) {
+      if (!(m.size() == 10 && m[4] == Z6200::kFnDumpReq && m[5] != Z6200::kTypeGlobal) || !m_armed.exchange(false))
+        return;
+      std::unique_lock lock(m_mutex);
+      m_asked = true;
+      m_changed.notify_all();
+      // Bounded only as a guard against a hang.
+      m_changed.wait_for(lock, std::chrono::seconds(120), [&] { return m_released; });
+    });
+  }
+  ~CFirstBankRequestHold() {
+    Release();
+    g_server->Synth().OnRequest(nullptr);
+  }
+  bool WaitAsked() {
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::seconds(120), [&] { return m_asked; });
+  }
+  void Release() {
+    std::lock_guard lock(m_mutex);
+    m_released = true;
+    m_changed.notify_all();
+  }
+
+private:
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  bool m_asked = false, m_released = false;
+  std::atomic<bool> m_armed{true};
+};
+
+constexpr int kProgressWidth = 360, kProgressHeight = 104;
+
+// The progress window of the plug-in's own connection, once it shows its line of text and its
+// bar; else 0.
+Window PaintedProgressWindow(Display* display) {
+  const Window window = FindTopLevel(display, "J7Editor");
+  if (!window) return 0;
+  // A window that goes while it is read (the fixture's instance closing its own) is passed over.
+  const auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  XImage* image = XGetImage(display, window, 0, 0, kProgressWidth, kProgressHeight, AllPlanes, ZPixmap);
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  if (!image) return 0;
+  const unsigned long face = XGetPixel(image, 4, 4) & 0xFFFFFF;
+  bool text = false;
+  for (int y = 14; y < 34 && !text; ++y)
+    for (int x = 16; x < 200 && !text; ++x) text = (XGetPixel(image, x, y) & 0xFFFFFF) != face;
+  const bool bar = (XGetPixel(image, 300, 44) & 0xFFFFFF) != face;
+  XDestroyImage(image);
+  return text && bar ? window : 0;
+}
+
+// A session reopened with the synthesizer on and the editor closed: the connection's receive-all
+// shows the transfer's progress window on the display, a top-level window of the plug-in's own,
+// and closes it and the plug-in's display connection when it ends.
+TEST_F(ProductEditorX11, AReceiveAllWithTheEditorClosedShowsItsProgressWindowUntilItEnds) {
+  host.Close();  // the fixture's instance: the next one connects while the test looks
+  CFirstBankRequestHold hold;
+  ASSERT_NE(host.Open(), nullptr);
+  ASSERT_TRUE(hold.WaitAsked()) << "no bank was asked for";
+  Window progress = 0;
+  const bool shown = WaitFor([&] { return (progress = PaintedProgressWindow(x11.display())) != 0; });
+  const std::string path =
+      shown ? SaveScreenshot("product_progress_editor_closed.png", progress, kProgressWidth, kProgressHeight) : "";
+  const int descriptorsWhileShown = CX11HostWindow::CountEntries("/proc/self/fd");
+  hold.Release();
+  ASSERT_TRUE(shown) << "no progress window on the display while the editor is closed";
+  ASSERT_FALSE(path.empty());
+  std::cout << "screenshot: " << path << std::endl;
+  // The receive-all went on to its end: the names are the synthesizer's.
+  EXPECT_EQ(host.Text(effGetProgramName).rfind("Combination ", 0), 0u) << host.Text(effGetProgramName);
+  EXPECT_TRUE(WaitFor([&] { return FindTopLevel(x11.display(), "J7Editor") == 0; })) << "the window stayed";
+  // The display connection opened for the window went with it.
+  EXPECT_LT(CX11HostWindow::CountEntries("/proc/self/fd"), descriptorsWhileShown);
+}
+
+// The host restores its project while that progress window is up: the restore waits for the
+// receive-all, as it does without a window, and then reaches the synthesizer over a link that
+// stays up. Run inside the window's loop, its send would find the link busy with the receive-all.
+// An editor opened meanwhile opens after them.
+TEST_F(ProductEditorX11, AProjectRestoredWhileTheProgressWindowIsUpFollowsTheReceiveAll) {
+  // The fixture's instance has connected and holds the synthesizer's sounds.
+  std::vector<uint8_t> chunk;
+  ASSERT_TRUE(WaitFor([&] {
+    return host.Text(effGetProgramName).rfind("Combination ", 0) == 0 && !(chunk = host.GetChunk(false)).empty();
+  }));
+  host.Close();
+  Z6200::CHUNK_REMOTESYNTH& image = g_server->Synth().Image();
+  char saved[16];
+  std::memcpy(saved, image.combis[0][5], sizeof saved);
+  std::memcpy(image.combis[0][5], "Edited elsewhere", 16);
+  CFirstBankRequestHold hold;
+  ASSERT_NE(host.Open(), nullptr);
+  ASSERT_TRUE(hold.WaitAsked()) << "no bank was asked for";
+  ASSERT_TRUE(WaitFor([&] { return PaintedProgressWindow(x11.display()) != 0; }));
+  std::atomic<bool> restoring{false};
+  auto restored = std::async(std::launch::async, [&] {
+    restoring = true;
+    return host.SetChunk(chunk, false);
+  });
+  ASSERT_TRUE(WaitFor([&] { return restoring.load(); }));
+  // The user opens the editor meanwhile: it opens once the transfers are over, beside no second
+  // progress window.
+  std::atomic<bool> opening{false};
+  auto opened = std::async(std::launch::async, [&] {
+    opening = true;
+    return OpenEditor();
+  });
+  ASSERT_TRUE(WaitFor([&] { return opening.load(); }));
+  // The rest of the receive-all's waits run the window's loop.
+  hold.Release();
+  EXPECT_EQ(restored.get(), 1);
+  EXPECT_TRUE(opened.get());
+  EXPECT_TRUE(WaitFor([&] { return Painted(400, 5); }));
+  EXPECT_TRUE(WaitFor([&] { return FindTopLevel(x11.display(), "J7Editor") == 0; })) << "the progress window stayed";
+  EXPECT_EQ(std::memcmp(image.combis[0][5], saved, sizeof saved), 0) << "the project did not reach the synthesizer";
+  EXPECT_EQ(host.Text(effGetProgramName).rfind("Combination ", 0), 0u) << "the link went down";
+  std::memcpy(image.combis[0][5], saved, sizeof saved);
+}
+
+// A viewable top-level window other than the host's and the progress window, else 0.
+Window OtherTopLevel(Display* display, Window hostWindow) {
+  Window root = 0, parent = 0, *children = nullptr, found = 0;
+  unsigned count = 0;
+  XSync(display, False);
+  const auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) count = 0;
+  for (unsigned i = 0; i < count && !found; ++i) {
+    XWindowAttributes attributes{};
+    if (children[i] != hostWindow && XGetWindowAttributes(display, children[i], &attributes) &&
+        attributes.map_state == IsViewable &&
+        !(attributes.width == kProgressWidth && attributes.height == kProgressHeight))
+      found = children[i];
+  }
+  if (children) XFree(children);
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  return found;
+}
+
+// The receive-all fails while its progress window is up and the editor is closed: a display opened
+// for the progress alone has nobody known to be in front of it, so no question is asked, and the
+// plug-in goes offline at the first failure as it does without a display.
+TEST_F(ProductEditorX11, AReceiveAllThatFailsUnderItsProgressWindowAsksNothing) {
+  host.Close();
+  g_server->Synth().SetMisnamedBank(Z6200::kTypeProgBank, 0x01, 0x02);
+  testing::internal::CaptureStdout();
+  ASSERT_NE(host.Open(), nullptr);
+  auto call = std::async(std::launch::async, [&] { return host.Text(effGetProgramName); });
+  bool asked = false;
+  // Bounded only so that a plug-in that waits for an answer fails instead of hanging.
+  const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+  while (call.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready &&
+         std::chrono::steady_clock::now() < guard) {
+    const Window alert = OtherTopLevel(x11.display(), x11.window());
+    if (!alert) continue;
+    // The question showed: its close box answers Cancel, which ends the receive-all.
+    asked = true;
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = alert;
+    close.xclient.message_type = XInternAtom(x11.display(), "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(x11.display(), "WM_DELETE_WINDOW", False));
+    XSendEvent(x11.display(), alert, False, NoEventMask, &close);
+    XFlush(x11.display());
+  }
+  g_server->Synth().SetMisnamedBank(0, 0, 0);
+  const bool returned = call.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  const std::string name = returned ? call.get() : "";
+  const std::string status = testing::internal::GetCapturedStdout();
+  if (!returned) {
+    ADD_FAILURE() << "the host call never returned";
+    std::abort();
+  }
+  EXPECT_FALSE(asked) << "a question was asked with the editor closed";
+  EXPECT_NE(status.find("working offline"), std::string::npos) << status;
+  EXPECT_NE(name.rfind("Combination ", 0), 0u) << "offline: " << name;
 }
 
 }  // namespace

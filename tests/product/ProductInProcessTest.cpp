@@ -11,6 +11,8 @@
 #include "editor/main/BackgroundLayer.h"
 #include "editor/main/Z62VstEditor.h"
 #include "gui/controls/CHfcCtrlWheel.h"
+#include "gui/window/HfcOwnWindowSystem.h"
+#include "gui/window/IHfcWindowSystem.h"
 #include "platform/audio/SimulatedAudioSystem.h"
 #include "plugin/Z62Vst.h"
 #include "remote/link/CriticalSectionLock.h"
@@ -23,6 +25,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <future>
 #include <thread>
 #include <cstdlib>
@@ -320,6 +324,40 @@ TEST_F(InProcess, CloseDuringATransferThatNeverEndsReturns) {
   Sim().SetSilent(false);
   Sim().OnRequest(nullptr);
   EXPECT_TRUE(closed) << "the close waited behind the transfer";
+}
+
+// Without a display (headless hosts, CI) a connection's receive-all with the editor closed opens nothing for its
+// progress: no window system is made while it runs, and it runs to its end as it always did. The synthesizer holds
+// its answer to the first bank request until the test has looked.
+TEST_F(InProcess, WithNoDisplayAReceiveAllWithTheEditorClosedOpensNothing) {
+  ASSERT_EQ(std::getenv("DISPLAY"), nullptr);
+  std::mutex lock;
+  std::condition_variable changed;
+  bool asked = false, looked = false;
+  std::atomic<bool> armed{true};
+  Sim().OnRequest([&](const Z6200::sim::Bytes& m) {
+    if (!IsBankRequest(m) || !armed.exchange(false)) return;
+    std::unique_lock held(lock);
+    asked = true;
+    changed.notify_all();
+    // Bounded only as a guard against a hang.
+    changed.wait_for(held, std::chrono::minutes(2), [&] { return looked; });
+  });
+  auto host = std::make_unique<CVstTestHost>();
+  host->Use(&InstrumentEntry, "J7Editor in process");
+  ASSERT_NE(host->Open(), nullptr);
+  bool forProgress = true;
+  {
+    std::unique_lock held(lock);
+    EXPECT_TRUE(changed.wait_for(held, std::chrono::minutes(2), [&] { return asked; })) << "no bank was asked for";
+    forProgress = HfcOwnWindowSystemOnlyForProgress();
+    looked = true;
+  }
+  changed.notify_all();
+  Sim().OnRequest(nullptr);
+  EXPECT_FALSE(forProgress) << "a window system was made for the progress window";
+  EXPECT_EQ(host->Text(effGetProgramName).rfind("Combination ", 0), 0u) << host->Text(effGetProgramName);
+  ObjectOf(*host).RunOnMessageThread([] { EXPECT_EQ(HfcGetWindowSystem(), nullptr); });
 }
 
 }  // namespace

@@ -1,0 +1,103 @@
+#include "gui/window/HfcOwnWindowSystem.h"
+
+#include <atomic>
+#include <chrono>
+
+#include "gui/window/HfcWindowSystemBase.h"
+#include "gui/window/HfcWindowSystemX11.h"
+#include "platform/MessageThread.h"
+#include "platform/RunLoop.h"
+
+namespace {
+
+IHfcWindowSystem* g_owned = nullptr;
+int g_users[2] = {0, 0};  // by EHfcWindowSystemUse
+std::atomic<bool> g_onlyForProgress{false};
+RunLoop* g_releaseLoop = nullptr;
+RunLoop::TimerId g_releaseTimer = 0;
+constexpr int kReleaseRetryMs = 100;
+
+int& Users(EHfcWindowSystemUse use) { return g_users[use == EHfcWindowSystemUse::kEditor ? 0 : 1]; }
+
+void NoteUsers() {
+  g_onlyForProgress = g_owned && HfcGetWindowSystem() == g_owned && Users(EHfcWindowSystemUse::kEditor) == 0 &&
+                      Users(EHfcWindowSystemUse::kProgress) > 0;
+  // The window's loop runs nested; a host's call run there would start a transfer of its own inside this one, or
+  // read a half-received image. It waits for the transfer's end, as it does without a window.
+  CMessageThread::HoldHostCallsInNestedRuns(g_onlyForProgress);
+}
+
+void StopReleaseTimer() {
+  if (g_releaseTimer && g_releaseLoop) g_releaseLoop->RemoveTimer(g_releaseTimer);
+  g_releaseTimer = 0;
+  g_releaseLoop = nullptr;
+}
+
+size_t WindowsOn(IHfcWindowSystem* system) {
+  auto* base = dynamic_cast<CHfcWindowSystemBase*>(system);
+  return base ? base->GetWindowCount() : 0;
+}
+
+IHfcWindowSystem* Make(EHfcWindowSystemUse use, RunLoop* loop) {
+  if (use == EHfcWindowSystemUse::kEditor) return HfcWindowSystemCreate(loop);
+  // A progress window is for a person at a display; without one, nothing is made and transfers run as they
+  // always did without a window.
+  return CHfcX11WindowSystem::Open(loop);
+}
+
+}  // namespace
+
+bool CHfcOwnWindowSystemHold::Acquire(EHfcWindowSystemUse use) {
+  if (m_holds) return true;
+  if (!HfcGetWindowSystem()) {
+    RunLoop* loop = RunLoop::Current();
+    if (!loop) return false;
+    // A system made before is still waiting for its last window to go: it is taken again rather than doubled.
+    if (g_owned)
+      StopReleaseTimer();
+    else
+      g_owned = Make(use, loop);
+    if (!g_owned) return false;
+    HfcSetWindowSystem(g_owned);
+  }
+  m_use = use;
+  m_holds = true;
+  m_counted = HfcGetWindowSystem() == g_owned;
+  if (m_counted) {
+    ++Users(use);
+    StopReleaseTimer();
+  }
+  NoteUsers();
+  return true;
+}
+
+void CHfcOwnWindowSystemHold::Release() {
+  if (!m_holds) return;
+  m_holds = false;
+  if (!m_counted) return;
+  m_counted = false;
+  --Users(m_use);
+  NoteUsers();
+  HfcReleaseUnusedOwnWindowSystem();
+}
+
+void HfcReleaseUnusedOwnWindowSystem() {
+  if (!g_owned || Users(EHfcWindowSystemUse::kEditor) > 0 || Users(EHfcWindowSystemUse::kProgress) > 0) {
+    StopReleaseTimer();
+    return;
+  }
+  // A window still standing on the system would be left with its connection gone.
+  if (WindowsOn(g_owned) > 0) {
+    if (!g_releaseTimer && (g_releaseLoop = RunLoop::Current()))
+      g_releaseTimer = g_releaseLoop->AddTimer(std::chrono::milliseconds(kReleaseRetryMs),
+                                               [] { HfcReleaseUnusedOwnWindowSystem(); });
+    return;
+  }
+  StopReleaseTimer();
+  if (HfcGetWindowSystem() == g_owned) HfcSetWindowSystem(nullptr);
+  delete g_owned;
+  g_owned = nullptr;
+  NoteUsers();
+}
+
+bool HfcOwnWindowSystemOnlyForProgress() { return g_onlyForProgress.load(); }
