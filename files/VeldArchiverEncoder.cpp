@@ -46,8 +46,9 @@ struct SEncoder {
   unsigned avail;
   // Every internal node must know the latest position inserted below it, and every insertion makes that
   // position the latest of all the new leaf's internal ancestors. In a run of one byte the tree is a chain up
-  // to 255 nodes deep that each insertion would rewrite whole, so there the chain above the last inserted
-  // leaf holds kLatest instead, meaning lastPos; lastNode is its deepest node, a root while none is marked.
+  // to 255 nodes deep that each insertion would rewrite whole, so there the upper part of the chain above the
+  // last inserted leaf holds kLatest instead, meaning lastPos; lastNode is the deepest marked node, a root
+  // while none is marked. The ancestors below it hold lastPos written out.
   unsigned lastPos;
   unsigned lastNode;
   bool marking;  // this insertion continues a run: positions are marked, not written
@@ -114,7 +115,10 @@ void SEncoder::reset(const unsigned char* src, std::size_t size, unsigned char* 
   source = src;
   sourceSize = size;
   dest = dst;
-  for (unsigned i = kDicSize; i < kDicSize + 256; ++i) level[i] = 1;
+  for (unsigned i = kDicSize; i < kDicSize + 256; ++i) {
+    level[i] = 1;
+    position[i] = kLatest;  // a root's position is never read: the mark ends every walk up to it
+  }
   avail = 1;
   lastNode = kDicSize;  // a root: no path is marked yet
   for (unsigned i = 1; i < kDicSize - 1; ++i) next[i] = static_cast<uint16_t>(i + 1);
@@ -279,15 +283,22 @@ void SEncoder::writeOutMarks(unsigned above) {
 }
 
 // The new leaf's internal ancestors take pos as their latest position. The marked chain so far and the new
-// one share their upper part, which only needs the meaning of the mark to move on; the old chain's own
-// nodes below the fork get their position written out, and the new chain's own nodes are marked.
+// leaf's path share their upper part, from the fork up, which only needs the meaning of the mark to move on;
+// the new path's own nodes below the fork take pos written out, and the old chain's marks below the fork get
+// their position written out. Consecutive leaves of a run fork a level apart, so each insertion writes little
+// more than the new leaf's own nodes. With no marked node on the new path the whole path is marked.
 void SEncoder::markPathOfNewLeaf() {
   const unsigned start = parent[pos];
-  unsigned fork = start;
-  while (fork < kDicSize && position[fork] != kLatest) fork = parent[fork];
-  writeOutMarks(fork);
-  for (unsigned t = start; t != fork; t = parent[t]) position[t] = kLatest;
-  lastNode = start;
+  unsigned fork = kDicSize;
+  if (lastNode < kDicSize) {
+    for (fork = start; position[fork] != kLatest; fork = parent[fork]) position[fork] = static_cast<uint16_t>(pos);
+    writeOutMarks(fork);
+  }
+  if (fork >= kDicSize) {
+    for (unsigned t = start; t < kDicSize; t = parent[t]) position[t] = kLatest;
+    fork = start;
+  }
+  lastNode = fork;
   lastPos = pos;
 }
 
@@ -295,8 +306,10 @@ void SEncoder::markPathOfNewLeaf() {
 // marking it pays. Elsewhere they start under different roots, so the marks are written out and positions
 // written as the tree is walked.
 void SEncoder::insert_node() {
-  marking = text[pos] == text[pos - 1] && text[pos] == text[pos - 2] && text[pos] == text[pos - 3];
-  if (!marking) {
+  uint32_t lastFour;
+  std::memcpy(&lastFour, &text[pos - 3], sizeof lastFour);
+  marking = lastFour == text[pos] * 0x01010101u;
+  if (!marking && lastNode < kDicSize) {
     writeOutMarks(kDicSize);
     lastNode = kDicSize;
   }
