@@ -46,12 +46,11 @@ struct SEncoder {
   unsigned avail;
   // Every internal node must know the latest position inserted below it, and every insertion makes that
   // position the latest of all the new leaf's internal ancestors. In a run of one byte the tree is a chain up
-  // to 255 nodes deep that each insertion would rewrite whole, so there the upper part of the chain above the
-  // last inserted leaf holds kLatest instead, meaning lastPos; lastNode is the deepest marked node, a root
-  // while none is marked. The ancestors below it hold lastPos written out.
+  // to 255 nodes deep that consecutive leaves share, so the upper part of the last inserted leaf's path holds
+  // kLatest instead, meaning lastPos: lastNode, its deepest marked node (a root while none is marked), and
+  // the internal nodes above it. Every other node holds its position written out.
   unsigned lastPos;
   unsigned lastNode;
-  bool marking;  // this insertion continues a run: positions are marked, not written
 
   // Buffered codes of the current block.
   unsigned char buf[kBufSize];
@@ -85,7 +84,8 @@ struct SEncoder {
   void split(unsigned old);
   unsigned positionOf(unsigned node) const { return position[node] == kLatest ? lastPos : position[node]; }
   void writeOutMarks(unsigned above);
-  void markPathOfNewLeaf();
+  void updateAncestors();
+  void markSharedWithNext(unsigned start);
   void insert_leaf();
   void insert_node();
   void delete_node();
@@ -188,8 +188,6 @@ void SEncoder::insert_leaf() {
       r = q;
       q = parent[q];
     }
-    if (!marking)
-      for (unsigned t = q; t < kDicSize; t = parent[t]) position[t] = static_cast<uint16_t>(pos);
   } else {
     q = text[pos] + kDicSize;
     const unsigned c = text[pos + 1];
@@ -223,7 +221,6 @@ void SEncoder::insert_leaf() {
       ++t2;
     }
     if (matchLen >= kMaxMatch) break;
-    if (!marking) position[r] = static_cast<uint16_t>(pos);
     q = r;
     if ((r = child(q, *t1)) == kNil) {
       makeChild(q, *t1, pos);
@@ -282,39 +279,34 @@ void SEncoder::writeOutMarks(unsigned above) {
     if (position[t] == kLatest) position[t] = static_cast<uint16_t>(lastPos);
 }
 
-// The new leaf's internal ancestors take pos as their latest position. The marked chain so far and the new
-// leaf's path share their upper part, from the fork up, which only needs the meaning of the mark to move on;
-// the new path's own nodes below the fork take pos written out, and the old chain's marks below the fork get
-// their position written out. Consecutive leaves of a run fork a level apart, so each insertion writes little
-// more than the new leaf's own nodes. With no marked node on the new path the whole path is marked.
-void SEncoder::markPathOfNewLeaf() {
+// The new leaf's internal ancestors take pos as their latest position. Its path and the marked chain share
+// their upper part, from the fork up, which only needs the meaning of the mark to move on; the path's own nodes
+// below the fork take pos written out, and the old chain's marks below the fork get theirs written out.
+// Consecutive leaves of a run fork a level apart, so each writes little more than its own nodes.
+void SEncoder::updateAncestors() {
   const unsigned start = parent[pos];
-  unsigned fork = kDicSize;
-  if (lastNode < kDicSize) {
-    for (fork = start; position[fork] != kLatest; fork = parent[fork]) position[fork] = static_cast<uint16_t>(pos);
-    writeOutMarks(fork);
-  }
-  if (fork >= kDicSize) {
-    for (unsigned t = start; t < kDicSize; t = parent[t]) position[t] = kLatest;
-    fork = start;
-  }
+  unsigned fork = start;
+  for (; position[fork] != kLatest; fork = parent[fork]) position[fork] = static_cast<uint16_t>(pos);
+  if (lastNode < kDicSize) writeOutMarks(fork);
   lastNode = fork;
   lastPos = pos;
+  if (fork >= kDicSize && text[pos + 1] == text[pos]) markSharedWithNext(start);
 }
 
-// Within a run of one byte consecutive leaves hang from one chain, and from the run's fourth byte on
-// marking it pays. Elsewhere they start under different roots, so the marks are written out and positions
-// written as the tree is walked.
+// A run starts with no marked chain to share: the part of the path that the next position's leaf will share
+// is marked, the nodes no longer than the bytes both suffixes have in common.
+void SEncoder::markSharedWithNext(unsigned start) {
+  unsigned shared = 1;
+  while (shared < 255 && text[pos + shared + 1] == text[pos]) ++shared;
+  unsigned t = start;
+  while (t < kDicSize && level[t] > shared) t = parent[t];
+  lastNode = t;
+  for (; t < kDicSize; t = parent[t]) position[t] = kLatest;
+}
+
 void SEncoder::insert_node() {
-  uint32_t lastFour;
-  std::memcpy(&lastFour, &text[pos - 3], sizeof lastFour);
-  marking = lastFour == text[pos] * 0x01010101u;
-  if (!marking && lastNode < kDicSize) {
-    writeOutMarks(kDicSize);
-    lastNode = kDicSize;
-  }
   insert_leaf();
-  if (marking) markPathOfNewLeaf();
+  updateAncestors();
 }
 
 void SEncoder::get_next_match() {
