@@ -75,6 +75,8 @@ struct SEncoder {
   unsigned matchLen;
   unsigned matchPos;
 
+  // The steps taken at every position (get_next_match and what it calls) are inlined into the coding loop:
+  // as calls they cost a tenth of its time.
   void reset(const unsigned char* src, std::size_t size, unsigned char* dst);
   std::size_t readSource(unsigned char* to, std::size_t count);
 
@@ -176,7 +178,7 @@ void SEncoder::split(unsigned old) {
 }
 
 // Inserts pos and leaves the longest earlier match (up to 256 bytes) in matchLen and matchPos.
-void SEncoder::insert_leaf() {
+inline __attribute__((always_inline)) void SEncoder::insert_leaf() {
   unsigned q, r;
   if (matchLen >= 4) {
     // The previous position matched matchLen bytes at matchPos, so this one matches at least
@@ -243,7 +245,7 @@ void SEncoder::insert_leaf() {
 
 // Removes the leaf of the position that leaves the window (the slot pos is about to reuse); an internal
 // node left with one child is merged into it.
-void SEncoder::delete_node() {
+inline __attribute__((always_inline)) void SEncoder::delete_node() {
   if (parent[pos] == kNil) return;
   unsigned r = prev[pos];
   unsigned s = next[pos];
@@ -283,33 +285,40 @@ void SEncoder::writeOutMarks(unsigned above) {
 // their upper part, from the fork up, which only needs the meaning of the mark to move on; the path's own nodes
 // below the fork take pos written out, and the old chain's marks below the fork get theirs written out.
 // Consecutive leaves of a run fork a level apart, so each writes little more than its own nodes.
-void SEncoder::updateAncestors() {
+inline __attribute__((always_inline)) void SEncoder::updateAncestors() {
   const unsigned start = parent[pos];
+  const bool runAhead = text[pos + 1] == text[pos];
+  if (lastNode >= kDicSize && runAhead) {
+    markSharedWithNext(start);
+    return;
+  }
   unsigned fork = start;
   for (; position[fork] != kLatest; fork = parent[fork]) position[fork] = static_cast<uint16_t>(pos);
   if (lastNode < kDicSize) writeOutMarks(fork);
   lastNode = fork;
   lastPos = pos;
-  if (fork >= kDicSize && text[pos + 1] == text[pos]) markSharedWithNext(start);
+  if (fork >= kDicSize && runAhead) markSharedWithNext(start);
 }
 
-// A run starts with no marked chain to share: the part of the path that the next position's leaf will share
-// is marked, the nodes no longer than the bytes both suffixes have in common.
+// A run starts with no marked chain to share: the part of the path that the next position's leaf will share,
+// the nodes no longer than the bytes both suffixes have in common, is marked and the rest written out. Any
+// marks of another path are written out before.
 void SEncoder::markSharedWithNext(unsigned start) {
   unsigned shared = 1;
   while (shared < 255 && text[pos + shared + 1] == text[pos]) ++shared;
   unsigned t = start;
-  while (t < kDicSize && level[t] > shared) t = parent[t];
+  for (; t < kDicSize && level[t] > shared; t = parent[t]) position[t] = static_cast<uint16_t>(pos);
   lastNode = t;
+  lastPos = pos;
   for (; t < kDicSize; t = parent[t]) position[t] = kLatest;
 }
 
-void SEncoder::insert_node() {
+inline __attribute__((always_inline)) void SEncoder::insert_node() {
   insert_leaf();
   updateAncestors();
 }
 
-void SEncoder::get_next_match() {
+inline __attribute__((always_inline)) void SEncoder::get_next_match() {
   --remainder;
   if (++pos == 2 * kDicSize) {
     std::memmove(&text[0], &text[kDicSize], kDicSize + kMaxMatch);
