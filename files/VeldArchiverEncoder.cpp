@@ -46,11 +46,11 @@ struct SEncoder {
   unsigned avail;
   // Every internal node must know the latest position inserted below it, and every insertion makes that
   // position the latest of all the new leaf's internal ancestors. In a run of one byte the tree is a chain up
-  // to 255 nodes deep that each insertion would rewrite whole, so there the chain above the last inserted
-  // leaf holds kLatest instead, meaning lastPos; lastNode is its deepest node, a root while none is marked.
+  // to 255 nodes deep that consecutive leaves share, so the upper part of the last inserted leaf's path holds
+  // kLatest instead, meaning lastPos: lastNode, its deepest marked node (a root while none is marked), and
+  // the internal nodes above it. Every other node holds its position written out.
   unsigned lastPos;
   unsigned lastNode;
-  bool marking;  // this insertion continues a run: positions are marked, not written
 
   // Buffered codes of the current block.
   unsigned char buf[kBufSize];
@@ -75,6 +75,8 @@ struct SEncoder {
   unsigned matchLen;
   unsigned matchPos;
 
+  // The steps taken at every position (get_next_match and what it calls) are inlined into the coding loop:
+  // as calls they cost a tenth of its time.
   void reset(const unsigned char* src, std::size_t size, unsigned char* dst);
   std::size_t readSource(unsigned char* to, std::size_t count);
 
@@ -84,7 +86,8 @@ struct SEncoder {
   void split(unsigned old);
   unsigned positionOf(unsigned node) const { return position[node] == kLatest ? lastPos : position[node]; }
   void writeOutMarks(unsigned above);
-  void markPathOfNewLeaf();
+  void updateAncestors();
+  void markSharedWithNext(unsigned start);
   void insert_leaf();
   void insert_node();
   void delete_node();
@@ -114,7 +117,10 @@ void SEncoder::reset(const unsigned char* src, std::size_t size, unsigned char* 
   source = src;
   sourceSize = size;
   dest = dst;
-  for (unsigned i = kDicSize; i < kDicSize + 256; ++i) level[i] = 1;
+  for (unsigned i = kDicSize; i < kDicSize + 256; ++i) {
+    level[i] = 1;
+    position[i] = kLatest;  // a root's position is never read: the mark ends every walk up to it
+  }
   avail = 1;
   lastNode = kDicSize;  // a root: no path is marked yet
   for (unsigned i = 1; i < kDicSize - 1; ++i) next[i] = static_cast<uint16_t>(i + 1);
@@ -172,7 +178,7 @@ void SEncoder::split(unsigned old) {
 }
 
 // Inserts pos and leaves the longest earlier match (up to 256 bytes) in matchLen and matchPos.
-void SEncoder::insert_leaf() {
+inline __attribute__((always_inline)) void SEncoder::insert_leaf() {
   unsigned q, r;
   if (matchLen >= 4) {
     // The previous position matched matchLen bytes at matchPos, so this one matches at least
@@ -184,8 +190,6 @@ void SEncoder::insert_leaf() {
       r = q;
       q = parent[q];
     }
-    if (!marking)
-      for (unsigned t = q; t < kDicSize; t = parent[t]) position[t] = static_cast<uint16_t>(pos);
   } else {
     q = text[pos] + kDicSize;
     const unsigned c = text[pos + 1];
@@ -219,7 +223,6 @@ void SEncoder::insert_leaf() {
       ++t2;
     }
     if (matchLen >= kMaxMatch) break;
-    if (!marking) position[r] = static_cast<uint16_t>(pos);
     q = r;
     if ((r = child(q, *t1)) == kNil) {
       makeChild(q, *t1, pos);
@@ -242,7 +245,7 @@ void SEncoder::insert_leaf() {
 
 // Removes the leaf of the position that leaves the window (the slot pos is about to reuse); an internal
 // node left with one child is merged into it.
-void SEncoder::delete_node() {
+inline __attribute__((always_inline)) void SEncoder::delete_node() {
   if (parent[pos] == kNil) return;
   unsigned r = prev[pos];
   unsigned s = next[pos];
@@ -278,33 +281,44 @@ void SEncoder::writeOutMarks(unsigned above) {
     if (position[t] == kLatest) position[t] = static_cast<uint16_t>(lastPos);
 }
 
-// The new leaf's internal ancestors take pos as their latest position. The marked chain so far and the new
-// one share their upper part, which only needs the meaning of the mark to move on; the old chain's own
-// nodes below the fork get their position written out, and the new chain's own nodes are marked.
-void SEncoder::markPathOfNewLeaf() {
+// The new leaf's internal ancestors take pos as their latest position. Its path and the marked chain share
+// their upper part, from the fork up, which only needs the meaning of the mark to move on; the path's own nodes
+// below the fork take pos written out, and the old chain's marks below the fork get theirs written out.
+// Consecutive leaves of a run fork a level apart, so each writes little more than its own nodes.
+inline __attribute__((always_inline)) void SEncoder::updateAncestors() {
   const unsigned start = parent[pos];
-  unsigned fork = start;
-  while (fork < kDicSize && position[fork] != kLatest) fork = parent[fork];
-  writeOutMarks(fork);
-  for (unsigned t = start; t != fork; t = parent[t]) position[t] = kLatest;
-  lastNode = start;
-  lastPos = pos;
-}
-
-// Within a run of one byte consecutive leaves hang from one chain, and from the run's fourth byte on
-// marking it pays. Elsewhere they start under different roots, so the marks are written out and positions
-// written as the tree is walked.
-void SEncoder::insert_node() {
-  marking = text[pos] == text[pos - 1] && text[pos] == text[pos - 2] && text[pos] == text[pos - 3];
-  if (!marking) {
-    writeOutMarks(kDicSize);
-    lastNode = kDicSize;
+  const bool runAhead = text[pos + 1] == text[pos];
+  if (lastNode >= kDicSize && runAhead) {
+    markSharedWithNext(start);
+    return;
   }
-  insert_leaf();
-  if (marking) markPathOfNewLeaf();
+  unsigned fork = start;
+  for (; position[fork] != kLatest; fork = parent[fork]) position[fork] = static_cast<uint16_t>(pos);
+  if (lastNode < kDicSize) writeOutMarks(fork);
+  lastNode = fork;
+  lastPos = pos;
+  if (fork >= kDicSize && runAhead) markSharedWithNext(start);
 }
 
-void SEncoder::get_next_match() {
+// A run starts with no marked chain to share: the part of the path that the next position's leaf will share,
+// the nodes no longer than the bytes both suffixes have in common, is marked and the rest written out. Any
+// marks of another path are written out before.
+void SEncoder::markSharedWithNext(unsigned start) {
+  unsigned shared = 1;
+  while (shared < 255 && text[pos + shared + 1] == text[pos]) ++shared;
+  unsigned t = start;
+  for (; t < kDicSize && level[t] > shared; t = parent[t]) position[t] = static_cast<uint16_t>(pos);
+  lastNode = t;
+  lastPos = pos;
+  for (; t < kDicSize; t = parent[t]) position[t] = kLatest;
+}
+
+inline __attribute__((always_inline)) void SEncoder::insert_node() {
+  insert_leaf();
+  updateAncestors();
+}
+
+inline __attribute__((always_inline)) void SEncoder::get_next_match() {
   --remainder;
   if (++pos == 2 * kDicSize) {
     std::memmove(&text[0], &text[kDicSize], kDicSize + kMaxMatch);

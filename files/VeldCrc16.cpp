@@ -3,20 +3,33 @@
 #include <array>
 
 namespace {
-constexpr std::array<uint16_t, 256> makeCrcTable() {
-  std::array<uint16_t, 256> table{};
+// kCrcTables[k][b]: the CRC register after byte b followed by k zero bytes, so that eight bytes are folded in
+// with eight independent look-ups.
+using CrcTables = std::array<std::array<uint16_t, 256>, 8>;
+
+constexpr CrcTables makeCrcTables() {
+  CrcTables tables{};
   for (unsigned i = 0; i < 256; ++i) {
     unsigned r = i;
     for (int bit = 0; bit < 8; ++bit) r = (r & 1) ? (r >> 1) ^ 0xA001u : r >> 1;
-    table[i] = static_cast<uint16_t>(r);
+    tables[0][i] = static_cast<uint16_t>(r);
   }
-  return table;
+  for (std::size_t k = 1; k < tables.size(); ++k)
+    for (unsigned i = 0; i < 256; ++i)
+      tables[k][i] = static_cast<uint16_t>(tables[0][tables[k - 1][i] & 0xFF] ^ (tables[k - 1][i] >> 8));
+  return tables;
 }
 
-constexpr std::array<uint16_t, 256> kCrcTable = makeCrcTable();
+constexpr CrcTables kCrcTables = makeCrcTables();
 }  // namespace
 
 uint16_t VeldCrc16(uint16_t crc, const unsigned char* data, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) crc = static_cast<uint16_t>(kCrcTable[(crc ^ data[i]) & 0xFF] ^ (crc >> 8));
+  const auto& t = kCrcTables;
+  for (; count >= 8; count -= 8, data += 8) {
+    const unsigned c = crc ^ (data[0] | data[1] << 8);
+    crc = static_cast<uint16_t>(t[7][c & 0xFF] ^ t[6][c >> 8] ^ t[5][data[2]] ^ t[4][data[3]] ^ t[3][data[4]] ^
+                                t[2][data[5]] ^ t[1][data[6]] ^ t[0][data[7]]);
+  }
+  for (std::size_t i = 0; i < count; ++i) crc = static_cast<uint16_t>(t[0][(crc ^ data[i]) & 0xFF] ^ (crc >> 8));
   return crc;
 }
