@@ -422,4 +422,5 @@ TEST_F(InProcess, EditsSentWhileTheSynthesizerSendsChangesNeverWaitForThePortsTi
   }
   midi->DisposeClient(client);
 }
+
 }  // namespace
