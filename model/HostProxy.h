@@ -5,7 +5,9 @@
 // The model lock is one recursive lock per remote synthesizer. It guards the data image, the bank
 // lists and name lists and every section's parameter operations: the MIDI read thread writes
 // received values and runs section rules while the main thread reads and writes the same image. It
-// is never held while waiting for a reply from the synthesizer or while sleeping.
+// is never held while waiting for the link (a send's completion, a reply) or while sleeping: a
+// section's put asks for its send under the lock, and the transport makes it once the lock has
+// been released (ModelLock.h).
 
 #include <cstdint>
 
@@ -22,8 +24,8 @@ enum BankMapSetting : std::int32_t {};
 class ISectionMIDI {
 public:
   virtual ~ISectionMIDI() = default;
-  // Queues a parameter-change message for the sender thread without waiting for it; the status is
-  // 0x80000001 when the link is not connected. Any thread.
+  // A parameter-change message; the status is 0x80000001 when the link is not connected. Asked for
+  // under the model lock, it goes out once the caller has released the lock. Any thread.
   virtual std::uint32_t SendParamChange(unsigned char section, int id, int value) = 0;
 
   // The synthesizer's current mode as last reported. Any thread.
@@ -53,7 +55,8 @@ public:
 
   // Whether a song is playing on the synthesizer.
   virtual bool GetSongRunning() { return false; }
-  // The current song's timbre set; the payload is read during the call only. Main thread.
+  // The current song's timbre set; the payload is read during the call only (under the model lock,
+  // a copy goes out once the lock has been released). Main thread.
   virtual std::int32_t SendCurSongTimbreDump(const void* /*data*/, unsigned /*length*/) { return kFailed; }
 
   static constexpr std::int32_t kFailed = static_cast<std::int32_t>(kNotConnected);

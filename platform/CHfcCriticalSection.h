@@ -5,7 +5,8 @@
 
 // The lock used throughout the plug-in (every section guards its sink list with one).
 // Usable from construction to destruction. Lock and Unlock return the pthread result
-// (0 on success) while TryLock returns true on success.
+// (0 on success) while TryLock returns true on success. Virtual, so that a lock with work of
+// its own at its release (the model lock) is held through the same guards.
 class CHfcCriticalSection {
 public:
   CHfcCriticalSection();
@@ -13,9 +14,9 @@ public:
   CHfcCriticalSection(const CHfcCriticalSection&) = delete;
   CHfcCriticalSection& operator=(const CHfcCriticalSection&) = delete;
 
-  int Lock();
-  int Unlock();
-  bool TryLock();
+  virtual int Lock();
+  virtual int Unlock();
+  virtual bool TryLock();
 
 private:
   pthread_mutex_t m_mutex;

@@ -45,6 +45,15 @@ std::int32_t CRemoteMIDIImpl::SendCurCombiDump(const void* data, unsigned length
 }
 
 std::int32_t CRemoteMIDIImpl::SendCurSongTimbreDump(const void* data, unsigned length) {
+  if (!m_connected) return kStatusFailed;
+  // A section sends the set it holds under the model lock: the copy taken now goes once it is released.
+  if (data != nullptr && CallerHoldsModelLock()) {
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    m_modelLock->RunUnlocked([this, copy = std::vector<std::uint8_t>(bytes, bytes + length)] {
+      SendCurSongTimbreDump(copy.data(), static_cast<unsigned>(copy.size()));
+    });
+    return kStatusOK;
+  }
   return Dump(CurDumpHeader(m_channel, kTypeSongTimbre, 0x10), data, length, 5);
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/HostProxy.h"
+#include "model/ModelLock.h"
 #include "remote/link/IRemoteMIDI.h"
 #include "remote/link/NotifyReceiver.h"
 #include "remote/link/RemoteMIDISessionBase.h"
@@ -51,6 +52,11 @@ public:
 
   // The window message boxes and the progress window belong to; the owner sets it. Main thread.
   CHfcWindow* m_parent = nullptr;
+  // The owner's model lock (null: none), before the first connection. The sends a section asks for
+  // under it are made once it has been released: their wait for the sender would otherwise keep the
+  // MIDI read thread, whose handlers take the lock, from delivering what the send may be queued
+  // behind. Main thread.
+  void SetModelLock(CModelLock* lock) { m_modelLock = lock; }
 
   // Progress window (main thread).
   bool UIActivate() override { return CRemoteMIDISessionBase::UIActivate(); }
@@ -188,6 +194,9 @@ private:
   std::int32_t Dump(std::vector<std::uint8_t> header, const void* data, std::uint32_t length, std::uint32_t flags,
                     std::uint32_t timeoutMs = 0);
   std::int32_t QueueChange(std::vector<std::uint8_t> message);
+  bool CallerHoldsModelLock() const;
+  // A change a section asks for: at once, or under the model lock once the caller has released it.
+  std::int32_t SendChange(std::vector<std::uint8_t> message);
   std::vector<std::uint8_t> DumpReqBytes(std::uint8_t type, std::uint8_t bank, std::uint8_t high, std::uint8_t number);
   std::vector<std::uint8_t> DumpHeader(std::uint8_t type, std::uint8_t bank, std::uint8_t high, std::uint8_t number,
                                        std::uint8_t tail);
@@ -203,6 +212,7 @@ private:
   void EndSession(const std::vector<std::uint8_t>& header, std::int32_t status);
   int BankOf(std::uint8_t msb, std::uint8_t lsb, int fallback) const;
 
+  CModelLock* m_modelLock = nullptr;
   std::atomic<IRemoteMIDICallback*> m_callback{nullptr};  // set by Connect, read on the MIDI read thread
   std::unique_ptr<CMIDIOut> m_output;
   std::unique_ptr<IMIDIIn> m_input;

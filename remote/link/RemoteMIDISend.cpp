@@ -1,6 +1,7 @@
 // The send operations of the transport: the bytes of every request and change the editor sends, and what each hands
 // to its session (flags, sizes, reply signatures, time-out); the dumps are in RemoteMIDIDumps.cpp. Main thread.
 
+#include <array>
 #include <cstring>
 
 #include "remote/link/CMIDIOut.h"
@@ -78,8 +79,24 @@ std::int32_t CRemoteMIDIImpl::QueueChange(std::vector<std::uint8_t> message) {
   return RunSession(request);
 }
 
+bool CRemoteMIDIImpl::CallerHoldsModelLock() const { return m_modelLock != nullptr && m_modelLock->HeldByCaller(); }
+
+std::int32_t CRemoteMIDIImpl::SendChange(std::vector<std::uint8_t> message) {
+  if (!m_connected) return kStatusFailed;
+  if (!CallerHoldsModelLock()) return QueueChange(std::move(message));
+  m_modelLock->RunUnlocked([this, message = std::move(message)]() mutable { QueueChange(std::move(message)); });
+  return kStatusOK;
+}
+
 std::uint32_t CRemoteMIDIImpl::SendShortMsg(std::int64_t timeUs, const void* bytes, unsigned length) {
   if (!m_connected || !m_output) return kNotConnected;
+  // A short message never waits, but one asked for behind kept sends keeps its place after them.
+  if (m_modelLock != nullptr && m_modelLock->DeferredByCaller() && bytes != nullptr && length <= 4) {
+    std::array<std::uint8_t, 4> copy{};
+    std::memcpy(copy.data(), bytes, length);
+    m_modelLock->RunUnlocked([this, timeUs, copy, length] { SendShortMsg(timeUs, copy.data(), length); });
+    return kStatusOK;
+  }
   return static_cast<std::uint32_t>(m_output->SendShort(timeUs, bytes, length));
 }
 
@@ -438,7 +455,7 @@ std::int32_t CRemoteMIDIImpl::SendFormantMotionStoreBankReq() {
 std::uint32_t CRemoteMIDIImpl::SendMasterVolumeChange(unsigned volume) {
   const auto v = static_cast<std::uint8_t>(volume & 0x7F);
   return static_cast<std::uint32_t>(
-      QueueChange({0xF0, 0x7F, static_cast<std::uint8_t>(m_channel & 0x0F), 0x04, 0x01, v, v, kSysExEnd}));
+      SendChange({0xF0, 0x7F, static_cast<std::uint8_t>(m_channel & 0x0F), 0x04, 0x01, v, v, kSysExEnd}));
 }
 
 std::int32_t CRemoteMIDIImpl::SendModeChange(unsigned char mode) {
@@ -458,7 +475,7 @@ std::uint32_t CRemoteMIDIImpl::SendParamChange(unsigned char section, int id, in
   bytes.insert(bytes.end(), idBytes, idBytes + 4);
   bytes.insert(bytes.end(), valueBytes, valueBytes + 5);
   bytes.push_back(kSysExEnd);
-  return static_cast<std::uint32_t>(QueueChange(std::move(bytes)));
+  return static_cast<std::uint32_t>(SendChange(std::move(bytes)));
 }
 
 std::uint32_t CRemoteMIDIImpl::SendDrumkitParamChange(unsigned kit, unsigned index, int param, int value) {
@@ -473,7 +490,7 @@ std::uint32_t CRemoteMIDIImpl::SendDrumkitParamChange(unsigned kit, unsigned ind
                {static_cast<std::uint8_t>(index & 0x7F), bank, number, 0x00, static_cast<std::uint8_t>(param & 0x7F)});
   bytes.insert(bytes.end(), valueBytes, valueBytes + 5);
   bytes.push_back(kSysExEnd);
-  return static_cast<std::uint32_t>(QueueChange(std::move(bytes)));
+  return static_cast<std::uint32_t>(SendChange(std::move(bytes)));
 }
 
 }  // namespace Z6200

@@ -65,6 +65,7 @@ CRemoteSynthImpl::CRemoteSynthImpl(SRemoteSynthParts parts)
 
   m_midi = parts.transport ? std::move(parts.transport) : std::unique_ptr<IRemoteMIDI>(RemoteMIDICreate());
   m_transport = dynamic_cast<CRemoteMIDIImpl*>(m_midi.get());
+  if (m_transport != nullptr) m_transport->SetModelLock(&m_modelLock);
   m_audio = std::move(parts.audio);
 
   m_virtualMode = m_image->mode;

@@ -25,6 +25,7 @@
 #include "model/HostProxy.h"
 #include "remote/link/IRemoteMIDI.h"
 #include "model/Mode.h"
+#include "model/ModelLock.h"
 #include "model/Sound.h"
 #include "model/StringConverterEnumLive.h"
 #include "stream/OPBFWLink.h"
@@ -439,7 +440,7 @@ private:
   // The bank chunk's block archives of the last save: a save compresses only the blocks changed since.
   CBlockArchiveCache m_chunkArchives;
   std::unique_ptr<CProgramStorage> m_storage;
-  mutable CHfcCriticalSection m_modelLock;
+  mutable CModelLock m_modelLock;
   CCompleteImage m_complete;
 
   CSetupSectionImpl m_setup;

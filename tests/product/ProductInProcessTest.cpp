@@ -14,19 +14,23 @@
 #include "gui/window/HfcOwnWindowSystem.h"
 #include "gui/window/IHfcWindowSystem.h"
 #include "platform/audio/SimulatedAudioSystem.h"
+#include "platform/midi/VirtualMidiSystem.h"
 #include "plugin/Z62Vst.h"
 #include "remote/link/CriticalSectionLock.h"
 #include "remote/link/LinkTime.h"
 #include "remote/synth/RemoteSynthImpl.h"
 #include "remote/link/SysExWire.h"
+#include "tools/simsynth/SimMessages.h"
 #include "tools/simsynth/SimServer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <functional>
 #include <future>
 #include <thread>
 #include <cstdlib>
@@ -358,6 +362,103 @@ TEST_F(InProcess, WithNoDisplayAReceiveAllWithTheEditorClosedOpensNothing) {
   EXPECT_FALSE(forProgress) << "a window system was made for the progress window";
   EXPECT_EQ(host->Text(effGetProgramName).rfind("Combination ", 0), 0u) << host->Text(effGetProgramName);
   ObjectOf(*host).RunOnMessageThread([] { EXPECT_EQ(HfcGetWindowSystem(), nullptr); });
+}
+
+// The synthesizer sends changes of its own while edits made on the message thread go to it. The development
+// backend's one delivery thread hands over what arrives and completes what leaves, in that order: an edit whose
+// send the message thread waited for under the model lock stalled the delivery of a received change, whose handler
+// needs that lock, and the send behind it sat out the port's whole time-out. Here each edit's send is held in the
+// plug-in's MIDI system until a change from the synthesizer has reached the model; the link must then never have
+// given up on a block, which it does by closing the broken message with an F7 on the wire: a message cut short,
+// or a lone F7 after a message of one block.
+TEST_F(InProcess, EditsSentWhileTheSynthesizerSendsChangesNeverWaitForThePortsTimeOut) {
+  auto host = Start();
+  ASSERT_NE(host, nullptr);
+  auto midi = std::dynamic_pointer_cast<CVirtualMidiSystem>(GetMidiSystem());
+  ASSERT_NE(midi, nullptr) << "the development backend";
+  ASSERT_EQ(midi->GetNumberOfDestinations(), 1u);
+  const MidiEndpointRef toSynth = midi->GetDestination(0);
+  Z6200::CRemoteSynthImpl* synth = nullptr;
+  WithSynth(*host, [&](Z6200::CRemoteSynthImpl& s) { synth = &s; });
+  // A program parameter the synthesizer changes on its own: the read thread writes it under the model lock.
+  Z6200::ISection& received = synth->ProgPlay();
+  int id = -1;
+  Z6200::PARAMDESC desc{};
+  for (unsigned i = 0; id < 0 && i < received.GetParamCount(); ++i) {
+    if (received.GetParamDescByIndex(i, &desc) && desc.id >= 0 && desc.ptype > Z6200::kPTypeText &&
+        (desc.flags & Z6200::kParamFlagsLocked) == 0 && desc.maxValue > desc.minValue)
+      id = desc.id;
+  }
+  ASSERT_GE(id, 0);
+
+  AEffect* e = host->Effect();
+  struct Edit {
+    const char* name;
+    std::function<void()> make;                          // on a thread of its own; returns once the edit is made
+    std::function<bool(const Z6200::sim::Bytes&)> sent;  // what reaches the synthesizer for it, whole
+  } edits[] = {
+      {"a host automation switch",
+       [&] {
+         e->setParameter(e, 8, e->getParameter(e, 8) < 0.5f ? 1.0f : 0.0f);
+         host->Dispatch(effGetProgram);  // the switch reaches the model on the message thread first
+       },
+       [](const Z6200::sim::Bytes& m) { return m.size() == 16 && m[4] == Z6200::kFnParamChange; }},
+      {"the song's current track with the whole timbre set",
+       [&] {
+         WithSynth(*host, [](Z6200::CRemoteSynthImpl& s) {
+           const int track = s.Multi().GetParamI(Z6200::CMultiSectionImpl::kCurrentTrack);
+           s.Multi().PutParamSEx(Z6200::CMultiSectionImpl::kCurrentTrack, std::to_string((track + 1) % 16).c_str(),
+                                 Z6200::kPutAll, Z6200::eChgSourceEditor);
+         });
+       },
+       [](const Z6200::sim::Bytes& m) {
+         // A block the link gave up on ends the message early, closed by its F7.
+         return m.size() == Z6200::DumpWireSize(Z6200::kCurDumpHeaderLength, Z6200::kCombiSize) &&
+                m[4] == Z6200::kFnCurDump && m[5] == Z6200::kTypeSongTimbre;
+       }},
+  };
+  // Bounded only as a guard against a hang.
+  const auto within = [](const std::function<bool()>& done) {
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > guard) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+  };
+  // A port of the test's own on the plug-in's MIDI system: a marker it sends behind the edit reaches the
+  // synthesizer after everything the edit sent, through the same delivery thread and socket.
+  MidiClientRef client = 0;
+  MidiPortRef marking = 0;
+  ASSERT_EQ(midi->CreateClient("marker", &client), kMidiNoError);
+  ASSERT_EQ(midi->CreateOutputPort(client, "marker", &marking), kMidiNoError);
+  std::uint8_t round = 0;
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.name);
+    const std::size_t from = Sim().Traffic().size();
+    midi->HoldSysex(toSynth, true);
+    auto made = std::async(std::launch::async, edit.make);
+    ASSERT_TRUE(within([&] { return midi->HeldSysexCount(toSynth) > 0; })) << "the edit sent nothing";
+    const int value = received.GetParamI(id) == desc.maxValue ? desc.minValue : received.GetParamI(id) + 1;
+    Sim().Send(Z6200::sim::ParamChange(0, 2, id, value));
+    const bool arrived = within([&] { return received.GetParamI(id) == value; });
+    midi->HoldSysex(toSynth, false);
+    midi->ReleaseSysex(toSynth, midi->HeldSysexCount(toSynth));
+    ASSERT_TRUE(arrived) << "the synthesizer's change never reached the model";
+    ASSERT_EQ(made.wait_for(std::chrono::minutes(5)), std::future_status::ready) << "the edit never ended";
+    host->Dispatch(effGetProgram);                        // whatever the edit left for the message thread has run
+    const Z6200::sim::Bytes marker{0xF2, ++round, 0x00};  // a song position: recorded, nothing more
+    MidiPacketList list;
+    list.Add(marker);
+    ASSERT_EQ(midi->Send(marking, toSynth, list), kMidiNoError);
+    ASSERT_TRUE(Sim().WaitTraffic(marker, from));
+    const std::vector<Z6200::sim::Bytes> traffic = Sim().Traffic();
+    ASSERT_GE(traffic.size(), from);
+    const auto begin = traffic.begin() + std::ptrdiff_t(from);
+    EXPECT_EQ(std::count_if(begin, traffic.end(), edit.sent), 1) << "the edit reached the synthesizer whole, once";
+    EXPECT_EQ(std::count(begin, traffic.end(), Z6200::sim::Bytes{0xF7}), 0) << "a send waited for the port's time-out";
+  }
+  midi->DisposeClient(client);
 }
 
 }  // namespace
