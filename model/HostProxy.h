@@ -90,6 +90,9 @@ public:
   virtual void SetExtCtlState(MIDIClock /*clock*/) {}
   virtual void SetBankMap(BankMapSetting /*map*/) {}
   virtual void SetGlobalChannel(int /*channel*/) {}
+  // A stored value of a section changed: an edit, a received change or a raw write. Any thread, model lock held;
+  // the owner only takes note here (it tells whoever keeps its data later, without the lock).
+  virtual void OnSectionDataChanged() {}
 };
 
 // Holds a recursive lock for a scope; a null lock is no lock.

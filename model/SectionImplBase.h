@@ -190,6 +190,7 @@ public:
     if (m_pData == nullptr || offset >= m_dataSize) return 0;
     const unsigned n = std::min(count, m_dataSize - offset);
     if (n != 0) std::memcpy(static_cast<std::uint8_t*>(m_pData) + offset, src, n);
+    if (n != 0 && m_pHostProxy != nullptr) m_pHostProxy->OnSectionDataChanged();
     Impl().OnReinitialized(nullptr);
     return n;
   }
@@ -200,6 +201,10 @@ public:
 
   void OnAsyncEvent(long eventId, long param) override {
     CScope scope(*this);
+    // Every notified change of a value passes here, whatever wrote it and however the concrete section posted it.
+    // A reinitialisation is no such change: selections and mode switches cause it as well as loads, and those
+    // that change stored data tell the owner themselves.
+    if (eventId == kSectionEventParamChanged && m_pHostProxy != nullptr) m_pHostProxy->OnSectionDataChanged();
     CCriticalSectionGuard lock(&m_cs);
     // A sink may remove itself or another sink: walk a snapshot and skip whoever left meanwhile.
     const std::vector<ISectionSink*> snapshot = m_sinks;

@@ -135,6 +135,7 @@ bool InModalRun() {
 }  // namespace
 
 void Z62Vst::Uninitialize() {
+  m_closing = true;
   // From the host's thread: a transfer the message thread runs would keep the close waiting for as long as the
   // synthesizer does not answer.
   if (m_pRemoteSynth && !(m_messageThread && m_messageThread->IsCurrent()))

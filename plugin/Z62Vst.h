@@ -189,19 +189,27 @@ public:
   void OnRemoteSynthExtCtlStateChanged(Z6200::IRemoteSynth*, const Z6200::EXTCTLSTATE&) override {}
   void OnRemoteSynthMasterVolumeChanged(Z6200::IRemoteSynth*, unsigned) override {}
   void OnRemoteSynthModeChanged(Z6200::IRemoteSynth*, int mode) override;
-  void OnRemoteSynthCurSoundChanged(Z6200::IRemoteSynth*, const Z6200::SOUNDINDEX&) override { updateDisplay(); }
+  void OnRemoteSynthCurSoundChanged(Z6200::IRemoteSynth*, const Z6200::SOUNDINDEX&) override { NoteStateChanged(); }
   void OnRemoteSynthBankListChanged(Z6200::IRemoteSynth*, Z6200::eMode, const Z6200::SOUNDINDEX&) override {
-    updateDisplay();
+    NoteStateChanged();
   }
   void OnRemoteSynthAuditionStateChanged(Z6200::IRemoteSynth*, bool) override {}
   virtual void OnRemoteSynthMIDIBroken(Z6200::IRemoteSynth*) {}
-  void OnRemoteSynthProgOSCModeChanged(Z6200::IRemoteSynth*, int) override { updateDisplay(); }
+  void OnRemoteSynthProgOSCModeChanged(Z6200::IRemoteSynth*, int) override { NoteStateChanged(); }
   void OnRemoteSynthBeginUIUtility(Z6200::IRemoteSynth*) override;
   void OnRemoteSynthEndUIUtility(Z6200::IRemoteSynth*, bool) override;
   void OnRemoteSynthSeqStateChanged(Z6200::IRemoteSynth*, bool) override {}
   void OnRemoteSynthAudioConnectionStateChanged(Z6200::IRemoteSynth*, bool connected) override;
   void OnRemoteSynthPLEXAUserGEChanged(Z6200::IRemoteSynth*, int) override {}
   void OnRemoteSynthPCMVersionChanged(Z6200::IRemoteSynth*, int) override {}
+  void OnRemoteSynthImageChanged(Z6200::IRemoteSynth*) override { NoteStateChanged(); }
+
+  // Message thread. Something a save carries changed (the sounds, their names, the selection, the mode): the host
+  // hears of it with audioMasterUpdateDisplay, which hosts take as "the plug-in's state changed" and which makes
+  // them refresh program names. Coalesced: one call from the next pass of the message thread, made with no lock
+  // held, however many changes came before it. Changes the host made itself (its chunk, its automation) are not
+  // told back: a project just restored would otherwise count as modified.
+  void NoteStateChanged();
 
   // MIDI read thread. Counts notes, passes the message to the host and the editor.
   void OnRTMIDIIn(int64_t time, const void* bytes, unsigned length) override;
@@ -273,6 +281,10 @@ private:
   void OnTransferBegins();
   // Message thread. Program changes and chunk loads wait while the sequencer plays a song.
   bool SongRunsInSequencer();
+  // Message thread. The host's own writes into the model: what they change is not told back (NoteStateChanged).
+  template <typename Write>
+  void HostWrite(const Write& write);
+  void FlushAutomationValues();
 
   IZ62VstParts& m_parts;
   const SZ62VstIdentity& m_identity;
@@ -326,6 +338,11 @@ private:
   int32_t m_setChunkBaseCount = 0;
   int32_t m_getChunkSkipCount = 0;
   int32_t m_getChunkBaseCount = 0;
+  // Message thread: a call to tell the host is queued; the host's own writes running.
+  bool m_stateChangeQueued = false;
+  int m_hostWrites = 0;
+  // Set when the close begins: the host is told nothing more while it takes the plug-in down.
+  std::atomic<bool> m_closing{false};
   std::mutex m_chunkCallLock;  // guards m_chunkCall
   std::weak_ptr<SChunkCall> m_chunkCall;
 };

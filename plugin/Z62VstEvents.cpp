@@ -78,7 +78,7 @@ void Z62Vst::OnRemoteSynthConnectionStateChanged(Z6200::IRemoteSynth*, bool conn
 }
 
 void Z62Vst::OnRemoteSynthModeChanged(Z6200::IRemoteSynth*, int mode) {
-  updateDisplay();
+  NoteStateChanged();
   if (mode == 0 || mode == 2) {
     ResetBankSelect(0);
   } else if (mode == 4) {
@@ -108,5 +108,19 @@ void Z62Vst::RunFileFlow(EZ62VstFileFlow flow) {
   if (!m_messageThread) return;
   m_messageThread->Post([this, flow] {
     if (m_pEditor) m_pEditor->RunFileFlow(flow);
+  });
+}
+
+void Z62Vst::NoteStateChanged() {
+  if (m_hostWrites > 0 || m_stateChangeQueued || m_closing.load()) return;
+  // The notification may come inside a model operation, with the model lock held: the host is called from a pass
+  // of its own.
+  if (!m_messageThread) {
+    updateDisplay();
+    return;
+  }
+  m_stateChangeQueued = m_messageThread->Post([this] {
+    m_stateChangeQueued = false;
+    if (!m_closing.load()) updateDisplay();
   });
 }

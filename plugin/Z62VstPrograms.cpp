@@ -42,8 +42,24 @@ float Z62Vst::getParameter(int32_t index) {
   return m_paramValues[index].load(std::memory_order_relaxed);
 }
 
+template <typename Write>
+void Z62Vst::HostWrite(const Write& write) {
+  ++m_hostWrites;
+  try {
+    write();
+  } catch (...) {
+    --m_hostWrites;
+    throw;
+  }
+  --m_hostWrites;
+}
+
 void Z62Vst::FlushAutomation() {
   if (!m_pModel) return;
+  HostWrite([&] { FlushAutomationValues(); });
+}
+
+void Z62Vst::FlushAutomationValues() {
   const uint32_t pending = m_paramPending.exchange(0, std::memory_order_acquire);
   for (int32_t index = 0; index < kNumParams; ++index) {
     SZ62VstParamDesc desc{};
@@ -162,7 +178,7 @@ int32_t Z62Vst::setChunk(void* data, int32_t byteSize, bool isPreset) {
     std::istringstream stream(std::string(buffer.begin(), buffer.end()), std::ios::binary);
     CheckHost();
     try {
-      loaded = m_pRemoteSynth->LoadStreamFromHost(stream, isPreset, m_hostIsRTASWrapper);
+      HostWrite([&] { loaded = m_pRemoteSynth->LoadStreamFromHost(stream, isPreset, m_hostIsRTASWrapper); });
     } catch (...) {
       // Most hosts ignore the answer, so the failure is also told here.
       HfcDebugStr("Exception at RemoteSynth::LoadStreamFromHost()");

@@ -61,6 +61,10 @@ public:
   virtual void OnRemoteSynthAudioConnectionStateChanged(IRemoteSynth* synth, bool connected) = 0;
   virtual void OnRemoteSynthPLEXAUserGEChanged(IRemoteSynth* synth, int index) = 0;
   virtual void OnRemoteSynthPCMVersionChanged(IRemoteSynth* synth, int version) = 0;
+  // A section's stored value changed: an edit, a change received from the synthesizer, a raw write. Loads,
+  // receives and commands report through the bank-list, current-sound and mode notifications instead. May come
+  // inside a model operation: the sink only takes note.
+  virtual void OnRemoteSynthImageChanged(IRemoteSynth* /*synth*/) {}
 };
 
 class IRemoteSynthMIDISink {

@@ -234,7 +234,8 @@ void CRemoteSynthImpl::OnAsyncEvent(long eventId, long param) {
       return;
     case kEventReceiveCurrentPlexa: ReceiveCurrentPlexa(); return;
     default:
-      if (eventId >= kEventConnectionState && eventId <= kEventUserGE) NotifySinks(eventId, param);
+      if ((eventId >= kEventConnectionState && eventId <= kEventUserGE) || eventId == kEventImageChanged)
+        NotifySinks(eventId, param);
       return;
   }
 }
@@ -276,6 +277,7 @@ void CRemoteSynthImpl::NotifySinks(long eventId, long param) {
       case kEventSeqState: sink->OnRemoteSynthSeqStateChanged(this, param != 0); break;
       case kEventAudioConnection: sink->OnRemoteSynthAudioConnectionStateChanged(this, param != 0); break;
       case kEventUserGE: sink->OnRemoteSynthPLEXAUserGEChanged(this, static_cast<int>(param)); break;
+      case kEventImageChanged: sink->OnRemoteSynthImageChanged(this); break;
       default: break;
     }
   }

@@ -96,6 +96,7 @@ public:
   static constexpr long kEventUserGE = 17;
   static constexpr long kEventConvertAll = 18;
   static constexpr long kEventReceiveCurrentPlexa = 19;
+  static constexpr long kEventImageChanged = 20;
 
   static constexpr unsigned kMaxMasterVolume = 0x3FFF;
   static constexpr long kSettlePeriodMs = 2000;
@@ -228,6 +229,7 @@ public:
   void SetExtCtlState(MIDIClock clock) override;
   void SetBankMap(BankMapSetting map) override { m_midi->SetBankMap(map); }
   void SetGlobalChannel(int channel) override;
+  void OnSectionDataChanged() override { Post(kEventImageChanged, 0); }
 
   // --- IRemoteSynthServices (the sections' cross cast)
   CExBankList* GetMultisampleBankList() override { return m_exBanks.GetMultisampleList(); }

@@ -28,6 +28,7 @@
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -305,6 +306,24 @@ TEST_F(Product, AProjectRestoredDuringALinkOutageIsKeptAndReported) {
   ExpectSameSounds(*saved, *want);
   host.reset();
   std::memcpy(Sim().Image().combis[0][5], kept, sizeof kept);
+}
+
+// A change the synthesizer sends (a value changed on its panel) is in the next save: the host hears that the
+// plug-in's state changed, which is what makes Ardour mark its session modified (ArdourSessionTest runs that where
+// Ardour is installed).
+TEST_F(Product, AChangeFromTheSynthesizerTellsTheHostTheStateChanged) {
+  Open();
+  ExpectConnected();
+  // What the connection queued on the plug-in's message thread has run, and what that queued in turn.
+  host->Text(effGetProgramName);
+  host->Text(effGetProgramName);
+  const int before = host->CountCalls(audioMasterUpdateDisplay);
+  Sim().Send(Z6200::sim::ParamChange(0, 2, 0x1100, 12345));
+  // The change crosses the link and the message thread; the bound only guards against a plug-in that never tells.
+  const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (host->CountCalls(audioMasterUpdateDisplay) == before && std::chrono::steady_clock::now() < guard)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_GT(host->CountCalls(audioMasterUpdateDisplay), before);
 }
 
 }  // namespace

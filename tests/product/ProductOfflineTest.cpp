@@ -22,6 +22,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -176,6 +177,64 @@ TEST_F(Offline, AnImageNeverReceivedLoadedNorEditedGivesNoBankChunkAndSuchAChunk
     EXPECT_TRUE(ObjectOf(*host).GetRemoteSynth()->GetRecallPending()) << edit.what;
     EXPECT_EQ(host->GetChunk(false), edited) << edit.what;
   }
+}
+
+// Up to count numeric rows of a section that an edit may change, each with a value other than its own.
+std::vector<std::pair<int, int>> EditsOf(Z6200::ISection& section, std::size_t count) {
+  std::vector<std::pair<int, int>> edits;
+  for (unsigned index = 0; index < section.GetParamCount() && edits.size() < count; ++index) {
+    Z6200::PARAMDESC desc{};
+    if (!section.GetParamDescByIndex(index, &desc) || desc.id < 0 || desc.data == nullptr) continue;
+    if (desc.ptype == Z6200::kPTypeLabel || desc.ptype == Z6200::kPTypeText) continue;
+    if ((desc.flags & Z6200::kParamFlagsLocked) != 0 || desc.maxValue <= desc.minValue) continue;
+    const int value = section.GetParamI(desc.id);
+    edits.emplace_back(desc.id, value == desc.minValue ? desc.maxValue : desc.minValue);
+  }
+  return edits;
+}
+
+// Hosts take audioMasterUpdateDisplay as "the plug-in's state changed" and mark the project modified. Every
+// change a save carries reaches the host, once per pass of the plug-in's message thread and from that thread; a
+// selection that changes nothing saved does not, nor do the host's own writes (its chunk, its automation).
+TEST_F(Offline, TheHostHearsOfEveryChangeOncePerPassButNotOfSelectionsNorOfItsOwnWrites) {
+  Start();
+  Z62Vst& object = ObjectOf(*host);
+  auto& synth = dynamic_cast<Z6200::CRemoteSynthImpl&>(*object.GetRemoteSynth());
+  std::thread::id messageThread;
+  object.RunOnMessageThread([&] { messageThread = std::this_thread::get_id(); });
+  // Two passes: the one that delivers what was queued, and the one that tells the host of it.
+  auto told = [&] {
+    object.RunOnMessageThread([] {});
+    object.RunOnMessageThread([] {});
+    return host->CountCalls(audioMasterUpdateDisplay);
+  };
+  int expected = told();
+
+  Z6200::ISection& program = *synth.GetEditBuffer(2);
+  const std::vector<std::pair<int, int>> edits = EditsOf(program, 3);
+  ASSERT_EQ(edits.size(), 3u);
+  object.RunOnMessageThread([&] {
+    for (const auto& [id, value] : edits) program.PutParamI(id, value);
+  });
+  EXPECT_EQ(told(), ++expected) << "three edits in one pass: one call";
+  EXPECT_EQ(host->Calls().back().thread, messageThread);
+
+  // A change from the synthesizer, on the thread that reads the link.
+  std::thread([&] { synth.OnRcvParamChange(nullptr, Z6200::eModeProgPlay, 0x1100, 12345); }).join();
+  EXPECT_EQ(told(), ++expected) << "a received change";
+  object.RunOnMessageThread([&] { synth.GetEditBuffer(0)->RawPut("Edited", 0, 6); });
+  EXPECT_EQ(told(), ++expected) << "a raw write";
+
+  object.RunOnMessageThread([&] { synth.GetDrumKits()->Select(5, 3); });
+  EXPECT_EQ(told(), expected) << "a drum kit chosen for the page";
+
+  const std::vector<uint8_t> chunk = host->GetChunk(false);
+  ASSERT_FALSE(chunk.empty());
+  EXPECT_EQ(host->SetChunk(chunk, false), 1);
+  AEffect* e = host->Effect();
+  for (int index : {0, 8}) e->setParameter(e, index, e->getParameter(e, index) < 0.5f ? 1.0f : 0.0f);
+  EXPECT_FALSE(host->Text(effGetParamDisplay, 8).empty()) << "the call takes the automation into the model";
+  EXPECT_EQ(told(), expected) << "the host's own chunk and automation";
 }
 
 TEST_F(Offline, AVanishedSavedPortAsksTheRescanQuestionOnceAndNeverBlocksWithoutAWindow) {

@@ -1,0 +1,158 @@
+// The shipped instrument in a real host: Ardour's headless Lua session interpreter makes a session with J7Editor.so
+// on a track, the plug-in reaches the simulated synthesizer, and a change the synthesizer sends (a knob turned on
+// its panel) must mark the session modified, or quitting loses it. Skipped where Ardour is not installed.
+
+#include "tools/simsynth/SimMessages.h"
+#include "tools/simsynth/SimServer.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A program run with its standard input and output on pipes to this process.
+class Child {
+public:
+  explicit Child(const std::vector<std::string>& argv) {
+    int in[2] = {-1, -1};
+    int out[2] = {-1, -1};
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    std::vector<char*> args;
+    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    if (posix_spawn(&m_pid, args[0], &actions, nullptr, args.data(), environ) != 0) m_pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(in[0]);
+    close(out[1]);
+    m_in = in[1];
+    m_out = out[0];
+  }
+  ~Child() {
+    if (m_in >= 0) close(m_in);
+    if (m_out >= 0) close(m_out);
+    if (m_pid > 0) {
+      if (!m_reaped) kill(m_pid, SIGKILL);
+      if (!m_reaped) waitpid(m_pid, nullptr, 0);
+    }
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  bool Started() const { return m_pid > 0; }
+  // The next line that starts with prefix, without it; empty at the end of the output or when nothing came for
+  // guardSeconds (only a guard against a host that hangs).
+  std::string NextLine(const std::string& prefix, int guardSeconds) {
+    for (;;) {
+      const std::size_t end = m_buffer.find('\n');
+      if (end != std::string::npos) {
+        std::string line = m_buffer.substr(0, end);
+        m_buffer.erase(0, end + 1);
+        if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
+        continue;
+      }
+      pollfd fd{m_out, POLLIN, 0};
+      const int ready = poll(&fd, 1, guardSeconds * 1000);
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready <= 0) return {};
+      char chunk[4096];
+      const ssize_t n = read(m_out, chunk, sizeof chunk);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return {};
+      m_buffer.append(chunk, std::size_t(n));
+    }
+  }
+  void WriteLine(const std::string& line) {
+    const std::string text = line + "\n";
+    EXPECT_EQ(write(m_in, text.data(), text.size()), ssize_t(text.size()));
+  }
+  int Wait() {
+    int status = 0;
+    if (m_pid > 0 && waitpid(m_pid, &status, 0) == m_pid) m_reaped = true;
+    return status;
+  }
+
+private:
+  pid_t m_pid = -1;
+  bool m_reaped = false;
+  int m_in = -1;
+  int m_out = -1;
+  std::string m_buffer;
+};
+
+class ArdourSession : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (std::string(J7_ARDOUR_LUA).empty() || std::string(J7_ARDOUR_VST_SCANNER).empty())
+      GTEST_SKIP() << "Ardour is not installed (Debian: apt-get install ardour): no ardour7-lua and "
+                      "ardour-vst-scanner to run the plug-in in";
+    std::string pattern = (fs::temp_directory_path() / "j7-ardour-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder = pattern;
+    // Ardour's configuration, caches and presets, the plug-in's and the single-instance lock all live here.
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
+      setenv(name, folder.c_str(), 1);
+    unsetenv("DISPLAY");
+    setenv("J7_MIDI_SOCKET", (folder + "/midi.sock").c_str(), 1);
+    setenv("J7_LINK_PAUSE_PERCENT", "0", 1);
+    fs::create_directories(folder + "/vst");
+    fs::copy_file(J7_EDITOR_SO, folder + "/vst/J7Editor.so");
+    setenv("LXVST_PATH", (folder + "/vst").c_str(), 1);
+    setenv("J7_ARDOUR_SESSION", (folder + "/session").c_str(), 1);
+    server = std::make_unique<Z6200::sim::CSimSynthServer>(folder + "/midi.sock");
+    Z6200::sim::FillSounds(server->Synth().Image());
+  }
+  void TearDown() override {
+    server.reset();
+    std::error_code ignored;
+    if (!folder.empty()) fs::remove_all(folder, ignored);
+  }
+
+  std::string folder;
+  std::unique_ptr<Z6200::sim::CSimSynthServer> server;
+};
+
+TEST_F(ArdourSession, AChangeFromTheSynthesizerMarksTheSessionModified) {
+  // Ardour finds a VST 2 plug-in only once its scanner has described it in the cache.
+  {
+    setenv("LD_LIBRARY_PATH", fs::path(J7_ARDOUR_VST_SCANNER).parent_path().c_str(), 1);
+    Child scanner({J7_ARDOUR_VST_SCANNER, "-f", folder + "/vst/J7Editor.so"});
+    ASSERT_TRUE(scanner.Started());
+    const int status = scanner.Wait();
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the scanner failed: " << status;
+    unsetenv("LD_LIBRARY_PATH");
+  }
+  Child ardour({J7_ARDOUR_LUA, J7_ARDOUR_SCRIPT});
+  ASSERT_TRUE(ardour.Started());
+  constexpr int kGuardSeconds = 300;
+  const std::string ready = ardour.NextLine("ardour-test: ", kGuardSeconds);
+  ASSERT_EQ(ready, "READY") << "the session with the plug-in was not made";
+  // The current program's tempo, changed on the synthesizer's panel.
+  server->Synth().Send(Z6200::sim::ParamChange(0, 2, 0x1100, 12345));
+  ardour.WriteLine("SENT");
+  EXPECT_EQ(ardour.NextLine("ardour-test: ", kGuardSeconds), "MODIFIED");
+  ardour.Wait();
+}
+
+}  // namespace
