@@ -8,6 +8,7 @@
 #include "stream/IOPBFWStreamHost.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class AEffEditor;
@@ -75,6 +76,9 @@ public:
   virtual int GetAutomationParamI(int id) = 0;
   virtual int PutAutomationParamI(int id, int value) = 0;
   virtual std::string GetAutomationParamS(int id) = 0;
+  // Main thread. changed runs on the main thread after a value behind the automation section may
+  // have changed (a write, a received change, a reload of a section it forwards to); null stops it.
+  virtual void WatchAutomation(std::function<void()> changed) = 0;
   // GetParamS of the setup section (GetSetup).
   virtual std::string GetSetupParamS(int id) = 0;
 };
