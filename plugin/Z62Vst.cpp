@@ -232,6 +232,8 @@ intptr_t Z62Vst::dispatcher(int32_t opcode, int32_t index, intptr_t value, void*
     return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
   if (opcode == effGetChunk && m_messageThread && !m_messageThread->IsCurrent())
     return GetChunkWithoutWaiting(static_cast<void**>(ptr), index != 0);
+  // Handing it over would wake the message thread for nothing, as often as the host calls.
+  if (opcode == effEditIdle && m_pEditor && m_pEditor->IdlesOnItsOwn()) return 0;
   intptr_t result = 0;
   RunOnMessageThread([&] {
     // What the host automated before this call is in the model before the call reads it.

@@ -31,6 +31,9 @@ public:
   virtual void MidiIn(uint8_t status, uint8_t data1, uint8_t data2) = 0;
   // Message thread. Starts the file flow in the open window; nothing when the window is closed.
   virtual void RunFileFlow(EZ62VstFileFlow) {}
+  // Any thread. True while the open window runs its idle from its own timer: a host's idle call
+  // then has nothing to do.
+  virtual bool IdlesOnItsOwn() const { return false; }
 };
 
 // A sound's address {bank, number} as the remote synthesizer's model keeps it; 255, 255 for none.

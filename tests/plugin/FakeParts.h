@@ -236,8 +236,10 @@ public:
   void Uninitialize() override { m_log.Add("editor Uninitialize"); }
   void MidiIn(uint8_t status, uint8_t data1, uint8_t data2) override { echoes.Add({status, data1, data2}); }
   void idle() override { m_log.Add("editor idle"); }
+  bool IdlesOnItsOwn() const override { return idlesOnItsOwn.load(); }
 
   SharedList<MidiMessage> echoes;
+  std::atomic<bool> idlesOnItsOwn{false};
 
 private:
   PartsLog& m_log;

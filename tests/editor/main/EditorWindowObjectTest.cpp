@@ -54,6 +54,19 @@ public:
   std::vector<std::vector<int>> seen;
 };
 
+// Counts how often the window composes its layers onto its port.
+class CountingEditor : public Z62VstEditor {
+public:
+  using Z62VstEditor::Z62VstEditor;
+  int compositions = 0;
+
+protected:
+  void OnUpdate(CHfcDrawContext* context, tagHfcRect* rect) override {
+    ++compositions;
+    Z62VstEditor::OnUpdate(context, rect);
+  }
+};
+
 class EditorWindowObject : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -66,7 +79,7 @@ protected:
     HfcSetWindowSystem(system.get());
     host.reset(system->CreateTopLevel("host", 0, 0, 814, 600));
     host->Show();
-    editor = std::make_unique<Z62VstEditor>(&effect, &bench.Synth());
+    editor = std::make_unique<CountingEditor>(&effect, &bench.Synth());
     ASSERT_TRUE(editor->Initialize());
     // The test drives every idle itself.
     editor->SetIdleTimerWanted(false);
@@ -252,6 +265,27 @@ TEST_F(EditorWindowObject, IdlesShownLayersWithTheElapsedTimeOfTheEditorsClock) 
   // The window deletes what the main layer left in it.
   editor->close();
   EXPECT_EQ(editor->GetLayerCount(), 0);
+}
+
+TEST_F(EditorWindowObject, AnIdleThatFindsNothingChangedComposesNothing) {
+  ASSERT_TRUE(editor->open(HostWindow()));
+  auto& window = static_cast<CountingEditor&>(*editor);
+  for (int i = 0; i < 3; ++i) {
+    clock.now += 16;
+    Idle();
+  }
+  const int settled = window.compositions;
+  EXPECT_GT(settled, 0) << "the first idles draw the window";
+  for (int i = 0; i < 30; ++i) {
+    clock.now += 16;
+    Idle();
+  }
+  EXPECT_EQ(window.compositions, settled);
+  // A change is drawn by the next idle.
+  ASSERT_TRUE(editor->PushMidi(0xE0, 0x7F, 0x7F));
+  clock.now += 16;
+  Idle();
+  EXPECT_GT(window.compositions, settled);
 }
 
 TEST(FrontPanelTexts, TempoMixerSwitchAndVersionRules) {
