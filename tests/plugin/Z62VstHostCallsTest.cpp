@@ -102,13 +102,17 @@ TEST_F(HostCalls, AnIdleInstanceSleepsUntilAutomationOrAModelChangeWakesIt) {
     });
   });
   entered.get_future().wait();
+  const int allocationsBefore = AudioThreadAllocations();
   std::thread([&] {
+    SetAudioThread(true);
     e->setParameter(e, 9, 0.2f);
     e->setParameter(e, 2, 1.f);
     e->setParameter(e, 9, 1.f);
     e->setParameter(e, 2, 0.f);
     e->setParameter(e, 0, 1.f);
+    SetAudioThread(false);
   }).join();
+  EXPECT_EQ(AudioThreadAllocations(), allocationsBefore) << "a set from the audio thread allocates nothing";
   release.set_value();
   busy.join();
   const int first = int(0xA0000000u);
