@@ -79,7 +79,7 @@ TEST_F(HostCalls, AutomationReachesTheModelOnItsOwnAndTheCacheFollowsTheModel) {
 
 // Waits, without touching the message thread, until done() holds; false after a guard against hangs.
 bool WaitWithoutWaking(const std::function<bool()>& done) {
-  const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto guard = std::chrono::steady_clock::now() + kFakePartsPatience;
   while (!done()) {
     if (std::chrono::steady_clock::now() > guard) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -117,12 +117,12 @@ TEST_F(HostCalls, AnIdleInstanceSleepsUntilAutomationOrAModelChangeWakesIt) {
   busy.join();
   const int first = int(0xA0000000u);
   const std::vector<std::pair<int, int>> taken{{first + 0, 127}, {first + 9, 127}};
-  EXPECT_TRUE(WaitWithoutWaking([&] { return model->paramPuts.Get().size() >= 2; }));
+  EXPECT_TRUE(model->paramPuts.WaitFor(2));
   EXPECT_EQ(model->paramPuts.Get(), taken) << "parameter 2 ends where it was: nothing to write";
 
   // A later set wakes the sleeping loop on its own.
   std::thread([&] { e->setParameter(e, 15, 1.f); }).join();
-  EXPECT_TRUE(WaitWithoutWaking([&] { return model->paramPuts.Get().size() == 3; }));
+  EXPECT_TRUE(model->paramPuts.WaitFor(3));
   EXPECT_EQ(model->paramPuts.Get().back(), std::make_pair(first + 15, 127));
 
   // A change the model reports reaches the host's reads with no call of the host.
