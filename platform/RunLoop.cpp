@@ -112,6 +112,14 @@ RunLoop::TimerId RunLoop::AddTimer(std::chrono::milliseconds period, Task tick) 
 
 bool RunLoop::RemoveTimer(TimerId id) { return Erase(m_timers, id); }
 
+std::optional<IRunLoopClock::TimePoint> RunLoop::NextTimerDue() const {
+  std::lock_guard lock(m_mutex);
+  std::optional<IRunLoopClock::TimePoint> next;
+  for (auto& [id, timer] : m_timers)
+    if (!timer->running && (!next || timer->due < *next)) next = timer->due;
+  return next;
+}
+
 RunLoop::WatchId RunLoop::AddWatch(int fd, short events, std::function<void(short)> ready) {
   return Insert(m_watches, std::make_shared<Watch>(Watch{fd, events, std::move(ready)}));
 }

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -66,6 +67,11 @@ public:
   TimerId AddTimer(std::chrono::milliseconds period, Task tick);
   // Any thread. False for an unknown id; a tick already running finishes.
   bool RemoveTimer(TimerId id);
+  // Any thread. When the earliest timer not running now is due; nothing when there is none, and
+  // then a run sleeps until it is woken.
+  std::optional<IRunLoopClock::TimePoint> NextTimerDue() const;
+  // Any thread. The loop's clock.
+  IRunLoopClock::TimePoint Now() const { return m_clock->Now(); }
 
   // Any thread. Calls ready(revents) on the owner thread whenever poll reports one of the
   // events on fd; not again while that callback runs.

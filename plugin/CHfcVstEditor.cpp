@@ -104,12 +104,14 @@ bool CHfcVstEditor::MacInstallIdleTimer() {
     m_idleTimer = loop->AddTimer(std::chrono::milliseconds(kIdleIntervalMs), [this] { MacIdle(); });
     MacIdle();
   });
+  m_idlesOnItsOwn.store(m_idleTimer != 0, std::memory_order_relaxed);
   return m_idleTimer != 0;
 }
 
 void CHfcVstEditor::MacUninstallIdleTimer() {
   if (m_idleTimer && m_pIdleLoop) m_pIdleLoop->RemoveTimer(m_idleTimer);
   m_idleTimer = 0;
+  m_idlesOnItsOwn.store(false, std::memory_order_relaxed);
   m_pIdleLoop = nullptr;
 }
 

@@ -9,6 +9,7 @@
 // The host's editor opcodes reach it on the plug-in's message thread, which runs the window
 // system's loop; everything here runs there.
 
+#include <atomic>
 #include <cstdint>
 
 #include "gui/window/CHfcWindow.h"
@@ -68,6 +69,8 @@ public:
   bool MacInstallIdleTimer();
   void MacUninstallIdleTimer();
   bool IsIdleTimerInstalled() const { return m_idleTimer != 0; }
+  // Any thread. True while the timer is installed: the host's idle calls then do nothing.
+  bool IdlesOnItsOwn() const { return m_idlesOnItsOwn.load(std::memory_order_relaxed); }
   // The timer's work.
   void MacIdle();
   // The editor shell turns the timer off for hosts that drive the idle themselves.
@@ -93,6 +96,7 @@ private:
   ERect m_rcHost{};
   RunLoop* m_pIdleLoop = nullptr;
   RunLoop::TimerId m_idleTimer = 0;
+  std::atomic<bool> m_idlesOnItsOwn{false};  // m_idleTimer != 0, for other threads
   bool m_bIdleTimerWanted = true;
   bool m_bInHostClick = false;
   bool m_bRawListener = false;

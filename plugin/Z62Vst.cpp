@@ -78,8 +78,9 @@ bool Z62Vst::Initialize() {
     }
     m_pDisp = AsyncDispatchCreate();
     FlushAutomation();
-    if (m_pDisp && m_pDisp->CreateTimer(this, &m_automationTimer))
-      m_pDisp->SetTimerPeriod(m_automationTimer, kAutomationPeriodMs);
+    if (RunLoop* loop = RunLoop::Current())
+      m_automationWake.Attach(*loop, std::chrono::milliseconds(kAutomationPeriodMs), [this] { FlushAutomation(); });
+    if (m_pModel) m_pModel->WatchAutomation([this] { AutomationStale(); });
 
     // A build without the editor subsystem runs headless; with it, the editor must initialise.
     m_pEditor = m_parts.CreateEditor(this, m_pRemoteSynth);
@@ -171,13 +172,17 @@ void Z62Vst::Uninitialize() {
           delete m_pDisp;
           m_pDisp = nullptr;
         });
+        m_automationWake.Detach();
         Guarded([&] {
           if (m_pEditor) m_pEditor->Uninitialize();
         });
         // The device stopped with Disconnect; the stream goes before the remote
         // synthesizer whose audio link it reads.
         Guarded([&] { ReleaseStream(); });
-        Guarded([&] { m_pModel.reset(); });
+        Guarded([&] {
+          if (m_pModel) m_pModel->WatchAutomation(nullptr);
+          m_pModel.reset();
+        });
         Guarded([&] {
           delete m_pRemoteSynth;
           m_pRemoteSynth = nullptr;
@@ -228,6 +233,8 @@ intptr_t Z62Vst::dispatcher(int32_t opcode, int32_t index, intptr_t value, void*
     return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
   if (opcode == effGetChunk && m_messageThread && !m_messageThread->IsCurrent())
     return GetChunkWithoutWaiting(static_cast<void**>(ptr), index != 0);
+  // Handing it over would wake the message thread for nothing, as often as the host calls.
+  if (opcode == effEditIdle && m_pEditor && m_pEditor->IdlesOnItsOwn()) return 0;
   intptr_t result = 0;
   RunOnMessageThread([&] {
     // What the host automated before this call is in the model before the call reads it.

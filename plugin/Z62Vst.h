@@ -11,6 +11,7 @@
 // read thread).
 
 #include "platform/AsyncDispatch.h"
+#include "platform/LoopWake.h"
 #include "platform/MessageThread.h"
 #include "platform/XEvent.h"
 #include "platform/XThread.h"
@@ -53,7 +54,8 @@ public:
   // Main-thread events the object posts to itself.
   static constexpr long kEventConnect = 1;
   static constexpr long kEventCreateStream = 2;
-  // How often the message thread takes host automation into the model.
+  // The shortest time between two takes of host automation into the model: values set meanwhile
+  // are taken together, the last of each.
   static constexpr long kAutomationPeriodMs = 20;
 
   // Host's thread. Takes the single-instance lock; nothing else is made yet.
@@ -86,12 +88,14 @@ public:
 
   // Host automation: the automation section's 16 parameters. Host's main or audio thread, so
   // both only touch a cache and never wait: the value reaches the model from the message
-  // thread (FlushAutomation), and the cache follows the model there.
+  // thread (FlushAutomation), which a set wakes without a lock, and the cache follows the model
+  // there whenever the model reports a change.
   void setParameter(int32_t index, float value) override;
   // Host's main or audio thread.
   float getParameter(int32_t index) override;
-  // Message thread (its timer, and before every opcode it runs). Writes the values the host
-  // set since the last call into the model, changed ones only, then refreshes the cache.
+  // Message thread (woken by a set or a model change, and before every opcode it runs). Writes
+  // the values the host set since the last call into the model, changed ones only, then
+  // refreshes the cache.
   void FlushAutomation();
   // Message thread (the texts below).
   void getParameterLabel(int32_t index, char* text) override;
@@ -189,7 +193,10 @@ public:
   void OnRemoteSynthExtCtlStateChanged(Z6200::IRemoteSynth*, const Z6200::EXTCTLSTATE&) override {}
   void OnRemoteSynthMasterVolumeChanged(Z6200::IRemoteSynth*, unsigned) override {}
   void OnRemoteSynthModeChanged(Z6200::IRemoteSynth*, int mode) override;
-  void OnRemoteSynthCurSoundChanged(Z6200::IRemoteSynth*, const Z6200::SOUNDINDEX&) override { NoteStateChanged(); }
+  void OnRemoteSynthCurSoundChanged(Z6200::IRemoteSynth*, const Z6200::SOUNDINDEX&) override {
+    NoteStateChanged();
+    AutomationStale();
+  }
   void OnRemoteSynthBankListChanged(Z6200::IRemoteSynth*, Z6200::eMode, const Z6200::SOUNDINDEX&) override {
     NoteStateChanged();
   }
@@ -218,8 +225,8 @@ public:
   // Message thread.
   void SetAudioOutCh(int channel) override { m_audioOutCh.store(channel, std::memory_order_relaxed); }
 
-  // Message thread. The automation timer.
-  void OnAsyncTimer(long timerId) override;
+  // Message thread. The object has no dispatcher timers.
+  void OnAsyncTimer(long) override {}
   // Message thread. Event 1 connects, event 2 creates the option-board stream.
   void OnAsyncEvent(long eventId, long param) override;
 
@@ -279,6 +286,8 @@ private:
   intptr_t GetChunkWithoutWaiting(void** data, bool isPreset);
   // Message thread: a transfer began; a waiting chunk request looks again.
   void OnTransferBegins();
+  // Message thread. The model may hold automation values the cache lacks: a flush comes.
+  void AutomationStale();
   // Message thread. Program changes and chunk loads wait while the sequencer plays a song.
   bool SongRunsInSequencer();
   // Message thread. The host's own writes into the model: what they change is not told back (NoteStateChanged).
@@ -325,7 +334,10 @@ private:
   // The automation cache: the host's values and the bits of those not yet in the model.
   std::atomic<float> m_paramValues[kNumParams] = {};
   std::atomic<uint32_t> m_paramPending{0};
-  long m_automationTimer = 0;
+  // Runs FlushAutomation on the message thread; raised when m_paramPending gains its first bit,
+  // and when the model reports a change while the cache is not already marked stale.
+  CLoopWake m_automationWake;
+  bool m_automationStale = true;  // message thread; the first flush reads the model
   XEvent m_workerEvent;
   XThread m_workerThread;
   std::atomic<bool> m_workerRun{false};

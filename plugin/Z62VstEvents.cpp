@@ -24,10 +24,6 @@ void Z62Vst::OnAsyncEvent(long eventId, long) {
     CreateStream();
 }
 
-void Z62Vst::OnAsyncTimer(long timerId) {
-  if (timerId == m_automationTimer) FlushAutomation();
-}
-
 void Z62Vst::ConnectRemoteSynth() {
   if (!m_pRemoteSynth) return;
   try {
@@ -69,6 +65,7 @@ void Z62Vst::ReleaseStream() {
 
 void Z62Vst::OnRemoteSynthConnectionStateChanged(Z6200::IRemoteSynth*, bool connected, bool) {
   m_synthConnected = connected;
+  AutomationStale();
   if (IOPBFWFsConvertManager* stream = m_pStream.load()) {
     if (connected)
       stream->EnableFsConv();
@@ -79,6 +76,8 @@ void Z62Vst::OnRemoteSynthConnectionStateChanged(Z6200::IRemoteSynth*, bool conn
 
 void Z62Vst::OnRemoteSynthModeChanged(Z6200::IRemoteSynth*, int mode) {
   NoteStateChanged();
+  // Half the automation parameters follow the mode's own section.
+  AutomationStale();
   if (mode == 0 || mode == 2) {
     ResetBankSelect(0);
   } else if (mode == 4) {

@@ -8,6 +8,7 @@
 #include "stream/IOPBFWStreamHost.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class AEffEditor;
@@ -30,6 +31,9 @@ public:
   virtual void MidiIn(uint8_t status, uint8_t data1, uint8_t data2) = 0;
   // Message thread. Starts the file flow in the open window; nothing when the window is closed.
   virtual void RunFileFlow(EZ62VstFileFlow) {}
+  // Any thread. True while the open window runs its idle from its own timer: a host's idle call
+  // then has nothing to do.
+  virtual bool IdlesOnItsOwn() const { return false; }
 };
 
 // A sound's address {bank, number} as the remote synthesizer's model keeps it; 255, 255 for none.
@@ -75,6 +79,9 @@ public:
   virtual int GetAutomationParamI(int id) = 0;
   virtual int PutAutomationParamI(int id, int value) = 0;
   virtual std::string GetAutomationParamS(int id) = 0;
+  // Main thread. changed runs on the main thread after a value behind the automation section may
+  // have changed (a write, a received change, a reload of a section it forwards to); null stops it.
+  virtual void WatchAutomation(std::function<void()> changed) = 0;
   // GetParamS of the setup section (GetSetup).
   virtual std::string GetSetupParamS(int id) = 0;
 };

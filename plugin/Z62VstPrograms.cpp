@@ -34,7 +34,8 @@ Z6200::FTYPE Z62Vst::PresetStreamType(int soundMode) {
 void Z62Vst::setParameter(int32_t index, float value) {
   if (index < 0 || index >= kNumParams) return;
   m_paramValues[index].store(value, std::memory_order_relaxed);
-  m_paramPending.fetch_or(1u << index, std::memory_order_release);
+  // Only the set that finds nothing pending wakes: the flush takes the ones that follow with it.
+  if (m_paramPending.fetch_or(1u << index, std::memory_order_acq_rel) == 0) m_automationWake.Raise();
 }
 
 float Z62Vst::getParameter(int32_t index) {
@@ -54,8 +55,17 @@ void Z62Vst::HostWrite(const Write& write) {
   --m_hostWrites;
 }
 
+void Z62Vst::AutomationStale() {
+  if (m_automationStale) return;
+  m_automationStale = true;
+  m_automationWake.Raise();
+}
+
 void Z62Vst::FlushAutomation() {
   if (!m_pModel) return;
+  // Nothing set and nothing reported since the last flush: the cache is the model's.
+  if (!m_automationStale && m_paramPending.load(std::memory_order_acquire) == 0) return;
+  m_automationStale = false;
   HostWrite([&] { FlushAutomationValues(); });
 }
 

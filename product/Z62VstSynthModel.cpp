@@ -4,6 +4,7 @@
 #include "model/Sound.h"
 #include "remote/synth/RemoteSynthImpl.h"
 
+#include <array>
 #include <cstdio>
 
 namespace {
@@ -16,9 +17,10 @@ constexpr int kTrackChannel = 0x2304;
 
 void CopyText(char* to, std::size_t size, const char* from) { std::snprintf(to, size, "%s", from ? from : ""); }
 
-class CZ62VstSynthModel final : public IZ62VstSynthModel {
+class CZ62VstSynthModel final : public IZ62VstSynthModel, private ISectionSink {
 public:
   explicit CZ62VstSynthModel(CRemoteSynthImpl& synth) : m_synth(synth) {}
+  ~CZ62VstSynthModel() override { WatchAutomation(nullptr); }
 
   SZ62VstSound GetCurSound() override {
     const SOUNDINDEX sound = m_synth.GetCurSound();
@@ -68,13 +70,36 @@ public:
     ISection* automation = m_synth.GetAutomation();
     return automation ? automation->GetParamS(id) : std::string();
   }
+  void WatchAutomation(std::function<void()> changed) override {
+    if (bool(changed) != bool(m_automationChanged)) {
+      for (ISection* target : AutomationTargets()) {
+        if (changed)
+          target->AdviseSink(this);
+        else
+          target->UnadviseSink(this);
+      }
+    }
+    m_automationChanged = std::move(changed);
+  }
   std::string GetSetupParamS(int id) override {
     ISection* setup = m_synth.GetSetup();
     return setup ? setup->GetParamS(id) : std::string();
   }
 
 private:
+  // The sections whose values the automation section forwards (the knobs, the play sections' effect switches).
+  std::array<ISection*, 4> AutomationTargets() {
+    return {&m_synth.RTC(), &m_synth.ProgPlay(), &m_synth.CombiPlay(), &m_synth.Multi()};
+  }
+  void OnSectionReinitialized(ISection*) override { AutomationChanged(); }
+  void OnSectionParamPropsChanged(ISection*, int) override {}
+  void OnSectionParamChanged(ISection*, int) override { AutomationChanged(); }
+  void AutomationChanged() {
+    if (m_automationChanged) m_automationChanged();
+  }
+
   CRemoteSynthImpl& m_synth;
+  std::function<void()> m_automationChanged;
 };
 
 }  // namespace

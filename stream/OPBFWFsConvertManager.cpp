@@ -17,7 +17,6 @@ constexpr double kBoardRate = 48000.0;
 // 1 - 0.95 in double, the weight of a new occupancy in the averages.
 constexpr double kAverageKeep = 0.95;
 constexpr double kAverageNew = 1.0 - kAverageKeep;
-constexpr long kLatencyPollMs = 20;
 
 }  // namespace
 
@@ -41,8 +40,8 @@ COPBFWFsConvertManager::COPBFWFsConvertManager(IOPBFWStreamHost* host, Z6200::IO
   SW_SET_LOG_OUTPUT_FUNCTION(RawLOG);
   // Latency reports asked for by the device thread run from the main thread's loop; without
   // a loop (a test), the owner calls ServiceMainThread itself.
-  m_dispatch.reset(AsyncDispatchCreate());
-  if (m_dispatch && m_dispatch->CreateTimer(this, &m_timerId)) m_dispatch->SetTimerPeriod(m_timerId, kLatencyPollMs);
+  if (RunLoop* loop = RunLoop::Current())
+    m_latencyWake.Attach(*loop, std::chrono::milliseconds(0), [this] { ServiceMainThread(); });
   // Last: the device may already run, and reaches the manager only through this pointer.
   theInstance.store(this);
 }
@@ -53,7 +52,7 @@ COPBFWFsConvertManager::~COPBFWFsConvertManager() {
   s_deviceGate.WaitUntilLeft();
   // The owner unpublished this manager before deleting it; a block that began before that ends.
   m_hostGate.WaitUntilLeft();
-  m_dispatch.reset();
+  m_latencyWake.Detach();
   delete m_converters.exchange(nullptr);
 }
 
@@ -333,8 +332,6 @@ void COPBFWFsConvertManager::ServiceMainThread() {
   if (frames >= 0) UpdateLatency(frames);
 }
 
-void COPBFWFsConvertManager::OnAsyncTimer(long) { ServiceMainThread(); }
-
 // ---- device side ----
 
 void COPBFWFsConvertManager::audioDeviceIOCallback(const float* const* inputs, int numInputs, float* const* outputs,
@@ -428,8 +425,9 @@ void COPBFWFsConvertManager::MonitorFIFOSyncState(int deviceFrames) {
   m_lowFill = 0.5 * newTarget;
   m_highFill = 0.5 * newTarget + newTarget;
   m_syncState = kFilling;
-  // Reporting reaches the synthesizer and the host: the main thread does it.
-  m_latencyRequest = int(1.5 * newTarget);
+  // Reporting reaches the synthesizer and the host: the main thread does it, woken when no
+  // report waited already.
+  if (m_latencyRequest.exchange(int(1.5 * newTarget)) < 0) m_latencyWake.Raise();
 }
 
 void COPBFWFsConvertManager::ResetFIFOs() {

@@ -5,7 +5,7 @@
 // run, lets the fifos fill to a target, trims them and streams; a drift correction nudges both
 // paths by 0.1 % once per second of host audio to keep the fill levels near the target.
 
-#include "platform/AsyncDispatch.h"
+#include "platform/LoopWake.h"
 #include "stream/IOPBFWFsConvertManager.h"
 #include "stream/IOPBFWStreamHost.h"
 #include "stream/OPBFWFsConverter.h"
@@ -19,7 +19,7 @@
 #include <atomic>
 #include <memory>
 
-class COPBFWFsConvertManager : public IOPBFWFsConvertManager, private IAsyncDispatchHandler {
+class COPBFWFsConvertManager : public IOPBFWFsConvertManager {
 public:
   static constexpr int kBufferFrames = 32768;
   static constexpr uint32_t kFifoSize = 65536;
@@ -116,9 +116,6 @@ private:
   // Device I/O thread.
   void MonitorFIFOSyncState(int deviceFrames);
 
-  void OnAsyncTimer(long timerId) override;
-  void OnAsyncEvent(long, long) override {}
-
   std::array<float, kBufferFrames> m_scratch{};
 
   std::atomic<int> m_syncState{kWaiting};
@@ -174,6 +171,6 @@ private:
   int m_numInputs;
   int m_numOutputs;
 
-  std::unique_ptr<IAsyncDispatch> m_dispatch;
-  long m_timerId = 0;
+  // Runs ServiceMainThread on the main thread's loop; raised when a report starts waiting.
+  CLoopWake m_latencyWake;
 };

@@ -1,8 +1,10 @@
 // The shipped J7Editor.so's editor, opened offline on the headless window system as a host opens it:
 // the resident memory before the editor opens, with it open and after it closed; the process's CPU
-// time from the open to its first paint (the open and the first idle, which draws the window); and
-// the process's CPU seconds per second at rest, with the editor closed and with it open while the
-// host calls its idle about 30 times a second. CPU time is the process's, every thread's.
+// time from the open to its first paint (the open and the first idles, which draw the window: the
+// editor's own idle timer makes the first one a sixth of a second after the open, so the figure
+// takes the open and the half second after it); and the process's CPU seconds per second at rest
+// after that, with the editor closed and with it open while the host calls its idle about 30 times
+// a second. CPU time is the process's, every thread's.
 
 #include "bench/product/ProductBenchSupport.h"
 
@@ -54,7 +56,7 @@ void BM_EditorOpenIdleClose(benchmark::State& state) {
       state.SkipWithError("the editor did not open");
       return;
     }
-    host->Dispatch(effEditIdle);
+    CpuPerSecondAtRest(*host, true, std::chrono::milliseconds(500));
     const double firstPaint = ProcessCpuSeconds() - openStart;
     const long open = StatusKb("VmRSS:");
     const double openIdle = CpuPerSecondAtRest(*host, true, rest);

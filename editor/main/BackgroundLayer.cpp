@@ -226,9 +226,11 @@ void BackgroundLayer::OnIdle(unsigned long elapsedMs) {
   release(m_bankSwitchPressTime, kIdBank);
   if (m_pAboutLayer && m_pAboutLayer->IsDone()) CloseAboutLayer();
   if (m_pModalBrowser && m_pModalBrowser->IsDone()) CloseModalBrowser();
-  std::vector<CHfcControl*> controls;
-  GetControlVec(controls);
-  for (CHfcControl* control : controls) control->Idle(static_cast<int>(elapsedMs));
+  std::vector<IHfcLayerControl*> controls;
+  controls.reserve(size_t(GetControlCount()));
+  for (int i = 0; i < GetControlCount(); ++i)
+    if (IHfcLayerControl* control = GetControl(i)) controls.push_back(control);
+  for (IHfcLayerControl* control : controls) control->Idle(static_cast<int>(elapsedMs));
 }
 
 void BackgroundLayer::OnRefresh() {

@@ -155,9 +155,11 @@ void Z62VstEditor::OnIdle() {
   DoUpdate();
   const std::uint32_t now = EditorMilliseconds();
   const std::uint32_t elapsed = now - m_lastIdleTime;
+  // Most of the window's layers are pages built but hidden: they are passed over before any cast.
   for (int i = 0; i < GetLayerCount(); ++i) {
-    auto* layer = dynamic_cast<XELayerBase*>(GetLayerByIndex(i));
-    if (layer && layer->IsShown()) layer->Idle(elapsed);
+    CHfcWindowLayer* shown = GetLayerByIndex(i);
+    if (!shown || !shown->IsShown()) continue;
+    if (auto* layer = dynamic_cast<XELayerBase*>(shown)) layer->Idle(elapsed);
   }
   m_lastIdleTime = now;
   FlushUpdateRect();

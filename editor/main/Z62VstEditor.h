@@ -41,6 +41,7 @@ public:
   bool PushMidi(uint8_t status, uint8_t data1, uint8_t data2);
   // The editor's Load... and Save... dialogs in the open window.
   void RunFileFlow(EZ62VstFileFlow flow) override;
+  bool IdlesOnItsOwn() const override { return CHfcVstEditor::IdlesOnItsOwn(); }
 
   // --- Window ----------------------------------------------------------------------------------------
   // The main window layer; false when it cannot be made (the window is then torn down again).

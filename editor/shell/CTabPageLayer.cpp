@@ -192,7 +192,7 @@ bool CTabPageLayer::OnDestroy() {
 void CTabPageLayer::OnIdle(unsigned long elapsedMs) {
   // A control's idle may add or remove controls: the list is read afresh each time.
   for (int i = 0; i < GetControlCount(); ++i) {
-    auto* control = dynamic_cast<CHfcControl*>(GetControl(i));
+    IHfcLayerControl* control = GetControl(i);
     if (control && control->GetParentLayer()) control->Idle(static_cast<int>(elapsedMs));
   }
   XESynthLayer::OnIdle(elapsedMs);

@@ -62,7 +62,7 @@ public:
   virtual void DrawFocus(CHfcDrawContext* context);
   virtual void Erase(CHfcDrawContext*) {}
   void Update(bool force, bool now) override;
-  virtual void Idle(int elapsedMs) { OnIdle(elapsedMs); }
+  void Idle(int elapsedMs) override { OnIdle(elapsedMs); }
   virtual void OnIdle(int) { Update(false, false); }
   virtual void SetBackBmp(CHfcBmp*, bool) {}
   virtual void Show(bool redraw);

@@ -29,6 +29,8 @@ public:
   // Draws the control into its layer's back buffer when it is dirty (or forced) and copies it to
   // the window, at once or queued.
   virtual void Update(bool force, bool now) = 0;
+  // The window's idle, elapsedMs after the last one: draws what changed, moves what animates.
+  virtual void Idle(int elapsedMs) = 0;
   // Gives up the window's key focus when the control holds it.
   virtual void ReleaseFocus() = 0;
   // The layer lets go of the control; the default of the control base forgets the layer.

@@ -75,6 +75,7 @@ public:
   CHfcWindowLayer* GetParentLayer() const override { return parent; }
   void SetParentLayer(CHfcWindowLayer* layer) override { parent = layer; }
   void Update(bool force, bool now) override { Log(std::string("update ") + (force ? "1" : "0") + (now ? "1" : "0")); }
+  void Idle(int) override {}
   void ReleaseFocus() override { Log("release focus"); }
   void OnRemoveFromParent(CHfcWindowLayer*) override {
     Log("removed");

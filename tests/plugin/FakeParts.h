@@ -236,8 +236,10 @@ public:
   void Uninitialize() override { m_log.Add("editor Uninitialize"); }
   void MidiIn(uint8_t status, uint8_t data1, uint8_t data2) override { echoes.Add({status, data1, data2}); }
   void idle() override { m_log.Add("editor idle"); }
+  bool IdlesOnItsOwn() const override { return idlesOnItsOwn.load(); }
 
   SharedList<MidiMessage> echoes;
+  std::atomic<bool> idlesOnItsOwn{false};
 
 private:
   PartsLog& m_log;
@@ -321,6 +323,16 @@ public:
     return "Value of " + std::to_string(GetAutomationParamI(id)) + " units";
   }
   std::string GetSetupParamS(int id) override { return id == int(0x8000B600u) ? m_synth.latencyText : "error"; }
+  void WatchAutomation(std::function<void()> changed) override { automationChanged = std::move(changed); }
+  // Message thread: a value that reaches the model elsewhere (the editor, the synthesizer), reported as the
+  // sections report it.
+  void ChangeElsewhere(int index, int value) {
+    {
+      std::lock_guard lock(mutex);
+      params[size_t(index)].value = value;
+    }
+    if (automationChanged) automationChanged();
+  }
 
   std::mutex mutex;
   SZ62VstSound curSound{17, 3};
@@ -329,6 +341,7 @@ public:
   std::map<std::array<int, 3>, std::string> soundNames;
   std::array<Param, 16> params{};
   SharedList<std::pair<int, int>> paramPuts;
+  std::function<void()> automationChanged;  // message thread
 
 private:
   FakeRemoteSynth& m_synth;

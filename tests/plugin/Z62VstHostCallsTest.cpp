@@ -9,6 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <optional>
+#include <thread>
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
@@ -63,13 +68,68 @@ TEST_F(HostCalls, AutomationQuantisesAndWritesOnlyChangedValues) {
 }
 
 TEST_F(HostCalls, AutomationReachesTheModelOnItsOwnAndTheCacheFollowsTheModel) {
-  // The message thread's timer takes the host's value into the model without another call.
+  // The message thread takes the host's value into the model without another call.
   e->setParameter(e, 5, 1.f);
   while (model->paramPuts.Get().empty()) Settle(e);
   EXPECT_EQ(model->paramPuts.Get(), (std::vector<std::pair<int, int>>{{int(0xA0000000u) + 5, 127}}));
   // A value the model got elsewhere (the editor, the synthesizer) reaches the host's reads.
-  object->RunOnMessageThread([&] { model->params[6].value = 127; });
+  object->RunOnMessageThread([&] { model->ChangeElsewhere(6, 127); });
   while (e->getParameter(e, 6) != 1.f) Settle(e);
+}
+
+// Waits, without touching the message thread, until done() holds; false after a guard against hangs.
+bool WaitWithoutWaking(const std::function<bool()>& done) {
+  const auto guard = std::chrono::steady_clock::now() + kFakePartsPatience;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > guard) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+TEST_F(HostCalls, AnIdleInstanceSleepsUntilAutomationOrAModelChangeWakesIt) {
+  std::optional<IRunLoopClock::TimePoint> due;
+  object->RunOnMessageThread([&] { due = RunLoop::Current()->NextTimerDue(); });
+  EXPECT_FALSE(due) << "without an editor or a transfer nothing is due: the loop sleeps until woken";
+
+  // Sets from another thread while the message thread is busy are taken together: the last value of
+  // each parameter, in parameter order.
+  std::promise<void> entered, release;
+  std::thread busy([&] {
+    object->RunOnMessageThread([&] {
+      entered.set_value();
+      release.get_future().wait();
+    });
+  });
+  entered.get_future().wait();
+  const int allocationsBefore = AudioThreadAllocations();
+  std::thread([&] {
+    SetAudioThread(true);
+    e->setParameter(e, 9, 0.2f);
+    e->setParameter(e, 2, 1.f);
+    e->setParameter(e, 9, 1.f);
+    e->setParameter(e, 2, 0.f);
+    e->setParameter(e, 0, 1.f);
+    SetAudioThread(false);
+  }).join();
+  EXPECT_EQ(AudioThreadAllocations(), allocationsBefore) << "a set from the audio thread allocates nothing";
+  release.set_value();
+  busy.join();
+  const int first = int(0xA0000000u);
+  const std::vector<std::pair<int, int>> taken{{first + 0, 127}, {first + 9, 127}};
+  EXPECT_TRUE(model->paramPuts.WaitFor(2));
+  EXPECT_EQ(model->paramPuts.Get(), taken) << "parameter 2 ends where it was: nothing to write";
+
+  // A later set wakes the sleeping loop on its own.
+  std::thread([&] { e->setParameter(e, 15, 1.f); }).join();
+  EXPECT_TRUE(model->paramPuts.WaitFor(3));
+  EXPECT_EQ(model->paramPuts.Get().back(), std::make_pair(first + 15, 127));
+
+  // A change the model reports reaches the host's reads with no call of the host.
+  object->RunOnMessageThread([&] { model->ChangeElsewhere(6, 127); });
+  EXPECT_TRUE(WaitWithoutWaking([&] { return e->getParameter(e, 6) == 1.f; }));
+  object->RunOnMessageThread([&] { due = RunLoop::Current()->NextTimerDue(); });
+  EXPECT_FALSE(due);
 }
 
 TEST_F(HostCalls, ParameterTextsAreCutAtSixteenCharacters) {

@@ -197,6 +197,23 @@ TEST_F(PluginObject, StartUpAndShutdownInOrderOnTheMessageThread) {
   EXPECT_EQ(parts.log.ThreadOf("synth deleted"), messageThread);
 }
 
+TEST_F(PluginObject, AHostIdleIsNotHandedOverWhileTheWindowIdlesOnItsOwn) {
+  PluginPtr plugin = Open();
+  ASSERT_NE(plugin, nullptr);
+  Settle(plugin.get());
+  auto idles = [&] {
+    const std::vector<std::string> names = parts.log.Names();
+    return std::count(names.begin(), names.end(), "editor idle");
+  };
+  parts.editor->idlesOnItsOwn = true;
+  plugin->dispatcher(plugin.get(), effEditIdle, 0, 0, nullptr, 0);
+  Settle(plugin.get());
+  EXPECT_EQ(idles(), 0) << "nothing to do: the message thread is not woken for it";
+  parts.editor->idlesOnItsOwn = false;
+  plugin->dispatcher(plugin.get(), effEditIdle, 0, 0, nullptr, 0);
+  EXPECT_EQ(idles(), 1);
+}
+
 TEST_F(PluginObject, ShutdownGoesOnPastAFailingStep) {
   parts.disconnectThrows = true;
   PluginPtr plugin = Open();

@@ -4,6 +4,8 @@
 
 #include "StreamHarness.h"
 
+#include "platform/RunLoop.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -43,6 +45,26 @@ TEST(StreamSync, HighLoadAt48kLeavesWaitingOnTheFifthCycleWithTarget1024) {
   EXPECT_EQ(h.link.shown[0], (std::pair<long, long>(1536, 32)));
   EXPECT_EQ(h.host.initialDelay.load(), 1536);
   EXPECT_EQ(h.link.saves, 1);
+}
+
+TEST(StreamSync, TheReportWakesTheMainThreadsLoopWhichOtherwiseSleeps) {
+  CManualClock clock;
+  RunLoop loop(&clock);
+  StreamHarness h;
+  h.Make(true, 48000, 512, StreamHarness::kCpuHigh);
+  EXPECT_FALSE(loop.NextTimerDue()) << "nothing to report: no timer";
+  h.HostBlock(512);
+  std::thread device([&] {
+    for (int cycle = 1; cycle <= 5; ++cycle) h.DeviceCycle(384);
+  });
+  device.join();
+  // The loop waits with no limit but the guard; the report itself wakes it.
+  for (int pass = 0; pass < 100 && h.link.shown.empty(); ++pass) loop.RunOnce(std::chrono::seconds(20));
+  ASSERT_EQ(h.link.shown.size(), 1u);
+  EXPECT_EQ(h.host.initialDelay.load(), 1536);
+  loop.RunUntilIdle();
+  EXPECT_EQ(h.link.shown.size(), 1u);
+  EXPECT_FALSE(loop.NextTimerDue());
 }
 
 TEST(StreamSync, LowLoadAt44kLeavesWaitingOnTheNinthCycle) {

@@ -39,10 +39,26 @@ public:
   std::vector<std::vector<int>> seen;
 };
 
+// Counts how often the window composes its layers onto its port.
+class CountingEditor : public Z62VstEditor {
+public:
+  using Z62VstEditor::Z62VstEditor;
+  int compositions = 0;
+
+protected:
+  void OnUpdate(CHfcDrawContext* context, tagHfcRect* rect) override {
+    ++compositions;
+    Z62VstEditor::OnUpdate(context, rect);
+  }
+};
+
 // The editor made and initialised, its window not yet opened: each case opens it.
 class EditorWindowObject : public EditorWindowBench {
 protected:
   EditorWindowObject() : EditorWindowBench({.open = false}) {}
+  std::unique_ptr<Z62VstEditor> MakeEditor() override {
+    return std::make_unique<CountingEditor>(&effect, &bench.Synth());
+  }
 };
 
 TEST_F(EditorWindowObject, OpensOnTheFrontPanelOverTheCurrentModesStripAndClosesClean) {
@@ -187,6 +203,27 @@ TEST_F(EditorWindowObject, IdlesShownLayersWithTheElapsedTimeOfTheEditorsClock) 
   // The window deletes what the main layer left in it.
   editor->close();
   EXPECT_EQ(editor->GetLayerCount(), 0);
+}
+
+TEST_F(EditorWindowObject, AnIdleThatFindsNothingChangedComposesNothing) {
+  ASSERT_TRUE(editor->open(NativeHost()));
+  auto& window = static_cast<CountingEditor&>(*editor);
+  for (int i = 0; i < 3; ++i) {
+    clock.now += 16;
+    Idle();
+  }
+  const int settled = window.compositions;
+  EXPECT_GT(settled, 0) << "the first idles draw the window";
+  for (int i = 0; i < 30; ++i) {
+    clock.now += 16;
+    Idle();
+  }
+  EXPECT_EQ(window.compositions, settled);
+  // A change is drawn by the next idle.
+  ASSERT_TRUE(editor->PushMidi(0xE0, 0x7F, 0x7F));
+  clock.now += 16;
+  Idle();
+  EXPECT_GT(window.compositions, settled);
 }
 
 TEST(FrontPanelTexts, TempoMixerSwitchAndVersionRules) {

@@ -30,7 +30,7 @@ void EditorWindowBench::SetUp() {
   host.reset(system->CreateTopLevel(options.title.c_str(), options.x, options.y, options.width, options.height));
   host->Show();
   ASSERT_TRUE(WaitUntil([&] { return host->IsOnScreen(); }));
-  editor = std::make_unique<Z62VstEditor>(&effect, &bench.Synth());
+  editor = MakeEditor();
   ASSERT_TRUE(editor->Initialize());
   editor->SetIdleTimerWanted(false);
   if (!options.open) return;
@@ -60,6 +60,10 @@ void EditorWindowBench::TearDown() {
 IHfcWindowSystem* EditorWindowBench::MakeWindowSystem() {
   headless = std::make_unique<CHfcHeadlessWindowSystem>(&bench.Loop());
   return headless.get();
+}
+
+std::unique_ptr<Z62VstEditor> EditorWindowBench::MakeEditor() {
+  return std::make_unique<Z62VstEditor>(&effect, &bench.Synth());
 }
 
 void EditorWindowBench::Idle() {

@@ -68,6 +68,8 @@ protected:
   // What the case needs before the editor is made, with the window system, caches and forms up; a
   // fatal failure here ends the set-up.
   virtual void BeforeEditorOpens() {}
+  // The editor the case works on: the plug-in's own unless the case watches a subclass.
+  virtual std::unique_ptr<Z62VstEditor> MakeEditor();
   // What goes in place once the editor is open, before its first idle: the editor put its own
   // dialog windows in place as it was initialised, so what replaces them comes here.
   virtual void OnEditorOpened() {}
