@@ -104,6 +104,8 @@ private:
 class ArdourSession : public ::testing::Test {
 protected:
   void SetUp() override {
+    if (J7_ARDOUR_SANITIZED)
+      GTEST_SKIP() << "this plug-in is built with the sanitizers, which Ardour's own programs do not load";
     if (std::string(J7_ARDOUR_LUA).empty() || std::string(J7_ARDOUR_VST_SCANNER).empty())
       GTEST_SKIP() << "Ardour is not installed (Debian: apt-get install ardour): no ardour7-lua and "
                       "ardour-vst-scanner to run the plug-in in";
