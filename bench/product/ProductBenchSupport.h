@@ -67,8 +67,8 @@ inline long StatusKb(const char* field) {
 inline void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // Open: loaded and opened until the first answer, which waits for the connection attempt.
-inline std::unique_ptr<CVstTestHost> OpenReady() {
-  auto host = std::make_unique<CVstTestHost>();
+inline std::unique_ptr<CVstTestHost> OpenReady(CVstTestHost::Options options = {}) {
+  auto host = std::make_unique<CVstTestHost>(std::move(options));
   if (!host->Load(J7_EDITOR_SO) || host->Open() == nullptr) return nullptr;
   host->Dispatch(effGetProgram);
   return host;
