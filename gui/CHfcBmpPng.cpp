@@ -95,6 +95,14 @@ bool DecodeGuarded(png_structp png, png_infop info, CHfcBmp* bmp, std::vector<pn
   return DecodeBody(png, info, bmp, rows, fileSize);
 }
 
+// The interface image "<name>.png" among the resources.
+bool FindNamedImage(const char* name, tagHfcImageResource* resource) {
+  if (!name) return false;
+  char fileName[256];
+  std::snprintf(fileName, sizeof fileName, "%s.png", name);
+  return HfcFindImageResource(fileName, resource);
+}
+
 // The size a PNG's header gives: the signature, then the IHDR chunk with width and height.
 bool ReadPngSize(const unsigned char* data, std::size_t length, png_uint_32* width, png_uint_32* height) {
   if (!data || length < 24 || png_sig_cmp(data, 0, 8) != 0 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
@@ -111,11 +119,8 @@ bool ReadPngSize(const unsigned char* data, std::size_t length, png_uint_32* wid
 
 bool CHfcBmp::LoadPNGOnFirstUse(const char* name) {
   Destroy();
-  if (!name) return false;
-  char fileName[256];
-  std::snprintf(fileName, sizeof fileName, "%s.png", name);
   tagHfcImageResource resource;
-  if (!HfcFindImageResource(fileName, &resource)) return false;
+  if (!FindNamedImage(name, &resource)) return false;
   if (!resource.data) return !resource.path.empty() && LoadPNGFromFile(resource.path.c_str(), nullptr, 0);
   png_uint_32 width = 0, height = 0;
   if (!ReadPngSize(resource.data, resource.size, &width, &height) || width < 1 || height < 1 || width > kMaxSize ||
@@ -190,11 +195,8 @@ bool CHfcBmp::LoadPNGFromFile(const char* path, unsigned char* buffer, unsigned 
 
 bool CHfcBmp::LoadPNG(const char* name, unsigned char*, unsigned long) {
   Destroy();
-  if (!name) return false;
-  char fileName[256];
-  std::snprintf(fileName, sizeof fileName, "%s.png", name);
   tagHfcImageResource resource;
-  if (!HfcFindImageResource(fileName, &resource)) return false;
+  if (!FindNamedImage(name, &resource)) return false;
   if (resource.data) return LoadPNGFromMemory(resource.data, resource.size);
   if (!resource.path.empty()) return LoadPNGFromFile(resource.path.c_str(), nullptr, 0);
   return false;

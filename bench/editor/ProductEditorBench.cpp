@@ -115,6 +115,8 @@ void OpenIdleClose(benchmark::State& state, bool onX11) {
     }
     const double openCall = ProcessCpuSeconds() - openStart;
     const double open = RssMB();
+    // The editor's own idle paints it a sixth of a second after the open: the rest is measured after.
+    CpuPerSecondAtRest(*host, true, std::chrono::milliseconds(500));
     const double openIdle = CpuPerSecondAtRest(*host, true, rest);
     const double openLater = RssMB();
     host->Dispatch(effEditClose);
@@ -192,21 +194,13 @@ BENCHMARK(BM_EditorFirstPaintOnX11)->Unit(benchmark::kMillisecond)->Iterations(1
 void BM_TwoInstancesEditors(benchmark::State& state) {
   Setting();
   const bool onX11 = !g_display.empty();
-  const std::string runtime = std::getenv("XDG_RUNTIME_DIR");
   for (auto _ : state) {
-    std::vector<std::unique_ptr<CVstTestHost>> hosts;
-    std::vector<std::unique_ptr<EditorParent>> parents;
-    for (int i = 0; i < 2; ++i) {
-      const std::string folder = runtime + "/editor-instance-" + std::to_string(i);
-      fs::create_directories(folder);
-      setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
-      hosts.push_back(OpenReady());
-      if (!hosts.back()) {
-        state.SkipWithError("an instance did not open");
-        return;
-      }
+    std::vector<std::unique_ptr<CVstTestHost>> hosts = OpenInstances(2);
+    if (hosts.empty()) {
+      state.SkipWithError("an instance did not open");
+      return;
     }
-    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    std::vector<std::unique_ptr<EditorParent>> parents;
     std::vector<double> rss{RssMB()};
     for (auto& host : hosts) {
       parents.push_back(std::make_unique<EditorParent>(onX11));
