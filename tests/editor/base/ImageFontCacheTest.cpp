@@ -69,7 +69,12 @@ TEST_F(Caches, ImagesAreMeasuredWhenAskedForAndDecodedWhenFirstDrawn) {
   CHfcBmp eager;
   ASSERT_TRUE(eager.LoadPNG("Image_XY_BackFrame"));
 
-  const HfcImageResolver previous = HfcSetImageResolver([&](const char* fileName, tagHfcImageResource* out) {
+  // The bundle's lookup comes back however the test ends.
+  struct Restore {
+    HfcImageResolver previous;
+    ~Restore() { HfcSetImageResolver(previous); }
+  } restore;
+  restore.previous = HfcSetImageResolver([&](const char* fileName, tagHfcImageResource* out) {
     const std::vector<unsigned char>* bytes = std::strcmp(fileName, "Good.png") == 0         ? &good
                                               : std::strcmp(fileName, "BrokenBody.png") == 0 ? &brokenBody
                                               : std::strcmp(fileName, "BadHeader.png") == 0  ? &badHeader
@@ -99,7 +104,6 @@ TEST_F(Caches, ImagesAreMeasuredWhenAskedForAndDecodedWhenFirstDrawn) {
   EXPECT_EQ(images->LoadImage("BrokenBody"), broken);
 
   EXPECT_EQ(images->LoadImage("BadHeader"), nullptr);
-  HfcSetImageResolver(previous);
 }
 
 TEST_F(Caches, FontsAreRegisteredWithTheirStripsAndRoleNames) {
