@@ -1,6 +1,7 @@
 #include "gui/CHfcBmp.h"
 
 #include <cairo.h>
+#include <sys/mman.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -8,8 +9,15 @@
 CHfcBmp::~CHfcBmp() { FreePixels(); }
 
 void CHfcBmp::FreePixels() {
-  std::free(m_pixels);
+  if (m_mappedBytes != 0)
+    munmap(m_pixels, m_mappedBytes);
+  else
+    std::free(m_pixels);
+  m_mappedBytes = 0;
   m_pixels = nullptr;
+  m_pendingData = nullptr;
+  m_pendingSize = 0;
+  m_pendingOwner.reset();
   m_width = 0;
   m_height = 0;
   m_rowBytes = 0;
@@ -21,9 +29,17 @@ bool CHfcBmp::Create(int width, int height) {
   if (width < 1 || height < 1 || width > kMaxSize || height > kMaxSize) return false;
   const int rowBytes = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
   if (rowBytes < width * 4) return false;
-  auto* pixels =
-      static_cast<uint8_t*>(std::calloc(static_cast<std::size_t>(rowBytes), static_cast<std::size_t>(height)));
-  if (!pixels) return false;
+  const std::size_t bytes = static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(height);
+  uint8_t* pixels = nullptr;
+  if (bytes >= kMappedBytes) {
+    void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return false;
+    pixels = static_cast<uint8_t*>(mapped);
+    m_mappedBytes = bytes;
+  } else {
+    pixels = static_cast<uint8_t*>(std::calloc(bytes, 1));
+    if (!pixels) return false;
+  }
   m_pixels = pixels;
   m_width = width;
   m_height = height;
@@ -35,7 +51,7 @@ bool CHfcBmp::Create(int width, int height) {
 }
 
 bool CHfcBmp::Destroy() {
-  const bool had = m_pixels != nullptr;
+  const bool had = m_pixels != nullptr || m_pendingData != nullptr;
   FreePixels();
   return had;
 }
@@ -51,6 +67,7 @@ bool CHfcBmp::Load(const char* name) {
 }
 
 uint8_t* CHfcBmp::LockPixels() {
+  if (!m_pixels && m_pendingData) DecodePending();
   if (!m_pixels) return nullptr;
   ++m_lockCount;
   return m_pixels;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 // A 32-bit bitmap: the pixel store of interface images, glyph strips and back buffers.
 //
@@ -31,13 +32,18 @@ public:
   virtual bool LoadPNGFromMemory(const unsigned char* data, std::size_t length);
   // Reads the whole file (into `buffer` when it is given and large enough), then decodes it.
   virtual bool LoadPNGFromFile(const char* path, unsigned char* buffer = nullptr, unsigned long size = 0);
-  // Frees the pixels; true when there were pixels.
+  // As LoadPNG, except that an image held in memory is only measured now (its header read and its
+  // size checked) and decoded when its pixels are first locked: a cache can hand out images that
+  // are never drawn without decoding them. One that fails to decode then leaves the bitmap empty.
+  bool LoadPNGOnFirstUse(const char* name);
+  // Frees the pixels; true when there were pixels (decoded or still to decode).
   virtual bool Destroy();
 
   // Destroy, then Create: the contents are lost.
   bool Resize(int width, int height);
 
-  // Pointer to the first byte of row 0 (null when empty); lock counts nest.
+  // Pointer to the first byte of row 0 (null when empty); lock counts nest. Decodes an image
+  // loaded for first use.
   uint8_t* LockPixels();
   void UnlockPixels();
   int GetRowBytes() const { return m_rowBytes; }
@@ -64,5 +70,17 @@ protected:
   int m_rowBytes = 0;
 
 private:
+  // Pixel stores from this size up are mapped pages of their own: they start as shared zero pages
+  // (no clearing, nothing resident until drawn) and go back to the system when freed, however the
+  // heap is fragmented.
+  static constexpr std::size_t kMappedBytes = std::size_t{1} << 17;
+
   void FreePixels();
+  void DecodePending();
+
+  std::size_t m_mappedBytes = 0;  // the mapping's length; 0 for a store from the heap
+  // The PNG bytes of an image measured but not decoded yet, and what keeps them alive.
+  const unsigned char* m_pendingData = nullptr;
+  std::size_t m_pendingSize = 0;
+  std::shared_ptr<const void> m_pendingOwner;
 };

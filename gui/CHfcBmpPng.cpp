@@ -4,6 +4,7 @@
 #include "gui/HfcImageResources.h"
 #include "platform/HfcSystem.h"
 
+#include <cairo.h>
 #include <png.h>
 #include <sys/stat.h>
 
@@ -94,7 +95,57 @@ bool DecodeGuarded(png_structp png, png_infop info, CHfcBmp* bmp, std::vector<pn
   return DecodeBody(png, info, bmp, rows, fileSize);
 }
 
+// The interface image "<name>.png" among the resources.
+bool FindNamedImage(const char* name, tagHfcImageResource* resource) {
+  if (!name) return false;
+  char fileName[256];
+  std::snprintf(fileName, sizeof fileName, "%s.png", name);
+  return HfcFindImageResource(fileName, resource);
+}
+
+// The size a PNG's header gives: the signature, then the IHDR chunk with width and height.
+bool ReadPngSize(const unsigned char* data, std::size_t length, png_uint_32* width, png_uint_32* height) {
+  if (!data || length < 24 || png_sig_cmp(data, 0, 8) != 0 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
+  const auto word = [data](std::size_t at) {
+    return (png_uint_32{data[at]} << 24) | (png_uint_32{data[at + 1]} << 16) | (png_uint_32{data[at + 2]} << 8) |
+           png_uint_32{data[at + 3]};
+  };
+  *width = word(16);
+  *height = word(20);
+  return true;
+}
+
 }  // namespace
+
+bool CHfcBmp::LoadPNGOnFirstUse(const char* name) {
+  Destroy();
+  tagHfcImageResource resource;
+  if (!FindNamedImage(name, &resource)) return false;
+  if (!resource.data) return !resource.path.empty() && LoadPNGFromFile(resource.path.c_str(), nullptr, 0);
+  png_uint_32 width = 0, height = 0;
+  if (!ReadPngSize(resource.data, resource.size, &width, &height) || width < 1 || height < 1 || width > kMaxSize ||
+      height > kMaxSize)
+    return false;
+  m_width = static_cast<int>(width);
+  m_height = static_cast<int>(height);
+  m_rowBytes = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, m_width);
+  m_preMultiplied = false;
+  m_pendingData = resource.data;
+  m_pendingSize = resource.size;
+  m_pendingOwner = std::move(resource.owner);
+  return true;
+}
+
+void CHfcBmp::DecodePending() {
+  // Decoding empties the bitmap first, which forgets the pending bytes: hold on to them.
+  const unsigned char* data = m_pendingData;
+  const std::size_t size = m_pendingSize;
+  const std::shared_ptr<const void> owner = std::move(m_pendingOwner);
+  const int lockCount = m_lockCount;
+  m_pendingData = nullptr;
+  LoadPNGFromMemory(data, size);
+  m_lockCount = lockCount;
+}
 
 bool CHfcBmp::LoadPNGFromMemory(const unsigned char* data, std::size_t length) {
   Destroy();
@@ -144,11 +195,8 @@ bool CHfcBmp::LoadPNGFromFile(const char* path, unsigned char* buffer, unsigned 
 
 bool CHfcBmp::LoadPNG(const char* name, unsigned char*, unsigned long) {
   Destroy();
-  if (!name) return false;
-  char fileName[256];
-  std::snprintf(fileName, sizeof fileName, "%s.png", name);
   tagHfcImageResource resource;
-  if (!HfcFindImageResource(fileName, &resource)) return false;
+  if (!FindNamedImage(name, &resource)) return false;
   if (resource.data) return LoadPNGFromMemory(resource.data, resource.size);
   if (!resource.path.empty()) return LoadPNGFromFile(resource.path.c_str(), nullptr, 0);
   return false;

@@ -34,22 +34,14 @@ std::unique_ptr<CVstTestHost> OpenWithData() {
 void BM_ResidentPerInstance(benchmark::State& state) {
   Setting();
   const int count = int(state.range(0));
-  const std::string runtime = std::getenv("XDG_RUNTIME_DIR");
   long perInstance = 0;
   for (auto _ : state) {
-    std::vector<std::unique_ptr<CVstTestHost>> hosts;
     const long before = StatusKb("VmRSS:");
-    for (int i = 0; i < count; ++i) {
-      const std::string folder = runtime + "/instance-" + std::to_string(i);
-      fs::create_directories(folder);
-      setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
-      hosts.push_back(OpenReady());
-      if (!hosts.back()) {
-        state.SkipWithError("an instance did not open");
-        break;
-      }
+    std::vector<std::unique_ptr<CVstTestHost>> hosts = OpenInstances(count);
+    if (hosts.empty()) {
+      state.SkipWithError("an instance did not open");
+      break;
     }
-    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     perInstance = (StatusKb("VmRSS:") - before) / count;
     state.PauseTiming();
     hosts.clear();

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace product_bench {
 
@@ -67,11 +68,30 @@ inline long StatusKb(const char* field) {
 inline void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // Open: loaded and opened until the first answer, which waits for the connection attempt.
-inline std::unique_ptr<CVstTestHost> OpenReady() {
-  auto host = std::make_unique<CVstTestHost>();
+inline std::unique_ptr<CVstTestHost> OpenReady(CVstTestHost::Options options = {}) {
+  auto host = std::make_unique<CVstTestHost>(std::move(options));
   if (!host->Load(J7_EDITOR_SO) || host->Open() == nullptr) return nullptr;
   host->Dispatch(effGetProgram);
   return host;
+}
+
+// Instances in one process, each with a lock folder of its own below the setting's (the single-instance
+// lock is per lock folder); none when one of them did not open.
+inline std::vector<std::unique_ptr<CVstTestHost>> OpenInstances(int count) {
+  const std::string runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::vector<std::unique_ptr<CVstTestHost>> hosts;
+  for (int i = 0; i < count; ++i) {
+    const std::string folder = runtime + "/instance-" + std::to_string(i);
+    fs::create_directories(folder);
+    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    hosts.push_back(OpenReady());
+    if (!hosts.back()) {
+      hosts.clear();
+      break;
+    }
+  }
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  return hosts;
 }
 
 }  // namespace product_bench

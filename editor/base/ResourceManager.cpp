@@ -27,9 +27,10 @@ ResourceManager::~ResourceManager() { UnloadAllImages(); }
 CHfcBmp* ResourceManager::LoadImage(const std::string& name) {
   if (name.empty()) return nullptr;
   if (auto found = m_images.find(name); found != m_images.end()) return found->second.get();
-  // The bitmap looks the resource "<name>.png" up itself.
+  // The bitmap looks the resource "<name>.png" up itself. Most images belong to pages that may
+  // never be shown: each is decoded when it is first drawn.
   auto bmp = std::make_unique<CHfcBmp>();
-  if (!bmp->LoadPNG(name.c_str())) return nullptr;
+  if (!bmp->LoadPNGOnFirstUse(name.c_str())) return nullptr;
   CHfcBmp* image = bmp.get();
   m_images.emplace(name, std::move(bmp));
   return image;

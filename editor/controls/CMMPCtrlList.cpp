@@ -27,10 +27,10 @@ void CMMPCtrlList::Update(bool force, bool now) {
     if (!force && !m_bDirty) return;
     m_bDirty = false;
     m_bCopyAtOnce = now;
-    Draw(m_pParentLayer->GetBackBuffer());
+    if (CHfcOffscreenContext* target = m_pParentLayer->GetControlBackBuffer()) Draw(target);
   } else if (m_bErasePending) {
     m_bErasePending = false;
-    Erase(m_pParentLayer->GetBackBuffer());
+    if (CHfcOffscreenContext* target = m_pParentLayer->GetControlBackBuffer()) Erase(target);
     m_pParentLayer->CopyToWindow(m_iFocusMergin != 0 ? &m_rcUpdate : &m_rcControl, now);
   }
 }

@@ -234,8 +234,9 @@ void BackgroundLayer::OnIdle(unsigned long elapsedMs) {
 }
 
 void BackgroundLayer::OnRefresh() {
+  if (!IsShown()) return;
   CHfcOffscreenContext* backBuffer = GetBackBuffer();
-  if (!IsShown() || !backBuffer) return;
+  if (!backBuffer) return;
   if (CHfcBmp* base = GetBaseImage()) backBuffer->CopyBmp(0, 0, base->m_width, base->m_height, base, 0, 0);
   for (int i = 0; i < GetContainerCount(); ++i) GetContainerByIndex(i)->OnRefresh();
   for (int i = 0; i < GetControlCount(); ++i) GetControl(i)->Update(true, false);

@@ -66,8 +66,9 @@ void EditTabPageLayerBase::SetActiveSublevelTabIndex(int index, bool follow) {
 }
 
 void EditTabPageLayerBase::OnRefresh() {
+  if (!IsShown()) return;
   CHfcOffscreenContext* backBuffer = GetBackBuffer();
-  if (!IsShown() || !backBuffer) return;
+  if (!backBuffer) return;
   XELayerBase::OnDrawBackground(backBuffer);
   for (XEControlContainer* container : m_containers) container->OnRefresh();
   OnPostDrawBackground(backBuffer);

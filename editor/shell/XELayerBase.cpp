@@ -79,8 +79,9 @@ CHfcControl* XELayerBase::GetControlById(int id, int secondId) {
 }
 
 void XELayerBase::OnRefresh() {
+  if (!IsShown()) return;
   CHfcOffscreenContext* backBuffer = GetBackBuffer();
-  if (!IsShown() || !backBuffer) return;
+  if (!backBuffer) return;
   OnDrawBackground(backBuffer);
   OnPostDrawBackground(backBuffer);
   for (int i = 0; i < GetControlCount(); ++i) GetControl(i)->Update(true, false);

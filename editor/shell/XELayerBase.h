@@ -80,6 +80,11 @@ public:
   bool GetRedrawFlag() const { return m_bRedraw; }
 
 protected:
+  // A page that was never drawn holds no pixels and its controls draw nothing while it is hidden:
+  // showing it asks for the complete repaint through the redraw flag.
+  bool DefersHiddenDrawing() const override { return true; }
+  void OnSkippedDrawingShown() override { SetRedrawFlag(true); }
+
   CHfcBmp* m_pBackgroundImage = nullptr;  // owned by the image cache
   bool m_bRedraw = false;
 

@@ -264,8 +264,9 @@ bool XESynthLayer::Show(bool redraw) {
 void XESynthLayer::OnIdle(unsigned long) { ProcessEventQueue(); }
 
 void XESynthLayer::OnRefresh() {
+  if (!IsShown()) return;
   CHfcOffscreenContext* backBuffer = GetBackBuffer();
-  if (!IsShown() || !backBuffer) return;
+  if (!backBuffer) return;
   XELayerBase::OnDrawBackground(backBuffer);
   OnPostDrawBackground(backBuffer);
   for (int i = 0; i < GetControlCount(); ++i) GetControl(i)->Update(true, false);

@@ -104,11 +104,11 @@ void CHfcControl::Update(bool force, bool now) {
     if (!force && !m_bDirty) return;
     if (!m_pParentLayer) return;
     m_bDirty = false;
-    Draw(m_pParentLayer->GetBackBuffer());
+    if (CHfcOffscreenContext* target = m_pParentLayer->GetControlBackBuffer()) Draw(target);
   } else {
     if (!m_bErasePending || !m_pParentLayer) return;
     m_bErasePending = false;
-    Erase(m_pParentLayer->GetBackBuffer());
+    if (CHfcOffscreenContext* target = m_pParentLayer->GetControlBackBuffer()) Erase(target);
   }
   m_pParentLayer->CopyToWindow(&area, now);
 }

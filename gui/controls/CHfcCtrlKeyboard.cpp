@@ -48,14 +48,14 @@ void CHfcCtrlKeyboard::Update(bool force, bool now) {
   if (m_bVisible) {
     if ((!force && !m_bDirty) || !m_pParentLayer) return;
     m_bDirty = false;
-    Draw(m_pParentLayer->GetBackBuffer());
+    if (CHfcOffscreenContext* target = m_pParentLayer->GetControlBackBuffer()) Draw(target);
     if (m_rcSpan.right <= m_rcSpan.left) return;
     const tagHfcRect area{m_rcSpan.left + m_rcControl.left, m_rcSpan.top + m_rcControl.top,
                           m_rcSpan.right + m_rcControl.left, m_rcSpan.bottom + m_rcControl.top};
     m_pParentLayer->CopyToWindow(&area, now);
   } else if (m_bErasePending && m_pParentLayer) {
     m_bErasePending = false;
-    Erase(m_pParentLayer->GetBackBuffer());
+    if (CHfcOffscreenContext* target = m_pParentLayer->GetControlBackBuffer()) Erase(target);
     m_pParentLayer->CopyToWindow(&m_rcControl, now);
   }
 }

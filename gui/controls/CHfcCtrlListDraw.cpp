@@ -17,10 +17,10 @@ void CHfcCtrlList::Update(bool force, bool atOnce) {
     m_bDirty = false;
     m_bCopyAtOnce = atOnce;
     // Draw copies what it painted to the window itself.
-    Draw(m_pParentLayer->GetBackBuffer());
+    if (CHfcOffscreenContext* target = m_pParentLayer->GetControlBackBuffer()) Draw(target);
   } else if (m_bErasePending) {
     m_bErasePending = false;
-    Erase(m_pParentLayer->GetBackBuffer());
+    if (CHfcOffscreenContext* target = m_pParentLayer->GetControlBackBuffer()) Erase(target);
     m_pParentLayer->CopyToWindow(&m_rcControl, atOnce);
   }
 }

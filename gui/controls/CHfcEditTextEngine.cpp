@@ -17,17 +17,20 @@ constexpr int kKeyRight = 29;
 constexpr int kKeyUp = 30;
 constexpr int kKeyDown = 31;
 constexpr int kKeyDelete = 127;
+char g_noText[1] = {};
 }  // namespace
 
 CHfcEditTextEngine::CHfcEditTextEngine(CHfcEditTextEngineListener* listener, unsigned int capacity)
-    : m_pListener(listener), m_uCapacity(std::max(capacity, kMinCapacity)) {
-  // The first allocation failing is not something the editor can work around: let it throw.
-  m_pBuffer = new char[m_uCapacity]();
-}
+    : m_pListener(listener), m_pBuffer(g_noText), m_uCapacity(std::max(capacity, kMinCapacity)) {}
 
 CHfcEditTextEngine::~CHfcEditTextEngine() {
-  delete[] m_pBuffer;
+  if (m_pBuffer != g_noText) delete[] m_pBuffer;
   delete[] m_pInputFilter;
+}
+
+void CHfcEditTextEngine::MakeBuffer() {
+  // The first allocation failing is not something the editor can work around: let it throw.
+  if (m_pBuffer == g_noText) m_pBuffer = new char[m_uCapacity]();
 }
 
 int CHfcEditTextEngine::GetLength() const { return static_cast<int>(std::strlen(m_pBuffer)); }
@@ -73,6 +76,7 @@ void CHfcEditTextEngine::Input(int character) {
 
 bool CHfcEditTextEngine::ExtendBuffer() {
   if (m_uCapacity > 0x7FFFFFFFu) return false;
+  MakeBuffer();
   const unsigned capacity = m_uCapacity * 2;
   char* buffer = new (std::nothrow) char[capacity];
   if (!buffer) return false;
@@ -85,6 +89,7 @@ bool CHfcEditTextEngine::ExtendBuffer() {
 }
 
 bool CHfcEditTextEngine::InsertChar(int character) {
+  MakeBuffer();
   const int length = GetLength();
   if (static_cast<unsigned>(length) + 1 >= m_uCapacity && !ExtendBuffer()) return false;
   std::memmove(m_pBuffer + m_iCursor + 1, m_pBuffer + m_iCursor, static_cast<size_t>(length - m_iCursor + 1));
@@ -98,6 +103,7 @@ void CHfcEditTextEngine::SetText(const char* text) {
   const size_t length = std::strlen(text);
   while (m_uCapacity < length + 1)
     if (!ExtendBuffer()) return;
+  MakeBuffer();
   std::memset(m_pBuffer, 0, m_uCapacity);
   std::memcpy(m_pBuffer, text, length);
   const bool hadSelection = HasSelection();
@@ -124,6 +130,7 @@ void CHfcEditTextEngine::SetSelection(int start, int end) {
 
 void CHfcEditTextEngine::DeleteSelection() {
   if (!HasSelection()) return;
+  MakeBuffer();
   const int length = GetLength();
   std::memmove(m_pBuffer + m_iSelStart, m_pBuffer + m_iSelEnd, static_cast<size_t>(length - m_iSelEnd + 1));
   m_iSelEnd = m_iCursor = m_iSelStart;
@@ -166,8 +173,10 @@ void CHfcEditTextEngine::OnDelete(int) {
     DeleteSelection();
   } else {
     const int length = GetLength();
-    if (m_iCursor < length)
+    if (m_iCursor < length) {
+      MakeBuffer();
       std::memmove(m_pBuffer + m_iCursor, m_pBuffer + m_iCursor + 1, static_cast<size_t>(length - m_iCursor));
+    }
     // Reported even when the cursor was at the end and nothing went.
     NotifyModified();
     NotifyRedraw();

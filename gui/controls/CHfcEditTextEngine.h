@@ -99,6 +99,9 @@ public:
   int m_iAlignment = 0;  // 0 left, 1 centre, 2 right
 
 protected:
+  // The text's storage is made on the first write: most engines belong to knobs and fields that are
+  // never typed into. Until then the text is a shared empty string that is never written.
+  void MakeBuffer();
   void NotifyModified();
   void NotifyRedraw();
   void NotifySelection(int start, int end);  // selection change, then a redraw

@@ -247,8 +247,9 @@ void CHfcWindow::OnUpdate(CHfcDrawContext* context, tagHfcRect* rect) {
   // A layer's drawing may add or remove layers: read the count again after each one.
   for (size_t i = 0; i < m_layers.size(); ++i) {
     CHfcWindowLayer* layer = m_layers[i];
+    if (!layer->IsShown()) continue;
     CHfcOffscreenContext* buffer = layer->GetBackBuffer();
-    if (!layer->IsShown() || !buffer) continue;
+    if (!buffer) continue;
     const tagHfcRect& r = layer->GetRect();
     buffer->CopyToContext(context, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top,
                           rect->left - r.left, rect->top - r.top);

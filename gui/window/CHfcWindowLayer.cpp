@@ -18,14 +18,10 @@ CHfcWindowLayer::~CHfcWindowLayer() {
 }
 
 bool CHfcWindowLayer::Create(int x, int y, int width, int height, CHfcWindow* window) {
-  CHfcOffscreenContext* buffer = nullptr;
-  try {
-    buffer = new CHfcOffscreenContext(width, height);
-  } catch (...) {
-    return false;
-  }
+  if (width < 1 || height < 1 || width > CHfcBmp::kMaxSize || height > CHfcBmp::kMaxSize) return false;
   delete m_pBackBuffer;
-  m_pBackBuffer = buffer;
+  m_pBackBuffer = nullptr;
+  m_bDrawingSkipped = false;
   HfcSetRect(&m_rect, x, y, x + width, y + height);
   m_pWindow = window;
   m_bCreated = true;
@@ -44,6 +40,7 @@ bool CHfcWindowLayer::Destroy() {
   RemoveAllControls();
   delete m_pBackBuffer;
   m_pBackBuffer = nullptr;
+  m_bDrawingSkipped = false;
   m_pWindow = nullptr;
   m_rect = tagHfcRect{0, 0, 0, 0};
   m_bCreated = false;
@@ -57,11 +54,13 @@ void CHfcWindowLayer::OnRemoveFromParent(CHfcWindow*) {
 }
 
 bool CHfcWindowLayer::Resize(int width, int height, bool redraw) {
-  if (!m_pBackBuffer) return false;
+  if (!m_bCreated) return false;
   const int oldWidth = GetWidth();
   const int oldHeight = GetHeight();
   OnSizeChanging(&width, &height);
-  if (!m_pBackBuffer->Resize(width, height)) return false;
+  if (m_pBackBuffer ? !m_pBackBuffer->Resize(width, height)
+                    : width < 1 || height < 1 || width > CHfcBmp::kMaxSize || height > CHfcBmp::kMaxSize)
+    return false;
   m_rect.right = m_rect.left + width;
   m_rect.bottom = m_rect.top + height;
   OnSizeChanged(width, height);
@@ -93,6 +92,10 @@ bool CHfcWindowLayer::Move(int x, int y, bool now) {
 bool CHfcWindowLayer::Show(bool now) {
   if (!m_bCreated) return false;
   m_bShown = true;
+  if (m_bDrawingSkipped) {
+    m_bDrawingSkipped = false;
+    OnSkippedDrawingShown();
+  }
   CopyToWindow(now);
   return true;
 }
@@ -140,9 +143,27 @@ IHfcLayerControl* CHfcWindowLayer::GetControl(int index) const {
   return m_controls[static_cast<size_t>(index)];
 }
 
-int CHfcWindowLayer::GetWidth() const { return m_pBackBuffer ? m_pBackBuffer->GetBmp()->m_width : 0; }
+int CHfcWindowLayer::GetWidth() const { return m_bCreated ? m_rect.right - m_rect.left : 0; }
 
-int CHfcWindowLayer::GetHeight() const { return m_pBackBuffer ? m_pBackBuffer->GetBmp()->m_height : 0; }
+int CHfcWindowLayer::GetHeight() const { return m_bCreated ? m_rect.bottom - m_rect.top : 0; }
+
+CHfcOffscreenContext* CHfcWindowLayer::GetBackBuffer() {
+  if (m_pBackBuffer || !m_bCreated) return m_pBackBuffer;
+  try {
+    m_pBackBuffer = new CHfcOffscreenContext(GetWidth(), GetHeight());
+  } catch (...) {
+    m_pBackBuffer = nullptr;
+  }
+  return m_pBackBuffer;
+}
+
+CHfcOffscreenContext* CHfcWindowLayer::GetControlBackBuffer() {
+  if (!m_pBackBuffer && m_bCreated && !m_bShown && DefersHiddenDrawing()) {
+    m_bDrawingSkipped = true;
+    return nullptr;
+  }
+  return GetBackBuffer();
+}
 
 int CHfcWindowLayer::GetIndex() const { return m_pWindow ? m_pWindow->GetLayerIndex(this) : -1; }
 

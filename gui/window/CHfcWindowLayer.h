@@ -4,6 +4,11 @@
 // them from the top down; a layer offers each event to its controls in order of addition and then
 // to itself. Controls draw into the back buffer and ask the layer to copy rectangles to the window.
 //
+// The back buffer is made when its pixels are first asked for (drawn, or composited while the layer is
+// shown), not when the layer is created: an editor builds many pages that may never be shown. A layer
+// that repaints completely when shown (DefersHiddenDrawing) lets the controls of a hidden layer without
+// a buffer skip their drawing; its next Show then asks for that repaint.
+//
 // The layer owns its back buffer, never its controls. Deleting a layer takes it out of the window
 // that lists it.
 //
@@ -34,9 +39,9 @@ public:
   CHfcWindowLayer(const CHfcWindowLayer&) = delete;
   CHfcWindowLayer& operator=(const CHfcWindowLayer&) = delete;
 
-  // A transparent back buffer of the size, the rectangle at (x, y), and the layer on top of the
-  // window's list; hidden. False when the buffer cannot be made (not created) or OnCreate refuses
-  // (created and listed all the same).
+  // The rectangle at (x, y) for a transparent back buffer of the size (made when first needed), and
+  // the layer on top of the window's list; hidden. False for a size no bitmap takes (not created) or
+  // when OnCreate refuses (created and listed all the same).
   virtual bool Create(int x, int y, int width, int height, CHfcWindow* window);
   // Releases focus and capture, OnDestroy (false: stop), hides, drops the controls and the
   // buffer. The window's list keeps the layer; its owner removes it.
@@ -97,7 +102,7 @@ public:
   bool OnHfcDragTrackingLeaveWindowGlobal(CHfcDrag*) override;
   bool OnHfcDragReceiveGlobal(CHfcDrag*, CHfcDragFlavor*, int, int, int, int*) override;
 
-  // Size of the back buffer; 0 without one.
+  // Size of the back buffer, made or not; 0 before Create and after Destroy.
   int GetWidth() const;
   int GetHeight() const;
   // Index in the window's list; -1 without a window.
@@ -121,12 +126,23 @@ public:
   bool IsCreated() const { return m_bCreated; }
   bool IsShown() const { return m_bShown; }
   const tagHfcRect& GetRect() const { return m_rect; }
-  CHfcOffscreenContext* GetBackBuffer() const { return m_pBackBuffer; }
+  // Makes the buffer on the first call after Create; null before Create, after Destroy, or when it
+  // cannot be made.
+  CHfcOffscreenContext* GetBackBuffer();
+  bool HasBackBuffer() const { return m_pBackBuffer != nullptr; }
+  // Where a control draws itself: the back buffer, or null while a layer that defers hidden drawing
+  // has never been shown (the control's drawing is then left to the repaint at the first show).
+  CHfcOffscreenContext* GetControlBackBuffer();
   int GetControlCount() const { return static_cast<int>(m_controls.size()); }
   IHfcLayerControl* GetControl(int index) const;
 
 protected:
   bool RouteGlobal(int route, CHfcMouse* mouse, int screenX, int screenY, int modifiers) override;
+  // True for a layer that repaints its background and every control when it is first shown.
+  virtual bool DefersHiddenDrawing() const { return false; }
+  // Called by Show when controls skipped their drawing before it; the layer must repaint completely
+  // before its buffer is next composited.
+  virtual void OnSkippedDrawingShown() {}
 
 private:
   friend class CHfcWindow;  // keeps m_pListedIn in step with its list
@@ -138,6 +154,7 @@ private:
   tagHfcRect m_rect{0, 0, 0, 0};
   CHfcWindow* m_pWindow = nullptr;
   CHfcOffscreenContext* m_pBackBuffer = nullptr;
+  bool m_bDrawingSkipped = false;
   bool m_bShown = false;
   std::vector<IHfcLayerControl*> m_controls;
   // The window whose list holds the layer; the parent window may be forgotten (Destroy) while the

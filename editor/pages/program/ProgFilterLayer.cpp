@@ -191,9 +191,10 @@ void ProgFilterLayer::OnPostDrawBackground(CHfcOffscreenContext* context) {
 }
 
 void ProgFilterLayer::RedrawRoutingGraph(bool osc2) {
+  if (!IsShown()) return;
   CHfcOffscreenContext* backBuffer = GetBackBuffer();
   CHfcBmp* strip = ResourceManager::LoadImageFromCache(kRoutingImage);
-  if (!IsShown() || !backBuffer || !strip) return;
+  if (!backBuffer || !strip) return;
   const int osc = osc2 ? 1 : 0;
   const tagHfcRect rect{kRoutingX[osc], kRoutingY, kRoutingX[osc] + strip->m_width,
                         kRoutingY + strip->m_height / kRoutingFrames};

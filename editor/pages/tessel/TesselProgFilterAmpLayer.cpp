@@ -252,10 +252,11 @@ void TesselProgFilterAmpLayer::OnPostDrawBackground(CHfcOffscreenContext* contex
 }
 
 void TesselProgFilterAmpLayer::RedrawRoutingGraph() {
+  // A hidden page draws its picture when it is shown again.
+  if (!IsShown()) return;
   CHfcOffscreenContext* backBuffer = GetBackBuffer();
   CHfcBmp* strip = ResourceManager::LoadImageFromCache(kRoutingImage);
-  // A hidden page draws its picture when it is shown again.
-  if (!IsShown() || !backBuffer || !strip) return;
+  if (!backBuffer || !strip) return;
   OnPostDrawBackground(backBuffer);
   const tagHfcRect rect{kRoutingX, kRoutingY, kRoutingX + strip->m_width, kRoutingY + strip->m_height / kRoutingFrames};
   // Graph A's focus margin reaches into the picture: the controls there are drawn over it again.

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include "EditorWindowBench.h"
+#include "editor/shell/CTabPageLayer.h"
 #include "editor/base/FontManager.h"
 #include "editor/base/ResourceManager.h"
 #include "editor/shell/CTabControl.h"
@@ -83,6 +86,62 @@ TEST_F(EditorWindowObject, OpensOnTheFrontPanelOverTheCurrentModesStripAndCloses
     EXPECT_EQ(Main().GetControlById(BackgroundLayer::kIdProgNumber, 0)->GetIntValue(), sound.number);
     editor->close();
     EXPECT_EQ(editor->GetMainLayer(), nullptr);
+    EXPECT_EQ(editor->GetLayerCount(), 0);
+  }
+}
+
+// Only the layers the open editor has shown hold pixels: the other modes' strips and the hidden pages
+// of the shown one hold none until they are first shown, and then draw in full. Closing frees the
+// window's layers; the next open paints the same window.
+TEST_F(EditorWindowObject, OnlyShownLayersHoldPixelsAndReopeningPaintsTheSameWindow) {
+  const auto windowPixels = [&] {
+    cairo_surface_t* port = editor->GetSystemWindow()->GetPort();
+    cairo_surface_flush(port);
+    const unsigned char* data = cairo_image_surface_get_data(port);
+    const int stride = cairo_image_surface_get_stride(port);
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < cairo_image_surface_get_height(port); y += 2)
+      for (int x = 0; x < cairo_image_surface_get_width(port); x += 2) {
+        std::uint32_t pixel = 0;
+        std::memcpy(&pixel, data + y * stride + x * 4, 4);
+        pixels.push_back(pixel);
+      }
+    return pixels;
+  };
+  const auto countLayers = [&](bool shown, bool withPixels) {
+    int count = 0;
+    for (int i = 0; i < editor->GetLayerCount(); ++i) {
+      CHfcWindowLayer* layer = editor->GetLayerByIndex(i);
+      if (layer->IsShown() == shown && layer->HasBackBuffer() == withPixels) ++count;
+    }
+    return count;
+  };
+  std::vector<std::uint32_t> first;
+  for (int cycle = 0; cycle < 2; ++cycle) {
+    ASSERT_TRUE(editor->open(NativeHost())) << cycle;
+    Idle();
+    Idle();
+    EXPECT_EQ(countLayers(false, true), 0) << cycle;
+    EXPECT_EQ(countLayers(true, false), 0) << cycle;
+    EXPECT_GT(countLayers(false, false), 40) << cycle;
+    const std::vector<std::uint32_t> painted = windowPixels();
+    if (cycle == 0) {
+      first = painted;
+      // The combination strip's first page, never shown before, draws in full.
+      bench.Synth().PutMode(eMode(0));
+      Idle();
+      Idle();
+      CTabPageLayer* page = Main().GetMainTab(0)->GetActivePage();
+      ASSERT_NE(page, nullptr);
+      EXPECT_TRUE(page->IsShown());
+      EXPECT_TRUE(page->HasBackBuffer());
+      EXPECT_NE(windowPixels(), first);
+      bench.Synth().PutMode(eMode(2));
+      Idle();
+    } else {
+      EXPECT_EQ(painted, first);
+    }
+    editor->close();
     EXPECT_EQ(editor->GetLayerCount(), 0);
   }
 }

@@ -205,6 +205,53 @@ TEST_F(LayerBase, RepaintDrawsTheTranslucentFillOverTheLayersBelowOrTheImageThen
   layer.RemoveAllControls(false);
 }
 
+// A layer that was never shown holds no pixels: its controls' drawing waits, and its first show
+// repaints the background and every control on the next idle. Once shown it keeps its pixels through
+// a hide and a show. A plain window layer draws hidden controls at once.
+TEST_F(LayerBase, ANeverShownLayerHoldsNoPixelsAndItsFirstShowRepaintsWhatItsControlsLeftUndrawn) {
+  const auto image = SolidBitmap(200, 100, 0xFFC08040);
+  layer.SetBackgroundImage(image.get());
+  controls.push_back(std::make_unique<KeyedControl>(3, 0, tagHfcRect{150, 60, 170, 80}, 0xFF00FF00));
+  KeyedControl& control = *controls.back();
+  control.Show(false);
+  layer.AddControl(&control, true);
+  control.Update(true, true);
+  layer.Idle(0);
+  EXPECT_FALSE(layer.HasBackBuffer());
+  EXPECT_FALSE(layer.GetRedrawFlag());
+  EXPECT_EQ(layer.GetWidth(), 200);
+  EXPECT_EQ(layer.GetHeight(), 100);
+
+  layer.Show(false);
+  EXPECT_TRUE(layer.GetRedrawFlag());
+  EXPECT_EQ(layer.refreshes, 0);
+  layer.Idle(0);
+  EXPECT_EQ(layer.refreshes, 1);
+  EXPECT_TRUE(layer.HasBackBuffer());
+  screen.Flush();
+  EXPECT_EQ(screen.Pixel(10, 10), 0xFFC08040u);
+  EXPECT_EQ(screen.Pixel(160, 70), 0xFF00FF00u);
+
+  layer.Hide(false);
+  control.Update(true, false);
+  EXPECT_TRUE(layer.HasBackBuffer());
+  layer.Show(false);
+  EXPECT_FALSE(layer.GetRedrawFlag());
+  screen.Flush();
+  EXPECT_EQ(screen.Pixel(10, 10), 0xFFC08040u);
+  EXPECT_EQ(screen.Pixel(160, 70), 0xFF00FF00u);
+  layer.RemoveAllControls(false);
+
+  KeyedControl plain(4, 0, tagHfcRect{10, 10, 20, 20}, 0xFF0000FF);
+  plain.Show(false);
+  ASSERT_TRUE(below.Create(0, 0, 320, 240, &screen.Window()));
+  EXPECT_FALSE(below.HasBackBuffer());
+  below.AddControl(&plain, true);
+  EXPECT_TRUE(below.HasBackBuffer());
+  EXPECT_EQ(below.GetBackBuffer()->GetBmp()->GetPixel(15, 15), 0xFF0000FFu);
+  below.RemoveAllControls();
+}
+
 TEST_F(LayerBase, GroupsPaintTheirImageOrColourAndTheRedOutlineWhileFramedAndActive) {
   const auto panel = SolidBitmap(40, 20, 0xFF204060);
   struct GroupCase {
