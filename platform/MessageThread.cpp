@@ -120,9 +120,12 @@ bool CMessageThread::PostHostCall(RunLoop::Task task) {
 
 void CMessageThread::RunOrHold(RunLoop::Task task) {
   // Behind calls still held, so that the host's calls keep their order.
-  if ((m_loop->Depth() > 1 && g_holdInNestedRuns.load()) || !m_held.empty()) {
+  const bool holding = m_loop->Depth() > 1 && g_holdInNestedRuns.load();
+  if (holding || !m_held.empty()) {
     m_held.push_back(std::move(task));
-    if (m_loop->Depth() == 1) ReleaseHeld();
+    // Once the hold is lifted the calls go on at once, also inside a nested run that outlives it
+    // (an alert): they never wait for more than the progress window that held them.
+    if (!holding) ReleaseHeld();
     return;
   }
   task();

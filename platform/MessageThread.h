@@ -37,7 +37,10 @@ public:
   // otherwise queued behind calls posted before, and run also by a nested (modal) run in
   // progress there, so a host call made while a progress window is up does not dead-lock.
   // An exception from fn is rethrown here. False when the thread ended before running fn.
-  // While HoldHostCallsInNestedRuns is set, a nested run passes the call on to the outermost run.
+  // While HoldHostCallsInNestedRuns is set, a nested run passes the call on to the outermost run:
+  // the wait then lasts as long as the hold (a transfer's progress window, which the link's
+  // time-outs and a close's abort end), and a call still held when the thread ends is dropped,
+  // its caller released with false.
   bool CallAndWait(const std::function<void()>& fn);
   // Any thread. Post for a host's call: held as CallAndWait's calls are.
   bool PostHostCall(RunLoop::Task task);

@@ -11,6 +11,21 @@
 
 using namespace std::chrono;
 
+namespace {
+
+// Spins until done() or the guard against a hang has passed; false then.
+template <typename Done>
+bool WaitFor(const Done& done) {
+  const auto guard = steady_clock::now() + minutes(2);
+  while (!done()) {
+    if (steady_clock::now() > guard) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
+
+}  // namespace
+
 TEST(MessageThread, CallAndWaitRunsOnTheMessageThreadAndInlineThere) {
   CMessageThread messages;
   EXPECT_FALSE(messages.IsCurrent());
@@ -67,17 +82,24 @@ TEST(MessageThread, HeldHostCallsWaitForTheModalLoopsEndAndKeepTheirOrder) {
     CMessageThread::HoldHostCallsInNestedRuns(false);
     order.push_back("modal ended");
   });
-  while (!modalUp) std::this_thread::yield();
+  ASSERT_TRUE(WaitFor([&] { return modalUp.load(); })) << "the modal loop never began";
   std::atomic<int> ran{0};
   messages.PostHostCall([&] { order.push_back("first"), ++ran; });
   std::thread second([&] { messages.CallAndWait([&] { order.push_back("second"), ++ran; }); });
   // Posted work still runs in the modal loop, after the first call has come.
   std::atomic<bool> passed{false};
   messages.Post([&] { passed = true; });
-  while (!passed) std::this_thread::yield();
+  const bool modalRan = WaitFor([&] { return passed.load(); });
+  EXPECT_TRUE(modalRan) << "posted work did not run in the modal loop";
   EXPECT_EQ(ran, 0) << "a held call ran inside the modal loop";
   modalDone = true;
   messages.Loop().Wake();
+  // A held call never released would leave its caller waiting: that fails here, and the thread
+  // that waits is left to the process's end rather than hanging the test.
+  if (!WaitFor([&] { return ran.load() == 2; })) {
+    second.detach();
+    FAIL() << "the held calls did not run once the modal loop had ended";
+  }
   second.join();
   messages.CallAndWait([&] { order.push_back("third"); });
   EXPECT_EQ(order, (std::vector<std::string>{"modal ended", "first", "second", "third"}));
