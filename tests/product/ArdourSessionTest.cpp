@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <memory>
@@ -120,6 +121,9 @@ protected:
     setenv("J7_LINK_PAUSE_PERCENT", "0", 1);
     fs::create_directories(folder + "/vst");
     fs::copy_file(J7_EDITOR_SO, folder + "/vst/J7Editor.so");
+    // Ardour trusts its scanner's description only when it is newer than the module by the whole second; a
+    // module copied in the same second as the scan would be left out of the session as not yet scanned.
+    fs::last_write_time(folder + "/vst/J7Editor.so", fs::file_time_type::clock::now() - std::chrono::hours(1));
     setenv("LXVST_PATH", (folder + "/vst").c_str(), 1);
     setenv("J7_ARDOUR_SESSION", (folder + "/session").c_str(), 1);
     server = std::make_unique<Z6200::sim::CSimSynthServer>(folder + "/midi.sock");
