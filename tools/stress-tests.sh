@@ -39,7 +39,10 @@ for _ in $(seq "$load"); do
   loaders+=($!)
 done
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+# The leak checker does not follow __tls_get_addr: on this glibc its guess at where a plug-in's thread-local
+# block begins can read a bogus header, and the check then dies at exit in any process that loaded a
+# plug-in. Blocks stay reachable through the thread's vector of them, so no leak goes unseen.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 report=$(mktemp)
 dirs=()

@@ -44,7 +44,10 @@ cmake --build "$dir" -j "$jobs"
 # J7_BUILD_ONLY=1 stops after the build (developers then run ctest on what they changed).
 if [ "${J7_BUILD_ONLY:-0}" = 1 ]; then exit 0; fi
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+# The leak checker does not follow __tls_get_addr: on this glibc its guess at where a plug-in's thread-local
+# block begins can read a bogus header, and the check then dies at exit in any process that loaded a
+# plug-in. Blocks stay reachable through the thread's vector of them, so no leak goes unseen.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 ctest --test-dir "$dir" --output-on-failure -j "$jobs"
