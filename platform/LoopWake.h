@@ -26,7 +26,7 @@ public:
   // Owner thread of the loop. The handler does not run again; raises after this wake nobody.
   void Detach();
 
-  // Any thread.
+  // Any thread. Never blocks: one write to a non-blocking eventfd (a full counter is still a wake).
   void Raise();
 
 private:

@@ -1,12 +1,18 @@
 #include "platform/MessageThread.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <exception>
+#include <vector>
 
 namespace {
 
 std::atomic<bool> g_holdInNestedRuns{false};
+
+// Every message thread, so that lifting the hold reaches the calls each one holds.
+std::mutex g_threadsMutex;
+std::vector<CMessageThread*> g_threads;
 
 // The caller's side of a handed-over call. Finished exactly once: when the call has run, or
 // when the queued call is destroyed without running (the thread ended).
@@ -54,9 +60,15 @@ CMessageThread::CMessageThread() {
   auto ready = started.get_future();
   m_thread = std::thread(&CMessageThread::Main, this, &started);
   ready.wait();
+  std::lock_guard lock(g_threadsMutex);
+  g_threads.push_back(this);
 }
 
 CMessageThread::~CMessageThread() {
+  {
+    std::lock_guard lock(g_threadsMutex);
+    g_threads.erase(std::find(g_threads.begin(), g_threads.end(), this));
+  }
   {
     std::lock_guard lock(m_mutex);
     m_stop = true;
@@ -112,7 +124,13 @@ bool CMessageThread::CallAndWait(const std::function<void()>& fn) {
   return handover->ran;
 }
 
-void CMessageThread::HoldHostCallsInNestedRuns(bool hold) { g_holdInNestedRuns = hold; }
+void CMessageThread::HoldHostCallsInNestedRuns(bool hold) {
+  if (g_holdInNestedRuns.exchange(hold) == hold || hold) return;
+  // Lifted: what is held goes on now, also inside a nested run that outlives the hold (an alert), rather than
+  // wait for that run's end or for the host's next call.
+  std::lock_guard lock(g_threadsMutex);
+  for (CMessageThread* thread : g_threads) thread->Post([thread] { thread->ReleaseHeld(); });
+}
 
 bool CMessageThread::PostHostCall(RunLoop::Task task) {
   return Post([this, task = std::move(task)]() mutable { RunOrHold(std::move(task)); });
@@ -123,8 +141,7 @@ void CMessageThread::RunOrHold(RunLoop::Task task) {
   const bool holding = m_loop->Depth() > 1 && g_holdInNestedRuns.load();
   if (holding || !m_held.empty()) {
     m_held.push_back(std::move(task));
-    // Once the hold is lifted the calls go on at once, also inside a nested run that outlives it
-    // (an alert): they never wait for more than the progress window that held them.
+    // Behind calls the lifted hold has not yet let go.
     if (!holding) ReleaseHeld();
     return;
   }

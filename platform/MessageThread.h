@@ -37,24 +37,24 @@ public:
   // otherwise queued behind calls posted before, and run also by a nested (modal) run in
   // progress there, so a host call made while a progress window is up does not dead-lock.
   // An exception from fn is rethrown here. False when the thread ended before running fn.
-  // While HoldHostCallsInNestedRuns is set, a nested run passes the call on to the outermost run:
-  // the wait then lasts as long as the hold (a transfer's progress window, which the link's
-  // time-outs and a close's abort end), and a call still held when the thread ends is dropped,
-  // its caller released with false.
+  // While HoldHostCallsInNestedRuns is set, a nested run keeps the call: the wait then lasts as
+  // long as the hold (a transfer's progress window, which the link's time-outs and a close's abort
+  // end), and a call still held when the thread ends is dropped, its caller released with false.
   bool CallAndWait(const std::function<void()>& fn);
-  // Any thread. Post for a host's call: held as CallAndWait's calls are.
+  // Any thread. Post for a host's call, which nobody waits for here: held as CallAndWait's calls
+  // are, for as long as the hold, and dropped unrun when the thread ends. False when it has ended.
   bool PostHostCall(RunLoop::Task task);
-  // Any thread. While set, the nested runs of every message thread keep the host's calls for the
-  // outermost run, where they run in their order once every nested run has returned. Set while a
-  // transfer's progress window stands on a display opened for it alone: the host's calls then wait
-  // for the transfer as they do without a window.
+  // Any thread. While set, the nested runs of every message thread keep the host's calls; they run
+  // in their order once the hold is lifted (at once, also inside a nested run that goes on) or
+  // every nested run has returned. Set while a transfer's progress window stands on a display
+  // opened for it alone: the host's calls then wait for the transfer as they do without a window.
   static void HoldHostCallsInNestedRuns(bool hold);
 
 private:
   void Main(std::promise<void>* started);
   // Message thread.
   void RunOrHold(RunLoop::Task task);
-  void ReleaseHeld();  // outermost run
+  void ReleaseHeld();  // posts the run of what is held
   void RunHeld();
 
   std::mutex m_mutex;  // guards m_loop against the thread's end

@@ -71,38 +71,69 @@ TEST(MessageThread, HandedOverCallRunsInsideAModalLoop) {
 // outermost run takes them once the modal loop has returned, in the order they came, also ahead of
 // a host call that comes after the modal loop has ended.
 TEST(MessageThread, HeldHostCallsWaitForTheModalLoopsEndAndKeepTheirOrder) {
-  CMessageThread messages;
+  // Declared before the thread: a call it still runs while it ends finds them.
   std::atomic<bool> modalUp{false};
   std::atomic<bool> modalDone{false};
+  std::atomic<int> ran{0};
+  std::atomic<bool> passed{false};
   std::vector<std::string> order;  // message thread
+  CMessageThread messages;
   messages.Post([&] {
     CMessageThread::HoldHostCallsInNestedRuns(true);
     modalUp = true;
-    messages.Loop().RunUntil([&] { return modalDone.load(); });
+    // The thread's end also ends the modal loop, so a test that stops early does not hang in it.
+    messages.Loop().RunUntil([&] { return modalDone.load() || messages.EndRequested(); });
     CMessageThread::HoldHostCallsInNestedRuns(false);
     order.push_back("modal ended");
   });
   ASSERT_TRUE(WaitFor([&] { return modalUp.load(); })) << "the modal loop never began";
-  std::atomic<int> ran{0};
   messages.PostHostCall([&] { order.push_back("first"), ++ran; });
   std::thread second([&] { messages.CallAndWait([&] { order.push_back("second"), ++ran; }); });
   // Posted work still runs in the modal loop, after the first call has come.
-  std::atomic<bool> passed{false};
   messages.Post([&] { passed = true; });
   const bool modalRan = WaitFor([&] { return passed.load(); });
   EXPECT_TRUE(modalRan) << "posted work did not run in the modal loop";
   EXPECT_EQ(ran, 0) << "a held call ran inside the modal loop";
   modalDone = true;
   messages.Loop().Wake();
-  // A held call never released would leave its caller waiting: that fails here, and the thread
-  // that waits is left to the process's end rather than hanging the test.
+  // A held call never released would leave its caller waiting: that fails here, and the waiting
+  // thread is released with false when the message thread ends with the test.
   if (!WaitFor([&] { return ran.load() == 2; })) {
     second.detach();
     FAIL() << "the held calls did not run once the modal loop had ended";
   }
-  second.join();
-  messages.CallAndWait([&] { order.push_back("third"); });
+  second.join();  // its call has run: the caller is on its way out
+  // Nothing holds any more: the call runs at once, or answers false if the thread had ended.
+  EXPECT_TRUE(messages.CallAndWait([&] { order.push_back("third"); }));
   EXPECT_EQ(order, (std::vector<std::string>{"modal ended", "first", "second", "third"}));
+}
+
+TEST(MessageThread, HeldHostCallsGoOnOnceTheHoldIsLiftedWhileTheNestedRunLastsOn) {
+  std::atomic<bool> modalUp{false};
+  std::atomic<bool> lift{false};
+  std::atomic<bool> modalDone{false};
+  std::atomic<bool> ran{false};  // these outlive the thread, which may still run a call as it ends
+  std::atomic<bool> passed{false};
+  CMessageThread messages;
+  messages.Post([&] {
+    CMessageThread::HoldHostCallsInNestedRuns(true);
+    modalUp = true;
+    // The progress window goes, the nested run it stood in goes on (an alert after it).
+    messages.Loop().RunUntil([&] { return lift.load() || messages.EndRequested(); });
+    CMessageThread::HoldHostCallsInNestedRuns(false);
+    messages.Loop().RunUntil([&] { return modalDone.load() || messages.EndRequested(); });
+  });
+  ASSERT_TRUE(WaitFor([&] { return modalUp.load(); })) << "the modal loop never began";
+  messages.PostHostCall([&] { ran = true; });
+  messages.Post([&] { passed = true; });
+  EXPECT_TRUE(WaitFor([&] { return passed.load(); })) << "posted work did not run in the modal loop";
+  EXPECT_FALSE(ran) << "a held call ran inside the modal loop";
+  lift = true;
+  messages.Loop().Wake();
+  // No further host call comes, and the nested run does not end until the call has run.
+  EXPECT_TRUE(WaitFor([&] { return ran.load(); })) << "the held call waited for more than its hold";
+  modalDone = true;
+  messages.Loop().Wake();
 }
 
 TEST(MessageThread, ManyCallersAllGetTheirCallsRun) {

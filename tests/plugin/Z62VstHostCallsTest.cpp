@@ -101,7 +101,12 @@ TEST_F(HostCalls, AnIdleInstanceSleepsUntilAutomationOrAModelChangeWakesIt) {
       release.get_future().wait();
     });
   });
-  entered.get_future().wait();
+  // A message thread that never takes the call fails here; the caller it leaves waiting is released
+  // with false when the instance closes.
+  if (entered.get_future().wait_for(kFakePartsPatience) != std::future_status::ready) {
+    busy.detach();
+    FAIL() << "the message thread never took the busy call";
+  }
   const int allocationsBefore = AudioThreadAllocations();
   std::thread([&] {
     SetAudioThread(true);
