@@ -80,9 +80,10 @@ intptr_t Z62Vst::GetChunkWithoutWaiting(void** data, bool isPreset) {
   bool fromComplete = false;
   {
     std::unique_lock lock(call->lock);
-    // Every piece of the message thread's work is bounded by the link's own time-outs, and its modal runs still take
-    // handed-over calls; a message thread that has not answered in minutes is stuck, and the host is told there is
-    // no chunk, with a line that says why, rather than stand still with it.
+    // Every piece of the message thread's work is bounded by the link's own time-outs, and a request its modal runs
+    // hold waits only behind a transfer, which is answered here at once from the last complete image; a message
+    // thread that has not answered in minutes is stuck, and the host is told there is no chunk, with a line that
+    // says why, rather than stand still with it.
     const bool answered = call->changed.wait_for(lock, kChunkAnswerLimit, [&] {
       if (call->done) return true;
       if (call->started || !m_pRemoteSynth) return false;

@@ -46,13 +46,11 @@ float Z62Vst::getParameter(int32_t index) {
 template <typename Write>
 void Z62Vst::HostWrite(const Write& write) {
   ++m_hostWrites;
-  try {
-    write();
-  } catch (...) {
-    --m_hostWrites;
-    throw;
-  }
-  --m_hostWrites;
+  struct SEnd {
+    int& writes;
+    ~SEnd() { --writes; }
+  } end{m_hostWrites};
+  write();
 }
 
 void Z62Vst::AutomationStale() {
