@@ -31,12 +31,15 @@ constexpr unsigned kRunCount = 4096;  // stretches kept: more than a window hold
 constexpr uint32_t kNone = 0xFFFFFFFF;
 
 // A run of one byte value of three bytes or more: its positions from start to last start with three of it, and
-// the run goes on to last + 3. older: the stretch of the same value before it, or kNone.
+// the run goes on to last + 3, where follow stands once the run has ended. older: the stretch of the same value
+// before it; olderFollowing: the one before it that is also followed by follow (kNone: none).
 struct SRun {
   uint32_t start;
   uint32_t last;
   uint32_t older;
+  uint32_t olderFollowing;
   unsigned char value;
+  unsigned char follow;
 };
 
 struct SEncoder {
@@ -64,6 +67,10 @@ struct SEncoder {
   SRun runs[kRunCount];
   uint32_t runCount;
   uint32_t runHeads[256];  // the latest stretch of each value (an index into runs), or kNone
+  // The latest ended stretch of each value and following byte (value × 256 + follow), an index into runs + 1
+  // (0: none).
+  uint32_t followingHeads[256 * 256];
+  uint32_t openRun;  // the stretch the last position went to, until a position does not; or kNone
 
   // The current position's match: the length (below 3 when there is none worth coding) and its source offset.
   unsigned matchLen;
@@ -99,6 +106,7 @@ struct SEncoder {
   void findMatch();
   void findInRuns();
   void findInChain();
+  void endOpenRun();
   bool insert();
   void skipMatch(unsigned length);
   void advance();
@@ -128,6 +136,7 @@ void SEncoder::reset(const unsigned char* src, std::size_t size, unsigned char* 
   sourceSize = size;
   dest = dst;
   for (auto& head : runHeads) head = kNone;
+  openRun = kNone;
   bitcount = 8;
 }
 
@@ -167,42 +176,63 @@ inline unsigned SEncoder::runAhead() const {
 // A position that starts a run of k bytes (k ≥ 3; kMaxMatch stands for k or more) matches a position q of a
 // stretch that ends at e: by k when q's own run is longer, by e − q when shorter, and by k and whatever follows
 // both runs when they end together. So the best of a stretch is where its run is as long as k, else its first
-// position in the window.
+// position in the window; and once some stretch gives k, only the stretches followed by the byte that follows
+// the current run can give more.
 void SEncoder::findInRuns() {
   const unsigned char v = text[pos];
   const unsigned k = runAhead();
   const uint32_t oldest = at > kWindow ? at - kWindow : 0;
+  const unsigned char* p = &text[pos];
   unsigned best = 2;
   uint32_t bestAt = matchAt;
+  bool reachesK = false;
   uint32_t r = runHeads[v];
   uint32_t newer = at;
   // The current position's own stretch: the position before matches by k.
   if (r != kNone && runs[r].last + 1 == at) {
     best = k;
     bestAt = at - 1;
-    newer = runs[r].start;
-    r = runs[r].older;
-  }
-  const unsigned char* p = &text[pos];
-  for (; r != kNone && best < kMaxMatch; r = runs[r].older) {
-    const SRun& run = runs[r];
-    // A slot taken over by a later stretch, or a stretch that left the window, ends the walk.
-    if (run.value != v || run.start >= newer || run.last < oldest) break;
-    newer = run.start;
-    const uint32_t end = run.last + 3;
-    const uint32_t first = run.start > oldest ? run.start : oldest;
-    uint32_t q;
-    unsigned length;
-    if (end - first >= k) {
-      q = end - k;
-      length = k == kMaxMatch ? kMaxMatch : common(p, textAt(q), k, kMaxMatch);
-    } else {
-      q = first;
-      length = end - first;
+    reachesK = true;
+  } else {
+    // The nearest stretch whose run is as long as k; the ones before it can only give less.
+    for (; r != kNone; r = runs[r].older) {
+      const SRun& run = runs[r];
+      // A slot taken over by a later stretch, or a stretch that left the window, ends the walk.
+      if (run.value != v || run.start >= newer || run.last < oldest) break;
+      newer = run.start;
+      const uint32_t end = run.last + 3;
+      const uint32_t first = run.start > oldest ? run.start : oldest;
+      if (end - first >= k) {
+        const unsigned length = k == kMaxMatch ? kMaxMatch : common(p, textAt(end - k), k, kMaxMatch);
+        if (length > best) {
+          best = length;
+          bestAt = end - k;
+        }
+        reachesK = true;
+        break;
+      }
+      if (end - first > best) {
+        best = end - first;
+        bestAt = first;
+      }
     }
-    if (length > best) {
-      best = length;
-      bestAt = q;
+  }
+  if (reachesK && best < kMaxMatch) {
+    const unsigned char follow = p[k];
+    newer = at;
+    for (uint32_t r1 = followingHeads[v * 256u + follow]; r1 != 0; r1 = runs[r1 - 1].olderFollowing) {
+      const SRun& run = runs[r1 - 1];
+      if (run.value != v || run.follow != follow || run.start >= newer || run.last < oldest) break;
+      newer = run.start;
+      const uint32_t end = run.last + 3;
+      const uint32_t first = run.start > oldest ? run.start : oldest;
+      if (end - first < k) continue;
+      const unsigned length = common(p, textAt(end - k), k, kMaxMatch);
+      if (length > best) {
+        best = length;
+        bestAt = end - k;
+        if (best == kMaxMatch) break;
+      }
     }
   }
   matchLen = best;
@@ -239,8 +269,20 @@ inline void SEncoder::findMatch() {
     findInChain();
 }
 
+// The open stretch's run has ended (the position after its last one was added elsewhere): it joins the stretches
+// of its value and following byte.
+inline void SEncoder::endOpenRun() {
+  if (openRun == kNone) return;
+  SRun& run = runs[openRun];
+  run.follow = *textAt(run.last + 3);
+  uint32_t& head = followingHeads[run.value * 256u + run.follow];
+  run.olderFollowing = head;
+  head = openRun + 1;
+  openRun = kNone;
+}
+
 // Adds the current position to what later positions search; true when it went to a stretch.
-inline bool SEncoder::insert() {
+inline __attribute__((always_inline)) bool SEncoder::insert() {
   const unsigned char* p = &text[pos];
   if (p[1] == p[0] && p[2] == p[0]) {
     const uint32_t r = runHeads[p[0]];
@@ -248,11 +290,14 @@ inline bool SEncoder::insert() {
       runs[r].last = at;
       return true;
     }
+    endOpenRun();
     const uint32_t slot = runCount++ % kRunCount;
-    runs[slot] = {at, at, r, p[0]};
+    runs[slot] = {at, at, r, 0, p[0], 0};
     runHeads[p[0]] = slot;
+    openRun = slot;
     return true;
   }
+  endOpenRun();
   uint32_t& head = heads[hashOf(p)];
   chain[at & (kDicSize - 1)] = head;
   head = at + 1;
