@@ -5,7 +5,7 @@
 // of the coder's tables and of the result buffers counts), run several times for the median.
 //
 // Run without arguments: the program runs itself once per case and run, and prints each coder's median CPU time
-// and the ratio to zlib. J7_BENCH_RUNS sets the runs per case (3).
+// and the ratio to zlib. J7_BENCH_RUNS sets the runs per case (3; 1 with arguments).
 
 #include "files/BankFilter.h"
 #include "files/CVeldArchiver.h"
@@ -153,7 +153,8 @@ double RunCase(const char* self, const std::string& name, int argc, char** argv)
 
 int Summarise(const char* self, int argc, char** argv) {
   const char* runsText = std::getenv("J7_BENCH_RUNS");
-  const int runs = std::max(1, runsText ? std::atoi(runsText) : 3);
+  // A run with arguments of its own (the smoke test's) runs each case once unless told otherwise.
+  const int runs = std::max(1, runsText ? std::atoi(runsText) : argc > 1 ? 1 : 3);
   auto median = [&](const std::string& name) {
     std::vector<double> seconds;
     for (int run = 0; run < runs; ++run) {

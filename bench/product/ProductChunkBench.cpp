@@ -4,7 +4,7 @@
 // full initial image. The first chunk runs in a process of its own, where the first use of everything counts.
 //
 // Run without arguments: the program runs itself once per case and run, and prints each case's median CPU time.
-// J7_BENCH_RUNS sets the runs per case (3).
+// J7_BENCH_RUNS sets the runs per case (3; 1 with arguments).
 
 #include "ProductBenchSupport.h"
 #include "files/ImageSlices.h"
@@ -165,7 +165,8 @@ double RunChild(const std::string& filter, int argc, char** argv) {
 
 int RunEachInItsOwnProcess(int argc, char** argv) {
   const char* runsText = std::getenv("J7_BENCH_RUNS");
-  const int runs = std::max(1, runsText ? std::atoi(runsText) : 3);
+  // A run with arguments of its own (the smoke test's) runs each case once unless told otherwise.
+  const int runs = std::max(1, runsText ? std::atoi(runsText) : argc > 1 ? 1 : 3);
   int failed = 0;
   if (RunChild("^BM_GetChunkAfterOneBlockChanged/", argc, argv) < 0) ++failed;
   for (const char* image : {"0", "1"}) {
