@@ -1,6 +1,6 @@
 // The archive encoder: LZSS with one step of lazy evaluation over the last 8,191 positions, and static Huffman
 // codes per block of up to 16 KiB of buffered codes. A match is always the longest one (up to 256 bytes) and,
-// among the longest, the nearest: the archive depends on the data alone. Its working tables (about 170 KB) are
+// among the longest, the nearest: the archive depends on the data alone. Its working tables (about 420 KB) are
 // static so that compressing allocates only the result; a lock lets one compression run at a time.
 //
 // The search knows two kinds of position. A position whose first three bytes are one value starts inside a run
@@ -28,6 +28,7 @@ constexpr unsigned kWindow = kDicSize - 1;  // how far back a match may start
 constexpr int kHashBits = 15;
 constexpr unsigned kHashSize = 1u << kHashBits;
 constexpr unsigned kRunCount = 4096;  // stretches kept: more than a window holds (each takes three positions)
+static_assert(kRunCount < 0xFFFF, "a stretch's index + 1 fits the following-byte heads");
 constexpr uint32_t kNone = 0xFFFFFFFF;
 
 // A run of one byte value of three bytes or more: its positions from start to last start with three of it, and
@@ -69,7 +70,7 @@ struct SEncoder {
   uint32_t runHeads[256];  // the latest stretch of each value (an index into runs), or kNone
   // The latest ended stretch of each value and following byte (value × 256 + follow), an index into runs + 1
   // (0: none).
-  uint32_t followingHeads[256 * 256];
+  uint16_t followingHeads[256 * 256];
   uint32_t openRun;  // the stretch the last position went to, until a position does not; or kNone
 
   // The current position's match: the length (below 3 when there is none worth coding) and its source offset.
@@ -275,9 +276,9 @@ inline void SEncoder::endOpenRun() {
   if (openRun == kNone) return;
   SRun& run = runs[openRun];
   run.follow = *textAt(run.last + 3);
-  uint32_t& head = followingHeads[run.value * 256u + run.follow];
+  uint16_t& head = followingHeads[run.value * 256u + run.follow];
   run.olderFollowing = head;
-  head = openRun + 1;
+  head = static_cast<uint16_t>(openRun + 1);
   openRun = kNone;
 }
 
