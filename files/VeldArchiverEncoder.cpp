@@ -168,10 +168,13 @@ inline unsigned SEncoder::common(const unsigned char* a, const unsigned char* b,
 // The length of the run of one byte value at the current position, up to kMaxMatch.
 inline unsigned SEncoder::runAhead() const {
   const unsigned char* p = &text[pos];
-  const unsigned char v = p[0];
-  unsigned n = 1;
-  while (n < kMaxMatch && p[n] == v) ++n;
-  return n;
+  const uint64_t all = p[0] * 0x0101010101010101ull;
+  for (unsigned n = 0; n < kMaxMatch; n += 8) {
+    uint64_t x;
+    std::memcpy(&x, p + n, 8);
+    if (x != all) return n + static_cast<unsigned>(__builtin_ctzll(x ^ all)) / 8;
+  }
+  return kMaxMatch;
 }
 
 // A position that starts a run of k bytes (k ≥ 3; kMaxMatch stands for k or more) matches a position q of a
