@@ -5,6 +5,9 @@
 // and its bytes by their length and a fingerprint of them, so that a change by any writer (an edit, a receive, a
 // load) is seen without the writers telling. Blocks are at most a few dozen places, so the cache never grows past
 // one archive per place. Any thread; saves are taken one at a time.
+// The archives a restored chunk brought are not kept: neither the chunk nor an archive says which coder wrote it,
+// the format allows many archives of the same data, and only compressing the data again tells whether an archive
+// is the one this coder writes, which costs what the save would.
 
 #include <array>
 #include <cstddef>

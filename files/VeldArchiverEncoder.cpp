@@ -1,7 +1,13 @@
-// The archive encoder: LZSS with one step of lazy evaluation over a suffix tree of the last 8,192
-// positions, and static Huffman codes per block of up to 16 KiB of buffered codes. Its working tables
-// (about 190 KB) are static so that compressing allocates only the result; a lock lets one compression
-// run at a time.
+// The archive encoder: LZSS with one step of lazy evaluation over the last 8,191 positions, and static Huffman
+// codes per block of up to 16 KiB of buffered codes. A match is always the longest one (up to 256 bytes) and,
+// among the longest, the nearest: the archive depends on the data alone. Its working tables (about 420 KB) are
+// static so that compressing allocates only the result; a lock lets one compression run at a time.
+//
+// The search knows two kinds of position. A position whose first three bytes are one value starts inside a run
+// of that value, and only such positions can match it by three bytes or more: runs are kept per value as
+// stretches, and a stretch answers for all its positions at once from its length, so that the long runs of
+// zeros that fill a data image cost next to nothing. Every other position is kept in a hash chain of its first
+// three bytes, searched from the nearest position on until no longer match can exist.
 #include "files/CMakeTree.h"
 #include "files/CVeldArchiver.h"
 
@@ -15,12 +21,27 @@ using namespace VeldLh5;
 
 namespace {
 constexpr unsigned kTextSize = 2 * kDicSize + kMaxMatch;  // two windows and one longest match
-constexpr unsigned kNil = 0;
-constexpr unsigned kMaxHashVal = 3 * kDicSize + (kDicSize / 512 + 1) * 255;  // last slot of the hash heads
-constexpr unsigned kBufSize = 16384;                                         // the code buffer of one block
-constexpr unsigned kBlockFlushAt = kBufSize - 3 * 8;                         // room for 8 more codes and a flag
+constexpr unsigned kBufSize = 16384;                      // the code buffer of one block
+constexpr unsigned kBlockFlushAt = kBufSize - 3 * 8;      // room for 8 more codes and a flag
 constexpr uint16_t kSourceChunk = kDicSize;
-constexpr uint16_t kLatest = 0xFFFF;  // a position mark: "the position inserted last", never a text position
+constexpr unsigned kWindow = kDicSize - 1;  // how far back a match may start
+constexpr int kHashBits = 15;
+constexpr unsigned kHashSize = 1u << kHashBits;
+constexpr unsigned kRunCount = 4096;  // stretches kept: more than a window holds (each takes three positions)
+static_assert(kRunCount < 0xFFFF, "a stretch's index + 1 fits the following-byte heads");
+constexpr uint32_t kNone = 0xFFFFFFFF;
+
+// A run of one byte value of three bytes or more: its positions from start to last start with three of it, and
+// the run goes on to last + 3, where follow stands once the run has ended. older: the stretch of the same value
+// before it; olderFollowing: the one before it that is also followed by follow (kNone: none).
+struct SRun {
+  uint32_t start;
+  uint32_t last;
+  uint32_t older;
+  uint32_t olderFollowing;
+  unsigned char value;
+  unsigned char follow;
+};
 
 struct SEncoder {
   // Source and destination.
@@ -33,24 +54,28 @@ struct SEncoder {
   bool unpackable;
   uint16_t crc;
 
-  // The sliding text and its match tree. Nodes 1 to 8,191 are internal, 8,192 to 8,447 the roots of the
-  // 256 first bytes, and the leaves are the text positions 8,192 to 16,383 themselves. next[] beyond
-  // 16,383 holds the heads of the child hash chains.
+  // The sliding text: pos is the text index of the current position and at its source offset. Bytes past the
+  // end of the source are whatever the text held there, the same for every search.
   unsigned char text[kTextSize];
-  unsigned char level[kDicSize + 256];
-  uint16_t childCount[kDicSize + 256];
-  uint16_t position[kDicSize + 256];
-  uint16_t parent[2 * kDicSize];
-  uint16_t prev[2 * kDicSize];
-  uint16_t next[kMaxHashVal + 1];
-  unsigned avail;
-  // Every internal node must know the latest position inserted below it, and every insertion makes that
-  // position the latest of all the new leaf's internal ancestors. In a run of one byte the tree is a chain up
-  // to 255 nodes deep that consecutive leaves share, so the upper part of the last inserted leaf's path holds
-  // kLatest instead, meaning lastPos: lastNode, its deepest marked node (a root while none is marked), and
-  // the internal nodes above it. Every other node holds its position written out.
-  unsigned lastPos;
-  unsigned lastNode;
+  unsigned pos;
+  uint32_t at;
+  int remainder;
+
+  // The positions behind the current one: hash chains of the positions that do not start a run of three
+  // (heads[] and chain[], offsets + 1, 0 ends a chain), and the stretches of runs by value.
+  uint32_t heads[kHashSize];
+  uint32_t chain[kDicSize];
+  SRun runs[kRunCount];
+  uint32_t runCount;
+  uint32_t runHeads[256];  // the latest stretch of each value (an index into runs), or kNone
+  // The latest ended stretch of each value and following byte (value × 256 + follow), an index into runs + 1
+  // (0: none).
+  uint16_t followingHeads[256 * 256];
+  uint32_t openRun;  // the stretch the last position went to, until a position does not; or kNone
+
+  // The current position's match: the length (below 3 when there is none worth coding) and its source offset.
+  unsigned matchLen;
+  uint32_t matchAt;
 
   // Buffered codes of the current block.
   unsigned char buf[kBufSize];
@@ -70,28 +95,22 @@ struct SEncoder {
   unsigned subbitbuf;
   int bitcount;
 
-  unsigned pos;
-  int remainder;
-  unsigned matchLen;
-  unsigned matchPos;
-
-  // The steps taken at every position (get_next_match and what it calls) are inlined into the coding loop:
-  // as calls they cost a tenth of its time.
   void reset(const unsigned char* src, std::size_t size, unsigned char* dst);
   std::size_t readSource(unsigned char* to, std::size_t count);
 
-  static unsigned hash(unsigned node, unsigned c) { return node + (c << (kDicBit - 9)) + 2 * kDicSize; }
-  unsigned child(unsigned q, unsigned c);
-  void makeChild(unsigned q, unsigned c, unsigned r);
-  void split(unsigned old);
-  unsigned positionOf(unsigned node) const { return position[node] == kLatest ? lastPos : position[node]; }
-  void writeOutMarks(unsigned above);
-  void updateAncestors();
-  void markSharedWithNext(unsigned start);
-  void insert_leaf();
-  void insert_node();
-  void delete_node();
-  void get_next_match();
+  const unsigned char* textAt(uint32_t offset) const { return &text[pos - (at - offset)]; }
+  static unsigned hashOf(const unsigned char* p) {
+    return ((static_cast<unsigned>(p[0]) << 10) ^ (static_cast<unsigned>(p[1]) << 5) ^ p[2]) & (kHashSize - 1);
+  }
+  static unsigned common(const unsigned char* a, const unsigned char* b, unsigned from, unsigned limit);
+  unsigned runAhead() const;
+  void findMatch();
+  void findInRuns();
+  void findInChain();
+  void endOpenRun();
+  bool insert();
+  void skipMatch(unsigned length);
+  void advance();
 
   void putbits(int count, unsigned value);
   void output(unsigned c, unsigned p);
@@ -117,14 +136,8 @@ void SEncoder::reset(const unsigned char* src, std::size_t size, unsigned char* 
   source = src;
   sourceSize = size;
   dest = dst;
-  for (unsigned i = kDicSize; i < kDicSize + 256; ++i) {
-    level[i] = 1;
-    position[i] = kLatest;  // a root's position is never read: the mark ends every walk up to it
-  }
-  avail = 1;
-  lastNode = kDicSize;  // a root: no path is marked yet
-  for (unsigned i = 1; i < kDicSize - 1; ++i) next[i] = static_cast<uint16_t>(i + 1);
-  next[kDicSize - 1] = kNil;
+  for (auto& head : runHeads) head = kNone;
+  openRun = kNone;
   bitcount = 8;
 }
 
@@ -138,195 +151,172 @@ std::size_t SEncoder::readSource(unsigned char* to, std::size_t count) {
   return n;
 }
 
-// Two children of different parents may share a chain, so a child is recognised by its parent; parent[kNil]
-// is the sentinel that ends the walk.
-unsigned SEncoder::child(unsigned q, unsigned c) {
-  unsigned r = next[hash(q, c)];
-  parent[kNil] = static_cast<uint16_t>(q);
-  while (parent[r] != q) r = next[r];
-  return r;
+// How many bytes a and b have in common from from on, up to limit.
+inline unsigned SEncoder::common(const unsigned char* a, const unsigned char* b, unsigned from, unsigned limit) {
+  unsigned n = from;
+  while (n + 8 <= limit) {
+    uint64_t x, y;
+    std::memcpy(&x, a + n, 8);
+    std::memcpy(&y, b + n, 8);
+    if (x != y) return n + static_cast<unsigned>(__builtin_ctzll(x ^ y)) / 8;
+    n += 8;
+  }
+  while (n < limit && a[n] == b[n]) ++n;
+  return n;
 }
 
-void SEncoder::makeChild(unsigned q, unsigned c, unsigned r) {
-  const unsigned h = hash(q, c);
-  const unsigned t = next[h];
-  next[h] = static_cast<uint16_t>(r);
-  next[r] = static_cast<uint16_t>(t);
-  prev[t] = static_cast<uint16_t>(r);
-  prev[r] = static_cast<uint16_t>(h);
-  parent[r] = static_cast<uint16_t>(q);
-  ++childCount[q];
+// The length of the run of one byte value at the current position, up to kMaxMatch.
+inline unsigned SEncoder::runAhead() const {
+  const unsigned char* p = &text[pos];
+  const uint64_t all = p[0] * 0x0101010101010101ull;
+  for (unsigned n = 0; n < kMaxMatch; n += 8) {
+    uint64_t x;
+    std::memcpy(&x, p + n, 8);
+    if (x != all) return n + static_cast<unsigned>(__builtin_ctzll(x ^ all)) / 8;
+  }
+  return kMaxMatch;
 }
 
-// The new position diverges from the edge into old after matchLen bytes: a new internal node takes old's
-// place in its chain and gets old and the new position as children.
-void SEncoder::split(unsigned old) {
-  const unsigned n = avail;
-  avail = next[n];
-  childCount[n] = 0;
-  unsigned t = prev[old];
-  prev[n] = static_cast<uint16_t>(t);
-  next[t] = static_cast<uint16_t>(n);
-  t = next[old];
-  next[n] = static_cast<uint16_t>(t);
-  prev[t] = static_cast<uint16_t>(n);
-  parent[n] = parent[old];
-  level[n] = static_cast<unsigned char>(matchLen);
-  position[n] = static_cast<uint16_t>(pos);
-  makeChild(n, text[matchPos + matchLen], old);
-  makeChild(n, text[pos + matchLen], pos);
-}
-
-// Inserts pos and leaves the longest earlier match (up to 256 bytes) in matchLen and matchPos.
-inline __attribute__((always_inline)) void SEncoder::insert_leaf() {
-  unsigned q, r;
-  if (matchLen >= 4) {
-    // The previous position matched matchLen bytes at matchPos, so this one matches at least
-    // matchLen − 1 bytes at matchPos + 1: start below the deepest node that is known to match.
-    --matchLen;
-    r = (matchPos + 1) | kDicSize;
-    while ((q = parent[r]) == kNil) r = next[r];  // a leaf replaced by a later full match points to its successor
-    while (level[q] >= matchLen) {
-      r = q;
-      q = parent[q];
-    }
+// A position that starts a run of k bytes (k ≥ 3; kMaxMatch stands for k or more) matches a position q of a
+// stretch that ends at e: by k when q's own run is longer, by e − q when shorter, and by k and whatever follows
+// both runs when they end together. So the best of a stretch is where its run is as long as k, else its first
+// position in the window; and once some stretch gives k, only the stretches followed by the byte that follows
+// the current run can give more.
+void SEncoder::findInRuns() {
+  const unsigned char v = text[pos];
+  const unsigned k = runAhead();
+  const uint32_t oldest = at > kWindow ? at - kWindow : 0;
+  const unsigned char* p = &text[pos];
+  unsigned best = 2;
+  uint32_t bestAt = matchAt;
+  bool reachesK = false;
+  uint32_t r = runHeads[v];
+  uint32_t newer = at;
+  // The current position's own stretch: the position before matches by k.
+  if (r != kNone && runs[r].last + 1 == at) {
+    best = k;
+    bestAt = at - 1;
+    reachesK = true;
   } else {
-    q = text[pos] + kDicSize;
-    const unsigned c = text[pos + 1];
-    if ((r = child(q, c)) == kNil) {
-      makeChild(q, c, pos);
-      matchLen = 1;
-      return;
-    }
-    matchLen = 2;
-  }
-
-  for (;;) {
-    unsigned j;
-    if (r >= kDicSize) {
-      j = kMaxMatch;
-      matchPos = r;
-    } else {
-      j = level[r];
-      matchPos = positionOf(r);
-    }
-    if (matchPos >= pos) matchPos -= kDicSize;  // recorded before the text last slid down
-    const unsigned char* t1 = &text[pos + matchLen];
-    const unsigned char* t2 = &text[matchPos + matchLen];
-    while (matchLen < j) {
-      if (*t1 != *t2) {
-        split(r);
-        return;
+    // The nearest stretch whose run is as long as k; the ones before it can only give less.
+    for (; r != kNone; r = runs[r].older) {
+      const SRun& run = runs[r];
+      // A slot taken over by a later stretch, or a stretch that left the window, ends the walk.
+      if (run.value != v || run.start >= newer || run.last < oldest) break;
+      newer = run.start;
+      const uint32_t end = run.last + 3;
+      const uint32_t first = run.start > oldest ? run.start : oldest;
+      if (end - first >= k) {
+        const unsigned length = k == kMaxMatch ? kMaxMatch : common(p, textAt(end - k), k, kMaxMatch);
+        if (length > best) {
+          best = length;
+          bestAt = end - k;
+        }
+        reachesK = true;
+        break;
       }
-      ++matchLen;
-      ++t1;
-      ++t2;
+      if (end - first > best) {
+        best = end - first;
+        bestAt = first;
+      }
     }
-    if (matchLen >= kMaxMatch) break;
-    q = r;
-    if ((r = child(q, *t1)) == kNil) {
-      makeChild(q, *t1, pos);
-      return;
+  }
+  if (reachesK && best < kMaxMatch) {
+    const unsigned char follow = p[k];
+    newer = at;
+    for (uint32_t r1 = followingHeads[v * 256u + follow]; r1 != 0; r1 = runs[r1 - 1].olderFollowing) {
+      const SRun& run = runs[r1 - 1];
+      if (run.value != v || run.follow != follow || run.start >= newer || run.last < oldest) break;
+      newer = run.start;
+      const uint32_t end = run.last + 3;
+      const uint32_t first = run.start > oldest ? run.start : oldest;
+      if (end - first < k) continue;
+      const unsigned length = common(p, textAt(end - k), k, kMaxMatch);
+      if (length > best) {
+        best = length;
+        bestAt = end - k;
+        if (best == kMaxMatch) break;
+      }
     }
-    ++matchLen;
   }
-
-  // A full-length match: pos replaces the old leaf r, which keeps a link to pos for the shortcut above.
-  unsigned t = prev[r];
-  prev[pos] = static_cast<uint16_t>(t);
-  next[t] = static_cast<uint16_t>(pos);
-  t = next[r];
-  next[pos] = static_cast<uint16_t>(t);
-  prev[t] = static_cast<uint16_t>(pos);
-  parent[pos] = static_cast<uint16_t>(q);
-  parent[r] = kNil;
-  next[r] = static_cast<uint16_t>(pos);
+  matchLen = best;
+  matchAt = bestAt;
 }
 
-// Removes the leaf of the position that leaves the window (the slot pos is about to reuse); an internal
-// node left with one child is merged into it.
-inline __attribute__((always_inline)) void SEncoder::delete_node() {
-  if (parent[pos] == kNil) return;
-  unsigned r = prev[pos];
-  unsigned s = next[pos];
-  next[r] = static_cast<uint16_t>(s);
-  prev[s] = static_cast<uint16_t>(r);
-  r = parent[pos];
-  parent[pos] = kNil;
-  if (r >= kDicSize || --childCount[r] > 1) return;
-  unsigned t = positionOf(r);
-  if (t >= pos) t -= kDicSize;
-  s = child(r, text[t + level[r]]);
-  t = prev[s];
-  unsigned u = next[s];
-  next[t] = static_cast<uint16_t>(u);
-  prev[u] = static_cast<uint16_t>(t);
-  t = prev[r];
-  next[t] = static_cast<uint16_t>(s);
-  prev[s] = static_cast<uint16_t>(t);
-  t = next[r];
-  prev[t] = static_cast<uint16_t>(s);
-  next[s] = static_cast<uint16_t>(t);
-  parent[s] = parent[r];
-  parent[r] = kNil;
-  next[r] = static_cast<uint16_t>(avail);
-  avail = r;
-  // The deepest marked node keeps only the last inserted leaf: the mark moves up to the node that now holds it.
-  if (r == lastNode) lastNode = parent[s];
-}
-
-// Writes lastPos into the marked nodes from lastNode up to (not including) the node above.
-void SEncoder::writeOutMarks(unsigned above) {
-  for (unsigned t = lastNode; t < kDicSize && t != above; t = parent[t])
-    if (position[t] == kLatest) position[t] = static_cast<uint16_t>(lastPos);
-}
-
-// The new leaf's internal ancestors take pos as their latest position. Its path and the marked chain share
-// their upper part, from the fork up, which only needs the meaning of the mark to move on; the path's own nodes
-// below the fork take pos written out, and the old chain's marks below the fork get theirs written out.
-// Consecutive leaves of a run fork a level apart, so each writes little more than its own nodes.
-inline __attribute__((always_inline)) void SEncoder::updateAncestors() {
-  const unsigned start = parent[pos];
-  const bool runAhead = text[pos + 1] == text[pos];
-  if (lastNode >= kDicSize && runAhead) {
-    markSharedWithNext(start);
-    return;
+void SEncoder::findInChain() {
+  const uint32_t oldest = at > kWindow ? at - kWindow : 0;
+  const unsigned char* p = &text[pos];
+  unsigned best = 2;
+  uint32_t bestAt = matchAt;
+  for (uint32_t q1 = heads[hashOf(p)]; q1 > oldest; q1 = chain[(q1 - 1) & (kDicSize - 1)]) {
+    const uint32_t q = q1 - 1;
+    const unsigned char* t = textAt(q);
+    if (t[best] != p[best]) continue;
+    const unsigned length = common(p, t, 0, kMaxMatch);
+    if (length > best) {
+      best = length;
+      bestAt = q;
+      if (best == kMaxMatch) break;
+    }
   }
-  unsigned fork = start;
-  for (; position[fork] != kLatest; fork = parent[fork]) position[fork] = static_cast<uint16_t>(pos);
-  if (lastNode < kDicSize) writeOutMarks(fork);
-  lastNode = fork;
-  lastPos = pos;
-  if (fork >= kDicSize && runAhead) markSharedWithNext(start);
+  matchLen = best;
+  matchAt = bestAt;
 }
 
-// A run starts with no marked chain to share: the part of the path that the next position's leaf will share,
-// the nodes no longer than the bytes both suffixes have in common, is marked and the rest written out. Any
-// marks of another path are written out before.
-void SEncoder::markSharedWithNext(unsigned start) {
-  unsigned shared = 1;
-  while (shared < 255 && text[pos + shared + 1] == text[pos]) ++shared;
-  unsigned t = start;
-  for (; t < kDicSize && level[t] > shared; t = parent[t]) position[t] = static_cast<uint16_t>(pos);
-  lastNode = t;
-  lastPos = pos;
-  for (; t < kDicSize; t = parent[t]) position[t] = kLatest;
+// The longest match of the current position with the positions before it in the window, the nearest of the
+// longest; a length below 3 means none.
+inline void SEncoder::findMatch() {
+  const unsigned char* p = &text[pos];
+  if (p[1] == p[0] && p[2] == p[0])
+    findInRuns();
+  else
+    findInChain();
 }
 
-inline __attribute__((always_inline)) void SEncoder::insert_node() {
-  insert_leaf();
-  updateAncestors();
+// The open stretch's run has ended (the position after its last one was added elsewhere): it joins the stretches
+// of its value and following byte.
+inline void SEncoder::endOpenRun() {
+  if (openRun == kNone) return;
+  SRun& run = runs[openRun];
+  run.follow = *textAt(run.last + 3);
+  uint16_t& head = followingHeads[run.value * 256u + run.follow];
+  run.olderFollowing = head;
+  head = static_cast<uint16_t>(openRun + 1);
+  openRun = kNone;
 }
 
-inline __attribute__((always_inline)) void SEncoder::get_next_match() {
+// Adds the current position to what later positions search; true when it went to a stretch.
+inline __attribute__((always_inline)) bool SEncoder::insert() {
+  const unsigned char* p = &text[pos];
+  if (p[1] == p[0] && p[2] == p[0]) {
+    const uint32_t r = runHeads[p[0]];
+    if (r != kNone && runs[r].last + 1 == at) {
+      runs[r].last = at;
+      return true;
+    }
+    endOpenRun();
+    const uint32_t slot = runCount++ % kRunCount;
+    runs[slot] = {at, at, r, 0, p[0], 0};
+    runHeads[p[0]] = slot;
+    openRun = slot;
+    return true;
+  }
+  endOpenRun();
+  uint32_t& head = heads[hashOf(p)];
+  chain[at & (kDicSize - 1)] = head;
+  head = at + 1;
+  return false;
+}
+
+// Moves to the next position, sliding the text down by a window when it reaches the end.
+inline void SEncoder::advance() {
   --remainder;
+  ++at;
   if (++pos == 2 * kDicSize) {
     std::memmove(&text[0], &text[kDicSize], kDicSize + kMaxMatch);
     remainder += static_cast<int>(readSource(&text[kDicSize + kMaxMatch], kSourceChunk));
     pos = kDicSize;
   }
-  delete_node();
-  insert_node();
 }
 
 // Writes the low count bits of value (count ≤ 16), most significant first. A completed byte is stored only
@@ -495,22 +485,51 @@ void SEncoder::send_block() {
   for (auto& f : pFreq) f = 0;
 }
 
+// Moves past a match of length bytes that started at the position before: the positions inside it are only
+// added, the one after it is searched as well. In a run, the positions up to that one all go to the run's
+// stretch, and are added at once.
+void SEncoder::skipMatch(unsigned length) {
+  for (unsigned left = length - 1; left > 0;) {
+    advance();
+    if (--left == 0) {
+      findMatch();
+      insert();
+      return;
+    }
+    if (!insert()) continue;
+    // The next position is in the stretch too while the run goes on for three more bytes; stay before the
+    // searched position and the text's slide.
+    const unsigned char v = text[pos];
+    const unsigned limit = std::min(left - 1, 2 * kDicSize - 1 - pos);
+    unsigned n = 0;
+    while (n < limit && text[pos + 3 + n] == v) ++n;
+    pos += n;
+    at += n;
+    remainder -= static_cast<int>(n);
+    left -= n;
+    runs[runHeads[v]].last = at;
+  }
+}
+
 void SEncoder::encode() {
   remainder = static_cast<int>(readSource(&text[kDicSize], kDicSize + kMaxMatch));
-  matchLen = 0;
   pos = kDicSize;
-  insert_node();
+  at = 0;
+  findMatch();
+  insert();
   if (matchLen > static_cast<unsigned>(remainder)) matchLen = static_cast<unsigned>(remainder);
   while (remainder > 0 && !unpackable) {
     unsigned lastMatchLen = matchLen;
-    const unsigned lastMatchPos = matchPos;
-    get_next_match();
+    const uint32_t lastMatchAt = matchAt;
+    advance();
+    findMatch();
+    insert();
     if (matchLen > static_cast<unsigned>(remainder)) matchLen = static_cast<unsigned>(remainder);
     if (matchLen > lastMatchLen || lastMatchLen < kThreshold)
       output(text[pos - 1], 0);
     else {
-      output(lastMatchLen + (256 - kThreshold), (pos - lastMatchPos - 2) & (kDicSize - 1));
-      while (--lastMatchLen > 0) get_next_match();
+      output(lastMatchLen + (256 - kThreshold), (at - lastMatchAt - 2) & (kDicSize - 1));
+      skipMatch(lastMatchLen);
       if (matchLen > static_cast<unsigned>(remainder)) matchLen = static_cast<unsigned>(remainder);
     }
   }

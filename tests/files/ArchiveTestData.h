@@ -17,6 +17,10 @@ Bytes runs(std::size_t size, uint32_t seed);
 // Mostly zeros with a few scattered values.
 Bytes sparse(std::size_t size, uint32_t seed);
 
+// The archive of data as the coder's first form, over a suffix tree of the window, writes it: the reference for the
+// coder's output.
+Bytes compressWithSuffixTree(const Bytes& data);
+
 // A test name made of the letters and digits of a case's description.
 std::string testName(const char* description);
 
