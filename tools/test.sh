@@ -3,7 +3,10 @@
 #   tools/test.sh                       normal build in build/
 #   tools/test.sh --sanitize address,undefined   sanitizer build in build-address-undefined/, unit tests only
 #   tools/test.sh --sanitize thread     ThreadSanitizer build in build-thread/
-# Environment: J7_NO_DEBUG_INFO=1 (no debug information), J7_JOBS=N (parallel jobs), J7_BUILD_ONLY=1.
+# The build folder is configured by tools/configure-build.sh, as tools/setup-and-run.sh configures it, so a test
+# run after the set-up compiles only the tests.
+# Environment: J7_NO_DEBUG_INFO=1 (no debug information), J7_JOBS=N (parallel jobs), J7_BUILD_ONLY=1,
+# J7_BUILD_DIR (another folder).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,33 +16,15 @@ if [ "${1:-}" = "--sanitize" ]; then sanitize="${2:?which sanitizers}"; fi
 tools/deps.sh
 
 jobs=${J7_JOBS:-$(nproc)}
-# ccache keeps compiled objects across clean clones and work trees of this machine; paths under the
-# clone are hashed relative to it, so another checkout of the same sources hits the same entries.
-launcher=()
-if command -v ccache >/dev/null 2>&1; then
-  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(cd .. && pwd)}" CCACHE_NOHASHDIR=1
-  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
 if [ -z "$sanitize" ]; then
-  dir=build
-  # J7_NO_DEBUG_INFO=1 (CI) drops the debug information, which compiles markedly faster.
-  flags=()
-  if [ "${J7_NO_DEBUG_INFO:-0}" = 1 ]; then
-    flags=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG")
-  fi
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJ7_WERROR=ON "${flags[@]}" "${launcher[@]}"
+  dir=${J7_BUILD_DIR:-build}
+  J7_BUILD_DIR="$dir" tools/configure-build.sh
 else
-  dir="build-${sanitize//,/-}"
-  # Assertions stay on; -O1 with line tables only is what the sanitizers are meant to run at: the tests run
-  # several times faster than unoptimised and the build tree is a fraction of the size, while reports still
-  # name the file and line. With the sanitizers' checks inlined, the compiler's may-be-uninitialised and
-  # format-truncation analyses report false alarms (in the standard library's regex, and for snprintf into
-  # buffers sized for every value the program gives); the normal build keeps both warnings.
-  debug_flags="-O1 -g1 -Wno-maybe-uninitialized -Wno-format-truncation"
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DJ7_WERROR=ON \
-    -DCMAKE_C_FLAGS_DEBUG="$debug_flags" -DCMAKE_CXX_FLAGS_DEBUG="$debug_flags" \
-    -DJ7_SANITIZE="$sanitize" -DJ7_BUILD_BENCH=OFF "${launcher[@]}"
+  dir=${J7_BUILD_DIR:-build-${sanitize//,/-}}
+  J7_BUILD_DIR="$dir" tools/configure-build.sh --sanitize "$sanitize"
 fi
+# J7_CONFIGURE_ONLY=1 stops after configuring (tools/check-build-reuse.sh compares it with the set-up's).
+if [ "${J7_CONFIGURE_ONLY:-0}" = 1 ]; then exit 0; fi
 cmake --build "$dir" -j "$jobs"
 # J7_BUILD_ONLY=1 stops after the build (developers then run ctest on what they changed).
 if [ "${J7_BUILD_ONLY:-0}" = 1 ]; then exit 0; fi
