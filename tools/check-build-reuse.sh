@@ -10,7 +10,9 @@ trap 'rm -rf "$dir"' EXIT
 
 J7_BUILD_DIR="$dir" tools/setup-and-run.sh --build-only >/dev/null
 J7_BUILD_DIR="$dir" J7_CONFIGURE_ONLY=1 tools/test.sh >/dev/null
-stale=$(ninja -C "$dir" -n J7Editor J7Fx J7FxHost | grep -E '^\[[0-9]+/[0-9]+\]' || true)
+# A dry run always lists the re-check of the source globs (and so CMake's re-run); only compiling or linking
+# counts.
+stale=$(ninja -C "$dir" -n J7Editor J7Fx J7FxHost | grep -E '^\[[0-9]+/[0-9]+\] (Building|Linking)' || true)
 if [ -n "$stale" ]; then
   echo "tools/test.sh's configure makes the set-up's build out of date; it would build again:"
   printf '%s\n' "$stale" | head -20
