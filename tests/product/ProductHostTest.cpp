@@ -296,18 +296,23 @@ TEST_F(Product, AChunkRequestWhileTheHostsRestoreWaitsAnswersWithThatRestore) {
     ASSERT_TRUE(changed.wait_for(held, std::chrono::minutes(5), [&] { return asked; })) << "no bank was asked for";
   }
   auto restore = std::async(std::launch::async, [&] { return host->SetChunk(project, false); });
-  // The restore reaches the plug-in on a thread of its own, at a moment this thread cannot see; the bound only
-  // guards against a plug-in that never answers with it.
+  // The restore reaches the plug-in on a thread of its own, at a moment this thread cannot see: the requests go on
+  // until one answers with it or the restore has returned (it cannot while the receive-all is held, but by the
+  // link's time-out: then the answer came from the restored image, after the wait). The bound only guards against
+  // a hang.
   std::vector<uint8_t> saved;
-  const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (saved != project && std::chrono::steady_clock::now() < guard) {
+  bool returned = false;
+  const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (saved != project && !returned && std::chrono::steady_clock::now() < guard) {
     saved = host->GetChunk(false);
-    if (saved != project) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    returned = restore.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready;
+    if (saved != project) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   release();
   EXPECT_EQ(restore.get(), 1);
   Sim().OnRequest(nullptr);
-  EXPECT_EQ(saved, project) << "the save holds the restore that waits";
+  EXPECT_EQ(saved, project) << "the save while the restore waited holds that restore";
+  EXPECT_FALSE(returned) << "no request answered with the restore while it waited";
   host.reset();
 }
 
