@@ -33,7 +33,7 @@ struct Z62Vst::SPendingRestore {
 };
 
 std::shared_ptr<const Z62Vst::SPendingRestore> Z62Vst::BeginPendingRestore(bool isPreset, const void* data,
-                                                                            intptr_t size) {
+                                                                           intptr_t size) {
   auto pending = std::make_shared<SPendingRestore>();
   pending->isPreset = isPreset;
   if (data != nullptr && size > 0)

@@ -204,8 +204,8 @@ void CRemoteSynthImpl::BeginCompleteImage() {
     CCriticalSectionGuard guard(&m_modelLock);
     heldBanks = RecordedHeldBanks(*m_image);
   }
-  m_complete.Begin(*m_image, m_modelLock, filter, rtcStat, static_cast<std::uint8_t>(m_virtualMode.load()),
-                   initialOnly, heldBanks);
+  m_complete.Begin(*m_image, m_modelLock, filter, rtcStat, static_cast<std::uint8_t>(m_virtualMode.load()), initialOnly,
+                   heldBanks);
 }
 
 bool CRemoteSynthImpl::SaveStream(std::ostream& stream, FTYPE type, unsigned index) {

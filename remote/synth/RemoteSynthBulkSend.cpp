@@ -96,7 +96,8 @@ CRemoteSynthBulk::SSendPlan CRemoteSynthBulk::Limited(const SSendPlan& plan) {
   SSendPlan limited = plan;
   limited.selective = true;
   limited.global = plan.global && (limit.banks & ImageBankBit(kImageBankGlobal)) != 0;
-  for (int i = 0; i < kProgramBanks; ++i) limited.programBanks[i] = plan.programBanks[i] && (limit.banks & ProgramSlotBit(i));
+  for (int i = 0; i < kProgramBanks; ++i)
+    limited.programBanks[i] = plan.programBanks[i] && (limit.banks & ProgramSlotBit(i));
   for (int i = 0; i < kCombiBankCount; ++i)
     limited.combinationBanks[i] = plan.combinationBanks[i] && (limit.banks & CombiBankBit(i));
   limited.programs = plan.programs && (limit.banks & kAllProgramSlots) != 0;

@@ -511,8 +511,7 @@ TEST_F(NativeReader, TheBankChunksTrailerCarriesItsSetOfBanksWithData) {
     SCOPED_TRACE(c.type);
     params.heldBanks = c.written;
     const std::string stream = save(c.type);
-    const std::uint32_t trailer =
-        ReadBE32(reinterpret_cast<const unsigned char*>(stream.data() + stream.size() - 4));
+    const std::uint32_t trailer = ReadBE32(reinterpret_cast<const unsigned char*>(stream.data() + stream.size() - 4));
     EXPECT_EQ(trailer, c.read);
     params.heldBanks = 0x5A5A5A5Au;
     ASSERT_TRUE(load(stream));
