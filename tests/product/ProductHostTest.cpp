@@ -209,24 +209,34 @@ TEST_F(Product, AProjectSavedAfterAReceiveAllEndedPartWayNeverSendsItsInitialBan
   host.reset();
   ASSERT_FALSE(project.empty()) << "the programs came from the synthesizer: there is a state to save";
 
-  // The synthesizer's programs changed meanwhile, so that the project's differ from what it holds.
-  char kept[16];
-  std::memcpy(kept, Sim().Image().programs[2][7].raw, sizeof kept);
-  std::memcpy(Sim().Image().programs[2][7].raw, "Edited elsewhere", sizeof kept);
-  Open();
-  ExpectConnected();
-  const std::size_t before = Sim().Requests().size();
-  ASSERT_EQ(host->SetChunk(project, false), 1);
-  const std::vector<std::string> dumps = DumpsSince(before);
-  host.reset();
-  EXPECT_NE(std::find(dumps.begin(), dumps.end(), "dump 0F 02"), dumps.end()) << "the project's programs went";
-  EXPECT_EQ(std::count_if(dumps.begin(), dumps.end(), [](const std::string& d) { return d.rfind("dump 11", 0) == 0; }),
-            0)
-      << "no initial combination bank went to the synthesizer";
-  EXPECT_EQ(std::memcmp(Sim().Image().programs[2][7].raw, kept, sizeof kept), 0);
-  char name[kNameBytes + 1] = {};
-  std::memcpy(name, Sim().Image().combis[4][9], kNameBytes);
-  EXPECT_EQ(std::string(name).rfind("Combination 4-009", 0), 0u) << name;
+  // The same project as a version that kept no set of banks with data wrote it: a trailer of zeros.
+  std::vector<uint8_t> unrecorded = project;
+  std::fill(unrecorded.end() - 4, unrecorded.end(), 0);
+  const struct {
+    const char* what;
+    const std::vector<uint8_t>& chunk;
+  } chunks[] = {{"recorded", project}, {"written before the set was kept", unrecorded}};
+  for (const auto& c : chunks) {
+    SCOPED_TRACE(c.what);
+    // The synthesizer's programs changed meanwhile, so that the project's differ from what it holds.
+    char kept[16];
+    std::memcpy(kept, Sim().Image().programs[2][7].raw, sizeof kept);
+    std::memcpy(Sim().Image().programs[2][7].raw, "Edited elsewhere", sizeof kept);
+    Open();
+    ExpectConnected();
+    const std::size_t before = Sim().Requests().size();
+    ASSERT_EQ(host->SetChunk(c.chunk, false), 1);
+    const std::vector<std::string> dumps = DumpsSince(before);
+    host.reset();
+    EXPECT_NE(std::find(dumps.begin(), dumps.end(), "dump 0F 02"), dumps.end()) << "the project's programs went";
+    EXPECT_EQ(
+        std::count_if(dumps.begin(), dumps.end(), [](const std::string& d) { return d.rfind("dump 11", 0) == 0; }), 0)
+        << "no initial combination bank went to the synthesizer";
+    EXPECT_EQ(std::memcmp(Sim().Image().programs[2][7].raw, kept, sizeof kept), 0);
+    char name[kNameBytes + 1] = {};
+    std::memcpy(name, Sim().Image().combis[4][9], kNameBytes);
+    EXPECT_EQ(std::string(name).rfind("Combination 4-009", 0), 0u) << name;
+  }
 }
 
 // A project reopened against the synthesizer right after the connection's complete receive-all sends nothing the
