@@ -167,6 +167,7 @@ intptr_t Z62Vst::GetChunkWithoutWaiting(void** data, bool isPreset) {
       m_pendingAnswer[isPreset ? 1 : 0] = pending;
     }
     if (data) *data = const_cast<uint8_t*>(pending->bytes.data());
+    m_messageThread->Post([this] { m_getChunkSkipCount = m_getChunkBaseCount; });
     return intptr_t(pending->bytes.size());
   }
   std::vector<uint8_t>& buffer = ChunkBuffer(isPreset);
