@@ -353,6 +353,13 @@ void loadNative(std::istream& stream, std::streampos headerAt, std::int32_t leng
   if (end > available) throw fileioerror(failure);
   if (bodyEnd > static_cast<std::streamoff>(kNativeHeaderSize) && bodyEnd + kTrailerSize > end)
     throw fileioerror(failure);
+  // A bank chunk's trailer holds its set of banks that hold data (zeros in chunks written before the set was kept).
+  params->heldBanks = 0;
+  if (params->type == kFTypeBankChunk || params->type == kFTypeWrappedBankChunk) {
+    unsigned char trailer[kTrailerSize];
+    stream.read(reinterpret_cast<char*>(trailer), kTrailerSize);
+    params->heldBanks = ReadBE32(trailer);
+  }
 }
 
 bool loadNativeOrWrapped(std::istream& stream, PERSISTPARAMS* params, CDirtyFlagSet& dirty, ePCMSET current,

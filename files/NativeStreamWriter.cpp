@@ -185,7 +185,10 @@ bool SaveStreamNativeBody(std::ostream& stream, unsigned char, const PERSISTPARA
   if (!params || !params->pChunk) return false;
   CBodyWriter out(stream, Slices::Bytes(params->pChunk), params->archives);
   if (!writeBody(out, *params)) return false;
-  out.zeros(kNativeTrailerSize);
+  // The bank chunk's trailer carries its set of banks that hold data; every other trailer is zeros.
+  unsigned char trailer[kNativeTrailerSize] = {};
+  if (params->type == kFTypeBankChunk || params->type == kFTypeWrappedBankChunk) WriteBE32(trailer, params->heldBanks);
+  out.bytes(trailer, sizeof trailer);
   return true;
 }
 

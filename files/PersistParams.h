@@ -52,5 +52,9 @@ struct PERSISTPARAMS {
   CHfcCriticalSection* namesLock;
   // The writer's archives of the bank chunk's blocks, kept from the last save; null: every block is compressed.
   CBlockArchiveCache* archives;
+  // The bank chunk's set of banks that hold data rather than the initial records (model/ImageBanks.h), with its
+  // recorded mark: the writer puts it into the chunk's trailer, the reader takes it from there (0: none recorded,
+  // as in chunks written before the set was kept).
+  std::uint32_t heldBanks;
 };
 }  // namespace Z6200

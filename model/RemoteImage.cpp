@@ -1,5 +1,7 @@
 #include "model/RemoteImage.h"
 
+#include "model/ImageBanks.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -87,34 +89,55 @@ void InitAllChunk(CHUNK_REMOTESYNTH* image, const SImageInitRecords& records) {
   image->mode = 0;
 }
 
-bool HoldsInitialMemory(const CHUNK_REMOTESYNTH& image, const SImageInitRecords& records) {
-  // One record at a time, so that an image with data is told at its first record that differs.
+bool HoldsInitialBank(const CHUNK_REMOTESYNTH& image, int bank, const SImageInitRecords& records) {
+  // One record at a time, so that a bank with data is told at its first record that differs.
   std::vector<std::uint8_t> scratch(std::max({kDrumKitSize, kFormantMotionSize, kProgSize, kCombiSize}));
   std::uint8_t* const record = scratch.data();
-  if (std::memcmp(image.global, records.global, kGlobalSize) != 0) return false;
-  for (int kit = 0; kit < kDrumKitCount; ++kit) {
-    InitDrumKit(record, records, kit);
-    if (std::memcmp(image.drumKits[kit], record, kDrumKitSize) != 0) return false;
+  if (bank == kImageBankGlobal) return std::memcmp(image.global, records.global, kGlobalSize) == 0;
+  if (bank == kImageBankDrumKits) {
+    for (int kit = 0; kit < kDrumKitCount; ++kit) {
+      InitDrumKit(record, records, kit);
+      if (std::memcmp(image.drumKits[kit], record, kDrumKitSize) != 0) return false;
+    }
+    return true;
   }
-  for (int motion = 0; motion < kFormantMotionCount; ++motion) {
-    InitFormantMotion(record, records, motion);
-    if (std::memcmp(image.formantMotions[motion], record, kFormantMotionSize) != 0) return false;
+  if (bank == kImageBankFormantMotions) {
+    for (int motion = 0; motion < kFormantMotionCount; ++motion) {
+      InitFormantMotion(record, records, motion);
+      if (std::memcmp(image.formantMotions[motion], record, kFormantMotionSize) != 0) return false;
+    }
+    return true;
   }
-  for (int slot = 0; slot < kImageProgBankCount; ++slot)
+  if (bank == kImageBankSongs) {
+    for (int song = 0; song < kSongCount; ++song) {
+      InitSongTimbre(record, records, song);
+      if (std::memcmp(image.songs[song].timbreSet, record, kCombiSize) != 0) return false;
+      if (image.songs[song].empty != (song == 0 ? 0 : 1)) return false;
+    }
+    return true;
+  }
+  if (bank >= kImageBankCombi0 && bank < kImageBankCombi0 + kCombiBankCount) {
+    const int combiBank = bank - kImageBankCombi0;
+    for (int number = 0; number < kSoundsPerBank; ++number) {
+      InitCombi(record, records, combiBank, number);
+      if (std::memcmp(image.combis[combiBank][number], record, kCombiSize) != 0) return false;
+    }
+    return true;
+  }
+  if (bank >= kImageBankProgramSlot0 && bank < kImageBankProgramSlot0 + kImageProgBankCount) {
+    const int slot = bank - kImageBankProgramSlot0;
     for (int number = 0; number < kSoundsPerBank; ++number) {
       InitProgram(record, records, slot, number);
       if (std::memcmp(image.programs[slot][number].raw, record, kProgSize) != 0) return false;
     }
-  for (int bank = 0; bank < kCombiBankCount; ++bank)
-    for (int number = 0; number < kSoundsPerBank; ++number) {
-      InitCombi(record, records, bank, number);
-      if (std::memcmp(image.combis[bank][number], record, kCombiSize) != 0) return false;
-    }
-  for (int song = 0; song < kSongCount; ++song) {
-    InitSongTimbre(record, records, song);
-    if (std::memcmp(image.songs[song].timbreSet, record, kCombiSize) != 0) return false;
-    if (image.songs[song].empty != (song == 0 ? 0 : 1)) return false;
+    return true;
   }
+  return false;
+}
+
+bool HoldsInitialMemory(const CHUNK_REMOTESYNTH& image, const SImageInitRecords& records) {
+  for (int bank = 0; bank < kImageBankCount; ++bank)
+    if (!HoldsInitialBank(image, bank, records)) return false;
   return true;
 }
 

@@ -233,6 +233,8 @@ intptr_t Z62Vst::dispatcher(int32_t opcode, int32_t index, intptr_t value, void*
     return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
   if (opcode == effGetChunk && m_messageThread && !m_messageThread->IsCurrent())
     return GetChunkWithoutWaiting(static_cast<void**>(ptr), index != 0);
+  if (opcode == effSetChunk && m_messageThread && !m_messageThread->IsCurrent())
+    return SetChunkFromOtherThread(index, value, ptr, opt);
   // Handing it over would wake the message thread for nothing, as often as the host calls.
   if (opcode == effEditIdle && m_pEditor && m_pEditor->IdlesOnItsOwn()) return 0;
   intptr_t result = 0;

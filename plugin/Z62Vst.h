@@ -286,6 +286,13 @@ private:
   intptr_t GetChunkWithoutWaiting(void** data, bool isPreset);
   // Message thread: a transfer began; a waiting chunk request looks again.
   void OnTransferBegins();
+  // Host's thread (Z62VstChunkCall.cpp): a host restore handed to the message thread, waiting there (behind a
+  // transfer, possibly) until it returns; a chunk request of its kind meanwhile answers with its chunk, which is the
+  // host's state. The end forgets it again.
+  struct SPendingRestore;
+  std::shared_ptr<const SPendingRestore> BeginPendingRestore(bool isPreset, const void* data, intptr_t size);
+  void EndPendingRestore(const std::shared_ptr<const SPendingRestore>& pending);
+  intptr_t SetChunkFromOtherThread(int32_t index, intptr_t value, void* ptr, float opt);
   // Message thread. The model may hold automation values the cache lacks: a flush comes.
   void AutomationStale();
   // Message thread. Program changes and chunk loads wait while the sequencer plays a song.
@@ -357,6 +364,9 @@ private:
   std::atomic<bool> m_closing{false};
   std::mutex m_chunkCallLock;  // guards m_chunkCall
   std::weak_ptr<SChunkCall> m_chunkCall;
+  std::shared_ptr<const SPendingRestore> m_pendingRestore;  // guarded by m_chunkCallLock
+  // The pending restores last answered, bank and preset, kept for the host to read; guarded by m_chunkCallLock.
+  std::shared_ptr<const SPendingRestore> m_pendingAnswer[2];
 };
 
 // The entry's creation step: a constructed and initialised plug-in, or null (deleted again).

@@ -27,6 +27,51 @@ struct Z62Vst::SChunkCall {
   intptr_t result = 0;
 };
 
+struct Z62Vst::SPendingRestore {
+  bool isPreset = false;
+  std::vector<uint8_t> bytes;
+};
+
+std::shared_ptr<const Z62Vst::SPendingRestore> Z62Vst::BeginPendingRestore(bool isPreset, const void* data,
+                                                                           intptr_t size) {
+  auto pending = std::make_shared<SPendingRestore>();
+  pending->isPreset = isPreset;
+  if (data != nullptr && size > 0)
+    pending->bytes.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
+  std::shared_ptr<SChunkCall> call;
+  {
+    std::lock_guard guard(m_chunkCallLock);
+    m_pendingRestore = pending;
+    call = m_chunkCall.lock();
+  }
+  // A request already waiting looks again.
+  if (call) {
+    std::lock_guard guard(call->lock);
+    call->changed.notify_all();
+  }
+  return pending;
+}
+
+void Z62Vst::EndPendingRestore(const std::shared_ptr<const SPendingRestore>& pending) {
+  std::lock_guard guard(m_chunkCallLock);
+  if (m_pendingRestore == pending) m_pendingRestore.reset();
+}
+
+intptr_t Z62Vst::SetChunkFromOtherThread(int32_t index, intptr_t value, void* ptr, float opt) {
+  struct SPendingScope {
+    Z62Vst& self;
+    std::shared_ptr<const SPendingRestore> pending;
+    ~SPendingScope() { self.EndPendingRestore(pending); }
+  } scope{*this, BeginPendingRestore(index != 0, ptr, value)};
+  intptr_t result = 0;
+  RunOnMessageThread([&] {
+    // What the host automated before this call is in the model before the call reads it.
+    FlushAutomation();
+    result = AudioEffectX::dispatcher(effSetChunk, index, value, ptr, opt);
+  });
+  return result;
+}
+
 void Z62Vst::OnTransferBegins() {
   std::shared_ptr<SChunkCall> call;
   {
@@ -78,6 +123,12 @@ intptr_t Z62Vst::GetChunkWithoutWaiting(void** data, bool isPreset) {
   std::ostringstream stream(std::ios::binary);
   bool saved = false;
   bool fromComplete = false;
+  std::shared_ptr<const SPendingRestore> pending;
+  const auto pendingRestore = [&] {
+    std::lock_guard guard(m_chunkCallLock);
+    if (m_pendingRestore && m_pendingRestore->isPreset == isPreset) pending = m_pendingRestore;
+    return pending != nullptr;
+  };
   {
     std::unique_lock lock(call->lock);
     // Every piece of the message thread's work is bounded by the link's own time-outs, and a request its modal runs
@@ -87,6 +138,8 @@ intptr_t Z62Vst::GetChunkWithoutWaiting(void** data, bool isPreset) {
     const bool answered = call->changed.wait_for(lock, kChunkAnswerLimit, [&] {
       if (call->done) return true;
       if (call->started || !m_pRemoteSynth) return false;
+      // The host's own restore waits before this request: its chunk is the state the host has given.
+      if (pendingRestore()) return true;
       const Z6200::FTYPE type =
           isPreset ? PresetStreamType(int(m_pRemoteSynth->GetSoundMode())) : Z6200::kFTypeBankChunk;
       try {
@@ -103,6 +156,19 @@ intptr_t Z62Vst::GetChunkWithoutWaiting(void** data, bool isPreset) {
       std::fprintf(stderr, "J7: the plug-in's state could not be saved: its message thread did not answer\n");
       return 0;
     }
+  }
+  if (pending) {
+    // Answered from the restore's own copy, which nothing writes: the message thread fills the chunk buffer when
+    // the restore runs, while the host may still read this answer.
+    if (data) *data = nullptr;
+    if (pending->bytes.empty()) return 0;
+    {
+      std::lock_guard guard(m_chunkCallLock);
+      m_pendingAnswer[isPreset ? 1 : 0] = pending;
+    }
+    if (data) *data = const_cast<uint8_t*>(pending->bytes.data());
+    m_messageThread->Post([this] { m_getChunkSkipCount = m_getChunkBaseCount; });
+    return intptr_t(pending->bytes.size());
   }
   std::vector<uint8_t>& buffer = ChunkBuffer(isPreset);
   buffer.clear();

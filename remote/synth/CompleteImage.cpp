@@ -7,7 +7,7 @@
 namespace Z6200 {
 
 void CCompleteImage::Begin(const CHUNK_REMOTESYNTH& image, CHfcCriticalSection& modelLock, const FXBFILTERINFO& filter,
-                           const RTCSTAT& rtcStat, std::uint8_t mode, bool initialOnly) {
+                           const RTCSTAT& rtcStat, std::uint8_t mode, bool initialOnly, std::uint32_t heldBanks) {
   std::function<void()> observer;
   {
     std::lock_guard guard(m_lock);
@@ -23,6 +23,7 @@ void CCompleteImage::Begin(const CHUNK_REMOTESYNTH& image, CHfcCriticalSection& 
     m_params.pChunk = m_copy.get();
     m_params.filter = filter;
     m_params.rtcStat = rtcStat;
+    m_params.heldBanks = heldBanks;
     m_initialOnly = initialOnly;
     observer = m_observer;
   }

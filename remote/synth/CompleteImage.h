@@ -20,9 +20,9 @@ public:
   // Main thread, model lock not held. The first of nested begins copies the image under the model lock, with the
   // chunk's filter, real-time control state and mode, then tells the observer.
   // initialOnly: the image holds only initial data (never received, loaded nor edited), of which a bank chunk is
-  // none.
+  // none. heldBanks: the set of banks with data that a bank chunk of it records (PERSISTPARAMS::heldBanks).
   void Begin(const CHUNK_REMOTESYNTH& image, CHfcCriticalSection& modelLock, const FXBFILTERINFO& filter,
-             const RTCSTAT& rtcStat, std::uint8_t mode, bool initialOnly);
+             const RTCSTAT& rtcStat, std::uint8_t mode, bool initialOnly, std::uint32_t heldBanks = 0);
   // Main thread. The last end lets the copy go.
   void End();
   // Any thread.

@@ -199,8 +199,13 @@ void CRemoteSynthImpl::BeginCompleteImage() {
   RTCSTAT rtcStat{};
   m_rtc.SaveStat(&rtcStat);
   const bool initialOnly = HoldsOnlyInitialData();
-  m_complete.Begin(*m_image, m_modelLock, filter, rtcStat, static_cast<std::uint8_t>(m_virtualMode.load()),
-                   initialOnly);
+  std::uint32_t heldBanks = 0;
+  {
+    CCriticalSectionGuard guard(&m_modelLock);
+    heldBanks = RecordedHeldBanks(*m_image);
+  }
+  m_complete.Begin(*m_image, m_modelLock, filter, rtcStat, static_cast<std::uint8_t>(m_virtualMode.load()), initialOnly,
+                   heldBanks);
 }
 
 bool CRemoteSynthImpl::SaveStream(std::ostream& stream, FTYPE type, unsigned index) {
@@ -215,6 +220,7 @@ bool CRemoteSynthImpl::SaveStream(std::ostream& stream, FTYPE type, unsigned ind
   m_setup.BuildFilter(&params.filter);
   m_rtc.SaveStat(&params.rtcStat);
   CCriticalSectionGuard guard(&m_modelLock);
+  params.heldBanks = RecordedHeldBanks(*m_image);
   const std::uint8_t kept = m_image->mode;
   m_image->mode = static_cast<std::uint8_t>(m_virtualMode.load());
   bool result = false;

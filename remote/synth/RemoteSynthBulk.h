@@ -99,6 +99,7 @@ private:
   void SendFormantMotions(SSendRun& run);
   bool SkipsProgramBank(const CHUNK_REMOTESYNTH& image, int index);
   SSendPlan SelectedPlan();
+  SSendPlan Limited(const SSendPlan& plan);
 
   // RemoteSynthBulkReceive.cpp
   std::int32_t RunReceive(const char* title, int* position, const SReceivePlan& plan);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "remote/link/LinkTime.h"
+#include "model/ImageBanks.h"
 #include "remote/link/RemoteMIDIImpl.h"
 #include "remote/synth/RemoteSynthBulk.h"
 #include "remote/synth/RemoteSynthBulkTables.h"
@@ -61,6 +62,15 @@ std::int32_t CRemoteSynthBulk::RunReceive(const char* title, int* position, cons
   if (resume < 0 || resume > kPosLast) resume = 0;
   int failedAt = -1;
   std::int32_t status = 0;
+  // The banks this run brought complete, and how many of the current sounds it received.
+  ImageBankSet brought = 0;
+  int currents = 0;
+  const bool fromStart = resume == 0;
+  const auto got = [&](ImageBankSet banks) {
+    brought |= banks;
+    m_synth.OnBanksReceived(banks);
+  };
+  m_synth.OnReceiveBegins();
   const bool opened = m_midi.UIActivate();
   Pause(200);
 
@@ -88,6 +98,7 @@ std::int32_t CRemoteSynthBulk::RunReceive(const char* title, int* position, cons
 
   const bool received =
       request(0, text, 50, "GLOBAL", [&] { return m_midi.SendGlobalDumpReq(); }) &&
+      (got(ImageBankBit(kImageBankGlobal)), true) &&
       step(0, kProgramBanks, plan.programs,
            [&](int at, int i) {
              if (!plan.programBanks[i] || (kProgramBankIds[i] == eBankIF && !HasTessel())) return true;
@@ -102,45 +113,66 @@ std::int32_t CRemoteSynthBulk::RunReceive(const char* title, int* position, cons
                failedAt = at;
                return false;
              }
+             got(ProgramSlotBit(i));
              SettlePause();
              return true;
            }) &&
       step(kPosCurrentProgram, 1, plan.programs,
            [&](int at, int) {
-             return request(at, text, 100, "CURRENT PROGRAM", [&] { return m_midi.SendCurProgDumpReq(); });
+             return request(at, text, 100, "CURRENT PROGRAM", [&] { return m_midi.SendCurProgDumpReq(); }) &&
+                    ++currents > 0;
            }) &&
       step(kPosCombinations, kCombiBankCount, plan.combinations,
            [&](int at, int i) {
-             return !plan.combinationBanks[i] || request(at, bank(kCombiBankEntries[i]), 200, kCombiBankEntries[i],
-                                                         [&] { return m_midi.SendCombiDumpReq(eBankID(i), -1); });
+             if (!plan.combinationBanks[i]) return true;
+             if (!request(at, bank(kCombiBankEntries[i]), 200, kCombiBankEntries[i],
+                          [&] { return m_midi.SendCombiDumpReq(eBankID(i), -1); }))
+               return false;
+             got(CombiBankBit(i));
+             return true;
            }) &&
       step(kPosCurrentCombination, 1, plan.combinations,
            [&](int at, int) {
-             return request(at, text, 100, "CURRENT COMBINATION", [&] { return m_midi.SendCurCombiDumpReq(); });
+             return request(at, text, 100, "CURRENT COMBINATION", [&] { return m_midi.SendCurCombiDumpReq(); }) &&
+                    ++currents > 0;
            }) &&
       step(kPosSongs, 1, plan.songs,
            [&](int at, int) {
-             return request(at, "SEQ " + text, 100, "SEQ", [&] {
-               // Every song counts as empty until its dump arrives.
-               m_synth.ClearMultiEmptyStat(-1);
-               return m_midi.SendSongTimbreCtrlDumpReq(-1);
-             });
+             if (!request(at, "SEQ " + text, 100, "SEQ", [&] {
+                   // Every song counts as empty until its dump arrives.
+                   m_synth.ClearMultiEmptyStat(-1);
+                   return m_midi.SendSongTimbreCtrlDumpReq(-1);
+                 }))
+               return false;
+             got(ImageBankBit(kImageBankSongs));
+             return true;
            }) &&
       step(kPosCurrentSong, 1, plan.songs,
            [&](int at, int) {
-             return request(at, text, 10, "CURRENT SONG", [&] { return m_midi.SendCurSongTimbreDumpReq(); });
+             return request(at, text, 10, "CURRENT SONG", [&] { return m_midi.SendCurSongTimbreDumpReq(); }) &&
+                    ++currents > 0;
            }) &&
       step(kPosDrumKits, kDrumKitBanks, plan.drumKits,
            [&](int at, int i) {
-             return request(at, bank(kDrumKitEntries[i]), 200, kDrumKitEntries[i],
-                            [&] { return m_midi.SendDrumkitDumpReq(eBankID(i), -1); });
+             if (!request(at, bank(kDrumKitEntries[i]), 200, kDrumKitEntries[i],
+                          [&] { return m_midi.SendDrumkitDumpReq(eBankID(i), -1); }))
+               return false;
+             // The kits are one bank of the image: whole once the last of the synthesizer's kit banks is in.
+             if (i == kDrumKitBanks - 1) got(ImageBankBit(kImageBankDrumKits));
+             return true;
            }) &&
       step(kPosFormantMotions, kFormantMotionCount, plan.formantMotions && HasTessel(), [&](int at, int i) {
         char label[32];
         std::snprintf(label, sizeof label, "FORMANT MOTION %02d ", i);
-        return request(at, label + text, 200, "FORMANT MOTION", [&] { return m_midi.SendFormantMotionDumpReq(i); });
+        if (!request(at, label + text, 200, "FORMANT MOTION", [&] { return m_midi.SendFormantMotionDumpReq(i); }))
+          return false;
+        if (i == kFormantMotionCount - 1) got(ImageBankBit(kImageBankFormantMotions));
+        return true;
       });
 
+  // Complete from its start, the run's banks are what the synthesizer holds; its current sounds too when all three
+  // came.
+  if (received && fromStart) m_synth.OnReceiveComplete(brought, currents == 3);
   if (position != nullptr) *position = received ? 0 : failedAt;
   if (opened) m_midi.UIDeactivate();
   return status;

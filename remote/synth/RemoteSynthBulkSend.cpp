@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "files/CDirtyFlagSet.h"
+#include "model/ImageBanks.h"
 #include "model/tables/InitImages.h"
 #include "remote/synth/RemoteSynthBulk.h"
 #include "remote/link/RemoteMIDITypes.h"
@@ -87,8 +88,31 @@ CRemoteSynthBulk::SSendPlan CRemoteSynthBulk::SelectedPlan() {
 
 // --- The stages
 
+// The plan within the owner's limit of a restore or a recall: the banks left out, and the current sounds when they
+// are. A limited send is a selective one, which puts the synthesizer into each kind's mode itself.
+CRemoteSynthBulk::SSendPlan CRemoteSynthBulk::Limited(const SSendPlan& plan) {
+  const CRemoteSynthImpl::SSendLimit& limit = m_synth.GetSendLimit();
+  if (limit.banks == kAllImageBanks && limit.current) return plan;
+  SSendPlan limited = plan;
+  limited.selective = true;
+  limited.global = plan.global && (limit.banks & ImageBankBit(kImageBankGlobal)) != 0;
+  for (int i = 0; i < kProgramBanks; ++i)
+    limited.programBanks[i] = plan.programBanks[i] && (limit.banks & ProgramSlotBit(i));
+  for (int i = 0; i < kCombiBankCount; ++i)
+    limited.combinationBanks[i] = plan.combinationBanks[i] && (limit.banks & CombiBankBit(i));
+  limited.programs = plan.programs && (limit.banks & kAllProgramSlots) != 0;
+  limited.combinations = plan.combinations && (limit.banks & kAllCombiBanks) != 0;
+  limited.songs = plan.songs && (limit.banks & ImageBankBit(kImageBankSongs)) != 0;
+  limited.drumKits = plan.drumKits && (limit.banks & ImageBankBit(kImageBankDrumKits)) != 0;
+  limited.formantMotions = plan.formantMotions && (limit.banks & ImageBankBit(kImageBankFormantMotions)) != 0;
+  limited.current = plan.current && limit.current;
+  limited.currentCombination = plan.currentCombination && limit.current;
+  return limited;
+}
+
 std::int32_t CRemoteSynthBulk::RunSend(const CHUNK_REMOTESYNTH& image, const char* title, bool store,
-                                       const SSendPlan& plan) {
+                                       const SSendPlan& wholePlan) {
+  const SSendPlan plan = Limited(wholePlan);
   SSendRun run{image, title != nullptr ? title : ""};
   run.store = store;
   m_synth.SetSendingAll(true);

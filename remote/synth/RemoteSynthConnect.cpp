@@ -54,6 +54,7 @@ bool CRemoteSynthImpl::Connect(bool standalone, bool synchronise) {
   // The image is reset or received from here on: chunks are made of the one before.
   CCompleteImageScope complete(m_complete, [this] { BeginCompleteImage(); });
   CProgressScope progress(*m_midi);
+  m_banks.Forget();
   m_attempted = true;
   m_connected = true;
   m_standalone = standalone;
@@ -107,6 +108,7 @@ bool CRemoteSynthImpl::ConnectMIDIPort(bool standalone) {
 }
 
 void CRemoteSynthImpl::GoOffline() {
+  m_banks.Forget();
   m_connected = false;
   CPCMVersionHolder::m_version = 1;
   m_midi->Fake_FullOption();
@@ -194,7 +196,7 @@ void CRemoteSynthImpl::SendLocalControl(bool on) {
 // Sends the state the host restored before the connection, or receives all data (retrying on the user's word).
 bool CRemoteSynthImpl::SynchroniseData(bool standalone) {
   if (m_recallPending) {
-    const std::int32_t status = m_bulk->HandleSendAll_withSelected(*m_image, kTransmitting, false);
+    const std::int32_t status = SendRecall();
     if (status >= 0 && GetMode() != eModeMulti) m_rtc.RestoreStat(m_savedRTCState, 0xFF);
     if (m_substitutedProgramBank != -1) {
       CCriticalSectionGuard guard(&m_modelLock);
@@ -251,6 +253,7 @@ void CRemoteSynthImpl::Disconnect() {
   else if (m_localControl == 2)
     SendLocalControl(true);
   m_midi->Disconnect();
+  m_banks.Forget();
   m_connected = false;
   m_attempted = false;
   m_standalone = false;

@@ -106,7 +106,10 @@ SImageInitRecords CRemoteSynthImpl::InitialRecords() {
           INITCHUNK_TESSELOSC, INITCHUNK_COMBI,   INITCHUNK_SEQTIMBRE};
 }
 
-void CRemoteSynthImpl::ResetImage() { InitAllChunk(m_image.get(), InitialRecords()); }
+void CRemoteSynthImpl::ResetImage() {
+  InitAllChunk(m_image.get(), InitialRecords());
+  m_banks.Reset();
+}
 
 bool CRemoteSynthImpl::HoldsOnlyInitialData() {
   // While a transfer rewrites the image, a chunk is made of the image as it was when the transfer began.

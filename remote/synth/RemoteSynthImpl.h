@@ -31,6 +31,7 @@
 #include "stream/OPBFWLink.h"
 #include "remote/synth/CompleteImage.h"
 #include "remote/synth/ExBankManager.h"
+#include "remote/synth/ImageBankState.h"
 #include "remote/audio/IRemoteAudio.h"
 #include "remote/synth/IRemoteSynth.h"
 #include "remote/synth/IRemoteSynthBulk.h"
@@ -229,7 +230,10 @@ public:
   void SetExtCtlState(MIDIClock clock) override;
   void SetBankMap(BankMapSetting map) override { m_midi->SetBankMap(map); }
   void SetGlobalChannel(int channel) override;
-  void OnSectionDataChanged() override { Post(kEventImageChanged, 0); }
+  void OnSectionDataChanged() override {
+    m_banks.OnEdit();
+    Post(kEventImageChanged, 0);
+  }
 
   // --- IRemoteSynthServices (the sections' cross cast)
   CExBankList* GetMultisampleBankList() override { return m_exBanks.GetMultisampleList(); }
@@ -346,6 +350,20 @@ public:
   // The sound mode of a mode: 0 and 1 -> 0, 2 and 3 -> 2, 4 -> 4, others unchanged.
   static int SoundModeOf(int mode);
 
+  // --- The image's banks (RemoteSynthBanks.cpp); main thread.
+  // What a bulk send of a restore or a recall is limited to: the banks, and whether the current sounds go too.
+  // Outside those every send is as its plan selects.
+  struct SSendLimit {
+    ImageBankSet banks = kAllImageBanks;
+    bool current = true;
+  };
+  const SSendLimit& GetSendLimit() const { return m_sendLimit; }
+  // A receive begins (nothing is known of the synthesizer until it ends complete), a step of it brought these
+  // banks, and it ended complete with these banks and, with current, the current sounds.
+  void OnReceiveBegins();
+  void OnBanksReceived(ImageBankSet banks);
+  void OnReceiveComplete(ImageBankSet banks, bool current);
+
 private:
   struct SAuditionState {
     AUDCTX context = kAudNone;
@@ -393,6 +411,18 @@ private:
   void ApplyAll(const PERSISTPARAMS& params, bool live);
   void ApplySong(const CHUNK_REMOTESYNTH& copy);
   std::int32_t SendAllSongs(CHUNK_REMOTESYNTH& copy);
+  // The image's banks (RemoteSynthBanks.cpp). A host's bank chunk restores only the banks that hold data in it:
+  // the others of copy are made the image's again. Returns the chunk's banks with data. Main thread.
+  ImageBankSet KeepBanksWithoutData(const PERSISTPARAMS& params, CHUNK_REMOTESYNTH& copy);
+  // Sends a restored project's banks with data that the synthesizer may not hold as copy does (none when it is
+  // known to hold them all). Main thread, connected.
+  std::int32_t SendRestoredBanks(const CHUNK_REMOTESYNTH& copy, ImageBankSet banks);
+  // The recall at a connection: the image's banks with data. Main thread.
+  std::int32_t SendRecall();
+  // After a load applied: the banks it brought hold data; a restore's sends are known on the synthesizer.
+  void OnLoadApplied(const PERSISTPARAMS& params, const CDirtyFlagSet& dirty, bool project, ImageBankSet projectBanks);
+  // The set of banks with data that a saved bank chunk records. Model lock held.
+  std::uint32_t RecordedHeldBanks(const CHUNK_REMOTESYNTH& image) const;
   void FixImportSelections(CHUNK_REMOTESYNTH& copy);
 
   // Commands (RemoteSynthCommands*.cpp).
@@ -444,6 +474,10 @@ private:
   std::unique_ptr<CProgramStorage> m_storage;
   mutable CModelLock m_modelLock;
   CCompleteImage m_complete;
+  CImageBankState m_banks;  // model lock
+  SSendLimit m_sendLimit;   // main thread
+  // What the last restore sent (main thread): banks, and the current sounds when current.
+  SSendLimit m_restoreSent{0, false};
 
   CSetupSectionImpl m_setup;
   CGlobalSectionImpl m_global;

@@ -60,6 +60,10 @@ bool CRemoteSynthImpl::LoadStream(std::istream& stream, unsigned index, bool aut
     if (restored != nullptr) *restored = false;
     return true;
   }
+  // A host's project restores only the banks that hold data in it; the set rides in the params to the send.
+  const bool project = fromHost && (params.type == kFTypeBankChunk || params.type == kFTypeWrappedBankChunk);
+  if (project) params.heldBanks = kImageBankSetRecorded | KeepBanksWithoutData(params, *copy);
+  const ImageBankSet projectBanks = project ? params.heldBanks & kAllImageBanks : 0;
   const bool live = m_connected && !autoLoad;
   if (!SendStreamLive(params, *copy, fromHost, dirty, live)) {
     // The host's project chunk is its only copy of the state: refused, it would be lost at the next save. The
@@ -72,10 +76,13 @@ bool CRemoteSynthImpl::LoadStream(std::istream& stream, unsigned index, bool aut
     m_attempted = true;
     GoOffline();
     if (!ApplyStream(params, *copy, false)) return false;
+    OnLoadApplied(params, dirty, project, projectBanks);
     SetRecallPending(true);
     return true;
   }
-  return ApplyStream(params, *copy, live);
+  if (!ApplyStream(params, *copy, live)) return false;
+  OnLoadApplied(params, dirty, project, projectBanks);
+  return true;
 }
 
 // Whether the chunk holds nothing but initial data: read again over the initial image, it leaves that image as it was.
@@ -111,7 +118,10 @@ bool CRemoteSynthImpl::SendStreamLive(const PERSISTPARAMS& params, CHUNK_REMOTES
       if (m_connected ? !IsEnableProgramChangeBank(eModeProgPlay, eBankID(copy.progSelection.bank))
                       : copy.progSelection.bank > eBankUG)
         copy.progSelection.bank = 0;
-      return !live || m_bulk->HandleSendAll_withSelected(copy, kTransmitting, false) >= 0;
+      if (!live) return true;
+      // A host's project sends only its banks with data that the synthesizer may not hold already.
+      if (fromHost) return SendRestoredBanks(copy, params.heldBanks & kAllImageBanks) >= 0;
+      return m_bulk->HandleSendAll_withSelected(copy, kTransmitting, false) >= 0;
     case kFTypePcg:
     case kFTypeH47Pcg:
     case kFTypeH47AllData:

@@ -489,3 +489,32 @@ TEST_F(NativeReader, LoadsFromAFilePath) {
   std::remove(path.c_str());
   EXPECT_FALSE(PersistLoadStream(path.c_str(), 0, &params, dirty, kSet0, nullptr));
 }
+
+// A bank chunk carries its owner's set of banks with data in its trailer, plain and wrapped, and reads it back; a
+// chunk with a trailer of zeros (as written before the set was kept) reads as none recorded, and every other
+// type's trailer stays zeros.
+TEST_F(NativeReader, TheBankChunksTrailerCarriesItsSetOfBanksWithData) {
+  params.filter.progSlotsLow = 0x01;
+  params.filter.progCount = 1;
+  constexpr std::uint32_t kSet = 0x80000000u | 0x00012345u;
+  struct Case {
+    FTYPE type;
+    std::uint32_t written;
+    std::uint32_t read;
+  } const cases[] = {
+      {kFTypeBankChunk, kSet, kSet},
+      {kFTypeWrappedBankChunk, kSet, kSet},
+      {kFTypeBankChunk, 0, 0},
+      {kFTypeProgram, kSet, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    params.heldBanks = c.written;
+    const std::string stream = save(c.type);
+    const std::uint32_t trailer = ReadBE32(reinterpret_cast<const unsigned char*>(stream.data() + stream.size() - 4));
+    EXPECT_EQ(trailer, c.read);
+    params.heldBanks = 0x5A5A5A5Au;
+    ASSERT_TRUE(load(stream));
+    EXPECT_EQ(params.heldBanks, c.read);
+  }
+}

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "model/ImageBanks.h"
 #include "model/ImageFixtures.h"
 #include "model/RemoteImage.h"
 
@@ -77,6 +78,30 @@ TEST_F(InitialImage, OnlySongZeroHoldsDataAndTheStateIsZero) {
   const std::uint8_t* state = reinterpret_cast<const std::uint8_t*>(&s_image->progSelection);
   for (int i = 0; i < 25; ++i) EXPECT_EQ(state[i], 0) << i;
   EXPECT_EQ(reinterpret_cast<const std::uint8_t*>(s_image) + 23477196, &s_image->mode);
+}
+
+// Each bank of the initial image holds the initial records; a byte changed at the start, middle or end of one bank's
+// span makes that bank alone hold data (and changes its fingerprint), and the whole memory with it.
+TEST_F(InitialImage, ABankHoldsDataWhenAnyByteOfItsSpanDiffersFromTheInitialRecords) {
+  InitRecords records;
+  for (int bank = 0; bank < kImageBankCount; ++bank) EXPECT_TRUE(HoldsInitialBank(*s_image, bank, records.Records()));
+  EXPECT_TRUE(HoldsInitialMemory(*s_image, records.Records()));
+  auto* bytes = reinterpret_cast<std::uint8_t*>(s_image);
+  for (int bank = 0; bank < kImageBankCount; ++bank) {
+    const SImageBankSpan span = ImageBankSpan(bank);
+    ASSERT_GT(span.size, 0u) << bank;
+    for (std::size_t at : {span.offset, span.offset + span.size / 2, span.offset + span.size - 1}) {
+      // The last three bytes of a song record are no part of what the songs hold.
+      if (bank == kImageBankSongs && (at - span.offset) % kSongSize >= kCombiSize + 1) continue;
+      const std::uint64_t fingerprint = ImageBankFingerprint(*s_image, bank);
+      bytes[at] ^= 0x01;
+      for (int other = 0; other < kImageBankCount; ++other)
+        EXPECT_EQ(HoldsInitialBank(*s_image, other, records.Records()), other != bank) << bank << " " << other;
+      EXPECT_FALSE(HoldsInitialMemory(*s_image, records.Records())) << bank;
+      EXPECT_NE(ImageBankFingerprint(*s_image, bank), fingerprint) << bank;
+      bytes[at] ^= 0x01;
+    }
+  }
 }
 
 }  // namespace

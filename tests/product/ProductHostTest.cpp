@@ -19,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <future>
@@ -35,6 +36,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Z6200::sim::Bytes;
+constexpr std::size_t kNameBytes = 24;
 
 ::testing::Environment* const kSim = ::testing::AddGlobalTestEnvironment(new ProductSimEnvironment("j7-product"));
 
@@ -46,6 +48,22 @@ std::size_t DumpsReceived() {
   for (const Bytes& m : Sim().Requests())
     if (m.size() > 5 && (m[4] == Z6200::kFnDump || m[4] == Z6200::kFnCurDump)) ++count;
   return count;
+}
+
+// The dumps (function, type and bank byte) the synthesizer received from request number from on.
+std::vector<std::string> DumpsSince(std::size_t from) {
+  std::vector<std::string> dumps;
+  const std::vector<Bytes> all = Sim().Requests();
+  for (std::size_t i = from; i < all.size(); ++i) {
+    const Bytes& m = all[i];
+    if (m.size() > 6 && (m[4] == Z6200::kFnDump || m[4] == Z6200::kFnCurDump)) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%s %02X %02X", m[4] == Z6200::kFnDump ? "dump" : "current", m[5],
+                    m[4] == Z6200::kFnDump ? m[6] : 0);
+      dumps.push_back(text);
+    }
+  }
+  return dumps;
 }
 
 // The image a bank chunk holds, read as the editor reads its files.
@@ -177,6 +195,135 @@ TEST_F(Product, AProjectOfAnInstanceThatNeverReachedTheSynthesizerLeavesItsSound
   char name[64] = {};
   EXPECT_EQ(host->Dispatch(effGetProgramNameIndexed, 5, 0, name), 1);
   EXPECT_STREQ(name, "Combination 0-005");
+}
+
+// A receive-all that ended part-way (a dump of another bank answered the first combination bank's request: offline)
+// leaves an image whose other banks are initial data. The host saves it; reopened with the synthesizer on, the
+// project restores the banks that came from the synthesizer and never sends the initial ones over its sounds.
+TEST_F(Product, AProjectSavedAfterAReceiveAllEndedPartWayNeverSendsItsInitialBanks) {
+  Sim().SetMisnamedBank(Z6200::kTypeCombiBank, 0x00, 0x01);
+  Open();
+  host->Text(effGetProgramName);  // the connection has ended, offline
+  const std::vector<uint8_t> project = host->GetChunk(false);
+  Sim().SetMisnamedBank(0, 0, 0);
+  host.reset();
+  ASSERT_FALSE(project.empty()) << "the programs came from the synthesizer: there is a state to save";
+
+  // The same project as a version that kept no set of banks with data wrote it: a trailer of zeros.
+  std::vector<uint8_t> unrecorded = project;
+  std::fill(unrecorded.end() - 4, unrecorded.end(), 0);
+  const struct {
+    const char* what;
+    const std::vector<uint8_t>& chunk;
+  } chunks[] = {{"recorded", project}, {"written before the set was kept", unrecorded}};
+  for (const auto& c : chunks) {
+    SCOPED_TRACE(c.what);
+    // The synthesizer's programs changed meanwhile, so that the project's differ from what it holds.
+    char kept[16];
+    std::memcpy(kept, Sim().Image().programs[2][7].raw, sizeof kept);
+    std::memcpy(Sim().Image().programs[2][7].raw, "Edited elsewhere", sizeof kept);
+    Open();
+    ExpectConnected();
+    const std::size_t before = Sim().Requests().size();
+    ASSERT_EQ(host->SetChunk(c.chunk, false), 1);
+    const std::vector<std::string> dumps = DumpsSince(before);
+    host.reset();
+    EXPECT_NE(std::find(dumps.begin(), dumps.end(), "dump 0F 02"), dumps.end()) << "the project's programs went";
+    EXPECT_EQ(
+        std::count_if(dumps.begin(), dumps.end(), [](const std::string& d) { return d.rfind("dump 11", 0) == 0; }), 0)
+        << "no initial combination bank went to the synthesizer";
+    EXPECT_EQ(std::memcmp(Sim().Image().programs[2][7].raw, kept, sizeof kept), 0);
+    char name[kNameBytes + 1] = {};
+    std::memcpy(name, Sim().Image().combis[4][9], kNameBytes);
+    EXPECT_EQ(std::string(name).rfind("Combination 4-009", 0), 0u) << name;
+  }
+}
+
+// A project reopened against the synthesizer right after the connection's complete receive-all sends nothing the
+// synthesizer holds already: an identical one nothing at all, and with one bank changed on the synthesizer
+// meanwhile that bank alone.
+TEST_F(Product, ARestoreSendsOnlyWhatTheSynthesizerDoesNotHoldAlready) {
+  Open();
+  ExpectConnected();
+  const std::vector<uint8_t> project = host->GetChunk(false);
+  host.reset();
+  ASSERT_FALSE(project.empty());
+  char kept[16];
+  std::memcpy(kept, Sim().Image().combis[3][5], sizeof kept);
+  struct Case {
+    const char* what;
+    bool change;
+    std::vector<std::string> dumps;
+  } const cases[] = {
+      {"identical", false, {}},
+      {"combination bank 3 changed", true, {"dump 11 03"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.change) std::memcpy(Sim().Image().combis[3][5], "Edited elsewhere", sizeof kept);
+    Open();
+    ExpectConnected();
+    const std::size_t before = Sim().Requests().size();
+    EXPECT_EQ(host->SetChunk(project, false), 1);
+    EXPECT_EQ(DumpsSince(before), c.dumps);
+    EXPECT_EQ(host->GetChunk(false), project);
+    host.reset();
+    EXPECT_EQ(std::memcmp(Sim().Image().combis[3][5], kept, sizeof kept), 0);
+  }
+}
+
+// The host saves while its own restore waits for the connection's receive-all (held here at its first bank): the
+// save holds that restore's chunk, the state the host gave, rather than no chunk at all.
+TEST_F(Product, AChunkRequestWhileTheHostsRestoreWaitsAnswersWithThatRestore) {
+  Open();
+  ExpectConnected();
+  const std::vector<uint8_t> project = host->GetChunk(false);
+  host.reset();
+  ASSERT_FALSE(project.empty());
+  std::mutex lock;
+  std::condition_variable changed;
+  bool asked = false;
+  bool released = false;
+  std::atomic<bool> armed{true};
+  Sim().OnRequest([&](const Bytes& m) {
+    if (!IsBankRequest(m) || !armed.exchange(false)) return;
+    std::unique_lock held(lock);
+    asked = true;
+    changed.notify_all();
+    // Bounded only as a guard against a hang.
+    changed.wait_for(held, std::chrono::minutes(5), [&] { return released; });
+  });
+  const auto release = [&] {
+    {
+      std::lock_guard held(lock);
+      released = true;
+    }
+    changed.notify_all();
+  };
+  Open();
+  {
+    std::unique_lock held(lock);
+    ASSERT_TRUE(changed.wait_for(held, std::chrono::minutes(5), [&] { return asked; })) << "no bank was asked for";
+  }
+  auto restore = std::async(std::launch::async, [&] { return host->SetChunk(project, false); });
+  // The restore reaches the plug-in on a thread of its own, at a moment this thread cannot see: the requests go on
+  // until one answers with it or the restore has returned (it cannot while the receive-all is held, but by the
+  // link's time-out: then the answer came from the restored image, after the wait). The bound only guards against
+  // a hang.
+  std::vector<uint8_t> saved;
+  bool returned = false;
+  const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (saved != project && !returned && std::chrono::steady_clock::now() < guard) {
+    saved = host->GetChunk(false);
+    returned = restore.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready;
+    if (saved != project) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  release();
+  EXPECT_EQ(restore.get(), 1);
+  Sim().OnRequest(nullptr);
+  EXPECT_EQ(saved, project) << "the save while the restore waited holds that restore";
+  EXPECT_FALSE(returned) << "no request answered with the restore while it waited";
+  host.reset();
 }
 
 // A receive-all whose step fails, with nobody to ask (no display): the plug-in goes offline at the first

@@ -1,0 +1,102 @@
+// The shipped J7Editor.so against the simulated synthesizer with the link's pauses as the instrument needs them:
+// a host reopening its project with the synthesizer on, as the restore (setChunk) right after the connection's
+// receive-all has ended. With a project identical to the synthesizer's data, and with one combination bank
+// changed on the synthesizer meanwhile; the counters say how many dumps the restore sent. A program of its own:
+// the plug-in keeps the MIDI backend it found first, and the pauses are the shipped ones.
+
+#include "ProductBenchSupport.h"
+#include "remote/link/SysExWire.h"
+#include "tests/plugin/host/VstTestHost.h"
+#include "tools/simsynth/SimServer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ShippedPauses {
+public:
+  ShippedPauses() {
+    m_folder = product_bench::MakePrivateSetting("j7-bench-restore", "midi.sock");
+    if (m_folder.empty()) return;
+    unsetenv("J7_LINK_PAUSE_PERCENT");
+    m_server = std::make_unique<Z6200::sim::CSimSynthServer>(m_folder + "/midi.sock");
+    Z6200::sim::FillSounds(m_server->Synth().Image());
+  }
+  ~ShippedPauses() {
+    m_server.reset();
+    std::error_code ignored;
+    if (!m_folder.empty()) fs::remove_all(m_folder, ignored);
+  }
+  bool Ready() const { return m_server != nullptr; }
+  Z6200::sim::CSimSynth& Synth() { return m_server->Synth(); }
+  // The project a host saved after a connection: the synthesizer's data.
+  const std::vector<uint8_t>& Project() {
+    if (m_project.empty()) {
+      auto host = product_bench::OpenReady();
+      if (host) m_project = host->GetChunk(false);
+    }
+    return m_project;
+  }
+  std::size_t Dumps() {
+    std::size_t count = 0;
+    for (const Z6200::sim::Bytes& m : Synth().Requests())
+      if (m.size() > 5 && (m[4] == Z6200::kFnDump || m[4] == Z6200::kFnCurDump)) ++count;
+    return count;
+  }
+
+private:
+  std::string m_folder;
+  std::unique_ptr<Z6200::sim::CSimSynthServer> m_server;
+  std::vector<uint8_t> m_project;
+};
+
+ShippedPauses& Synth() {
+  static ShippedPauses synth;
+  return synth;
+}
+
+// state.range(0): 0 the project is the synthesizer's data, 1 one combination bank of the synthesizer changed.
+void BM_SetChunkConnected(benchmark::State& state) {
+  if (!Synth().Ready() || Synth().Project().empty()) {
+    state.SkipWithError("no simulated synthesizer or no project");
+    return;
+  }
+  const std::vector<uint8_t>& project = Synth().Project();
+  std::uint8_t* const record = Synth().Synth().Image().combis[3][5];
+  std::vector<std::uint8_t> kept(record, record + 16);
+  std::size_t dumps = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (state.range(0) == 1) std::memcpy(record, "Edited elsewhere", 16);
+    // Opened until the first answer, which waits for the connection's receive-all.
+    auto host = product_bench::OpenReady();
+    if (!host) {
+      state.SkipWithError("the plug-in did not open");
+      return;
+    }
+    const std::size_t before = Synth().Dumps();
+    state.ResumeTiming();
+    const intptr_t loaded = host->SetChunk(project, false);
+    state.PauseTiming();
+    dumps = Synth().Dumps() - before;
+    host.reset();
+    std::memcpy(record, kept.data(), kept.size());
+    if (loaded != 1) state.SkipWithError("the project did not load");
+    state.ResumeTiming();
+  }
+  state.counters["dumps_sent"] = double(dumps);
+}
+BENCHMARK(BM_SetChunkConnected)->ArgName("bank_changed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,55 @@
+#pragma once
+// What the remote synthesizer knows of its image bank by bank (the banks of model/ImageBanks.h):
+// - which banks hold data (received from the synthesizer, loaded from a file or a host's chunk, or edited) rather
+//   than the initial records: only those may be sent over the synthesizer's memory by a restore or a recall;
+// - which banks the synthesizer is known to hold as the image held them when they were last received complete or
+//   sent in this connection, so that a restore sends only what differs. A bank changed in the image since, an edit
+//   told meanwhile (its send may have failed) or a new connection makes a bank unknown again, and unknown banks are
+//   sent.
+// The sets and fingerprints are guarded by the owner's model lock; an edit is told from any thread without it.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+#include "model/ImageBanks.h"
+
+namespace Z6200 {
+
+class CImageBankState {
+public:
+  // --- Under the model lock.
+  // The image was reset to its initial records: no bank holds data, none is known on the synthesizer.
+  void Reset();
+  void MarkHeld(ImageBankSet banks) { m_held |= banks & kAllImageBanks; }
+  // The banks of image that hold data: marked so, or different from the initial records (an edit of an initial
+  // bank is the user's data).
+  ImageBankSet HeldIn(const CHUNK_REMOTESYNTH& image, const SImageInitRecords& records) const;
+  // The synthesizer holds these banks, and the current sounds with their selections and mode when current, as
+  // image holds them now.
+  void Know(const CHUNK_REMOTESYNTH& image, ImageBankSet banks, bool current);
+  // Of banks, those the synthesizer is not known to hold as wanted holds them: never known in this connection,
+  // changed in image since they were known, or different in wanted. Nothing is known after Forget or an edit.
+  ImageBankSet Unknown(const CHUNK_REMOTESYNTH& image, const CHUNK_REMOTESYNTH& wanted, ImageBankSet banks) const;
+  // Whether the current sounds, selections and mode of wanted may differ from the synthesizer's.
+  bool CurrentUnknown(const CHUNK_REMOTESYNTH& image, const CHUNK_REMOTESYNTH& wanted) const;
+
+  // --- Any thread.
+  // Nothing is known of the synthesizer any more: a new connection, a lost one, or a receive about to rewrite it.
+  void Forget() { m_generation.fetch_add(1); }
+  // An edit reached the image (and went to the synthesizer, or failed to): known banks are known no more.
+  void OnEdit() { m_generation.fetch_add(1); }
+
+  static std::uint64_t CurrentFingerprint(const CHUNK_REMOTESYNTH& image);
+
+private:
+  ImageBankSet m_held = 0;
+  ImageBankSet m_known = 0;
+  std::array<std::uint64_t, kImageBankCount> m_fingerprints{};
+  bool m_currentKnown = false;
+  std::uint64_t m_currentFingerprint = 0;
+  std::uint64_t m_knownGeneration = 0;  // m_generation when the known sets were last written
+  std::atomic<std::uint64_t> m_generation{1};
+};
+
+}  // namespace Z6200
