@@ -208,8 +208,9 @@ void BackgroundLayer::OnRemoteSynthCommand(int id, const std::string& text) {
   const char* suffix = status == 0xC0000004ul   ? " Error! Mode is Wrong"
                        : status == 0xC0000002ul ? " Error! Write Protected."
                                                 : " Error";
-  // A transmission cut part-way (the synthesizer switched off) leaves the banks sent before the cut stored there.
-  const bool cut = text.rfind("Transmit", 0) == 0 && status != 0xC0000004ul && status != 0xC0000002ul;
+  // A transmission cut part-way (the synthesizer switched off, a protected bank) leaves what was sent before the cut
+  // there; one refused for the mode sent nothing.
+  const bool cut = text.rfind("Transmit", 0) == 0 && status != 0xC0000004ul;
   ShowError(text + suffix + (cut ? kTransmitCutText : ""));
 }
 
