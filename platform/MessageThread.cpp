@@ -9,6 +9,12 @@
 namespace {
 
 std::atomic<bool> g_holdInNestedRuns{false};
+std::atomic<int> g_transferHolds{0};
+
+// Whether a nested run keeps a call of this kind now.
+bool Holds(CMessageThread::EHostCall kind) {
+  return g_holdInNestedRuns.load() || (kind == CMessageThread::EHostCall::kModel && g_transferHolds.load() > 0);
+}
 
 // Every message thread, so that lifting the hold reaches the calls each one holds.
 std::mutex g_threadsMutex;
@@ -109,14 +115,14 @@ bool CMessageThread::Post(RunLoop::Task task) {
   return true;
 }
 
-bool CMessageThread::CallAndWait(const std::function<void()>& fn) {
+bool CMessageThread::CallAndWait(const std::function<void()>& fn, EHostCall kind) {
   if (IsCurrent()) {
     fn();
     return true;
   }
   auto handover = std::make_shared<Handover>();
   auto call = std::make_shared<QueuedCall>(handover, &fn);
-  if (!PostHostCall([call] { call->Run(); })) return false;
+  if (!PostHostCall([call] { call->Run(); }, kind)) return false;
   call.reset();
   std::unique_lock lock(handover->mutex);
   handover->finished.wait(lock, [&] { return handover->done; });
@@ -126,21 +132,31 @@ bool CMessageThread::CallAndWait(const std::function<void()>& fn) {
 
 void CMessageThread::HoldHostCallsInNestedRuns(bool hold) {
   if (g_holdInNestedRuns.exchange(hold) == hold || hold) return;
+  ReleaseHeldEverywhere();
+}
+
+void CMessageThread::AddTransferHold() { ++g_transferHolds; }
+
+void CMessageThread::RemoveTransferHold() {
+  if (--g_transferHolds == 0) ReleaseHeldEverywhere();
+}
+
+void CMessageThread::ReleaseHeldEverywhere() {
   // Lifted: what is held goes on now, also inside a nested run that outlives the hold (an alert), rather than
   // wait for that run's end or for the host's next call.
   std::lock_guard lock(g_threadsMutex);
   for (CMessageThread* thread : g_threads) thread->Post([thread] { thread->ReleaseHeld(); });
 }
 
-bool CMessageThread::PostHostCall(RunLoop::Task task) {
-  return Post([this, task = std::move(task)]() mutable { RunOrHold(std::move(task)); });
+bool CMessageThread::PostHostCall(RunLoop::Task task, EHostCall kind) {
+  return Post([this, kind, task = std::move(task)]() mutable { RunOrHold(std::move(task), kind); });
 }
 
-void CMessageThread::RunOrHold(RunLoop::Task task) {
+void CMessageThread::RunOrHold(RunLoop::Task task, EHostCall kind) {
   // Behind calls still held, so that the host's calls keep their order.
-  const bool holding = m_loop->Depth() > 1 && g_holdInNestedRuns.load();
+  const bool holding = m_loop->Depth() > 1 && Holds(kind);
   if (holding || !m_held.empty()) {
-    m_held.push_back(std::move(task));
+    m_held.push_back({std::move(task), kind});
     // Behind calls the lifted hold has not yet let go.
     if (!holding) ReleaseHeld();
     return;
@@ -160,8 +176,8 @@ void CMessageThread::ReleaseHeld() {
 void CMessageThread::RunHeld() {
   while (!m_held.empty()) {
     // Taken by a nested run that holds them: the outermost run posts them again.
-    if (m_loop->Depth() > 1 && g_holdInNestedRuns.load()) return;
-    RunLoop::Task task = std::move(m_held.front());
+    if (m_loop->Depth() > 1 && Holds(m_held.front().kind)) return;
+    RunLoop::Task task = std::move(m_held.front().task);
     m_held.pop_front();
     task();
   }

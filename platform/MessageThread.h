@@ -15,6 +15,10 @@
 
 class CMessageThread {
 public:
+  // What a host's call is, for the holds below: the editor's own calls (its window's open, close, size, idle
+  // and keys) run in a transfer's progress window over the open editor, where every other call waits.
+  enum class EHostCall { kModel, kEditor };
+
   // Starts the thread and returns once its loop exists.
   CMessageThread();
   // Not on the message thread. Ends the outermost run (after any nested run in progress
@@ -40,27 +44,37 @@ public:
   // While HoldHostCallsInNestedRuns is set, a nested run keeps the call: the wait then lasts as
   // long as the hold (a transfer's progress window, which the link's time-outs and a close's abort
   // end), and a call still held when the thread ends is dropped, its caller released with false.
-  bool CallAndWait(const std::function<void()>& fn);
+  bool CallAndWait(const std::function<void()>& fn, EHostCall kind = EHostCall::kModel);
   // Any thread. Post for a host's call, which nobody waits for here: held as CallAndWait's calls
   // are, for as long as the hold, and dropped unrun when the thread ends. False when it has ended.
-  bool PostHostCall(RunLoop::Task task);
+  bool PostHostCall(RunLoop::Task task, EHostCall kind = EHostCall::kModel);
   // Any thread. While set, the nested runs of every message thread keep the host's calls; they run
   // in their order once the hold is lifted (at once, also inside a nested run that goes on) or
   // every nested run has returned. Set while a transfer's progress window stands on a display
   // opened for it alone: the host's calls then wait for the transfer as they do without a window.
   static void HoldHostCallsInNestedRuns(bool hold);
+  // Any thread. Counted, one hold per transfer whose progress window stands: the nested runs keep the host's
+  // calls other than the editor's, as above, until the last hold is lifted. A host's restore run inside another
+  // transfer's window would find the link busy, and its end would be overwritten by the outer one's.
+  static void AddTransferHold();
+  static void RemoveTransferHold();
 
 private:
   void Main(std::promise<void>* started);
   // Message thread.
-  void RunOrHold(RunLoop::Task task);
-  void ReleaseHeld();  // posts the run of what is held
+  void RunOrHold(RunLoop::Task task, EHostCall kind);
+  void ReleaseHeld();                   // posts the run of what is held
+  static void ReleaseHeldEverywhere();  // any thread: a hold was lifted
   void RunHeld();
 
   std::mutex m_mutex;  // guards m_loop against the thread's end
   RunLoop* m_loop = nullptr;
   bool m_stop = false;
   std::thread m_thread;
-  std::deque<RunLoop::Task> m_held;  // message thread: host calls held, in their order
-  bool m_drainPosted = false;        // message thread
+  struct SHeldCall {
+    RunLoop::Task task;
+    EHostCall kind;
+  };
+  std::deque<SHeldCall> m_held;  // message thread: host calls held, in their order
+  bool m_drainPosted = false;    // message thread
 };

@@ -201,12 +201,17 @@ void Z62Vst::Uninitialize() {
   m_bInitialised = false;
 }
 
-bool Z62Vst::RunOnMessageThread(const std::function<void()>& fn) {
+bool Z62Vst::RunOnMessageThread(const std::function<void()>& fn, CMessageThread::EHostCall kind) {
   if (!m_messageThread) {
     fn();
     return true;
   }
-  return m_messageThread->CallAndWait(fn);
+  return m_messageThread->CallAndWait(fn, kind);
+}
+
+bool Z62Vst::IsEditorCall(int32_t opcode) {
+  return opcode == effEditKeyDown || opcode == effEditKeyUp || opcode == effSetEditKnobMode ||
+         (opcode >= effEditGetRect && opcode <= effEditSleep);
 }
 
 bool Z62Vst::NeedsMessageThread(int32_t opcode) const {
@@ -238,11 +243,13 @@ intptr_t Z62Vst::dispatcher(int32_t opcode, int32_t index, intptr_t value, void*
   // Handing it over would wake the message thread for nothing, as often as the host calls.
   if (opcode == effEditIdle && m_pEditor && m_pEditor->IdlesOnItsOwn()) return 0;
   intptr_t result = 0;
-  RunOnMessageThread([&] {
-    // What the host automated before this call is in the model before the call reads it.
-    FlushAutomation();
-    result = AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
-  });
+  RunOnMessageThread(
+      [&] {
+        // What the host automated before this call is in the model before the call reads it.
+        FlushAutomation();
+        result = AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
+      },
+      IsEditorCall(opcode) ? CMessageThread::EHostCall::kEditor : CMessageThread::EHostCall::kModel);
   return result;
 }
 

@@ -72,7 +72,10 @@ public:
   intptr_t dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) override;
   // Any thread. Runs fn on the message thread and waits for it: inline when already there or
   // when there is no message thread. False when it could not run.
-  bool RunOnMessageThread(const std::function<void()>& fn);
+  bool RunOnMessageThread(const std::function<void()>& fn,
+                          CMessageThread::EHostCall kind = CMessageThread::EHostCall::kModel);
+  // The editor's own calls, which run in a transfer's progress window over the open editor; the others wait.
+  static bool IsEditorCall(int32_t opcode);
 
   // Identity answers (host's thread).
   bool getEffectName(char* name) override;

@@ -36,6 +36,8 @@ const FiletypeInfo kFileTypeInfo_OneCombi{9, "Combi (*.J71combi)", "*.J71combi"}
 const FiletypeInfo kFileTypeInfo_AllMulti{5, "All SEQ (*.J7allseq)", "*.J7allseq"};
 const FiletypeInfo kFileTypeInfo_OneMulti{10, "SEQ (*.J71seq)", "*.J71seq"};
 
+constexpr const char* kLoadCutText =
+    "Load Error\nThe synthesizer may now hold part of the file:\nTransmit All or Receive All brings the two together.";
 constexpr int kPathMax = 4096;
 constexpr int kModeGlobal = 6;
 
@@ -216,5 +218,6 @@ void BackgroundLayer::OnHfcFileDialogAction(CHfcFileDialog* dialog, int action, 
     std::snprintf(question, sizeof question, "File is not Contain %s data. Are your sure?", "J7");
     if (!AskQuestion(question)) return;
   }
-  if (!m_pSynth->LoadFile(path.c_str(), index)) ShowError("Load Error");
+  if (!m_pSynth->LoadFile(path.c_str(), index))
+    ShowError(m_pSynth->LoadLeftSynthPartly() ? kLoadCutText : "Load Error");
 }

@@ -75,6 +75,9 @@ bool FindRemoteCommand(int id, RemoteCommand& out) {
   }
 }
 
+constexpr const char* kTransmitCutText =
+    "\nThe synthesizer may now hold part of the data:\nTransmit All or Receive All brings the two together.";
+
 // The formant-motion commands address the selected motion, the others the current mode.
 bool IsFormantMotionCommand(int id) { return id == 1039 || id == 1040 || id == 1050; }
 
@@ -205,7 +208,10 @@ void BackgroundLayer::OnRemoteSynthCommand(int id, const std::string& text) {
   const char* suffix = status == 0xC0000004ul   ? " Error! Mode is Wrong"
                        : status == 0xC0000002ul ? " Error! Write Protected."
                                                 : " Error";
-  ShowError(text + suffix);
+  // A transmission cut part-way (the synthesizer switched off, a protected bank) leaves what was sent before the cut
+  // there; one refused for the mode sent nothing.
+  const bool cut = text.rfind("Transmit", 0) == 0 && status != 0xC0000004ul;
+  ShowError(text + suffix + (cut ? kTransmitCutText : ""));
 }
 
 void BackgroundLayer::AllSoundOff() {

@@ -30,6 +30,10 @@ public:
   virtual void UIDeactivate() {}
   virtual bool UIIsActive() { return false; }
   virtual bool UIIsAborted() { return false; }
+  // Any thread. How often the user has cancelled a transfer in its window (its Cancel, its close box) so far.
+  virtual std::uint32_t UIUserCancels() { return 0; }
+  // A transfer is under way (further down the main thread's stack): a send made now would find the link busy.
+  virtual bool IsBusy() { return false; }
   virtual bool UIConfigure(const char* /*text*/, std::uint32_t /*range*/, std::uint32_t /*scale*/,
                            std::uint32_t /*offset*/) {
     return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/MessageThread.h"
 #include "remote/link/CriticalSectionLock.h"
 #include "remote/link/LinkTime.h"
 #include "remote/link/RemoteStatus.h"
@@ -15,6 +16,7 @@ ProgressWithUI::ProgressWithUI() : m_window(AsyncProgressUICreate()), m_disp(Asy
 }
 
 ProgressWithUI::~ProgressWithUI() {
+  HoldHostCalls(false);
   if (m_hasTimer) m_disp->DestroyTimer(m_timer);
   if (m_window && m_window->IsActive()) m_window->EndModal();
   m_window.reset();
@@ -34,6 +36,7 @@ bool ProgressWithUI::UIActivate(void* parentWindow) {
   if (!m_window || !m_window->BeginModal(parentWindow, Title(), true, this)) return false;
   m_aborted = false;
   m_shown = true;
+  HoldHostCalls(true);
   return true;
 }
 
@@ -41,6 +44,16 @@ void ProgressWithUI::UIDeactivate() {
   if (m_window) m_window->EndModal();
   m_shown = false;
   m_aborted = false;
+  HoldHostCalls(false);
+}
+
+void ProgressWithUI::HoldHostCalls(bool hold) {
+  if (hold == m_holdsHostCalls) return;
+  m_holdsHostCalls = hold;
+  if (hold)
+    CMessageThread::AddTransferHold();
+  else
+    CMessageThread::RemoveTransferHold();
 }
 
 bool ProgressWithUI::UIConfigure(const char* text, std::uint32_t range, std::uint32_t scale, std::uint32_t offset) {
@@ -168,6 +181,9 @@ void ProgressWithUI::Abort() {
   NotifyEnd(kStatusCanceled);
 }
 
-void ProgressWithUI::OnAsyncCanceled() { Abort(); }
+void ProgressWithUI::OnAsyncCanceled() {
+  ++m_userCancels;
+  Abort();
+}
 
 }  // namespace Z6200

@@ -53,8 +53,10 @@ public:
 
   bool IsShown() const { return m_shown.load(); }      // any thread
   bool IsAborted() const { return m_aborted.load(); }  // any thread
-  void ClearAborted() { m_aborted = false; }           // main thread
-  std::int32_t Result();                               // any thread
+  // Any thread: the cancels the window's Cancel button or close box made so far (a close's Abort is none).
+  std::uint32_t UserCancels() const { return m_userCancels.load(); }
+  void ClearAborted() { m_aborted = false; }  // main thread
+  std::int32_t Result();                      // any thread
   // Main thread: the window's own interface (for the All Sound Off of a transport's UIActivate and for tests).
   IAsyncProgressUI* Window() { return m_window.get(); }
 
@@ -68,6 +70,9 @@ public:
                              std::uint32_t offset);
 
 private:
+  // Main thread. While the window shows, the host's calls wait for the transfer's end rather than run in its loop
+  // (the editor's own calls aside): a restore there would find the link busy.
+  void HoldHostCalls(bool hold);
   const char* Title() const { return m_standalone ? "J7 Editor" : "J7Editor"; }
 
   std::unique_ptr<IAsyncProgressUI> m_window;
@@ -87,8 +92,10 @@ private:
   std::int32_t m_result = 0;
   bool m_modal = false;
 
+  bool m_holdsHostCalls = false;  // main thread
   std::atomic<bool> m_shown{false};
   std::atomic<bool> m_aborted{false};
+  std::atomic<std::uint32_t> m_userCancels{0};
 };
 
 }  // namespace Z6200

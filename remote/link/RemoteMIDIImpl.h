@@ -63,6 +63,8 @@ public:
   void UIDeactivate() override { CRemoteMIDISessionBase::UIDeactivate(); }
   bool UIIsActive() override { return CRemoteMIDISessionBase::UIIsActive(); }
   bool UIIsAborted() override { return CRemoteMIDISessionBase::UIIsAborted(); }
+  std::uint32_t UIUserCancels() override { return Progress().UserCancels(); }
+  bool IsBusy() override { return Session().IsOpen() || UIIsActive(); }
   void AbortForClose() override { CRemoteMIDISessionBase::AbortForClose(); }
   bool UIConfigure(const char* text, std::uint32_t range, std::uint32_t scale, std::uint32_t offset) override {
     return CRemoteMIDISessionBase::UIConfigure(text, range, scale, offset);

@@ -149,6 +149,8 @@ public:
   // Any thread. The observer is called on the main thread whenever such a transfer begins; null: none.
   virtual void SetTransferObserver(std::function<void()> /*observer*/) {}
   virtual bool LoadFile(const char* path, unsigned index) = 0;
+  // After a failed load: its send to the synthesizer was cut part-way, so the synthesizer may hold part of the file.
+  virtual bool LoadLeftSynthPartly() const { return false; }
   virtual bool SaveFile(const char* path, FTYPE type, unsigned index) = 0;
   virtual bool SelectFileName(const char* path, unsigned unused) = 0;
   virtual bool AutoLoadData(const char* path, ePCMSET* pcmSet) = 0;

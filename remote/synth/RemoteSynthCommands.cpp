@@ -28,12 +28,16 @@ std::string TwoDigits(int n) {
 bool CRemoteSynthImpl::ExecCommand(int command, int p, int b, int c, int flags, unsigned long* out) {
   switch (command) {
     case 1: {
-      return m_bulk->HandleSendAll(*m_image, kTransmitting, true, false) >= 0;
+      if (m_bulk->HandleSendAll(*m_image, kTransmitting, true, false) < 0) return false;
+      OnWholeImageInStep();
+      return true;
     }
     case 2: {
       CCompleteImageScope complete(m_complete, [this] { BeginCompleteImage(); });
       int counter = 0;
-      return m_bulk->HandleReceiveAll(kReceiving, &counter) >= 0;
+      if (m_bulk->HandleReceiveAll(kReceiving, &counter) < 0) return false;
+      OnWholeImageInStep();
+      return true;
     }
     case 3: return TransmitSounds(p, b, c, flags, out);
     case 4: return ReceiveSounds(p, b, c, flags, out);

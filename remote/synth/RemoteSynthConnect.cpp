@@ -24,6 +24,9 @@ constexpr const char* kSyncErrorText =
     "\"Receive \nAll\" in the \"Utility\" menu.\n\nRetry?";
 constexpr const char* kSyncOfflineText =
     "J7: receiving the synthesizer's data failed and nobody can be asked to retry; working offline.";
+constexpr const char* kRecallPartText =
+    "J7: the restored project did not wholly reach the synthesizer, which may hold only part of it. The project is "
+    "kept; Transmit All, or the next connection, sends it.";
 constexpr const char* kTransmitting = "Transmitting...";
 constexpr const char* kSynchronizing = "Synchronizing...";
 constexpr std::size_t kLocalControlByte = 27396;  // bit 0 of the global data
@@ -51,6 +54,16 @@ bool CRemoteSynthImpl::Connect(bool standalone, bool synchronise) {
     return true;
   }
   SetParentWindow(m_parentWindow);
+  // A cancel of this connection's transfers (the search, the receive-all, the recall) holds the host's restores
+  // that follow it, too: they are kept until the user brings the image and the synthesizer together.
+  m_sendsStoppedByUser = false;
+  struct SCancelWatch {
+    CRemoteSynthImpl& synth;
+    const std::uint32_t before;
+    ~SCancelWatch() {
+      if (synth.m_midi->UIUserCancels() != before) synth.m_sendsStoppedByUser = true;
+    }
+  } watch{*this, m_midi->UIUserCancels()};
   // The image is reset or received from here on: chunks are made of the one before.
   CCompleteImageScope complete(m_complete, [this] { BeginCompleteImage(); });
   CProgressScope progress(*m_midi);
@@ -203,7 +216,9 @@ bool CRemoteSynthImpl::SynchroniseData(bool standalone) {
       m_image->progSelection.bank = static_cast<std::uint8_t>(m_substitutedProgramBank);
       m_substitutedProgramBank = -1;
     }
-    SetRecallPending(false);
+    // What did not reach the synthesizer (a cancel, a failure part-way) stays pending, and is said to.
+    SetRecallPending(status < 0);
+    if (status < 0) HfcDebugStr(kRecallPartText);
   } else {
     int count = 0;
     std::int32_t status = 0;

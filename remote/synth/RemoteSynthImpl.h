@@ -149,6 +149,7 @@ public:
   bool SaveCompleteImage(std::ostream& stream, FTYPE type, bool* saved) override;
   void SetTransferObserver(std::function<void()> observer) override { m_complete.SetObserver(std::move(observer)); }
   bool LoadFile(const char* path, unsigned index) override;
+  bool LoadLeftSynthPartly() const override { return m_loadLeftSynthPartly; }
   bool SaveFile(const char* path, FTYPE type, unsigned index) override;
   bool SelectFileName(const char* path, unsigned unused) override;
   bool AutoLoadData(const char* path, ePCMSET* pcmSet) override;
@@ -309,6 +310,17 @@ public:
   // stored ones selected. Model lock held (or a copy nobody else sees).
   bool HoldsInitialImage(const CHUNK_REMOTESYNTH& image);
   bool ChunkHoldsOnlyInitialData(std::istream& stream, std::streampos start);
+  // Puts the current program back as it was (a failed write) and tells the program sections. Main thread.
+  void RestoreCurrentProgram(const CHUNK_PROG& program);
+  // A host's restore kept unsent (RemoteSynthRestoreHold.cpp). Main thread. The line that says why a restore is not
+  // sent now (another transfer holds the link; the user cancelled a transfer since the connection), or null.
+  const char* RestoreKeptUnsent(bool live);
+  // Applies the restore unsent and keeps it pending, saying why. False: it could not be applied.
+  bool KeepRestoreUnsent(const PERSISTPARAMS& params, CHUNK_REMOTESYNTH& copy, const char* why);
+  // The user cancelled the restore's send: what was sent is part of the project, the rest waits as above.
+  bool KeepCancelledRestore(const PERSISTPARAMS& params, CHUNK_REMOTESYNTH& copy);
+  // The image and the synthesizer hold the same data again (a whole send or receive): nothing waits any more.
+  void OnWholeImageInStep();
   // The records the initial image is made of.
   static SImageInitRecords InitialRecords();
   // After the whole image was replaced: reinitialises the sections and tells the sinks.
@@ -521,6 +533,10 @@ private:
   bool m_autoLoaded = false;
   bool m_pcmSetUnsetAtAutoLoad = false;
   std::atomic<bool> m_recallPending{false};
+  // The user cancelled a transfer of this connection: a host's restore is kept, not sent, until the image and the
+  // synthesizer are brought together (main thread).
+  bool m_sendsStoppedByUser = false;
+  bool m_loadLeftSynthPartly = false;  // main thread: the last load's live send failed
   int m_storagePCMSet = 0;
   std::atomic<bool> m_modeVisit{false};
   std::atomic<bool> m_sendingAll{false};

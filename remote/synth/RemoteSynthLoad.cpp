@@ -38,6 +38,7 @@ std::uint64_t StreamSize(std::istream& stream) {
 
 bool CRemoteSynthImpl::LoadStream(std::istream& stream, unsigned index, bool autoLoad, bool fromHost,
                                   CDirtyFlagSet& dirty, ePCMSET* pcmSet, bool* restored) {
+  m_loadLeftSynthPartly = false;
   // Too short to hold a header: nothing was loaded, and a caller must not act as if it had.
   if (StreamSize(stream) < kMinimumStreamSize) return false;
   const std::streampos start = stream.tellg();
@@ -65,12 +66,19 @@ bool CRemoteSynthImpl::LoadStream(std::istream& stream, unsigned index, bool aut
   if (project) params.heldBanks = kImageBankSetRecorded | KeepBanksWithoutData(params, *copy);
   const ImageBankSet projectBanks = project ? params.heldBanks & kAllImageBanks : 0;
   const bool live = m_connected && !autoLoad;
+  const bool project = fromHost && (params.type == kFTypeBankChunk || params.type == kFTypeWrappedBankChunk);
+  // Sent into another transfer it would find the link busy; after the user's cancel it waits for the user's word.
+  if (project)
+    if (const char* why = RestoreKeptUnsent(live)) return KeepRestoreUnsent(params, *copy, why);
+  const std::uint32_t cancels = m_midi->UIUserCancels();
   if (!SendStreamLive(params, *copy, fromHost, dirty, live)) {
     // The host's project chunk is its only copy of the state: refused, it would be lost at the next save. The
     // link is given up, and the chunk is kept as a restore without a synthesizer is, to be sent at the next
-    // connection.
-    const bool project = params.type == kFTypeBankChunk || params.type == kFTypeWrappedBankChunk;
-    if (!live || !fromHost || !project) return false;
+    // connection. A send the user cancelled keeps the link.
+    // A live send cut part-way (the synthesizer switched off) may have stored the banks sent before the cut.
+    m_loadLeftSynthPartly = live;
+    if (!live || !project) return false;
+    if (m_midi->UIUserCancels() != cancels) return KeepCancelledRestore(params, *copy);
     HfcDebugStr(kRecallUnsentText);
     Disconnect();
     m_attempted = true;

@@ -237,6 +237,13 @@ bool CRemoteSynthImpl::WriteCurrentSound(int p, int b, int c, unsigned long* out
     const int subCategory = m_progPlay.GetParamI(1);
     RTCSTAT saved{};
     m_rtc.SaveStat(&saved);
+    // The dumps the write provokes replace the current program before the edited one is sent back; a write that
+    // fails after them (the synthesizer switched off) must leave the program as the user had it.
+    CHUNK_PROG before{};
+    {
+      CCriticalSectionGuard guard(&m_modelLock);
+      before = m_image->currentProgram;
+    }
     status = write();
     if (status >= 0) {
       m_midi->SendCurProgDumpReq();
@@ -252,7 +259,10 @@ bool CRemoteSynthImpl::WriteCurrentSound(int p, int b, int c, unsigned long* out
       status = write();
     }
     SetOut(out, status);
-    if (status < 0) return false;
+    if (status < 0) {
+      RestoreCurrentProgram(before);
+      return false;
+    }
     m_midi->SendCurProgDumpReq();
     {
       CCriticalSectionGuard guard(&m_modelLock);
@@ -280,6 +290,16 @@ bool CRemoteSynthImpl::WriteCurrentSound(int p, int b, int c, unsigned long* out
   }
   SetOut(out, 0);
   return true;
+}
+
+void CRemoteSynthImpl::RestoreCurrentProgram(const CHUNK_PROG& program) {
+  {
+    CCriticalSectionGuard guard(&m_modelLock);
+    if (std::memcmp(&m_image->currentProgram, &program, sizeof program) == 0) return;
+    m_image->currentProgram = program;
+  }
+  m_progPlay.OnReinitialized(nullptr);
+  m_progEdit.OnReinitialized(nullptr);
 }
 
 // A slot outside 0-127 is refused, with the stored-sounds flag or without: it has no song record.

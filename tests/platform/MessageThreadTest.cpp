@@ -136,6 +136,46 @@ TEST(MessageThread, HeldHostCallsGoOnOnceTheHoldIsLiftedWhileTheNestedRunLastsOn
   messages.Loop().Wake();
 }
 
+// A transfer's hold (its progress window over the open editor) keeps the host's calls in the nested run but lets the
+// editor's own through; the kept ones run in their order once the last of its holds is lifted.
+TEST(MessageThread, ATransferHoldKeepsHostCallsButTheEditorsUntilItsLastHoldIsLifted) {
+  std::atomic<bool> modalUp{false};
+  std::atomic<bool> lift{false};
+  std::atomic<bool> heldRunsLeft{false};
+  std::atomic<bool> modalDone{false};
+  std::atomic<int> ran{0};  // these outlive the thread, which may still run a call as it ends
+  std::atomic<bool> inOrder{false};
+  std::atomic<bool> queued{false};
+  CMessageThread messages;
+  messages.Post([&] {
+    CMessageThread::AddTransferHold();
+    CMessageThread::AddTransferHold();  // a transfer inside another
+    modalUp = true;
+    messages.Loop().RunUntil([&] { return lift.load() || messages.EndRequested(); });
+    CMessageThread::RemoveTransferHold();
+    std::atomic<bool> passed{false};
+    messages.Post([&] { passed = true; });
+    messages.Loop().RunUntil([&] { return passed.load() || messages.EndRequested(); });
+    heldRunsLeft = ran.load() == 0;
+    CMessageThread::RemoveTransferHold();
+    messages.Loop().RunUntil([&] { return modalDone.load() || messages.EndRequested(); });
+  });
+  ASSERT_TRUE(WaitFor([&] { return modalUp.load(); })) << "the modal loop never began";
+  // The editor's call runs inside the transfer's window.
+  EXPECT_TRUE(messages.CallAndWait([] {}, CMessageThread::EHostCall::kEditor));
+  messages.PostHostCall([&] { ++ran; });
+  messages.PostHostCall([&] { inOrder = ran.load() == 1; });
+  messages.Post([&] { queued = true; });
+  ASSERT_TRUE(WaitFor([&] { return queued.load(); }));
+  EXPECT_EQ(ran, 0) << "a host call ran inside the transfer's window";
+  lift = true;
+  messages.Loop().Wake();
+  EXPECT_TRUE(WaitFor([&] { return inOrder.load(); })) << "the held calls did not run, or not in their order";
+  EXPECT_TRUE(heldRunsLeft) << "a held call ran while a hold was left";
+  modalDone = true;
+  messages.Loop().Wake();
+}
+
 TEST(MessageThread, ManyCallersAllGetTheirCallsRun) {
   CMessageThread messages;
   int counter = 0;  // touched only on the message thread

@@ -293,6 +293,28 @@ TEST_F(FileFlows, AFailingSaveLeavesTheOldFileIntact) {
   EXPECT_EQ(std::distance(fs::directory_iterator(Folder()), fs::directory_iterator()), 1);
 }
 
+// A load whose send the synthesizer refuses part-way (here a protected bank; a synthesizer switched off cuts it the
+// same way) fails, and says that the synthesizer may hold part of the file and what brings the two together.
+TEST_F(FileFlows, ALoadCutPartWaySaysTheSynthesizerMayHoldPartOfTheFile) {
+  PutMode(2);
+  bench.Synth().PutCurSound({0, 0});
+  Idle();
+  const std::string bank = (Folder() / "bank.J7bankprog").string();
+  dialogs.QueuePopup(2);
+  dialogs.QueueSave(bank);
+  Run(1004);
+  ASSERT_TRUE(Alerts().Shown().empty()) << AlertTexts().front();
+  bench.Sim().SetWriteProtected({0x00});
+  dialogs.QueuePopup(2);
+  dialogs.QueueOpen({bank});
+  Run(1003);
+  bench.Sim().SetWriteProtected({});
+  ASSERT_EQ(Alerts().Shown().size(), 1u);
+  EXPECT_EQ(AlertTexts().back(),
+            "Load Error\nThe synthesizer may now hold part of the file:\nTransmit All or Receive All brings the two "
+            "together.");
+}
+
 TEST_F(FileFlows, TheDialogAnswersOutsideTheUtilityThatOpenedIt) {
   LaterPresenter later(dialogs);
   HfcSetFileDialogPresenter(&later);

@@ -162,6 +162,10 @@ TEST_F(UtilityMenu, RemoteCommandsAreConfirmedSentAndTheirFailuresReportedOnce) 
   ASSERT_EQ(Alerts().Shown().size(), shown + 2);
   EXPECT_EQ(Alerts().Shown().back().kind, kHfcAlertStop);
   EXPECT_EQ(Alerts().Shown().back().text.rfind("Transmit Current Prog Error", 0), 0u) << Alerts().Shown().back().text;
+  // What was sent before the refusal stays there: the alert says so and what brings the two together.
+  EXPECT_NE(Alerts().Shown().back().text.find("may now hold part of the data:\nTransmit All or Receive All"),
+            std::string::npos)
+      << Alerts().Shown().back().text;
   bench.Sim().SetWriteProtected({});
 
   // The program-order conversion asks its own question.

@@ -3,6 +3,7 @@
 // statuses by operation name (consumed front first, 0 when none is left), the mode that mode changes set, the
 // selection that program changes set, and whether the progress window opens.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -44,9 +45,15 @@ public:
     bool windowUp = false;
     unsigned version = 0x20003;
     bool connects = true;
+    std::uint32_t userCancels = 0;  // the window's cancels so far
+    bool busy = false;              // a transfer is under way
+    // Called with each operation's name before its status is taken: what the synthesizer answers meanwhile.
+    std::function<void(const std::string&)> onCall;
   };
   explicit RecordingTransport(Shared& shared) : m_s(shared) {}
 
+  std::uint32_t UIUserCancels() override { return m_s.userCancels; }
+  bool IsBusy() override { return m_s.busy; }
   std::uint32_t SendParamChange(unsigned char, int, int) override { return 0; }
   int GetMode() override { return m_s.mode; }
   unsigned GetSystemVersion() override { return m_s.version; }
@@ -137,6 +144,7 @@ private:
     std::string line = name;
     for (long a : args) line += " " + std::to_string(a);
     m_s.calls.push_back(line);
+    if (m_s.onCall) m_s.onCall(name);
     return NextStatus(m_s.statuses, name);
   }
 

@@ -217,6 +217,32 @@ TEST_F(Commands, WritesAndNewSongsChangeTheImage) {
   EXPECT_EQ(0, std::memcmp(image.songs[40].timbreSet, "NEW SONG", 8));
 }
 
+// The write answers with the stored program's dump and the current program is asked for again: both replace the
+// image's current program before the edited one goes back. A write that fails at any later step (the synthesizer
+// switched off) leaves the image's current program as the user had it.
+TEST_F(Commands, AFailedProgramWriteLeavesTheCurrentProgramAsItWas) {
+  const std::int32_t failed = static_cast<std::int32_t>(0x80000004u);
+  for (const char* failing : {"CurProgDump", "ProgWriteReq"}) {
+    SCOPED_TRACE(failing);
+    CHUNK_REMOTESYNTH& image = *m_synth->GetRawChunk();
+    std::memset(image.currentProgram.raw + 16, 0x21, 384);
+    const CHUNK_PROG before = image.currentProgram;
+    m_link.onCall = [&](const std::string& name) {
+      // The synthesizer's answers, as the receive handlers apply them.
+      if (name == "ProgWriteReq" || name == "CurProgDumpReq") std::memset(image.currentProgram.raw + 16, 0x5C, 384);
+    };
+    // The second write fails where the current program's send did not.
+    m_link.statuses[failing] = std::string(failing) == "ProgWriteReq" ? std::vector<std::int32_t>{0, failed}
+                                                                      : std::vector<std::int32_t>{failed};
+    unsigned long out = kUntouched;
+    EXPECT_FALSE(m_synth->ExecCommand(5, 3, 23, 0, 0, &out));
+    EXPECT_EQ(out, static_cast<unsigned long>(static_cast<std::uint32_t>(failed)));
+    EXPECT_EQ(std::memcmp(image.currentProgram.raw, before.raw, kProgSize), 0);
+    m_link.onCall = nullptr;
+    m_link.statuses.clear();
+  }
+}
+
 TEST_F(Commands, CommandSixteenCopiesAUserScaleAndChecksBothIndices) {
   std::uint8_t* scales = m_synth->GetRawChunk()->global + 15410;
   std::memset(scales + 12 * 2, 0x21, 12);

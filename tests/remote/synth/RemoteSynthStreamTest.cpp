@@ -228,6 +228,56 @@ TEST_F(Streams, AHostChunkThatDoesNotLoadLeavesImageAndRecallAsTheyWere) {
   }
 }
 
+// A live restore that is not sent now is kept as a restore without a synthesizer is (applied, pending, said), and
+// the link stays up: while another transfer holds the link, when the user cancels its send part-way, and after that
+// cancel until Transmit All or Receive All brings the image and the synthesizer together.
+TEST_F(Streams, ARestoreNotSentNowStaysPendingOverALinkThatStaysUp) {
+  const std::string chunk = Saved(kFTypeBankChunk, 0, 0x55);
+  // The restore's result and the line it left.
+  const auto restore = [&](StreamRig& rig, std::string* said) {
+    std::istringstream in(chunk);
+    testing::internal::CaptureStdout();
+    const bool loaded = rig.m_synth->LoadStreamFromHost(in, false, false);
+    *said = testing::internal::GetCapturedStdout();
+    return loaded;
+  };
+  const auto expectKept = [](StreamRig& rig, const std::string& said, const char* line) {
+    EXPECT_TRUE(rig.m_synth->GetRecallPending());
+    EXPECT_TRUE(rig.m_synth->GetConnected());
+    EXPECT_EQ(rig.m_synth->GetRawChunk()->currentCombi[100], 0x55);
+    EXPECT_NE(said.find(line), std::string::npos) << said;
+  };
+  std::string said;
+  {
+    SCOPED_TRACE("busy");
+    StreamRig rig;
+    rig.GoLive();
+    rig.m_link.busy = true;
+    EXPECT_TRUE(restore(rig, &said));
+    EXPECT_TRUE(rig.m_bench.m_bulk->calls.empty()) << "sent into another transfer";
+    expectKept(rig, said, "another transfer was under way");
+  }
+  for (const int command : {1, 2}) {
+    SCOPED_TRACE(command == 1 ? "cancelled, then Transmit All" : "cancelled, then Receive All");
+    StreamRig rig;
+    rig.GoLive();
+    rig.m_bench.m_bulk->onSendAllSelected = [&] { ++rig.m_link.userCancels; };
+    rig.m_bench.m_bulk->statuses["SendAllSelected Transmitting..."] = {static_cast<std::int32_t>(0x80000002u)};
+    EXPECT_TRUE(restore(rig, &said));
+    expectKept(rig, said, "holds only part of the project");
+    // The next restore waits for the user's word too.
+    rig.m_bench.m_bulk->calls.clear();
+    EXPECT_TRUE(restore(rig, &said));
+    EXPECT_TRUE(rig.m_bench.m_bulk->calls.empty());
+    expectKept(rig, said, "was not sent");
+    EXPECT_TRUE(rig.m_synth->ExecCommand(command, 0, 0, 0, 0, nullptr));
+    EXPECT_FALSE(rig.m_synth->GetRecallPending());
+    rig.m_bench.m_bulk->calls.clear();
+    EXPECT_TRUE(restore(rig, &said));
+    EXPECT_EQ(rig.m_bench.m_bulk->calls, (Calls{"SendAllSelected Transmitting..."}));
+  }
+}
+
 // The image an instance starts with, never received, loaded nor edited, holds nothing of the synthesizer's: a bank
 // chunk of it (as instances saved before) restores nothing, neither sent live nor recalled at the next connection.
 TEST_F(Streams, ABankChunkOfTheInitialImageRestoresNothingAndIsNeverSent) {

@@ -1,0 +1,315 @@
+// The shipped instrument's host restores against transfers that run in a progress window on a real X server: a
+// restore that arrives while another one sends, with the editor open, waits for it and ends as the host's last word;
+// a Cancel (the progress window's close box) during the connection's receive-all or during a restore's send keeps
+// the project in the image, sends nothing more of it, and says what the synthesizer holds.
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "files/CDirtyFlagSet.h"
+#include "files/NativeStreamReader.h"
+#include "files/NativeStreamWriter.h"
+#include "files/PersistParams.h"
+#include "platform/services/HfcPreferences.h"
+#include "plugin/PrivateLockFolder.h"
+#include "remote/link/SysExWire.h"
+#include "tests/host/app/X11TopLevel.h"
+#include "tests/plugin/host/VstTestHost.h"
+#include "tests/plugin/host/X11HostWindow.h"
+#include "tools/simsynth/SimServer.h"
+
+namespace {
+
+using Z6200::sim::Bytes;
+
+constexpr unsigned long kHostBackground = 0x202020;
+constexpr std::size_t kNameSize = 16;
+
+// The plug-in keeps the MIDI backend it found first for as long as the process lives: one simulated synthesizer
+// serves every test.
+std::unique_ptr<Z6200::sim::CSimSynthServer> g_server;
+Z6200::sim::CSimSynth& Sim() { return g_server->Synth(); }
+
+// Bounds only: every wait here ends on a condition.
+bool WaitFor(const std::function<bool()>& done) { return CX11HostWindow::WaitFor(done, std::chrono::seconds(60)); }
+
+std::string NameOf(const std::uint8_t* record) { return std::string(reinterpret_cast<const char*>(record), kNameSize); }
+
+// The image a bank chunk holds, read as the editor reads its files.
+std::unique_ptr<Z6200::CHUNK_REMOTESYNTH> ImageOf(const std::vector<uint8_t>& chunk, Z6200::PERSISTPARAMS* read) {
+  auto image = std::make_unique<Z6200::CHUNK_REMOTESYNTH>();
+  std::memset(image.get(), 0, sizeof *image);
+  Z6200::PERSISTPARAMS params{};
+  params.pChunk = image.get();
+  CDirtyFlagSet dirty;
+  Z6200::ePCMSET found{};
+  std::istringstream stream(std::string(chunk.begin(), chunk.end()), std::ios::binary);
+  if (!Z6200::PersistLoadStream(stream, 0, &params, dirty, Z6200::ePCMSET(1), &found)) return nullptr;
+  if (read) *read = params;
+  return image;
+}
+
+// The chunk with combination I-A 005 renamed and, when mark is not 0, a byte of every program of bank I-A set to it.
+std::vector<uint8_t> Edited(const std::vector<uint8_t>& chunk, const char* combiName, std::uint8_t mark = 0) {
+  Z6200::PERSISTPARAMS params{};
+  auto image = ImageOf(chunk, &params);
+  if (!image) return {};
+  std::memcpy(image->combis[0][5], combiName, kNameSize);
+  if (mark != 0)
+    for (Z6200::CHUNK_PROG& program : image->programs[0]) program.raw[100] = mark;
+  params.type = Z6200::kFTypeBankChunk;
+  params.pChunk = image.get();
+  std::ostringstream stream(std::ios::binary);
+  if (!Z6200::PersistSaveStream(stream, 0, &params, Z6200::ePCMSET(1))) return {};
+  const std::string bytes = stream.str();
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+// Asks a top-level window to close, as its close box does.
+void CloseWindow(Display* display, Window window) {
+  XEvent close{};
+  close.xclient.type = ClientMessage;
+  close.xclient.window = window;
+  close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  close.xclient.format = 32;
+  close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  XSendEvent(display, window, False, NoEventMask, &close);
+  XFlush(display);
+}
+
+// Holds the synthesizer's delivery at the first message the test picks until released: the plug-in's transfer then
+// waits for its reply inside its progress window.
+class CMessageHold {
+public:
+  explicit CMessageHold(std::function<bool(const Bytes&)> pick) : m_pick(std::move(pick)) {
+    Sim().OnRequest([this](const Bytes& m) {
+      if (!m_armed.load() || !m_pick(m) || !m_armed.exchange(false)) return;
+      std::unique_lock lock(m_mutex);
+      m_held = true;
+      m_changed.notify_all();
+      // Bounded only as a guard against a hang.
+      m_changed.wait_for(lock, std::chrono::minutes(2), [&] { return m_released; });
+    });
+  }
+  ~CMessageHold() {
+    Release();
+    Sim().OnRequest(nullptr);
+  }
+  bool WaitHeld() {
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::minutes(2), [&] { return m_held; });
+  }
+  void Release() {
+    std::lock_guard lock(m_mutex);
+    m_released = true;
+    m_changed.notify_all();
+  }
+
+private:
+  std::function<bool(const Bytes&)> m_pick;
+  std::atomic<bool> m_armed{true};
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  bool m_held = false, m_released = false;
+};
+
+bool IsDump(const Bytes& m) { return m.size() > 5 && m[4] == Z6200::kFnDump; }
+bool IsBankRequest(const Bytes& m) { return m.size() == 10 && m[4] == Z6200::kFnDumpReq && m[5] != Z6200::kTypeGlobal; }
+
+// A host call made on a thread of its own; Waiting() once the call sleeps in the plug-in (handed over and not
+// answered yet) or has returned.
+class CHostCall {
+public:
+  explicit CHostCall(std::function<intptr_t()> call)
+      : m_result(std::async(std::launch::async, [this, call = std::move(call)] {
+          m_tid = static_cast<pid_t>(syscall(SYS_gettid));
+          return call();
+        })) {}
+  bool Waiting() {
+    if (m_result.wait_for(std::chrono::seconds(0)) == std::future_status::ready) return true;
+    const pid_t tid = m_tid.load();
+    if (tid == 0) return false;
+    std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t end = line.rfind(')');
+    return end != std::string::npos && end + 2 < line.size() && line[end + 2] == 'S';
+  }
+  intptr_t Result() { return m_result.get(); }
+
+private:
+  std::atomic<pid_t> m_tid{0};
+  std::future<intptr_t> m_result;
+};
+
+class ProductTransferX11 : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!x11.display()) GTEST_SKIP() << "no X display";
+    x11.Map(814, 600, kHostBackground);
+    Open();
+    // The instance has connected and holds the synthesizer's sounds.
+    ASSERT_TRUE(WaitFor([&] { return Connected() && !(project = host.GetChunk(false)).empty(); }));
+    std::memcpy(kept, Sim().Image().combis[0][5], kNameSize);
+  }
+  void TearDown() override {
+    if (!x11.display()) return;
+    host.Dispatch(effEditClose);
+    host.Close();
+    std::memcpy(Sim().Image().combis[0][5], kept, kNameSize);
+  }
+  void Open() {
+    ASSERT_TRUE(host.Load(J7_EDITOR_SO));
+    ASSERT_NE(host.Open(), nullptr);
+  }
+  bool Connected() { return host.Text(effGetProgramName).rfind("Combination ", 0) == 0; }
+  // The name of combination I-A 005 in the plug-in's image.
+  std::string ImageCombiName() {
+    auto image = ImageOf(host.GetChunk(false), nullptr);
+    return image ? NameOf(image->combis[0][5]) : "(no chunk)";
+  }
+  std::string SynthCombiName() { return NameOf(Sim().Image().combis[0][5]); }
+  Window ProgressWindow() { return FindTopLevel(x11.display(), "J7Editor"); }
+
+  CX11HostWindow x11;
+  CVstTestHost host;
+  std::vector<uint8_t> project;
+  char kept[kNameSize] = {};
+};
+
+// With the editor open, the host restores project B while its restore of A still sends: B waits for A's end rather
+// than run inside A's progress window, where it would find the link busy, drop it and be overwritten by A. The
+// image ends as B, the host's last word, and so does the synthesizer, over a link that stays up.
+TEST_F(ProductTransferX11, ARestoreArrivingWhileAnotherSendsWithTheEditorOpenEndsLast) {
+  ASSERT_EQ(host.Dispatch(effEditOpen, 0, 0, x11.Handle()), 1);
+  const std::vector<uint8_t> a = Edited(project, "Project A restor");
+  const std::vector<uint8_t> b = Edited(project, "Project B restor");
+  ASSERT_FALSE(a.empty());
+  ASSERT_FALSE(b.empty());
+  std::unique_ptr<CHostCall> first, second;
+  {
+    CMessageHold hold(IsDump);
+    first = std::make_unique<CHostCall>([&] { return host.SetChunk(a, false); });
+    ASSERT_TRUE(hold.WaitHeld()) << "A never reached the synthesizer";
+    second = std::make_unique<CHostCall>([&] { return host.SetChunk(b, false); });
+    // B has been handed to the plug-in's thread, which runs A's progress window, before A's transfer goes on.
+    ASSERT_TRUE(WaitFor([&] { return second->Waiting(); }));
+  }
+  EXPECT_EQ(first->Result(), 1);
+  EXPECT_EQ(second->Result(), 1);
+  EXPECT_EQ(ImageCombiName(), "Project B restor");
+  EXPECT_EQ(SynthCombiName(), "Project B restor");
+  EXPECT_TRUE(Connected()) << "the link went down";
+}
+
+// The host's project waits behind the connection's receive-all (the editor is closed: its progress window stands
+// alone); the user cancels the receive-all with the window's close box. The project is not sent after it: the
+// synthesizer keeps its own data, the image holds the project, and a line says so.
+TEST_F(ProductTransferX11, ACancelledReceiveAllSendsNoRestoreAfterIt) {
+  const std::vector<uint8_t> edited = Edited(project, "Project restored");
+  ASSERT_FALSE(edited.empty());
+  host.Close();
+  std::string said;
+  std::unique_ptr<CHostCall> restore;
+  {
+    CMessageHold hold(IsBankRequest);
+    ASSERT_NE(host.Open(), nullptr);
+    ASSERT_TRUE(hold.WaitHeld()) << "no bank was asked for";
+    Window progress = 0;
+    ASSERT_TRUE(WaitFor([&] { return (progress = ProgressWindow()) != 0; })) << "no progress window";
+    restore = std::make_unique<CHostCall>([&] {
+      testing::internal::CaptureStdout();
+      const intptr_t loaded = host.SetChunk(edited, false);
+      said = testing::internal::GetCapturedStdout();
+      return loaded;
+    });
+    ASSERT_TRUE(WaitFor([&] { return restore->Waiting(); }));
+    CloseWindow(x11.display(), progress);
+    // The close box's cancel reached the transfer (its window goes once the transfer has seen it).
+    ASSERT_TRUE(WaitFor([&] { return ProgressWindow() == 0; }));
+  }
+  EXPECT_EQ(restore->Result(), 1);
+  EXPECT_NE(said.find("was not sent"), std::string::npos) << said;
+  EXPECT_EQ(SynthCombiName(), std::string(kept, kNameSize)) << "the restore was sent after the cancel";
+  EXPECT_EQ(ImageCombiName(), "Project restored");
+}
+
+// The user cancels a restore's send part-way: what was sent stays sent (program bank I-A), the rest is not (the
+// combinations), the link stays up, the image holds the whole project, and a line says that the synthesizer holds
+// only part of it.
+TEST_F(ProductTransferX11, ACancelledRestoreKeepsTheProjectAndSaysTheSynthesizerHoldsPartOfIt) {
+  const std::vector<uint8_t> edited = Edited(project, "Project restored", 0x5A);
+  std::string said;
+  ASSERT_FALSE(edited.empty());
+  ASSERT_NE(Sim().Image().programs[0][0].raw[100], 0x5A);
+  std::unique_ptr<CHostCall> restore;
+  {
+    // The second program bank's dump: the first one has been stored, as its reply said.
+    std::atomic<int> dumps{0};
+    CMessageHold hold([&](const Bytes& m) { return IsDump(m) && m[5] == Z6200::kTypeProgBank && ++dumps == 2; });
+    restore = std::make_unique<CHostCall>([&] {
+      testing::internal::CaptureStdout();
+      const intptr_t loaded = host.SetChunk(edited, false);
+      said = testing::internal::GetCapturedStdout();
+      return loaded;
+    });
+    ASSERT_TRUE(hold.WaitHeld()) << "the restore sent no second bank";
+    Window progress = 0;
+    ASSERT_TRUE(WaitFor([&] { return (progress = ProgressWindow()) != 0; })) << "no progress window";
+    CloseWindow(x11.display(), progress);
+    ASSERT_TRUE(WaitFor([&] { return ProgressWindow() == 0 || restore->Waiting(); }));
+  }
+  EXPECT_EQ(restore->Result(), 1);
+  EXPECT_NE(said.find("holds only part of the project"), std::string::npos) << said;
+  EXPECT_EQ(Sim().Image().programs[0][0].raw[100], 0x5A) << "the first bank was not sent";
+  EXPECT_EQ(SynthCombiName(), std::string(kept, kNameSize)) << "the send went on after the cancel";
+  EXPECT_EQ(ImageCombiName(), "Project restored");
+  EXPECT_TRUE(Connected()) << "the cancel dropped the link";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A configuration home of our own holds no saved port; the synthesizer needs none of the instrument's pauses.
+  char folder[] = "/tmp/j7-product-transfer-XXXXXX";
+  if (!mkdtemp(folder)) return 1;
+  setenv("XDG_CONFIG_HOME", folder, 1);
+  setenv("J7_MIDI_SOCKET", (std::string(folder) + "/midi.sock").c_str(), 1);
+  setenv("J7_LINK_PAUSE_PERCENT", "0", 1);
+  {
+    // The editor's setup as a user leaves it: receive all data when connecting.
+    CHfcPreferences preferences;
+    if (!preferences.Open("J7 Editor")) return 1;
+    preferences.WriteInteger("Filter.AllSw", 1);
+    preferences.Synchronize();
+    preferences.Close();
+  }
+  g_server = std::make_unique<Z6200::sim::CSimSynthServer>(std::string(folder) + "/midi.sock");
+  Z6200::sim::FillSounds(g_server->Synth().Image());
+  ::testing::InitGoogleTest(&argc, argv);
+  ::testing::AddGlobalTestEnvironment(new CPrivateLockFolder);
+  const int result = RUN_ALL_TESTS();
+  g_server.reset();
+  std::filesystem::remove_all(folder);
+  return result;
+}
