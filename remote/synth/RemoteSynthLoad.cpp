@@ -66,10 +66,13 @@ bool CRemoteSynthImpl::LoadStream(std::istream& stream, unsigned index, bool aut
   if (project) params.heldBanks = kImageBankSetRecorded | KeepBanksWithoutData(params, *copy);
   const ImageBankSet projectBanks = project ? params.heldBanks & kAllImageBanks : 0;
   const bool live = m_connected && !autoLoad;
-  const bool project = fromHost && (params.type == kFTypeBankChunk || params.type == kFTypeWrappedBankChunk);
   // Sent into another transfer it would find the link busy; after the user's cancel it waits for the user's word.
   if (project)
-    if (const char* why = RestoreKeptUnsent(live)) return KeepRestoreUnsent(params, *copy, why);
+    if (const char* why = RestoreKeptUnsent(live)) {
+      if (!KeepRestoreUnsent(params, *copy, why)) return false;
+      OnLoadApplied(params, dirty, project, projectBanks);
+      return true;
+    }
   const std::uint32_t cancels = m_midi->UIUserCancels();
   if (!SendStreamLive(params, *copy, fromHost, dirty, live)) {
     // The host's project chunk is its only copy of the state: refused, it would be lost at the next save. The
@@ -78,7 +81,11 @@ bool CRemoteSynthImpl::LoadStream(std::istream& stream, unsigned index, bool aut
     // A live send cut part-way (the synthesizer switched off) may have stored the banks sent before the cut.
     m_loadLeftSynthPartly = live;
     if (!live || !project) return false;
-    if (m_midi->UIUserCancels() != cancels) return KeepCancelledRestore(params, *copy);
+    if (m_midi->UIUserCancels() != cancels) {
+      if (!KeepCancelledRestore(params, *copy)) return false;
+      OnLoadApplied(params, dirty, project, projectBanks);
+      return true;
+    }
     HfcDebugStr(kRecallUnsentText);
     Disconnect();
     m_attempted = true;
