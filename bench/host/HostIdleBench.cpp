@@ -6,7 +6,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -96,11 +98,13 @@ SUsage UsageOf(pid_t pid) {
 
 bool Alive(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == 0; }
 
-// Waits until the host has started: headless until it says so, with windows until its CPU use settles; a
-// minute at most.
+// Waits until the host has started: headless until it says so, with windows until its CPU use settles (its
+// windows painted); a minute at most.
 bool WaitStarted(pid_t pid, const std::string& log, bool headless) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
   double last = -1;
+  double lastSpent = -1;
+  int quiet = 0;
   while (std::chrono::steady_clock::now() < end && Alive(pid)) {
     if (headless) {
       std::ifstream in(log);
@@ -110,9 +114,17 @@ bool WaitStarted(pid_t pid, const std::string& log, bool headless) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
       continue;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Settled: three seconds in a row whose CPU times are all but equal (the windows painted, what runs now is
+    // what runs at rest), or below 10 ms each.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
     const double now = UsageOf(pid).cpuNs;
-    if (last >= 0 && now - last < 25e6) return true;
+    const double spent = last >= 0 ? now - last : -1;
+    const bool steady =
+        spent >= 0 && lastSpent >= 0 &&
+        (std::max(spent, lastSpent) < 10e6 || std::abs(spent - lastSpent) < 0.3 * std::max(spent, lastSpent));
+    quiet = steady ? quiet + 1 : 0;
+    if (quiet >= 2) return true;
+    lastSpent = spent;
     last = now;
   }
   return false;
@@ -168,9 +180,9 @@ void HostIdle(benchmark::State& state, bool headless) {
       return;
     }
     std::unique_ptr<CXvfb> xvfb;
-    std::vector<std::string> environment = {
-        "HOME=" + folder.Path(), "XDG_CONFIG_HOME=" + folder.Path(), "XDG_RUNTIME_DIR=" + folder.Path(),
-        "J7_MIDI_SOCKET=" + folder.Path() + "/nobody.sock", "J7FX_COMPONENT_PATH="};
+    std::vector<std::string> environment = {"HOME=" + folder.Path(), "XDG_CONFIG_HOME=" + folder.Path(),
+                                            "XDG_RUNTIME_DIR=" + folder.Path(),
+                                            "J7_MIDI_SOCKET=" + folder.Path() + "/nobody.sock", "J7FX_COMPONENT_PATH="};
     std::vector<std::string> argv = {J7_HOST_BINARY};
     if (headless) {
       argv.push_back("--headless");

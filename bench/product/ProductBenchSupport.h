@@ -92,7 +92,8 @@ inline std::vector<uint8_t> MadeInAChildProcess(const std::function<std::vector<
   close(ends[1]);
   std::vector<uint8_t> bytes;
   uint8_t block[65536];
-  for (ssize_t n; child > 0 && (n = read(ends[0], block, sizeof block)) > 0;) bytes.insert(bytes.end(), block, block + n);
+  for (ssize_t n; child > 0 && (n = read(ends[0], block, sizeof block)) > 0;)
+    bytes.insert(bytes.end(), block, block + n);
   close(ends[0]);
   int status = 1;
   if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
