@@ -85,11 +85,12 @@ bool LoadVSTParameterBlock(std::istream& stream, void* destination, unsigned lon
   std::vector<unsigned char> archive(length);
   stream.read(reinterpret_cast<char*>(archive.data()), static_cast<std::streamsize>(length));
   if (stream.gcount() != static_cast<std::streamsize>(length)) return false;
-  std::vector<unsigned char> data(size);
-  if (CVeldArchiver::extractData(archive.data(), archive.size(), data.data(), data.size()) != size) return false;
-  if (std::memcmp(destination, data.data(), size) != 0) {
+  // Not zeroed: a block that extracts whole writes every byte, and any other is refused.
+  std::unique_ptr<unsigned char[]> data(new unsigned char[size]);
+  if (CVeldArchiver::extractData(archive.data(), archive.size(), data.get(), size) != size) return false;
+  if (std::memcmp(destination, data.get(), size) != 0) {
     changed = true;
-    std::memcpy(destination, data.data(), size);
+    std::memcpy(destination, data.get(), size);
   }
   return true;
 }

@@ -7,6 +7,12 @@ void CIdleTaskQueue::DemandIdleTask(std::int32_t id) {
   if (id >= 1 && id <= 4 && id == m_doing) return;
   if (std::find(m_queue.begin(), m_queue.end(), id) != m_queue.end()) return;
   m_queue.push_back(id);
+  if (m_wake) m_wake();
+}
+
+void CIdleTaskQueue::SetWake(std::function<void()> wake) {
+  ZWTStMutexLock lock(m_mutex, false);
+  m_wake = std::move(wake);
 }
 
 std::optional<std::int32_t> CIdleTaskQueue::PopIdleTask() {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 
 #include "platform/ZWTMutex.h"
@@ -15,6 +16,9 @@ public:
 
   // Any thread.
   void DemandIdleTask(std::int32_t id);
+  // Called, on the demanding thread and with the queue's lock held, whenever an id is queued; it must not block.
+  // Null: nobody is told (the main thread looks on its own).
+  void SetWake(std::function<void()> wake);
   // Main thread: the oldest queued id, taken off the queue.
   std::optional<std::int32_t> PopIdleTask();
   // Main thread, around each task it runs (0: none).
@@ -25,6 +29,7 @@ private:
   ZWTMutex m_mutex;
   std::deque<std::int32_t> m_queue;
   std::int32_t m_doing = 0;
+  std::function<void()> m_wake;
 };
 
 // The process's queue.

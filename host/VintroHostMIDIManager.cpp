@@ -213,6 +213,7 @@ void VintroHostMIDIManager::SetLed_vintrovstinterface1(int endpoint, LED_ID led,
   ZWTStMutexLock lock(mQueueMutex, false);
   mLedQueue.push_back(
       {MidiEndpointRef(endpoint), ControllerMessages::MapLed(led), ControllerMessages::MapState(state), value});
+  if (m_idleWake) m_idleWake();
 }
 
 void VintroHostMIDIManager::SetLcd_vintrovstinterface1(int endpoint, LCD_ID lcd, LCD_COLOR colour, const char* text) {
@@ -220,11 +221,13 @@ void VintroHostMIDIManager::SetLcd_vintrovstinterface1(int endpoint, LCD_ID lcd,
   if (text) std::memcpy(request.text.data(), text, request.text.size());
   ZWTStMutexLock lock(mQueueMutex, false);
   mLcdQueue.push_back(request);
+  if (m_idleWake) m_idleWake();
 }
 
 void VintroHostMIDIManager::SetLedPt55_vintrovstinterface1(int endpoint, LED_PT55_ID led, LED_STATE state, int value) {
   ZWTStMutexLock lock(mQueueMutex, false);
   mPt55LedQueue.push_back({MidiEndpointRef(endpoint), led, ControllerMessages::MapState(state), value});
+  if (m_idleWake) m_idleWake();
 }
 
 void VintroHostMIDIManager::GetCpuCost_vintrovstinterface1(bool* processing, double* load, bool* c, double* d,
@@ -244,6 +247,13 @@ void VintroHostMIDIManager::SetCombiMIDIChannel_vintrovstinterface1(int channel)
   // plug-in's thread (which may be inside one of our own controller callbacks).
   // A channel the controllers cannot take counts as channel 0.
   m_pendingChannel.store(ControllerMessages::WireChannel(channel));
+  ZWTStMutexLock lock(mQueueMutex, false);
+  if (m_idleWake) m_idleWake();
+}
+
+void VintroHostMIDIManager::SetIdleWake(std::function<void()> wake) {
+  ZWTStMutexLock lock(mQueueMutex, false);
+  m_idleWake = std::move(wake);
 }
 
 void VintroHostMIDIManager::HandleBankOpen() {

@@ -92,6 +92,9 @@ public:
   void HandlePresetImport();
   void HandlePresetExport();
   void SetKnobMode(int mode);
+  // Called, on the thread that queued it and with the queue lock held, whenever work for the next Idle is
+  // queued (a controller's LED or display, a channel change); it must not block. Null: nobody is told.
+  void SetIdleWake(std::function<void()> wake);
   // Where the CPU cost the plug-in asks for comes from (processing, load 0 to 1).
   void SetCpuCostSource(std::function<void(bool*, float*)> source) { m_cpuCost = std::move(source); }
 
@@ -193,6 +196,7 @@ private:
   std::list<LedRequest> mPt55LedQueue;
   std::atomic<int> m_pendingChannel{-1};
   std::function<void(bool*, float*)> m_cpuCost;
+  std::function<void()> m_idleWake;  // under mQueueMutex
 
   CClockTempo m_clockTempo;  // clock port's read thread
 };

@@ -9,8 +9,10 @@
 //
 // The editor opens headless, and again on the X server the benchmark was started with (DISPLAY; the
 // X11 runs are skipped without one). The last run opens the editors of two instances in one process,
-// one after the other, and reports what each adds.
+// one after the other, and reports what each adds. Each case runs in a process of its own
+// (EachCaseAlone.h): the first open is a host's first one.
 
+#include "bench/product/EachCaseAlone.h"
 #include "bench/product/ProductBenchSupport.h"
 #include "tests/plugin/host/X11HostWindow.h"
 
@@ -223,4 +225,4 @@ BENCHMARK(BM_TwoInstancesEditors)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return product_bench::RunEachCaseAlone(argc, argv); }

@@ -1,14 +1,18 @@
 // The shipped J7Editor.so offline (nothing serves the development MIDI backend, no display), as a
-// host sees it: instantiation until the plug-in answers (its connection attempt has ended), the
-// peak memory one instance adds, the resident memory per instance with one and with four in the
-// process, and the bank chunk of a whole image both ways, with its size: fresh, unchanged since the
-// last save, and after one edit. Read the CPU column: the machine may be shared.
+// host sees it: instantiation until the plug-in answers (its connection attempt has ended) with the
+// peak memory one instance adds and the resident memory it leaves, the resident memory per instance
+// with one and with four in the process, and the bank chunk of a whole image both ways, with its
+// size: fresh, unchanged since the last save, and after one edit. Each case runs in a process of its
+// own (EachCaseAlone.h), so instantiation and the first restore are what a host's first one costs.
+// Read the CPU column: the machine may be shared.
 
+#include "EachCaseAlone.h"
 #include "ProductBenchSupport.h"
 #include "tests/product/WholeImageChunk.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -51,9 +55,15 @@ void BM_ResidentPerInstance(benchmark::State& state) {
 }
 BENCHMARK(BM_ResidentPerInstance)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The first instance of the process, then (again:1) one more after it was closed.
 void BM_InstantiateToReady(benchmark::State& state) {
   Setting();
+  if (state.range(0) != 0 && !OpenReady()) {
+    state.SkipWithError("the plug-in did not open");
+    return;
+  }
   long peak = 0;
+  long resident = 0;
   for (auto _ : state) {
     const long before = StatusKb("VmRSS:");
     ResetPeak();
@@ -63,13 +73,21 @@ void BM_InstantiateToReady(benchmark::State& state) {
       return;
     }
     peak = std::max(peak, StatusKb("VmHWM:") - before);
+    resident = StatusKb("VmRSS:") - before;
     state.PauseTiming();
     host.reset();
     state.ResumeTiming();
   }
   state.counters["peak_kB_per_instance"] = double(peak);
+  state.counters["rss_kB_per_instance"] = double(resident);
 }
-BENCHMARK(BM_InstantiateToReady)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_InstantiateToReady)
+    ->ArgName("again")
+    ->Arg(0)
+    ->Arg(1)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // The first chunk of an instance: every block is compressed.
 void BM_GetChunkWholeImage(benchmark::State& state) {
@@ -143,24 +161,41 @@ BENCHMARK(BM_GetChunkAfterOneEdit)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 
+// A whole image restored into a fresh instance, the first restore of the process, then (again:1) the same
+// chunk once more. The chunk is made in a child process, so that its image leaves nothing in this one's heap.
 void BM_SetChunkWholeImage(benchmark::State& state) {
   Setting();
-  auto host = OpenWithData();
-  if (!host) {
+  const std::vector<uint8_t> chunk = MadeInAChildProcess([] { return WholeImageChunk(0x5A); });
+  auto host = OpenReady();
+  if (!host || chunk.empty()) {
     state.SkipWithError("the plug-in did not open");
     return;
   }
-  const std::vector<uint8_t> chunk = host->GetChunk(false);
+  if (state.range(0) != 0 && host->SetChunk(chunk, false) != 1) {
+    state.SkipWithError("the chunk did not load");
+    return;
+  }
+  long peak = 0;
   for (auto _ : state) {
+    const long before = StatusKb("VmRSS:");
+    ResetPeak();
     if (host->SetChunk(chunk, false) != 1) {
       state.SkipWithError("the chunk did not load");
       return;
     }
+    peak = std::max(peak, StatusKb("VmHWM:") - before);
   }
   state.counters["chunk_bytes"] = double(chunk.size());
+  state.counters["peak_kB_added"] = double(peak);
 }
-BENCHMARK(BM_SetChunkWholeImage)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SetChunkWholeImage)
+    ->ArgName("again")
+    ->Arg(0)
+    ->Arg(1)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return product_bench::RunEachCaseAlone(argc, argv); }

@@ -9,9 +9,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace product_bench {
 
@@ -66,6 +70,35 @@ inline long StatusKb(const char* field) {
 
 // Resets the peak resident size to the current one.
 inline void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// Bytes made by make() in a child process (before this one starts threads), so that what making them takes (a
+// whole image, say) leaves nothing in this process's heap; empty when the child failed.
+inline std::vector<uint8_t> MadeInAChildProcess(const std::function<std::vector<uint8_t>()>& make) {
+  int ends[2];
+  if (pipe(ends) != 0) return {};
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(ends[0]);
+    const std::vector<uint8_t> bytes = make();
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+      const ssize_t n = write(ends[1], bytes.data() + written, bytes.size() - written);
+      if (n <= 0) _exit(1);
+      written += std::size_t(n);
+    }
+    _exit(0);
+  }
+  close(ends[1]);
+  std::vector<uint8_t> bytes;
+  uint8_t block[65536];
+  for (ssize_t n; child > 0 && (n = read(ends[0], block, sizeof block)) > 0;)
+    bytes.insert(bytes.end(), block, block + n);
+  close(ends[0]);
+  int status = 1;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+  return bytes;
+}
 
 // Open: loaded and opened until the first answer, which waits for the connection attempt.
 inline std::unique_ptr<CVstTestHost> OpenReady(CVstTestHost::Options options = {}) {

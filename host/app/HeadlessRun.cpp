@@ -1,6 +1,5 @@
 #include "host/app/HeadlessRun.h"
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <poll.h>
@@ -24,7 +23,11 @@ int RunHeadless(CHostApplication& app, RunLoop& loop, int signalFd) {
   for (const std::string& line : app.Describe()) std::printf("%s\n", line.c_str());
   std::printf("Running without windows. Ctrl+C quits.\n");
   std::fflush(stdout);
-  const RunLoop::TimerId timer = loop.AddTimer(std::chrono::milliseconds(16), [&app] { app.IdleTimerProc(); });
+  if (!app.AttachIdleWake(nullptr)) {
+    std::fprintf(stderr, "J7FxHost: the main loop's wake-up could not be made\n");
+    app.Exit();
+    return CHostApplication::kExitStartFailed;
+  }
   RunLoop::WatchId watch = 0;
   if (signalFd >= 0) {
     watch = loop.AddWatch(signalFd, POLLIN, [&loop, signalFd](short) {
@@ -33,7 +36,7 @@ int RunHeadless(CHostApplication& app, RunLoop& loop, int signalFd) {
     });
   }
   loop.Run();
-  loop.RemoveTimer(timer);
+  app.DetachIdleWake();
   if (watch) loop.RemoveWatch(watch);
   app.Exit();
   std::printf("J7FxHost stopped.\n");

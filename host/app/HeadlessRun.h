@@ -1,6 +1,6 @@
 #pragma once
-// The host without windows: started as usual, it tells what it runs, then runs its idle timer
-// until SIGINT or SIGTERM, and exits cleanly. Main thread.
+// The host without windows: started as usual, it tells what it runs, then runs its idle whenever
+// there is work for it until SIGINT or SIGTERM, and exits cleanly. Main thread.
 
 #include "host/app/HostApplication.h"
 

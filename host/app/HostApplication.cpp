@@ -181,6 +181,7 @@ int CHostApplication::Start(IHostEditView* view) {
 void CHostApplication::Exit() {
   if (m_exited) return;
   m_exited = true;
+  DetachIdleWake();
   // Also after a start-up that failed half-way: the manager must not outlive the unit it feeds.
   try {
     if (m_managerMade) VintroHostMIDIManager_Finalize();
@@ -247,6 +248,26 @@ void CHostApplication::IdleTimerProc() {
     queue.SetDoingIdleTaskID(remembered);
   }
   VintroHostMIDIManager_Idle();
+}
+
+bool CHostApplication::AttachIdleWake(std::function<void()> afterIdle) {
+  DetachIdleWake();
+  const bool attached = m_idleWake.Attach(m_loop, std::chrono::milliseconds(16), [this, afterIdle] {
+    IdleTimerProc();
+    if (afterIdle) afterIdle();
+  });
+  if (!attached) return false;
+  gIdleTaskQueue().SetWake([this] { m_idleWake.Raise(); });
+  if (VintroHostMIDIManager* manager = gMIDIManager()) manager->SetIdleWake([this] { m_idleWake.Raise(); });
+  // What was queued before runs now.
+  m_idleWake.Raise();
+  return true;
+}
+
+void CHostApplication::DetachIdleWake() {
+  gIdleTaskQueue().SetWake(nullptr);
+  if (VintroHostMIDIManager* manager = gMIDIManager()) manager->SetIdleWake(nullptr);
+  m_idleWake.Detach();
 }
 
 void CHostApplication::RunTask(int id) {

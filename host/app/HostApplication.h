@@ -1,10 +1,12 @@
 #pragma once
 // The J7FxHost program: start-up that opens the effect as the hosted unit on the chosen audio
-// device with its MIDI, the menu commands, the deferred tasks that the 1/60 s idle timer runs on
-// the main thread, the device and MIDI set-up changes, the automatic stop and the exit sequence.
-// Everything here runs on the main thread; notification threads only demand tasks.
+// device with its MIDI, the menu commands, the deferred tasks that the idle runs on the main thread
+// (woken by the work, at most 60 times a second), the device and MIDI set-up changes, the automatic
+// stop and the exit sequence. Everything here runs on the main thread; notification threads only
+// demand tasks.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "host/audio/DeviceCatalogue.h"
 #include "host/audio/DeviceProperties.h"
 #include "host/MidiEntryList.h"
+#include "platform/LoopWake.h"
 #include "platform/component/ComponentFinder.h"
 #include "platform/midi/MidiSystem.h"
 
@@ -74,8 +77,14 @@ public:
   // A command event: acted on only when it is a process event chosen from a menu; answers
   // whether it was handled.
   bool Command(std::uint32_t command, std::uint32_t kind, bool fromMenu);
-  // The 1/60 s timer: runs the queued tasks, then the MIDI manager's idle. May nest.
+  // The idle: runs the queued tasks, then the MIDI manager's idle. May nest.
   void IdleTimerProc();
+  // From now on the idle runs on the loop whenever there is work for it (a task demanded, the MIDI manager's
+  // queued controller requests), no sooner than 1/60 s after its last run, and once now; then afterIdle (may be
+  // null). Nothing wakes the loop otherwise. After Start; false when the wake cannot be made.
+  bool AttachIdleWake(std::function<void()> afterIdle);
+  // The idle runs no more on its own; the destructor and Exit do this too.
+  void DetachIdleWake();
   void RunTask(int id);
   int HardwareDevicesChanged();
   void MIDIDeviceChanged();
@@ -127,6 +136,7 @@ private:
   std::unique_ptr<CAudioEngine> m_engine;
   std::unique_ptr<CSettingsWindow> m_window;
   IHostEditView* m_view = nullptr;
+  CLoopWake m_idleWake;
   MidiClientRef m_client = 0;
   bool m_midiBuilding = false;
   bool m_started = false;

@@ -42,8 +42,8 @@ private:
   CHostWindows& m_windows;
 };
 
-// Our alert window, with a timer that runs the idle tasks while the alert is open: the loop's own
-// idle timer does not fire inside its own callback, where most alerts are shown.
+// Our alert window, with a timer that runs the idle tasks while the alert is open: the idle's wake
+// does not fire inside its own run, where most alerts are shown.
 class CHostWindows::CAlertsWithIdle : public IHfcAlertView {
 public:
   CAlertsWithIdle(CHostWindows& windows) : m_windows(windows), m_previous(HfcSetAlertView(this)) {}
@@ -74,7 +74,6 @@ CHostWindows::CHostWindows(CHostApplication& app, RunLoop& loop) : m_app(app), m
 CHostWindows::~CHostWindows() {
   *m_alive = false;
   if (m_signalWatch) m_loop.RemoveWatch(m_signalWatch);
-  if (m_idleTimer) m_loop.RemoveTimer(m_idleTimer);
   m_settings.reset();
   m_edit.reset();
   if (m_menuBar) m_menuBar->Destroy();
@@ -179,15 +178,17 @@ int CHostWindows::Start() {
 }
 
 int CHostWindows::Run(int signalFd) {
-  m_idleTimer = m_loop.AddTimer(std::chrono::milliseconds(16), [this] {
-    m_app.IdleTimerProc();
-    // The settings window follows what tasks changed a few times a second.
-    if (++m_ticks % 10 == 0 && m_settings && m_app.SettingsWindow().IsVisible()) m_settings->Redraw();
-  });
+  // The settings window follows what the idle's tasks changed.
+  if (!m_app.AttachIdleWake([this] {
+        if (m_settings && m_app.SettingsWindow().IsVisible()) m_settings->Redraw();
+      })) {
+    std::fprintf(stderr, "J7FxHost: the main loop's wake-up could not be made\n");
+    m_app.Exit();
+    return CHostApplication::kExitStartFailed;
+  }
   WatchQuitSignals(signalFd);
   m_loop.RunUntil([this] { return m_quitting; });
-  m_loop.RemoveTimer(m_idleTimer);
-  m_idleTimer = 0;
+  m_app.DetachIdleWake();
   m_app.Exit();
   return 0;
 }

@@ -28,7 +28,7 @@ public:
   // from inside any modal run too (an alert during the start-up, say); -1: none. Before Start.
   void WatchQuitSignals(int signalFd);
   // Runs until the edit window is closed, a quit command or the signal descriptor (watched here
-  // unless WatchQuitSignals did); 0.
+  // unless WatchQuitSignals did); 0, or a failure status when the idle cannot be woken.
   int Run(int signalFd);
 
   CHostEditWindow* EditWindow() { return m_edit.get(); }
@@ -54,12 +54,10 @@ private:
   std::unique_ptr<class CHfcMenuKeySink> m_menuKeys;  // the key sink of both windows
   std::unique_ptr<CHostEditWindow> m_edit;
   std::unique_ptr<CSettingsWindowView> m_settings;
-  RunLoop::TimerId m_idleTimer = 0;
   RunLoop::WatchId m_signalWatch = 0;
   bool m_quitting = false;
   bool m_started = false;                                        // the application's start-up and the windows are done
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);  // for the calls QuitAll posts
-  int m_ticks = 0;
 };
 
 // Opens the display, starts the application and runs the loop until the edit window closes or

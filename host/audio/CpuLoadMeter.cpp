@@ -11,7 +11,7 @@ constexpr double kHostClockFrequency = 1e9;  // host time is in nanoseconds
 CCpuLoadMeter::CCpuLoadMeter(IHostClock& clock) : m_clock(clock) {}
 
 CCpuLoadMeter::~CCpuLoadMeter() {
-  if (m_timerLoop) m_timerLoop->RemoveTimer(m_timer);
+  if (m_timerLoop && m_timer) m_timerLoop->RemoveTimer(m_timer);
 }
 
 void CCpuLoadMeter::SetSampleRateAndBufferFrameSize(double rate, std::uint32_t frames) {
@@ -22,8 +22,8 @@ void CCpuLoadMeter::SetSampleRateAndBufferFrameSize(double rate, std::uint32_t f
   m_buffer = std::make_unique<std::atomic<std::uint64_t>[]>(size_t(size));
   m_bufferSize = size;
   m_counter = 0;
-  if (!m_timerLoop && (m_timerLoop = RunLoop::Current()))
-    m_timer = m_timerLoop->AddTimer(std::chrono::milliseconds(100), [this] { IdleTimerProc(); });
+  if (!m_timerLoop) m_timerLoop = RunLoop::Current();
+  FollowProcessing();
 }
 
 void CCpuLoadMeter::BeginProcess() { m_prev.store(m_clock.NowNanoseconds(), std::memory_order_relaxed); }
@@ -39,6 +39,18 @@ void CCpuLoadMeter::EndProcess() {
 void CCpuLoadMeter::SetIsProcessing(bool processing) {
   m_processing = processing;
   m_counter = 0;
+  FollowProcessing();
+}
+
+void CCpuLoadMeter::FollowProcessing() {
+  // Only a running device has a load to check: stopped, the loop is not woken for it.
+  if (!m_timerLoop) return;
+  if (m_processing.load() && !m_timer) {
+    m_timer = m_timerLoop->AddTimer(std::chrono::milliseconds(100), [this] { IdleTimerProc(); });
+  } else if (!m_processing.load() && m_timer) {
+    m_timerLoop->RemoveTimer(m_timer);
+    m_timer = 0;
+  }
 }
 
 bool CCpuLoadMeter::GetCPULoad(float* load) const {

@@ -26,25 +26,27 @@ public:
 
   // Main thread, before anything is measured.
   void SetStopRequest(StopRequest request) { m_stopRequest = std::move(request); }
-  // Main thread, while no cycle runs. The first call installs the 0.1 s check on the calling
-  // thread's run loop, when it has one.
+  // Main thread, while no cycle runs. The first call notes the calling thread's run loop, when it
+  // has one, for the 0.1 s check that runs while processing.
   void SetSampleRateAndBufferFrameSize(double rate, std::uint32_t frames);
   // Device I/O thread.
   void BeginProcess();
   void EndProcess();
-  // Main thread.
+  // Main thread. Starts or stops the 0.1 s check.
   void SetIsProcessing(bool processing);
   bool GetIsProcessing() const { return m_processing.load(); }
   // Any thread. The average load (1.0: a whole buffer period) once the window is full since
   // processing was switched on; else 0 and false. load may be null.
   bool GetCPULoad(float* load) const;
   void SetAutoStop(bool use, int percent);
-  // Main thread, every 0.1 s.
+  // Main thread, every 0.1 s while processing.
   void IdleTimerProc();
   // Any thread. How many cycles the average covers.
   int GetBufferSize() const { return m_bufferSize.load(); }
 
 private:
+  void FollowProcessing();  // main thread: the check's timer runs exactly while processing
+
   IHostClock& m_clock;
   StopRequest m_stopRequest;
   std::atomic<bool> m_processing{false};

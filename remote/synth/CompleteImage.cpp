@@ -1,10 +1,20 @@
 #include "remote/synth/CompleteImage.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
 #include "files/NativeStreamWriter.h"
 #include "model/RemoteImage.h"
 #include "remote/link/CriticalSectionLock.h"
 
 namespace Z6200 {
+namespace {
+
+constexpr std::size_t kImageSize = sizeof(CHUNK_REMOTESYNTH);
+constexpr std::size_t kPartCount = (kImageSize + CCompleteImage::kPartSize - 1) / CCompleteImage::kPartSize;
+
+}  // namespace
 
 void CCompleteImage::Begin(const CHUNK_REMOTESYNTH& image, CHfcCriticalSection& modelLock, const FXBFILTERINFO& filter,
                            const RTCSTAT& rtcStat, std::uint8_t mode, bool initialOnly, std::uint32_t heldBanks) {
@@ -12,13 +22,14 @@ void CCompleteImage::Begin(const CHUNK_REMOTESYNTH& image, CHfcCriticalSection& 
   {
     std::lock_guard guard(m_lock);
     if (m_depth++ > 0) return;
-    auto copy = std::make_unique<CHUNK_REMOTESYNTH>();
-    {
-      CCriticalSectionLock model(modelLock);
-      *copy = image;
-    }
-    copy->mode = mode;
-    m_copy = std::move(copy);
+    m_image = &image;
+    m_modelLock = &modelLock;
+    m_copy.reset(new CHUNK_REMOTESYNTH);
+    m_kept.assign(kPartCount, false);
+    m_keptBytes = 0;
+    KeepRange(0, offsetof(CHUNK_REMOTESYNTH, drumKits));
+    KeepRange(offsetof(CHUNK_REMOTESYNTH, currentProgram), kImageSize);
+    m_copy->mode = mode;
     m_params = PERSISTPARAMS{};
     m_params.pChunk = m_copy.get();
     m_params.filter = filter;
@@ -34,12 +45,47 @@ void CCompleteImage::End() {
   std::lock_guard guard(m_lock);
   if (m_depth == 0 || --m_depth > 0) return;
   m_copy.reset();
+  m_kept.clear();
+  m_keptBytes = 0;
+  m_image = nullptr;
+  m_modelLock = nullptr;
   m_params.pChunk = nullptr;
 }
 
 bool CCompleteImage::Running() const {
   std::lock_guard guard(m_lock);
   return m_depth > 0;
+}
+
+void CCompleteImage::Keep(const void* target, std::size_t size) {
+  std::lock_guard guard(m_lock);
+  if (m_depth == 0 || size == 0) return;
+  const auto* base = reinterpret_cast<const std::uint8_t*>(m_image);
+  const auto* at = static_cast<const std::uint8_t*>(target);
+  // A write elsewhere (a copy of the image being made ready, say) changes nothing kept here.
+  if (at < base || at >= base + kImageSize) return;
+  const std::size_t from = static_cast<std::size_t>(at - base);
+  KeepRange(from, std::min(kImageSize, from + size));
+}
+
+void CCompleteImage::KeepRange(std::size_t from, std::size_t to) {
+  if (from >= to) return;
+  const std::size_t first = from / kPartSize;
+  const std::size_t last = (to - 1) / kPartSize;
+  bool all = true;
+  for (std::size_t part = first; part <= last && all; ++part) all = m_kept[part];
+  if (all) return;
+  const auto* source = reinterpret_cast<const std::uint8_t*>(m_image);
+  auto* copy = reinterpret_cast<std::uint8_t*>(m_copy.get());
+  CCriticalSectionLock model(*m_modelLock);
+  for (std::size_t part = first; part <= last; ++part) {
+    if (m_kept[part]) continue;
+    const std::size_t offset = part * kPartSize;
+    const std::size_t length = std::min(kPartSize, kImageSize - offset);
+    std::memcpy(copy + offset, source + offset, length);
+    m_kept[part] = true;
+    m_keptBytes += length;
+  }
 }
 
 bool CCompleteImage::Save(std::ostream& stream, FTYPE type, unsigned index, unsigned char variant, ePCMSET set,
@@ -51,6 +97,8 @@ bool CCompleteImage::Save(std::ostream& stream, FTYPE type, unsigned index, unsi
     *saved = false;
     return true;
   }
+  // What the transfer has not rewritten is still as it was when it began: the copy is completed from the image.
+  KeepRange(0, kImageSize);
   PERSISTPARAMS params = m_params;
   params.type = type;
   params.index = index;
@@ -68,6 +116,11 @@ bool CCompleteImage::HoldsOnlyInitialData(bool* initialOnly) const {
 void CCompleteImage::SetObserver(std::function<void()> observer) {
   std::lock_guard guard(m_lock);
   m_observer = std::move(observer);
+}
+
+std::size_t CCompleteImage::KeptBytes() const {
+  std::lock_guard guard(m_lock);
+  return m_keptBytes;
 }
 
 }  // namespace Z6200

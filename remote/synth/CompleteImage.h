@@ -1,14 +1,20 @@
 #pragma once
 // The last complete data image while a transfer rewrites the live one (a connection's receive-all or recall, a
-// receive-all from the menu): a copy taken as the transfer begins, with what a chunk of it carries, from which a
-// host's chunk is made until the transfer ends. A host asking for its state then neither waits for the transfer
-// nor gets a half-received image.
+// receive-all from the menu), with what a chunk of it carries, from which a host's chunk is made until the transfer
+// ends. A host asking for its state then neither waits for the transfer nor gets a half-received image.
+//
+// Nothing is copied until it is about to change: the transfer keeps each part of the image (Keep) before it writes
+// there, and only the parts it rewrites are copied. The global data and the current-state area (the current sounds,
+// selections and mode), which edits and automation change during a transfer too, are kept as it begins. A chunk
+// asked for meanwhile keeps what is left and is made of the copy.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <ostream>
+#include <vector>
 
 #include "files/PersistParams.h"
 #include "platform/CHfcCriticalSection.h"
@@ -17,8 +23,12 @@ namespace Z6200 {
 
 class CCompleteImage {
 public:
-  // Main thread, model lock not held. The first of nested begins copies the image under the model lock, with the
-  // chunk's filter, real-time control state and mode, then tells the observer.
+  // The image is kept in parts of this many bytes: a bank of sounds spans several.
+  static constexpr std::size_t kPartSize = 64 * 1024;
+
+  // Main thread, model lock not held. The first of nested begins notes the image, its lock, the chunk's filter,
+  // real-time control state and mode, keeps the global data and the current-state area, then tells the observer.
+  // The image and its lock must outlive the transfer.
   // initialOnly: the image holds only initial data (never received, loaded nor edited), of which a bank chunk is
   // none. heldBanks: the set of banks with data that a bank chunk of it records (PERSISTPARAMS::heldBanks).
   void Begin(const CHUNK_REMOTESYNTH& image, CHfcCriticalSection& modelLock, const FXBFILTERINFO& filter,
@@ -27,6 +37,9 @@ public:
   void End();
   // Any thread.
   bool Running() const;
+  // Any thread, model lock not held: before a write of size bytes at target (inside the image). While a transfer
+  // runs, the parts the write touches are copied as they are now, each once; else nothing happens.
+  void Keep(const void* target, std::size_t size);
   // Any thread. While a transfer runs, writes the copy as a stream of type and returns true with the writer's
   // result in *saved; false when none runs.
   bool Save(std::ostream& stream, FTYPE type, unsigned index, unsigned char variant, ePCMSET set, bool* saved);
@@ -34,11 +47,20 @@ public:
   bool HoldsOnlyInitialData(bool* initialOnly) const;
   // Called on the main thread, model lock not held, whenever a transfer begins. Any thread; null: none.
   void SetObserver(std::function<void()> observer);
+  // Any thread. How many bytes of the image the running transfer has copied so far (0 when none runs).
+  std::size_t KeptBytes() const;
 
 private:
+  void KeepRange(std::size_t from, std::size_t to);  // m_lock held, model lock not held
+
   mutable std::mutex m_lock;  // taken before the model lock
   int m_depth = 0;
+  const CHUNK_REMOTESYNTH* m_image = nullptr;
+  CHfcCriticalSection* m_modelLock = nullptr;
+  // Made without zeroing: only the kept parts are ever written, so only their pages are ever touched.
   std::unique_ptr<CHUNK_REMOTESYNTH> m_copy;
+  std::vector<bool> m_kept;  // per part
+  std::size_t m_keptBytes = 0;
   PERSISTPARAMS m_params{};
   bool m_initialOnly = false;
   std::function<void()> m_observer;

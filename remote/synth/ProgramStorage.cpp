@@ -14,7 +14,7 @@ int Category(const CHUNK_PROG& program) { return program.raw[kProgCategory] & 0x
 }  // namespace
 
 CProgramStorage::CProgramStorage(CHUNK_REMOTESYNTH* image, const SGMTables& tables)
-    : m_image(image), m_rom(std::make_unique<CHUNK_REMOTESYNTH_ROM>()) {
+    : m_image(image), m_rom(MakeLargeBlock<CHUNK_REMOTESYNTH_ROM>()) {
   std::memcpy(m_rom->programs[0], tables.capital, sizeof m_rom->programs[0]);
   for (int p = 0; p < kSoundsPerBank; ++p) {
     const int drum = tables.drumIndices[p] < kVariationBanks ? tables.drumIndices[p] : 0;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "model/RemoteImage.h"
+#include "platform/LargeBlock.h"
 
 namespace Z6200 {
 
@@ -50,7 +51,7 @@ public:
 
 private:
   CHUNK_REMOTESYNTH* m_image;
-  std::unique_ptr<CHUNK_REMOTESYNTH_ROM> m_rom;
+  TLargeBlockPtr<CHUNK_REMOTESYNTH_ROM> m_rom;
 };
 
 }  // namespace Z6200

@@ -19,6 +19,8 @@ int OscModeOf(const std::uint8_t* program) { return program[kProgOscArea] & 7; }
 }  // namespace
 
 bool CRemoteSynthImpl::ApplyStream(const PERSISTPARAMS& params, CHUNK_REMOTESYNTH& copy, bool live) {
+  // A stream loaded during a transfer: what it may rewrite is kept for the chunks made meanwhile.
+  m_complete.Keep(m_image.get(), sizeof *m_image);
   const unsigned index = params.index;
   const auto sendSection = [this](ISection* section) {
     m_dispatch->NotifyEvent(dynamic_cast<IAsyncDispatchHandler*>(section), kSectionEventReinitialized, 0, false);

@@ -72,6 +72,14 @@ bool CRemoteSynthImpl::Connect(bool standalone, bool synchronise) {
   m_connected = true;
   m_standalone = standalone;
   if (!m_autoLoaded && !m_recallPending) {
+    // Only an image that holds data changes: the current sounds and selections, all it changes of the initial
+    // image, were kept as the transfer began.
+    bool initial = false;
+    {
+      CCriticalSectionGuard guard(&m_modelLock);
+      initial = HoldsInitialMemory(*m_image, InitialRecords());
+    }
+    if (!initial) m_complete.Keep(m_image.get(), sizeof *m_image);
     CCriticalSectionGuard guard(&m_modelLock);
     ResetImage();
   }

@@ -27,6 +27,7 @@ constexpr long ProgramCode(int bank, int number) { return 0x20000 + bank * 256 +
 }  // namespace
 
 void CRemoteSynthImpl::Store(void* target, const void* data, std::size_t size) {
+  m_complete.Keep(target, size);
   CCriticalSectionGuard guard(&m_modelLock);
   std::memcpy(target, data, size);
 }
@@ -167,6 +168,7 @@ int CRemoteSynthImpl::OnRcvSongTimbreDump(IRemoteMIDI*, int song, const void* da
   if (song >= kSongCount) return kRejected;
   const std::size_t size = song < 0 ? sizeof m_image->songs : kCombiSize;
   if (data == nullptr || length < size) return kRejected;
+  m_complete.Keep(song < 0 ? static_cast<void*>(m_image->songs) : m_image->songs[song].timbreSet, size);
   {
     CCriticalSectionGuard guard(&m_modelLock);
     if (song < 0)
@@ -188,6 +190,7 @@ int CRemoteSynthImpl::OnRcvSongCtrlDump(IRemoteMIDI*, int song, const void* data
   constexpr unsigned kNeeded = 6;
   if (song < 0 || song >= kSongCount || data == nullptr || length < kNeeded) return kRejected;
   const auto* b = static_cast<const std::uint8_t*>(data);
+  m_complete.Keep(&m_image->songs[song], sizeof m_image->songs[song]);
   CCriticalSectionGuard guard(&m_modelLock);
   CHUNK_SONG& slot = m_image->songs[song];
   slot.currentTrack = b[1] & 0x0F;

@@ -52,7 +52,7 @@ bool RemoveFirst(std::vector<T*>& list, T* item) {
 IRemoteSynth* RemoteSynthCreate(SRemoteSynthParts parts) { return new CRemoteSynthImpl(std::move(parts)); }
 
 CRemoteSynthImpl::CRemoteSynthImpl(SRemoteSynthParts parts)
-    : m_image(std::make_unique<CHUNK_REMOTESYNTH>()),
+    : m_image(MakeLargeBlock<CHUNK_REMOTESYNTH>()),
       m_songControl(INITCHUNK_SEQCTRL, INITCHUNK_SEQCTRL + sizeof INITCHUNK_SEQCTRL) {
   std::memcpy(m_setupData.bytes, INITCHUNK_SETUP, sizeof m_setupData.bytes);
   ResetImage();

@@ -28,6 +28,7 @@
 #include "model/ModelLock.h"
 #include "model/Sound.h"
 #include "model/StringConverterEnumLive.h"
+#include "platform/LargeBlock.h"
 #include "stream/OPBFWLink.h"
 #include "remote/synth/CompleteImage.h"
 #include "remote/synth/ExBankManager.h"
@@ -480,7 +481,7 @@ private:
   CHfcWindow* m_parentWindow = nullptr;
   const std::uint8_t m_modelVariant = 0;
   CHUNK_SETUP m_setupData{};
-  std::unique_ptr<CHUNK_REMOTESYNTH> m_image;
+  TLargeBlockPtr<CHUNK_REMOTESYNTH> m_image;
   // The bank chunk's block archives of the last save: a save compresses only the blocks changed since.
   CBlockArchiveCache m_chunkArchives;
   std::unique_ptr<CProgramStorage> m_storage;

@@ -42,11 +42,14 @@ bool CRemoteSynthImpl::LoadStream(std::istream& stream, unsigned index, bool aut
   // Too short to hold a header: nothing was loaded, and a caller must not act as if it had.
   if (StreamSize(stream) < kMinimumStreamSize) return false;
   const std::streampos start = stream.tellg();
-  std::unique_ptr<CHUNK_REMOTESYNTH> copy;
+  TLargeBlockPtr<CHUNK_REMOTESYNTH> copy = MakeLargeBlock<CHUNK_REMOTESYNTH>();
   {
     CCriticalSectionGuard guard(&m_modelLock);
-    copy = std::make_unique<CHUNK_REMOTESYNTH>(*m_image);
+    *copy = *m_image;
   }
+  // A copy whose memory is the initial one is what the chunk is read over to tell whether it holds only initial
+  // data: the chunk writes every current record, selection and the mode, the rest of what that test looks at.
+  const bool overInitialMemory = fromHost && HoldsInitialMemory(*copy, InitialRecords());
   PERSISTPARAMS params{};
   params.index = index;
   params.pChunk = copy.get();
@@ -57,7 +60,7 @@ bool CRemoteSynthImpl::LoadStream(std::istream& stream, unsigned index, bool aut
   // A host's bank chunk saved by an instance that never held the synthesizer's data has nothing to restore: sent
   // or recalled, it would overwrite every sound of the synthesizer with initial data.
   if (fromHost && (params.type == kFTypeBankChunk || params.type == kFTypeWrappedBankChunk) &&
-      ChunkHoldsOnlyInitialData(stream, start)) {
+      (overInitialMemory ? HoldsInitialImage(*copy) : ChunkHoldsOnlyInitialData(stream, start))) {
     if (restored != nullptr) *restored = false;
     return true;
   }
@@ -104,7 +107,7 @@ bool CRemoteSynthImpl::LoadStream(std::istream& stream, unsigned index, bool aut
 bool CRemoteSynthImpl::ChunkHoldsOnlyInitialData(std::istream& stream, std::streampos start) {
   stream.clear();
   stream.seekg(start);
-  auto probe = std::make_unique<CHUNK_REMOTESYNTH>();
+  auto probe = MakeLargeBlock<CHUNK_REMOTESYNTH>();
   InitAllChunk(probe.get(), InitialRecords());
   PERSISTPARAMS params{};
   params.pChunk = probe.get();

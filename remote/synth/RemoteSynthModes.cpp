@@ -113,6 +113,10 @@ bool CRemoteSynthImpl::IsEnableProgramChangeProgBank(int mode, eBankID bank, int
 }
 
 void CRemoteSynthImpl::ClearMultiEmptyStat(int song) {
+  if (song < 0)
+    m_complete.Keep(m_image->songs, sizeof m_image->songs);
+  else if (song < kSongCount)
+    m_complete.Keep(&m_image->songs[song], sizeof m_image->songs[song]);
   CCriticalSectionGuard guard(&m_modelLock);
   if (song < 0) {
     for (CHUNK_SONG& record : m_image->songs) {
@@ -125,6 +129,8 @@ void CRemoteSynthImpl::ClearMultiEmptyStat(int song) {
 }
 
 void CRemoteSynthImpl::SetMultiEmptyStat(int song) {
+  if (static_cast<unsigned>(song) < static_cast<unsigned>(kSongCount))
+    m_complete.Keep(&m_image->songs[song], sizeof m_image->songs[song]);
   CCriticalSectionGuard guard(&m_modelLock);
   if (static_cast<unsigned>(song) < static_cast<unsigned>(kSongCount)) m_image->songs[song].empty = 0;
 }

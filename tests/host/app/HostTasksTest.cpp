@@ -3,7 +3,12 @@
 
 #include "HostRig.h"
 
+#include "host/VintroHostMIDIManager.h"
+#include "host/VintroHostMIDIManagerEntry.h"
 #include "host/app/SettingsRecord.h"
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -88,6 +93,39 @@ TEST(HostTasks, ADemandIsRunOnceAndAnOpenAlertLetsLaterTasksRunInsideIt) {
   EXPECT_EQ(view.shown, (std::vector<std::string>{"Device changed@2", "Device changed@2"}));
   EXPECT_EQ(gIdleTaskQueue().DoingIdleTaskID(), 0);
   EXPECT_FALSE(gIdleTaskQueue().PopIdleTask());
+}
+
+// The idle runs when there is work for it and the loop sleeps otherwise: no timer is due, and a task demanded or a
+// controller request queued on another thread wakes it.
+TEST(HostTasks, TheIdleSleepsUntilATaskOrAControllerRequestWakesIt) {
+  HostRig rig;
+  ASSERT_EQ(rig.Start(), 0);
+  int runs = 0;
+  // Passes of the loop until the idle has run that often; the bound only guards against a hang.
+  const auto runUntil = [&](int count) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (runs < count && std::chrono::steady_clock::now() < end) rig.loop.RunOnce(std::chrono::milliseconds(100));
+    return runs >= count;
+  };
+  ASSERT_TRUE(rig.app->AttachIdleWake([&] { ++runs; }));
+  ASSERT_TRUE(runUntil(1)) << "the idle did not run once as it was attached";
+  rig.loop.RunUntilIdle();
+  EXPECT_FALSE(rig.loop.NextTimerDue()) << "nothing to do, yet a timer would wake the loop";
+  EXPECT_FALSE(rig.loop.RunOnce()) << "nothing to do, yet the loop ran something";
+
+  std::thread([] { DemandIdleTask(CHostApplication::kTaskDeviceInfoError); }).join();
+  ASSERT_TRUE(runUntil(2)) << "a demanded task did not wake the idle";
+  EXPECT_EQ(rig.AlertTexts(), std::vector<std::string>{"Device info error"});
+
+  VintroHostMIDIManager* manager = gMIDIManager();
+  ASSERT_NE(manager, nullptr);
+  std::thread([manager] { manager->SetCombiMIDIChannel_vintrovstinterface1(3); }).join();
+  EXPECT_TRUE(runUntil(3)) << "a controller request did not wake the idle";
+
+  rig.app->DetachIdleWake();
+  DemandIdleTask(CHostApplication::kTaskDeviceInfoError);
+  rig.loop.RunUntilIdle();
+  EXPECT_EQ(runs, 3) << "the idle ran after it was detached";
 }
 
 TEST(HostTasks, ADeviceListChangeNeverSavesAndBindsAReturningSavedDevice) {

@@ -1,0 +1,38 @@
+#include "platform/LargeBlock.h"
+
+#include <cstdint>
+#include <new>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
+
+}  // namespace
+
+void* LargeBlockAllocate(std::size_t size) {
+  if (size == 0) size = 1;
+  // Mapped a huge page longer, then trimmed to start on a huge-page boundary: a huge page is used only where a
+  // whole aligned one fits.
+  const std::size_t mapped = size + kHugePage;
+  void* area = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (area == MAP_FAILED) throw std::bad_alloc();
+  const auto start = reinterpret_cast<std::uintptr_t>(area);
+  const std::uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
+  if (aligned > start) munmap(area, aligned - start);
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const std::uintptr_t end = (aligned + size + page - 1) & ~(page - 1);
+  const std::uintptr_t areaEnd = start + mapped;
+  if (areaEnd > end) munmap(reinterpret_cast<void*>(end), areaEnd - end);
+  // A hint: where huge pages are off or used up, the block works in small pages all the same.
+  madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+  return reinterpret_cast<void*>(aligned);
+}
+
+void LargeBlockFree(void* block, std::size_t size) {
+  if (block == nullptr) return;
+  if (size == 0) size = 1;
+  munmap(block, size);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Blocks of megabytes that are written whole and then kept (the data image, its copies and the sound ROM): taken
+// straight from the system, zeroed, and in huge pages where the system offers them, so that writing one costs a
+// page fault per two megabytes instead of one per page. Any thread.
+
+#include <cstddef>
+#include <memory>
+#include <type_traits>
+
+// size bytes, zeroed; throws std::bad_alloc when the system has none.
+void* LargeBlockAllocate(std::size_t size);
+// A block LargeBlockAllocate made of size bytes; null is ignored.
+void LargeBlockFree(void* block, std::size_t size);
+
+template <typename T>
+struct TLargeBlockDelete {
+  void operator()(T* block) const { LargeBlockFree(block, sizeof(T)); }
+};
+
+template <typename T>
+using TLargeBlockPtr = std::unique_ptr<T, TLargeBlockDelete<T>>;
+
+// A zeroed T (a plain record: no constructor or destructor runs).
+template <typename T>
+TLargeBlockPtr<T> MakeLargeBlock() {
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>, "a plain record");
+  return TLargeBlockPtr<T>(static_cast<T*>(LargeBlockAllocate(sizeof(T))));
+}

@@ -1,0 +1,126 @@
+// The last complete image during a transfer: nothing is copied at the start but the global data and the current
+// state, each part the transfer rewrites is copied once before it changes, and a chunk asked for meanwhile holds the
+// image as it was when the transfer began.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+
+#include "files/CDirtyFlagSet.h"
+#include "files/NativeStreamReader.h"
+#include "model/RemoteImage.h"
+#include "model/tables/InitImages.h"
+#include "platform/LargeBlock.h"
+#include "remote/synth/CompleteImage.h"
+
+using namespace Z6200;
+
+namespace {
+
+constexpr std::size_t kPart = CCompleteImage::kPartSize;
+constexpr std::size_t kProgramBank = sizeof(CHUNK_REMOTESYNTH::programs[0]);
+constexpr std::size_t kCombiBank = sizeof(CHUNK_REMOTESYNTH::combis[0]);
+
+TLargeBlockPtr<CHUNK_REMOTESYNTH> InitialImage() {
+  auto image = MakeLargeBlock<CHUNK_REMOTESYNTH>();
+  InitAllChunk(image.get(), {INITCHUNK_GLOBAL, INITCHUNK_DRUMKIT, INITCHUNK_FMOTION, INITCHUNK_PROG,
+                             INITCHUNK_TESSELOSC, INITCHUNK_COMBI, INITCHUNK_SEQTIMBRE});
+  return image;
+}
+
+// Byte 100 of every program of a bank and of every combination of a bank.
+void MarkPrograms(CHUNK_REMOTESYNTH& image, int slot, std::uint8_t mark) {
+  for (CHUNK_PROG& program : image.programs[slot]) program.raw[100] = mark;
+}
+void MarkCombis(CHUNK_REMOTESYNTH& image, int bank, std::uint8_t mark) {
+  for (auto& combi : image.combis[bank]) combi[100] = mark;
+}
+
+// The image a chunk of all data from the copy holds.
+TLargeBlockPtr<CHUNK_REMOTESYNTH> Saved(CCompleteImage& complete) {
+  std::ostringstream out(std::ios::binary);
+  bool saved = false;
+  EXPECT_TRUE(complete.Save(out, kFTypeAllData, 0, 0, ePCMSET(1), &saved));
+  EXPECT_TRUE(saved);
+  auto image = InitialImage();
+  std::istringstream in(out.str(), std::ios::binary);
+  PERSISTPARAMS params{};
+  params.pChunk = image.get();
+  CDirtyFlagSet dirty;
+  auto stored = ePCMSET(-1);
+  EXPECT_TRUE(PersistLoadStream(in, 0, &params, dirty, ePCMSET(1), &stored));
+  return image;
+}
+
+class CompleteImage : public ::testing::Test {
+protected:
+  void SetUp() override {
+    MarkPrograms(*image, 2, 0x11);
+    MarkCombis(*image, 1, 0x22);
+    complete.Begin(*image, lock, FXBFILTERINFO{}, RTCSTAT{}, 0, false);
+  }
+  void TearDown() override { complete.End(); }
+
+  TLargeBlockPtr<CHUNK_REMOTESYNTH> image = InitialImage();
+  CHfcCriticalSection lock;
+  CCompleteImage complete;
+};
+
+TEST_F(CompleteImage, ABeginCopiesOnlyTheGlobalDataAndTheCurrentState) {
+  const std::size_t global = offsetof(CHUNK_REMOTESYNTH, drumKits);
+  const std::size_t current = sizeof(CHUNK_REMOTESYNTH) - offsetof(CHUNK_REMOTESYNTH, currentProgram);
+  EXPECT_GE(complete.KeptBytes(), global + current);
+  EXPECT_LE(complete.KeptBytes(), global + current + 3 * kPart);
+}
+
+TEST_F(CompleteImage, EachPartARewriteTouchesIsCopiedOnceBeforeItChanges) {
+  const std::size_t before = complete.KeptBytes();
+  complete.Keep(image->programs[2], kProgramBank);
+  MarkPrograms(*image, 2, 0x33);
+  const std::size_t afterBank = complete.KeptBytes();
+  EXPECT_GE(afterBank - before, kProgramBank);
+  EXPECT_LE(afterBank - before, kProgramBank + 2 * kPart);
+  complete.Keep(image->programs[2][5].raw, kProgSize);
+  EXPECT_EQ(complete.KeptBytes(), afterBank) << "kept again";
+  // Writes outside the image, and empty ones, keep nothing.
+  CHUNK_PROG elsewhere{};
+  complete.Keep(&elsewhere, sizeof elsewhere);
+  complete.Keep(image->combis[1], 0);
+  EXPECT_EQ(complete.KeptBytes(), afterBank);
+
+  auto saved = Saved(complete);
+  EXPECT_EQ(saved->programs[2][0].raw[100], 0x11) << "the rewritten bank as it was";
+  EXPECT_EQ(saved->programs[2][127].raw[100], 0x11);
+  EXPECT_EQ(saved->combis[1][64][100], 0x22) << "a bank the transfer never touched";
+}
+
+// A chunk completes the copy: what the image holds at the request is what the transfer had not rewritten, and stays
+// so for the later chunks of the same transfer, whatever is written after.
+TEST_F(CompleteImage, AChunkKeepsTheRestAsItIsAtTheRequest) {
+  EXPECT_EQ(Saved(complete)->combis[1][0][100], 0x22);
+  EXPECT_EQ(complete.KeptBytes(), sizeof(CHUNK_REMOTESYNTH));
+  MarkCombis(*image, 1, 0x44);
+  complete.Keep(image->combis[1], kCombiBank);
+  EXPECT_EQ(Saved(complete)->combis[1][0][100], 0x22);
+}
+
+TEST_F(CompleteImage, NestedTransfersShareOneCopyThatTheLastEndLetsGo) {
+  complete.Keep(image->programs[2], kProgramBank);
+  MarkPrograms(*image, 2, 0x33);
+  complete.Begin(*image, lock, FXBFILTERINFO{}, RTCSTAT{}, 0, false);
+  complete.End();
+  EXPECT_TRUE(complete.Running());
+  EXPECT_EQ(Saved(complete)->programs[2][0].raw[100], 0x11);
+  complete.End();
+  EXPECT_FALSE(complete.Running());
+  EXPECT_EQ(complete.KeptBytes(), 0u);
+  std::ostringstream out;
+  bool saved = true;
+  EXPECT_FALSE(complete.Save(out, kFTypeAllData, 0, 0, ePCMSET(1), &saved)) << "no transfer runs";
+  complete.Keep(image->programs[2], kProgramBank);
+  EXPECT_EQ(complete.KeptBytes(), 0u) << "nothing is kept without a transfer";
+  complete.Begin(*image, lock, FXBFILTERINFO{}, RTCSTAT{}, 0, false);  // for TearDown's end
+}
+
+}  // namespace
