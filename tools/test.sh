@@ -3,12 +3,24 @@
 #   tools/test.sh                       normal build in build/
 #   tools/test.sh --sanitize address,undefined   sanitizer build in build-address-undefined/, unit tests only
 #   tools/test.sh --sanitize thread     ThreadSanitizer build in build-thread/
+#   ... --targets "J7Editor some_test"  builds only these targets and runs only the tests among them
 # Environment: J7_NO_DEBUG_INFO=1 (no debug information), J7_JOBS=N (parallel jobs), J7_BUILD_ONLY=1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 sanitize=""
-if [ "${1:-}" = "--sanitize" ]; then sanitize="${2:?which sanitizers}"; fi
+targets=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --sanitize) sanitize="${2:?which sanitizers}" ;;
+    --targets) targets="${2:?which targets}" ;;
+    *)
+      echo "usage: $0 [--sanitize address,undefined|thread] [--targets \"target ...\"]" >&2
+      exit 2
+      ;;
+  esac
+  shift 2
+done
 
 tools/deps.sh
 
@@ -40,7 +52,15 @@ else
     -DCMAKE_C_FLAGS_DEBUG="$debug_flags" -DCMAKE_CXX_FLAGS_DEBUG="$debug_flags" \
     -DJ7_SANITIZE="$sanitize" -DJ7_BUILD_BENCH=OFF "${launcher[@]}"
 fi
-cmake --build "$dir" -j "$jobs"
+# A test program is a target of the test's own name; the other targets named are what those tests load.
+build=()
+tests=()
+if [ -n "$targets" ]; then
+  read -r -a named <<<"$targets"
+  build=(--target "${named[@]}")
+  tests=(--no-tests=error -R "^($(IFS='|'; echo "${named[*]}"))\$")
+fi
+cmake --build "$dir" -j "$jobs" "${build[@]}"
 # J7_BUILD_ONLY=1 stops after the build (developers then run ctest on what they changed).
 if [ "${J7_BUILD_ONLY:-0}" = 1 ]; then exit 0; fi
 
@@ -50,4 +70,4 @@ if [ "${J7_BUILD_ONLY:-0}" = 1 ]; then exit 0; fi
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
-ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+ctest --test-dir "$dir" --output-on-failure -j "$jobs" "${tests[@]}"
