@@ -69,6 +69,11 @@ std::unique_ptr<Z6200::sim::CSimSynthServer> Serve() {
 }
 
 TEST(ProductReconnect, AnInstanceReachesTheSynthesizerServingWhenItOpensWhateverTheInstancesBeforeItFound) {
+  // The host keeps the plug-in's module loaded between its instances, as hosts do.
+  CVstTestHost module;
+  std::string error;
+  ASSERT_TRUE(module.Load(J7_EDITOR_SO, &error)) << error;
+
   const std::string offline = NameSeenByANewInstance();
   EXPECT_FALSE(Reached(offline)) << "nothing serves yet, yet: " << offline;
 

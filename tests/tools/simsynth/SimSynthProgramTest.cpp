@@ -70,10 +70,15 @@ protected:
     ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data()), 0);
     posix_spawn_file_actions_destroy(&actions);
   }
-  // The program's exit status; -1 when it did not end by itself.
+  // The program's exit status; -1 when it did not end by itself. The bound only guards against a program
+  // that goes on serving.
   int Wait() {
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (waitpid(pid, &status, WNOHANG) != pid) {
+      if (std::chrono::steady_clock::now() > end) return -1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     pid = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -123,8 +128,7 @@ std::string FirstProgramName(int fd) {
   while (MidiSocketFrames::Read(fd, &frame)) {
     if (frame.size() <= kDumpHeader + 1 || frame[4] != Z6200::kFnDump) continue;
     std::vector<std::uint8_t> program;
-    Z6200::ChunkDecode(&program).Write(frame.data() + kDumpHeader, std::uint32_t(frame.size() - kDumpHeader - 1),
-                                       true);
+    Z6200::ChunkDecode(&program).Write(frame.data() + kDumpHeader, std::uint32_t(frame.size() - kDumpHeader - 1), true);
     constexpr std::size_t kNameLength = 24;
     program.resize(std::max(program.size(), kNameLength));
     return std::string(reinterpret_cast<const char*>(program.data()), kNameLength).c_str();
@@ -133,15 +137,17 @@ std::string FirstProgramName(int fd) {
 }
 
 TEST_F(SimSynthProgram, AProgramConnectingAsSoonAsTheSocketExistsReceivesTheNamedSounds) {
+  // The program gets the reading end alone: closing the writing end here releases it.
   int hold[2];
-  ASSERT_EQ(pipe(hold), 0);
+  ASSERT_EQ(pipe2(hold, O_CLOEXEC), 0);
+  ASSERT_EQ(fcntl(hold[0], F_SETFD, 0), 0);
   const std::string socket = folder + "/j7.sock";
   // What the program does after it begins to serve waits until the dump has been read.
   // The shim comes before the sanitizer's run-time in a sanitized build.
   const char* asan = std::getenv("ASAN_OPTIONS");
-  Start({socket}, {"LD_PRELOAD=" J7_HOLD_SHIM, "J7_HOLD_AFTER_SOCKET=" + socket,
-                   "J7_HOLD_FD=" + std::to_string(hold[0]),
-                   "ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":verify_asan_link_order=0"});
+  Start({socket},
+        {"LD_PRELOAD=" J7_HOLD_SHIM, "J7_HOLD_AFTER_SOCKET=" + socket, "J7_HOLD_FD=" + std::to_string(hold[0]),
+         "ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":verify_asan_link_order=0"});
   close(hold[0]);
   const int fd = ConnectOnceThere(socket, pid);
   ASSERT_GE(fd, 0) << Output("err.txt");
