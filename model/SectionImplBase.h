@@ -10,8 +10,9 @@
 //
 // Locks: every operation that touches the table, the data block or the bank accessors holds the
 // owning remote synthesizer's model lock (recursive, so hooks and sinks may call back in). The
-// section's own lock m_cs guards the sink list and is held while the sinks run; it is always taken
-// after the model lock, never before it.
+// section's own lock m_cs guards the sink list alone and is never held while a sink runs: a sink may
+// reach other sections and the remote synthesizer, whose locks would then be ordered after it one way
+// and before it another.
 
 #include <algorithm>
 #include <cstdint>
@@ -205,12 +206,16 @@ public:
     // A reinitialisation is no such change: selections and mode switches cause it as well as loads, and those
     // that change stored data tell the owner themselves.
     if (eventId == kSectionEventParamChanged && m_pHostProxy != nullptr) m_pHostProxy->OnSectionDataChanged();
-    CCriticalSectionGuard lock(&m_cs);
-    // A sink may remove itself or another sink: walk a snapshot and skip whoever left meanwhile.
-    const std::vector<ISectionSink*> snapshot = m_sinks;
+    // A sink may remove itself or another sink: walk a snapshot and skip whoever left meanwhile. Sinks come, go
+    // and are called on the main thread alone, so none is called after its removal has returned.
+    std::vector<ISectionSink*> snapshot;
+    {
+      CCriticalSectionGuard lock(&m_cs);
+      snapshot = m_sinks;
+    }
     ISection* self = this;
     for (ISectionSink* sink : snapshot) {
-      if (!IsAdvised(sink)) continue;
+      if (!StillAdvised(sink)) continue;
       switch (eventId) {
         case kSectionEventParamChanged: sink->OnSectionParamChanged(self, int(param)); break;
         case kSectionEventPropsChanged: sink->OnSectionParamPropsChanged(self, int(param)); break;
@@ -335,6 +340,10 @@ private:
   TImpl& Impl() { return static_cast<TImpl&>(*this); }
 
   bool IsAdvised(ISectionSink* sink) const { return std::find(m_sinks.begin(), m_sinks.end(), sink) != m_sinks.end(); }
+  bool StillAdvised(ISectionSink* sink) {
+    CCriticalSectionGuard lock(&m_cs);
+    return IsAdvised(sink);
+  }
 
   unsigned LookupIndex(int id) const {
     if (m_pParamTable == nullptr) return kNoIndex;

@@ -66,6 +66,7 @@ namespace {
 
 std::mutex g_systemLock;
 std::shared_ptr<IMidiSystem> g_system;
+bool g_installed = false;  // g_system came from SetMidiSystem
 
 }  // namespace
 
@@ -75,11 +76,20 @@ std::shared_ptr<IMidiSystem> GetMidiSystem() {
     // The development backend, when asked for, in place of the sequencer.
     const char* socketPath = std::getenv(kMidiSocketVariable);
     g_system = socketPath && *socketPath ? CreateSocketMidiSystem(socketPath) : CreateAlsaMidiSystem();
+    g_installed = false;
   }
   return g_system;
 }
 
+void RenewEndedMidiSystem() {
+  std::shared_ptr<IMidiSystem> ended;  // released outside the lock: its threads end with it
+  std::lock_guard lock(g_systemLock);
+  // The next GetMidiSystem makes the new one.
+  if (g_system && !g_installed && g_system->Ended()) ended = std::exchange(g_system, nullptr);
+}
+
 void SetMidiSystem(std::shared_ptr<IMidiSystem> system) {
   std::lock_guard lock(g_systemLock);
+  g_installed = system != nullptr;
   g_system = std::move(system);
 }

@@ -120,11 +120,20 @@ public:
   virtual MidiStatus Send(MidiPortRef port, MidiEndpointRef destination, const MidiPacketList& list) = 0;
   // Queues a system-exclusive transfer and returns at once; its completion runs later. Any thread.
   virtual MidiStatus SendSysex(MidiPortRef port, MidiSysexSendRequest* request) = 0;
+
+  // Any thread. True once the system will never list a device again: its link to the program serving the
+  // device has ended or was never made. A system that reads its lists afresh at each query (the sequencer's)
+  // never ends.
+  virtual bool Ended() { return false; }
 };
 
 // Any thread. The system the ports of this process use: the one installed by SetMidiSystem,
 // else the development backend over the socket J7_MIDI_SOCKET names (SocketMidiSystem.h) when
 // that variable is set, else the ALSA sequencer. A port keeps the system it was made with alive.
 std::shared_ptr<IMidiSystem> GetMidiSystem();
+// Any thread; at the start of a search for the device. A system GetMidiSystem made whose link has
+// ended (Ended) is made afresh, so that the search reaches a device that serves by now; an
+// installed one is kept as it is.
+void RenewEndedMidiSystem();
 // Any thread. Installs the system for ports created from now on; null goes back to the ALSA sequencer.
 void SetMidiSystem(std::shared_ptr<IMidiSystem> system);

@@ -1,11 +1,13 @@
 #include "platform/midi/SocketMidiSystem.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <thread>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <sys/un.h>
@@ -75,6 +77,11 @@ public:
     }
   }
   void Shutdown() { ::shutdown(m_fd, SHUT_RDWR); }
+  // True once the server has closed its end or the socket failed, also before the reader has noticed.
+  bool PeerGone() const {
+    pollfd entry{m_fd, POLLRDHUP, 0};
+    return ::poll(&entry, 1, 0) > 0 && (entry.revents & (POLLHUP | POLLRDHUP | POLLERR | POLLNVAL)) != 0;
+  }
 
 private:
   int m_fd;
@@ -152,6 +159,10 @@ public:
     if (m_reader.joinable()) m_reader.join();
   }
 
+  // Nothing served at the path when this system was made, or the device's link has ended since: the
+  // endpoints stay quiet for good.
+  bool Ended() override { return !m_link || m_readerEnded.load() || m_link->PeerGone(); }
+
 private:
   // Reader thread: whatever the device sends arrives at its source.
   void ReadLoop() {
@@ -161,10 +172,12 @@ private:
       list.Add(frame.data(), frame.size());
       Emit(m_source, std::move(list));
     }
+    m_readerEnded = true;
   }
 
   std::shared_ptr<SocketLink> m_link;
   MidiEndpointRef m_source = 0;
+  std::atomic<bool> m_readerEnded{false};
   std::thread m_reader;
 };
 

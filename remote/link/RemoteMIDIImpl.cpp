@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "platform/midi/MidiSystem.h"
 #include "platform/services/HfcAlert.h"
 #include "remote/link/CMIDIOut.h"
 #include "remote/link/IRemoteMIDICallback.h"
@@ -85,6 +86,7 @@ bool CRemoteMIDIImpl::StartConnection(IRemoteMIDICallback* callback, bool standa
 void CRemoteMIDIImpl::BuildMidiDeviceArray() {
   m_inKeys.clear();
   m_outKeys.clear();
+  RenewEndedMidiSystem();  // a device that serves since the last search is found
   if (std::unique_ptr<IMIDIIn> in{MIDIInCreate()}) in->AppendEnumDevices(&m_inKeys);
   if (std::unique_ptr<IMIDIOut> out{MIDIOutCreate()}) out->AppendEnumDevices(&m_outKeys);
 }

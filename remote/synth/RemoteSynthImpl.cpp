@@ -39,6 +39,19 @@ bool AddUnique(std::vector<T*>& list, T* item) {
   return true;
 }
 
+// A copy of a sink list, and whether a sink is still in it; each under the list's lock alone.
+template <typename T>
+std::vector<T*> CopyUnder(CHfcCriticalSection& lock, const std::vector<T*>& list) {
+  CCriticalSectionGuard guard(&lock);
+  return list;
+}
+
+template <typename T>
+bool ContainsUnder(CHfcCriticalSection& lock, const std::vector<T*>& list, T* item) {
+  CCriticalSectionGuard guard(&lock);
+  return std::find(list.begin(), list.end(), item) != list.end();
+}
+
 template <typename T>
 bool RemoveFirst(std::vector<T*>& list, T* item) {
   const auto at = std::find(list.begin(), list.end(), item);
@@ -244,24 +257,23 @@ void CRemoteSynthImpl::OnAsyncEvent(long eventId, long param) {
 }
 
 // Walks a copy of each list so that a sink may advise or unadvise from inside its notification; one removed
-// meanwhile is not called any more.
+// meanwhile is not called any more. The sink lock guards only the lists, never a call: a sink reads the model,
+// and the model lock may already be held here (a change posted from under it runs inline), so holding the sink
+// lock across the call would order the two locks both ways. A removal cannot overlap a call either: sinks are
+// advised, unadvised and notified on the main thread alone.
 void CRemoteSynthImpl::NotifySinks(long eventId, long param) {
-  CCriticalSectionGuard guard(&m_sinkLock);
   const auto byte0 = static_cast<std::uint8_t>(param & 0xFF);
   const auto byte1 = static_cast<std::uint8_t>((param >> 8) & 0xFF);
   const auto byte2 = static_cast<std::uint8_t>((param >> 16) & 0xFF);
   if (eventId == kEventMIDIIn) {
     std::uint8_t bytes[3] = {byte0, byte1, byte2};
     const unsigned length = std::min(3u, static_cast<unsigned>((static_cast<unsigned long>(param) >> 24) & 0xFF));
-    const auto sinks = m_midiSinks;
-    for (IRemoteSynthMIDISink* sink : sinks)
-      if (std::find(m_midiSinks.begin(), m_midiSinks.end(), sink) != m_midiSinks.end())
-        sink->OnRemoteSynthMIDIIn(this, bytes, length);
+    for (IRemoteSynthMIDISink* sink : CopyUnder(m_sinkLock, m_midiSinks))
+      if (ContainsUnder(m_sinkLock, m_midiSinks, sink)) sink->OnRemoteSynthMIDIIn(this, bytes, length);
     return;
   }
-  const auto sinks = m_sinks;
-  for (IRemoteSynthSink* sink : sinks) {
-    if (std::find(m_sinks.begin(), m_sinks.end(), sink) == m_sinks.end()) continue;
+  for (IRemoteSynthSink* sink : CopyUnder(m_sinkLock, m_sinks)) {
+    if (!ContainsUnder(m_sinkLock, m_sinks, sink)) continue;
     switch (eventId) {
       case kEventConnectionState: sink->OnRemoteSynthConnectionStateChanged(this, byte0 != 0, param > 255); break;
       case kEventExtCtlState: {

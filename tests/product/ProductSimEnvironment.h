@@ -1,6 +1,6 @@
 #pragma once
 // One simulated synthesizer for a whole test program of the shipped plug-in: the plug-in keeps the
-// MIDI backend it found first for as long as the process lives. The configuration, the runtime
+// MIDI backend it found first for as long as its link lasts. The configuration, the runtime
 // folder and the synthesizer's socket live in a fresh temporary folder; the editor's setup is the
 // one a user leaves (receive all data when connecting), and no display is offered, so an editor
 // opens on the headless window system.

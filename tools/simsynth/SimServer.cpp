@@ -33,11 +33,13 @@ bool Answers(const sockaddr_un& address) {
 
 }  // namespace
 
-CSimSynthServer::CSimSynthServer(const std::string& path, CSimSynth::Setup setup)
+CSimSynthServer::CSimSynthServer(const std::string& path, CSimSynth::Setup setup,
+                                 const std::function<void(CSimSynth&)>& prepare)
     : m_path(path),
       m_setup(setup),
       m_system(std::make_shared<CVirtualMidiSystem>()),
       m_sim(std::make_unique<CSimSynth>(m_system, setup)) {
+  if (prepare) prepare(*m_sim);
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   if (path.size() >= sizeof address.sun_path) throw std::runtime_error("socket path too long: " + path);

@@ -5,6 +5,7 @@
 // synthesizer and its image stay while they come and go.
 
 #include <atomic>
+#include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -21,7 +22,10 @@ class CSimSynthServer {
 public:
   // Binds and listens at path and starts serving. A socket file nobody answers at is replaced;
   // throws std::runtime_error when another server answers there or the socket cannot be made.
-  CSimSynthServer(const std::string& path, CSimSynth::Setup setup = {});
+  // prepare, when given, runs on the synthesizer before the socket exists: a program that connects
+  // as soon as it can never sees the synthesizer unprepared.
+  CSimSynthServer(const std::string& path, CSimSynth::Setup setup = {},
+                  const std::function<void(CSimSynth&)>& prepare = {});
   // Ends the connections, stops serving and removes the socket file.
   ~CSimSynthServer();
   CSimSynthServer(const CSimSynthServer&) = delete;

@@ -6,15 +6,33 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 #include <unistd.h>
 
 #include "tools/simsynth/SimServer.h"
 
+namespace {
+
+void PrintUsage(std::FILE* to, const char* program) {
+  std::fprintf(to,
+               "usage: %s <socket path>\n"
+               "Serves a simulated synthesizer at the UNIX-domain socket until interrupted; a plug-in reaches it\n"
+               "with J7_MIDI_SOCKET set to the same path.\n",
+               program);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <socket path>\n", argv[0]);
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    PrintUsage(stdout, argv[0]);
+    return 0;
+  }
+  // Anything else that looks like an option is not taken for a path either.
+  if (argc != 2 || argv[1][0] == '-') {
+    PrintUsage(stderr, argv[0]);
     return 2;
   }
   sigset_t signals;
@@ -23,8 +41,9 @@ int main(int argc, char** argv) {
   sigaddset(&signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
   try {
-    Z6200::sim::CSimSynthServer server(argv[1]);
-    Z6200::sim::FillSounds(server.Synth().Image());
+    // Named sounds before anybody can connect: a program that connects at once receives them.
+    Z6200::sim::CSimSynthServer server(argv[1], {},
+                                       [](Z6200::sim::CSimSynth& sim) { Z6200::sim::FillSounds(sim.Image()); });
     std::printf("simulated synthesizer at %s; set J7_MIDI_SOCKET=%s\n", argv[1], argv[1]);
     std::fflush(stdout);
     int received = 0;
