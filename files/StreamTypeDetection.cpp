@@ -8,12 +8,7 @@
 #include "files/RecordTypes.h"
 #include "files/VstChunk.h"
 #include "files/W25880AllData.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <ext/stdio_filebuf.h>
+#include "platform/RegularFile.h"
 
 #include <cstring>
 #include <istream>
@@ -99,18 +94,9 @@ bool PersistFindStreamType(std::istream& stream, FTYPE* type, unsigned char* kin
 bool PersistFindStreamType(const char* path, FTYPE* type, unsigned char* kind) {
   report(type, kind, kFTypeNone, 0);
   if (!path) return false;
-  // Only a regular file is read: opening a FIFO waits for a writer, and a device may never end. Opened without
-  // waiting, then looked at, so that nothing swapped in between is read.
-  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(fd);
-    return false;
-  }
-  __gnu_cxx::stdio_filebuf<char> buffer(fd, std::ios::in | std::ios::binary);  // closes the descriptor
-  std::istream file(&buffer);
-  return PersistFindStreamType(file, type, kind);
+  // Only a regular file is read: opening a FIFO waits for a writer, and a device may never end.
+  CHfcRegularFileStream file(path);
+  return file.IsOpen() && PersistFindStreamType(file, type, kind);
 }
 
 bool LoadForeignStream(std::istream& stream, PERSISTPARAMS* params, CDirtyFlagSet& dirty, ePCMSET current,

@@ -3,6 +3,7 @@
 #include "platform/HomeFolder.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -50,14 +51,42 @@ bool PrivateFolder(const std::string& path) {
          (info.st_mode & 022) == 0;
 }
 
+// A folder the lock file can be made in: there, a directory, and writable (not on a read-only mount).
+bool UsableFolder(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return false;
+  if (!S_ISDIR(info.st_mode)) {
+    errno = ENOTDIR;
+    return false;
+  }
+  return access(path.c_str(), W_OK | X_OK) == 0;
+}
+
+std::mutex s_warnedLock;
+std::string s_warnedFor;
+
+// Once for each value of the variable, however many instances find it unusable.
+void WarnUnusableRuntimeFolder(const std::string& folder, int error) {
+  std::lock_guard lock(s_warnedLock);
+  if (s_warnedFor == folder) return;
+  s_warnedFor = folder;
+  std::fprintf(stderr,
+               "J7: $XDG_RUNTIME_DIR (%s) cannot be used (%s); the single-instance lock lies in the home folder\n",
+               folder.c_str(), std::strerror(error));
+}
+
 }  // namespace
 
 std::string CAtomicInstance::LockFilePath() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (runtime && runtime[0] == '/') {
     std::string dir(runtime);
-    if (dir.back() != '/') dir += '/';
-    return dir + "j7-editor.lock";
+    // Set but missing or read-only (a shell after su keeps the other user's): the folder used without it.
+    if (UsableFolder(dir)) {
+      if (dir.back() != '/') dir += '/';
+      return dir + "j7-editor.lock";
+    }
+    WarnUnusableRuntimeFolder(dir, errno);
   }
   // Never the shared temporary folder: another user could create the file there first and
   // refuse every instance of ours.

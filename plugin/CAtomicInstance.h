@@ -26,9 +26,10 @@ public:
   // Any thread. The refusal of the last instance made in this process; empty when it was taken.
   static std::string LastRefusal();
 
-  // "$XDG_RUNTIME_DIR/j7-editor.lock" when that is an absolute path, else
-  // "<home>/.cache/j7/j7-editor.lock", the folder created 0700. Empty (every instance refused)
-  // when that folder is not this user's alone: a link, another owner, or writable by others.
+  // "$XDG_RUNTIME_DIR/j7-editor.lock" when that is an absolute path of a folder that can be written
+  // to, else "<home>/.cache/j7/j7-editor.lock", the folder created 0700 (a variable that is set but
+  // unusable is said once on stderr). Empty (every instance refused) when that folder is not this
+  // user's alone: a link, another owner, or writable by others.
   static std::string LockFilePath();
 
 private:

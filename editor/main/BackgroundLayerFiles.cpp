@@ -4,6 +4,7 @@
 // and runs the remote synthesizer's load, save or selection when the user confirms.
 
 #include <strings.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "editor/shell/XEFileDialogs.h"
 #include "editor/shell/XEUtils.h"
 #include "files/StreamTypeDetection.h"
+#include "platform/RegularFile.h"
 #include "model/Section.h"
 
 namespace {
@@ -199,9 +201,20 @@ void BackgroundLayer::OnHfcFileDialogAction(CHfcFileDialog* dialog, int action, 
     default: break;
   }
   if (save) {
-    if (!m_pSynth->SaveFile(path.c_str(), Z6200::FTYPE(type), index)) ShowError("Save Error");
+    if (!m_pSynth->SaveFile(path.c_str(), Z6200::FTYPE(type), index)) {
+      const std::string problem = m_pSynth->SaveFileProblem();
+      ShowError(problem.empty() ? "Save Error" : "Save Error: " + problem);
+    }
     return;
   }
+  // A file that cannot be read at all says why; "invalid" is for what was read and refused.
+  std::string reason;
+  const int fd = HfcOpenRegularFile(path.c_str(), &reason);
+  if (fd < 0) {
+    ShowError("Error: " + path.substr(path.rfind('/') + 1) + " cannot be opened (" + reason + ")");
+    return;
+  }
+  ::close(fd);
   unsigned char kind = 0;
   if (!Z6200::PersistFindStreamType(path.c_str(), nullptr, &kind)) {
     ShowError("Error: Invalid data file");

@@ -49,8 +49,10 @@ std::optional<SSettingsReadResult> CSettingsFile::Read() {
 bool CSettingsFile::Write(const SSettingsRecord& record) {
   if (m_path.empty() || !MakeFolders(HfcFolderOfPath(m_path))) return false;
   if (m_keepBad) {
-    const std::string bad = m_path + ".bad";
-    if (std::rename(m_path.c_str(), bad.c_str()) != 0 && errno != ENOENT) return false;
+    // The file a link leads to is the one moved aside: the link stays, and the new file is written where it leads.
+    const std::string file = HfcFollowLinks(m_path);
+    const std::string bad = file + ".bad";
+    if (std::rename(file.c_str(), bad.c_str()) != 0 && errno != ENOENT) return false;
     m_keepBad = false;
   }
   const std::vector<std::uint8_t> bytes = EncodeSettingsRecord(record);

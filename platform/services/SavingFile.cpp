@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/services/WholeFile.h"
@@ -16,27 +17,7 @@
 namespace {
 
 constexpr const char* kSavingInfix = ".saving-";
-constexpr int kMaxLinkHops = 40;  // as the kernel allows
 constexpr unsigned kMaxAttempts = 100;
-
-// The file the path leads to through symbolic links; the last name when it does not exist (yet).
-std::string FollowLinks(std::string path) {
-  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-    std::vector<char> target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
-    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
-    if (length < 0 || static_cast<std::size_t>(length) >= target.size()) return path;
-    std::string next(target.data(), static_cast<std::size_t>(length));
-    if (next.empty()) return path;
-    if (next.front() != '/') {
-      const std::size_t slash = path.rfind('/');
-      if (slash != std::string::npos) next = path.substr(0, slash + 1) + next;
-    }
-    path = std::move(next);
-  }
-  return path;
-}
 
 bool ProcessGone(long processId) {
   return processId > 0 && ::kill(static_cast<pid_t>(processId), 0) != 0 && errno == ESRCH;
@@ -57,14 +38,33 @@ void RemoveStaleTemporaries(const std::string& folder) {
   ::closedir(dir);
 }
 
-// The temporary's content written into the file itself, on disk before it returns.
+bool NoRoom(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
+
+// The temporary's content written into the file itself, on disk before it returns. The room for it is reserved
+// first: a disk too full for the new content refuses the save while the old one is still whole. *overwritten: the
+// old content was written over, so that the file may now hold part of each.
 // Non-blocking opens: both are regular files (the temporary is ours, the target was checked), and a FIFO put in
 // the target's place meanwhile is refused instead of waited on.
-bool CopyInto(const std::string& from, const std::string& to) {
+bool CopyInto(const std::string& from, const std::string& to, bool* overwritten) {
+  *overwritten = false;
   const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (in < 0) return false;
-  const int out = ::open(to.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK);
-  bool ok = out >= 0;
+  const int out = ::open(to.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+  struct stat source {};
+  struct stat old {};
+  bool ok = out >= 0 && ::fstat(in, &source) == 0 && ::fstat(out, &old) == 0 && S_ISREG(old.st_mode);
+  if (ok && source.st_size > 0) {
+    const int error = ::posix_fallocate(out, 0, source.st_size);
+    if (NoRoom(error)) {
+      // A reservation that grew the file before it failed is given back; shrinking needs no room.
+      struct stat now {};
+      if (::fstat(out, &now) == 0 && now.st_size != old.st_size) ::ftruncate(out, old.st_size);
+      errno = error;
+      ok = false;
+    }
+    // Other errors: this file system cannot reserve, and the copy goes on as without a reservation.
+  }
+  *overwritten = ok;
   char buffer[65536];
   while (ok) {
     const ssize_t n = ::read(in, buffer, sizeof buffer);
@@ -75,10 +75,23 @@ bool CopyInto(const std::string& from, const std::string& to) {
     }
     ok = HfcWriteAll(out, std::string_view(buffer, static_cast<std::size_t>(n)));
   }
-  ok = ok && ::fsync(out) == 0;
-  if (out >= 0) ok = ::close(out) == 0 && ok;
+  // Cut only now: an old content longer than the new one held its room until the new one was written.
+  ok = ok && ::ftruncate(out, source.st_size) == 0 && ::fsync(out) == 0;
+  int failure = ok ? 0 : errno;
+  if (out >= 0 && ::close(out) != 0 && ok) {
+    ok = false;
+    failure = errno;
+  }
   ::close(in);
+  errno = failure;
   return ok;
+}
+
+// A name for the kept temporary that the removal of stale temporaries passes over; the temporary's own name when
+// that is taken.
+std::string KeepTemporary(const std::string& temporary) {
+  const std::string kept = temporary + ".kept";
+  return ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE) == 0 ? kept : temporary;
 }
 
 }  // namespace
@@ -105,7 +118,7 @@ CHfcSavingFile::~CHfcSavingFile() {
 
 bool CHfcSavingFile::Begin(const std::string& path) {
   if (path.empty() || !m_temporary.empty()) return false;
-  m_target = FollowLinks(path);
+  m_target = HfcFollowLinks(path);
   RemoveStaleTemporaries(HfcFolderOfPath(m_target));
   struct stat existing {};
   const bool exists = ::stat(m_target.c_str(), &existing) == 0;
@@ -127,6 +140,7 @@ bool CHfcSavingFile::Begin(const std::string& path) {
 
 bool CHfcSavingFile::Commit() {
   if (m_temporary.empty()) return false;
+  m_problem.clear();
   const int fd = ::open(m_temporary.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   bool ok = ::fsync(fd) == 0;
@@ -136,7 +150,17 @@ bool CHfcSavingFile::Commit() {
   const bool linked = ::stat(m_target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) && existing.st_nlink > 1;
   if (linked) {
     // A rename would leave the file's other names on the old content: the new one is written into the file.
-    if (!CopyInto(m_temporary, m_target)) return false;
+    bool overwritten = false;
+    if (!CopyInto(m_temporary, m_target, &overwritten)) {
+      if (overwritten) {
+        // The file may hold part of the new content: the whole of it is kept for the user.
+        const std::string reason = std::strerror(errno);
+        m_problem =
+            m_target + " may be incomplete (" + reason + "); the saved data is kept in " + KeepTemporary(m_temporary);
+        m_temporary.clear();
+      }
+      return false;
+    }
     ::unlink(m_temporary.c_str());
   } else {
     if (::rename(m_temporary.c_str(), m_target.c_str()) != 0) return false;

@@ -19,8 +19,13 @@ public:
   // The temporary that the caller writes and closes before Commit.
   const std::string& TemporaryPath() const { return m_temporary; }
   // Flushes the temporary to disk and puts it in place of the file: renamed over it, or, when the file has other
-  // hard links, copied into it so that every name keeps the new content. False when a step failed.
+  // hard links, copied into it so that every name keeps the new content; the room for that is reserved first, so a
+  // full disk refuses the save with the old content whole. False when a step failed. A copy that fails part-way
+  // keeps the temporary (renamed "<temporary>.kept", which later saves leave alone) and says so in Problem.
   bool Commit();
+  // After a failed Commit: a line for the user when the file may be damaged and where the saved data is kept; empty
+  // when the old file is as it was.
+  const std::string& Problem() const { return m_problem; }
 
   // "<name>.saving-<process id>-<attempt>": the temporaries of a save. Any thread.
   static bool IsTemporaryName(const std::string& name, long* processId);
@@ -28,4 +33,5 @@ public:
 private:
   std::string m_target;
   std::string m_temporary;
+  std::string m_problem;
 };

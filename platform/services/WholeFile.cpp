@@ -5,10 +5,15 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
+
+#include "platform/RegularFile.h"
 
 namespace {
 
 std::atomic<HfcAtomicWriteHook> g_hook{nullptr};
+
+constexpr int kMaxLinkHops = 40;  // as the kernel allows
 
 }  // namespace
 
@@ -38,13 +43,32 @@ std::string HfcFolderOfPath(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string HfcFollowLinks(std::string path) {
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::vector<char> target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
+    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+    if (length < 0 || static_cast<std::size_t>(length) >= target.size()) return path;
+    std::string next(target.data(), static_cast<std::size_t>(length));
+    if (next.empty()) return path;
+    if (next.front() != '/') {
+      const std::size_t slash = path.rfind('/');
+      if (slash != std::string::npos) next = path.substr(0, slash + 1) + next;
+    }
+    path = std::move(next);
+  }
+  return path;
+}
+
 std::optional<std::string> HfcReadWholeFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = HfcOpenRegularFile(path.c_str());
   if (fd < 0) return std::nullopt;
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (::fstat(fd, &info) != 0) {
+    const int error = errno;
     ::close(fd);
-    errno = EISDIR;
+    errno = error;
     return std::nullopt;
   }
   std::string bytes;
@@ -68,8 +92,10 @@ std::optional<std::string> HfcReadWholeFile(const std::string& path) {
 
 void HfcSetAtomicWriteHookForTests(HfcAtomicWriteHook hook) { g_hook.store(hook); }
 
-bool HfcWriteFileAtomically(const std::string& path, std::string_view data, unsigned mode) {
-  if (path.empty() || path.back() == '/') return false;
+bool HfcWriteFileAtomically(const std::string& name, std::string_view data, unsigned mode) {
+  if (name.empty() || name.back() == '/') return false;
+  // A link (a dotfiles folder's) stays a link: the file it leads to is replaced.
+  const std::string path = HfcFollowLinks(name);
 
   // The temporary file lives beside the target so that rename() stays within one file system.
   std::string temp = path + ".XXXXXX";

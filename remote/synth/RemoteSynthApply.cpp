@@ -2,13 +2,13 @@
 // the program-order patch.
 
 #include <cstring>
-#include <fstream>
 #include <vector>
 
 #include "files/CDirtyFlagSet.h"
 #include "files/NativeStreamWriter.h"
 #include "files/RemoteSynthSetter.h"
 #include "files/SoundStorages.h"
+#include "platform/RegularFile.h"
 #include "remote/synth/RemoteSynthImpl.h"
 
 namespace Z6200 {
@@ -237,7 +237,8 @@ bool CRemoteSynthImpl::SaveStream(std::ostream& stream, FTYPE type, unsigned ind
 }
 
 bool CRemoteSynthImpl::AutoLoadData(const char* path, ePCMSET* pcmSet) {
-  std::ifstream file(path, std::ios::binary);
+  // Read at the plug-in's open: a FIFO or a device named there must not keep it waiting.
+  CHfcRegularFileStream file(path);
   CDirtyFlagSet dirty;
   if (!LoadStream(file, 0, true, false, dirty, pcmSet, nullptr)) return false;
   {

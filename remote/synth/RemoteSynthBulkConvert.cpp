@@ -4,7 +4,6 @@
 #include "remote/synth/RemoteSynthBulkConvert.h"
 
 #include <cstring>
-#include <fstream>
 
 #include "files/CDirtyFlagSet.h"
 #include "files/DataStorages.h"
@@ -12,6 +11,7 @@
 #include "files/RemoteSynthSetter.h"
 #include "files/SoundStorages.h"
 #include "files/VstChunk.h"
+#include "platform/RegularFile.h"
 #include "remote/synth/ProgramStorage.h"
 #include "remote/synth/RemoteSynthBulk.h"
 #include "remote/synth/RemoteSynthImpl.h"
@@ -40,7 +40,7 @@ Record ConvertedProgram(const CHUNK_PROG& program, bool tessel, EParameterVersio
 }  // namespace
 
 EParameterVersion StoredParameterVersion(const char* path) {
-  std::ifstream file(path != nullptr ? path : "", std::ios::binary);
+  CHfcRegularFileStream file(path);
   if (!file) return kParamVersion2;
   int version = 0;
   bool native = ParseStreamNativeHeader(file, nullptr, nullptr, &version, nullptr);

@@ -152,6 +152,7 @@ public:
   bool LoadFile(const char* path, unsigned index) override;
   bool LoadLeftSynthPartly() const override { return m_loadLeftSynthPartly; }
   bool SaveFile(const char* path, FTYPE type, unsigned index) override;
+  std::string SaveFileProblem() const override { return m_saveProblem; }
   bool SelectFileName(const char* path, unsigned unused) override;
   bool AutoLoadData(const char* path, ePCMSET* pcmSet) override;
   void BeginUtility() override;
@@ -550,6 +551,8 @@ private:
   int m_autoLoadPCMSet = -1;
   EParameterVersion m_autoLoadVersion = kParamVersion2;
   int m_localControl = 0;  // 0 untouched, 1 the editor switched it on, 2 off
+  // The last SaveFile's problem for the user. Main thread.
+  std::string m_saveProblem;
 };
 
 }  // namespace Z6200

@@ -31,7 +31,8 @@ std::uint64_t StreamSize(std::istream& stream) {
   const std::streampos end = stream.tellg();
   stream.seekg(start);
   // A stream that failed reports -1; as an unsigned size it is never too short, so its load fails in the reader.
-  return static_cast<std::uint32_t>(static_cast<std::int64_t>(end) - static_cast<std::int64_t>(start));
+  // The whole size: a file padded past 4 GiB is not "too short".
+  return static_cast<std::uint64_t>(static_cast<std::int64_t>(end) - static_cast<std::int64_t>(start));
 }
 
 }  // namespace

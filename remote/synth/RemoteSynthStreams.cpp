@@ -7,6 +7,7 @@
 #include "files/NativeStreamReader.h"
 #include "files/NativeStreamWriter.h"
 #include "files/PersistParams.h"
+#include "platform/RegularFile.h"
 #include "platform/services/SavingFile.h"
 #include "remote/synth/RemoteSynthImpl.h"
 #include "remote/synth/SetupIds.h"
@@ -24,13 +25,14 @@ bool CRemoteSynthImpl::LoadStreamFromHost(std::istream& stream, bool preset, boo
 }
 
 bool CRemoteSynthImpl::LoadFile(const char* path, unsigned index) {
-  std::ifstream file(path, std::ios::binary);
+  CHfcRegularFileStream file(path);
   CDirtyFlagSet dirty;
   auto set = ePCMSET(-1);
   return LoadStream(file, index, false, false, dirty, &set, nullptr);
 }
 
 bool CRemoteSynthImpl::SaveFile(const char* path, FTYPE type, unsigned index) {
+  m_saveProblem.clear();
   if (!path || !*path) return false;
   // Written beside the file and put in its place only once complete: a save that fails half-way (a full disk, a
   // refused stream type) leaves the user's old file as it was.
@@ -45,7 +47,10 @@ bool CRemoteSynthImpl::SaveFile(const char* path, FTYPE type, unsigned index) {
     file.close();
     saved = saved && !file.fail();
   }
-  return saved && saving.Commit();
+  if (!saved) return false;
+  if (saving.Commit()) return true;
+  m_saveProblem = saving.Problem();
+  return false;
 }
 
 bool CRemoteSynthImpl::SelectFileName(const char* path, unsigned) {

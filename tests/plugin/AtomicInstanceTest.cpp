@@ -4,9 +4,12 @@
 #include "plugin/CAtomicInstance.h"
 
 #include "PrivateLockFolder.h"
+#include "tests/platform/PrivateTmpfs.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -63,6 +66,77 @@ TEST(SingleInstanceLock, LockFileIsInTheRuntimeFolderElseInAFolderOnlyThisUserCa
   else
     unsetenv("HOME");
   setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+}
+
+// Points HOME at a fresh folder of the test's lock folder for the length of a test; XDG_RUNTIME_DIR comes back too.
+class HomeInLockFolder {
+public:
+  explicit HomeInLockFolder(const std::string& name) : m_home(CPrivateLockFolder::Folder() + "/" + name) {
+    const char* home = std::getenv("HOME");
+    m_hadHome = home != nullptr;
+    if (home) m_oldHome = home;
+    EXPECT_EQ(mkdir(m_home.c_str(), 0755), 0);
+    setenv("HOME", m_home.c_str(), 1);
+  }
+  ~HomeInLockFolder() {
+    if (m_hadHome)
+      setenv("HOME", m_oldHome.c_str(), 1);
+    else
+      unsetenv("HOME");
+    setenv("XDG_RUNTIME_DIR", CPrivateLockFolder::Folder().c_str(), 1);
+  }
+  std::string LockFile() const { return m_home + "/.cache/j7/j7-editor.lock"; }
+
+private:
+  std::string m_home;
+  std::string m_oldHome;
+  bool m_hadHome = false;
+};
+
+// A runtime folder that is set but cannot be used (missing, or not a folder) gives way to the folder used without
+// it, and stderr says so once for each value of the variable.
+TEST(SingleInstanceLock, AnUnusableRuntimeFolderGivesWayToTheHomeFolderAndSaysSoOnce) {
+  HomeInLockFolder home("unusable-home");
+  const std::string file = CPrivateLockFolder::Folder() + "/plain-file";
+  std::FILE* plain = std::fopen(file.c_str(), "w");
+  ASSERT_NE(plain, nullptr);
+  std::fclose(plain);
+  struct Case {
+    const char* name;
+    std::string runtime;
+  } cases[] = {
+      {"missing", CPrivateLockFolder::Folder() + "/no/such/folder"},
+      {"a file", file},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setenv("XDG_RUNTIME_DIR", c.runtime.c_str(), 1);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(CAtomicInstance::LockFilePath(), home.LockFile());
+    {
+      CAtomicInstance instance;
+      EXPECT_TRUE(instance.Validate()) << instance.Refusal();
+      EXPECT_EQ(instance.Path(), home.LockFile());
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find(c.runtime), std::string::npos) << said;
+  }
+}
+
+// A read-only runtime folder, as a shell after su may name one (root may write into any folder of its own, so the
+// test mounts a read-only file system).
+TEST(SingleInstanceLock, AReadOnlyRuntimeFolderGivesWayToTheHomeFolder) {
+  HomeInLockFolder home("read-only-home");
+  const std::string runtime = CPrivateLockFolder::Folder() + "/read-only";
+  ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
+  const std::string reason = j7test::RunOnPrivateTmpfs(runtime, MS_RDONLY, "size=64k", [&] {
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    CAtomicInstance instance;
+    EXPECT_TRUE(instance.Validate()) << instance.Refusal();
+    EXPECT_EQ(instance.Path(), home.LockFile());
+  });
+  if (!reason.empty()) GTEST_SKIP() << "no read-only file system: " << reason;
 }
 
 TEST(SingleInstanceLock, SecondInstanceIsRefusedUntilTheFirstIsGone) {

@@ -8,6 +8,9 @@
 #include <fstream>
 #include <iterator>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "MainWindowBench.h"
 #include "editor/shell/CTabControl.h"
 #include "editor/shell/EditTabPageLayerBase.h"
@@ -229,6 +232,41 @@ TEST_F(FileFlows, ImportsAskBeforeForeignDataAndRejectWhatTheyCannotRead) {
   Run(1005);
   EXPECT_EQ(AlertTexts().back(), "Error: Invalid data file");
   EXPECT_EQ(Alerts().Shown().back().kind, kHfcAlertStop);
+}
+
+// A file that cannot be read at all is not called invalid: the user reads why it cannot be opened, for a load, an
+// import and the auto-load choice alike. (No permission is among the reasons only when the tests do not run as
+// root, for whom every file is readable.)
+TEST_F(FileFlows, AFileThatCannotBeOpenedSaysWhy) {
+  PutMode(2);
+  fs::create_directory(Folder() / "folder.J7all");
+  fs::create_symlink(Folder() / "gone.J7all", Folder() / "dangling.J7all");
+  ASSERT_EQ(mkfifo((Folder() / "pipe.J7all").c_str(), 0600), 0);
+  struct Case {
+    std::string name;
+    std::string reason;
+  };
+  std::vector<Case> cases = {
+      {"folder.J7all", "Is a directory"},
+      {"dangling.J7all", "No such file or directory"},
+      {"pipe.J7all", "Not a regular file"},
+  };
+  if (geteuid() != 0) {
+    Write("locked.J7all", "whatever it holds");
+    fs::permissions(Folder() / "locked.J7all", fs::perms::none);
+    cases.push_back({"locked.J7all", "Permission denied"});
+  }
+  for (const Case& c : cases) {
+    for (const int id : {1003, 1005, 1054}) {
+      SCOPED_TRACE(c.name + " in dialog " + std::to_string(id));
+      const std::size_t shown = Alerts().Shown().size();
+      dialogs.QueueOpen({(Folder() / c.name).string()});
+      Run(id);
+      ASSERT_EQ(Alerts().Shown().size(), shown + 1);
+      EXPECT_EQ(AlertTexts().back(), "Error: " + c.name + " cannot be opened (" + c.reason + ")");
+      EXPECT_EQ(Alerts().Shown().back().kind, kHfcAlertStop);
+    }
+  }
 }
 
 TEST_F(FileFlows, TheAutoLoadFileIsStoredOnlyForThisModelsData) {

@@ -1,11 +1,16 @@
 // The settings file's bytes: the version-3 layout field by field, the three versions read back,
-// and files the reader must not trust.
+// and files the reader must not trust; the file behind a link.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 
+#include "host/app/SettingsFile.h"
 #include "host/app/SettingsRecord.h"
 
 namespace {
@@ -174,4 +179,35 @@ TEST(SettingsRecord, UnterminatedNamesEndAtTheirField) {
   EXPECT_EQ(r.record.deviceName, std::string(1023, 'd'));
   EXPECT_EQ(r.record.midi[0].endpointName, std::string(1023, 'e'));
   EXPECT_EQ(r.record.midi[0].deviceName, std::string(1023, 'e'));
+}
+
+// A dotfiles folder links the settings file: every save writes the file the link leads to, and one the reader could
+// not take is moved aside beside that file, so the link stays a link.
+TEST(SettingsFile, ALinkInPlaceOfTheFileStaysALink) {
+  namespace fs = std::filesystem;
+  std::string pattern = (fs::temp_directory_path() / "j7-settings-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path folder = pattern;
+  const fs::path link = folder / "J7FxHost" / kSettingsFileName;
+  const fs::path real = folder / "dotfiles" / "settings";
+  fs::create_directories(link.parent_path());
+  fs::create_directories(real.parent_path());
+  std::ofstream(real, std::ios::binary) << "not a record";
+  fs::create_symlink("../dotfiles/settings", link);
+
+  CSettingsFile file(link.string());
+  const std::optional<SSettingsReadResult> read = file.Read();
+  ASSERT_TRUE(read.has_value());
+  EXPECT_FALSE(read->problem.empty());
+  for (int save = 0; save < 2; ++save) {  // the first moves the bad file aside
+    SCOPED_TRACE(save);
+    ASSERT_TRUE(file.Write(SampleRecord()));
+    EXPECT_TRUE(fs::is_symlink(link));
+    std::ifstream in(real, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(bytes, EncodeSettingsRecord(SampleRecord()));
+  }
+  std::ifstream bad(real.string() + ".bad", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(bad), {}), "not a record");
+  fs::remove_all(folder);
 }

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
@@ -239,6 +243,69 @@ TEST_F(PreferencesTest, ACrashBetweenWriteAndRenameLeavesTheOldFile) {
   CHfcPreferences check;
   ASSERT_TRUE(check.Open(kHfcEditorPreferencesId));
   EXPECT_EQ(Read(check, "Path"), "newer");
+}
+
+// A dotfiles folder links the preferences file: the link stays, and the file it leads to takes the values, also when
+// that file does not exist yet.
+TEST_F(PreferencesTest, WritesGoThroughALinkInPlaceOfTheFile) {
+  const fs::path dotfiles = m_home.Path() / "dotfiles";
+  fs::create_directories(dotfiles / "deeper");
+  fs::create_directories(File().parent_path());
+  fs::create_symlink("absolute-prefs", dotfiles / "hop");
+  struct Case {
+    const char* name;
+    std::string link;  // what the preferences file links to
+    fs::path file;     // where the values land
+    bool exists;
+  } cases[] = {
+      {"relative", "../dotfiles/relative-prefs", dotfiles / "relative-prefs", true},
+      {"absolute", (dotfiles / "absolute-prefs").string(), dotfiles / "absolute-prefs", true},
+      {"through another link", "../dotfiles/hop", dotfiles / "absolute-prefs", true},
+      {"to a file not made yet", "../dotfiles/deeper/new-prefs", dotfiles / "deeper" / "new-prefs", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(File());
+    if (c.exists) std::ofstream(c.file, std::ios::binary) << "Kept=1\n";
+    fs::create_symlink(c.link, File());
+    {
+      CHfcPreferences prefs;
+      ASSERT_TRUE(prefs.Open(kHfcEditorPreferencesId));
+      prefs.WriteString("Path", c.name);
+      EXPECT_TRUE(prefs.Synchronize());
+    }
+    EXPECT_TRUE(fs::is_symlink(File())) << "the link was replaced by a file";
+    const std::string text = Slurp(c.file);
+    EXPECT_NE(text.find(std::string("Path=") + c.name), std::string::npos) << text;
+    EXPECT_EQ(text.find("Kept=1") != std::string::npos, c.exists) << text;
+    CHfcPreferences check;
+    ASSERT_TRUE(check.Open(kHfcEditorPreferencesId));
+    EXPECT_EQ(Read(check, "Path"), c.name);
+  }
+}
+
+// A FIFO in the file's place (a tool's pipe): the preferences open as empty ones without waiting for a writer, and
+// what could not be read is not written over.
+TEST_F(PreferencesTest, AFifoInPlaceOfTheFileIsNeitherWaitedOnNorReplaced) {
+  fs::create_directories(File().parent_path());
+  ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);
+  auto run = std::async(std::launch::async, [] {
+    CHfcPreferences prefs;
+    if (!prefs.Open(kHfcEditorPreferencesId)) return std::string("not opened");
+    const std::string seen = prefs.ReadInteger("x", 5) == 5 ? "empty" : "values";
+    prefs.WriteString("Path", "x");
+    return seen + (prefs.Synchronize() ? ", written" : ", kept");
+  });
+  // Only a guard against a hang: a reader that waits is released by writers and fails the test.
+  if (run.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+    ADD_FAILURE() << "the preferences wait for a writer";
+    while (run.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+      const int writer = ::open(File().c_str(), O_WRONLY | O_NONBLOCK);
+      if (writer >= 0) ::close(writer);
+    }
+  }
+  EXPECT_EQ(run.get(), "empty, kept");
+  EXPECT_TRUE(fs::is_fifo(File()));
 }
 
 TEST(PreferencesFileFormat, DamagedLinesCostOnlyThemselves) {

@@ -3,14 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <sstream>
 
 #include "tests/remote/synth/RecordingTransport.h"
@@ -415,6 +419,51 @@ TEST_F(Streams, TheAutomaticLoadAtStartReplacesTheImageAndResetsTheSelections) {
   static_cast<CSetupSectionImpl*>(next.GetSetup())->PersistSave();
   CRemoteSynthImpl& filtered = m_bench.Make(std::make_unique<RecordingTransport>(m_link));
   EXPECT_NE(filtered.GetRawChunk()->programs[7][3].raw[100], 0x31);
+}
+
+// The automatic load (at the plug-in's open) and a load from the dialog read only a regular file: a FIFO or a folder
+// named there is refused at once, without waiting for a writer.
+TEST_F(Streams, LoadsByPathReadOnlyRegularFilesAndNeverWait) {
+  namespace fs = std::filesystem;
+  const fs::path fifo = fs::path(m_bench.m_home.Path()) / "pipe.J7all";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path folder = fs::path(m_bench.m_home.Path()) / "folder.J7all";
+  fs::create_directory(folder);
+  m_synth->GetRawChunk()->programs[7][3].raw[100] = 0x17;
+  for (const fs::path& path : {fifo, folder}) {
+    SCOPED_TRACE(path.filename().string());
+    auto loads = std::async(std::launch::async, [&] {
+      auto set = ePCMSET(-1);
+      return std::make_pair(m_synth->AutoLoadData(path.c_str(), &set), m_synth->LoadFile(path.c_str(), 0));
+    });
+    // Only a guard against a hang: a load that waits is released by writers and fails the test.
+    if (loads.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+      ADD_FAILURE() << "a load waits for a writer";
+      while (loads.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+        const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) close(writer);
+      }
+    }
+    EXPECT_EQ(loads.get(), std::make_pair(false, false));
+    EXPECT_EQ(m_synth->GetRawChunk()->programs[7][3].raw[100], 0x17);
+  }
+}
+
+// A file padded with zeros past 4 GiB (sparse: no disk is used) still holds its stream: it is not "too short" for
+// the low 32 bits of its size.
+TEST_F(Streams, AFilePaddedPastFourGiBLoadsTheStreamItHolds) {
+  const std::string path = m_bench.m_home.Path() + "/padded.J7all";
+  {
+    std::ofstream file(path, std::ios::binary);
+    file << Saved(kFTypeAllData, 0, 0x52);
+  }
+  ASSERT_EQ(truncate(path.c_str(), (off_t{1} << 32) + 2), 0);
+  EXPECT_TRUE(m_synth->LoadFile(path.c_str(), 0));
+  EXPECT_EQ(m_synth->GetRawChunk()->programs[7][3].raw[100], 0x52);
+  m_synth->GetRawChunk()->programs[7][3].raw[100] = 0;
+  auto set = ePCMSET(-1);
+  EXPECT_TRUE(m_synth->AutoLoadData(path.c_str(), &set));
+  EXPECT_EQ(m_synth->GetRawChunk()->programs[7][3].raw[100], 0x52);
 }
 
 // The bank chunk of a few banks, as one that compresses every block gives it: after each writer of the image has
