@@ -199,7 +199,7 @@ void CRemoteSynthImpl::BeginCompleteImage() {
   RTCSTAT rtcStat{};
   m_rtc.SaveStat(&rtcStat);
   const bool initialOnly = HoldsOnlyInitialData();
-  m_complete.Begin(*m_image, m_modelLock, filter, rtcStat, static_cast<std::uint8_t>(m_virtualMode.load()),
+  m_complete.Begin(*m_image, m_modelLock, filter, rtcStat, static_cast<std::uint8_t>(SavedModeOf(m_virtualMode.load())),
                    initialOnly);
 }
 
@@ -216,7 +216,8 @@ bool CRemoteSynthImpl::SaveStream(std::ostream& stream, FTYPE type, unsigned ind
   m_rtc.SaveStat(&params.rtcStat);
   CCriticalSectionGuard guard(&m_modelLock);
   const std::uint8_t kept = m_image->mode;
-  m_image->mode = static_cast<std::uint8_t>(m_virtualMode.load());
+  // As a restore takes it back (ApplyAll): the play mode of the last sound mode.
+  m_image->mode = static_cast<std::uint8_t>(SavedModeOf(m_virtualMode.load()));
   bool result = false;
   try {
     result = PersistSaveStream(stream, m_modelVariant, &params, ePCMSET(CPCMVersionHolder::m_version.load()));
