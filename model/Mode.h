@@ -14,4 +14,8 @@ enum eMode : std::int32_t {
   eModeMulti = 4,
 };
 
+// The mode a project keeps: an edit mode as its play mode, for a restore starts in the play mode of the saved one.
+// Moving between a mode's play and edit pages is no change of the project.
+constexpr int SavedModeOf(int mode) { return mode == eModeCombiEdit || mode == eModeProgEdit ? mode - 1 : mode; }
+
 }  // namespace Z6200

@@ -31,7 +31,7 @@ std::int32_t Guard(Call call) {
 }  // namespace
 
 CComponentAdapter::CComponentAdapter(VstMain vstMain, std::function<int(AEffect*)> globalChannel,
-                                     MidiInObserverSetter setMidiInObserver)
+                                     MidiInObserverSetter setMidiInObserver, Starter start)
     : m_globalChannel(std::move(globalChannel)), m_setMidiInObserver(setMidiInObserver) {
   m_midi.resize(kMaxEvents);
   m_eventsBlock.resize(sizeof(VstEvents) + kMaxEvents * sizeof(VstEvent*));
@@ -43,6 +43,10 @@ CComponentAdapter::CComponentAdapter(VstMain vstMain, std::function<int(AEffect*
     // The effect's own threads may already call the host: publish the adapter to them.
     std::atomic_ref<intptr_t>(m_effect->resvd1).store(reinterpret_cast<intptr_t>(this), std::memory_order_release);
     Dispatch(effOpen);
+    if (start && !start(m_effect)) {
+      Dispatch(effClose);  // the effect deletes itself
+      m_effect = nullptr;
+    }
   }
 }
 
@@ -224,6 +228,7 @@ CComponentAdapter::VstMain s_vstMain = nullptr;
 int (*s_globalChannel)(AEffect*) = nullptr;
 CComponentAdapter::MidiInObserverSetter s_setMidiInObserver = nullptr;
 CComponentAdapter::FileFlowRunner s_runFileFlow = nullptr;
+CComponentAdapter::Starter s_start = nullptr;
 
 CComponentAdapter* Of(void* instance) { return static_cast<CComponentAdapter*>(instance); }
 
@@ -231,17 +236,18 @@ CComponentAdapter* Of(void* instance) { return static_cast<CComponentAdapter*>(i
 
 const J7ComponentFunctions* CComponentAdapter::Functions(VstMain vstMain, int (*globalChannel)(AEffect*),
                                                          MidiInObserverSetter setMidiInObserver,
-                                                         FileFlowRunner runFileFlow) {
+                                                         FileFlowRunner runFileFlow, Starter start) {
   s_vstMain = vstMain;
   s_globalChannel = globalChannel;
   s_setMidiInObserver = setMidiInObserver;
   s_runFileFlow = runFileFlow;
+  s_start = start;
   static const J7ComponentFunctions table = {
       J7_COMPONENT_VERSION,
       {'aumf', 'VJ7F', 'VELD'},
       []() -> void* {
         try {
-          auto* adapter = new CComponentAdapter(s_vstMain, s_globalChannel, s_setMidiInObserver);
+          auto* adapter = new CComponentAdapter(s_vstMain, s_globalChannel, s_setMidiInObserver, s_start);
           if (adapter->Ok()) {
             if (FileFlowRunner run = s_runFileFlow)
               adapter->SetFileFlowHook([run, effect = adapter->Effect()](EFileFlow flow) { run(effect, flow); });

@@ -25,10 +25,13 @@ public:
   using EFileFlow = EZ62VstFileFlow;
   // Starts the opened effect's file flow (null: the commands do nothing).
   using FileFlowRunner = void (*)(AEffect* effect, EFileFlow flow);
+  // Puts the opened effect into service at once (the standalone host makes it only to use it); false when it
+  // refused, and the adapter then holds no effect.
+  using Starter = bool (*)(AEffect* effect);
 
   // globalChannel answers the synthesizer's global MIDI channel from the opened effect.
   CComponentAdapter(VstMain vstMain, std::function<int(AEffect*)> globalChannel,
-                    MidiInObserverSetter setMidiInObserver = nullptr);
+                    MidiInObserverSetter setMidiInObserver = nullptr, Starter start = nullptr);
   ~CComponentAdapter();
   CComponentAdapter(const CComponentAdapter&) = delete;
   CComponentAdapter& operator=(const CComponentAdapter&) = delete;
@@ -50,7 +53,7 @@ public:
   // The function table of the component {'aumf', 'VJ7F', 'VELD'} built over vstMain.
   static const J7ComponentFunctions* Functions(VstMain vstMain, int (*globalChannel)(AEffect*),
                                                MidiInObserverSetter setMidiInObserver,
-                                               FileFlowRunner runFileFlow = nullptr);
+                                               FileFlowRunner runFileFlow = nullptr, Starter start = nullptr);
 
   // IVINTROPLUGIN_vintrovstinterface1
   int GetCombiMIDIChannel_vintrovstinterface1(std::uint8_t* channel) override;

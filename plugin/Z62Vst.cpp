@@ -18,8 +18,11 @@ AEffect* J7EditorCreateEffectInstance(audioMasterCallback audioMaster, const SZ6
                                       IZ62VstParts& parts) {
   Z62Vst* plugin = nullptr;
   try {
+    // Only described: scanners make instances they never open or close (or drop them unclosed), so nothing is
+    // held or started until the host puts the instance to use (EnsureStarted).
     plugin = new Z62Vst(audioMaster, identity, parts);
-    if (plugin->Initialize()) return plugin->getAeffect();
+    plugin->Describe();
+    return plugin->getAeffect();
   } catch (...) {
     // Nothing may unwind into the host.
   }
@@ -36,19 +39,7 @@ Z62Vst::~Z62Vst() {
   if (m_bInitialised) Uninitialize();
 }
 
-bool Z62Vst::Initialize() {
-  m_bypass = false;
-  m_midiOutToDaw = false;
-  if (!m_atomicInstance.Validate()) {
-    // Hosts tell only that the plug-in could not be made: the user learns why here.
-    std::fprintf(stderr, "%s: not started: %s\n", m_identity.effectName, m_atomicInstance.Refusal().c_str());
-    return false;
-  }
-  if (!m_parts.InitializeCaches()) return false;
-  // From here on the destructor takes down whatever was made, even when a step throws.
-  m_bInitialised = true;
-  CheckHost();
-
+void Z62Vst::Describe() {
   isSynth(m_bInst);
   setNumInputs(m_identity.numInputs);
   setNumOutputs(m_identity.numOutputs);
@@ -56,6 +47,48 @@ bool Z62Vst::Initialize() {
   canProcessReplacing();
   programsAreChunks();
   setUniqueID(m_identity.uniqueId);
+  // The flags a host reads at once must not change later: the editor itself is made at the start.
+  SetFlag(effFlagsHasEditor, m_parts.HasEditor());
+}
+
+bool Z62Vst::EnsureStarted() {
+  if (m_bInitialised) return true;
+  if (m_startTried || m_closing) return false;
+  m_startTried = true;
+  bool started = false;
+  try {
+    started = Initialize();
+  } catch (...) {
+  }
+  if (!started) {
+    // A refused instance stays with the host, inert: it holds nothing, and its editor (never shown) goes now.
+    if (m_bInitialised) Uninitialize();
+    delete m_editor;
+    m_editor = nullptr;
+    m_pEditor = nullptr;
+  }
+  return started;
+}
+
+bool Z62Vst::Initialize() {
+  if (m_bInitialised) return true;
+  Describe();
+  m_bypass = false;
+  m_midiOutToDaw = false;
+  m_pAtomicInstance = std::make_unique<CAtomicInstance>();
+  if (!m_pAtomicInstance->Validate()) {
+    // Hosts cannot tell that the plug-in did not start: the user learns why here.
+    std::fprintf(stderr, "%s: not started: %s\n", m_identity.effectName, m_pAtomicInstance->Refusal().c_str());
+    m_pAtomicInstance.reset();
+    return false;
+  }
+  if (!m_parts.InitializeCaches()) {
+    m_pAtomicInstance.reset();
+    return false;
+  }
+  // From here on the destructor takes down whatever was made, even when a step throws.
+  m_bInitialised = true;
+  CheckHost();
 
   m_pMasterFifo = std::make_unique<CMidiFifo>(kMidiFifoSize);
   m_pGUIFifo = std::make_unique<CMidiFifo>(kMidiFifoSize);
@@ -75,6 +108,7 @@ bool Z62Vst::Initialize() {
       m_pRemoteSynth->AdviseSink(this);
       m_pRemoteSynth->SetRTMIDISink(this);
       m_pRemoteSynth->SetTransferObserver([this] { OnTransferBegins(); });
+      m_savedMode = Z6200::SavedModeOf(m_pRemoteSynth->GetVirtualMode());
     }
     m_pDisp = AsyncDispatchCreate();
     FlushAutomation();
@@ -199,6 +233,7 @@ void Z62Vst::Uninitialize() {
   m_pTargetFifo.reset();
   Guarded([&] { m_parts.UninitializeCaches(); });
   m_bInitialised = false;
+  m_pAtomicInstance.reset();
 }
 
 bool Z62Vst::RunOnMessageThread(const std::function<void()>& fn, CMessageThread::EHostCall kind) {
@@ -233,7 +268,21 @@ bool Z62Vst::NeedsMessageThread(int32_t opcode) const {
   }
 }
 
+bool Z62Vst::StartsTheInstance(int32_t opcode, intptr_t value) {
+  switch (opcode) {
+    case effMainsChanged: return value != 0;
+    // Real use: a restore or a save needs the model, a program change the synthesizer, a window the editor.
+    case effSetChunk:
+    case effGetChunk:
+    case effSetProgram:
+    case effEditGetRect:
+    case effEditOpen: return true;
+    default: return false;
+  }
+}
+
 intptr_t Z62Vst::dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
+  if (StartsTheInstance(opcode, value)) EnsureStarted();
   if (opcode == effClose || !NeedsMessageThread(opcode))
     return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
   if (opcode == effGetChunk && m_messageThread && !m_messageThread->IsCurrent())

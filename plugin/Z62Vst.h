@@ -10,6 +10,7 @@
 // own empties: host MIDI (audio thread), editor MIDI (message thread) and synthesizer MIDI (MIDI
 // read thread).
 
+#include "model/Mode.h"
 #include "platform/AsyncDispatch.h"
 #include "platform/LoopWake.h"
 #include "platform/MessageThread.h"
@@ -58,13 +59,23 @@ public:
   // are taken together, the last of each.
   static constexpr long kAutomationPeriodMs = 20;
 
-  // Host's thread. Takes the single-instance lock; nothing else is made yet.
+  // Host's thread. Makes nothing yet.
   Z62Vst(audioMasterCallback audioMaster, const SZ62VstIdentity& identity, IZ62VstParts& parts);
   // Host's thread (the host's close).
   ~Z62Vst() override;
 
-  // Host's thread. Brings the object into service; false when it must not be handed to the host.
+  // Host's thread (the entry). Fills in what the host reads of the record: channels, flags, identity. Takes no
+  // lock and starts no thread: scanners make instances only to read this, and some never close them.
+  void Describe();
+  // Host's thread. Brings the object into service: takes the single-instance lock, makes the parts, starts the
+  // message and MIDI threads and posts the connection. False when it did not start; the caller then takes down
+  // whatever it made (Uninitialize).
   bool Initialize();
+  // Host's thread. Starts the object at its first activation or real use (StartsTheInstance); a refused or
+  // failed start is tried once, leaves the object inert and holding nothing. True while in service.
+  bool EnsureStarted();
+  // Whether a dispatcher opcode puts the object to use: mains on, a chunk either way, a program change, the editor.
+  static bool StartsTheInstance(int32_t opcode, intptr_t value);
   // Host's thread. Takes it out of service; lets no exception escape.
   void Uninitialize();
 
@@ -314,7 +325,11 @@ private:
   std::atomic<bool> m_bypass{false};
   std::atomic<bool> m_midiOutToDaw{false};
   std::atomic<int> m_audioOutCh{-1};
-  CAtomicInstance m_atomicInstance;
+  bool m_startTried = false;
+  // Message thread. The mode the last save carried or would carry (Z6200::SavedModeOf), -1 before the first.
+  int m_savedMode = -1;
+  // Held from the start to Uninitialize.
+  std::unique_ptr<CAtomicInstance> m_pAtomicInstance;
   std::unique_ptr<CMessageThread> m_messageThread;
   Z6200::IRemoteSynth* m_pRemoteSynth = nullptr;
   IAsyncDispatch* m_pDisp = nullptr;

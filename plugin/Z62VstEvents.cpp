@@ -74,8 +74,14 @@ void Z62Vst::OnRemoteSynthConnectionStateChanged(Z6200::IRemoteSynth*, bool conn
   }
 }
 
-void Z62Vst::OnRemoteSynthModeChanged(Z6200::IRemoteSynth*, int mode) {
-  NoteStateChanged();
+void Z62Vst::OnRemoteSynthModeChanged(Z6200::IRemoteSynth* synth, int mode) {
+  // The host hears of the mode a save carries, not of a page the editor shows: entering a mode's play page from its
+  // edit pages (or the global mode) changes no byte of the project.
+  const int saved = synth ? Z6200::SavedModeOf(synth->GetVirtualMode()) : -1;
+  if (saved != m_savedMode) {
+    m_savedMode = saved;
+    NoteStateChanged();
+  }
   // Half the automation parameters follow the mode's own section.
   AutomationStale();
   if (mode == 0 || mode == 2) {

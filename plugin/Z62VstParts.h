@@ -106,6 +106,8 @@ public:
   virtual void UninitializeCaches() = 0;
   // Message thread. Null when there is none; the caller owns the result.
   virtual Z6200::IRemoteSynth* CreateRemoteSynth(AudioEffect* effect) = 0;
+  // Any thread. Whether CreateEditor makes an editor in this build (the host reads it before anything is made).
+  virtual bool HasEditor() const { return true; }
   // Message thread. Null when this build has no editor; the base classes own the result.
   virtual IZ62VstEditor* CreateEditor(AudioEffect* effect, Z6200::IRemoteSynth* synth) = 0;
   // Message thread. May throw; the caller owns the result.

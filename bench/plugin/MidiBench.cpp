@@ -41,9 +41,10 @@ void BM_SilenceWithoutStream(benchmark::State& state) {
   // The shipped parts offline: no option-board stream, so the outputs are silent.
   AEffect* effect = Z62VstPluginMain(&HostCallback, kJ7EditorIdentity, Z62VstBuildParts());
   if (!effect) {
-    state.SkipWithError("another instance holds the lock");
+    state.SkipWithError("no instance");
     return;
   }
+  effect->dispatcher(effect, effMainsChanged, 0, 1, nullptr, 0);  // started as a host starts it
   int32_t frames = int32_t(state.range(0));
   std::vector<std::vector<float>> buffers(6, std::vector<float>(size_t(frames)));
   std::vector<float*> outputs;

@@ -206,8 +206,8 @@ void CRemoteSynthImpl::BeginCompleteImage() {
     CCriticalSectionGuard guard(&m_modelLock);
     heldBanks = RecordedHeldBanks(*m_image);
   }
-  m_complete.Begin(*m_image, m_modelLock, filter, rtcStat, static_cast<std::uint8_t>(m_virtualMode.load()), initialOnly,
-                   heldBanks);
+  m_complete.Begin(*m_image, m_modelLock, filter, rtcStat, static_cast<std::uint8_t>(SavedModeOf(m_virtualMode.load())),
+                   initialOnly, heldBanks);
 }
 
 bool CRemoteSynthImpl::SaveStream(std::ostream& stream, FTYPE type, unsigned index) {
@@ -224,7 +224,8 @@ bool CRemoteSynthImpl::SaveStream(std::ostream& stream, FTYPE type, unsigned ind
   CCriticalSectionGuard guard(&m_modelLock);
   params.heldBanks = RecordedHeldBanks(*m_image);
   const std::uint8_t kept = m_image->mode;
-  m_image->mode = static_cast<std::uint8_t>(m_virtualMode.load());
+  // As a restore takes it back (ApplyAll): the play mode of the last sound mode.
+  m_image->mode = static_cast<std::uint8_t>(SavedModeOf(m_virtualMode.load()));
   bool result = false;
   try {
     result = PersistSaveStream(stream, m_modelVariant, &params, ePCMSET(CPCMVersionHolder::m_version.load()));

@@ -315,10 +315,7 @@ void CRemoteSynthImpl::EndUtility(bool succeeded) { Post(kEventEndUtility, succe
 
 // --- Getters and forwarders
 
-int CRemoteSynthImpl::SoundModeOf(int mode) {
-  if (mode == eModeCombiEdit || mode == eModeProgEdit) return mode - 1;
-  return mode;
-}
+int CRemoteSynthImpl::SoundModeOf(int mode) { return SavedModeOf(mode); }
 
 bool CRemoteSynthImpl::GetMIDIConnectionState(MIDIDevKey* out, MIDIDevKey* in, DEVICEINQUIRYDATA* inquiry,
                                               MODEANDSTATE* state, bool* attempted) const {

@@ -169,6 +169,7 @@ public:
   void SetCpuLoad() override { m_log.Add("SetCpuLoad"); }
   int GetGlobalChannel() const override { return globalChannel.load(); }
   Z6200::eMode GetSoundMode() const override { return Z6200::eMode(soundMode.load()); }
+  Z6200::eMode GetVirtualMode() const override { return Z6200::eMode(virtualMode.load()); }
   bool RTMIDIOut(int64_t time, const void* bytes, unsigned length, Z6200::eChgSource source) override {
     const auto* b = static_cast<const uint8_t*>(bytes);
     rtMidiOut.Add({time, {b[0], b[1], b[2]}, length, int(source)});
@@ -201,6 +202,7 @@ public:
   Z6200::IRemoteSynthSink* sink = nullptr;
   std::atomic<int> mode{0x102};
   std::atomic<int> soundMode{2};
+  std::atomic<int> virtualMode{2};
   std::atomic<int> globalChannel{0};
   std::atomic<bool> songRunning{false};
   std::array<int, 16> trackChannels{};
@@ -375,6 +377,7 @@ public:
     if (synth) synth->modalConnect = modalConnect;
     return synth;
   }
+  bool HasEditor() const override { return withEditor; }
   IZ62VstEditor* CreateEditor(AudioEffect* effect, Z6200::IRemoteSynth*) override {
     editor = withEditor ? new FakeEditor(effect, log, editorInitializes) : nullptr;
     return editor;

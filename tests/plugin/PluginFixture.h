@@ -26,8 +26,18 @@ protected:
   PluginObject() { FakeVstHost::current = &host; }
   ~PluginObject() override { FakeVstHost::current = nullptr; }
 
-  PluginPtr Open(const SZ62VstIdentity& identity = kJ7EditorIdentity) {
+  // The entry alone, as a scanner calls it: the instance is described, nothing started.
+  PluginPtr Create(const SZ62VstIdentity& identity = kJ7EditorIdentity) {
     return PluginPtr(Z62VstPluginMain(&FakeVstHost::Callback, identity, parts));
+  }
+  // The entry, then the activation a host sends before it uses the instance; null when the instance refused to
+  // start (it is closed then).
+  PluginPtr Open(const SZ62VstIdentity& identity = kJ7EditorIdentity) {
+    PluginPtr plugin = Create(identity);
+    if (!plugin) return plugin;
+    plugin->dispatcher(plugin.get(), effMainsChanged, 0, 1, nullptr, 0);
+    if (!ObjectOf(plugin.get())->IsInitialised()) plugin.reset();
+    return plugin;
   }
   // Waits until everything posted to the message thread so far has run.
   static void Settle(AEffect* e) {

@@ -353,18 +353,24 @@ TEST_F(PluginEvents, ConversionFollowsConnectionAndUtilities) {
   EXPECT_EQ(parts.log.Names(), (Names{"EnableFsConv", "DisableFsConv", "DisableFsConv", "EnableFsConv"}));
 }
 
-TEST_F(PluginEvents, ModeChangesResetTheBankSelectMemory) {
+// The host hears of the mode a save carries (an edit mode saves as its play mode, the global mode not at all), not of
+// a move between a mode's play and edit pages.
+TEST_F(PluginEvents, ModeChangesResetTheBankSelectMemoryAndTellTheHostOfTheSavedMode) {
   struct Row {
     int mode;
+    int virtualMode;  // the last sound mode, which a save carries
+    bool told;
     bool entry0Reset;
     bool othersReset;
   };
-  for (const Row& row : {Row{0, true, false}, Row{1, false, false}, Row{2, true, false}, Row{3, false, false},
-                         Row{4, true, true}, Row{5, false, false}}) {
+  for (const Row& row : {Row{0, 0, true, true, false}, Row{1, 1, false, false, false}, Row{2, 2, true, true, false},
+                         Row{3, 3, false, false, false}, Row{2, 2, false, true, false}, Row{4, 4, true, true, true},
+                         Row{5, 4, false, false, false}}) {
     for (int entry = 0; entry < Z62Vst::kNumBankSelects; ++entry) object->SetBankSelect(entry, {0, 8});
     int displays = host.Count(audioMasterUpdateDisplay);
+    synth->virtualMode = row.virtualMode;
     Notify([&](auto* sink, auto* synth) { sink->OnRemoteSynthModeChanged(synth, row.mode); });
-    EXPECT_EQ(host.Count(audioMasterUpdateDisplay), displays + 1) << row.mode;
+    EXPECT_EQ(host.Count(audioMasterUpdateDisplay), displays + (row.told ? 1 : 0)) << row.mode;
     EXPECT_EQ(object->GetBankSelect(0).msb, row.entry0Reset ? 0xFF : 0) << row.mode;
     EXPECT_EQ(object->GetBankSelect(0).lsb, row.entry0Reset ? 0xFF : 8) << row.mode;
     EXPECT_EQ(object->GetBankSelect(15).msb, row.othersReset ? 0xFF : 0) << row.mode;

@@ -27,6 +27,7 @@ TEST(PartsLock, TheAudioThreadNeverWaitsForTheModelLock) {
   setenv("J7_MIDI_SOCKET", (home.Path() + "/nobody.sock").c_str(), 1);
   AEffect* e = Z62VstPluginMain(&HostCallback, kJ7EditorIdentity, Z62VstBuildParts());
   ASSERT_NE(e, nullptr);
+  e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0);  // the parts are made at the first activation
   auto* object = static_cast<Z62Vst*>(static_cast<AudioEffect*>(e->object));
   Z6200::IHostProxy* proxy = nullptr;
   object->RunOnMessageThread([&] { proxy = dynamic_cast<Z6200::IHostProxy*>(object->GetRemoteSynth()); });

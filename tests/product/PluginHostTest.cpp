@@ -183,35 +183,65 @@ TEST_P(OurBuilds, HostThatReportsNoVersionGetsNoPlugin) {
 INSTANTIATE_TEST_SUITE_P(Plugin, OurBuilds, ::testing::Values(kEditor, kFx),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Started: the instance took the lock and started its threads at mains on. A refused one stays with the host,
+// inert, and says why on standard error.
+bool Started(CVstTestHost& host) { return host.Open() && host.ThreadsStartedByOpen() > 0; }
+
 TEST(SingleInstance, EitherBuildRefusesWhileTheOtherIsOpenInThisProcess) {
   CVstTestHost editor;
   CVstTestHost fx;
   ASSERT_TRUE(editor.Load(kEditor.path));
   ASSERT_TRUE(fx.Load(kFx.path));
-  ASSERT_NE(editor.Open(), nullptr);
-  EXPECT_EQ(fx.Open(), nullptr);
+  ASSERT_TRUE(Started(editor));
+  EXPECT_FALSE(Started(fx));
   editor.Close();
-  ASSERT_NE(fx.Open(), nullptr);
-  EXPECT_EQ(editor.Open(), nullptr);
+  fx.Close();
+  ASSERT_TRUE(Started(fx));
+  editor.Close();
+  EXPECT_FALSE(Started(editor));
+}
+
+TEST(SingleInstance, AnInstanceOnlyCreatedOrOpenedHoldsNothingAndStartsNothing) {
+  // As a scanner does: the entry, open and the queries, or the entry alone and dropped unclosed.
+  CVstTestHost scanned;
+  CVstTestHost dropped;
+  ASSERT_TRUE(scanned.Load(kEditor.path));
+  ASSERT_TRUE(dropped.Load(kFx.path));
+  const int threads = CVstTestHost::ThreadCount();
+  ASSERT_NE(scanned.Create(), nullptr);
+  EXPECT_EQ(scanned.Text(effGetEffectName), "J7Editor");
+  EXPECT_EQ(scanned.CanDo("receiveVstMidiEvent"), 1);
+  ASSERT_NE(dropped.Create(), nullptr);
+  EXPECT_EQ(CVstTestHost::ThreadCount(), threads) << "no thread before the first activation";
+  for (CVstTestHost* other : {&scanned, &dropped}) {
+    CVstTestHost real;
+    ASSERT_TRUE(real.Load(other == &scanned ? kFx.path : kEditor.path));
+    EXPECT_TRUE(Started(real)) << "the lock is free";
+  }
+  // The first activation starts it; a second real instance is still refused.
+  EXPECT_TRUE(Started(scanned));
+  EXPECT_FALSE(Started(dropped));
 }
 
 TEST(SingleInstance, AnotherProcessIsRefusedWhileOneIsOpenHere) {
   CVstTestHost editor;
   ASSERT_TRUE(editor.Load(kEditor.path));
-  ASSERT_NE(editor.Open(), nullptr);
-  // A host tells only that the plug-in could not be made: the plug-in says why, in one line.
+  ASSERT_TRUE(Started(editor));
+  // A host cannot tell that the plug-in did not start: the plug-in says why, in one line.
   const std::string why =
       "another J7 plug-in is running (it holds the lock " + CPrivateLockFolder::Folder() + "/j7-editor.lock)";
   for (const Build& build : {kFx, kEditor}) {
     SCOPED_TRACE(build.name);
     std::string errors;
-    EXPECT_EQ(RunHostProgram({build.path}, nullptr, &errors), 3);
+    EXPECT_EQ(RunHostProgram({build.path}, nullptr, &errors), 0);
     const std::string line = std::string(build.name) + ": not started: " + why + "\n";
     EXPECT_NE(errors.find(line), std::string::npos) << errors;
     EXPECT_EQ(errors.find("not started", errors.find(line) + line.size()), std::string::npos) << "once: " << errors;
   }
   editor.Close();
-  EXPECT_EQ(RunHostProgram({"--cycles", "3", kFx.path}), 0);
+  std::string errors;
+  EXPECT_EQ(RunHostProgram({"--cycles", "3", kFx.path}, nullptr, &errors), 0);
+  EXPECT_EQ(errors.find("not started"), std::string::npos) << errors;
 }
 
 TEST(SingleInstance, ThisProcessIsRefusedWhileAnotherHoldsTheLock) {
@@ -225,12 +255,13 @@ TEST(SingleInstance, ThisProcessIsRefusedWhileAnotherHoldsTheLock) {
 
   CVstTestHost editor;
   ASSERT_TRUE(editor.Load(kEditor.path));
-  EXPECT_EQ(editor.Open(), nullptr);
+  EXPECT_FALSE(Started(editor));
+  editor.Close();
   fs::remove(ready);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_NE(editor.Open(), nullptr);
+  EXPECT_TRUE(Started(editor));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "editor/main/BackgroundLayer.h"
 #include "editor/main/Z62VstEditor.h"
+#include "editor/shell/CTabControl.h"
 #include "gui/controls/CHfcControl.h"
 #include "platform/services/HfcAlertScripted.h"
 #include "platform/services/HfcPreferences.h"
@@ -235,6 +236,54 @@ TEST_F(Offline, TheHostHearsOfEveryChangeOncePerPassButNotOfSelectionsNorOfItsOw
   for (int index : {0, 8}) e->setParameter(e, index, e->getParameter(e, index) < 0.5f ? 1.0f : 0.0f);
   EXPECT_FALSE(host->Text(effGetParamDisplay, 8).empty()) << "the call takes the automation into the model";
   EXPECT_EQ(told(), expected) << "the host's own chunk and automation";
+}
+
+// Showing or hiding a page changes nothing a save carries, and the host hears nothing of it: the program play page
+// entered and left from the edit pages, as a click on its tab does. A switch between the combination and the program
+// modes changes the mode a save carries, and the host hears of it.
+TEST_F(Offline, PagesShownAndHiddenTellTheHostNothingButAModeSwitchDoes) {
+  Start();
+  Z62Vst& object = ObjectOf(*host);
+  Z6200::IRemoteSynth& synth = *object.GetRemoteSynth();
+  ASSERT_EQ(host->Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(1)), 1) << "the headless window system";
+  // The editor's idle delivers what the model posted; two passes of the message thread tell the host of it.
+  auto told = [&] {
+    for (int pass = 0; pass < 3; ++pass) {
+      object.RunOnMessageThread([&] { object.getEditor()->idle(); });
+      object.RunOnMessageThread([] {});
+    }
+    return host->CountCalls(audioMasterUpdateDisplay);
+  };
+  auto click = [&](int strip, int page) {
+    object.RunOnMessageThread([&] {
+      BackgroundLayer& main = *dynamic_cast<Z62VstEditor&>(*object.getEditor()).GetMainLayer();
+      main.OnHfcCtrlIntValueChanged(main.GetMainTab(strip), page);
+    });
+  };
+  // An edit makes the image the user's, so that a bank chunk is saved at all.
+  object.RunOnMessageThread([&] { synth.GetEditBuffer(2)->RawPut("Edited", 0, 6); });
+  object.RunOnMessageThread([&] { synth.PutMode(Z6200::eMode(3)); });
+  int expected = told();
+  const std::vector<uint8_t> saved = host->GetChunk(false);
+  ASSERT_FALSE(saved.empty());
+
+  for (int round = 0; round < 2; ++round) {
+    click(2, 0);  // the play page
+    EXPECT_EQ(synth.GetMode(), 2);
+    EXPECT_EQ(told(), expected) << "entering the play page, round " << round;
+    click(2, 1);  // an edit page
+    EXPECT_EQ(synth.GetMode(), 3);
+    EXPECT_EQ(told(), expected) << "leaving the play page, round " << round;
+  }
+  EXPECT_EQ(host->GetChunk(false), saved);
+
+  object.RunOnMessageThread([&] { synth.PutMode(Z6200::eMode(0)); });
+  EXPECT_EQ(told(), ++expected) << "into the combination mode";
+  EXPECT_NE(host->GetChunk(false), saved);
+  object.RunOnMessageThread([&] { synth.PutMode(Z6200::eMode(2)); });
+  EXPECT_EQ(told(), ++expected) << "back into the program mode";
+  EXPECT_EQ(host->GetChunk(false), saved);
+  host->Dispatch(effEditClose);
 }
 
 TEST_F(Offline, AVanishedSavedPortAsksTheRescanQuestionOnceAndNeverBlocksWithoutAWindow) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <dlfcn.h>
+#include <filesystem>
 #include <map>
 
 namespace {
@@ -71,6 +72,21 @@ void CVstTestHost::Use(Entry entry, const std::string& name) {
 }
 
 AEffect* CVstTestHost::Open() {
+  if (!Create()) return nullptr;
+  const int before = ThreadCount();
+  if (!m_resumed) Dispatch(effMainsChanged, 0, 1);
+  m_resumed = true;
+  m_threadsStarted = ThreadCount() - before;
+  return m_effect;
+}
+
+int CVstTestHost::ThreadCount() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+  return count;
+}
+
+AEffect* CVstTestHost::Create() {
   if (!m_entry || m_effect) return m_effect;
   gOpening = this;
   AEffect* effect = m_entry(&Callback);

@@ -44,9 +44,16 @@ public:
   // Uses an entry linked into the test program itself, as if loaded (a plug-in with fake parts).
   void Use(Entry entry, const std::string& name);
   const std::string& EntryName() const { return m_entryName; }
-  // Calls the entry; on success sends open, the sample rate and the block size. Null when the
-  // plug-in refused (the entry answered null) or nothing is loaded.
+  // Calls the entry; on success sends open, the sample rate and the block size, as a scanner or a host does before
+  // it decides to use the plug-in. Null when the plug-in refused (the entry answered null) or nothing is loaded.
+  AEffect* Create();
+  // Create, then mains on, as a host does before it uses the plug-in.
   AEffect* Open();
+  // The threads this process gained during the last Open's mains on: ours start theirs there, and a refused
+  // instance starts none.
+  int ThreadsStartedByOpen() const { return m_threadsStarted; }
+  // The threads of this process now.
+  static int ThreadCount();
   // Stops processing (mains off) when it runs and sends close; the plug-in is gone afterwards.
   void Close();
   // Unloads the shared object (closing the plug-in first).
@@ -79,7 +86,8 @@ private:
   Entry m_entry = nullptr;
   std::string m_entryName;
   AEffect* m_effect = nullptr;
-  bool m_resumed = false;  // mains on: a plug-in may insist on off only after on
+  bool m_resumed = false;
+  int m_threadsStarted = 0;  // mains on: a plug-in may insist on off only after on
   VstTimeInfo m_timeInfo{};
   mutable std::mutex m_mutex;
   std::vector<HostCall> m_calls;
