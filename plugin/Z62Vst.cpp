@@ -271,10 +271,14 @@ bool Z62Vst::NeedsMessageThread(int32_t opcode) const {
 bool Z62Vst::StartsTheInstance(int32_t opcode, intptr_t value) {
   switch (opcode) {
     case effMainsChanged: return value != 0;
-    // Real use: a restore or a save needs the model, a program change the synthesizer, a window the editor.
+    // Real use: a restore or a save needs the model, a program change the synthesizer, a window the editor, and
+    // a parameter's name or value the model (hosts make their automation lanes before they switch a plug-in on).
     case effSetChunk:
     case effGetChunk:
     case effSetProgram:
+    case effGetParamName:
+    case effGetParamLabel:
+    case effGetParamDisplay:
     case effEditGetRect:
     case effEditOpen: return true;
     default: return false;
