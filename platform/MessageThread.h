@@ -53,7 +53,8 @@ public:
   // every nested run has returned. Set while a transfer's progress window stands on a display
   // opened for it alone: the host's calls then wait for the transfer as they do without a window.
   static void HoldHostCallsInNestedRuns(bool hold);
-  // Any thread. Counted, one hold per transfer whose progress window stands: the nested runs keep the host's
+  // Any thread. Counted, one hold per transfer whose progress window stands (or that runs unattended, see
+  // platform/services/UnattendedTransferHold.h): the nested runs keep the host's
   // calls other than the editor's, as above, until the last hold is lifted. A host's restore run inside another
   // transfer's window would find the link busy, and its end would be overwritten by the outer one's.
   static void AddTransferHold();

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/services/UnattendedTransferHold.h"
+
 AEffect* Z62VstPluginMain(audioMasterCallback audioMaster, const SZ62VstIdentity& identity, IZ62VstParts& parts) {
   // Without a callback there is no host to ask, and nothing could reach it later.
   if (!audioMaster) return nullptr;
@@ -241,7 +243,14 @@ bool Z62Vst::RunOnMessageThread(const std::function<void()>& fn, CMessageThread:
     fn();
     return true;
   }
-  return m_messageThread->CallAndWait(fn, kind);
+  if (kind == CMessageThread::EHostCall::kEditor) return m_messageThread->CallAndWait(fn, kind);
+  // The host's other calls wait for this one's end in its nested runs, in their order.
+  return m_messageThread->CallAndWait(
+      [&fn] {
+        CUnattendedTransferHold hold;
+        fn();
+      },
+      kind);
 }
 
 bool Z62Vst::IsEditorCall(int32_t opcode) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/services/UnattendedTransferHold.h"
 #include "remote/link/ProgressScope.h"
 #include "remote/synth/RemoteSynthImpl.h"
 
@@ -33,6 +34,7 @@ bool CRemoteSynthImpl::ExecCommand(int command, int p, int b, int c, int flags, 
       return true;
     }
     case 2: {
+      CUnattendedTransferHold hold;
       CCompleteImageScope complete(m_complete, [this] { BeginCompleteImage(); });
       int counter = 0;
       if (m_bulk->HandleReceiveAll(kReceiving, &counter) < 0) return false;

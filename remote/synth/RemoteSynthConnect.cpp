@@ -7,6 +7,7 @@
 
 #include "model/UserPatternName.h"
 #include "platform/HfcSystem.h"
+#include "platform/services/UnattendedTransferHold.h"
 #include "platform/services/HfcAlert.h"
 #include "remote/link/LinkTime.h"
 #include "remote/link/ProgressScope.h"
@@ -65,6 +66,7 @@ bool CRemoteSynthImpl::Connect(bool standalone, bool synchronise) {
     }
   } watch{*this, m_midi->UIUserCancels()};
   // The image is reset or received from here on: chunks are made of the one before.
+  CUnattendedTransferHold hold;
   CCompleteImageScope complete(m_complete, [this] { BeginCompleteImage(); });
   CProgressScope progress(*m_midi);
   m_banks.Forget();
