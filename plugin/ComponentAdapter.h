@@ -25,6 +25,8 @@ public:
   using EFileFlow = EZ62VstFileFlow;
   // Starts the opened effect's file flow (null: the commands do nothing).
   using FileFlowRunner = void (*)(AEffect* effect, EFileFlow flow);
+  // Ends the opened effect's running transfer for the host's quit, from any thread (null: nothing to end).
+  using QuitAborter = void (*)(AEffect* effect);
 
   // globalChannel answers the synthesizer's global MIDI channel from the opened effect.
   CComponentAdapter(VstMain vstMain, std::function<int(AEffect*)> globalChannel,
@@ -37,6 +39,7 @@ public:
   AEffect* Effect() const { return m_effect; }
   IVINTROHOST_vintrovstinterface1* HostInterface() const { return m_host; }
   void SetFileFlowHook(std::function<void(EFileFlow)> hook) { m_fileFlow = std::move(hook); }
+  void SetQuitHook(std::function<void()> hook) { m_quitting = std::move(hook); }
 
   std::int32_t Initialize();
   std::int32_t Uninitialize();
@@ -50,7 +53,8 @@ public:
   // The function table of the component {'aumf', 'VJ7F', 'VELD'} built over vstMain.
   static const J7ComponentFunctions* Functions(VstMain vstMain, int (*globalChannel)(AEffect*),
                                                MidiInObserverSetter setMidiInObserver,
-                                               FileFlowRunner runFileFlow = nullptr);
+                                               FileFlowRunner runFileFlow = nullptr,
+                                               QuitAborter abortForQuit = nullptr);
 
   // IVINTROPLUGIN_vintrovstinterface1
   int GetCombiMIDIChannel_vintrovstinterface1(std::uint8_t* channel) override;
@@ -80,6 +84,8 @@ private:
   AEffect* m_effect = nullptr;
   std::function<int(AEffect*)> m_globalChannel;
   std::function<void(EFileFlow)> m_fileFlow;
+  std::function<void()> m_quitting;
+  bool m_quitRequestSet = false;  // this adapter gave the process its Quit (HfcAppQuit.h)
   MidiInObserverSetter m_setMidiInObserver = nullptr;
   J7ComponentMidiObserver m_midiInObserver{};
   IVINTROHOST_vintrovstinterface1* m_host = nullptr;
