@@ -27,8 +27,7 @@ constexpr int kPosCurrentSong = 30;
 constexpr int kPosDrumKits = 31;
 constexpr int kPosFormantMotions = 39;
 constexpr int kPosLast = kPosFormantMotions + kFormantMotionCount - 1;
-constexpr int kFirstUserBank = 6;               // table index of U-A
-constexpr std::size_t kSongControlWire = 6675;  // a song's control dump as the synthesizer sends it
+constexpr int kFirstUserBank = 6;  // table index of U-A
 
 }  // namespace
 
@@ -55,26 +54,19 @@ std::int32_t CRemoteSynthBulk::HandleReceiveAll_withSelected(const char* title, 
 }
 
 // Each step runs when the resume position lies at or before it; a step passed over (switched off, or without the
-// board) still counts as done, so that what follows it is asked for. The steps are walked twice: once to weigh what
-// will be asked for, then to ask, each request on its share of the bar.
+// board) still counts as done, so that what follows it is asked for.
 std::int32_t CRemoteSynthBulk::RunReceive(const char* title, int* position, const SReceivePlan& plan) {
   const std::string text = title != nullptr ? title : "";
-  const int start = position != nullptr && *position > 0 && *position <= kPosLast ? *position : 0;
-  int resume = start;
+  int resume = position != nullptr ? *position : 0;
+  if (resume < 0 || resume > kPosLast) resume = 0;
   int failedAt = -1;
   std::int32_t status = 0;
-  CBarPlan bar;
-  bool counting = true;
   const bool opened = m_midi.UIActivate();
   Pause(200);
 
-  // One request of the step at position at, of the given weight; false when it failed.
-  auto request = [&](int at, const std::string& label, std::size_t weight, const char* shown, auto send) {
-    if (counting) {
-      bar.Add(weight);
-      return true;
-    }
-    Progress(label, bar, weight, shown);
+  // One request of the step at position at; false when it failed.
+  auto request = [&](int at, const std::string& label, unsigned share, const char* shown, auto send) {
+    Progress(label, 1000, 1000, 0, share, share, shown);
     status = send();
     if (status < 0) {
       failedAt = at;
@@ -93,75 +85,61 @@ std::int32_t CRemoteSynthBulk::RunReceive(const char* title, int* position, cons
     return true;
   };
   auto bank = [&](const char* entry) { return std::string(entry) + text; };
-  auto chain = [&] {
-    return request(0, text, kGlobalSize, "GLOBAL", [&] { return m_midi.SendGlobalDumpReq(); }) &&
-           step(0, kProgramBanks, plan.programs,
-                [&](int at, int i) {
-                  if (!plan.programBanks[i] || (kProgramBankIds[i] == eBankIF && !HasTessel())) return true;
-                  if (counting) {
-                    bar.Add(sizeof(CHUNK_REMOTESYNTH::programs[0]));
-                    return true;
-                  }
-                  Progress(bank(kProgramBankEntries[i]), bar, sizeof(CHUNK_REMOTESYNTH::programs[0]),
-                           kProgramBankEntries[i]);
-                  status = m_midi.SendProgDumpReq(eBankID(kProgramBankIds[i]), -1);
-                  // Without the board the synthesizer refuses user banks of Tessel programs; the others still come.
-                  if (status == kErrorTesselBank && i >= kFirstUserBank && !HasTessel()) {
-                    status = 0;
-                    return true;
-                  }
-                  if (status < 0) {
-                    failedAt = at;
-                    return false;
-                  }
-                  SettlePause();
-                  return true;
-                }) &&
-           step(kPosCurrentProgram, 1, plan.programs,
-                [&](int at, int) {
-                  return request(at, text, kProgSize, "CURRENT PROGRAM", [&] { return m_midi.SendCurProgDumpReq(); });
-                }) &&
-           step(kPosCombinations, kCombiBankCount, plan.combinations,
-                [&](int at, int i) {
-                  return !plan.combinationBanks[i] ||
-                         request(at, bank(kCombiBankEntries[i]), sizeof(CHUNK_REMOTESYNTH::combis[0]),
-                                 kCombiBankEntries[i], [&] { return m_midi.SendCombiDumpReq(eBankID(i), -1); });
-                }) &&
-           step(kPosCurrentCombination, 1, plan.combinations,
-                [&](int at, int) {
-                  return request(at, text, kCombiSize, "CURRENT COMBINATION",
-                                 [&] { return m_midi.SendCurCombiDumpReq(); });
-                }) &&
-           step(kPosSongs, 1, plan.songs,
-                [&](int at, int) {
-                  return request(at, "SEQ " + text, kSongCount * (kCombiSize + kSongControlWire), "SEQ", [&] {
-                    // Every song counts as empty until its dump arrives.
-                    m_synth.ClearMultiEmptyStat(-1);
-                    return m_midi.SendSongTimbreCtrlDumpReq(-1);
-                  });
-                }) &&
-           step(kPosCurrentSong, 1, plan.songs,
-                [&](int at, int) {
-                  return request(at, text, kCombiSize, "CURRENT SONG",
-                                 [&] { return m_midi.SendCurSongTimbreDumpReq(); });
-                }) &&
-           step(kPosDrumKits, kDrumKitBanks, plan.drumKits,
-                [&](int at, int i) {
-                  return request(at, bank(kDrumKitEntries[i]),
-                                 static_cast<std::size_t>(kDrumKitBankSizes[i]) * kDrumKitSize, kDrumKitEntries[i],
-                                 [&] { return m_midi.SendDrumkitDumpReq(eBankID(i), -1); });
-                }) &&
-           step(kPosFormantMotions, kFormantMotionCount, plan.formantMotions && HasTessel(), [&](int at, int i) {
-             char label[32];
-             std::snprintf(label, sizeof label, "FORMANT MOTION %02d ", i);
-             return request(at, label + text, kFormantMotionSize, "FORMANT MOTION",
-                            [&] { return m_midi.SendFormantMotionDumpReq(i); });
-           });
-  };
-  chain();
-  counting = false;
-  resume = start;
-  const bool received = chain();
+
+  const bool received =
+      request(0, text, 50, "GLOBAL", [&] { return m_midi.SendGlobalDumpReq(); }) &&
+      step(0, kProgramBanks, plan.programs,
+           [&](int at, int i) {
+             if (!plan.programBanks[i] || (kProgramBankIds[i] == eBankIF && !HasTessel())) return true;
+             Progress(bank(kProgramBankEntries[i]), 1000, 1000, 0, 200, 200, kProgramBankEntries[i]);
+             status = m_midi.SendProgDumpReq(eBankID(kProgramBankIds[i]), -1);
+             // Without the board the synthesizer refuses user banks of Tessel programs; the others still come.
+             if (status == kErrorTesselBank && i >= kFirstUserBank && !HasTessel()) {
+               status = 0;
+               return true;
+             }
+             if (status < 0) {
+               failedAt = at;
+               return false;
+             }
+             SettlePause();
+             return true;
+           }) &&
+      step(kPosCurrentProgram, 1, plan.programs,
+           [&](int at, int) {
+             return request(at, text, 100, "CURRENT PROGRAM", [&] { return m_midi.SendCurProgDumpReq(); });
+           }) &&
+      step(kPosCombinations, kCombiBankCount, plan.combinations,
+           [&](int at, int i) {
+             return !plan.combinationBanks[i] || request(at, bank(kCombiBankEntries[i]), 200, kCombiBankEntries[i],
+                                                         [&] { return m_midi.SendCombiDumpReq(eBankID(i), -1); });
+           }) &&
+      step(kPosCurrentCombination, 1, plan.combinations,
+           [&](int at, int) {
+             return request(at, text, 100, "CURRENT COMBINATION", [&] { return m_midi.SendCurCombiDumpReq(); });
+           }) &&
+      step(kPosSongs, 1, plan.songs,
+           [&](int at, int) {
+             return request(at, "SEQ " + text, 100, "SEQ", [&] {
+               // Every song counts as empty until its dump arrives.
+               m_synth.ClearMultiEmptyStat(-1);
+               return m_midi.SendSongTimbreCtrlDumpReq(-1);
+             });
+           }) &&
+      step(kPosCurrentSong, 1, plan.songs,
+           [&](int at, int) {
+             return request(at, text, 10, "CURRENT SONG", [&] { return m_midi.SendCurSongTimbreDumpReq(); });
+           }) &&
+      step(kPosDrumKits, kDrumKitBanks, plan.drumKits,
+           [&](int at, int i) {
+             return request(at, bank(kDrumKitEntries[i]), 200, kDrumKitEntries[i],
+                            [&] { return m_midi.SendDrumkitDumpReq(eBankID(i), -1); });
+           }) &&
+      step(kPosFormantMotions, kFormantMotionCount, plan.formantMotions && HasTessel(), [&](int at, int i) {
+        char label[32];
+        std::snprintf(label, sizeof label, "FORMANT MOTION %02d ", i);
+        return request(at, label + text, 200, "FORMANT MOTION", [&] { return m_midi.SendFormantMotionDumpReq(i); });
+      });
 
   if (position != nullptr) *position = received ? 0 : failedAt;
   if (opened) m_midi.UIDeactivate();
@@ -196,12 +174,10 @@ void CRemoteSynthBulk::Sleep(unsigned ms) {
 
 void CRemoteSynthBulk::Pause(unsigned ms) { m_midi.UIWait(ms); }
 
-void CRemoteSynthBulk::Progress(const std::string& label, CBarPlan& bar, std::size_t weight, const char* text) {
-  // The request starts at the share of the bar the requests before it filled; its dump's own progress fills its
-  // share. Weights in kilobytes keep the range within what the window's arithmetic holds.
-  m_midi.UIConfigure(label.c_str(), bar.Kilobytes(bar.total), bar.Kilobytes(weight), bar.Kilobytes(bar.done));
-  m_midi.UIProgress(1, 0, text);
-  bar.done += weight + CBarPlan::kPauseBytes;
+void CRemoteSynthBulk::Progress(const std::string& label, unsigned total, unsigned span, unsigned offset,
+                                unsigned count, unsigned position, const char* text) {
+  m_midi.UIConfigure(label.c_str(), total, span, offset);
+  m_midi.UIProgress(count, position, text);
 }
 
 bool CRemoteSynthBulk::Cancelled(std::int32_t status) {
