@@ -170,7 +170,7 @@ void CRemoteSynthImpl::VisitModes() {
   unsigned done = 0;
   m_midi->UIConfigure(kConnecting, kVisitMs, kVisitMs, 0);
   const auto pause = [&](unsigned ms) {
-    m_midi->UIProgress(kVisitMs, done, nullptr);
+    m_midi->UIProgress(kVisitMs, done, "");
     if (m_transport != nullptr)
       m_transport->PauseInWindow(ms);
     else
