@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstring>
 
+#include "platform/services/HfcAppQuit.h"
+
 namespace {
 
 constexpr std::size_t kMaxEvents = 1024;
@@ -51,6 +53,7 @@ CComponentAdapter::CComponentAdapter(VstMain vstMain, std::function<int(AEffect*
 }
 
 CComponentAdapter::~CComponentAdapter() {
+  if (m_quitRequestSet) HfcSetAppQuitHandler(nullptr);
   if (!m_effect) return;
   Uninitialize();
   Dispatch(effClose);  // the effect deletes itself
@@ -138,6 +141,20 @@ std::int32_t CComponentAdapter::SetProperty(std::uint32_t id, const void* data, 
       if (!m_setMidiInObserver) return kJ7ComponentInvalidProperty;
       if (const std::int32_t status = Read(data, size, &m_midiInObserver)) return status;
       m_setMidiInObserver(m_effect, m_midiInObserver.proc ? &ObserveMidiIn : nullptr, this);
+      return kJ7ComponentNoError;
+    }
+    case kJ7PropertyQuitting:
+      // Any thread: the main thread may be the one waiting for the transfer.
+      if (m_quitting) m_quitting();
+      return kJ7ComponentNoError;
+    case kJ7PropertyQuitRequest: {
+      J7ComponentQuitRequest request{};
+      if (const std::int32_t status = Read(data, size, &request)) return status;
+      if (request.proc)
+        HfcSetAppQuitHandler([request] { request.proc(request.refCon); });
+      else
+        HfcSetAppQuitHandler(nullptr);
+      m_quitRequestSet = request.proc != nullptr;
       return kJ7ComponentNoError;
     }
     default: return kJ7ComponentInvalidProperty;
@@ -229,6 +246,7 @@ int (*s_globalChannel)(AEffect*) = nullptr;
 CComponentAdapter::MidiInObserverSetter s_setMidiInObserver = nullptr;
 CComponentAdapter::FileFlowRunner s_runFileFlow = nullptr;
 CComponentAdapter::Starter s_start = nullptr;
+CComponentAdapter::QuitAborter s_abortForQuit = nullptr;
 
 CComponentAdapter* Of(void* instance) { return static_cast<CComponentAdapter*>(instance); }
 
@@ -236,12 +254,14 @@ CComponentAdapter* Of(void* instance) { return static_cast<CComponentAdapter*>(i
 
 const J7ComponentFunctions* CComponentAdapter::Functions(VstMain vstMain, int (*globalChannel)(AEffect*),
                                                          MidiInObserverSetter setMidiInObserver,
-                                                         FileFlowRunner runFileFlow, Starter start) {
+                                                         FileFlowRunner runFileFlow, Starter start,
+                                                         QuitAborter abortForQuit) {
   s_vstMain = vstMain;
   s_globalChannel = globalChannel;
   s_setMidiInObserver = setMidiInObserver;
   s_runFileFlow = runFileFlow;
   s_start = start;
+  s_abortForQuit = abortForQuit;
   static const J7ComponentFunctions table = {
       J7_COMPONENT_VERSION,
       {'aumf', 'VJ7F', 'VELD'},
@@ -251,6 +271,8 @@ const J7ComponentFunctions* CComponentAdapter::Functions(VstMain vstMain, int (*
           if (adapter->Ok()) {
             if (FileFlowRunner run = s_runFileFlow)
               adapter->SetFileFlowHook([run, effect = adapter->Effect()](EFileFlow flow) { run(effect, flow); });
+            if (QuitAborter abort = s_abortForQuit)
+              adapter->SetQuitHook([abort, effect = adapter->Effect()] { abort(effect); });
             return adapter;
           }
           delete adapter;

@@ -28,6 +28,8 @@ public:
   // Puts the opened effect into service at once (the standalone host makes it only to use it); false when it
   // refused, and the adapter then holds no effect.
   using Starter = bool (*)(AEffect* effect);
+  // Ends the opened effect's running transfer for the host's quit, from any thread (null: nothing to end).
+  using QuitAborter = void (*)(AEffect* effect);
 
   // globalChannel answers the synthesizer's global MIDI channel from the opened effect.
   CComponentAdapter(VstMain vstMain, std::function<int(AEffect*)> globalChannel,
@@ -40,6 +42,7 @@ public:
   AEffect* Effect() const { return m_effect; }
   IVINTROHOST_vintrovstinterface1* HostInterface() const { return m_host; }
   void SetFileFlowHook(std::function<void(EFileFlow)> hook) { m_fileFlow = std::move(hook); }
+  void SetQuitHook(std::function<void()> hook) { m_quitting = std::move(hook); }
 
   std::int32_t Initialize();
   std::int32_t Uninitialize();
@@ -53,7 +56,8 @@ public:
   // The function table of the component {'aumf', 'VJ7F', 'VELD'} built over vstMain.
   static const J7ComponentFunctions* Functions(VstMain vstMain, int (*globalChannel)(AEffect*),
                                                MidiInObserverSetter setMidiInObserver,
-                                               FileFlowRunner runFileFlow = nullptr, Starter start = nullptr);
+                                               FileFlowRunner runFileFlow = nullptr, Starter start = nullptr,
+                                               QuitAborter abortForQuit = nullptr);
 
   // IVINTROPLUGIN_vintrovstinterface1
   int GetCombiMIDIChannel_vintrovstinterface1(std::uint8_t* channel) override;
@@ -83,6 +87,8 @@ private:
   AEffect* m_effect = nullptr;
   std::function<int(AEffect*)> m_globalChannel;
   std::function<void(EFileFlow)> m_fileFlow;
+  std::function<void()> m_quitting;
+  bool m_quitRequestSet = false;  // this adapter gave the process its Quit (HfcAppQuit.h)
   MidiInObserverSetter m_setMidiInObserver = nullptr;
   J7ComponentMidiObserver m_midiInObserver{};
   IVINTROHOST_vintrovstinterface1* m_host = nullptr;

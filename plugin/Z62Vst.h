@@ -164,6 +164,9 @@ public:
   // Host's thread. Hands the editor's file flow to the message thread and returns at once: the
   // flow's dialog runs there while the host's thread goes on.
   void RunFileFlow(EZ62VstFileFlow flow);
+  // Any thread, before the close. The standalone host quits: the running transfer ends as at the close, and no later
+  // one starts, so that a host call held behind it (the editor's open during the start-up's receive-all) returns.
+  void AbortForQuit();
 
   // Sounding notes: note-ons minus note-offs per channel row (0 to 16) and note. Any thread.
   void NoteOn(int channel, int note, int velocity, int64_t time);

@@ -116,6 +116,10 @@ void Z62Vst::RunFileFlow(EZ62VstFileFlow flow) {
   });
 }
 
+void Z62Vst::AbortForQuit() {
+  if (m_pRemoteSynth) m_pRemoteSynth->AbortForClose();
+}
+
 void Z62Vst::NoteStateChanged() {
   if (m_hostWrites > 0 || m_stateChangeQueued || m_closing.load()) return;
   // The notification may come inside a model operation, with the model lock held: the host is called from a pass

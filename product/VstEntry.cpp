@@ -38,7 +38,8 @@ extern "C" __attribute__((visibility("default"))) const J7ComponentFunctions* J7
       [](AEffect* effect, CComponentAdapter::EFileFlow flow) {
         static_cast<Z62Vst*>(static_cast<AudioEffect*>(effect->object))->RunFileFlow(flow);
       },
-      [](AEffect* effect) { return static_cast<Z62Vst*>(static_cast<AudioEffect*>(effect->object))->EnsureStarted(); });
+      [](AEffect* effect) { return static_cast<Z62Vst*>(static_cast<AudioEffect*>(effect->object))->EnsureStarted(); },
+      [](AEffect* effect) { static_cast<Z62Vst*>(static_cast<AudioEffect*>(effect->object))->AbortForQuit(); });
 }
 
 // Why the component's last open answered no instance; valid on the calling thread until its next call.

@@ -7,6 +7,7 @@
 #include "gui/menus/CHfcPanel.h"
 #include "gui/menus/HfcUiDraw.h"
 #include "gui/window/HfcOwnWindowSystem.h"
+#include "platform/services/HfcAppQuit.h"
 
 namespace {
 
@@ -45,7 +46,13 @@ public:
     return kHfcEventHandled;
   }
   int OnSystemKey(const tagHfcKeyEvent& event) override {
-    if (event.kind == EHfcKeyKind::kDown && event.keyCode == kKeyEscape) Cancel();
+    if (event.kind != EHfcKeyKind::kDown) return kHfcEventHandled;
+    if (event.keyCode == kKeyEscape) {
+      Cancel();
+    } else if (event.modifiers == kHfcModCommand && (event.character == 'q' || event.character == 'Q')) {
+      // The application's Quit, as over its other windows: while this window is up they may be waiting for it.
+      HfcRequestAppQuit();
+    }
     return kHfcEventHandled;
   }
   // The close box does what Cancel does, when Cancel may be pressed.

@@ -68,6 +68,17 @@ int CHostApplication::Fail(int status, const std::string& key, const std::string
 
 void CHostApplication::midiNotify(void*) { ::DemandIdleTask(kTaskMidiSetupChanged); }
 
+void CHostApplication::UnitQuitRequested(void* refCon) {
+  auto* app = static_cast<CHostApplication*>(refCon);
+  if (app->m_quitRequest) app->m_quitRequest();
+}
+
+void CHostApplication::AbortForQuit() {
+  std::lock_guard lock(m_quitLock);
+  m_quitAsked = true;
+  if (m_quitTarget) m_quitTarget->SetProperty(kJ7PropertyQuitting, nullptr, 0);
+}
+
 void CHostApplication::createMidiClientRef() {
   m_midi = OpenHostMidiSystem(m_env.midi, [](const std::string& key) { ShowNoteAlert(key); });
   if (const MidiStatus status = m_midi->CreateClient("Vintro", &m_client); status != kMidiNoError)
@@ -97,6 +108,14 @@ void CHostApplication::OpenUnit() {
     std::string searched = "Searched:";
     for (const std::string& folder : folders) searched += " " + folder;
     throw CComponentMissing(m_env.componentFile + " not found", searched);
+  }
+  // A unit without windows of its own, or without transfers, may refuse these.
+  const J7ComponentQuitRequest quitRequest{&CHostApplication::UnitQuitRequested, this};
+  m_unit->SetProperty(kJ7PropertyQuitRequest, &quitRequest, sizeof quitRequest);
+  {
+    std::lock_guard lock(m_quitLock);
+    m_quitTarget = m_unit.get();
+    if (m_quitAsked) m_unit->SetProperty(kJ7PropertyQuitting, nullptr, 0);
   }
   m_adapter = std::make_unique<CComponentUnitAdapter>(*m_unit);
   m_renderMidi = std::make_unique<CRenderMidi>();
@@ -182,6 +201,11 @@ void CHostApplication::Exit() {
   if (m_exited) return;
   m_exited = true;
   DetachIdleWake();
+  {
+    // From here on a quit has nothing to end: the unit's own close ends its transfers.
+    std::lock_guard lock(m_quitLock);
+    m_quitTarget = nullptr;
+  }
   // Also after a start-up that failed half-way: the manager must not outlive the unit it feeds.
   try {
     if (m_managerMade) VintroHostMIDIManager_Finalize();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,11 @@ public:
   // The exit sequence: the MIDI manager, then the engine and the unit. Runs once; the
   // destructor runs it when nobody did.
   void Exit();
+  // Any thread. The host quits: a transfer the unit runs ends now, and so does any it would start before Exit, so
+  // that a call of the unit the main thread waits in (the editor's open behind the start-up's receive-all) returns.
+  void AbortForQuit();
+  // Before Start. Called, from any thread, when the user asks to quit over one of the unit's own windows.
+  void SetQuitRequestListener(std::function<void()> listener) { m_quitRequest = std::move(listener); }
 
   // A command event: acted on only when it is a process event chosen from a menu; answers
   // whether it was handled.
@@ -117,6 +123,7 @@ private:
   void OpenUnit();
   void createMidiClientRef();
   static void midiNotify(void* refCon);
+  static void UnitQuitRequested(void* refCon);  // any thread
 
   RunLoop& m_loop;
   SHostEnvironment m_env;
@@ -142,4 +149,8 @@ private:
   bool m_started = false;
   bool m_managerMade = false;
   bool m_exited = false;
+  std::function<void()> m_quitRequest;
+  std::mutex m_quitLock;                   // guards the two below against AbortForQuit's threads
+  CComponentUnit* m_quitTarget = nullptr;  // the unit from its opening to Exit
+  bool m_quitAsked = false;
 };

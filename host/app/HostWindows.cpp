@@ -18,6 +18,7 @@
 #include "host/app/HeadlessRun.h"
 #include "host/app/HostEditWindow.h"
 #include "host/app/HostMenuResource.h"
+#include "host/app/QuitSignalWatch.h"
 #include "host/app/SettingsWindowView.h"
 #include "platform/RunLoop.h"
 #include "platform/services/IHfcAlertView.h"
@@ -72,6 +73,7 @@ private:
 CHostWindows::CHostWindows(CHostApplication& app, RunLoop& loop) : m_app(app), m_loop(loop) {}
 
 CHostWindows::~CHostWindows() {
+  m_signalThread.reset();
   *m_alive = false;
   if (m_signalWatch) m_loop.RemoveWatch(m_signalWatch);
   m_settings.reset();
@@ -106,6 +108,13 @@ void CHostWindows::EndInnermostRun() {
   }
 }
 
+void CHostWindows::RequestQuit() {
+  m_app.AbortForQuit();
+  m_loop.Post([this, alive = std::weak_ptr<bool>(m_alive)] {
+    if (!alive.expired()) QuitAll();
+  });
+}
+
 IHfcSystemWindow* CHostWindows::OpenAlertWindow() const { return m_alerts ? m_alerts->OpenWindow() : nullptr; }
 
 void CHostWindows::WatchQuitSignals(int signalFd) {
@@ -116,6 +125,7 @@ void CHostWindows::WatchQuitSignals(int signalFd) {
     signalfd_siginfo info;
     if (read(signalFd, &info, sizeof info) == ssize_t(sizeof info)) QuitAll();
   });
+  m_signalThread = std::make_unique<CQuitSignalWatch>(signalFd, [this] { m_app.AbortForQuit(); });
 }
 
 int CHostWindows::Start() {
@@ -152,6 +162,7 @@ int CHostWindows::Start() {
   m_edit->GetSystemWindow()->SetKeySink(m_menuKeys.get());
   m_appObject->SetMainWindow(m_edit.get());
 
+  m_app.SetQuitRequestListener([this] { RequestQuit(); });
   const int status = m_app.Start(m_edit.get());
   if (status != 0) return status;
 

@@ -25,7 +25,9 @@ public:
   // start-up; its status (non-zero: the reason was told).
   int Start();
   // From now on the signal descriptor (readable when SIGINT or SIGTERM arrived) quits the host,
-  // from inside any modal run too (an alert during the start-up, say); -1: none. Before Start.
+  // from inside any modal run too (an alert during the start-up, say), and ends the unit's running
+  // transfer at once, also while the main thread waits for it in one of the unit's calls; -1: none.
+  // Before Start.
   void WatchQuitSignals(int signalFd);
   // Runs until the edit window is closed, a quit command or the signal descriptor (watched here
   // unless WatchQuitSignals did); 0, or a failure status when the idle cannot be woken.
@@ -39,6 +41,9 @@ public:
   // for from then on answers at once. A quit signal does this.
   void QuitAll();
   void EndInnermostRun();
+  // Any thread. A quit asked for over one of the unit's own windows: the unit's transfer ends now
+  // and QuitAll follows on the main thread.
+  void RequestQuit();
   // The alert window while an alert is up, else null.
   IHfcSystemWindow* OpenAlertWindow() const;
 
@@ -55,6 +60,7 @@ private:
   std::unique_ptr<CHostEditWindow> m_edit;
   std::unique_ptr<CSettingsWindowView> m_settings;
   RunLoop::WatchId m_signalWatch = 0;
+  std::unique_ptr<class CQuitSignalWatch> m_signalThread;
   bool m_quitting = false;
   bool m_started = false;                                        // the application's start-up and the windows are done
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);  // for the calls QuitAll posts

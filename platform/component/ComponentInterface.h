@@ -33,13 +33,17 @@ enum {
 
 // Property ids (global scope, element 0) and the data each carries.
 enum {
-  kJ7PropertyStreamFormat = 8,        // J7ComponentStreamFormat: the output's rate and channels
-  kJ7PropertyMaximumFrames = 14,      // uint32_t: the most frames one render asks for
-  kJ7PropertyViewList = 18,           // get: uint32_t, how many views the component offers (0 or 1)
-  kJ7PropertyRenderCallback = 23,     // J7ComponentRenderCallback: where the input is pulled from
-  kJ7PropertyHostCallbacks = 27,      // J7ComponentHostCallbacks: the host's beat and tempo
-  kJ7PropertyHostInterface = 'Vinc',  // the address of a pointer to the hand-over block (HostInterface.h)
-  kJ7PropertyMidiInObserver = 'Vmio'  // J7ComponentMidiObserver: diagnostics; set while not rendering
+  kJ7PropertyStreamFormat = 8,         // J7ComponentStreamFormat: the output's rate and channels
+  kJ7PropertyMaximumFrames = 14,       // uint32_t: the most frames one render asks for
+  kJ7PropertyViewList = 18,            // get: uint32_t, how many views the component offers (0 or 1)
+  kJ7PropertyRenderCallback = 23,      // J7ComponentRenderCallback: where the input is pulled from
+  kJ7PropertyHostCallbacks = 27,       // J7ComponentHostCallbacks: the host's beat and tempo
+  kJ7PropertyHostInterface = 'Vinc',   // the address of a pointer to the hand-over block (HostInterface.h)
+  kJ7PropertyMidiInObserver = 'Vmio',  // J7ComponentMidiObserver: diagnostics; set while not rendering
+  // Set, from any thread, without data: the host quits. A transfer the component runs ends now, as at its close,
+  // and no later one starts, so that a main-thread call waiting behind it returns.
+  kJ7PropertyQuitting = 'Vqit',
+  kJ7PropertyQuitRequest = 'Vqrq'  // J7ComponentQuitRequest: the host's Quit for the component's own windows
 };
 
 typedef struct J7ComponentStreamFormat {
@@ -78,6 +82,13 @@ typedef struct J7ComponentMidiObserver {
   void (*proc)(void* refCon, const J7ComponentMidiEvent* event);  // null: none
   void* refCon;
 } J7ComponentMidiObserver;
+
+// Called, from any thread, when the user asks to quit over a window of the component's own (one that is not a
+// child of the host's windows); the host quits as it does on its own Quit.
+typedef struct J7ComponentQuitRequest {
+  void (*proc)(void* refCon);  // null: none
+  void* refCon;
+} J7ComponentQuitRequest;
 
 typedef struct J7ComponentFunctions {
   uint32_t version;  // J7_COMPONENT_VERSION

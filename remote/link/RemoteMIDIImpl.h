@@ -153,8 +153,12 @@ public:
   std::uint32_t SendParamChange(unsigned char section, int id, int value) override;
   std::uint32_t SendDrumkitParamChange(unsigned kit, unsigned index, int param, int value) override;
 
-  // Main thread. A fixed pause; the short messages queued before it have gone out when it ends.
+  // Main thread. A fixed pause; the short messages queued before it have gone out when it ends. None once the
+  // plug-in closes.
   void Pause(unsigned ms);
+  // Main thread. Pause, with the progress window responsive while it shows (its texts and bar are drawn, its keys
+  // read); ends at once when the plug-in closes.
+  void PauseInWindow(unsigned ms);
 
   // MIDI read thread: one received short message.
   void OnMIDIShort(IMIDIIn* port, std::int64_t time, const std::uint8_t* bytes, unsigned length) override;

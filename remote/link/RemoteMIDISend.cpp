@@ -12,6 +12,12 @@
 #include "remote/link/SysExWire.h"
 
 namespace Z6200 {
+namespace {
+
+// Longer than the due messages of a pause take to leave; a frozen test clock must not hang it.
+constexpr unsigned kPauseDrainMs = 2000;
+
+}  // namespace
 
 std::int32_t CRemoteMIDIImpl::RunSession(const SXRequest& r) {
   return DoSXSession_No_Connect_lookup(r.flags, r.transmitSize, r.header.data(),
@@ -19,7 +25,21 @@ std::int32_t CRemoteMIDIImpl::RunSession(const SXRequest& r) {
                                        r.expected, r.reply, r.error, r.timeoutMs);
 }
 
-void CRemoteMIDIImpl::Pause(unsigned ms) { LinkPause(ms, m_output.get()); }
+void CRemoteMIDIImpl::Pause(unsigned ms) {
+  if (IsClosing()) return;
+  LinkPause(ms, m_output.get());
+}
+
+void CRemoteMIDIImpl::PauseInWindow(unsigned ms) {
+  // As LinkPause: what falls due within the pause as asked leaves before the caller goes on.
+  const std::uint64_t end = LinkMicroseconds() + std::uint64_t{ms} * 1000;
+  const std::int32_t status = UIWait(ms);
+  if (status == kStatusBusy) {
+    Pause(ms);  // an exchange runs: the window is its
+    return;
+  }
+  if (status >= 0 && m_output) m_output->DrainDue(end, kPauseDrainMs);
+}
 
 std::vector<std::uint8_t> CRemoteMIDIImpl::DumpReqBytes(std::uint8_t type, std::uint8_t bank, std::uint8_t high,
                                                         std::uint8_t number) {

@@ -30,6 +30,7 @@ constexpr const char* kRecallPartText =
     "kept; Transmit All, or the next connection, sends it.";
 constexpr const char* kTransmitting = "Transmitting...";
 constexpr const char* kSynchronizing = "Synchronizing...";
+constexpr const char* kConnecting = "Connecting...";
 constexpr std::size_t kLocalControlByte = 27396;  // bit 0 of the global data
 constexpr long kButtonsOKCancel = 1;
 constexpr long kIconNote = 2;
@@ -122,6 +123,8 @@ bool CRemoteSynthImpl::ConnectMIDIPort(bool standalone) {
   const std::string port = m_setup.GetParamS(setupid::kMIDIInName);
   if (!port.empty()) {
     if (m_midi->Connect(this, standalone, port)) return true;
+    // A search the user cancelled, or that a close or quit ended, asks nothing more.
+    if (m_midi->UIIsAborted()) return false;
     const std::string caption = GetModalCaption(0, standalone);
     if (HfcMessageBoxForWindow(kRescanText, caption.c_str(), m_parentWindow, kButtonsOKCancel, kIconNote) !=
         kHfcAlertDefault)
@@ -187,22 +190,34 @@ void CRemoteSynthImpl::VisitModes() {
     song = m_image->songSelection;
     mode = m_image->mode;
   }
+  // The visit takes seconds: its pauses keep the progress window drawn and its bar moving, and a close ends them.
+  constexpr unsigned kVisitMs = 5800;
+  unsigned done = 0;
+  m_midi->UIConfigure(kConnecting, kVisitMs, kVisitMs, 0);
+  const auto pause = [&](unsigned ms) {
+    m_midi->UIProgress(kVisitMs, done, "");
+    if (m_transport != nullptr)
+      m_transport->PauseInWindow(ms);
+    else
+      Sleep(ms);
+    done += ms;
+  };
   m_midi->SendGlobalDumpReq();
-  Sleep(100);
+  pause(100);
   m_midi->SendModeChange(eModeMulti);
-  Sleep(1000);
+  pause(1000);
   m_midi->SendProgramChange(eBankID(song.bank), song.number);
-  Sleep(100);
+  pause(100);
   m_midi->SendModeChange(eModeProgPlay);
-  Sleep(1000);
+  pause(1000);
   m_midi->SendProgramChange(eBankID(prog.bank), prog.number);
-  Sleep(500);
+  pause(500);
   m_midi->SendModeChange(eModeCombiPlay);
-  Sleep(2000);
+  pause(2000);
   m_midi->SendProgramChange(eBankID(combi.bank), combi.number);
-  Sleep(100);
+  pause(100);
   m_midi->SendModeChange(mode);
-  Sleep(1000);
+  pause(1000);
 }
 
 bool CRemoteSynthImpl::LocalControlBit() const {

@@ -16,6 +16,7 @@
 #include "menus/ModalScript.h"
 #include "platform/services/AsyncProgressUI.h"
 #include "platform/services/HfcAlert.h"
+#include "platform/services/HfcAppQuit.h"
 
 namespace {
 
@@ -180,6 +181,59 @@ TEST_F(DialogWindows, ADisabledCancelButtonDoesNothing) {
   script.Stop();
   EXPECT_FALSE(handler.canceled);
   ui.EndModal();
+}
+
+// Ctrl+Q over the progress window is the application's Quit, given by a host that loads us in process: while the
+// window is up it may be the only one, and the host's windows wait for the transfer. Escape stays Cancel; with no
+// Quit given, Ctrl+Q does nothing.
+TEST_F(DialogWindows, CtrlQOverTheProgressWindowAsksTheApplicationsQuit) {
+  struct Row {
+    const char* name;
+    bool quitGiven;
+    bool escape;  // Escape after Ctrl+Q
+    bool quits;
+    bool cancels;
+  };
+  const Row rows[] = {{"with the host's Quit", true, false, true, false}, {"without one", false, true, false, true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CHfcProgressWindowFactory factory;
+    CAsyncProgressUI ui(&m_loop, &factory);
+    CancelRecorder handler;
+    ASSERT_TRUE(ui.BeginModal(nullptr, "Receiving", true, &handler));
+    CHfcProgressWindow* window = factory.GetOpenWindow();
+    ASSERT_NE(window, nullptr);
+    std::atomic<int> quits{0};
+    if (row.quitGiven)
+      HfcSetAppQuitHandler([&] {
+        ++quits;
+        ui.NotifyBreak();
+      });
+    ModalScript script(m_loop, *m_driver);
+    script.Then(
+        [&] {
+          m_driver->Key(XK_Control_L, true);
+          script.Stroke(XK_q);
+          m_driver->Key(XK_Control_L, false);
+          if (row.escape) script.Stroke(XK_Escape);
+        },
+        [&] { return window->GetSystemWindow()->IsOnScreen() && window->GetSystemWindow()->HasInputFocus(); });
+    // A cancel ends the loop as the transport does when the running exchange ends.
+    std::thread ender([&] {
+      while (!handler.canceled && quits == 0 && !script.TimedOut())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      if (handler.canceled) ui.NotifyBreak();
+    });
+    script.Start();
+    ui.RunModal();
+    script.Stop();
+    ender.join();
+    HfcSetAppQuitHandler(nullptr);
+    EXPECT_FALSE(script.TimedOut());
+    EXPECT_EQ(quits.load(), row.quits ? 1 : 0);
+    EXPECT_EQ(handler.canceled.load(), row.cancels);
+    ui.EndModal();
+  }
 }
 
 }  // namespace

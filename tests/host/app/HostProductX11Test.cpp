@@ -1,7 +1,9 @@
 // The shipped J7FxHost as a user starts it beside the simulated synthesizer, on an X server: the
 // effect's own editor opens in the edit window, connects and receives the synthesizer's data,
 // shows the sound the synthesizer selects, follows a mode chosen on the synthesizer's panel, and
-// SIGTERM ends the host with status 0. Screenshots name each state.
+// SIGTERM ends the host with status 0. A quit during the start-up's receive-all (SIGTERM, SIGINT,
+// or Ctrl+Q over the progress window, the only window up then) ends the host while the
+// synthesizer still holds its answer. Screenshots name each state.
 
 #include <gtest/gtest.h>
 
@@ -12,21 +14,27 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "gui/PngEncoder.h"
 #include "platform/services/HfcPreferences.h"
+#include "remote/link/SysExWire.h"
 #include "tools/simsynth/SimServer.h"
 
 // Xlib's macros last: they clash with names above.
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
 #include "X11TopLevel.h"
 
 extern char** environ;
@@ -45,9 +53,16 @@ bool WaitFor(const std::function<bool()>& done) {
   return true;
 }
 
+// An X server started for the tests resets when its last client leaves and refuses connections meanwhile: one
+// connection stays open for the program's life, so that each test finds it up.
+Display* KeepServerUp() {
+  static Display* const keeper = XOpenDisplay(nullptr);
+  return keeper;
+}
+
 class XScreen {
 public:
-  XScreen() : m_display(XOpenDisplay(nullptr)) {}
+  XScreen() : m_display((KeepServerUp(), XOpenDisplay(nullptr))) {}
   ~XScreen() {
     if (m_display) XCloseDisplay(m_display);
   }
@@ -99,59 +114,92 @@ int Differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32
   return count;
 }
 
+// A folder of its own for the host's home, settings and runtime files, with the editor's setup as a user leaves
+// it: receive all data when connecting.
+class HostFolder {
+public:
+  HostFolder() {
+    char pattern[] = "/tmp/j7hostproductXXXXXX";
+    m_dir = mkdtemp(pattern);
+    for (const char* sub : {"home", "config", "runtime"}) fs::create_directories(m_dir / sub);
+    setenv("XDG_CONFIG_HOME", (m_dir / "config").c_str(), 1);
+    CHfcPreferences preferences;
+    m_ok = preferences.Open("J7 Editor");
+    preferences.WriteInteger("Filter.AllSw", 1);
+    preferences.Synchronize();
+    preferences.Close();
+  }
+  ~HostFolder() { fs::remove_all(m_dir); }
+  bool Ok() const { return m_ok; }
+  const fs::path& Path() const { return m_dir; }
+  std::string Socket() const { return (m_dir / "j7.sock").string(); }
+
+private:
+  fs::path m_dir;
+  bool m_ok = false;
+};
+
+// The shipped J7FxHost started on the folder against the synthesizer at its socket; killed when a failed step
+// leaves it running, so that it never outlives the test.
+class HostProcess {
+public:
+  explicit HostProcess(const HostFolder& folder) : m_out((folder.Path() / "host.out").string()) {
+    const fs::path& dir = folder.Path();
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry; ++entry) variables.emplace_back(*entry);
+    for (const std::string& extra :
+         {"HOME=" + (dir / "home").string(), "XDG_CONFIG_HOME=" + (dir / "config").string(),
+          "XDG_RUNTIME_DIR=" + (dir / "runtime").string(), "J7_MIDI_SOCKET=" + folder.Socket(),
+          std::string("J7_LINK_PAUSE_PERCENT=0"), std::string("J7FX_COMPONENT_PATH=")})
+      variables.push_back(extra);
+    std::vector<char*> envp;
+    for (std::string& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, m_out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    char* argv[] = {const_cast<char*>(J7_HOST_BINARY), nullptr};
+    if (posix_spawn(&m_pid, J7_HOST_BINARY, &actions, nullptr, argv, envp.data()) != 0) m_pid = 0;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~HostProcess() {
+    if (m_pid == 0 || m_reaped) return;
+    kill(m_pid, SIGKILL);
+    waitpid(m_pid, nullptr, 0);
+  }
+  HostProcess(const HostProcess&) = delete;
+  HostProcess& operator=(const HostProcess&) = delete;
+
+  pid_t Pid() const { return m_pid; }
+  // True once the host has ended (its status in *status); false while it runs.
+  bool Ended(int* status) {
+    if (!m_reaped && m_pid != 0 && waitpid(m_pid, status, WNOHANG) == m_pid) m_reaped = true;
+    return m_reaped;
+  }
+  std::string Output() const {
+    std::ifstream in(m_out);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+private:
+  std::string m_out;
+  pid_t m_pid = 0;
+  bool m_reaped = false;
+};
+
 }  // namespace
 
 TEST(HostProduct, TheEffectsEditorFollowsTheSimulatedSynthesizerAndSigtermEndsTheHost) {
   XScreen screen;
   if (!screen.display()) GTEST_SKIP() << "no X server";
-  char pattern[] = "/tmp/j7hostproductXXXXXX";
-  const fs::path dir = mkdtemp(pattern);
-  for (const char* sub : {"home", "config", "runtime"}) fs::create_directories(dir / sub);
-  // The editor's setup as a user leaves it: receive all data when connecting.
-  setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-  {
-    CHfcPreferences preferences;
-    ASSERT_TRUE(preferences.Open("J7 Editor"));
-    preferences.WriteInteger("Filter.AllSw", 1);
-    preferences.Synchronize();
-    preferences.Close();
-  }
-  const std::string socket = (dir / "j7.sock").string();
-  Z6200::sim::CSimSynthServer server(socket);
+  HostFolder folder;
+  ASSERT_TRUE(folder.Ok());
+  Z6200::sim::CSimSynthServer server(folder.Socket());
   Z6200::sim::FillSounds(server.Synth().Image());
-
-  std::vector<std::string> variables;
-  for (char** entry = environ; *entry; ++entry) variables.emplace_back(*entry);
-  for (const std::string& extra : {"HOME=" + (dir / "home").string(), "XDG_CONFIG_HOME=" + (dir / "config").string(),
-                                   "XDG_RUNTIME_DIR=" + (dir / "runtime").string(), "J7_MIDI_SOCKET=" + socket,
-                                   std::string("J7_LINK_PAUSE_PERCENT=0"), std::string("J7FX_COMPONENT_PATH=")})
-    variables.push_back(extra);
-  std::vector<char*> envp;
-  for (std::string& variable : variables) envp.push_back(variable.data());
-  envp.push_back(nullptr);
-  const std::string out = (dir / "host.out").string();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  char* argv[] = {const_cast<char*>(J7_HOST_BINARY), nullptr};
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, J7_HOST_BINARY, &actions, nullptr, argv, envp.data()), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  // A host a failed step leaves running does not outlive the test.
-  struct Reaper {
-    pid_t pid;
-    bool reaped = false;
-    ~Reaper() {
-      if (reaped) return;
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-  } reaper{pid};
-  auto output = [&] {
-    std::ifstream in(out);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  };
+  HostProcess host(folder);
+  ASSERT_NE(host.Pid(), 0);
+  auto output = [&] { return host.Output(); };
 
   // The settings window of a first start stands beside the edit window, not over it.
   Window edit = 0;
@@ -188,12 +236,130 @@ TEST(HostProduct, TheEffectsEditorFollowsTheSimulatedSynthesizerAndSigtermEndsTh
   EXPECT_GE(server.Synth().Requests().size(), requestsBefore);
   EXPECT_EQ(server.Synth().Mode(), 2);
 
-  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  ASSERT_EQ(kill(host.Pid(), SIGTERM), 0);
   int status = -1;
-  ASSERT_TRUE(WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; })) << "SIGTERM did not end the host";
-  reaper.reaped = true;
+  ASSERT_TRUE(WaitFor([&] { return host.Ended(&status); })) << "SIGTERM did not end the host";
   EXPECT_TRUE(WIFEXITED(status)) << output();
   EXPECT_EQ(WEXITSTATUS(status), 0) << output();
   EXPECT_EQ(output().find("no MIDI device serves"), std::string::npos) << output();
-  fs::remove_all(dir);
 }
+
+namespace {
+
+// Holds the synthesizer's answer to the receive-all's first bank request until the test lets go: a receive-all
+// that lasts as long as the test wants, however fast or slow the machine.
+class AnswerGate {
+public:
+  // Delivery thread. Bounded, so that a test that never lets go still ends.
+  void Hold() {
+    std::unique_lock lock(m_lock);
+    m_held = true;
+    m_changed.notify_all();
+    m_changed.wait_for(lock, std::chrono::seconds(180), [this] { return m_open; });
+  }
+  bool WaitHeld() {
+    std::unique_lock lock(m_lock);
+    return m_changed.wait_for(lock, std::chrono::seconds(90), [this] { return m_held; });
+  }
+  void Open() {
+    std::lock_guard lock(m_lock);
+    m_open = true;
+    m_changed.notify_all();
+  }
+
+private:
+  std::mutex m_lock;
+  std::condition_variable m_changed;
+  bool m_held = false;
+  bool m_open = false;
+};
+
+bool IsProgramBankRequest(const std::vector<std::uint8_t>& message) {
+  return message.size() >= 7 && message[4] == Z6200::kFnDumpReq && message[5] == Z6200::kTypeProgBank;
+}
+
+// Ctrl+Q typed into the window, as a user does with the window in front.
+void PressCtrlQ(Display* display, Window window) {
+  XSetInputFocus(display, window, RevertToParent, CurrentTime);
+  const KeyCode control = XKeysymToKeycode(display, XK_Control_L);
+  const KeyCode q = XKeysymToKeycode(display, XK_q);
+  XTestFakeKeyEvent(display, control, True, CurrentTime);
+  XTestFakeKeyEvent(display, q, True, CurrentTime);
+  XTestFakeKeyEvent(display, q, False, CurrentTime);
+  XTestFakeKeyEvent(display, control, False, CurrentTime);
+  XSync(display, False);
+}
+
+enum class EQuit { kSigterm, kSigint, kCtrlQOverProgress };
+
+struct QuitCase {
+  const char* name;
+  EQuit how;
+};
+
+void PrintTo(const QuitCase& quit, std::ostream* out) { *out << quit.name; }
+
+class HostQuitDuringStartUp : public testing::TestWithParam<QuitCase> {};
+
+}  // namespace
+
+TEST_P(HostQuitDuringStartUp, EndsTheHostWhileTheSynthesizerStillHoldsItsAnswer) {
+  XScreen screen;
+  if (!screen.display()) GTEST_SKIP() << "no X server";
+  int event = 0, error = 0, major = 0, minor = 0;
+  if (GetParam().how == EQuit::kCtrlQOverProgress &&
+      !XTestQueryExtension(screen.display(), &event, &error, &major, &minor))
+    GTEST_SKIP() << "the X server has no XTest";
+  HostFolder folder;
+  ASSERT_TRUE(folder.Ok());
+  // On the port the synthesizer's maker names "VELD", whose requests wait minutes for an answer: the link's own
+  // time-out ends no receive-all within the test's bound.
+  Z6200::sim::CSimSynth::Setup setup;
+  setup.maker = "VELD";
+  Z6200::sim::CSimSynthServer server(folder.Socket(), setup);
+  Z6200::sim::FillSounds(server.Synth().Image());
+  AnswerGate gate;
+  server.Synth().OnRequest([&gate](const std::vector<std::uint8_t>& message) {
+    if (IsProgramBankRequest(message)) gate.Hold();
+  });
+  // Let go before the synthesizer goes, also when a step failed.
+  struct Release {
+    AnswerGate& gate;
+    Z6200::sim::CSimSynth& synth;
+    ~Release() {
+      gate.Open();
+      synth.OnRequest(nullptr);
+    }
+  } release{gate, server.Synth()};
+  HostProcess host(folder);
+  ASSERT_NE(host.Pid(), 0);
+
+  // The start-up's receive-all waits for the held answer in the effect's progress window.
+  ASSERT_TRUE(gate.WaitHeld()) << host.Output();
+  Window progress = 0;
+  ASSERT_TRUE(WaitFor([&] { return (progress = screen.Find("J7 Editor")) != 0; })) << host.Output();
+  if (GetParam().how == EQuit::kSigterm) {
+    int width = 0, height = 0;
+    const std::vector<std::uint32_t> pixels = screen.Pixels(progress, &width, &height);
+    if (!pixels.empty()) SavePng(pixels, width, height, "host_progress_window_receive_all");
+  }
+  switch (GetParam().how) {
+    case EQuit::kSigterm: ASSERT_EQ(kill(host.Pid(), SIGTERM), 0); break;
+    case EQuit::kSigint: ASSERT_EQ(kill(host.Pid(), SIGINT), 0); break;
+    case EQuit::kCtrlQOverProgress: PressCtrlQ(screen.display(), progress); break;
+  }
+  // The host ends within 2 s of the quit. The bound only guards against a hang: a quit that waits for the
+  // receive-all waits for as long as the synthesizer holds its answer, far beyond it.
+  const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  int status = -1;
+  while (!host.Ended(&status) && std::chrono::steady_clock::now() < bound)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(host.Ended(&status)) << "the quit waited for the receive-all\n" << host.Output();
+  EXPECT_TRUE(WIFEXITED(status)) << host.Output();
+  EXPECT_EQ(WEXITSTATUS(status), 0) << host.Output();
+}
+
+INSTANTIATE_TEST_SUITE_P(Quits, HostQuitDuringStartUp,
+                         testing::Values(QuitCase{"Sigterm", EQuit::kSigterm}, QuitCase{"Sigint", EQuit::kSigint},
+                                         QuitCase{"CtrlQOverTheProgressWindow", EQuit::kCtrlQOverProgress}),
+                         [](const testing::TestParamInfo<QuitCase>& info) { return info.param.name; });
