@@ -26,6 +26,7 @@ CQuitSignalWatch::~CQuitSignalWatch() {
 
 void CQuitSignalWatch::Run(int signalFd) {
   pollfd fds[2] = {{signalFd, POLLIN, 0}, {m_stopFd, POLLIN, 0}};
+  // No time-out: the destructor's write to the stop descriptor ends the wait.
   for (;;) {
     if (poll(fds, 2, -1) < 0) {
       if (errno == EINTR) continue;
