@@ -75,8 +75,10 @@ std::vector<uint8_t> Edited(const std::vector<uint8_t>& chunk, const char* combi
   auto image = ImageOf(chunk, &params);
   if (!image) return {};
   std::memcpy(image->combis[0][5], combiName, kNameSize);
+  // Marked: program banks I-A and I-B differ from the synthesizer's, so that a restore sends both.
   if (mark != 0)
-    for (Z6200::CHUNK_PROG& program : image->programs[0]) program.raw[100] = mark;
+    for (int bank : {0, 1})
+      for (Z6200::CHUNK_PROG& program : image->programs[bank]) program.raw[100] = mark;
   params.type = Z6200::kFTypeBankChunk;
   params.pChunk = image.get();
   std::ostringstream stream(std::ios::binary);
@@ -264,7 +266,8 @@ TEST_F(ProductTransferX11, ACancelledRestoreKeepsTheProjectAndSaysTheSynthesizer
   ASSERT_NE(Sim().Image().programs[0][0].raw[100], 0x5A);
   std::unique_ptr<CHostCall> restore;
   {
-    // The second program bank's dump: the first one has been stored, as its reply said.
+    // The second program bank's dump: the first one has been stored, as its reply said. (Only banks that differ
+    // from what the synthesizer holds are sent: the project differs in program banks I-A, I-B and a combination.)
     std::atomic<int> dumps{0};
     CMessageHold hold([&](const Bytes& m) { return IsDump(m) && m[5] == Z6200::kTypeProgBank && ++dumps == 2; });
     restore = std::make_unique<CHostCall>([&] {
