@@ -22,17 +22,13 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
-#include <sstream>
 #include <thread>
 
-#include "files/CDirtyFlagSet.h"
-#include "files/NativeStreamReader.h"
-#include "files/NativeStreamWriter.h"
-#include "files/PersistParams.h"
 #include "plugin/PrivateLockFolder.h"
 #include "platform/services/HfcPreferences.h"
 #include "tests/gui/PngEncoder.h"
 #include "tests/plugin/host/VstTestHost.h"
+#include "tests/product/EditedChunk.h"
 #include "tests/host/app/X11TopLevel.h"
 #include "tests/plugin/host/X11HostWindow.h"
 #include "remote/link/SysExWire.h"
@@ -43,21 +39,9 @@ namespace {
 // The chunk with one byte of every program of bank I-A changed: a restore sends only what differs from what the
 // synthesizer holds, and this has to send.
 std::vector<uint8_t> ChangedInOneBank(const std::vector<uint8_t>& chunk) {
-  auto image = std::make_unique<Z6200::CHUNK_REMOTESYNTH>();
-  std::memset(image.get(), 0, sizeof *image);
-  Z6200::PERSISTPARAMS params{};
-  params.pChunk = image.get();
-  CDirtyFlagSet dirty;
-  Z6200::ePCMSET found{};
-  std::istringstream in(std::string(chunk.begin(), chunk.end()), std::ios::binary);
-  if (!Z6200::PersistLoadStream(in, 0, &params, dirty, Z6200::ePCMSET(1), &found)) return {};
-  for (Z6200::CHUNK_PROG& program : image->programs[0]) program.raw[100] ^= 0x5A;
-  params.type = Z6200::kFTypeBankChunk;
-  params.pChunk = image.get();
-  std::ostringstream out(std::ios::binary);
-  if (!Z6200::PersistSaveStream(out, 0, &params, Z6200::ePCMSET(1))) return {};
-  const std::string bytes = out.str();
-  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+  return EditedChunk(chunk, [](Z6200::CHUNK_REMOTESYNTH& image) {
+    for (Z6200::CHUNK_PROG& program : image.programs[0]) program.raw[100] ^= 0x5A;
+  });
 }
 
 constexpr unsigned long kHostBackground = 0x202020;

@@ -26,16 +26,13 @@
 #include <thread>
 #include <vector>
 
-#include "files/CDirtyFlagSet.h"
-#include "files/NativeStreamReader.h"
-#include "files/NativeStreamWriter.h"
-#include "files/PersistParams.h"
 #include "platform/services/HfcPreferences.h"
 #include "plugin/PrivateLockFolder.h"
 #include "remote/link/SysExWire.h"
 #include "tests/host/app/X11TopLevel.h"
 #include "tests/plugin/host/VstTestHost.h"
 #include "tests/plugin/host/X11HostWindow.h"
+#include "tests/product/EditedChunk.h"
 #include "tools/simsynth/SimServer.h"
 
 namespace {
@@ -55,36 +52,15 @@ bool WaitFor(const std::function<bool()>& done) { return CX11HostWindow::WaitFor
 
 std::string NameOf(const std::uint8_t* record) { return std::string(reinterpret_cast<const char*>(record), kNameSize); }
 
-// The image a bank chunk holds, read as the editor reads its files.
-std::unique_ptr<Z6200::CHUNK_REMOTESYNTH> ImageOf(const std::vector<uint8_t>& chunk, Z6200::PERSISTPARAMS* read) {
-  auto image = std::make_unique<Z6200::CHUNK_REMOTESYNTH>();
-  std::memset(image.get(), 0, sizeof *image);
-  Z6200::PERSISTPARAMS params{};
-  params.pChunk = image.get();
-  CDirtyFlagSet dirty;
-  Z6200::ePCMSET found{};
-  std::istringstream stream(std::string(chunk.begin(), chunk.end()), std::ios::binary);
-  if (!Z6200::PersistLoadStream(stream, 0, &params, dirty, Z6200::ePCMSET(1), &found)) return nullptr;
-  if (read) *read = params;
-  return image;
-}
-
 // The chunk with combination I-A 005 renamed and, when mark is not 0, a byte of every program of bank I-A set to it.
 std::vector<uint8_t> Edited(const std::vector<uint8_t>& chunk, const char* combiName, std::uint8_t mark = 0) {
-  Z6200::PERSISTPARAMS params{};
-  auto image = ImageOf(chunk, &params);
-  if (!image) return {};
-  std::memcpy(image->combis[0][5], combiName, kNameSize);
-  // Marked: program banks I-A and I-B differ from the synthesizer's, so that a restore sends both.
-  if (mark != 0)
-    for (int bank : {0, 1})
-      for (Z6200::CHUNK_PROG& program : image->programs[bank]) program.raw[100] = mark;
-  params.type = Z6200::kFTypeBankChunk;
-  params.pChunk = image.get();
-  std::ostringstream stream(std::ios::binary);
-  if (!Z6200::PersistSaveStream(stream, 0, &params, Z6200::ePCMSET(1))) return {};
-  const std::string bytes = stream.str();
-  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+  return EditedChunk(chunk, [&](Z6200::CHUNK_REMOTESYNTH& image) {
+    std::memcpy(image.combis[0][5], combiName, kNameSize);
+    // Marked: program banks I-A and I-B differ from the synthesizer's, so that a restore sends both.
+    if (mark != 0)
+      for (int bank : {0, 1})
+        for (Z6200::CHUNK_PROG& program : image.programs[bank]) program.raw[100] = mark;
+  });
 }
 
 // Asks a top-level window to close, as its close box does.
@@ -187,7 +163,7 @@ protected:
   bool Connected() { return host.Text(effGetProgramName).rfind("Combination ", 0) == 0; }
   // The name of combination I-A 005 in the plug-in's image.
   std::string ImageCombiName() {
-    auto image = ImageOf(host.GetChunk(false), nullptr);
+    auto image = ImageOfChunk(host.GetChunk(false));
     return image ? NameOf(image->combis[0][5]) : "(no chunk)";
   }
   std::string SynthCombiName() { return NameOf(Sim().Image().combis[0][5]); }
