@@ -1,6 +1,7 @@
 #include "remote/link/ProgressWithUI.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "platform/MessageThread.h"
@@ -61,6 +62,7 @@ bool ProgressWithUI::UIConfigure(const char* text, std::uint32_t range, std::uin
   {
     CCriticalSectionLock lock(m_lock);
     m_text = text ? text : "Transferring...";
+    m_item.clear();
     m_range = std::max<std::uint32_t>(range, 1);
     m_scale = std::max<std::uint32_t>(scale, 1);
     m_offset = offset;
@@ -77,20 +79,43 @@ std::uint32_t ProgressWithUI::Level(std::uint32_t total, std::uint32_t position,
   return static_cast<std::uint32_t>(std::min<std::uint64_t>(level, kSteps));
 }
 
+std::string ProgressWithUI::Line(const std::string& stage, const std::string& item, std::uint32_t level) {
+  const auto lower = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  };
+  std::string line = stage;
+  // Stages are often titled after their item already ("COMBI I-A Synchronizing...", item "COMBI I-A").
+  if (!item.empty() && lower(stage).find(lower(item)) == std::string::npos) line += " " + item;
+  char percent[32];
+  // The share of the bar: a range of items other than kSteps must not read as 100 % at the first item.
+  std::snprintf(percent, sizeof percent, "%u %%", std::min<std::uint32_t>(level * 100 / kSteps, 100));
+  return line + "\n" + percent;
+}
+
 void ProgressWithUI::NotifyPos(std::uint32_t total, std::uint32_t position, const char* text) {
   if (!m_shown || !m_window) return;
   CCriticalSectionLock lock(m_lock);
+  if (text && *text) m_item = text;
   const std::uint32_t level = Level(total, position, m_range, m_scale, m_offset);
-  std::string shown = m_text + "\n";
-  if (text) {
-    shown += text;
-  } else {
-    char percent[32];
-    // The share of the bar: a range of items other than kSteps must not read as 100 % at the first item.
-    std::snprintf(percent, sizeof percent, "%u %%", std::min<std::uint32_t>(level * 100 / kSteps, 100));
-    shown += percent;
-  }
-  m_window->NotifyProgress(shown.c_str(), kSteps, static_cast<int>(level));
+  m_window->NotifyProgress(Line(m_text, m_item, level).c_str(), kSteps, static_cast<int>(level));
+}
+
+ProgressWithUI::SSegment ProgressWithUI::NarrowToPart(std::uint32_t index, std::uint32_t count) {
+  CCriticalSectionLock lock(m_lock);
+  const SSegment previous{m_scale, m_offset};
+  if (count == 0 || index >= count) return previous;
+  const std::uint64_t from = std::uint64_t{m_scale} * index / count;
+  const std::uint64_t to = std::uint64_t{m_scale} * (index + 1) / count;
+  m_offset += static_cast<std::uint32_t>(from);
+  m_scale = std::max<std::uint32_t>(static_cast<std::uint32_t>(to - from), 1);
+  return previous;
+}
+
+void ProgressWithUI::RestorePart(const SSegment& segment) {
+  CCriticalSectionLock lock(m_lock);
+  m_scale = segment.scale;
+  m_offset = segment.offset;
 }
 
 void ProgressWithUI::NotifyEnd(std::int32_t status) {

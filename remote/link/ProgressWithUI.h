@@ -27,16 +27,28 @@ public:
   ProgressWithUI(const ProgressWithUI&) = delete;
   ProgressWithUI& operator=(const ProgressWithUI&) = delete;
 
-  // Main thread. Chooses the window title; retitles a showing window.
+  // Main thread. A connection starts in that kind of host; the window's title is the same in every host.
   void Initialize(bool standalone);
   // Main thread. Shows the window with a Cancel button; false while one shows or when none can be made.
   bool UIActivate(void* parentWindow);
   // Main thread. Closes the window and forgets a cancel.
   void UIDeactivate();
-  // Any thread. While the window shows: the title line and the scaling of later positions.
+  // Any thread. While the window shows: the stage line (what runs, and on which item) and where its positions lie
+  // on the bar: a position of total maps to offset + scale * position / total of range.
   bool UIConfigure(const char* text, std::uint32_t range, std::uint32_t scale, std::uint32_t offset);
-  // Any thread. While the window shows: the title line and the given text, or the percentage without one.
+  // Any thread. While the window shows: the bar at position of total, and the line: the stage, the item text (given
+  // now or earlier in the stage, when the stage does not already name it) and the percentage.
   void NotifyPos(std::uint32_t total, std::uint32_t position, const char* text);
+  // Any thread. Narrows the stage's segment of the bar to part index of count equal parts (one item of a loop whose
+  // exchanges each report from 0 to their whole), and answers the segment it replaced, for RestorePart.
+  struct SSegment {
+    std::uint32_t scale = 1;
+    std::uint32_t offset = 0;
+  };
+  SSegment NarrowToPart(std::uint32_t index, std::uint32_t count);
+  void RestorePart(const SSegment& segment);
+  // The line shown for a stage, an item and a level of kSteps.
+  static std::string Line(const std::string& stage, const std::string& item, std::uint32_t level);
   // Any thread. Ends the wait when it still runs; a cancel always wins.
   void NotifyEnd(std::int32_t status);
   // Any thread. Cancels the running wait as the window's Cancel button does (the plug-in closing).
@@ -73,7 +85,7 @@ private:
   // Main thread. While the window shows, the host's calls wait for the transfer's end rather than run in its loop
   // (the editor's own calls aside): a restore there would find the link busy.
   void HoldHostCalls(bool hold);
-  const char* Title() const { return m_standalone ? "J7 Editor" : "J7Editor"; }
+  static const char* Title() { return "J7 Editor"; }
 
   std::unique_ptr<IAsyncProgressUI> m_window;
   std::unique_ptr<IAsyncDispatch> m_disp;
@@ -84,6 +96,7 @@ private:
   CHfcCriticalSection m_lock;  // guards the members below against the sender and read threads
   bool m_standalone = false;
   std::string m_text;
+  std::string m_item;  // the stage's item, when a report named one
   std::uint32_t m_range = 1;
   std::uint32_t m_scale = 1;
   std::uint32_t m_offset = 0;
@@ -96,6 +109,20 @@ private:
   std::atomic<bool> m_shown{false};
   std::atomic<bool> m_aborted{false};
   std::atomic<std::uint32_t> m_userCancels{0};
+};
+
+// One item of a loop on its share of the stage's bar, for the scope: the item's exchanges report on that share only.
+class CProgressPart {
+public:
+  CProgressPart(ProgressWithUI& progress, std::uint32_t index, std::uint32_t count)
+      : m_progress(progress), m_previous(progress.NarrowToPart(index, count)) {}
+  ~CProgressPart() { m_progress.RestorePart(m_previous); }
+  CProgressPart(const CProgressPart&) = delete;
+  CProgressPart& operator=(const CProgressPart&) = delete;
+
+private:
+  ProgressWithUI& m_progress;
+  ProgressWithUI::SSegment m_previous;
 };
 
 }  // namespace Z6200

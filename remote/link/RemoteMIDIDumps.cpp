@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "model/RemoteImage.h"
+#include "remote/link/ProgressWithUI.h"
 #include "remote/link/RemoteMIDIImpl.h"
 #include "remote/link/RemoteStatus.h"
 #include "remote/link/SysExWire.h"
@@ -192,6 +193,8 @@ std::int32_t CRemoteMIDIImpl::SendSongSetDump(int song, const void* timbreSet, u
   if (song >= 0) return SendOneSongSet(song, record, timbreLength, ctl, controlLength, events, eventLength);
   std::int32_t status = kStatusOK;
   for (int s = 0; s < kSongCount; ++s, record += kSongSize) {
+    // Each song on its share of the bar: its timbre dump reports from 0 to the whole of it.
+    CProgressPart part(ProgressBar(), static_cast<std::uint32_t>(s), kSongCount);
     status = SendOneSongSet(s, record, kCombiSize, ctl, controlLength, events, eventLength);
     if (status == kStatusNoControl) {
       Pause(100);

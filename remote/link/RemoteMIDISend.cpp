@@ -6,6 +6,7 @@
 
 #include "remote/link/CMIDIOut.h"
 #include "remote/link/LinkTime.h"
+#include "remote/link/ProgressWithUI.h"
 #include "model/RemoteImage.h"
 #include "remote/link/RemoteMIDIImpl.h"
 #include "remote/link/RemoteStatus.h"
@@ -294,8 +295,14 @@ std::int32_t CRemoteMIDIImpl::SendSongTimbreCtrlDumpReq(int song) {
   }
   std::int32_t status = kStatusOK;
   for (int s = 0; s < kSongCount; ++s) {
-    status = SendSongTimbreDumpReq(s);
+    // Each song on its share of the bar, each of its two dumps on half of that.
+    CProgressPart song(ProgressBar(), static_cast<std::uint32_t>(s), kSongCount);
+    {
+      CProgressPart timbres(ProgressBar(), 0, 2);
+      status = SendSongTimbreDumpReq(s);
+    }
     if (status < 0) continue;  // no such song: nothing to ask for its control data
+    CProgressPart control(ProgressBar(), 1, 2);
     status = SendSongControlDumpReq(s);
     if (status < 0) return status;
   }

@@ -68,7 +68,8 @@ public:
   // Any thread, for good: the running session ends cancelled and every later one fails at once, so that a close
   // never waits behind a transfer the synthesizer does not answer.
   void AbortForClose();
-  bool IsClosing() const { return m_closing; }  // any thread
+  bool IsClosing() const { return m_closing; }           // any thread
+  ProgressWithUI& ProgressBar() { return *m_progress; }  // for a loop's parts of the bar (CProgressPart)
 
   // MIDI read thread: frames received system exclusive into the receive context and parses each part.
   void OnMIDILong(IMIDIIn* port, std::int64_t time, const std::uint8_t* bytes, unsigned length) override;

@@ -48,6 +48,17 @@ public:
   void DoConvertAllGMData(ePCMSET set) override;
 
 private:
+  // Where the requests of a transfer lie on the progress bar: each weighs the bytes it moves plus what the pause
+  // after it would carry at the MIDI rate, so that the bar follows the time a transfer takes on the instrument's own
+  // link; the whole is the sum of what will run.
+  struct CBarPlan {
+    static constexpr std::size_t kPauseBytes = 320;
+    std::size_t total = 0;
+    std::size_t done = 0;
+    void Add(std::size_t weight) { total += weight + kPauseBytes; }
+    static unsigned Kilobytes(std::size_t bytes) { return static_cast<unsigned>((bytes + 1023) / 1024); }
+  };
+
   // Which stages a send runs and how: the full send, or the selected and dirty-set sends, which share their
   // progress mappings and pauses.
   struct SSendPlan {
@@ -75,6 +86,7 @@ private:
     int soundMode = -1;       // the sound mode the song stage returned to; -1 without the song stage
     std::int32_t status = 0;  // of the stages that end the send
     std::int32_t songStatus = 0;
+    CBarPlan bar;
   };
   // Which receive steps run, and for the bank steps which banks.
   struct SReceivePlan {
@@ -100,6 +112,7 @@ private:
   bool SkipsProgramBank(const CHUNK_REMOTESYNTH& image, int index);
   SSendPlan SelectedPlan();
   SSendPlan Limited(const SSendPlan& plan);
+  void WeighSend(SSendRun& run, const SSendPlan& plan);  // the bar's whole for what the plan sends
 
   // RemoteSynthBulkReceive.cpp
   std::int32_t RunReceive(const char* title, int* position, const SReceivePlan& plan);
@@ -108,8 +121,8 @@ private:
   // A blocking sleep (the remote synthesizer's fixed waits) and a pause with the progress window responsive.
   void Sleep(unsigned ms);
   void Pause(unsigned ms);
-  void Progress(const std::string& label, unsigned total, unsigned span, unsigned offset, unsigned count,
-                unsigned position, const char* text);
+  // The request of that weight starts, on its share of the bar; bar.done moves past it.
+  void Progress(const std::string& label, CBarPlan& bar, std::size_t weight, const char* text);
   bool Cancelled(std::int32_t status);
   bool HasTessel();
   int SetupSwitch(int id);

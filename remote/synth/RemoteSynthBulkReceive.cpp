@@ -28,7 +28,8 @@ constexpr int kPosCurrentSong = 30;
 constexpr int kPosDrumKits = 31;
 constexpr int kPosFormantMotions = 39;
 constexpr int kPosLast = kPosFormantMotions + kFormantMotionCount - 1;
-constexpr int kFirstUserBank = 6;  // table index of U-A
+constexpr int kFirstUserBank = 6;               // table index of U-A
+constexpr std::size_t kSongControlWire = 6675;  // a song's control dump as the synthesizer sends it
 
 }  // namespace
 
@@ -55,28 +56,41 @@ std::int32_t CRemoteSynthBulk::HandleReceiveAll_withSelected(const char* title, 
 }
 
 // Each step runs when the resume position lies at or before it; a step passed over (switched off, or without the
-// board) still counts as done, so that what follows it is asked for.
+// board) still counts as done, so that what follows it is asked for. The steps are walked twice: once to weigh what
+// will be asked for, then to ask, each request on its share of the bar.
 std::int32_t CRemoteSynthBulk::RunReceive(const char* title, int* position, const SReceivePlan& plan) {
   const std::string text = title != nullptr ? title : "";
-  int resume = position != nullptr ? *position : 0;
-  if (resume < 0 || resume > kPosLast) resume = 0;
+  const int start = position != nullptr && *position > 0 && *position <= kPosLast ? *position : 0;
+  int resume = start;
   int failedAt = -1;
   std::int32_t status = 0;
-  // The banks this run brought complete, and how many of the current sounds it received.
+  // The banks this run brought complete, and how many of the current sounds it received; nothing while the steps
+  // are only weighed.
   ImageBankSet brought = 0;
   int currents = 0;
-  const bool fromStart = resume == 0;
+  const bool fromStart = start == 0;
+  CBarPlan bar;
+  bool counting = true;
   const auto got = [&](ImageBankSet banks) {
+    if (counting) return;
     brought |= banks;
     m_synth.OnBanksReceived(banks);
+  };
+  const auto gotCurrent = [&] {
+    if (!counting) ++currents;
+    return true;
   };
   m_synth.OnReceiveBegins();
   const bool opened = m_midi.UIActivate();
   Pause(200);
 
-  // One request of the step at position at; false when it failed.
-  auto request = [&](int at, const std::string& label, unsigned share, const char* shown, auto send) {
-    Progress(label, 1000, 1000, 0, share, share, shown);
+  // One request of the step at position at, of the given weight; false when it failed.
+  auto request = [&](int at, const std::string& label, std::size_t weight, const char* shown, auto send) {
+    if (counting) {
+      bar.Add(weight);
+      return true;
+    }
+    Progress(label, bar, weight, shown);
     status = send();
     if (status < 0) {
       failedAt = at;
@@ -95,80 +109,93 @@ std::int32_t CRemoteSynthBulk::RunReceive(const char* title, int* position, cons
     return true;
   };
   auto bank = [&](const char* entry) { return std::string(entry) + text; };
-
-  const bool received =
-      request(0, text, 50, "GLOBAL", [&] { return m_midi.SendGlobalDumpReq(); }) &&
-      (got(ImageBankBit(kImageBankGlobal)), true) &&
-      step(0, kProgramBanks, plan.programs,
-           [&](int at, int i) {
-             if (!plan.programBanks[i] || (kProgramBankIds[i] == eBankIF && !HasTessel())) return true;
-             Progress(bank(kProgramBankEntries[i]), 1000, 1000, 0, 200, 200, kProgramBankEntries[i]);
-             status = m_midi.SendProgDumpReq(eBankID(kProgramBankIds[i]), -1);
-             // Without the board the synthesizer refuses user banks of Tessel programs; the others still come.
-             if (status == kErrorTesselBank && i >= kFirstUserBank && !HasTessel()) {
-               status = 0;
-               return true;
-             }
-             if (status < 0) {
-               failedAt = at;
+  auto chain = [&] {
+    return request(0, text, kGlobalSize, "GLOBAL", [&] { return m_midi.SendGlobalDumpReq(); }) &&
+           (got(ImageBankBit(kImageBankGlobal)), true) &&
+           step(0, kProgramBanks, plan.programs,
+                [&](int at, int i) {
+                  if (!plan.programBanks[i] || (kProgramBankIds[i] == eBankIF && !HasTessel())) return true;
+                  if (counting) {
+                    bar.Add(sizeof(CHUNK_REMOTESYNTH::programs[0]));
+                    return true;
+                  }
+                  Progress(bank(kProgramBankEntries[i]), bar, sizeof(CHUNK_REMOTESYNTH::programs[0]),
+                           kProgramBankEntries[i]);
+                  status = m_midi.SendProgDumpReq(eBankID(kProgramBankIds[i]), -1);
+                  // Without the board the synthesizer refuses user banks of Tessel programs; the others still come.
+                  if (status == kErrorTesselBank && i >= kFirstUserBank && !HasTessel()) {
+                    status = 0;
+                    return true;
+                  }
+                  if (status < 0) {
+                    failedAt = at;
+                    return false;
+                  }
+                  got(ProgramSlotBit(i));
+                  SettlePause();
+                  return true;
+                }) &&
+           step(kPosCurrentProgram, 1, plan.programs,
+                [&](int at, int) {
+                  return request(at, text, kProgSize, "CURRENT PROGRAM", [&] { return m_midi.SendCurProgDumpReq(); }) &&
+                         gotCurrent();
+                }) &&
+           step(kPosCombinations, kCombiBankCount, plan.combinations,
+                [&](int at, int i) {
+                  if (!plan.combinationBanks[i]) return true;
+                  if (!request(at, bank(kCombiBankEntries[i]), sizeof(CHUNK_REMOTESYNTH::combis[0]),
+                               kCombiBankEntries[i], [&] { return m_midi.SendCombiDumpReq(eBankID(i), -1); }))
+                    return false;
+                  got(CombiBankBit(i));
+                  return true;
+                }) &&
+           step(kPosCurrentCombination, 1, plan.combinations,
+                [&](int at, int) {
+                  return request(at, text, kCombiSize, "CURRENT COMBINATION",
+                                 [&] { return m_midi.SendCurCombiDumpReq(); }) &&
+                         gotCurrent();
+                }) &&
+           step(kPosSongs, 1, plan.songs,
+                [&](int at, int) {
+                  if (!request(at, "SEQ " + text, kSongCount * (kCombiSize + kSongControlWire), "SEQ", [&] {
+                        // Every song counts as empty until its dump arrives.
+                        m_synth.ClearMultiEmptyStat(-1);
+                        return m_midi.SendSongTimbreCtrlDumpReq(-1);
+                      }))
+                    return false;
+                  got(ImageBankBit(kImageBankSongs));
+                  return true;
+                }) &&
+           step(kPosCurrentSong, 1, plan.songs,
+                [&](int at, int) {
+                  return request(at, text, kCombiSize, "CURRENT SONG",
+                                 [&] { return m_midi.SendCurSongTimbreDumpReq(); }) &&
+                         gotCurrent();
+                }) &&
+           step(kPosDrumKits, kDrumKitBanks, plan.drumKits,
+                [&](int at, int i) {
+                  if (!request(at, bank(kDrumKitEntries[i]),
+                               static_cast<std::size_t>(kDrumKitBankSizes[i]) * kDrumKitSize, kDrumKitEntries[i],
+                               [&] { return m_midi.SendDrumkitDumpReq(eBankID(i), -1); }))
+                    return false;
+                  // The kits are one bank of the image: whole once the last of the synthesizer's kit banks is in.
+                  if (i == kDrumKitBanks - 1) got(ImageBankBit(kImageBankDrumKits));
+                  return true;
+                }) &&
+           step(kPosFormantMotions, kFormantMotionCount, plan.formantMotions && HasTessel(), [&](int at, int i) {
+             char label[32];
+             std::snprintf(label, sizeof label, "FORMANT MOTION %02d ", i);
+             if (!request(at, label + text, kFormantMotionSize, "FORMANT MOTION",
+                          [&] { return m_midi.SendFormantMotionDumpReq(i); }))
                return false;
-             }
-             got(ProgramSlotBit(i));
-             SettlePause();
+             if (i == kFormantMotionCount - 1) got(ImageBankBit(kImageBankFormantMotions));
              return true;
-           }) &&
-      step(kPosCurrentProgram, 1, plan.programs,
-           [&](int at, int) {
-             return request(at, text, 100, "CURRENT PROGRAM", [&] { return m_midi.SendCurProgDumpReq(); }) &&
-                    ++currents > 0;
-           }) &&
-      step(kPosCombinations, kCombiBankCount, plan.combinations,
-           [&](int at, int i) {
-             if (!plan.combinationBanks[i]) return true;
-             if (!request(at, bank(kCombiBankEntries[i]), 200, kCombiBankEntries[i],
-                          [&] { return m_midi.SendCombiDumpReq(eBankID(i), -1); }))
-               return false;
-             got(CombiBankBit(i));
-             return true;
-           }) &&
-      step(kPosCurrentCombination, 1, plan.combinations,
-           [&](int at, int) {
-             return request(at, text, 100, "CURRENT COMBINATION", [&] { return m_midi.SendCurCombiDumpReq(); }) &&
-                    ++currents > 0;
-           }) &&
-      step(kPosSongs, 1, plan.songs,
-           [&](int at, int) {
-             if (!request(at, "SEQ " + text, 100, "SEQ", [&] {
-                   // Every song counts as empty until its dump arrives.
-                   m_synth.ClearMultiEmptyStat(-1);
-                   return m_midi.SendSongTimbreCtrlDumpReq(-1);
-                 }))
-               return false;
-             got(ImageBankBit(kImageBankSongs));
-             return true;
-           }) &&
-      step(kPosCurrentSong, 1, plan.songs,
-           [&](int at, int) {
-             return request(at, text, 10, "CURRENT SONG", [&] { return m_midi.SendCurSongTimbreDumpReq(); }) &&
-                    ++currents > 0;
-           }) &&
-      step(kPosDrumKits, kDrumKitBanks, plan.drumKits,
-           [&](int at, int i) {
-             if (!request(at, bank(kDrumKitEntries[i]), 200, kDrumKitEntries[i],
-                          [&] { return m_midi.SendDrumkitDumpReq(eBankID(i), -1); }))
-               return false;
-             // The kits are one bank of the image: whole once the last of the synthesizer's kit banks is in.
-             if (i == kDrumKitBanks - 1) got(ImageBankBit(kImageBankDrumKits));
-             return true;
-           }) &&
-      step(kPosFormantMotions, kFormantMotionCount, plan.formantMotions && HasTessel(), [&](int at, int i) {
-        char label[32];
-        std::snprintf(label, sizeof label, "FORMANT MOTION %02d ", i);
-        if (!request(at, label + text, 200, "FORMANT MOTION", [&] { return m_midi.SendFormantMotionDumpReq(i); }))
-          return false;
-        if (i == kFormantMotionCount - 1) got(ImageBankBit(kImageBankFormantMotions));
-        return true;
-      });
+           });
+  };
+  chain();
+  counting = false;
+  resume = start;
+  const bool received = chain();
 
   // Complete from its start, the run's banks are what the synthesizer holds; its current sounds too when all three
   // came.
@@ -206,10 +233,12 @@ void CRemoteSynthBulk::Sleep(unsigned ms) {
 
 void CRemoteSynthBulk::Pause(unsigned ms) { m_midi.UIWait(ms); }
 
-void CRemoteSynthBulk::Progress(const std::string& label, unsigned total, unsigned span, unsigned offset,
-                                unsigned count, unsigned position, const char* text) {
-  m_midi.UIConfigure(label.c_str(), total, span, offset);
-  m_midi.UIProgress(count, position, text);
+void CRemoteSynthBulk::Progress(const std::string& label, CBarPlan& bar, std::size_t weight, const char* text) {
+  // The request starts at the share of the bar the requests before it filled; its dump's own progress fills its
+  // share. Weights in kilobytes keep the range within what the window's arithmetic holds.
+  m_midi.UIConfigure(label.c_str(), bar.Kilobytes(bar.total), bar.Kilobytes(weight), bar.Kilobytes(bar.done));
+  m_midi.UIProgress(1, 0, text);
+  bar.done += weight + CBarPlan::kPauseBytes;
 }
 
 bool CRemoteSynthBulk::Cancelled(std::int32_t status) {

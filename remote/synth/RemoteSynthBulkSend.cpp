@@ -113,7 +113,7 @@ CRemoteSynthBulk::SSendPlan CRemoteSynthBulk::Limited(const SSendPlan& plan) {
 std::int32_t CRemoteSynthBulk::RunSend(const CHUNK_REMOTESYNTH& image, const char* title, bool store,
                                        const SSendPlan& wholePlan) {
   const SSendPlan plan = Limited(wholePlan);
-  SSendRun run{image, title != nullptr ? title : ""};
+  SSendRun run{image, title != nullptr ? title : "", false, {}, {}, 0, -1, 0, 0, {}};
   run.store = store;
   m_synth.SetSendingAll(true);
   const bool opened = m_midi.UIActivate();
@@ -125,6 +125,7 @@ std::int32_t CRemoteSynthBulk::RunSend(const CHUNK_REMOTESYNTH& image, const cha
     run.ownOscMode = OscModeOf(m_synth.GetRawChunk()->currentProgram);
   }
   Pause(10);
+  WeighSend(run, plan);
 
   // A failed bank stage ends the send. A failed song stage still lets the current sounds go out but not the drum
   // kits and formant motions, and is what the send reports; a cancel stops everything.
@@ -153,6 +154,21 @@ std::int32_t CRemoteSynthBulk::RunSend(const CHUNK_REMOTESYNTH& image, const cha
   return run.status;
 }
 
+void CRemoteSynthBulk::WeighSend(SSendRun& run, const SSendPlan& plan) {
+  CBarPlan& bar = run.bar;
+  if (plan.global) bar.Add(kGlobalSize);
+  for (int i = 0; plan.programs && i < kProgramBanks; ++i)
+    if (plan.programBanks[i] && !SkipsProgramBank(run.image, i)) bar.Add(sizeof run.image.programs[0]);
+  for (int i = 0; plan.combinations && i < kCombiBankCount; ++i)
+    if (plan.combinationBanks[i]) bar.Add(sizeof run.image.combis[0]);
+  if (plan.songs) bar.Add(kSongSetSize + kSongControlSize);
+  if (plan.current) bar.Add(kProgSize);
+  if (plan.currentCombination) bar.Add(kCombiSize);
+  for (int i = 0; plan.drumKits && i < kDrumKitBanks; ++i)
+    bar.Add(static_cast<std::size_t>(kDrumKitBankSizes[i]) * kDrumKitSize);
+  for (int i = 0; plan.formantMotions && HasTessel() && i < kFormantMotionCount; ++i) bar.Add(kFormantMotionSize);
+}
+
 bool CRemoteSynthBulk::SendGlobal(SSendRun& run, const SSendPlan& plan) {
   if (!plan.global) return true;
   // The synthesizer's state byte goes out with the global data, which is sent from a copy: the image is the
@@ -163,10 +179,7 @@ bool CRemoteSynthBulk::SendGlobal(SSendRun& run, const SSendPlan& plan) {
     std::memcpy(global.data(), run.image.global, kGlobalSize);
   }
   if (const MODEANDSTATE* state = m_midi.GetModeAndState()) global[kGlobalStateByte] = state->state[1];
-  if (plan.selective)
-    Progress(run.title, 1000, 50, 0, 50, 0, "GLOBAL");
-  else
-    Progress(run.title, 1000, 1000, 0, 50, 50, "GLOBAL");
+  Progress(run.title, run.bar, kGlobalSize, "GLOBAL");
   run.status = m_midi.SendGlobalDump(global.data(), kGlobalSize);
   if (run.status < 0) return false;
   if (plan.selective) {
@@ -197,7 +210,7 @@ bool CRemoteSynthBulk::SendProgramBanks(SSendRun& run, const SSendPlan& plan) {
       CCriticalSectionGuard guard(&m_synth.GetModelLock());
       std::memcpy(bank.data(), run.image.programs[i], bank.size());
     }
-    Progress(kProgramBankEntries[i] + run.title, 1000, 1000, 0, 200, 200, kProgramBankEntries[i]);
+    Progress(kProgramBankEntries[i] + run.title, run.bar, bank.size(), kProgramBankEntries[i]);
     run.status = m_midi.SendProgDump(eBankID(kProgramBankIds[i]), -1, bank.data(), static_cast<unsigned>(bank.size()),
                                      run.store);
     if (run.status < 0) return false;
@@ -211,14 +224,13 @@ bool CRemoteSynthBulk::SendCombinationBanks(SSendRun& run, const SSendPlan& plan
   m_midi.SendModeChange(eModeCombiPlay);
   Pause(100);
   std::vector<std::uint8_t> bank(sizeof run.image.combis[0]);
-  const unsigned share = plan.selective ? 200 : 400;
   for (int i = 0; i < kCombiBankCount; ++i) {
     if (!plan.combinationBanks[i]) continue;
     {
       CCriticalSectionGuard guard(&m_synth.GetModelLock());
       std::memcpy(bank.data(), run.image.combis[i], bank.size());
     }
-    Progress(kCombiBankEntries[i] + run.title, 1000, 1000, 0, share, share, kCombiBankEntries[i]);
+    Progress(kCombiBankEntries[i] + run.title, run.bar, bank.size(), kCombiBankEntries[i]);
     run.status = m_midi.SendCombiDump(eBankID(i), -1, bank.data(), static_cast<unsigned>(bank.size()), run.store);
     if (run.status < 0) return false;
     Pause(100);
@@ -246,10 +258,7 @@ void CRemoteSynthBulk::SendSongs(SSendRun& run, const SSendPlan& plan) {
   run.soundMode = m_synth.GetSoundMode();
   m_midi.SendModeChange(eModeMulti);
   Sleep(200);
-  if (plan.selective)
-    Progress("SEQ " + run.title, 1000, 100, 670, 100, 100, "SONG");
-  else
-    Progress("SEQ " + run.title, 1000, 1000, 0, 100, 100, "SEQ");
+  Progress("SEQ " + run.title, run.bar, kSongSetSize + kSongControlSize, "SEQ");
   run.songStatus =
       m_midi.SendSongSetDump(-1, songs.data(), static_cast<unsigned>(kSongSetSize), m_synth.GetSongControlData(),
                              static_cast<unsigned>(kSongControlSize), MINIMUM_SEQEVENT, sizeof MINIMUM_SEQEVENT, false);
@@ -281,9 +290,9 @@ void CRemoteSynthBulk::SendCurrentProgram(SSendRun& run, const SSendPlan& plan) 
     if (HasTessel() && oscMode == kOscModeTessel) {
       if (plan.selective) {
         m_midi.SendProgramChange(bank, number);
-        Progress(run.title, 100, 100, 0, 10, 10, "CURRENT TESSEL PROGRAM");
+        Progress(run.title, run.bar, kProgSize, "CURRENT TESSEL PROGRAM");
       } else {
-        Progress(run.title, 100, 100, 0, 10, 10, "CURRENT TESSEL PROGRAM");
+        Progress(run.title, run.bar, kProgSize, "CURRENT TESSEL PROGRAM");
         m_midi.SendProgramChange(bank, number);
       }
       Pause(200);
@@ -304,7 +313,7 @@ void CRemoteSynthBulk::SendCurrentProgram(SSendRun& run, const SSendPlan& plan) 
     }
   } else if (oscMode != kOscModeTessel) {
     m_midi.SendProgramChange(bank, number);
-    Progress(run.title, 100, 100, 0, 10, 10, "CURRENT PROGRAM");
+    Progress(run.title, run.bar, kProgSize, "CURRENT PROGRAM");
     Pause(200);
     status = m_midi.SendCurProgDump(program.raw, static_cast<unsigned>(kProgSize));
     Sleep(100);
@@ -324,12 +333,12 @@ void CRemoteSynthBulk::SendCurrentCombination(SSendRun& run, const SSendPlan& pl
     m_midi.SendModeChange(eModeCombiPlay);
     Sleep(soundMode == eModeMulti ? 1500 : 200);
     m_midi.SendProgramChange(eBankID(run.combination.bank), run.combination.number);
-    Progress(run.title, 1000, 10, 660, 10, 10, "CURRENT COMBINATION");
+    Progress(run.title, run.bar, kCombiSize, "CURRENT COMBINATION");
   } else {
     m_midi.SendModeChange(eModeCombiPlay);
     Sleep(200);
     m_midi.SendProgramChange(eBankID(run.combination.bank), run.combination.number);
-    Progress(run.title, 1000, 1000, 0, 10, 10, "CURRENT COMBINATION");
+    Progress(run.title, run.bar, kCombiSize, "CURRENT COMBINATION");
   }
   Pause(300);
   run.status = m_midi.SendCurCombiDump(combination.data(), static_cast<unsigned>(kCombiSize));
@@ -345,7 +354,7 @@ bool CRemoteSynthBulk::SendDrumKits(SSendRun& run) {
       CCriticalSectionGuard guard(&m_synth.GetModelLock());
       std::memcpy(kits.data(), run.image.drumKits[kDrumKitBankTops[i]], kits.size());
     }
-    Progress(kDrumKitEntries[i] + run.title, 1000, 1000, 0, 200, 200, kDrumKitEntries[i]);
+    Progress(kDrumKitEntries[i] + run.title, run.bar, kits.size(), kDrumKitEntries[i]);
     run.status = m_midi.SendDrumkitDump(eBankID(i), -1, kits.data(), static_cast<unsigned>(kits.size()), run.store);
     if (run.status < 0) return false;
     Pause(100);
@@ -362,7 +371,7 @@ void CRemoteSynthBulk::SendFormantMotions(SSendRun& run) {
       CCriticalSectionGuard guard(&m_synth.GetModelLock());
       std::memcpy(motion.data(), run.image.formantMotions[i], kFormantMotionSize);
     }
-    Progress(label + run.title, 1000, 1000, 0, 200, 200, "FORMANT MOTION");
+    Progress(label + run.title, run.bar, kFormantMotionSize, "FORMANT MOTION");
     run.status = m_midi.SendFormantMotionDump(i, motion.data(), static_cast<unsigned>(kFormantMotionSize), false);
     if (run.status < 0) return;
     Pause(100);

@@ -69,8 +69,9 @@ bool CRemoteSynthImpl::ExecCommand(int command, int p, int b, int c, int flags, 
 }
 
 void CRemoteSynthImpl::Configure(const std::string& title, const char* label) {
+  // The request's dumps fill the bar as they arrive; it starts empty.
   m_midi->UIConfigure(title.c_str(), 1000, 1000, 0);
-  m_midi->UIProgress(200, 200, label);
+  m_midi->UIProgress(1, 0, label);
 }
 
 bool CRemoteSynthImpl::CopyGlobalRecord(int from, int to) {

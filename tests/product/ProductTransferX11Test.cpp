@@ -167,7 +167,7 @@ protected:
     return image ? NameOf(image->combis[0][5]) : "(no chunk)";
   }
   std::string SynthCombiName() { return NameOf(Sim().Image().combis[0][5]); }
-  Window ProgressWindow() { return FindTopLevel(x11.display(), "J7Editor"); }
+  Window ProgressWindow() { return FindTopLevel(x11.display(), "J7 Editor"); }
 
   CX11HostWindow x11;
   CVstTestHost host;

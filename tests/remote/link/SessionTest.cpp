@@ -196,7 +196,7 @@ TEST_F(Sessions, TheWindowsTimerMeasuresTheDefaultTimeOutOnTheLinkClock) {
   EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
   mover.get();
   EXPECT_EQ(m_windows->WindowsMade(), 1);
-  EXPECT_EQ(m_windows->Last().title, "J7Editor");
+  EXPECT_EQ(m_windows->Last().title, "J7 Editor");                        // the same in every host
   EXPECT_EQ(m_windows->Texts().front().substr(0, 13), "Receiving...\n");  // send, reply, receive progress
 }
 
@@ -428,6 +428,47 @@ TEST_F(Progress, LevelsCountAZeroTotalAsOneAndStayWithinTheWindowsRange) {
   m_loop.RunUntilIdle();
   EXPECT_EQ(m_windows.Last().text, "Items\n50 %");
   EXPECT_EQ(m_windows.Last().value, 50);
+  m_progress.UIDeactivate();
+}
+
+// The window's line names the stage and its item once, then the share of the whole transfer done; a loop's items
+// each fill only their share, so that the bar rises over the whole loop and reads 100 % only at its end.
+TEST_F(Progress, TheLineNamesTheItemOnceAndTheBarRisesOverALoopsWholeLength) {
+  struct Row {
+    const char* stage;
+    const char* item;
+    std::uint32_t level;
+    const char* line;
+  } rows[] = {
+      {"COMBI I-A Synchronizing...", "COMBI I-A", 0, "COMBI I-A Synchronizing...\n0 %"},
+      {"All Drumkit Receiving...", "DRUMKIT", 512, "All Drumkit Receiving...\n50 %"},
+      {"Synchronizing...", "GLOBAL", 10, "Synchronizing... GLOBAL\n0 %"},
+      {"Searching...", "", 1024, "Searching...\n100 %"},
+  };
+  for (const Row& row : rows) EXPECT_EQ(ProgressWithUI::Line(row.stage, row.item, row.level), row.line);
+
+  ASSERT_TRUE(m_progress.UIActivate(nullptr));
+  // A stage on the second half of the bar; its item is named by the first report and kept by the dumps' own.
+  ASSERT_TRUE(m_progress.UIConfigure("SEQ Synchronizing...", 1000, 500, 500));
+  m_progress.NotifyPos(1, 0, "SEQ");
+  m_loop.RunUntilIdle();
+  EXPECT_EQ(m_windows.Last().text, "SEQ Synchronizing...\n50 %");
+  int previous = m_windows.Last().value;
+  for (std::uint32_t song = 0; song < 4; ++song) {
+    CProgressPart part(m_progress, song, 4);
+    for (std::uint32_t received = 0; received <= 100; received += 25) {
+      m_progress.NotifyPos(100, received, nullptr);
+      m_loop.RunUntilIdle();
+      const int value = m_windows.Last().value;
+      EXPECT_GE(value, previous) << "song " << song << ", " << received << " %";
+      if (song < 3 || received < 100) {
+        EXPECT_LT(value, 100) << "song " << song << ", " << received << " %";
+      }
+      EXPECT_EQ(m_windows.Last().text.find("SEQ Synchronizing...\n"), 0u) << m_windows.Last().text;
+      previous = value;
+    }
+  }
+  EXPECT_EQ(m_windows.Last().value, 100);
   m_progress.UIDeactivate();
 }
 

@@ -159,8 +159,9 @@ TEST_F(Search, TheWindowShowsEachPairAsItIsTried) {
     if (text.find(" -> ") != std::string::npos && (labels.empty() || labels.back() != text)) labels.push_back(text);
   }
   // The output is opened once; both inputs are tried through it in list order.
-  EXPECT_EQ(labels, (std::vector<std::string>{"Searching...\n\"A:SOUND\" -> \"Extra:KEYBOARD\"",
-                                              "Searching...\n\"A:SOUND\" -> \"A:KEYBOARD\""}));
+  // The line names the pair tried once, then how much of the search is done.
+  EXPECT_EQ(labels, (std::vector<std::string>{"Searching... \"A:SOUND\" -> \"Extra:KEYBOARD\"\n0 %",
+                                              "Searching... \"A:SOUND\" -> \"A:KEYBOARD\"\n50 %"}));
   EXPECT_FALSE(m_transport->UIIsActive());  // closed again after the search
 }
 

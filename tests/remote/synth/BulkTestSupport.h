@@ -3,9 +3,12 @@
 // records the progress mappings, a pause hook that writes every blocking sleep into the same call list, and a
 // remote synthesizer with the real bulk half on that transport.
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "tests/remote/synth/RecordingTransport.h"
 #include "tests/remote/synth/RemoteSynthTestSupport.h"
@@ -85,6 +88,42 @@ public:
     for (const std::string& c : m_link.calls)
       if (c.rfind(prefix, 0) == 0) calls.push_back(c);
     return calls;
+  }
+  // Each request's share of the progress bar, from its "Title text (range, scale, offset)" call, in order.
+  struct SShare {
+    std::string title;
+    unsigned range = 0, scale = 0, offset = 0;
+  };
+  std::vector<SShare> Shares() const {
+    std::vector<SShare> shares;
+    for (const std::string& c : Matching("Title ")) {
+      const std::size_t open = c.rfind(" (");
+      SShare share{c.substr(6, open - 6)};
+      std::sscanf(c.c_str() + open, " (%u, %u, %u)", &share.range, &share.scale, &share.offset);
+      shares.push_back(share);
+    }
+    return shares;
+  }
+  // The requests fill one bar in order, each from where the one before ended, the last up to its end (the
+  // kilobyte rounding aside).
+  testing::AssertionResult FillsOneBar() const {
+    const std::vector<SShare> shares = Shares();
+    if (shares.empty()) return testing::AssertionFailure() << "no request configured the bar";
+    unsigned end = 0;
+    for (const SShare& s : shares) {
+      if (s.range != shares[0].range) return testing::AssertionFailure() << s.title << ": another bar";
+      if (s.offset + 1 < end || s.offset > end + 1)
+        return testing::AssertionFailure() << s.title << ": not where the last ended";
+      end = s.offset + s.scale;
+    }
+    if (end > shares[0].range || end + 2 < shares[0].range)
+      return testing::AssertionFailure() << "ends at " << end << " of " << shares[0].range;
+    return testing::AssertionSuccess();
+  }
+  unsigned ShareOf(const std::string& title) const {
+    for (const SShare& s : Shares())
+      if (s.title == title) return s.scale;
+    return 0;
   }
   void SetFilter(std::initializer_list<std::pair<int, int>> switches) {
     for (const auto& [id, on] : switches) m_bench.SetSetup(id, on);

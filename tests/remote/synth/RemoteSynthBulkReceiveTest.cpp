@@ -55,10 +55,14 @@ TEST_F(BulkReceive, LabelsAndSettlePauses) {
   int position = 0;
   m_link.devType = 2;
   m_bulk->HandleReceiveAll("Rx", &position);
-  EXPECT_EQ(Matching("Title FORMANT MOTION 11 Rx"), (Calls{"Title FORMANT MOTION 11 Rx (1000, 1000, 0)"}));
-  EXPECT_EQ(Matching("Label PROGRAM U-G "), (Calls{"Label PROGRAM U-G  (200, 200)"}));
-  EXPECT_EQ(Matching("Title SEQ Rx"), (Calls{"Title SEQ Rx (1000, 1000, 0)"}));
-  EXPECT_EQ(Matching("Label CURRENT SONG"), (Calls{"Label CURRENT SONG (10, 10)"}));
+  // Each request names its item and starts at its share of one bar, weighed by what it moves.
+  EXPECT_EQ(Matching("Title FORMANT MOTION 11 Rx").size(), 1u);
+  EXPECT_EQ(Matching("Label PROGRAM U-G "), (Calls{"Label PROGRAM U-G  (1, 0)"}));
+  EXPECT_EQ(Matching("Title SEQ Rx").size(), 1u);
+  EXPECT_EQ(Matching("Label CURRENT SONG"), (Calls{"Label CURRENT SONG (1, 0)"}));
+  EXPECT_TRUE(FillsOneBar());
+  EXPECT_GT(ShareOf("SEQ Rx"), ShareOf("PROGRAM U-G Rx"));
+  EXPECT_GT(ShareOf("PROGRAM U-G Rx"), ShareOf("FORMANT MOTION 11 Rx"));
   const Calls all = Requests(true);
   EXPECT_EQ(Calls(all.begin(), all.begin() + 4), (Calls{"Wait 200", "GlobalDumpReq", "Wait 500", "ProgDumpReq 0 -1"}));
 }

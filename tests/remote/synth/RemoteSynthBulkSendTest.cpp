@@ -217,22 +217,23 @@ TEST_F(BulkSend, SelectedSendFollowsTheFilterSwitches) {
   AppendEach(expected, 0, 7, [](int i) { return Calls{KitDump(i), "Wait 100"}; });
   Add(expected, {"Sleep 200", "ModeChange 0", "Sleep 300"});
   EXPECT_EQ(Requests(true), expected);
-  // The progress mappings of the selective sends.
-  EXPECT_EQ(Matching("Title Transmitting").front(), "Title Transmitting... (1000, 50, 0)");
-  EXPECT_EQ(Matching("Label GLOBAL"), (Calls{"Label GLOBAL (50, 0)"}));
-  EXPECT_EQ(Matching("Label CURRENT COMBINATION"), (Calls{"Label CURRENT COMBINATION (10, 10)"}));
-  const Calls titles = Matching("Title Transmitting...");
-  EXPECT_EQ(titles.back(), "Title Transmitting... (1000, 10, 660)");
-  EXPECT_EQ(Matching("Title COMBI I-C Transmitting..."), (Calls{"Title COMBI I-C Transmitting... (1000, 1000, 0)"}));
-  EXPECT_EQ(Matching("Label COMBI I-C "), (Calls{"Label COMBI I-C  (200, 200)"}));
+  // What the selective send sends fills one bar: each request names its item and starts at its share.
+  EXPECT_EQ(Matching("Label GLOBAL"), (Calls{"Label GLOBAL (1, 0)"}));
+  EXPECT_EQ(Matching("Label CURRENT COMBINATION"), (Calls{"Label CURRENT COMBINATION (1, 0)"}));
+  EXPECT_EQ(Matching("Title COMBI I-C Transmitting...").size(), 1u);
+  EXPECT_EQ(Matching("Label COMBI I-C "), (Calls{"Label COMBI I-C  (1, 0)"}));
+  EXPECT_TRUE(FillsOneBar());
+  EXPECT_GT(ShareOf("COMBI I-C Transmitting..."), ShareOf("Transmitting..."));
 }
 
 TEST_F(BulkSend, SelectedSongsAndFormantMotionsUseTheirOwnMappingsAndLabels) {
   SetFilter({{kAllSw, 0}, {kProgSw, 0}, {kCombiSw, 0}, {kMultiSw, 1}, {kDrumkitSw, 0}, {kFormantSw, 1}});
   EXPECT_EQ(m_bulk->HandleSendAll_withSelected(Image(), "Tx", false), 0);
-  EXPECT_EQ(Matching("Title SEQ Tx"), (Calls{"Title SEQ Tx (1000, 100, 670)"}));
-  EXPECT_EQ(Matching("Label SONG"), (Calls{"Label SONG (100, 100)"}));
-  EXPECT_EQ(Matching("Title FORMANT MOTION 07 Tx"), (Calls{"Title FORMANT MOTION 07 Tx (1000, 1000, 0)"}));
+  EXPECT_EQ(Matching("Title SEQ Tx").size(), 1u);
+  EXPECT_EQ(Matching("Label SEQ"), (Calls{"Label SEQ (1, 0)"}));
+  EXPECT_EQ(Matching("Title FORMANT MOTION 07 Tx").size(), 1u);
+  EXPECT_TRUE(FillsOneBar());
+  EXPECT_GT(ShareOf("SEQ Tx"), ShareOf("FORMANT MOTION 07 Tx"));
   Calls expected = {"ModeAndStateReq", "GlobalDump 27452"};
   Add(expected, kSongStage);
   AppendEach(expected, 0, 15, [](int i) { return Calls{MotionDump(i)}; });
@@ -242,11 +243,14 @@ TEST_F(BulkSend, SelectedSongsAndFormantMotionsUseTheirOwnMappingsAndLabels) {
 
 TEST_F(BulkSend, FullSendProgressMappings) {
   m_bulk->HandleSendAll(Image(), "Tx", false, false);
-  EXPECT_EQ(Matching("Label GLOBAL"), (Calls{"Label GLOBAL (50, 50)"}));
-  EXPECT_EQ(Matching("Label COMBI U-G "), (Calls{"Label COMBI U-G  (400, 400)"}));
-  EXPECT_EQ(Matching("Title SEQ Tx"), (Calls{"Title SEQ Tx (1000, 1000, 0)"}));
-  EXPECT_EQ(Matching("Label CURRENT PROGRAM"), (Calls{"Label CURRENT PROGRAM (10, 10)"}));
-  EXPECT_EQ(Matching("Title DRUMKIT U-A Tx"), (Calls{"Title DRUMKIT U-A Tx (1000, 1000, 0)"}));
+  EXPECT_EQ(Matching("Label GLOBAL"), (Calls{"Label GLOBAL (1, 0)"}));
+  EXPECT_EQ(Matching("Label COMBI U-G "), (Calls{"Label COMBI U-G  (1, 0)"}));
+  EXPECT_EQ(Matching("Title SEQ Tx").size(), 1u);
+  EXPECT_EQ(Matching("Label CURRENT PROGRAM"), (Calls{"Label CURRENT PROGRAM (1, 0)"}));
+  EXPECT_EQ(Matching("Title DRUMKIT U-A Tx").size(), 1u);
+  EXPECT_TRUE(FillsOneBar());
+  EXPECT_GT(ShareOf("SEQ Tx"), ShareOf("COMBI U-G Tx"));
+  EXPECT_GT(ShareOf("COMBI U-G Tx"), ShareOf("Tx"));
 }
 
 TEST_F(BulkSend, DirtyEmptySetSendsOnlyTheModeChanges) {
