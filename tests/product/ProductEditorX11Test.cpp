@@ -172,7 +172,13 @@ TEST_F(ProductEditorX11, ClosingTheEditorDuringATransfersProgressWindowEndsClean
   });
   {
     std::unique_lock lock(mutex);
-    changed.wait(lock, [&] { return started; });
+    // A transfer that never reaches the synthesizer fails here rather than hanging the suite.
+    if (!changed.wait_for(lock, std::chrono::seconds(120), [&] { return started; })) {
+      lock.unlock();
+      loading.join();
+      g_server->Synth().OnRequest(nullptr);
+      FAIL() << "the restore sent nothing to the synthesizer";
+    }
   }
   host.Dispatch(effEditClose);
   EXPECT_FALSE(loaded) << "the close ran inside the transfer's wait";

@@ -5,9 +5,9 @@
 #include "tests/plugin/host/VstTestHost.h"
 
 #include "tests/product/ProductSimEnvironment.h"
+#include "tests/product/EditedChunk.h"
 #include "tests/product/WholeImageChunk.h"
 
-#include "files/CDirtyFlagSet.h"
 #include "files/NativeStreamReader.h"
 #include "files/PersistParams.h"
 #include "remote/link/SysExWire.h"
@@ -66,19 +66,6 @@ std::vector<std::string> DumpsSince(std::size_t from) {
   return dumps;
 }
 
-// The image a bank chunk holds, read as the editor reads its files.
-std::unique_ptr<Z6200::CHUNK_REMOTESYNTH> ImageOf(const std::vector<uint8_t>& chunk) {
-  auto image = std::make_unique<Z6200::CHUNK_REMOTESYNTH>();
-  std::memset(image.get(), 0, sizeof *image);
-  Z6200::PERSISTPARAMS params{};
-  params.pChunk = image.get();
-  CDirtyFlagSet dirty;
-  Z6200::ePCMSET found{};
-  std::istringstream stream(std::string(chunk.begin(), chunk.end()), std::ios::binary);
-  if (!Z6200::PersistLoadStream(stream, 0, &params, dirty, Z6200::ePCMSET(1), &found)) return nullptr;
-  return image;
-}
-
 // The sound data a user edits: programs, combinations, songs, drum kits, formant motions.
 void ExpectSameSounds(const Z6200::CHUNK_REMOTESYNTH& got, const Z6200::CHUNK_REMOTESYNTH& want) {
   EXPECT_EQ(std::memcmp(got.programs, want.programs, sizeof got.programs), 0) << "programs";
@@ -121,7 +108,7 @@ TEST_F(Product, ConnectsReceivesAllServesChunksNamesAndAutomationAndRestoresInto
   ASSERT_FALSE(chunk.empty());
   // The bank chunk with every bank selected is the whole image the synthesizer sent.
   {
-    auto image = ImageOf(chunk);
+    auto image = ImageOfChunk(chunk);
     ASSERT_NE(image, nullptr);
     ExpectSameSounds(*image, Sim().Image());
   }
@@ -174,7 +161,7 @@ TEST_F(Product, ConnectsReceivesAllServesChunksNamesAndAutomationAndRestoresInto
   EXPECT_EQ(host->Dispatch(effGetProgramNameIndexed, 5, 0, name), 1);
   EXPECT_STREQ(name, "Combination 0-005");
   host.reset();
-  auto restored = ImageOf(chunk);
+  auto restored = ImageOfChunk(chunk);
   ASSERT_NE(restored, nullptr);
   ExpectSameSounds(Sim().Image(), *restored);
 }
@@ -419,7 +406,7 @@ TEST_F(Product, AChunkRequestDuringAReceiveAllDoesNotWaitForIt) {
   ExpectConnected();
   // Not a half-received image: none of the synthesizer's programs had arrived before the transfer began.
   if (!chunk.empty()) {
-    auto image = ImageOf(chunk);
+    auto image = ImageOfChunk(chunk);
     ASSERT_NE(image, nullptr);
     EXPECT_NE(std::memcmp(image->programs, Sim().Image().programs, sizeof image->programs), 0);
   }
@@ -446,8 +433,8 @@ TEST_F(Product, AProjectRestoredDuringALinkOutageIsKeptAndReported) {
   Sim().SetSilent(false);
   EXPECT_EQ(loaded, 1);
   EXPECT_NE(status.find("could not be sent"), std::string::npos) << status;
-  auto saved = ImageOf(host->GetChunk(false));
-  auto want = ImageOf(project);
+  auto saved = ImageOfChunk(host->GetChunk(false));
+  auto want = ImageOfChunk(project);
   ASSERT_NE(saved, nullptr);
   ASSERT_NE(want, nullptr);
   ExpectSameSounds(*saved, *want);
