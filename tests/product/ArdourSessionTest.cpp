@@ -1,6 +1,7 @@
 // The shipped instrument in a real host: Ardour's headless Lua session interpreter makes a session with J7Editor.so
 // on a track, the plug-in reaches the simulated synthesizer, and a change the synthesizer sends (a knob turned on
-// its panel) must mark the session modified, or quitting loses it. Skipped where Ardour is not installed.
+// its panel) must mark the session modified, or quitting loses it; pages shown and hidden must not, or every look at
+// the editor asks for a save. Skipped where Ardour is not installed.
 
 #include "tools/simsynth/SimMessages.h"
 #include "tools/simsynth/SimServer.h"
@@ -17,6 +18,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -129,6 +131,15 @@ protected:
     server = std::make_unique<Z6200::sim::CSimSynthServer>(folder + "/midi.sock");
     Z6200::sim::FillSounds(server->Synth().Image());
   }
+  // Ardour finds a VST 2 plug-in only once its scanner has described it in the cache.
+  void Scan() {
+    setenv("LD_LIBRARY_PATH", fs::path(J7_ARDOUR_VST_SCANNER).parent_path().c_str(), 1);
+    Child scanner({J7_ARDOUR_VST_SCANNER, "-f", folder + "/vst/J7Editor.so"});
+    unsetenv("LD_LIBRARY_PATH");
+    ASSERT_TRUE(scanner.Started());
+    const int status = scanner.Wait();
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the scanner failed: " << status;
+  }
   void TearDown() override {
     server.reset();
     std::error_code ignored;
@@ -140,16 +151,8 @@ protected:
 };
 
 TEST_F(ArdourSession, AChangeFromTheSynthesizerMarksTheSessionModified) {
-  // Ardour finds a VST 2 plug-in only once its scanner has described it in the cache.
-  {
-    setenv("LD_LIBRARY_PATH", fs::path(J7_ARDOUR_VST_SCANNER).parent_path().c_str(), 1);
-    Child scanner({J7_ARDOUR_VST_SCANNER, "-f", folder + "/vst/J7Editor.so"});
-    ASSERT_TRUE(scanner.Started());
-    const int status = scanner.Wait();
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the scanner failed: " << status;
-    unsetenv("LD_LIBRARY_PATH");
-  }
-  Child ardour({J7_ARDOUR_LUA, J7_ARDOUR_SCRIPT});
+  ASSERT_NO_FATAL_FAILURE(Scan());
+  Child ardour({J7_ARDOUR_LUA, std::string(J7_ARDOUR_SCRIPTS) + "/StateChanged.lua"});
   ASSERT_TRUE(ardour.Started());
   constexpr int kGuardSeconds = 300;
   const std::string ready = ardour.NextLine("ardour-test: ", kGuardSeconds);
@@ -158,6 +161,56 @@ TEST_F(ArdourSession, AChangeFromTheSynthesizerMarksTheSessionModified) {
   server->Synth().Send(Z6200::sim::ParamChange(0, 2, 0x1100, 12345));
   ardour.WriteLine("SENT");
   EXPECT_EQ(ardour.NextLine("ardour-test: ", kGuardSeconds), "MODIFIED");
+  ardour.Wait();
+}
+
+// The synthesizer's panel moves between the program play page, the program edit pages and the global pages, as the
+// editor's tabs do (both make the same mode change): the project keeps the program mode throughout, so Ardour hears
+// nothing. A change of the project still reaches it: an edit, and a switch to the combination mode (which a save
+// carries). The effect switches the host automates follow the sound mode and have no target in the global mode: the
+// driver waits for the value each mode gives them, so every mode change sent before has reached the plug-in.
+TEST_F(ArdourSession, PagesShownAndHiddenLeaveTheSessionUnmodified) {
+  ASSERT_NO_FATAL_FAILURE(Scan());
+  Child ardour({J7_ARDOUR_LUA, std::string(J7_ARDOUR_SCRIPTS) + "/PagesShown.lua"});
+  ASSERT_TRUE(ardour.Started());
+  constexpr int kGuardSeconds = 300;
+  auto ask = [&](const std::string& command) {
+    ardour.WriteLine(command);
+    return ardour.NextLine("ardour-test: ", kGuardSeconds);
+  };
+  ASSERT_EQ(ardour.NextLine("ardour-test: ", kGuardSeconds), "READY") << "the session with the plug-in was not made";
+
+  // The connection leaves the synthesizer in the combination mode of the plug-in's image. The host switches the
+  // first insert effect on there (automation parameter 8); the program mode chosen at the panel shows its own,
+  // off, and the host switches the program's second one on (parameter 9).
+  constexpr std::uint8_t kCombiPlay = 0, kProgPlay = 2, kProgEdit = 3, kGlobal = 6;
+  Z6200::sim::CSimSynth& synth = server->Synth();
+  ASSERT_EQ(ask("SET 8 1"), "true");
+  ASSERT_EQ(ask("WAIT 8 1"), "ok");
+  synth.ChangeMode(kProgPlay);
+  ASSERT_EQ(ask("WAIT 8 0"), "ok");
+  ASSERT_EQ(ask("SET 9 1"), "true");
+  ASSERT_EQ(ask("WAIT 9 1"), "ok");
+  ASSERT_EQ(ask("CLEAN"), "CLEAN");
+  ASSERT_EQ(ask("STATE"), "UNMODIFIED");
+
+  for (int round = 0; round < 3; ++round) {
+    for (std::uint8_t mode : {kProgEdit, kProgPlay, kProgEdit, kGlobal}) synth.ChangeMode(mode);
+    ASSERT_EQ(ask("WAIT 9 0"), "ok") << "round " << round;
+    synth.ChangeMode(kProgPlay);
+    ASSERT_EQ(ask("WAIT 9 1"), "ok") << "round " << round;
+    EXPECT_EQ(ask("STATE"), "UNMODIFIED") << "round " << round;
+  }
+
+  // The current program's tempo, changed at the panel.
+  synth.Send(Z6200::sim::ParamChange(0, 2, 0x1100, 12345));
+  EXPECT_EQ(ask("MODIFIED"), "MODIFIED") << "an edit";
+  ASSERT_EQ(ask("CLEAN"), "CLEAN");
+  ASSERT_EQ(ask("STATE"), "UNMODIFIED");
+  synth.ChangeMode(kCombiPlay);
+  ASSERT_EQ(ask("WAIT 8 1"), "ok");
+  EXPECT_EQ(ask("MODIFIED"), "MODIFIED") << "a switch to the combination mode";
+  EXPECT_EQ(ask("QUIT"), "DONE");
   ardour.Wait();
 }
 

@@ -1,0 +1,95 @@
+-- Run by ardour7-lua for ArdourSessionTest: a new session with the instrument on a track, then commands from the
+-- driver, one a line, each answered with one line that starts with "ardour-test: ":
+--   SET i v      the host sets the plug-in's automation parameter i to v, as automation does ("true")
+--   WAIT i v     waits until the plug-in reports v for parameter i ("ok", or the value it kept reporting)
+--   CLEAN        marks the plug-in's state as the user's own: a preset saved and loaded again ("CLEAN")
+--   STATE        whether Ardour has heard of a change of the plug-in's state since ("MODIFIED", "UNMODIFIED")
+--   MODIFIED     waits until it has (the answer as for STATE)
+--   QUIT         closes the session ("DONE")
+-- Ardour marks a session modified in Plugin::state_changed, which also marks the plug-in's "parameter changed since
+-- the last preset"; Ardour 7's Lua reads neither directly (it has no Session:dirty()), so the saved session tells.
+-- A parameter the host sets marks the latter too (not the session): CLEAN comes after the last SET.
+
+local folder = os.getenv("J7_ARDOUR_SESSION")
+
+local function say(text)
+  print("ardour-test: " .. text)
+  io.stdout:flush()
+end
+
+-- Bounds only against a plug-in that never gets there.
+local kPolls = 600
+local kPollMicroseconds = 100000
+
+local function run()
+  if not create_session(folder, "j7", 48000) then return "FAIL no session" end
+  local insert = ARDOUR.LuaAPI.new_plugin(Session, "J7Editor", ARDOUR.PluginType.LXVST, "")
+  if insert:isnil() then return "FAIL no plug-in" end
+  local tracks = Session:new_audio_track(1, 2, nil, 1, "J7", ARDOUR.PresentationInfo.max_order,
+                                         ARDOUR.TrackMode.Normal, true)
+  if tracks:front():add_processor_by_index(insert, 0, nil, true) ~= 0 then return "FAIL not added" end
+  local plugin = insert:to_insert():plugin(0)
+
+  -- A parameter's name is asked on the plug-in's message thread, behind whatever that thread has queued; twice,
+  -- so that what ran before the first one queued has run too.
+  local function settle()
+    plugin:parameter_label(0)
+    plugin:parameter_label(0)
+  end
+
+  local function modified()
+    settle()
+    Session:save_state("", false, false, false, false, false)
+    local file = io.open(folder .. "/j7.ardour")
+    local xml = file:read("a")
+    file:close()
+    return xml:find('parameter-changed-since-last-preset="1"', 1, true) ~= nil
+  end
+
+  -- The value the plug-in reports to its host, read after what its message thread had queued.
+  local function parameter(index)
+    settle()
+    return (ARDOUR.LuaAPI.get_processor_param(insert, index, true))
+  end
+
+  settle()
+  say("READY")
+  for line in io.lines() do
+    local command, a, b = line:match("^(%S+)%s*(%S*)%s*(%S*)$")
+    if command == "SET" then
+      say(tostring(ARDOUR.LuaAPI.set_processor_param(insert, tonumber(a), tonumber(b))))
+    elseif command == "WAIT" then
+      local index, wanted = tonumber(a), tonumber(b)
+      local value = parameter(index)
+      for _ = 1, kPolls do
+        if math.abs(value - wanted) < 0.01 then break end
+        ARDOUR.LuaAPI.usleep(kPollMicroseconds)
+        value = parameter(index)
+      end
+      say(math.abs(value - wanted) < 0.01 and "ok" or tostring(value))
+    elseif command == "CLEAN" then
+      settle()
+      plugin:save_preset("j7-test")
+      if not plugin:load_preset(plugin:preset_by_label("j7-test")) then return "FAIL preset not loaded" end
+      say("CLEAN")
+    elseif command == "STATE" then
+      say(modified() and "MODIFIED" or "UNMODIFIED")
+    elseif command == "MODIFIED" then
+      local changed = modified()
+      for _ = 1, kPolls do
+        if changed then break end
+        ARDOUR.LuaAPI.usleep(kPollMicroseconds)
+        changed = modified()
+      end
+      say(changed and "MODIFIED" or "UNMODIFIED")
+    elseif command == "QUIT" then
+      return "DONE"
+    else
+      return "FAIL unknown command " .. line
+    end
+  end
+  return "FAIL no QUIT"
+end
+
+say(run())
+close_session()
