@@ -88,8 +88,10 @@ bool Z62Vst::Initialize() {
     m_pAtomicInstance.reset();
     return false;
   }
-  // From here on the destructor takes down whatever was made, even when a step throws.
+  // From here on the destructor takes down whatever was made, even when a step throws; and so does the exit's
+  // hook, for a host that leaves without closing.
   m_bInitialised = true;
+  ExitGuard::Enrol(*this);
   CheckHost();
 
   m_pMasterFifo = std::make_unique<CMidiFifo>(kMidiFifoSize);
@@ -172,6 +174,19 @@ bool InModalRun() {
 }  // namespace
 
 void Z62Vst::Uninitialize() {
+  // Before the lock: the exit's hook holds the guard while it takes this object down.
+  ExitGuard::Withdraw(*this);
+  std::lock_guard lock(m_closeLock);
+  if (m_bInitialised) TakeDown();
+}
+
+void Z62Vst::CloseForExit() {
+  m_exited = true;
+  std::lock_guard lock(m_closeLock);
+  if (m_bInitialised) TakeDown();
+}
+
+void Z62Vst::TakeDown() {
   m_closing = true;
   // From the host's thread: a transfer the message thread runs would keep the close waiting for as long as the
   // synthesizer does not answer.
@@ -229,7 +244,12 @@ void Z62Vst::Uninitialize() {
     if (done || !ran) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  Guarded([&] { m_messageThread.reset(); });
+  // The message thread cannot join itself: it is closing here only when the process exits on it, and then it
+  // never returns into its loop.
+  if (closingOnMessageThread)
+    (void)m_messageThread.release();
+  else
+    Guarded([&] { m_messageThread.reset(); });
   m_pMasterFifo.reset();
   m_pGUIFifo.reset();
   m_pTargetFifo.reset();
@@ -295,6 +315,8 @@ bool Z62Vst::StartsTheInstance(int32_t opcode, intptr_t value) {
 }
 
 intptr_t Z62Vst::dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
+  // Taken down by the exit's hook: what the host asks now finds nothing to ask.
+  if (m_exited && opcode != effClose) return 0;
   if (StartsTheInstance(opcode, value)) EnsureStarted();
   if (opcode == effClose || !NeedsMessageThread(opcode))
     return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
