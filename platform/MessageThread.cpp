@@ -16,9 +16,10 @@ bool Holds(CMessageThread::EHostCall kind) {
   return g_holdInNestedRuns.load() || (kind == CMessageThread::EHostCall::kModel && g_transferHolds.load() > 0);
 }
 
-// Every message thread, so that lifting the hold reaches the calls each one holds.
+// Every message thread, so that lifting the hold reaches the calls each one holds. Never destroyed: a message thread
+// that a plug-in left running ends (and leaves the list) after the process's exit has begun.
 std::mutex g_threadsMutex;
-std::vector<CMessageThread*> g_threads;
+std::vector<CMessageThread*>& g_threads = *new std::vector<CMessageThread*>;
 
 // The caller's side of a handed-over call. Finished exactly once: when the call has run, or
 // when the queued call is destroyed without running (the thread ended).
