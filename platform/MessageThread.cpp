@@ -71,17 +71,19 @@ CMessageThread::CMessageThread() {
   g_threads.push_back(this);
 }
 
-CMessageThread::~CMessageThread() {
+CMessageThread::~CMessageThread() { Stop(); }
+
+void CMessageThread::Stop() {
   {
     std::lock_guard lock(g_threadsMutex);
-    g_threads.erase(std::find(g_threads.begin(), g_threads.end(), this));
+    g_threads.erase(std::remove(g_threads.begin(), g_threads.end(), this), g_threads.end());
   }
   {
     std::lock_guard lock(m_mutex);
     m_stop = true;
     if (m_loop) m_loop->Wake();
   }
-  m_thread.join();
+  if (m_thread.joinable()) m_thread.join();
 }
 
 void CMessageThread::Main(std::promise<void>* started) {

@@ -245,14 +245,21 @@ void Z62Vst::TakeDown() {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   // The message thread cannot join itself: it is closing here only when the process exits on it, and then it
-  // never returns into its loop.
+  // never returns into its loop. The exit's hook keeps the objects a host call already under way may still reach (a
+  // host may exit on one thread while another calls the instance): it only stops the thread.
   if (closingOnMessageThread)
     (void)m_messageThread.release();
+  else if (m_exited)
+    Guarded([&] {
+      if (m_messageThread) m_messageThread->Stop();
+    });
   else
     Guarded([&] { m_messageThread.reset(); });
-  m_pMasterFifo.reset();
-  m_pGUIFifo.reset();
-  m_pTargetFifo.reset();
+  if (!m_exited) {
+    m_pMasterFifo.reset();
+    m_pGUIFifo.reset();
+    m_pTargetFifo.reset();
+  }
   Guarded([&] { m_parts.UninitializeCaches(); });
   m_bInitialised = false;
   m_pAtomicInstance.reset();
