@@ -244,9 +244,9 @@ void Z62Vst::TakeDown() {
     if (done || !ran) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  // The message thread cannot join itself: it is closing here only when the process exits on it, and then it
-  // never returns into its loop. The exit's hook keeps the objects a host call already under way may still reach (a
-  // host may exit on one thread while another calls the instance): it only stops the thread.
+  // The message thread cannot join itself: closing on it (the process exits there, or a host closes from inside a
+  // callback made there) leaves it to itself. The exit's hook keeps the objects a host call already under way may
+  // still reach (a host may exit on one thread while another calls the instance): it only stops the thread.
   if (closingOnMessageThread)
     (void)m_messageThread.release();
   else if (m_exited)
