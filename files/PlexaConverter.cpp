@@ -20,8 +20,9 @@ constexpr std::size_t kGEEntrySize = 8;
 constexpr int kWaveLimitSet1 = 1078;
 constexpr int kWaveLimitSet2 = 1031;
 
+// Never destroyed: a plug-in's threads may convert data while the process exits.
 PlexaConverter::ParameterNameSource& nameSource() {
-  static PlexaConverter::ParameterNameSource source;
+  static auto& source = *new PlexaConverter::ParameterNameSource;
   return source;
 }
 

@@ -46,8 +46,9 @@ std::vector<SProgramOrderRow> makePlaceholder() {
   return rows;
 }
 
+// Never destroyed: a plug-in's threads may convert data while the process exits.
 const std::vector<SProgramOrderRow>& shippedTable() {
-  static const std::vector<SProgramOrderRow> rows = makePlaceholder();
+  static const auto& rows = *new std::vector<SProgramOrderRow>(makePlaceholder());
   return rows;
 }
 

@@ -38,8 +38,9 @@ std::vector<SReferenceRow> makePlaceholder(const SPlaceholderShape& shape) {
   return rows;
 }
 
+// Never destroyed: a plug-in's threads may convert data while the process exits.
 const std::vector<SReferenceRow>& shippedTable(EReferenceTable table) {
-  static const std::array<std::vector<SReferenceRow>, kTableCount> tables = {
+  static const auto& tables = *new std::array<std::vector<SReferenceRow>, kTableCount>{
       makePlaceholder({1461, {{0, 145, 0, 0, 146}}}),
       makePlaceholder({1464, {{0, 145, 0, 0, 134}}}),
       makePlaceholder({1025, {{0, 6, 0, 0, 4}, {1, 3, 1, 0, 2}}}),

@@ -17,8 +17,9 @@ bool FindInBundle(const char* fileName, tagHfcImageResource* out) {
   return true;
 }
 
+// Never destroyed: a plug-in's editor may still load images while the process exits.
 HfcImageResolver& Resolver() {
-  static HfcImageResolver resolver = FindInBundle;
+  static HfcImageResolver& resolver = *new HfcImageResolver(FindInBundle);
   return resolver;
 }
 

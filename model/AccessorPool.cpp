@@ -55,13 +55,14 @@ std::unique_ptr<IAccessor> MakeIntegerAccessor(ATYPE atype, PMID pmid, unsigned 
   }
 }
 
-// The four text accessors are process-wide and not entered in any pool.
+// The four text accessors are process-wide and not entered in any pool; never destroyed, as the pools (threads of
+// an instance a host left running read them while the process exits).
 IAccessor* TextAccessor(ATYPE atype) {
-  static CAccessorStr<16> str16;
-  static CAccessorStr<24> str24;
-  static CAccessorStrVZ<32> strVZ32;
-  static CAccessorStrVZ<96> strVZ96;
-  static CAccessorStrV<256> strV256;
+  static CAccessorStr<16>& str16 = *new CAccessorStr<16>;
+  static CAccessorStr<24>& str24 = *new CAccessorStr<24>;
+  static CAccessorStrVZ<32>& strVZ32 = *new CAccessorStrVZ<32>;
+  static CAccessorStrVZ<96>& strVZ96 = *new CAccessorStrVZ<96>;
+  static CAccessorStrV<256>& strV256 = *new CAccessorStrV<256>;
   switch (atype) {
     case 1: return &str16;
     case 30: return &str24;

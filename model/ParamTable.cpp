@@ -14,14 +14,15 @@ namespace Z6200 {
 namespace {
 
 // The pools are statics of the same translation unit, created on first use: a lock of their own
-// keeps each safe from any thread.
+// keeps each safe from any thread. Never destroyed: threads of an instance a host left running read
+// them while the process exits.
 CAccessorPool& Accessors() {
-  static CAccessorPool pool;
+  static CAccessorPool& pool = *new CAccessorPool;
   return pool;
 }
 
 CStringConverterPool& Converters() {
-  static CStringConverterPool pool;
+  static CStringConverterPool& pool = *new CStringConverterPool;
   return pool;
 }
 
@@ -66,8 +67,9 @@ CParamTable* CParamTable::GetInstance(const TABLEDESC& table, PMID pmid) {
   // One lock for the lookup and the build: a received effect-type change may bind a table on the
   // MIDI read thread while the main thread initialises sections. Building holds no other lock that
   // a section operation could be waiting for (the pools lock only inside their own calls).
+  // Never destroyed, as the pools above.
   static std::mutex lock;
-  static std::map<std::pair<const TABLEDESC*, PMID>, std::unique_ptr<CParamTable>> pool;
+  static auto& pool = *new std::map<std::pair<const TABLEDESC*, PMID>, std::unique_ptr<CParamTable>>;
   const std::lock_guard<std::mutex> guard(lock);
   std::unique_ptr<CParamTable>& slot = pool[{&table, pmid}];
   if (!slot) {

@@ -16,9 +16,10 @@ bool Holds(CMessageThread::EHostCall kind) {
   return g_holdInNestedRuns.load() || (kind == CMessageThread::EHostCall::kModel && g_transferHolds.load() > 0);
 }
 
-// Every message thread, so that lifting the hold reaches the calls each one holds.
+// Every message thread, so that lifting the hold reaches the calls each one holds. Never destroyed: a message thread
+// that a plug-in left running ends (and leaves the list) after the process's exit has begun.
 std::mutex g_threadsMutex;
-std::vector<CMessageThread*> g_threads;
+std::vector<CMessageThread*>& g_threads = *new std::vector<CMessageThread*>;
 
 // The caller's side of a handed-over call. Finished exactly once: when the call has run, or
 // when the queued call is destroyed without running (the thread ended).
@@ -70,17 +71,19 @@ CMessageThread::CMessageThread() {
   g_threads.push_back(this);
 }
 
-CMessageThread::~CMessageThread() {
+CMessageThread::~CMessageThread() { Stop(); }
+
+void CMessageThread::Stop() {
   {
     std::lock_guard lock(g_threadsMutex);
-    g_threads.erase(std::find(g_threads.begin(), g_threads.end(), this));
+    g_threads.erase(std::remove(g_threads.begin(), g_threads.end(), this), g_threads.end());
   }
   {
     std::lock_guard lock(m_mutex);
     m_stop = true;
     if (m_loop) m_loop->Wake();
   }
-  m_thread.join();
+  if (m_thread.joinable()) m_thread.join();
 }
 
 void CMessageThread::Main(std::promise<void>* started) {

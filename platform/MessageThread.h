@@ -21,8 +21,7 @@ public:
 
   // Starts the thread and returns once its loop exists.
   CMessageThread();
-  // Not on the message thread. Ends the outermost run (after any nested run in progress
-  // has returned) and joins; calls still queued are dropped, and their waiters released.
+  // Not on the message thread. Stops the thread (Stop).
   ~CMessageThread();
   CMessageThread(const CMessageThread&) = delete;
   CMessageThread& operator=(const CMessageThread&) = delete;
@@ -45,6 +44,10 @@ public:
   // long as the hold (a transfer's progress window, which the link's time-outs and a close's abort
   // end), and a call still held when the thread ends is dropped, its caller released with false.
   bool CallAndWait(const std::function<void()>& fn, EHostCall kind = EHostCall::kModel);
+  // Not on the message thread. Ends the outermost run (after any nested run in progress has returned) and joins;
+  // calls still queued are dropped, and their waiters released. Afterwards Post and CallAndWait answer false. Once
+  // is enough; the object may outlive it for callers that still hold it.
+  void Stop();
   // Any thread. Post for a host's call, which nobody waits for here: held as CallAndWait's calls
   // are, for as long as the hold, and dropped unrun when the thread ends. False when it has ended.
   bool PostHostCall(RunLoop::Task task, EHostCall kind = EHostCall::kModel);

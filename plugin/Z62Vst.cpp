@@ -88,8 +88,10 @@ bool Z62Vst::Initialize() {
     m_pAtomicInstance.reset();
     return false;
   }
-  // From here on the destructor takes down whatever was made, even when a step throws.
+  // From here on the destructor takes down whatever was made, even when a step throws; and so does the exit's
+  // hook, for a host that leaves without closing.
   m_bInitialised = true;
+  ExitGuard::Enrol(*this);
   CheckHost();
 
   m_pMasterFifo = std::make_unique<CMidiFifo>(kMidiFifoSize);
@@ -172,6 +174,19 @@ bool InModalRun() {
 }  // namespace
 
 void Z62Vst::Uninitialize() {
+  // Before the lock: the exit's hook holds the guard while it takes this object down.
+  ExitGuard::Withdraw(*this);
+  std::lock_guard lock(m_closeLock);
+  if (m_bInitialised) TakeDown();
+}
+
+void Z62Vst::CloseForExit() {
+  m_exited = true;
+  std::lock_guard lock(m_closeLock);
+  if (m_bInitialised) TakeDown();
+}
+
+void Z62Vst::TakeDown() {
   m_closing = true;
   // From the host's thread: a transfer the message thread runs would keep the close waiting for as long as the
   // synthesizer does not answer.
@@ -229,10 +244,22 @@ void Z62Vst::Uninitialize() {
     if (done || !ran) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  Guarded([&] { m_messageThread.reset(); });
-  m_pMasterFifo.reset();
-  m_pGUIFifo.reset();
-  m_pTargetFifo.reset();
+  // The message thread cannot join itself: closing on it (the process exits there, or a host closes from inside a
+  // callback made there) leaves it to itself. The exit's hook keeps the objects a host call already under way may
+  // still reach (a host may exit on one thread while another calls the instance): it only stops the thread.
+  if (closingOnMessageThread)
+    (void)m_messageThread.release();
+  else if (m_exited)
+    Guarded([&] {
+      if (m_messageThread) m_messageThread->Stop();
+    });
+  else
+    Guarded([&] { m_messageThread.reset(); });
+  if (!m_exited) {
+    m_pMasterFifo.reset();
+    m_pGUIFifo.reset();
+    m_pTargetFifo.reset();
+  }
   Guarded([&] { m_parts.UninitializeCaches(); });
   m_bInitialised = false;
   m_pAtomicInstance.reset();
@@ -295,6 +322,8 @@ bool Z62Vst::StartsTheInstance(int32_t opcode, intptr_t value) {
 }
 
 intptr_t Z62Vst::dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
+  // Taken down by the exit's hook: what the host asks now finds nothing to ask.
+  if (m_exited && opcode != effClose) return 0;
   if (StartsTheInstance(opcode, value)) EnsureStarted();
   if (opcode == effClose || !NeedsMessageThread(opcode))
     return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);

@@ -19,6 +19,7 @@
 #include "plugin/AudioEffectX.h"
 #include "plugin/CAtomicInstance.h"
 #include "plugin/CMidiFifo.h"
+#include "plugin/ExitGuard.h"
 #include "plugin/Z62VstIdentity.h"
 #include "plugin/Z62VstParts.h"
 #include "remote/synth/IRemoteSynth.h"
@@ -42,7 +43,8 @@ class Z62Vst : public IXThreadProc,
                public Z6200::IPlugInHostInfo,
                public Z6200::IRemoteAudioOwner,
                public IAudioOutOwner,
-               public IOPBFWStreamHost {
+               public IOPBFWStreamHost,
+               public IExitClosable {
 public:
   static constexpr int32_t kNumPrograms = 128;
   static constexpr int32_t kNumParams = 16;
@@ -78,6 +80,10 @@ public:
   static bool StartsTheInstance(int32_t opcode, intptr_t value);
   // Host's thread. Takes it out of service; lets no exception escape.
   void Uninitialize();
+  // The exit's hook (ExitGuard): takes it out of service as Uninitialize does, for a host that leaves without
+  // closing it; every later host call but the close answers 0 and does nothing.
+  void CloseForExit() override;
+  bool IsOwnThread() const override { return m_messageThread && m_messageThread->IsCurrent(); }
 
   // Host's thread. Hands the opcodes that touch the model or the editor to the message thread.
   intptr_t dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) override;
@@ -276,6 +282,8 @@ public:
 
 private:
   void ResetBankSelect(int entry);
+  // Uninitialize's steps, m_closeLock held.
+  void TakeDown();
   void ConnectRemoteSynth();
   void CreateStream();
   void ReleaseStream();
@@ -383,6 +391,10 @@ private:
   int m_hostWrites = 0;
   // Set when the close begins: the host is told nothing more while it takes the plug-in down.
   std::atomic<bool> m_closing{false};
+  // Set when the exit's hook closes the instance: the host's calls do nothing from then on.
+  std::atomic<bool> m_exited{false};
+  // Held while the object is taken out of service: the host's close and the exit's hook take turns.
+  std::mutex m_closeLock;
   std::mutex m_chunkCallLock;  // guards m_chunkCall
   std::weak_ptr<SChunkCall> m_chunkCall;
   std::shared_ptr<const SPendingRestore> m_pendingRestore;  // guarded by m_chunkCallLock

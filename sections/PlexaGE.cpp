@@ -14,9 +14,10 @@ constexpr int kUserGECount = 1024;
 constexpr int kUserGEBanks = 8;
 constexpr int kUserGEsInBank = 128;
 
-// The records, made on first use and kept until the process ends.
+// The records, made on first use and never destroyed: threads of an instance a host left running read them while
+// the process exits.
 std::vector<UserGE>& Records() {
-  static std::vector<UserGE> records;
+  static auto& records = *new std::vector<UserGE>;
   return records;
 }
 

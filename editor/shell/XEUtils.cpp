@@ -48,8 +48,9 @@ struct NoteNames {
   std::array<std::string, 128> texts;
   std::array<const char*, 128> pointers;
 };
+// Never destroyed: the editor of an instance a host left running may draw while the process exits.
 const NoteNames& kStrNote() {
-  static const NoteNames names;
+  static const NoteNames& names = *new NoteNames;
   return names;
 }
 

@@ -10,8 +10,9 @@ namespace {
 
 // The panels with a window, oldest first: a modal panel lets the ones opened after it (a menu
 // popped up from a dialog) have the mouse.
+// Never destroyed: a plug-in's editor may still close its panels while the process exits.
 std::vector<const CHfcPanel*>& Panels() {
-  static std::vector<const CHfcPanel*> panels;
+  static auto& panels = *new std::vector<const CHfcPanel*>;
   return panels;
 }
 

@@ -14,8 +14,9 @@ namespace {
 // Internal linkage: its address always lies in the module this file was linked into, never in another copy.
 void AddressInThisModule() {}
 
+// Never destroyed: a plug-in's threads may still find resources while the process exits.
 HfcBundleRef& SetBundle() {
-  static HfcBundleRef bundle;
+  static HfcBundleRef& bundle = *new HfcBundleRef;
   return bundle;
 }
 

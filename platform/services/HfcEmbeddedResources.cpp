@@ -11,9 +11,10 @@ struct Registry {
   std::map<std::string, const tagHfcEmbeddedResource*, std::less<>> byName;
 };
 
-// Built on first use, so that registration from other static initialisers never meets an unconstructed map.
+// Built on first use, so that registration from other static initialisers never meets an unconstructed map; never
+// destroyed, so that a plug-in's threads still find resources while the process exits.
 Registry& TheRegistry() {
-  static Registry registry;
+  static Registry& registry = *new Registry;
   return registry;
 }
 

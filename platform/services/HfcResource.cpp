@@ -18,8 +18,9 @@ struct Cache {
   std::map<std::string, std::unique_ptr<LoadedResource>> byName;
 };
 
+// Never destroyed: a plug-in's threads may still load resources while the process exits.
 Cache& TheCache() {
-  static Cache cache;
+  static Cache& cache = *new Cache;
   return cache;
 }
 

@@ -41,9 +41,10 @@ constexpr long kIconCaution = 3;
 // with a released one. Model lock held.
 CUserPatternName* EmptyUserPatternNames() {
   constexpr std::size_t kNames = 1000;
-  static const std::unique_ptr<std::uint8_t[]> block(new std::uint8_t[kNames * sizeof(CUserPatternName) + 1]);
+  // Never freed: the converters of an instance a host left running may read it while the process exits.
+  static std::uint8_t* const block = new std::uint8_t[kNames * sizeof(CUserPatternName) + 1];
   block[kNames * sizeof(CUserPatternName)] = 0;
-  auto* names = reinterpret_cast<CUserPatternName*>(block.get());
+  auto* names = reinterpret_cast<CUserPatternName*>(block);
   for (std::size_t i = 0; i < kNames; ++i) new (&names[i]) CUserPatternName();
   return names;
 }
