@@ -2,7 +2,9 @@
 // seconds once it has started, and how often its main thread wakes, without windows (--headless) and with them on
 // an X server of its own (Xvfb; skipped when it is not installed). The host runs offline on the development MIDI
 // socket, which nobody serves, in a configuration of its own, so that only the host itself wakes it. The baseline
-// is the process's own start: it runs before the rest is measured.
+// is the process's own start: it runs before the rest is measured. The wakes are counted for the main thread
+// and for the whole process: the plug-in's editor idles on a message thread of its own. J7_BENCH_HOST names
+// another J7FxHost binary (with its plug-in folder beside it) to compare builds in one run.
 
 #include <benchmark/benchmark.h>
 
@@ -76,11 +78,20 @@ void Stop(pid_t pid) {
   waitpid(pid, nullptr, 0);
 }
 
-// Nanoseconds on a CPU of every thread of the process, and voluntary switches of its main thread.
+// Nanoseconds on a CPU of every thread of the process, and voluntary switches of its main thread and of
+// every thread.
 struct SUsage {
   double cpuNs = 0;
   double mainWakes = 0;
+  double allWakes = 0;
 };
+
+double VoluntarySwitches(const fs::path& status) {
+  std::ifstream in(status);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::atof(line.c_str() + 24);
+  return 0;
+}
 
 SUsage UsageOf(pid_t pid) {
   SUsage usage;
@@ -89,10 +100,9 @@ SUsage UsageOf(pid_t pid) {
     std::ifstream schedstat(task.path() / "schedstat");
     double ns = 0;
     if (schedstat >> ns) usage.cpuNs += ns;
+    usage.allWakes += VoluntarySwitches(task.path() / "status");
   }
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) usage.mainWakes = std::atof(line.c_str() + 24);
+  usage.mainWakes = VoluntarySwitches("/proc/" + std::to_string(pid) + "/status");
   return usage;
 }
 
@@ -183,7 +193,8 @@ void HostIdle(benchmark::State& state, bool headless) {
     std::vector<std::string> environment = {"HOME=" + folder.Path(), "XDG_CONFIG_HOME=" + folder.Path(),
                                             "XDG_RUNTIME_DIR=" + folder.Path(),
                                             "J7_MIDI_SOCKET=" + folder.Path() + "/nobody.sock", "J7FX_COMPONENT_PATH="};
-    std::vector<std::string> argv = {J7_HOST_BINARY};
+    const char* other = std::getenv("J7_BENCH_HOST");
+    std::vector<std::string> argv = {other && *other ? other : J7_HOST_BINARY};
     if (headless) {
       argv.push_back("--headless");
     } else {
@@ -214,6 +225,7 @@ void HostIdle(benchmark::State& state, bool headless) {
     }
     state.counters["cpu_percent_idle"] = (after.cpuNs - before.cpuNs) / 1e9 / wall * 100;
     state.counters["main_thread_wakes_per_s"] = (after.mainWakes - before.mainWakes) / wall;
+    state.counters["all_threads_wakes_per_s"] = (after.allWakes - before.allWakes) / wall;
   }
 }
 

@@ -155,14 +155,32 @@ void Z62VstEditor::OnIdle() {
   DoUpdate();
   const std::uint32_t now = EditorMilliseconds();
   const std::uint32_t elapsed = now - m_lastIdleTime;
-  // Most of the window's layers are pages built but hidden: they are passed over before any cast.
-  for (int i = 0; i < GetLayerCount(); ++i) {
-    CHfcWindowLayer* shown = GetLayerByIndex(i);
-    if (!shown || !shown->IsShown()) continue;
-    if (auto* layer = dynamic_cast<XELayerBase*>(shown)) layer->Idle(elapsed);
-  }
+  IdleShownLayers(elapsed);
   m_lastIdleTime = now;
   FlushUpdateRect();
+}
+
+void Z62VstEditor::IdleShownLayers(std::uint32_t elapsed) {
+  // Most of the window's layers are pages built but hidden, and reading each of them at 60 Hz costs more than
+  // the idle of the few shown: the shown ones are looked up again only when the window's list or a layer's
+  // visibility changed, which a layer's idle may do (the next layer is then found in the new list).
+  for (int i = 0;;) {
+    if (!m_bShownLayersKnown || m_shownLayersSerial != GetLayersSerial()) {
+      m_shownLayers.clear();
+      for (int j = 0; j < GetLayerCount(); ++j) {
+        CHfcWindowLayer* shown = GetLayerByIndex(j);
+        if (!shown || !shown->IsShown()) continue;
+        if (auto* layer = dynamic_cast<XELayerBase*>(shown)) m_shownLayers.push_back({j, layer});
+      }
+      m_shownLayersSerial = GetLayersSerial();
+      m_bShownLayersKnown = true;
+    }
+    const auto next = std::find_if(m_shownLayers.begin(), m_shownLayers.end(),
+                                   [i](const std::pair<int, XELayerBase*>& entry) { return entry.first >= i; });
+    if (next == m_shownLayers.end()) return;
+    i = next->first + 1;
+    next->second->Idle(elapsed);
+  }
 }
 
 void Z62VstEditor::RunFileFlow(EZ62VstFileFlow flow) {

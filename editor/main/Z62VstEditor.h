@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "plugin/CHfcVstEditor.h"
@@ -20,6 +21,7 @@
 class BackgroundLayer;
 class CMidiFifo;
 class CParamListener;
+class XELayerBase;
 
 class Z62VstEditor : public CHfcVstEditor, public IZ62VstEditor, public Z6200::IRemoteSynthSink {
 public:
@@ -83,6 +85,9 @@ public:
   void OnRemoteSynthPCMVersionChanged(Z6200::IRemoteSynth*, int) override {}
 
 private:
+  // The idle of every shown layer, bottom up, with the time since the last idle.
+  void IdleShownLayers(std::uint32_t elapsed);
+
   AudioEffect* m_pEffect;
   Z6200::IRemoteSynth* m_pSynth;
   bool m_abParamChanged[4] = {};
@@ -92,4 +97,8 @@ private:
   std::uint32_t m_lastIdleTime;
   std::unique_ptr<CMidiFifo> m_pMidiQueue;
   bool m_bInitialized = false;
+  // The shown layers by index in the window's list, as they were at the window's layers serial.
+  std::vector<std::pair<int, XELayerBase*>> m_shownLayers;
+  unsigned m_shownLayersSerial = 0;
+  bool m_bShownLayersKnown = false;
 };

@@ -95,6 +95,7 @@ bool CHfcWindow::GetTitle(char* buffer) {
 bool CHfcWindow::AddLayer(CHfcWindowLayer* layer, bool redraw) {
   if (!layer || GetLayerIndex(layer) >= 0) return false;
   m_layers.push_back(layer);
+  ++m_layersSerial;
   layer->m_pListedIn = this;
   layer->SetParentWindow(this);
   RepaintClient(redraw);
@@ -108,6 +109,7 @@ bool CHfcWindow::RemoveLayer(CHfcWindowLayer* layer, bool redraw) {
   // The handler may have reordered the list: look again before erasing.
   auto it = std::find(m_layers.begin(), m_layers.end(), layer);
   if (it != m_layers.end()) m_layers.erase(it);
+  ++m_layersSerial;
   // A replacement may stand in the list twice: it stays listed until its last entry goes.
   if (layer->m_pListedIn == this && GetLayerIndex(layer) < 0) layer->m_pListedIn = nullptr;
   if (m_layers.empty()) m_layers.shrink_to_fit();
@@ -125,6 +127,7 @@ void CHfcWindow::ReplaceLayer(CHfcWindowLayer* old, CHfcWindowLayer* replacement
   if (!replacement || index < 0) return;
   old->OnRemoveFromParent(this);
   m_layers[static_cast<size_t>(index)] = replacement;
+  ++m_layersSerial;
   if (old->m_pListedIn == this && GetLayerIndex(old) < 0) old->m_pListedIn = nullptr;
   replacement->m_pListedIn = this;
   replacement->SetParentWindow(this);
@@ -149,6 +152,7 @@ bool CHfcWindow::OrderLayer(CHfcWindowLayer* layer, int where, bool redraw) {
     std::rotate(it, it + 1, m_layers.end());
   else if (where == 1)
     std::rotate(m_layers.begin(), it, it + 1);
+  ++m_layersSerial;
   RepaintClient(redraw);
   return true;
 }

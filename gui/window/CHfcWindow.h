@@ -57,6 +57,9 @@ public:
   int GetLayerCount() const { return static_cast<int>(m_layers.size()); }
   // where 0 moves the layer to the top, 1 to the bottom, anything else nowhere.
   bool OrderLayer(CHfcWindowLayer* layer, int where, bool redraw);
+  // Changes whenever a layer joins, leaves or moves in the list, or a listed one is shown or hidden: what a
+  // walk found out about the shown layers holds while it stays the same.
+  unsigned GetLayersSerial() const { return m_layersSerial; }
 
   // --- Repainting -------------------------------------------------------------------------
   // Composites the rectangle (null: the client rectangle) into the port now and shows it.
@@ -186,7 +189,10 @@ private:
   bool WalkLayers(int route, CHfcMouse* mouse, int x, int y, int modifiers);
   void RepaintClient(bool redraw);
 
+  friend class CHfcWindowLayer;  // tells of its shows and hides through m_layersSerial
+
   std::vector<CHfcWindowLayer*> m_layers;
+  unsigned m_layersSerial = 0;
   tagHfcRect m_rcUpdate{0, 0, 0, 0};
   std::vector<tagHfcRect> m_updateList;
   int m_iUpdateMethod = 0;

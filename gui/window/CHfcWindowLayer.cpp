@@ -91,6 +91,7 @@ bool CHfcWindowLayer::Move(int x, int y, bool now) {
 
 bool CHfcWindowLayer::Show(bool now) {
   if (!m_bCreated) return false;
+  if (!m_bShown && m_pListedIn) ++m_pListedIn->m_layersSerial;
   m_bShown = true;
   if (m_bDrawingSkipped) {
     m_bDrawingSkipped = false;
@@ -102,6 +103,7 @@ bool CHfcWindowLayer::Show(bool now) {
 
 bool CHfcWindowLayer::Hide(bool now) {
   if (!m_bCreated) return false;
+  if (m_bShown && m_pListedIn) ++m_pListedIn->m_layersSerial;
   m_bShown = false;
   CopyToWindow(now);
   return true;

@@ -4,10 +4,11 @@
 // editor shows another mode); a page asked for from another mode arrives with the mode change, and a
 // play-page click always asks the synthesizer. And the editor's idle order: the MIDI the queue held
 // when the idle began, then the host parameters, then the layers bottom up (one made meanwhile
-// included).
+// included; one shown, hidden or deleted meanwhile idled, passed over or forgotten in the same pass).
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -290,9 +291,14 @@ public:
       ASSERT_TRUE(m_makes->Create(0, 0, 10, 10, m_window));
       m_makes->Show(false);
     }
+    if (m_changes) {
+      m_changes();
+      m_changes = nullptr;
+    }
   }
   LoggingLayer* m_makes = nullptr;
   CHfcWindow* m_window = nullptr;
+  std::function<void()> m_changes;  // once, on the next idle
 
 private:
   Log& m_log;
@@ -335,6 +341,44 @@ TEST_F(SynthDriven, AnIdleRunsQueuedMidiThenHostParametersThenTheLayersBottomUp)
   EXPECT_EQ(log, (Log{"midi 61", "idle lower", "idle upper", "idle made"}));
   EXPECT_EQ(editor->GetQueuedMidiCount(), 0);
   editor->RemoveParamListener(&listener);
+}
+
+TEST_F(SynthDriven, ALayerShownHiddenOrDeletedByAnIdleBelowItIsIdledPassedOverOrForgottenInTheSamePass) {
+  Log log;
+  // The window deletes its layers when it closes.
+  auto* lower = new LoggingLayer(log, "lower");
+  auto* hidden = new LoggingLayer(log, "hidden");
+  auto* shown = new LoggingLayer(log, "shown");
+  auto* deleted = new LoggingLayer(log, "deleted");
+  for (LoggingLayer* layer : {lower, hidden, shown, deleted}) ASSERT_TRUE(layer->Create(0, 0, 10, 10, editor.get()));
+  for (LoggingLayer* layer : {lower, shown, deleted}) layer->Show(false);
+  editor->OnIdle();
+  EXPECT_EQ(log, (Log{"idle lower", "idle shown", "idle deleted"}));
+
+  // Each change on its own: any one of them leaves the shown layers found before out of date.
+  log.clear();
+  lower->m_changes = [&] { hidden->Show(false); };
+  editor->OnIdle();
+  EXPECT_EQ(log, (Log{"idle lower", "idle hidden", "idle shown", "idle deleted"}));
+  log.clear();
+  lower->m_changes = [&] { shown->Hide(false); };
+  editor->OnIdle();
+  EXPECT_EQ(log, (Log{"idle lower", "idle hidden", "idle deleted"}));
+  log.clear();
+  lower->m_changes = [&] {
+    editor->RemoveLayer(deleted, false);
+    delete deleted;
+  };
+  editor->OnIdle();
+  EXPECT_EQ(log, (Log{"idle lower", "idle hidden"}));
+  log.clear();
+  editor->OnIdle();
+  EXPECT_EQ(log, (Log{"idle lower", "idle hidden"}));
+  // A layer taken out of the list and put back on top is idled there.
+  ASSERT_TRUE(editor->OrderLayer(lower, 0, false));
+  log.clear();
+  editor->OnIdle();
+  EXPECT_EQ(log, (Log{"idle hidden", "idle lower"}));
 }
 
 }  // namespace
