@@ -5,7 +5,10 @@
 
 #include "files/PersistParams.h"
 
+#include <cstddef>
 #include <iosfwd>
+#include <memory>
+#include <vector>
 
 namespace Z6200 {
 inline constexpr std::size_t kVstPresetHeaderSize = 60;  // "FPCh"
@@ -25,6 +28,23 @@ void SaveVSTParameterArchive(std::ostream& stream, const unsigned char* archive,
 // the bytes differed (changed is never cleared). False, destination untouched, for a block that is short, larger
 // than any archive of size bytes, or does not extract to size bytes.
 bool LoadVSTParameterBlock(std::istream& stream, void* destination, unsigned long size, bool& changed);
+
+// The buffers a reader of many blocks keeps from one block to the next, so that they are allocated and their pages
+// touched once per stream rather than once per block.
+class CParameterBlockBuffers {
+public:
+  unsigned char* Archive(std::size_t size);  // at least size bytes
+  unsigned char* Data(std::size_t size);     // at least size bytes, not zeroed
+
+private:
+  std::vector<unsigned char> m_archive;
+  std::unique_ptr<unsigned char[]> m_data;
+  std::size_t m_dataSize = 0;
+};
+
+// The same, with buffers kept by the caller.
+bool LoadVSTParameterBlock(std::istream& stream, void* destination, unsigned long size, bool& changed,
+                           CParameterBlockBuffers& buffers);
 
 // Remembers where a stream starts; finish() writes the stream's length (end - start - 8) at start + 4 and goes
 // back to the end. The destructor finishes a scope that was not finished, unless an exception is unwinding, and
