@@ -406,6 +406,7 @@ bool LoadStreamNativeBody(std::istream& stream, unsigned char, PERSISTPARAMS* pa
                           ePCMSET current, int version) {
   if (!params || !params->pChunk) return false;
   const bool upgrade = PcmSetOf(current) == kPcmSet2 && (params->type == kFTypeAllData ? version == 1 : version <= 1);
+  params->upgraded = upgrade;
   CLoadMarks marks(dirty);
   CBodyReader reader(stream, *params, marks.marks, upgrade);
   return reader.read(version);
