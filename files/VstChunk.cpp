@@ -2,6 +2,7 @@
 
 #include "files/BigEndian.h"
 #include "files/CVeldArchiver.h"
+#include "platform/LargeBlock.h"
 
 #include <algorithm>
 #include <cstring>
@@ -106,14 +107,19 @@ unsigned char* CParameterBlockBuffers::Archive(std::size_t size) {
   return m_archive.data();
 }
 
+CParameterBlockBuffers::~CParameterBlockBuffers() { LargeBlockFree(m_data, m_dataSize); }
+
 unsigned char* CParameterBlockBuffers::Data(std::size_t size) {
-  // Not zeroed: a block that extracts whole writes every byte, and any other is refused.
-  if (!m_data || m_dataSize < size) {
-    m_data.reset();
-    m_dataSize = std::max<std::size_t>(size, 1);
-    m_data.reset(new unsigned char[m_dataSize]);
+  // At least two megabytes, which hold the largest block of a bank chunk (the drum kits) and fill one huge page
+  // where the system offers them: the buffer is then touched with one page fault rather than hundreds.
+  constexpr std::size_t kLeast = std::size_t(2) << 20;
+  if (m_data == nullptr || m_dataSize < size) {
+    LargeBlockFree(m_data, m_dataSize);
+    m_data = nullptr;
+    m_dataSize = std::max(size, kLeast);
+    m_data = static_cast<unsigned char*>(LargeBlockAllocate(m_dataSize));
   }
-  return m_data.get();
+  return m_data;
 }
 
 ChunkWrite::ChunkWrite(std::ostream& stream, std::streamoff start)

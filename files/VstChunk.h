@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <iosfwd>
-#include <memory>
 #include <vector>
 
 namespace Z6200 {
@@ -33,12 +32,17 @@ bool LoadVSTParameterBlock(std::istream& stream, void* destination, unsigned lon
 // touched once per stream rather than once per block.
 class CParameterBlockBuffers {
 public:
+  CParameterBlockBuffers() = default;
+  ~CParameterBlockBuffers();
+  CParameterBlockBuffers(const CParameterBlockBuffers&) = delete;
+  CParameterBlockBuffers& operator=(const CParameterBlockBuffers&) = delete;
+
   unsigned char* Archive(std::size_t size);  // at least size bytes
-  unsigned char* Data(std::size_t size);     // at least size bytes, not zeroed
+  unsigned char* Data(std::size_t size);     // at least size bytes
 
 private:
   std::vector<unsigned char> m_archive;
-  std::unique_ptr<unsigned char[]> m_data;
+  unsigned char* m_data = nullptr;  // a large block (platform/LargeBlock.h)
   std::size_t m_dataSize = 0;
 };
 
