@@ -106,8 +106,8 @@ bool CRemoteSynthImpl::LoadStream(std::istream& stream, unsigned index, bool aut
 
 // Whether the chunk holds nothing but initial data: read again over the initial image, it leaves that image as it was.
 // A chunk that carried a record other than the initial one needs no second reading, nor an image to read it over.
-bool CRemoteSynthImpl::ChunkHoldsOnlyInitialData(std::istream& stream, std::streampos start,
-                                                 const PERSISTPARAMS& read, const CHUNK_REMOTESYNTH& copy) {
+bool CRemoteSynthImpl::ChunkHoldsOnlyInitialData(std::istream& stream, std::streampos start, const PERSISTPARAMS& read,
+                                                 const CHUNK_REMOTESYNTH& copy) {
   if (CarriesOtherThanInitialRecords(read, copy)) return false;
   stream.clear();
   stream.seekg(start);
