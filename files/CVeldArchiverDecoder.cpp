@@ -181,51 +181,58 @@ unsigned CVeldArchiverDecoder::decode_p() {
   return j;
 }
 
-// Decodes count bytes into the window. Every chunk but the last is exactly one window long, so the window
-// also serves as the ring of the last 8,192 output bytes that matches copy from.
-void CVeldArchiverDecoder::decompm(unsigned count, unsigned char* window) {
-  unsigned r = 0;
-  for (;;) {
-    while (m_pending > 0) {
-      window[r] = window[m_windowPos];
-      m_windowPos = (m_windowPos + 1) & (kDicSize - 1);
-      --m_pending;
-      if (++r == count) return;
-    }
+// Decodes the whole body straight into the destination: a match copies from the output already written, and a
+// position before the output's start reads as zero, as the classic window of 8,192 zeros gives.
+void CVeldArchiverDecoder::decompm() {
+  unsigned char* const out = m_pDest;
+  const uint32_t size = m_uncompressedSize;
+  uint32_t pos = 0;
+  while (pos < size) {
     const unsigned c = decode_c();
     if (c <= 0xFF) {
-      window[r] = static_cast<unsigned char>(c);
-      if (++r == count) return;
-    } else {
-      m_pending = c - (256 - kThreshold);
-      m_windowPos = (r - decode_p() - 1) & (kDicSize - 1);
+      out[pos++] = static_cast<unsigned char>(c);
+      continue;
     }
+    const uint32_t length = c - (256 - kThreshold);
+    const uint32_t distance = decode_p() + 1;
+    if (length > size - pos) throw SInvalid{"a match runs past the end of the data"};
+    copyMatch(pos, distance, length);
+    pos += length;
   }
 }
 
-void CVeldArchiverDecoder::crfmcpy(const unsigned char* bytes, std::size_t count, uint16_t& crc) {
-  std::memcpy(m_pDest, bytes, count);
-  m_pDest += count;
-  crc = VeldCrc16(crc, bytes, count);
+// length bytes at pos, each the byte distance before it (runs of a short pattern overlap their source).
+void CVeldArchiverDecoder::copyMatch(uint32_t pos, uint32_t distance, uint32_t length) {
+  unsigned char* to = m_pDest + pos;
+  if (distance > pos) {
+    const uint32_t zeros = std::min(distance - pos, length);
+    std::memset(to, 0, zeros);
+    to += zeros;
+    length -= zeros;
+  }
+  if (length == 0) return;
+  if (distance == 1) {
+    std::memset(to, to[-1], length);
+    return;
+  }
+  // Pieces of at most distance bytes never overlap their source.
+  while (length > 0) {
+    const uint32_t piece = std::min(distance, length);
+    std::memcpy(to, to - distance, piece);
+    to += piece;
+    length -= piece;
+  }
 }
 
 bool CVeldArchiverDecoder::extractCoded() {
-  unsigned char window[kDicSize] = {};
-  uint16_t crc = 0;
   try {
     fillbuf(16);
-    for (uint32_t left = m_uncompressedSize; left > 0;) {
-      const unsigned count = std::min<uint32_t>(left, kDicSize);
-      decompm(count, window);
-      crfmcpy(window, count, crc);
-      left -= count;
-    }
-    if (m_pending != 0) throw SInvalid{"a match runs past the end of the data"};
+    decompm();
   } catch (const SInvalid& invalid) {
     m_pError = invalid.reason;
     return false;
   }
-  if (crc != m_crc) {
+  if (VeldCrc16(0, m_pDest, m_uncompressedSize) != m_crc) {
     m_pError = "CRC mismatch";
     return false;
   }
@@ -238,8 +245,7 @@ bool CVeldArchiverDecoder::extract() {
   // body is taken as stored when its CRC matches; a coded body that happens to fill the size exactly
   // fails that check and is decoded below.
   if (m_compressedSize == m_uncompressedSize && VeldCrc16(0, m_pSource, m_compressedSize) == m_crc) {
-    uint16_t crc = 0;
-    crfmcpy(m_pSource, m_compressedSize, crc);
+    std::memcpy(m_pDest, m_pSource, m_compressedSize);
     return true;
   }
   return extractCoded();

@@ -29,8 +29,8 @@ private:
   unsigned walkTree(unsigned node, int symbolCount, unsigned mask);
   unsigned decode_c();
   unsigned decode_p();
-  void decompm(unsigned count, unsigned char* window);
-  void crfmcpy(const unsigned char* bytes, std::size_t count, uint16_t& crc);
+  void decompm();
+  void copyMatch(uint32_t pos, uint32_t distance, uint32_t length);
   bool extractCoded();
 
   const unsigned char* m_pSource;
@@ -39,8 +39,6 @@ private:
   const uint32_t m_compressedSize;
   const uint32_t m_uncompressedSize;
   const uint16_t m_crc;
-  unsigned m_pending = 0;    // bytes of a match still to copy into the next chunk
-  unsigned m_windowPos = 0;  // where that match copies from
   uint16_t m_left[2 * VeldLh5::kNC - 1] = {};
   uint16_t m_right[2 * VeldLh5::kNC - 1] = {};
   unsigned char m_cLen[VeldLh5::kNC] = {};

@@ -62,7 +62,7 @@ private:
   // One compressed parameter block; false when it does not extract to size bytes.
   bool block(std::size_t offset, std::size_t size, bool& changed) {
     changed = false;
-    return LoadVSTParameterBlock(m_stream, Slices::Bytes(m_image) + offset, size, changed);
+    return LoadVSTParameterBlock(m_stream, Slices::Bytes(m_image) + offset, size, changed, m_blockBuffers);
   }
   // The selected banks of one kind, each a block of records from the bank's start; upgrade(bank) runs for a
   // changed bank when upgrading.
@@ -104,6 +104,7 @@ private:
   CDirtyFlagSet& m_marks;
   bool m_upgrade;
   std::optional<CVersion1Upgrade> m_upgrader;
+  CParameterBlockBuffers m_blockBuffers;
 };
 
 void CBodyReader::combiBanks() {
@@ -405,6 +406,7 @@ bool LoadStreamNativeBody(std::istream& stream, unsigned char, PERSISTPARAMS* pa
                           ePCMSET current, int version) {
   if (!params || !params->pChunk) return false;
   const bool upgrade = PcmSetOf(current) == kPcmSet2 && (params->type == kFTypeAllData ? version == 1 : version <= 1);
+  params->upgraded = upgrade;
   CLoadMarks marks(dirty);
   CBodyReader reader(stream, *params, marks.marks, upgrade);
   return reader.read(version);

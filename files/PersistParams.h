@@ -56,5 +56,7 @@ struct PERSISTPARAMS {
   // recorded mark: the writer puts it into the chunk's trailer, the reader takes it from there (0: none recorded,
   // as in chunks written before the set was kept).
   std::uint32_t heldBanks;
+  // Output of the reader: records of an older parameter version were brought up to date as they were read.
+  bool upgraded;
 };
 }  // namespace Z6200

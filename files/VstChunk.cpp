@@ -2,7 +2,9 @@
 
 #include "files/BigEndian.h"
 #include "files/CVeldArchiver.h"
+#include "platform/LargeBlock.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <istream>
@@ -75,6 +77,12 @@ void SaveVSTParameterArchive(std::ostream& stream, const unsigned char* archive,
 }
 
 bool LoadVSTParameterBlock(std::istream& stream, void* destination, unsigned long size, bool& changed) {
+  CParameterBlockBuffers buffers;
+  return LoadVSTParameterBlock(stream, destination, size, changed, buffers);
+}
+
+bool LoadVSTParameterBlock(std::istream& stream, void* destination, unsigned long size, bool& changed,
+                           CParameterBlockBuffers& buffers) {
   unsigned char prefix[4];
   stream.read(reinterpret_cast<char*>(prefix), 4);
   if (stream.gcount() != 4) return false;
@@ -82,17 +90,36 @@ bool LoadVSTParameterBlock(std::istream& stream, void* destination, unsigned lon
   // so anything above that is not ours and is refused before it is allocated.
   std::uint32_t length = ReadBE32(prefix);
   if (length > size + CVeldArchiver::kHeaderSize) return false;
-  std::vector<unsigned char> archive(length);
-  stream.read(reinterpret_cast<char*>(archive.data()), static_cast<std::streamsize>(length));
+  unsigned char* archive = buffers.Archive(length);
+  stream.read(reinterpret_cast<char*>(archive), static_cast<std::streamsize>(length));
   if (stream.gcount() != static_cast<std::streamsize>(length)) return false;
-  // Not zeroed: a block that extracts whole writes every byte, and any other is refused.
-  std::unique_ptr<unsigned char[]> data(new unsigned char[size]);
-  if (CVeldArchiver::extractData(archive.data(), archive.size(), data.get(), size) != size) return false;
-  if (std::memcmp(destination, data.get(), size) != 0) {
+  unsigned char* data = buffers.Data(size);
+  if (CVeldArchiver::extractData(archive, length, data, size) != size) return false;
+  if (std::memcmp(destination, data, size) != 0) {
     changed = true;
-    std::memcpy(destination, data.get(), size);
+    std::memcpy(destination, data, size);
   }
   return true;
+}
+
+unsigned char* CParameterBlockBuffers::Archive(std::size_t size) {
+  if (m_archive.size() < size) m_archive.resize(size);
+  return m_archive.data();
+}
+
+CParameterBlockBuffers::~CParameterBlockBuffers() { LargeBlockFree(m_data, m_dataSize); }
+
+unsigned char* CParameterBlockBuffers::Data(std::size_t size) {
+  // At least two megabytes, which hold the largest block of a bank chunk (the drum kits) and fill one huge page
+  // where the system offers them: the buffer is then touched with one page fault rather than hundreds.
+  constexpr std::size_t kLeast = std::size_t(2) << 20;
+  if (m_data == nullptr || m_dataSize < size) {
+    LargeBlockFree(m_data, m_dataSize);
+    m_data = nullptr;
+    m_dataSize = std::max(size, kLeast);
+    m_data = static_cast<unsigned char*>(LargeBlockAllocate(m_dataSize));
+  }
+  return m_data;
 }
 
 ChunkWrite::ChunkWrite(std::ostream& stream, std::streamoff start)

@@ -5,7 +5,9 @@
 
 #include "files/PersistParams.h"
 
+#include <cstddef>
 #include <iosfwd>
+#include <vector>
 
 namespace Z6200 {
 inline constexpr std::size_t kVstPresetHeaderSize = 60;  // "FPCh"
@@ -25,6 +27,28 @@ void SaveVSTParameterArchive(std::ostream& stream, const unsigned char* archive,
 // the bytes differed (changed is never cleared). False, destination untouched, for a block that is short, larger
 // than any archive of size bytes, or does not extract to size bytes.
 bool LoadVSTParameterBlock(std::istream& stream, void* destination, unsigned long size, bool& changed);
+
+// The buffers a reader of many blocks keeps from one block to the next, so that they are allocated and their pages
+// touched once per stream rather than once per block.
+class CParameterBlockBuffers {
+public:
+  CParameterBlockBuffers() = default;
+  ~CParameterBlockBuffers();
+  CParameterBlockBuffers(const CParameterBlockBuffers&) = delete;
+  CParameterBlockBuffers& operator=(const CParameterBlockBuffers&) = delete;
+
+  unsigned char* Archive(std::size_t size);  // at least size bytes
+  unsigned char* Data(std::size_t size);     // at least size bytes
+
+private:
+  std::vector<unsigned char> m_archive;
+  unsigned char* m_data = nullptr;  // a large block (platform/LargeBlock.h)
+  std::size_t m_dataSize = 0;
+};
+
+// The same, with buffers kept by the caller.
+bool LoadVSTParameterBlock(std::istream& stream, void* destination, unsigned long size, bool& changed,
+                           CParameterBlockBuffers& buffers);
 
 // Remembers where a stream starts; finish() writes the stream's length (end - start - 8) at start + 4 and goes
 // back to the end. The destructor finishes a scope that was not finished, unless an exception is unwinding, and

@@ -44,5 +44,7 @@ std::uint64_t ImageBankFingerprint(const CHUNK_REMOTESYNTH& image, int bank);
 
 // Whether the bank holds what InitAllChunk writes there (for the songs: the timbre sets and empty flags).
 bool HoldsInitialBank(const CHUNK_REMOTESYNTH& image, int bank, const SImageInitRecords& records);
+// The same for the bank's first count records (kits, motions, sounds or songs); the global data has one.
+bool HoldsInitialRecords(const CHUNK_REMOTESYNTH& image, int bank, int count, const SImageInitRecords& records);
 
 }  // namespace Z6200

@@ -3,6 +3,7 @@
 #include "model/ImageBanks.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -89,27 +90,27 @@ void InitAllChunk(CHUNK_REMOTESYNTH* image, const SImageInitRecords& records) {
   image->mode = 0;
 }
 
-bool HoldsInitialBank(const CHUNK_REMOTESYNTH& image, int bank, const SImageInitRecords& records) {
+bool HoldsInitialRecords(const CHUNK_REMOTESYNTH& image, int bank, int count, const SImageInitRecords& records) {
   // One record at a time, so that a bank with data is told at its first record that differs.
   std::vector<std::uint8_t> scratch(std::max({kDrumKitSize, kFormantMotionSize, kProgSize, kCombiSize}));
   std::uint8_t* const record = scratch.data();
   if (bank == kImageBankGlobal) return std::memcmp(image.global, records.global, kGlobalSize) == 0;
   if (bank == kImageBankDrumKits) {
-    for (int kit = 0; kit < kDrumKitCount; ++kit) {
+    for (int kit = 0; kit < std::min(count, kDrumKitCount); ++kit) {
       InitDrumKit(record, records, kit);
       if (std::memcmp(image.drumKits[kit], record, kDrumKitSize) != 0) return false;
     }
     return true;
   }
   if (bank == kImageBankFormantMotions) {
-    for (int motion = 0; motion < kFormantMotionCount; ++motion) {
+    for (int motion = 0; motion < std::min(count, kFormantMotionCount); ++motion) {
       InitFormantMotion(record, records, motion);
       if (std::memcmp(image.formantMotions[motion], record, kFormantMotionSize) != 0) return false;
     }
     return true;
   }
   if (bank == kImageBankSongs) {
-    for (int song = 0; song < kSongCount; ++song) {
+    for (int song = 0; song < std::min(count, kSongCount); ++song) {
       InitSongTimbre(record, records, song);
       if (std::memcmp(image.songs[song].timbreSet, record, kCombiSize) != 0) return false;
       if (image.songs[song].empty != (song == 0 ? 0 : 1)) return false;
@@ -118,7 +119,7 @@ bool HoldsInitialBank(const CHUNK_REMOTESYNTH& image, int bank, const SImageInit
   }
   if (bank >= kImageBankCombi0 && bank < kImageBankCombi0 + kCombiBankCount) {
     const int combiBank = bank - kImageBankCombi0;
-    for (int number = 0; number < kSoundsPerBank; ++number) {
+    for (int number = 0; number < std::min(count, kSoundsPerBank); ++number) {
       InitCombi(record, records, combiBank, number);
       if (std::memcmp(image.combis[combiBank][number], record, kCombiSize) != 0) return false;
     }
@@ -126,13 +127,17 @@ bool HoldsInitialBank(const CHUNK_REMOTESYNTH& image, int bank, const SImageInit
   }
   if (bank >= kImageBankProgramSlot0 && bank < kImageBankProgramSlot0 + kImageProgBankCount) {
     const int slot = bank - kImageBankProgramSlot0;
-    for (int number = 0; number < kSoundsPerBank; ++number) {
+    for (int number = 0; number < std::min(count, kSoundsPerBank); ++number) {
       InitProgram(record, records, slot, number);
       if (std::memcmp(image.programs[slot][number].raw, record, kProgSize) != 0) return false;
     }
     return true;
   }
   return false;
+}
+
+bool HoldsInitialBank(const CHUNK_REMOTESYNTH& image, int bank, const SImageInitRecords& records) {
+  return HoldsInitialRecords(image, bank, INT_MAX, records);
 }
 
 bool HoldsInitialMemory(const CHUNK_REMOTESYNTH& image, const SImageInitRecords& records) {

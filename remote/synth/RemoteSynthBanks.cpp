@@ -96,6 +96,31 @@ ImageBankSet CRemoteSynthImpl::KeepBanksWithoutData(const PERSISTPARAMS& params,
   return held;
 }
 
+// Records brought up from an older version are left to the probe: what their upgrade makes of them depends on what
+// they were read over.
+bool CRemoteSynthImpl::CarriesOtherThanInitialRecords(const PERSISTPARAMS& params, const CHUNK_REMOTESYNTH& copy) {
+  if (params.upgraded) return false;
+  const FXBFILTERINFO& f = params.filter;
+  const SImageInitRecords records = InitialRecords();
+  const ImageBankSet carried = CarriedBanks(f);
+  for (int bank = 0; bank < kImageBankCount; ++bank) {
+    if ((carried & ImageBankBit(bank)) == 0) continue;
+    int count = 1;
+    if (bank < kImageBankCombi0)
+      count = f.progCount;
+    else if (bank < kImageBankSongs)
+      count = f.combiCount;
+    else if (bank == kImageBankSongs)
+      count = f.songCount;
+    else if (bank == kImageBankDrumKits)
+      count = f.drumKitCount;
+    else if (bank == kImageBankFormantMotions)
+      count = f.formantMotionCount;
+    if (!HoldsInitialRecords(copy, bank, count, records)) return true;
+  }
+  return false;
+}
+
 std::int32_t CRemoteSynthImpl::SendRestoredBanks(const CHUNK_REMOTESYNTH& copy, ImageBankSet banks) {
   SSendLimit limit;
   {

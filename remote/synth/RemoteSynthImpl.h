@@ -311,7 +311,12 @@ public:
   // Whether the image's memory holds only the initial data, and its current sounds are the initial ones or the
   // stored ones selected. Model lock held (or a copy nobody else sees).
   bool HoldsInitialImage(const CHUNK_REMOTESYNTH& image);
-  bool ChunkHoldsOnlyInitialData(std::istream& stream, std::streampos start);
+  // Whether the bank chunk just read over copy (from stream's start, with read) holds nothing but initial data.
+  bool ChunkHoldsOnlyInitialData(std::istream& stream, std::streampos start, const PERSISTPARAMS& read,
+                                 const CHUNK_REMOTESYNTH& copy);
+  // Whether the bank chunk just read over copy carried a record that differs from the initial one, so that it
+  // holds data whatever it was read over. False also when it cannot tell.
+  bool CarriesOtherThanInitialRecords(const PERSISTPARAMS& params, const CHUNK_REMOTESYNTH& copy);
   // Puts the current program back as it was (a failed write) and tells the program sections. Main thread.
   void RestoreCurrentProgram(const CHUNK_PROG& program);
   // A host's restore kept unsent (RemoteSynthRestoreHold.cpp). Main thread. The line that says why a restore is not

@@ -61,7 +61,7 @@ bool CRemoteSynthImpl::LoadStream(std::istream& stream, unsigned index, bool aut
   // A host's bank chunk saved by an instance that never held the synthesizer's data has nothing to restore: sent
   // or recalled, it would overwrite every sound of the synthesizer with initial data.
   if (fromHost && (params.type == kFTypeBankChunk || params.type == kFTypeWrappedBankChunk) &&
-      (overInitialMemory ? HoldsInitialImage(*copy) : ChunkHoldsOnlyInitialData(stream, start))) {
+      (overInitialMemory ? HoldsInitialImage(*copy) : ChunkHoldsOnlyInitialData(stream, start, params, *copy))) {
     if (restored != nullptr) *restored = false;
     return true;
   }
@@ -105,7 +105,10 @@ bool CRemoteSynthImpl::LoadStream(std::istream& stream, unsigned index, bool aut
 }
 
 // Whether the chunk holds nothing but initial data: read again over the initial image, it leaves that image as it was.
-bool CRemoteSynthImpl::ChunkHoldsOnlyInitialData(std::istream& stream, std::streampos start) {
+// A chunk that carried a record other than the initial one needs no second reading, nor an image to read it over.
+bool CRemoteSynthImpl::ChunkHoldsOnlyInitialData(std::istream& stream, std::streampos start, const PERSISTPARAMS& read,
+                                                 const CHUNK_REMOTESYNTH& copy) {
+  if (CarriesOtherThanInitialRecords(read, copy)) return false;
   stream.clear();
   stream.seekg(start);
   auto probe = MakeLargeBlock<CHUNK_REMOTESYNTH>();
