@@ -57,6 +57,8 @@ public:
   int GetLayerCount() const { return static_cast<int>(m_layers.size()); }
   // where 0 moves the layer to the top, 1 to the bottom, anything else nowhere.
   bool OrderLayer(CHfcWindowLayer* layer, int where, bool redraw);
+  // Moves a listed layer to the index (0 the bottom; clamped to the list); false when not listed.
+  bool MoveLayer(CHfcWindowLayer* layer, int index, bool redraw);
 
   // --- Repainting -------------------------------------------------------------------------
   // Composites the rectangle (null: the client rectangle) into the port now and shows it.

@@ -78,7 +78,7 @@ private:
 };
 
 void CHfcHeadlessWindowSystem::CHfcHeadlessWindow::Present(const tagHfcRect* rect) {
-  if (!IsOnScreen()) return;
+  if (!IsOnScreen() || !m_headless->m_screen) return;
   tagHfcRect area;
   if (!ClipToPort(rect, &area)) return;
   cairo_surface_flush(m_port);
@@ -102,7 +102,11 @@ CHfcHeadlessWindowSystem::CHfcHeadlessWindowSystem(RunLoop* loop, int screenWidt
     : CHfcWindowSystemBase(loop),
       m_screenWidth(screenWidth),
       m_screenHeight(screenHeight),
-      m_screen(static_cast<size_t>(screenWidth) * static_cast<size_t>(screenHeight), 0) {}
+      // A screen this large comes from calloc as untouched zero pages: only what windows present
+      // becomes resident, and nothing is cleared by hand.
+      m_screen(static_cast<uint32_t*>(std::calloc(
+          static_cast<size_t>(std::max(screenWidth, 0)) * static_cast<size_t>(std::max(screenHeight, 0)) + 1,
+          sizeof(uint32_t)))) {}
 
 CHfcHeadlessWindowSystem::~CHfcHeadlessWindowSystem() = default;
 
@@ -217,6 +221,6 @@ void CHfcHeadlessWindowSystem::InjectClose(IHfcSystemWindow* window) {
 }
 
 uint32_t CHfcHeadlessWindowSystem::GetScreenPixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= m_screenWidth || y >= m_screenHeight) return 0;
+  if (!m_screen || x < 0 || y < 0 || x >= m_screenWidth || y >= m_screenHeight) return 0;
   return m_screen[static_cast<size_t>(y) * static_cast<size_t>(m_screenWidth) + static_cast<size_t>(x)];
 }
