@@ -50,6 +50,13 @@ bool CHfcBmp::Create(int width, int height) {
   return true;
 }
 
+void CHfcBmp::Prefault() {
+#ifdef MADV_POPULATE_WRITE
+  // Kernels without the advice refuse it: the pages then come one fault at a time.
+  if (m_mappedBytes != 0) madvise(m_pixels, m_mappedBytes, MADV_POPULATE_WRITE);
+#endif
+}
+
 bool CHfcBmp::Destroy() {
   const bool had = m_pixels != nullptr || m_pendingData != nullptr;
   FreePixels();

@@ -42,6 +42,10 @@ public:
   // Destroy, then Create: the contents are lost.
   bool Resize(int width, int height);
 
+  // Makes a mapped pixel store resident in one call, for a caller about to write every pixel (a
+  // decode): cheaper than a fault at the first write to each page. Nothing for a store from the heap.
+  void Prefault();
+
   // Pointer to the first byte of row 0 (null when empty); lock counts nest. Decodes an image
   // loaded for first use.
   uint8_t* LockPixels();

@@ -78,6 +78,7 @@ bool DecodeBody(png_structp png, png_infop info, CHfcBmp* bmp, std::vector<png_b
   if (png_get_rowbytes(png, info) != std::size_t{width} * 4) return false;
 
   if (!bmp->Create(static_cast<int>(width), static_cast<int>(height))) return false;
+  bmp->Prefault();
   uint8_t* base = bmp->LockPixels();
   rows->resize(height);
   for (png_uint_32 y = 0; y < height; ++y)

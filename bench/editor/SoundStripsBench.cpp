@@ -1,6 +1,6 @@
 // The editor window over the editor bench (headless window system, the synthesizer simulated):
 // - every page of the four sound strips (program, Tessel program, combination, multi) built on the
-//   opened window's main layer the way opening the editor builds them, the strips then taken
+//   opened window's main layer the way showing each page first builds it, the strips then taken
 //   apart again outside the measurement;
 // - one idle of the opened editor in Combination mode right after a new combination arrived from
 //   the synthesizer, which every combination page hears.
@@ -101,7 +101,7 @@ private:
 void TakeApart(BackgroundLayer& main, CTabControl* strip) {
   if (!strip) return;
   while (strip->GetTabPageCount() > 0) {
-    CTabPageLayer* page = strip->GetTabPageLayer(0);
+    CTabPageLayer* page = strip->PeekTabPageLayer(0);
     strip->RemoveTabPageLayer(0);
     if (CHfcWindow* window = page->GetParentWindow()) window->RemoveLayer(page, false);
     page->Destroy();
@@ -119,6 +119,8 @@ void BM_BuildEveryPageOfTheFourSoundStrips(benchmark::State& state) {
     BackgroundLayer& main = editor.Main();
     CTabControl* strips[] = {main.CreateProgMainTab(), main.CreateTesselMainTab(), main.CreateCombiMainTab(),
                              main.CreateMultiMainTab()};
+    for (CTabControl* strip : strips)
+      for (int i = 0; strip && i < strip->GetTabPageCount(); ++i) strip->GetTabPageLayer(i);
     state.PauseTiming();
     pages = 0;
     for (CTabControl* strip : strips) {

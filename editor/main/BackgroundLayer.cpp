@@ -156,7 +156,8 @@ bool BackgroundLayer::OnCreate() {
 void BackgroundLayer::EmptyMainTab(CTabControl*& strip) {
   if (!strip) return;
   while (strip->GetTabPageCount() > 0) {
-    CTabPageLayer* page = strip->GetTabPageLayer(0);
+    // Pages never built stay so: they are only deleted.
+    CTabPageLayer* page = strip->PeekTabPageLayer(0);
     strip->RemoveTabPageLayer(0);
     // A page this layer deletes leaves the window first: the editor window deletes what is left.
     if (CHfcWindow* window = page->GetParentWindow()) window->RemoveLayer(page, false);

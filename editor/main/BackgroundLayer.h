@@ -8,7 +8,8 @@
 // pages that asked for them.
 //
 // The layer, its strips and their pages exist only while the editor window is open: the editor
-// window makes the layer in its OnCreate and deletes it in its OnDestroy. Every layer this one
+// window makes the layer in its OnCreate and deletes it in its OnDestroy. A page is built (its
+// controls made) only when its strip first shows it or someone asks the strip for it. Every layer this one
 // deletes itself it first removes from the window.
 //
 // Main (GUI) thread only.
@@ -289,8 +290,9 @@ private:
   }
   // The sections whose notifications the panel follows, in the order they are advised.
   std::vector<Z6200::ISection*> PanelSections();
-  // A strip at the shared place with its pages: each page made by make(synth), created on the large
-  // page background and added; receivers registered through the page's sub-tabs unless pagesOnly.
+  // A strip at the shared place with its pages: each page made by make(synth) and added unbuilt; as it
+  // is built it is created on the large page background and its receivers registered, through the
+  // page's sub-tabs unless pagesOnly.
   template <class Make>
   CTabControl* CreateMainTab(const char* image, int id, int pageCount, Make make, bool pagesOnly);
   void EmptyMainTab(CTabControl*& strip);

@@ -133,12 +133,11 @@ CTabControl* BackgroundLayer::CreateMainTab(const char* image, int id, int pageC
   strip->Enable(false);
   strip->Hide(false);
   AddControl(strip, false);
-  CTabPageLayerCreateParam pageParam;
-  pageParam.background = ResourceManager::LoadImageFromCache("Background_MainTab_Large");
-  for (int i = 0; i < pageCount; ++i) {
-    CTabPageLayer* page = make(i);
+  // A page is built when it is first shown or asked for: most are never shown in a session.
+  const auto build = [this, pagesOnly](CTabPageLayer* page) {
+    CTabPageLayerCreateParam pageParam;
+    pageParam.background = ResourceManager::LoadImageFromCache("Background_MainTab_Large");
     page->Create(pageParam, GetParentWindow());
-    strip->AddTabPageLayer(GetParentWindow(), page);
     if (pagesOnly) {
       if (auto* receiver = dynamic_cast<IMIDIReceiver*>(page))
         if (std::find(m_midiReceivers.begin(), m_midiReceivers.end(), receiver) == m_midiReceivers.end())
@@ -146,7 +145,8 @@ CTabControl* BackgroundLayer::CreateMainTab(const char* image, int id, int pageC
     } else {
       RegistLayerAsMIDIReceiver(page, false);
     }
-  }
+  };
+  for (int i = 0; i < pageCount; ++i) strip->AddTabPageLayer(make(i), build);
   return strip;
 }
 

@@ -56,13 +56,14 @@ void CTabControl::Destroy() {
 // --- Pages -------------------------------------------------------------------------------------------
 
 void CTabControl::PlacePage(CTabPageLayer* page) const {
-  // Window coordinates, directly below the tab row.
+  // Window coordinates, directly below the tab row. A shown page repaints with the window's next
+  // flush, not at once: a page is placed while it is built, and its sub-pages while it is placed.
   int x = m_rcControl.left, y = m_rcControl.top + m_tabHeight;
   if (m_pParentLayer) {
     x += m_pParentLayer->GetRect().left;
     y += m_pParentLayer->GetRect().top;
   }
-  page->Move(x, y, true);
+  page->Move(x, y, false);
 }
 
 void CTabControl::AddTabPageLayer(CHfcWindow* window, CTabPageLayer* page) {
@@ -84,9 +85,40 @@ void CTabControl::AddTabPageLayer(CHfcWindow* window, CTabPageLayer* page) {
   PlacePage(page);
 }
 
-void CTabControl::RemoveTabPageLayer(int index) {
-  CTabPageLayer* page = GetTabPageLayer(index);
+void CTabControl::AddTabPageLayer(CTabPageLayer* page, PageBuilder build) {
   if (!page) return;
+  if (m_pages.empty()) m_activeIndex = 0;
+  m_pages.push_back(page);
+  page->SetOwnerTabControl(this);
+  if (build) m_builders[page] = std::move(build);
+}
+
+CTabPageLayer* CTabControl::Built(CTabPageLayer* page) const {
+  const auto found = page ? m_builders.find(page) : m_builders.end();
+  if (found == m_builders.end()) return page;
+  const PageBuilder build = std::move(found->second);
+  m_builders.erase(found);
+  CHfcWindow* window = m_pParentLayer ? m_pParentLayer->GetParentWindow() : nullptr;
+  const int before = window ? window->GetLayerCount() : 0;
+  build(page);
+  // What the build added went on top of the window: below anything opened over the strip since (a
+  // browser's overlay), directly above the strip's layer, as the pages built at the start lie.
+  if (window) {
+    int at = window->GetLayerIndex(m_pParentLayer);
+    for (int i = before; at >= 0 && i < window->GetLayerCount(); ++i)
+      window->MoveLayer(window->GetLayerByIndex(i), ++at, false);
+  }
+  page->Hide(false);
+  PlacePage(page);
+  if (page == PeekTabPageLayer(m_activeIndex) && m_bVisible) page->Show(false);
+  page->SetRedrawFlag(true);
+  return page;
+}
+
+void CTabControl::RemoveTabPageLayer(int index) {
+  CTabPageLayer* page = PeekTabPageLayer(index);
+  if (!page) return;
+  m_builders.erase(page);
   page->SetOwnerTabControl(nullptr);
   if (CHfcWindow* window = page->GetParentWindow()) window->RemoveLayer(page, false);
   m_pages.erase(m_pages.begin() + index);
@@ -96,13 +128,21 @@ void CTabControl::RemoveTabPageLayer(CTabPageLayer* page) {
   if (!page) return;
   auto it = std::find(m_pages.begin(), m_pages.end(), page);
   if (it != m_pages.end()) m_pages.erase(it);
+  m_builders.erase(page);
   if (CHfcWindow* window = page->GetParentWindow()) window->RemoveLayer(page, false);
   page->SetOwnerTabControl(nullptr);
 }
 
-CTabPageLayer* CTabControl::GetTabPageLayer(int index) const {
+CTabPageLayer* CTabControl::GetTabPageLayer(int index) const { return Built(PeekTabPageLayer(index)); }
+
+CTabPageLayer* CTabControl::PeekTabPageLayer(int index) const {
   if (index < 0 || index >= GetTabPageCount()) return nullptr;
   return m_pages[static_cast<size_t>(index)];
+}
+
+bool CTabControl::IsTabPageBuilt(int index) const {
+  CTabPageLayer* page = PeekTabPageLayer(index);
+  return page && m_builders.find(page) == m_builders.end();
 }
 
 int CTabControl::GetTabPageIndex(const CTabPageLayer* page) const {
@@ -261,7 +301,8 @@ bool CTabControl::OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int) {
 void CTabControl::OnIdle(int elapsedMs) {
   CHfcControl::OnIdle(elapsedMs);
   if (m_previousIndex == -1) return;
-  CTabPageLayer* previous = GetTabPageLayer(m_previousIndex);
+  // A page never built was never shown: there is nothing of it to hide.
+  CTabPageLayer* previous = IsTabPageBuilt(m_previousIndex) ? PeekTabPageLayer(m_previousIndex) : nullptr;
   CTabPageLayer* active = GetActivePage();
   m_previousIndex = -1;
   if (previous) {

@@ -7,12 +7,20 @@
 // strip's next idle. With page-select mode the tabs are shown in groups of a fixed number, with two
 // switches ("Switch_TabSw") that step from group to group.
 //
+// A page may be added unbuilt, with its builder: it is built (created on the window with its controls
+// and sub-pages) the first time the strip hands it out or shows it, so that opening a window costs only
+// the pages it shows. The strip then places it as if it had been built at the start: its layers lie
+// directly above the strip's own layer, in the order it made them, hidden unless it is the active page
+// of a shown strip, and it repaints completely on its next idle.
+//
 // The tab picture holds two rows, each a tab high: every tab selected on top, every tab unselected
 // below; the labels are part of the picture, except on a strip with one tab, which draws its
 // page's name.
 //
 // Main (GUI) thread only.
 
+#include <functional>
+#include <map>
 #include <vector>
 
 #include "gui/controls/CHfcControl.h"
@@ -54,11 +62,20 @@ public:
   void Destroy() override;
 
   // --- Pages ---------------------------------------------------------------------------------------
+  // Creates the page on its window (the page's Create), with whatever belongs to it there.
+  using PageBuilder = std::function<void(CTabPageLayer* page)>;
+
   // The strip must lie on a layer: the page is placed from the layer's position.
   void AddTabPageLayer(CHfcWindow* window, CTabPageLayer* page);
+  // The page, not created yet, to be built by build when first handed out or shown.
+  void AddTabPageLayer(CTabPageLayer* page, PageBuilder build);
   void RemoveTabPageLayer(int index);
   void RemoveTabPageLayer(CTabPageLayer* page);
+  // The page, built first if it was not yet.
   CTabPageLayer* GetTabPageLayer(int index) const;
+  // The page as it is, built or not (a page not built is not created).
+  CTabPageLayer* PeekTabPageLayer(int index) const;
+  bool IsTabPageBuilt(int index) const;
   int GetTabPageIndex(const CTabPageLayer* page) const;
   int GetTabPageCount() const { return static_cast<int>(m_pages.size()); }
   CTabPageLayer* GetActivePage() const;
@@ -98,10 +115,14 @@ private:
   int FirstShown() const { return m_pageSelect ? m_group * m_tabsPerGroup : 0; }
   int EndShown() const;
   void PlacePage(CTabPageLayer* page) const;
+  // The page, built now if it was added unbuilt.
+  CTabPageLayer* Built(CTabPageLayer* page) const;
   void DrawTab(CHfcDrawContext* context, int index);
   void DrawSingleTabName(CHfcDrawContext* context);
 
   std::vector<CTabPageLayer*> m_pages;
+  // The builders of the pages not built yet; a page leaves the map as its build starts.
+  mutable std::map<const CTabPageLayer*, PageBuilder> m_builders;
   int m_activeIndex = -1;
   int m_previousIndex = -1;
   int m_tabWidth = 55, m_tabHeight = 29, m_tabSpacing = 3, m_firstTabExtra = 0, m_lastTabExtra = 0;

@@ -157,6 +157,20 @@ bool CHfcWindow::OrderLayer(CHfcWindowLayer* layer, int where, bool redraw) {
   return true;
 }
 
+bool CHfcWindow::MoveLayer(CHfcWindowLayer* layer, int index, bool redraw) {
+  const int from = GetLayerIndex(layer);
+  if (from < 0) return false;
+  const int to = std::clamp(index, 0, GetLayerCount() - 1);
+  auto at = m_layers.begin();
+  if (from < to)
+    std::rotate(at + from, at + from + 1, at + to + 1);
+  else if (from > to)
+    std::rotate(at + to, at + from, at + from + 1);
+  ++m_layersSerial;
+  RepaintClient(redraw);
+  return true;
+}
+
 void CHfcWindow::RepaintClient(bool redraw) {
   if (!redraw) return;
   tagHfcRect client{0, 0, 0, 0};

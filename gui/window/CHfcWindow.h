@@ -60,6 +60,8 @@ public:
   // Changes whenever a layer joins, leaves or moves in the list, or a listed one is shown or hidden: what a
   // walk found out about the shown layers holds while it stays the same.
   unsigned GetLayersSerial() const { return m_layersSerial; }
+  // Moves a listed layer to the index (0 the bottom; clamped to the list); false when not listed.
+  bool MoveLayer(CHfcWindowLayer* layer, int index, bool redraw);
 
   // --- Repainting -------------------------------------------------------------------------
   // Composites the rectangle (null: the client rectangle) into the port now and shows it.

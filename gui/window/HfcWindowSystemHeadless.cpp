@@ -4,6 +4,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <cstring>
 
 class CHfcHeadlessWindowSystem::CHfcHeadlessWindow : public CHfcSystemWindowBase {
 public:
@@ -78,23 +79,24 @@ private:
 };
 
 void CHfcHeadlessWindowSystem::CHfcHeadlessWindow::Present(const tagHfcRect* rect) {
-  if (!IsOnScreen()) return;
+  if (!IsOnScreen() || !m_headless->m_screen) return;
   tagHfcRect area;
   if (!ClipToPort(rect, &area)) return;
   cairo_surface_flush(m_port);
   const uint8_t* pixels = cairo_image_surface_get_data(m_port);
   const int stride = cairo_image_surface_get_stride(m_port);
   const tagHfcPoint origin = Origin();
+  // The columns of the area that land on the screen, copied a row at a time.
+  const int left = std::max(area.left, -origin.x);
+  const int right = std::min(area.right, m_headless->m_screenWidth - origin.x);
+  if (left >= right) return;
   for (int y = area.top; y < area.bottom; ++y) {
     const int sy = origin.y + y;
     if (sy < 0 || sy >= m_headless->m_screenHeight) continue;
     const auto* row = reinterpret_cast<const uint32_t*>(pixels + static_cast<size_t>(y) * static_cast<size_t>(stride));
-    for (int x = area.left; x < area.right; ++x) {
-      const int sx = origin.x + x;
-      if (sx < 0 || sx >= m_headless->m_screenWidth) continue;
-      m_headless->m_screen[static_cast<size_t>(sy) * static_cast<size_t>(m_headless->m_screenWidth) +
-                           static_cast<size_t>(sx)] = row[x];
-    }
+    std::memcpy(&m_headless->m_screen[static_cast<size_t>(sy) * static_cast<size_t>(m_headless->m_screenWidth) +
+                                      static_cast<size_t>(origin.x + left)],
+                row + left, static_cast<size_t>(right - left) * sizeof(uint32_t));
   }
 }
 
@@ -102,7 +104,11 @@ CHfcHeadlessWindowSystem::CHfcHeadlessWindowSystem(RunLoop* loop, int screenWidt
     : CHfcWindowSystemBase(loop),
       m_screenWidth(screenWidth),
       m_screenHeight(screenHeight),
-      m_screen(static_cast<size_t>(screenWidth) * static_cast<size_t>(screenHeight), 0) {}
+      // A screen this large comes from calloc as untouched zero pages: only what windows present
+      // becomes resident, and nothing is cleared by hand.
+      m_screen(static_cast<uint32_t*>(std::calloc(
+          static_cast<size_t>(std::max(screenWidth, 0)) * static_cast<size_t>(std::max(screenHeight, 0)) + 1,
+          sizeof(uint32_t)))) {}
 
 CHfcHeadlessWindowSystem::~CHfcHeadlessWindowSystem() = default;
 
@@ -217,6 +223,6 @@ void CHfcHeadlessWindowSystem::InjectClose(IHfcSystemWindow* window) {
 }
 
 uint32_t CHfcHeadlessWindowSystem::GetScreenPixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= m_screenWidth || y >= m_screenHeight) return 0;
+  if (!m_screen || x < 0 || y < 0 || x >= m_screenWidth || y >= m_screenHeight) return 0;
   return m_screen[static_cast<size_t>(y) * static_cast<size_t>(m_screenWidth) + static_cast<size_t>(x)];
 }

@@ -9,7 +9,8 @@
 // Message thread only.
 
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
 
 #include "gui/window/HfcWindowSystemBase.h"
 
@@ -66,7 +67,11 @@ private:
 
   int m_screenWidth;
   int m_screenHeight;
-  std::vector<uint32_t> m_screen;
+  struct FreeScreen {
+    void operator()(uint32_t* pixels) const { std::free(pixels); }
+  };
+  // Null when it could not be had: nothing is presented then.
+  std::unique_ptr<uint32_t[], FreeScreen> m_screen;
   unsigned long m_nextId = 1;
   tagHfcPoint m_pointer{0, 0};
   unsigned m_state = 0;

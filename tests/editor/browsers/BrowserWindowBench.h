@@ -21,6 +21,11 @@ protected:
   void SetUp() override {
     EditorWindowBench::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
+    // Every page of the main window built at once, whichever a case shows: the window then lists the
+    // same layers before each browser opens and after it closes.
+    for (CTabControl* strip : {Main().GetMainTab(0), Main().GetMainTab(1), Main().GetProgMainTab(),
+                               Main().GetTesselMainTab(), Main().GetMainTab(3)})
+      for (int i = 0; strip && i < strip->GetTabPageCount(); ++i) strip->GetTabPageLayer(i);
     baseLayers = editor->GetLayerCount();
     // After the editor's own alert window, so the script answers.
     scripted = std::make_unique<CHfcScriptedAlertView>();

@@ -1,5 +1,6 @@
 // The tab strip: creation and automatic width, where pages go and which are shown, presses on
-// tabs and page-select switches, switches carried out on the idle, and what it draws.
+// tabs and page-select switches, switches carried out on the idle, pages built when first shown or
+// asked for, and what it draws.
 
 #include "ListControlsFixtures.h"
 #include "editor/shell/CTabControl.h"
@@ -284,6 +285,79 @@ TEST_F(TabStrip, NestedPagesFollowTheirTopStrip) {
   EXPECT_EQ(strip.GetTabPageCount(), 1);
   EXPECT_EQ(deleted, 2);
   EXPECT_EQ(pages[0]->GetSubTabControl(), nullptr);
+}
+
+TEST_F(TabStrip, PagesAddedUnbuiltAreBuiltWhenFirstShownOrAskedForBelowWhatWasOpenedSince) {
+  CTabControl strip;
+  Make(strip, 0, false, false);
+  // Each build creates the page and one layer of its own above it (as a page's sub-pages are).
+  std::vector<std::unique_ptr<CHfcWindowLayer>> extras;
+  for (int i = 0; i < 4; ++i) {
+    pages.push_back(std::make_unique<JournalPage>(journal, "P" + std::to_string(i)));
+    strip.AddTabPageLayer(pages.back().get(), [&](CTabPageLayer* page) {
+      journal.push_back(page->GetCaption() + " built");
+      ASSERT_TRUE(page->Create(0, 0, 50, 30, window.get()));
+      page->Show(false);
+      extras.push_back(std::make_unique<CHfcWindowLayer>());
+      ASSERT_TRUE(extras.back()->Create(0, 0, 5, 5, window.get()));
+    });
+  }
+  // Opened over the strip's layer before any page was built (a browser's overlay).
+  CHfcWindowLayer* overlay = AddShownLayer("overlay", 0, 0, 20, 20);
+  journal.clear();
+  EXPECT_EQ(strip.GetActiveIndex(), 0);
+  EXPECT_TRUE(journal.empty());
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(strip.IsTabPageBuilt(i)) << i;
+  EXPECT_EQ(strip.PeekTabPageLayer(2), pages[2].get());
+  EXPECT_FALSE(pages[2]->IsCreated());
+
+  // Shown: the active page is built, shown, placed below the tabs and marked for a full repaint; it
+  // and what its build made lie directly above the strip's layer, in their order, below the overlay.
+  strip.Show(false);
+  EXPECT_EQ(journal, (Journal{"P0 built"}));
+  EXPECT_EQ(Shown(), (std::vector<bool>{true, false, false, false}));
+  EXPECT_EQ(pages[0]->GetRect().left, 10);
+  EXPECT_EQ(pages[0]->GetRect().top, 20 + kTabH);
+  EXPECT_TRUE(pages[0]->GetRedrawFlag());
+  EXPECT_EQ(pages[0]->GetIndex(), layer->GetIndex() + 1);
+  EXPECT_EQ(extras[0]->GetIndex(), layer->GetIndex() + 2);
+  EXPECT_GT(overlay->GetIndex(), extras[0]->GetIndex());
+
+  // Asked for: built hidden, however its build left it, and placed; the next one lies above the strip's
+  // layer again.
+  EXPECT_EQ(strip.GetTabPageLayer(2), pages[2].get());
+  EXPECT_EQ(journal, (Journal{"P0 built", "P2 built"}));
+  EXPECT_FALSE(pages[2]->IsShown());
+  EXPECT_EQ(pages[2]->GetRect().top, 20 + kTabH);
+  EXPECT_EQ(pages[2]->GetIndex(), layer->GetIndex() + 1);
+  EXPECT_GT(overlay->GetIndex(), extras[0]->GetIndex());
+  EXPECT_EQ(overlay->GetIndex(), window->GetLayerCount() - 1);
+
+  // Chosen: built on the switch; a page built once is not built again.
+  journal.clear();
+  strip.SetActivePageByIndex(1, false);
+  strip.OnIdle(16);
+  EXPECT_EQ(journal, (Journal{"P1 built", "P0 deactivate", "P1 activate"}));
+  EXPECT_EQ(Shown(), (std::vector<bool>{false, true, false, false}));
+  strip.GetTabPageLayer(0);
+  strip.GetActivePage();
+  EXPECT_EQ(journal.size(), 3u);
+
+  // A page switched away from before it was ever built is neither built nor told; one never built is
+  // taken out unbuilt.
+  strip.Hide(false);
+  strip.SetActivePageByIndex(3, false);
+  strip.SetActivePageByIndex(2, false);
+  journal.clear();
+  strip.OnIdle(16);
+  EXPECT_EQ(journal, (Journal{"P2 activate"}));
+  EXPECT_FALSE(strip.IsTabPageBuilt(3));
+  strip.RemoveTabPageLayer(3);
+  EXPECT_FALSE(pages[3]->IsCreated());
+  EXPECT_EQ(pages[3]->GetOwnerTabControl(), nullptr);
+  EXPECT_EQ(journal, (Journal{"P2 activate"}));
+  strip.Destroy();
+  for (auto& extra : extras) extra->Destroy();
 }
 
 TEST_F(TabStrip, DestroyTakesEveryPageOutOfTheWindow) {

@@ -1,7 +1,8 @@
 // The editor window object on the editor bench: opened into a host window on the headless window
 // system over the real remote synthesizer, it shows the front panel and the current mode's strip,
-// follows the synthesizer's mode changes, turns tab clicks into mode changes, delivers queued MIDI
-// in order (also after reopening) and idles its layers with the elapsed time of its clock.
+// builds a page only when it is first shown or asked for, follows the synthesizer's mode changes,
+// turns tab clicks into mode changes, delivers queued MIDI in order (also after reopening) and idles
+// its layers with the elapsed time of its clock.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "editor/base/FontManager.h"
 #include "editor/base/ResourceManager.h"
 #include "editor/shell/CTabControl.h"
+#include "editor/shell/ModalLayer.h"
 #include "editor/shell/UIFormManager.h"
 #include "editor/shell/XEUtils.h"
 #include "gui/controls/CHfcCtrlSwitch.h"
@@ -123,7 +125,8 @@ TEST_F(EditorWindowObject, OnlyShownLayersHoldPixelsAndReopeningPaintsTheSameWin
     Idle();
     EXPECT_EQ(countLayers(false, true), 0) << cycle;
     EXPECT_EQ(countLayers(true, false), 0) << cycle;
-    EXPECT_GT(countLayers(false, false), 40) << cycle;
+    // The shown page's hidden sub-pages; the other pages are not even built.
+    EXPECT_GT(countLayers(false, false), 0) << cycle;
     const std::vector<std::uint32_t> painted = windowPixels();
     if (cycle == 0) {
       first = painted;
@@ -141,6 +144,52 @@ TEST_F(EditorWindowObject, OnlyShownLayersHoldPixelsAndReopeningPaintsTheSameWin
     } else {
       EXPECT_EQ(painted, first);
     }
+    editor->close();
+    EXPECT_EQ(editor->GetLayerCount(), 0);
+  }
+}
+
+// Opening builds only the page the window shows. A page built later shows the model's values of that
+// moment and lies below what was opened over the pages meanwhile; closing deletes pages never built.
+TEST_F(EditorWindowObject, PagesAreBuiltWhenFirstShownWithTheValuesOfThatMoment) {
+  for (int cycle = 0; cycle < 2; ++cycle) {
+    ASSERT_TRUE(editor->open(NativeHost())) << cycle;
+    Idle();
+    ASSERT_EQ(ShownStrip(), 2);
+    CTabControl* programs = Main().GetProgMainTab();
+    for (CTabControl* strip :
+         {Main().GetMainTab(0), Main().GetMainTab(1), programs, Main().GetTesselMainTab(), Main().GetMainTab(3)})
+      for (int i = 0; i < strip->GetTabPageCount(); ++i)
+        EXPECT_EQ(strip->IsTabPageBuilt(i), strip == programs && i == 0) << strip->GetControlId() << " " << i;
+
+    // A combination value changed before its page was built, the about page opened over the window.
+    ISoundSection* combination = bench.Synth().GetEditBuffer(0);
+    ASSERT_NE(combination, nullptr);
+    constexpr int kPad8Velocity = 0xA0F;
+    const int value = combination->GetParamI(kPad8Velocity) == 100 ? 90 : 100;
+    combination->PutParamI(kPad8Velocity, value);
+    Main().OpenAbout();
+    ModalLayer* about = Main().GetAboutLayer();
+    ASSERT_NE(about, nullptr);
+    Main().SelectEditTabPage(eMode(1), 2, -1);
+    Idle();
+    Idle();
+    CTabControl* combinations = Main().GetMainTab(0);
+    EXPECT_EQ(ShownStrip(), 0);
+    ASSERT_EQ(combinations->GetActiveIndex(), 2);
+    CTabPageLayer* common = combinations->PeekTabPageLayer(2);
+    EXPECT_TRUE(combinations->IsTabPageBuilt(2));
+    EXPECT_FALSE(combinations->IsTabPageBuilt(1));
+    EXPECT_TRUE(common->IsShown());
+    CHfcControl* velocity = common->GetControlById(kPad8Velocity, 0);
+    ASSERT_NE(velocity, nullptr);
+    EXPECT_EQ(velocity->GetIntValue(), value);
+    EXPECT_EQ(editor->GetLayerIndex(about), editor->GetLayerCount() - 1) << "the about page stays on top";
+    EXPECT_LT(editor->GetLayerIndex(common), editor->GetLayerIndex(about));
+    EXPECT_GT(editor->GetLayerIndex(common), editor->GetLayerIndex(&Main()));
+    // The next open starts where this one did, in program play mode.
+    bench.Synth().PutMode(eMode(2));
+    Idle();
     editor->close();
     EXPECT_EQ(editor->GetLayerCount(), 0);
   }
