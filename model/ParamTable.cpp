@@ -41,7 +41,8 @@ std::string CParamTable::extractformatforpmid(const char* format, PMID pmid) {
     if (keyEnd == npos || keyEnd + 1 >= text.size()) break;
     const std::size_t valueEnd = std::min(text.find('\f', keyEnd + 1), text.size());
     const std::string key(text.substr(pos, keyEnd - pos));
-    if (std::strtoul(key.c_str(), nullptr, 0) == pmid) return std::string(text.substr(keyEnd + 1, valueEnd - keyEnd - 1));
+    if (std::strtoul(key.c_str(), nullptr, 0) == pmid)
+      return std::string(text.substr(keyEnd + 1, valueEnd - keyEnd - 1));
     pos = valueEnd + 1;
   }
   return {};

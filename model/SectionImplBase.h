@@ -323,7 +323,8 @@ protected:
   // The completed table of the bound description, built at its first use: a section that is never
   // asked costs nothing at start. Any thread, model lock held.
   const CParamTable* Table() const {
-    if (m_pParamTable == nullptr && m_pTableDesc != nullptr) m_pParamTable = CParamTable::GetInstance(*m_pTableDesc, m_tablePMID);
+    if (m_pParamTable == nullptr && m_pTableDesc != nullptr)
+      m_pParamTable = CParamTable::GetInstance(*m_pTableDesc, m_tablePMID);
     return m_pParamTable;
   }
 

@@ -341,9 +341,7 @@ IBankList* CRemoteSynthImpl::GetAllSounds(int mode) {
     case eModeCombiPlay:
     case eModeCombiEdit: return &m_combinations;
     case eModeProgPlay:
-    case eModeProgEdit:
-      m_storage->GetRawChunkROM();
-      return &m_programs;
+    case eModeProgEdit: m_storage->GetRawChunkROM(); return &m_programs;
     case eModeMulti: return &m_songs;
     default: return nullptr;
   }
