@@ -66,13 +66,13 @@ public:
 
   unsigned GetParamCount() const override {
     CScope scope(*this);
-    const CParamTable* table = Table();
+    const CParamTable* table = CompletedTable();
     return table != nullptr ? unsigned(table->m_rows.size()) : 0;
   }
 
   int GetParamIDByIndex(unsigned index) const override {
     CScope scope(*this);
-    const CParamTable* table = Table();
+    const CParamTable* table = CompletedTable();
     if (table == nullptr || index >= table->m_rows.size()) return -1;
     return PublicId(table->m_rows[index].id);
   }
@@ -246,7 +246,7 @@ public:
 
   // Any thread, model lock held.
   bool PrepareParamDesc(unsigned index, PARAMDESC* out) const {
-    const CParamTable* table = Table();
+    const CParamTable* table = CompletedTable();
     if (table == nullptr || index >= table->m_rows.size()) return false;
     *out = table->m_rows[index];
     out->id = PublicId(out->id);
@@ -322,7 +322,7 @@ protected:
   CHfcCriticalSection m_cs;
   // The completed table of the bound description, built at its first use: a section that is never
   // asked costs nothing at start. Any thread, model lock held.
-  const CParamTable* Table() const {
+  const CParamTable* CompletedTable() const {
     if (m_pParamTable == nullptr && m_pTableDesc != nullptr)
       m_pParamTable = CParamTable::GetInstance(*m_pTableDesc, m_tablePMID);
     return m_pParamTable;
@@ -365,7 +365,7 @@ private:
   }
 
   unsigned LookupIndex(int id) const {
-    const CParamTable* table = Table();
+    const CParamTable* table = CompletedTable();
     if (table == nullptr) return kNoIndex;
     return table->IndexOf(id == -1 ? -1 : int(std::uint32_t(id) - std::uint32_t(m_pidBase)));
   }

@@ -8,7 +8,7 @@ void CTrackSectionImpl::Init(IHostProxy* host, const TABLEDESC& table, int mode,
                              unsigned size, const void* initImage) {
   m_pImage = static_cast<const std::uint8_t*>(image);
   Bind(host, table, mode, idBase, data, size, initImage);
-  const CParamTable* completed = Table();
+  const CParamTable* completed = CompletedTable();
   const unsigned index = completed != nullptr ? completed->IndexOf(kBusSelect) : 0xFFFFFFFFu;
   if (index >= (completed != nullptr ? completed->m_rows.size() : 0)) return;
   const PARAMDESC& row = completed->m_rows[index];
@@ -24,7 +24,7 @@ const std::uint8_t* CTrackSectionImpl::ProgramRecord(int program) const {
 }
 
 int CTrackSectionImpl::Raw(int id) const {
-  const CParamTable* table = Table();
+  const CParamTable* table = CompletedTable();
   if (table == nullptr || m_pData == nullptr) return 0;
   const unsigned index = table->IndexOf(id);
   if (index >= table->m_rows.size()) return 0;
