@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "platform/LargeBlock.h"
 
@@ -13,19 +16,14 @@ namespace {
 
 constexpr std::size_t kMB = std::size_t(1) << 20;
 
-// Whether any mapping of the process overlaps [begin, end).
+// Whether any page of [begin, end) is mapped: asked page by page of the kernel, with nothing allocated meanwhile.
 bool Mapped(std::uintptr_t begin, std::uintptr_t end) {
-  FILE* maps = std::fopen("/proc/self/maps", "r");
-  if (maps == nullptr) return true;
-  bool overlaps = false;
-  char line[512];
-  while (std::fgets(line, sizeof line, maps)) {
-    unsigned long low = 0;
-    unsigned long high = 0;
-    if (std::sscanf(line, "%lx-%lx", &low, &high) == 2 && low < end && high > begin) overlaps = true;
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  unsigned char resident = 0;
+  for (std::uintptr_t at = begin & ~(page - 1); at < end; at += page) {
+    if (mincore(reinterpret_cast<void*>(at), page, &resident) == 0 || errno != ENOMEM) return true;
   }
-  std::fclose(maps);
-  return overlaps;
+  return false;
 }
 
 TEST(LargeBlock, IsZeroedWritableWholeAndReleasedWhole) {
