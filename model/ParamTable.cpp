@@ -1,8 +1,10 @@
 #include "model/ParamTable.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <utility>
 
 #include "model/AccessorPool.h"
@@ -29,11 +31,20 @@ CStringConverterPool& Converters() {
 }  // namespace
 
 std::string CParamTable::extractformatforpmid(const char* format, PMID pmid) {
-  const std::vector<std::string> pieces = breakstring(format != nullptr ? format : "", '\f');
-  if (pieces.empty()) return {};
-  if (pieces.size() == 1) return pieces[0];
-  for (size_t i = 0; i + 1 < pieces.size(); i += 2) {
-    if (std::strtoul(pieces[i].c_str(), nullptr, 0) == pmid) return pieces[i + 1];
+  // Read in place: every row of a table passes here when the table is completed, and nearly all hold one piece.
+  const std::string_view text = format != nullptr ? format : "";
+  constexpr auto npos = std::string_view::npos;
+  const std::size_t first = text.find('\f');
+  if (first == npos || first + 1 == text.size()) return std::string(text.substr(0, first));
+  // Pairs of a PMID piece and its format piece; a trailing separator ends the list without a piece after it.
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t keyEnd = text.find('\f', pos);
+    if (keyEnd == npos || keyEnd + 1 >= text.size()) break;
+    const std::size_t valueEnd = std::min(text.find('\f', keyEnd + 1), text.size());
+    const std::string key(text.substr(pos, keyEnd - pos));
+    if (std::strtoul(key.c_str(), nullptr, 0) == pmid)
+      return std::string(text.substr(keyEnd + 1, valueEnd - keyEnd - 1));
+    pos = valueEnd + 1;
   }
   return {};
 }

@@ -81,6 +81,10 @@ void InitAllChunk(CHUNK_REMOTESYNTH* image, const SImageInitRecords& records) {
     InitSongTimbre(image->songs[song].timbreSet, records, song);
     image->songs[song].empty = song == 0 ? 0 : 1;
   }
+  InitCurrentState(image, records);
+}
+
+void InitCurrentState(CHUNK_REMOTESYNTH* image, const SImageInitRecords& records) {
   std::memcpy(image->currentProgram.raw, records.program, kProgSize);
   std::memcpy(image->currentCombi, records.combi, kCombiSize);
   std::memcpy(image->currentSongTimbre, image->songs[0].timbreSet, kCombiSize);

@@ -113,6 +113,10 @@ struct SImageInitRecords {
 // Main thread, under the model lock.
 void InitAllChunk(CHUNK_REMOTESYNTH* image, const SImageInitRecords& records);
 
+// The part of InitAllChunk after the synthesizer's memory: the current program, combination and song timbre set
+// (that of song 0 as the image holds it), zero selections and mode. Main thread, under the model lock.
+void InitCurrentState(CHUNK_REMOTESYNTH* image, const SImageInitRecords& records);
+
 // Whether the synthesizer's memory in the image (global data, kits, motions, programs, combinations, songs' timbre
 // sets and empty flags) is what InitAllChunk writes. The current-state area is not looked at. Under the model lock.
 bool HoldsInitialMemory(const CHUNK_REMOTESYNTH& image, const SImageInitRecords& records);

@@ -66,13 +66,15 @@ public:
 
   unsigned GetParamCount() const override {
     CScope scope(*this);
-    return m_pParamTable != nullptr ? unsigned(m_pParamTable->m_rows.size()) : 0;
+    const CParamTable* table = CompletedTable();
+    return table != nullptr ? unsigned(table->m_rows.size()) : 0;
   }
 
   int GetParamIDByIndex(unsigned index) const override {
     CScope scope(*this);
-    if (m_pParamTable == nullptr || index >= m_pParamTable->m_rows.size()) return -1;
-    return PublicId(m_pParamTable->m_rows[index].id);
+    const CParamTable* table = CompletedTable();
+    if (table == nullptr || index >= table->m_rows.size()) return -1;
+    return PublicId(table->m_rows[index].id);
   }
 
   unsigned GetIndexByParamID(int id) const override {
@@ -244,8 +246,9 @@ public:
 
   // Any thread, model lock held.
   bool PrepareParamDesc(unsigned index, PARAMDESC* out) const {
-    if (m_pParamTable == nullptr || index >= m_pParamTable->m_rows.size()) return false;
-    *out = m_pParamTable->m_rows[index];
+    const CParamTable* table = CompletedTable();
+    if (table == nullptr || index >= table->m_rows.size()) return false;
+    *out = table->m_rows[index];
     out->id = PublicId(out->id);
     out->data = m_pData;
     if (out->ptype >= 5 && out->ptype <= kPTypeLastKnown) {
@@ -286,7 +289,12 @@ protected:
     // Every operation reads the host to find the lock before taking it; a rebind from the MIDI read thread
     // (a received effect type) must not write it again while the main thread does so.
     if (m_pHostProxy != host) m_pHostProxy = host;
-    m_pParamTable = CParamTable::GetInstance(table, PMID(host->GetPMID()));
+    const PMID pmid = PMID(host->GetPMID());
+    if (m_pTableDesc != &table || m_tablePMID != pmid) {
+      m_pTableDesc = &table;
+      m_tablePMID = pmid;
+      m_pParamTable = nullptr;
+    }
     m_sysExSection = sysExSection;
     m_pidBase = pidBase;
     m_pData = data;
@@ -312,7 +320,14 @@ protected:
   IHostProxy* m_pHostProxy = nullptr;
   std::vector<ISectionSink*> m_sinks;
   CHfcCriticalSection m_cs;
-  const CParamTable* m_pParamTable = nullptr;
+  // The completed table of the bound description, built at its first use: a section that is never
+  // asked costs nothing at start. Any thread, model lock held.
+  const CParamTable* CompletedTable() const {
+    if (m_pParamTable == nullptr && m_pTableDesc != nullptr)
+      m_pParamTable = CParamTable::GetInstance(*m_pTableDesc, m_tablePMID);
+    return m_pParamTable;
+  }
+
   std::int32_t m_pidBase = 0;
   std::int32_t m_sysExSection = 0;
   void* m_pData = nullptr;
@@ -321,6 +336,10 @@ protected:
   CExBankList* m_pExBankList = nullptr;
 
 private:
+  const TABLEDESC* m_pTableDesc = nullptr;
+  PMID m_tablePMID = 0;
+  mutable const CParamTable* m_pParamTable = nullptr;
+
   // The model lock and this section's bank binding for one operation. A call the section makes on
   // itself keeps the binding of the outermost one, so a bank its PrepareParamDesc selects stays
   // selected while the calling operation reads or writes the row.
@@ -346,8 +365,9 @@ private:
   }
 
   unsigned LookupIndex(int id) const {
-    if (m_pParamTable == nullptr) return kNoIndex;
-    return m_pParamTable->IndexOf(id == -1 ? -1 : int(std::uint32_t(id) - std::uint32_t(m_pidBase)));
+    const CParamTable* table = CompletedTable();
+    if (table == nullptr) return kNoIndex;
+    return table->IndexOf(id == -1 ? -1 : int(std::uint32_t(id) - std::uint32_t(m_pidBase)));
   }
 
   static bool IsRefused(const PARAMDESC& desc, unsigned flags) {

@@ -10,10 +10,19 @@ namespace {
 
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
 
+// The length kept mapped for a block of size bytes: a tail of half a huge page or more is given a whole one, since
+// faulting it in small pages costs far more than the rest of the huge page's memory; a shorter tail stays in small
+// pages. Allocation and release agree on it.
+std::size_t MappedLength(std::size_t size) {
+  if (size == 0) size = 1;
+  const std::size_t tail = size % kHugePage;
+  return tail >= kHugePage / 2 ? size - tail + kHugePage : size;
+}
+
 }  // namespace
 
 void* LargeBlockAllocate(std::size_t size) {
-  if (size == 0) size = 1;
+  size = MappedLength(size);
   // Mapped a huge page longer, then trimmed to start on a huge-page boundary: a huge page is used only where a
   // whole aligned one fits.
   const std::size_t mapped = size + kHugePage;
@@ -33,6 +42,5 @@ void* LargeBlockAllocate(std::size_t size) {
 
 void LargeBlockFree(void* block, std::size_t size) {
   if (block == nullptr) return;
-  if (size == 0) size = 1;
-  munmap(block, size);
+  munmap(block, MappedLength(size));
 }

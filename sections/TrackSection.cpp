@@ -8,9 +8,10 @@ void CTrackSectionImpl::Init(IHostProxy* host, const TABLEDESC& table, int mode,
                              unsigned size, const void* initImage) {
   m_pImage = static_cast<const std::uint8_t*>(image);
   Bind(host, table, mode, idBase, data, size, initImage);
-  const unsigned index = m_pParamTable != nullptr ? m_pParamTable->IndexOf(kBusSelect) : 0xFFFFFFFFu;
-  if (index >= (m_pParamTable != nullptr ? m_pParamTable->m_rows.size() : 0)) return;
-  const PARAMDESC& row = m_pParamTable->m_rows[index];
+  const CParamTable* completed = CompletedTable();
+  const unsigned index = completed != nullptr ? completed->IndexOf(kBusSelect) : 0xFFFFFFFFu;
+  if (index >= (completed != nullptr ? completed->m_rows.size() : 0)) return;
+  const PARAMDESC& row = completed->m_rows[index];
   m_busMapping.Reset(std::size_t(row.maxValue + 1), true);
   m_busAccessor.SetInner(static_cast<const IAccessorI*>(row.accessor));
   m_busAccessor.SetMapping(&m_busMapping);
@@ -23,10 +24,11 @@ const std::uint8_t* CTrackSectionImpl::ProgramRecord(int program) const {
 }
 
 int CTrackSectionImpl::Raw(int id) const {
-  if (m_pParamTable == nullptr || m_pData == nullptr) return 0;
-  const unsigned index = m_pParamTable->IndexOf(id);
-  if (index >= m_pParamTable->m_rows.size()) return 0;
-  const PARAMDESC& row = m_pParamTable->m_rows[index];
+  const CParamTable* table = CompletedTable();
+  if (table == nullptr || m_pData == nullptr) return 0;
+  const unsigned index = table->IndexOf(id);
+  if (index >= table->m_rows.size()) return 0;
+  const PARAMDESC& row = table->m_rows[index];
   const auto* accessor = static_cast<const IAccessorI*>(row.accessor);
   return accessor != nullptr ? accessor->GetRaw(m_pData, unsigned(row.offset)) : 0;
 }

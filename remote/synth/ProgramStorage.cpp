@@ -14,32 +14,66 @@ int Category(const CHUNK_PROG& program) { return program.raw[kProgCategory] & 0x
 }  // namespace
 
 CProgramStorage::CProgramStorage(CHUNK_REMOTESYNTH* image, const SGMTables& tables)
-    : m_image(image), m_rom(MakeLargeBlock<CHUNK_REMOTESYNTH_ROM>()) {
-  std::memcpy(m_rom->programs[0], tables.capital, sizeof m_rom->programs[0]);
-  for (int p = 0; p < kSoundsPerBank; ++p) {
-    const int drum = tables.drumIndices[p] < kVariationBanks ? tables.drumIndices[p] : 0;
-    m_rom->programs[kGMDrumsSlot][p] = tables.drums[drum];
+    : m_image(image), m_tables(tables), m_rom(MakeLargeBlock<CHUNK_REMOTESYNTH_ROM>()) {
+  m_rom->presetDrumKits = tables.presetDrumKits;
+}
+
+const CHUNK_PROG& CProgramStorage::SourceOf(int slot, int number, bool* marked) const {
+  *marked = false;
+  if (slot == kGMDrumsSlot) {
+    const int drum = m_tables.drumIndices[number] < kVariationBanks ? m_tables.drumIndices[number] : 0;
+    return m_tables.drums[drum];
   }
-  for (int v = 0; v < kVariationBanks; ++v) {
-    for (int p = 0; p < kSoundsPerBank; ++p) {
-      CHUNK_PROG& program = m_rom->programs[1 + v][p];
-      const int index = tables.variationIndices[v][p];
-      if (index >= 0 && index < tables.variationCount) {
-        program = tables.variations[index];
-        continue;
-      }
-      // No variation of its own: the capital sound, marked by a '*' before its name.
-      program = tables.capital[p];
-      std::memmove(program.raw + 1, program.raw, kNameSize - 1);
-      program.raw[0] = '*';
+  if (slot > 0) {
+    const int index = m_tables.variationIndices[slot - 1][number];
+    if (index >= 0 && index < m_tables.variationCount) return m_tables.variations[index];
+    *marked = true;
+  }
+  return m_tables.capital[number];
+}
+
+void CProgramStorage::BuildBank(int slot) const {
+  const std::uint32_t bit = 1u << slot;
+  if (m_builtBanks.load(std::memory_order_acquire) & bit) return;
+  const std::lock_guard<std::mutex> guard(m_buildLock);
+  if (m_builtBanks.load(std::memory_order_relaxed) & bit) return;
+  for (int p = 0; p < kSoundsPerBank; ++p) {
+    bool marked = false;
+    CHUNK_PROG& program = m_rom->programs[slot][p];
+    program = SourceOf(slot, p, &marked);
+    if (!marked) continue;
+    // No variation of its own: the capital sound, marked by a '*' before its name.
+    std::memmove(program.raw + 1, program.raw, kNameSize - 1);
+    program.raw[0] = '*';
+  }
+  m_builtBanks.fetch_or(bit, std::memory_order_release);
+}
+
+int CProgramStorage::CategoryOf(int bank, int number) const {
+  if (bank >= eBankGM && bank <= eBankGMDrums) {
+    const int slot = bank - eBankGM;
+    // A bank not built yet is read where it will be built from (the mark shifts only the name): a search by category
+    // builds none. Banks are converted only once all are built, so the two agree.
+    if ((m_builtBanks.load(std::memory_order_acquire) & (1u << slot)) == 0) {
+      bool marked = false;
+      return Category(SourceOf(slot, number & 0x7F, &marked));
     }
   }
-  m_rom->presetDrumKits = tables.presetDrumKits;
+  const CHUNK_PROG* program = GetProgramFromStorage(bank, number);
+  return program != nullptr ? Category(*program) : -1;
+}
+
+const CHUNK_REMOTESYNTH_ROM* CProgramStorage::GetRawChunkROM() const {
+  for (int slot = 0; slot < kStorageProgBankCount; ++slot) BuildBank(slot);
+  return m_rom.get();
 }
 
 CHUNK_PROG* CProgramStorage::GetProgramFromStorage(int bank, int number) const {
   if (bank < 0 || bank > eBankUG) return nullptr;
-  if (bank >= eBankGM && bank <= eBankGMDrums) return &m_rom->programs[bank - eBankGM][number & 0x7F];
+  if (bank >= eBankGM && bank <= eBankGMDrums) {
+    BuildBank(bank - eBankGM);
+    return &m_rom->programs[bank - eBankGM][number & 0x7F];
+  }
   return GetProgramFromBuffer(m_image, bank, number);
 }
 
@@ -59,13 +93,12 @@ bool CProgramStorage::SetProgramToStorage(int bank, int number, const CHUNK_PROG
 void CProgramStorage::LoadProgramFromStorage(CHUNK_PROG* destination, const CHUNK_PROG* source,
                                              bool hasTesselBoard) const {
   std::memmove(destination->raw, source->raw, kProgSize);
-  const CHUNK_PROG* named =
-      GetProgramFromStorage(destination->raw[kProgDrumTrackBank], destination->raw[kProgDrumTrackNumber] & 0x7F);
-  if (named && Category(*named) == kCategoryDrums) return;
+  if (CategoryOf(destination->raw[kProgDrumTrackBank], destination->raw[kProgDrumTrackNumber] & 0x7F) == kCategoryDrums)
+    return;
   for (int bank = 0; bank <= eBankUG; ++bank) {
     if (bank == eBankIF && !hasTesselBoard) continue;
     for (int number = 0; number < kSoundsPerBank; ++number) {
-      if (Category(*GetProgramFromStorage(bank, number)) == kCategoryDrums) {
+      if (CategoryOf(bank, number) == kCategoryDrums) {
         destination->raw[kProgDrumTrackBank] = static_cast<std::uint8_t>(bank);
         destination->raw[kProgDrumTrackNumber] = static_cast<std::uint8_t>(number);
         return;

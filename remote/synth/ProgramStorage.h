@@ -2,8 +2,10 @@
 // The read-only program storage (the eleven General MIDI banks the synthesizer does not keep in writable memory) with
 // the preset drum kits, and the program lookups by bank number that hide whether a bank lives in the image or here.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "model/RemoteImage.h"
 #include "platform/LargeBlock.h"
@@ -30,10 +32,16 @@ struct SGMTables {
 
 class CProgramStorage {
 public:
-  // Builds the storage once; the image and the tables must outlive the object. Main thread.
+  // The image and the tables must outlive the object. Each bank of the storage is built from the tables at its first
+  // use (a lookup in it, or the whole storage asked for), so that an instance that never reads one pays nothing for
+  // it. Main thread.
   CProgramStorage(CHUNK_REMOTESYNTH* image, const SGMTables& tables);
 
-  const CHUNK_REMOTESYNTH_ROM* GetRawChunkROM() const { return m_rom.get(); }
+  // The whole storage, every bank built. Any thread.
+  const CHUNK_REMOTESYNTH_ROM* GetRawChunkROM() const;
+  // Where the storage lies, its banks built or not: for views over it that ask for GetRawChunkROM before they are
+  // read. Any thread.
+  const CHUNK_REMOTESYNTH_ROM* StorageAddress() const { return m_rom.get(); }
 
   // The lookups and writes below run on any thread; the caller holds the model lock.
   // Null for a bank above 23 (or negative); only the low 7 bits of the number count.
@@ -50,8 +58,20 @@ public:
   const std::uint8_t* GetDrumKit(int number) const;
 
 private:
+  // The record a program of the storage slot (0-10) is built from; marked when it is the capital sound that stands in
+  // for a missing variation. Any thread.
+  const CHUNK_PROG& SourceOf(int slot, int number, bool* marked) const;
+  // Builds the bank of the storage slot unless it was built. Any thread.
+  void BuildBank(int slot) const;
+  // The category of a program by bank number, -1 when there is none; builds no bank. Model lock held.
+  int CategoryOf(int bank, int number) const;
+
   CHUNK_REMOTESYNTH* m_image;
+  SGMTables m_tables;
   TLargeBlockPtr<CHUNK_REMOTESYNTH_ROM> m_rom;
+  // One bit per built slot; the lock serialises the building, the bits let a built bank be read without it.
+  mutable std::mutex m_buildLock;
+  mutable std::atomic<std::uint32_t> m_builtBanks{0};
 };
 
 }  // namespace Z6200

@@ -85,7 +85,13 @@ bool CRemoteSynthImpl::Connect(bool standalone, bool synchronise) {
     }
     if (!initial) m_complete.Keep(m_image.get(), sizeof *m_image);
     CCriticalSectionGuard guard(&m_modelLock);
-    ResetImage();
+    if (initial) {
+      // The memory holds what a reset writes already: only the current sounds and selections are written.
+      InitCurrentState(m_image.get(), InitialRecords());
+      m_banks.Reset();
+    } else {
+      ResetImage();
+    }
   }
   if (!ConnectMIDIPort(standalone)) {
     GoOffline();

@@ -156,7 +156,8 @@ bool CRemoteSynthImpl::HoldsInitialImage(const CHUNK_REMOTESYNTH& image) {
 
 void CRemoteSynthImpl::BuildBankLists() {
   constexpr unsigned kPerBank = kSoundsPerBank * kProgSize;
-  auto* rom = const_cast<CHUNK_REMOTESYNTH_ROM*>(m_storage->GetRawChunkROM());
+  // The views over the storage are handed out by GetAllSounds alone, which has its banks built first.
+  auto* rom = const_cast<CHUNK_REMOTESYNTH_ROM*>(m_storage->StorageAddress());
   const std::string internal = ProgramBankLabels(0, 6);
   const std::string gm = ProgramBankLabels(6, 11);
   const std::string user = ProgramBankLabels(17, 7);
@@ -340,7 +341,7 @@ IBankList* CRemoteSynthImpl::GetAllSounds(int mode) {
     case eModeCombiPlay:
     case eModeCombiEdit: return &m_combinations;
     case eModeProgPlay:
-    case eModeProgEdit: return &m_programs;
+    case eModeProgEdit: m_storage->GetRawChunkROM(); return &m_programs;
     case eModeMulti: return &m_songs;
     default: return nullptr;
   }

@@ -115,6 +115,10 @@ TEST(ParamTable, FormatPieceForModelVariant) {
       {"1\fA\f2\fB", 3, ""},
       {"1\fA\f2", 2, ""},  // a trailing variant number without its format
       {"0x10\fHex", 16, "Hex"},
+      {"Off\f", 5, "Off"},       // one piece with a trailing separator serves every variant
+      {"1\fA\f2\fB\f", 2, "B"},  // a trailing separator after the last pair
+      {"1\f\f2\fB", 2, "B"},     // an empty piece for another variant
+      {"\f\f0\fB", 0, ""},       // an empty variant number reads as 0, and the first listed wins
   };
   for (const Case& c : cases) EXPECT_EQ(CParamTable::extractformatforpmid(c.format, c.pmid), c.piece) << c.format;
 }

@@ -104,6 +104,40 @@ TEST_F(Storage, RepairsADrumTrackReferenceThatNamesNoDrumProgram) {
   EXPECT_EQ(NameOf(loaded.raw), Padded("Source"));
 }
 
+// Each General MIDI bank is built at its first use: a lookup builds its own bank as the whole storage shows it, a
+// search by category builds none, and once built (and converted) a bank is searched as it now is.
+TEST_F(Storage, BuildsEachGeneralMidiBankAtItsFirstUse) {
+  const CHUNK_REMOTESYNTH_ROM* address = m_storage->StorageAddress();
+  const CHUNK_PROG empty{};
+  CHUNK_PROG source = NamedProgram("Source", 0x10, 2);
+  source.raw[kProgDrumTrackBank] = 0;
+  source.raw[kProgDrumTrackNumber] = 3;
+  CHUNK_PROG loaded{};
+  m_storage->LoadProgramFromStorage(&loaded, &source, false);
+  EXPECT_EQ(loaded.raw[kProgDrumTrackBank], eBankGMDrums);
+  for (int slot = 0; slot < kStorageProgBankCount; ++slot)
+    EXPECT_EQ(std::memcmp(address->programs[slot][0].raw, empty.raw, kProgSize), 0) << "built by the search: " << slot;
+
+  const CHUNK_PROG variation = *m_storage->GetProgramFromStorage(eBankGM + 2, 0);
+  const CHUNK_PROG drums = *m_storage->GetProgramFromStorage(eBankGMDrums, 13);
+  EXPECT_EQ(NameOf(variation.raw), "*Capital 000 with long n");
+  EXPECT_EQ(NameOf(drums.raw), Padded("GM Drums 4"));
+  EXPECT_EQ(std::memcmp(address->programs[0][0].raw, empty.raw, kProgSize), 0) << "a lookup built another bank";
+  const CHUNK_REMOTESYNTH_ROM* rom = m_storage->GetRawChunkROM();
+  EXPECT_EQ(rom, address);
+  EXPECT_EQ(std::memcmp(rom->programs[2][0].raw, variation.raw, kProgSize), 0);
+  EXPECT_EQ(std::memcmp(rom->programs[10][13].raw, drums.raw, kProgSize), 0);
+  EXPECT_EQ(NameOf(rom->programs[0][42].raw), "Capital 042 with long nm");
+
+  // A change made in the built storage (a conversion) is what the search then reads.
+  auto* writable = const_cast<CHUNK_REMOTESYNTH_ROM*>(rom);
+  writable->programs[10][0].raw[kProgCategory] = 1;
+  writable->programs[3][5].raw[kProgCategory] = kCategoryDrums;
+  m_storage->LoadProgramFromStorage(&loaded, &source, false);
+  EXPECT_EQ(loaded.raw[kProgDrumTrackBank], eBankGM + 3);
+  EXPECT_EQ(loaded.raw[kProgDrumTrackNumber], 5);
+}
+
 TEST(RemoteRules, TempoParameterTesselLevelAndVersionGates) {
   EXPECT_EQ(RemoteTempoParamID(0), 0xD00);
   EXPECT_EQ(RemoteTempoParamID(1), 0xD00);

@@ -6,7 +6,9 @@
 #include "platform/services/IHfcAlertView.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "model/tables/InitImages.h"
 #include "tests/remote/synth/RemoteSynthTestSupport.h"
 
 namespace Z6200::test {
@@ -108,6 +110,32 @@ TEST_F(Connecting, OfflineWhenNoSynthesizerAnswersOrTheRescanIsCancelled) {
     EXPECT_TRUE(synth.HasOPBFireWire());
     EXPECT_EQ(CPCMVersionHolder::m_version.load(), 1);
     EXPECT_TRUE(bench.m_bulk->calls.empty());
+  }
+}
+
+// A connection starts from the initial image, also when it then fails: the current sounds, selections and mode
+// of an image whose memory holds no data are reset with the rest.
+TEST_F(Connecting, TheImageIsResetWhetherItsMemoryHeldDataOrNot) {
+  for (const bool withData : {false, true}) {
+    SCOPED_TRACE(withData ? "a program holds data" : "the memory holds the initial data");
+    RemoteSynthBench bench;
+    CRemoteSynthImpl& synth = bench.Make();
+    CHUNK_REMOTESYNTH& image = *synth.GetRawChunk();
+    const std::vector<std::uint8_t> program(image.currentProgram.raw, image.currentProgram.raw + kProgSize);
+    const std::vector<std::uint8_t> stored(image.programs[2][5].raw, image.programs[2][5].raw + kProgSize);
+    image.currentProgram.raw[kNameSize + 3] ^= 0x11;
+    image.currentCombi[kNameSize + 3] ^= 0x11;
+    image.progSelection.number = 9;
+    image.combiSelection.bank = 3;
+    image.mode = 2;
+    if (withData) image.programs[2][5].raw[kNameSize + 3] ^= 0x11;
+    EXPECT_FALSE(synth.Connect(false, true));
+    EXPECT_EQ(std::vector<std::uint8_t>(image.currentProgram.raw, image.currentProgram.raw + kProgSize), program);
+    EXPECT_EQ(std::memcmp(image.currentCombi, INITCHUNK_COMBI, kCombiSize), 0);
+    EXPECT_EQ(image.progSelection.number, 0);
+    EXPECT_EQ(image.combiSelection.bank, 0);
+    EXPECT_EQ(image.mode, 0);
+    EXPECT_EQ(std::vector<std::uint8_t>(image.programs[2][5].raw, image.programs[2][5].raw + kProgSize), stored);
   }
 }
 
