@@ -15,6 +15,7 @@
 // and before it another.
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -293,7 +294,7 @@ protected:
     if (m_pTableDesc != &table || m_tablePMID != pmid) {
       m_pTableDesc = &table;
       m_tablePMID = pmid;
-      m_pParamTable = nullptr;
+      m_pParamTable.store(nullptr, std::memory_order_release);
     }
     m_sysExSection = sysExSection;
     m_pidBase = pidBase;
@@ -323,9 +324,14 @@ protected:
   // The completed table of the bound description, built at its first use: a section that is never
   // asked costs nothing at start. Any thread, model lock held.
   const CParamTable* CompletedTable() const {
-    if (m_pParamTable == nullptr && m_pTableDesc != nullptr)
-      m_pParamTable = CParamTable::GetInstance(*m_pTableDesc, m_tablePMID);
-    return m_pParamTable;
+    const CParamTable* table = m_pParamTable.load(std::memory_order_acquire);
+    if (table == nullptr && m_pTableDesc != nullptr) {
+      // The pool builds each table once under its own lock; a reader that meets the pointer unset
+      // without the model lock (a read-only path) finds the same table and stores the same value.
+      table = CParamTable::GetInstance(*m_pTableDesc, m_tablePMID);
+      m_pParamTable.store(table, std::memory_order_release);
+    }
+    return table;
   }
 
   std::int32_t m_pidBase = 0;
@@ -338,7 +344,7 @@ protected:
 private:
   const TABLEDESC* m_pTableDesc = nullptr;
   PMID m_tablePMID = 0;
-  mutable const CParamTable* m_pParamTable = nullptr;
+  mutable std::atomic<const CParamTable*> m_pParamTable{nullptr};
 
   // The model lock and this section's bank binding for one operation. A call the section makes on
   // itself keeps the binding of the outermost one, so a bank its PrepareParamDesc selects stays
