@@ -29,7 +29,9 @@ protected:
     WriteFile(resources / "SMF " / "129", "file smf");
     fs::create_directory(resources / "folder.png");
 
-    m_handle = ::dlopen(m_module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Kept loaded after the close, as the shipped plug-ins keep themselves: the lookups' caches live as long
+    // as the process, for threads that may still read them at its exit.
+    m_handle = ::dlopen(m_module.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     ASSERT_NE(m_handle, nullptr) << ::dlerror();
     m_find = reinterpret_cast<FindFn>(::dlsym(m_handle, "j7test_find"));
     m_folders = reinterpret_cast<FoldersFn>(::dlsym(m_handle, "j7test_folders"));
