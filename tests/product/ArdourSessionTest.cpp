@@ -152,15 +152,20 @@ protected:
 
 TEST_F(ArdourSession, AChangeFromTheSynthesizerMarksTheSessionModified) {
   ASSERT_NO_FATAL_FAILURE(Scan());
-  Child ardour({J7_ARDOUR_LUA, std::string(J7_ARDOUR_SCRIPTS) + "/StateChanged.lua"});
+  Child ardour({J7_ARDOUR_LUA, std::string(J7_ARDOUR_SCRIPTS) + "/Session.lua"});
   ASSERT_TRUE(ardour.Started());
   constexpr int kGuardSeconds = 300;
-  const std::string ready = ardour.NextLine("ardour-test: ", kGuardSeconds);
-  ASSERT_EQ(ready, "READY") << "the session with the plug-in was not made";
+  auto ask = [&](const std::string& command) {
+    ardour.WriteLine(command);
+    return ardour.NextLine("ardour-test: ", kGuardSeconds);
+  };
+  ASSERT_EQ(ardour.NextLine("ardour-test: ", kGuardSeconds), "READY") << "the session with the plug-in was not made";
+  ASSERT_EQ(ask("CLEAN"), "CLEAN");
+  ASSERT_EQ(ask("STATE"), "UNMODIFIED") << "modified before any change";
   // The current program's tempo, changed on the synthesizer's panel.
   server->Synth().Send(Z6200::sim::ParamChange(0, 2, 0x1100, 12345));
-  ardour.WriteLine("SENT");
-  EXPECT_EQ(ardour.NextLine("ardour-test: ", kGuardSeconds), "MODIFIED");
+  EXPECT_EQ(ask("MODIFIED"), "MODIFIED");
+  EXPECT_EQ(ask("QUIT"), "DONE");
   ardour.Wait();
 }
 
@@ -171,7 +176,7 @@ TEST_F(ArdourSession, AChangeFromTheSynthesizerMarksTheSessionModified) {
 // driver waits for the value each mode gives them, so every mode change sent before has reached the plug-in.
 TEST_F(ArdourSession, PagesShownAndHiddenLeaveTheSessionUnmodified) {
   ASSERT_NO_FATAL_FAILURE(Scan());
-  Child ardour({J7_ARDOUR_LUA, std::string(J7_ARDOUR_SCRIPTS) + "/PagesShown.lua"});
+  Child ardour({J7_ARDOUR_LUA, std::string(J7_ARDOUR_SCRIPTS) + "/Session.lua"});
   ASSERT_TRUE(ardour.Started());
   constexpr int kGuardSeconds = 300;
   auto ask = [&](const std::string& command) {

@@ -1,5 +1,5 @@
--- Run by ardour7-lua for ArdourSessionTest: a new session with the instrument on a track, then commands from the
--- driver, one a line, each answered with one line that starts with "ardour-test: ":
+-- Run by ardour7-lua for ArdourSessionTest's cases: a new session with the instrument on a track, then commands from
+-- the driver, one a line, each answered with one line that starts with "ardour-test: ":
 --   SET i v      the host sets the plug-in's automation parameter i to v, as automation does ("true")
 --   WAIT i v     waits until the plug-in reports v for parameter i ("ok", or the value it kept reporting)
 --   CLEAN        marks the plug-in's state as the user's own: a preset saved and loaded again ("CLEAN")
