@@ -5,6 +5,7 @@
 // read it, so a crash shows only now and again: each case runs twenty times, and every run must end with the
 // child's own exit status.
 
+#include "MessageHold.h"
 #include "ProductSimEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -66,41 +67,6 @@ std::string WaitForChild(pid_t pid, std::chrono::seconds bound) {
   }
 }
 
-// The simulated synthesizer holds its answer to the receive-all's first bank request until released: the child is
-// told to leave while its transfer waits for that answer.
-class TransferHold {
-public:
-  TransferHold() {
-    ProductSimEnvironment::Sim().OnRequest([this](const Z6200::sim::Bytes& m) {
-      if (!IsBankRequest(m)) return;
-      std::unique_lock held(m_lock);
-      if (m_asked) return;
-      m_asked = true;
-      m_changed.notify_all();
-      m_changed.wait_for(held, std::chrono::minutes(2), [this] { return m_released; });
-    });
-  }
-  ~TransferHold() {
-    Release();
-    ProductSimEnvironment::Sim().OnRequest({});
-  }
-  bool WaitUntilAsked() {
-    std::unique_lock held(m_lock);
-    return m_changed.wait_for(held, std::chrono::minutes(2), [this] { return m_asked; });
-  }
-  void Release() {
-    std::lock_guard held(m_lock);
-    m_released = true;
-    m_changed.notify_all();
-  }
-
-private:
-  std::mutex m_lock;
-  std::condition_variable m_changed;
-  bool m_asked = false;
-  bool m_released = false;
-};
-
 // One child run: empty when it exited with status 0, else how it ended.
 std::string RunLeakingHost(const LeakCase& leak) {
   std::vector<std::string> args{J7_VSTLEAK};
@@ -126,8 +92,9 @@ std::string RunLeakingHost(const LeakCase& leak) {
 
   int in[2] = {-1, -1};
   if (pipe2(in, O_CLOEXEC) != 0) return "no pipe";
-  std::optional<TransferHold> hold;
-  if (leak.moment == EMoment::kTransferring) hold.emplace();
+  // The child is told to leave while its receive-all waits for the answer to its first bank request.
+  std::optional<CMessageHold> hold;
+  if (leak.moment == EMoment::kTransferring) hold.emplace(ProductSimEnvironment::Sim(), IsBankRequest);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
@@ -142,7 +109,7 @@ std::string RunLeakingHost(const LeakCase& leak) {
   }
   std::string missed;
   if (leak.moment == EMoment::kTransferring) {
-    if (!hold->WaitUntilAsked()) missed = " (no bank was asked for)";
+    if (!hold->WaitHeld()) missed = " (no bank was asked for)";
     if (write(in[1], "\n", 1) != 1) missed += " (not told to leave)";
   }
   close(in[1]);

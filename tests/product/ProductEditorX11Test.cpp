@@ -29,6 +29,7 @@
 #include "tests/gui/PngEncoder.h"
 #include "tests/plugin/host/VstTestHost.h"
 #include "tests/product/EditedChunk.h"
+#include "tests/product/MessageHold.h"
 #include "tests/host/app/X11TopLevel.h"
 #include "tests/plugin/host/X11HostWindow.h"
 #include "remote/link/SysExWire.h"
@@ -198,40 +199,10 @@ TEST_F(ProductEditorX11, ClosingTheEditorDuringATransfersProgressWindowEndsClean
   EXPECT_EQ(host.GetChunk(false), chunk);
 }
 
-// Holds the synthesizer's answer to the first bank request of a receive-all until released.
-class CFirstBankRequestHold {
-public:
-  CFirstBankRequestHold() {
-    g_server->Synth().OnRequest([this](const Z6200::sim::Bytes& m) {
-      if (!(m.size() == 10 && m[4] == Z6200::kFnDumpReq && m[5] != Z6200::kTypeGlobal) || !m_armed.exchange(false))
-        return;
-      std::unique_lock lock(m_mutex);
-      m_asked = true;
-      m_changed.notify_all();
-      // Bounded only as a guard against a hang.
-      m_changed.wait_for(lock, std::chrono::seconds(120), [&] { return m_released; });
-    });
-  }
-  ~CFirstBankRequestHold() {
-    Release();
-    g_server->Synth().OnRequest(nullptr);
-  }
-  bool WaitAsked() {
-    std::unique_lock lock(m_mutex);
-    return m_changed.wait_for(lock, std::chrono::seconds(120), [&] { return m_asked; });
-  }
-  void Release() {
-    std::lock_guard lock(m_mutex);
-    m_released = true;
-    m_changed.notify_all();
-  }
-
-private:
-  std::mutex m_mutex;
-  std::condition_variable m_changed;
-  bool m_asked = false, m_released = false;
-  std::atomic<bool> m_armed{true};
-};
+// A request for a bank of sounds: the first one a receive-all sends after the global data.
+bool IsBankRequest(const Z6200::sim::Bytes& m) {
+  return m.size() == 10 && m[4] == Z6200::kFnDumpReq && m[5] != Z6200::kTypeGlobal;
+}
 
 constexpr int kProgressWidth = 360, kProgressHeight = 104;
 
@@ -260,9 +231,9 @@ Window PaintedProgressWindow(Display* display) {
 // and closes it and the plug-in's display connection when it ends.
 TEST_F(ProductEditorX11, AReceiveAllWithTheEditorClosedShowsItsProgressWindowUntilItEnds) {
   host.Close();  // the fixture's instance: the next one connects while the test looks
-  CFirstBankRequestHold hold;
+  CMessageHold hold(g_server->Synth(), IsBankRequest);
   ASSERT_NE(host.Open(), nullptr);
-  ASSERT_TRUE(hold.WaitAsked()) << "no bank was asked for";
+  ASSERT_TRUE(hold.WaitHeld()) << "no bank was asked for";
   Window progress = 0;
   const bool shown = WaitFor([&] { return (progress = PaintedProgressWindow(x11.display())) != 0; });
   const std::string path =
@@ -294,9 +265,9 @@ TEST_F(ProductEditorX11, AProjectRestoredWhileTheProgressWindowIsUpFollowsTheRec
   char saved[16];
   std::memcpy(saved, image.combis[0][5], sizeof saved);
   std::memcpy(image.combis[0][5], "Edited elsewhere", 16);
-  CFirstBankRequestHold hold;
+  CMessageHold hold(g_server->Synth(), IsBankRequest);
   ASSERT_NE(host.Open(), nullptr);
-  ASSERT_TRUE(hold.WaitAsked()) << "no bank was asked for";
+  ASSERT_TRUE(hold.WaitHeld()) << "no bank was asked for";
   ASSERT_TRUE(WaitFor([&] { return PaintedProgressWindow(x11.display()) != 0; }));
   std::atomic<bool> restoring{false};
   auto restored = std::async(std::launch::async, [&] {

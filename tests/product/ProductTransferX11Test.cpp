@@ -33,6 +33,7 @@
 #include "tests/plugin/host/VstTestHost.h"
 #include "tests/plugin/host/X11HostWindow.h"
 #include "tests/product/EditedChunk.h"
+#include "tests/product/MessageHold.h"
 #include "tools/simsynth/SimServer.h"
 
 namespace {
@@ -74,42 +75,6 @@ void CloseWindow(Display* display, Window window) {
   XSendEvent(display, window, False, NoEventMask, &close);
   XFlush(display);
 }
-
-// Holds the synthesizer's delivery at the first message the test picks until released: the plug-in's transfer then
-// waits for its reply inside its progress window.
-class CMessageHold {
-public:
-  explicit CMessageHold(std::function<bool(const Bytes&)> pick) : m_pick(std::move(pick)) {
-    Sim().OnRequest([this](const Bytes& m) {
-      if (!m_armed.load() || !m_pick(m) || !m_armed.exchange(false)) return;
-      std::unique_lock lock(m_mutex);
-      m_held = true;
-      m_changed.notify_all();
-      // Bounded only as a guard against a hang.
-      m_changed.wait_for(lock, std::chrono::minutes(2), [&] { return m_released; });
-    });
-  }
-  ~CMessageHold() {
-    Release();
-    Sim().OnRequest(nullptr);
-  }
-  bool WaitHeld() {
-    std::unique_lock lock(m_mutex);
-    return m_changed.wait_for(lock, std::chrono::minutes(2), [&] { return m_held; });
-  }
-  void Release() {
-    std::lock_guard lock(m_mutex);
-    m_released = true;
-    m_changed.notify_all();
-  }
-
-private:
-  std::function<bool(const Bytes&)> m_pick;
-  std::atomic<bool> m_armed{true};
-  std::mutex m_mutex;
-  std::condition_variable m_changed;
-  bool m_held = false, m_released = false;
-};
 
 bool IsDump(const Bytes& m) { return m.size() > 5 && m[4] == Z6200::kFnDump; }
 bool IsBankRequest(const Bytes& m) { return m.size() == 10 && m[4] == Z6200::kFnDumpReq && m[5] != Z6200::kTypeGlobal; }
@@ -186,7 +151,7 @@ TEST_F(ProductTransferX11, ARestoreArrivingWhileAnotherSendsWithTheEditorOpenEnd
   ASSERT_FALSE(b.empty());
   std::unique_ptr<CHostCall> first, second;
   {
-    CMessageHold hold(IsDump);
+    CMessageHold hold(Sim(), IsDump);
     first = std::make_unique<CHostCall>([&] { return host.SetChunk(a, false); });
     ASSERT_TRUE(hold.WaitHeld()) << "A never reached the synthesizer";
     second = std::make_unique<CHostCall>([&] { return host.SetChunk(b, false); });
@@ -210,7 +175,7 @@ TEST_F(ProductTransferX11, ACancelledReceiveAllSendsNoRestoreAfterIt) {
   std::string said;
   std::unique_ptr<CHostCall> restore;
   {
-    CMessageHold hold(IsBankRequest);
+    CMessageHold hold(Sim(), IsBankRequest);
     ASSERT_NE(host.Open(), nullptr);
     ASSERT_TRUE(hold.WaitHeld()) << "no bank was asked for";
     Window progress = 0;
@@ -245,7 +210,7 @@ TEST_F(ProductTransferX11, ACancelledRestoreKeepsTheProjectAndSaysTheSynthesizer
     // The second program bank's dump: the first one has been stored, as its reply said. (Only banks that differ
     // from what the synthesizer holds are sent: the project differs in program banks I-A, I-B and a combination.)
     std::atomic<int> dumps{0};
-    CMessageHold hold([&](const Bytes& m) { return IsDump(m) && m[5] == Z6200::kTypeProgBank && ++dumps == 2; });
+    CMessageHold hold(Sim(), [&](const Bytes& m) { return IsDump(m) && m[5] == Z6200::kTypeProgBank && ++dumps == 2; });
     restore = std::make_unique<CHostCall>([&] {
       testing::internal::CaptureStdout();
       const intptr_t loaded = host.SetChunk(edited, false);

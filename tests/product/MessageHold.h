@@ -1,0 +1,52 @@
+#pragma once
+// Holds the simulated synthesizer's delivery at the first message a test picks until released: the plug-in's
+// transfer then waits for its reply, so a test can act while it waits. Every wait is bounded only as a guard
+// against a hang; the destructor releases the hold and removes the hook.
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <utility>
+
+#include "tools/simsynth/SimServer.h"
+
+class CMessageHold {
+public:
+  CMessageHold(Z6200::sim::CSimSynth& synth, std::function<bool(const Z6200::sim::Bytes&)> pick)
+      : m_synth(synth), m_pick(std::move(pick)) {
+    m_synth.OnRequest([this](const Z6200::sim::Bytes& m) {
+      if (!m_armed.load() || !m_pick(m) || !m_armed.exchange(false)) return;
+      std::unique_lock lock(m_mutex);
+      m_held = true;
+      m_changed.notify_all();
+      m_changed.wait_for(lock, std::chrono::minutes(2), [&] { return m_released; });
+    });
+  }
+  ~CMessageHold() {
+    Release();
+    m_synth.OnRequest(nullptr);
+  }
+  CMessageHold(const CMessageHold&) = delete;
+  CMessageHold& operator=(const CMessageHold&) = delete;
+
+  // True once the picked message arrived; false when none came within the guard.
+  bool WaitHeld() {
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::minutes(2), [&] { return m_held; });
+  }
+  void Release() {
+    std::lock_guard lock(m_mutex);
+    m_released = true;
+    m_changed.notify_all();
+  }
+
+private:
+  Z6200::sim::CSimSynth& m_synth;
+  std::function<bool(const Z6200::sim::Bytes&)> m_pick;
+  std::atomic<bool> m_armed{true};
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  bool m_held = false, m_released = false;
+};
