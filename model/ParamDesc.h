@@ -62,10 +62,72 @@ struct PARAMDESC {
   void* data;                   // the section's data block, in handed-out copies only
 };
 
-// A description table, identified by its address (the registry keys on it).
+// A text of a compact row: a byte offset into its unit's text pool, or, with kSharedTextRef set, an
+// index into the list of shared texts (FMTSTR_... and the like, which keep their own addresses).
+using TEXTREF = std::uint32_t;
+inline constexpr TEXTREF kSharedTextRef = 0x80000000u;
+
+// Where the texts of a generated unit's compact rows are: its pool of zero-ended texts and the shared list.
+struct ROWTEXTS {
+  const char* pool;
+  const char* const* shared;
+};
+
+// A generated table's constant row: PARAMDESC's columns without its pointers, so that the tables need no
+// relocation when the library is loaded. Expanded into a PARAMDESC (TableRow) when a table is completed.
+struct PARAMROW {
+  TEXTREF name;
+  TEXTREF unit;
+  std::int32_t id;
+  PTYPE ptype;
+  ATYPE atype;
+  std::int32_t offset;
+  std::uint16_t firstBit;
+  std::uint16_t lastBit;
+  std::int32_t defaultValue;
+  std::int32_t minValue;
+  std::int32_t maxValue;
+  std::int32_t value;
+  std::uint32_t flags;
+  TEXTREF format;
+};
+
+// A description table, identified by its address (the registry keys on it). It holds either full rows
+// (tables made at run time) or, with rows null, the compact rows of a generated table and their texts.
 struct TABLEDESC {
   const PARAMDESC* rows;
   std::uint32_t count;
+  const PARAMROW* packed = nullptr;
+  const ROWTEXTS* texts = nullptr;
 };
+
+inline const char* RowText(const ROWTEXTS& texts, TEXTREF ref) {
+  return (ref & kSharedTextRef) != 0 ? texts.shared[ref & ~kSharedTextRef] : texts.pool + ref;
+}
+
+// Row `index` of a table as a full row, as the table lists it (no accessor, converter or data). Every
+// reader of a TABLEDESC's rows goes through here. Any thread.
+inline PARAMDESC TableRow(const TABLEDESC& table, unsigned index) {
+  if (table.rows != nullptr) return table.rows[index];
+  const PARAMROW& r = table.packed[index];
+  const ROWTEXTS& t = *table.texts;
+  return {RowText(t, r.name),
+          RowText(t, r.unit),
+          r.id,
+          r.ptype,
+          r.atype,
+          r.offset,
+          r.firstBit,
+          r.lastBit,
+          r.defaultValue,
+          r.minValue,
+          r.maxValue,
+          r.value,
+          r.flags,
+          RowText(t, r.format),
+          nullptr,
+          nullptr,
+          nullptr};
+}
 
 }  // namespace Z6200

@@ -66,9 +66,10 @@ void CParamTable::SetupEntry(PARAMDESC& row, PMID pmid) {
   }
 }
 
-CParamTable::CParamTable(const TABLEDESC& table, PMID pmid) : m_rows(table.rows, table.rows + table.count) {
-  for (unsigned i = 0; i < m_rows.size(); ++i) {
-    PARAMDESC& row = m_rows[i];
+CParamTable::CParamTable(const TABLEDESC& table, PMID pmid) {
+  m_rows.reserve(table.count);
+  for (unsigned i = 0; i < table.count; ++i) {
+    PARAMDESC& row = m_rows.emplace_back(TableRow(table, i));
     SetupEntry(row, pmid);
     if (row.id != -1 && row.ptype != 0 && row.atype != 0) m_idToIndex[row.id] = i;
   }

@@ -41,8 +41,11 @@ def build(families):
             t.check()
             for r in t.rows:
                 registry.text(r.format)  # every shared name resolves
+    shared = cemit.shared_texts(tables)
     files = {"FormatTexts.h": cemit.formats_header(formats), "Tables.h": cemit.tables_header(tables),
-             "InitImages.h": cemit.images_header(images), "TableCatalogue.cpp": cemit.catalogue_unit(tables)}
+             "InitImages.h": cemit.images_header(images), "TableCatalogue.cpp": cemit.catalogue_unit(tables),
+             "RowTexts.h": cemit.row_texts_header(shared, list(by_unit(tables))),
+             "RowTexts.cpp": cemit.row_texts_unit(shared)}
     for unit, items in by_unit(formats).items():
         files[unit] = cemit.formats_unit(items)
     for unit, items in by_unit(tables).items():

@@ -47,11 +47,11 @@ std::vector<bool> FieldBits(const PARAMDESC& row) {
 
 TEST(EffectDirectory, HoldsEveryTypeAndClampsTypesAboveTheLast) {
   EXPECT_EQ(CMIDIFXUtil::get_NumOfFX(), kTypes);
-  EXPECT_EQ(TABLEARRAY_FX[0].rows, TABLE_EFFECT00);
-  EXPECT_EQ(TABLEARRAY_FX[1].rows, TABLE_EFFECT01);
-  EXPECT_EQ(TABLEARRAY_FX[99].rows, TABLE_EFFECT99);
-  EXPECT_EQ(TABLEARRAY_FX[100].rows, TABLE_EFFECT100);
-  EXPECT_EQ(TABLEARRAY_FX[170].rows, TABLE_EFFECT170);
+  EXPECT_EQ(TABLEARRAY_FX[0].packed, TABLE_EFFECT00);
+  EXPECT_EQ(TABLEARRAY_FX[1].packed, TABLE_EFFECT01);
+  EXPECT_EQ(TABLEARRAY_FX[99].packed, TABLE_EFFECT99);
+  EXPECT_EQ(TABLEARRAY_FX[100].packed, TABLE_EFFECT100);
+  EXPECT_EQ(TABLEARRAY_FX[170].packed, TABLE_EFFECT170);
   EXPECT_EQ(TABLEARRAY_FX[1].count, 24u);
   EXPECT_EQ(TABLEARRAY_FX[2].count, 35u);
   EXPECT_EQ(TABLEARRAY_FX[170].count, 28u);
@@ -67,15 +67,15 @@ TEST(EffectDirectory, HoldsEveryTypeAndClampsTypesAboveTheLast) {
 
 TEST(EffectDirectory, TypeZeroIsATitleInAFourColumnBox) {
   ASSERT_EQ(TABLEARRAY_FX[0].count, 2u);
-  const PARAMDESC& header = TABLE_EFFECT00[0];
+  const PARAMDESC header = TableRow(TABLEDESC_EFFECT00, 0);
   EXPECT_EQ(header.ptype, 3);
   EXPECT_EQ(header.id, -1);
   EXPECT_EQ(header.minValue, 4);
   EXPECT_EQ(header.maxValue, 1);
   EXPECT_EQ(header.flags, 0u);
   EXPECT_STREQ(header.name, "");
-  EXPECT_STREQ(TABLE_EFFECT00[1].name, "No Effect");
-  EXPECT_EQ(TABLE_EFFECT00[1].ptype, 0);
+  EXPECT_STREQ(TableRow(TABLEDESC_EFFECT00, 1).name, "No Effect");
+  EXPECT_EQ(TableRow(TABLEDESC_EFFECT00, 1).ptype, 0);
   for (unsigned b = 0; b < kBlock; ++b) EXPECT_EQ(VINITCHUNK_FX[b], 0) << b;
 }
 
@@ -84,7 +84,7 @@ TEST(EffectTables, LayoutRowsAreTheSharedRowsAndNoOtherRowLooksLikeThem) {
   EXPECT_STREQ(PARAM_ENTRY_NEXTLINE.name, "\n");
   for (unsigned t = 0; t < kTypes; ++t) {
     for (unsigned i = 0; i < TABLEARRAY_FX[t].count; ++i) {
-      const PARAMDESC& row = TABLEARRAY_FX[t].rows[i];
+      const PARAMDESC row = TableRow(TABLEARRAY_FX[t], i);
       if (row.ptype != 0) continue;
       // A text comparison and the identity of the shared text give the same answer.
       EXPECT_EQ(IsSpacingRow(row), std::strcmp(row.name, "") == 0) << t << " row " << i;
@@ -114,7 +114,7 @@ TEST(EffectTables, TotalsOverAllTypesMatchTheNotation) {
     EXPECT_LE(table.count, 61u) << t;
     rows += table.count;
     for (unsigned i = 0; i < table.count; ++i) {
-      const PARAMDESC& row = table.rows[i];
+      const PARAMDESC row = TableRow(table, i);
       if (IsParameter(row)) {
         ++parameters;
         ++ptypes[row.ptype];
@@ -146,8 +146,8 @@ class EveryEffectTable : public ::testing::TestWithParam<unsigned> {};
 TEST_P(EveryEffectTable, KeepsTheConventionsOfHeaderTitleAndBlock) {
   const unsigned type = GetParam();
   const TABLEDESC& table = TABLEARRAY_FX[type];
-  const PARAMDESC& header = table.rows[0];
-  const PARAMDESC& title = table.rows[1];
+  const PARAMDESC header = TableRow(table, 0);
+  const PARAMDESC title = TableRow(table, 1);
   const bool parallel = type >= 109 && type <= 153;
   EXPECT_EQ(header.ptype, 3);
   EXPECT_EQ(header.id, -1);
@@ -164,7 +164,7 @@ TEST_P(EveryEffectTable, KeepsTheConventionsOfHeaderTitleAndBlock) {
 
   unsigned wetDryAtByte0 = 0, parameters = 0;
   for (unsigned i = 2; i < table.count; ++i) {
-    const PARAMDESC& row = table.rows[i];
+    const PARAMDESC row = TableRow(table, i);
     if (!IsParameter(row)) {
       EXPECT_EQ(row.id, -1) << "row " << i;
       continue;
@@ -188,12 +188,12 @@ void ExpectBlockHoldsDefaults(unsigned type) {
   const std::uint8_t* block = VINITCHUNK_FX + kBlock * type;
   std::vector<int> owners(256, 0);
   for (unsigned i = 0; i < table.count; ++i) {
-    if (!IsParameter(table.rows[i])) continue;
-    const std::vector<bool> bits = FieldBits(table.rows[i]);
+    if (!IsParameter(TableRow(table, i))) continue;
+    const std::vector<bool> bits = FieldBits(TableRow(table, i));
     for (unsigned b = 0; b < 256; ++b) owners[b] += bits[b];
   }
   for (unsigned i = 0; i < table.count; ++i) {
-    const PARAMDESC& row = table.rows[i];
+    const PARAMDESC row = TableRow(table, i);
     if (!IsParameter(row)) continue;
     const std::vector<bool> bits = FieldBits(row);
     bool shared = false;
@@ -226,7 +226,7 @@ void ExpectRows(unsigned type, const std::vector<SRow>& expected) {
   const TABLEDESC& table = TABLEARRAY_FX[type];
   ASSERT_EQ(table.count, expected.size());
   for (unsigned i = 0; i < table.count; ++i) {
-    const PARAMDESC& row = table.rows[i];
+    const PARAMDESC row = TableRow(table, i);
     const SRow& want = expected[i];
     SCOPED_TRACE("type " + std::to_string(type) + " row " + std::to_string(i));
     if (std::string(want.name ? want.name : "") == "<spacing>") {
@@ -292,9 +292,9 @@ TEST(EffectTables, StereoCompressorRowByRow) {
   };
   ExpectRows(1, rows);
   // Formats and names that many rows share are one text each.
-  EXPECT_EQ(TABLE_EFFECT01[4].format, FMT_UNSIGNED);
-  EXPECT_EQ(TABLE_EFFECT01[16].name, TABLE_EFFECT01[22].name);
-  EXPECT_EQ(TABLE_EFFECT01[5].name, STR_ATTACK);
+  EXPECT_EQ(TableRow(TABLEDESC_EFFECT01, 4).format, FMT_UNSIGNED);
+  EXPECT_EQ(TableRow(TABLEDESC_EFFECT01, 16).name, TableRow(TABLEDESC_EFFECT01, 22).name);
+  EXPECT_EQ(TableRow(TABLEDESC_EFFECT01, 5).name, STR_ATTACK);
 }
 
 TEST(EffectTables, StereoGuitarCabinetRowByRow) {
@@ -348,9 +348,9 @@ TEST(EffectTables, CopiedTypesDifferOnlyInTheirTitle) {
     const TABLEDESC& a = TABLEARRAY_FX[c.type];
     const TABLEDESC& b = TABLEARRAY_FX[c.original];
     ASSERT_EQ(a.count, b.count) << c.type;
-    EXPECT_STRNE(a.rows[1].name, b.rows[1].name) << c.type;
+    EXPECT_STRNE(TableRow(a, 1).name, TableRow(b, 1).name) << c.type;
     for (unsigned i = 2; i < a.count; ++i) {
-      EXPECT_TRUE(SameRow(a.rows[i], b.rows[i])) << c.type << " row " << i;
+      EXPECT_TRUE(SameRow(TableRow(a, i), TableRow(b, i))) << c.type << " row " << i;
     }
   }
 }

@@ -62,51 +62,51 @@ TEST(SoundModeTables, HaveTheirRowCounts) {
 TEST(SoundModeTables, TellingRowsMatchColumnByColumn) {
   const struct {
     const char* table;
-    const PARAMDESC* rows;
+    const TABLEDESC* rows;
     unsigned index;
     std::uint32_t id;
     int ptype, atype, offset, first, last, def, min, max;
     std::uint32_t flags;
     const char* format;
   } cases[] = {
-      {"PROGPLAY", TABLE_PROGPLAY, 0, 0xFFFF0000, 4, 30, 0, 0, 0, 0, 0, 0, 0, ""},
-      {"PROGPLAY", TABLE_PROGPLAY, 1, 0x00, 5, 2, 3266, 0, 4, 0, 0, 17, 0, FMTSTR_FLOAT0},
-      {"PROGPLAY", TABLE_PROGPLAY, 26, 0x118, 6, 8, 3284, 0, 7, 0, 0, 0, 0, FMTSTR_TONEADJUST_ASSIGNLIST_PCM},
-      {"PROGPLAY", TABLE_PROGPLAY, 27, 0x119, 5, 20, 3286, 0, 15, 0, -16383, 16382, 0, FMTSTR_FLOAT0},
-      {"PROGPLAY", TABLE_PROGPLAY, 67, 0x208, 8, 2, 0, 0, 0, 0, 0, 1, 0x10, FMTSTR_OFFON},
-      {"PROGPLAY", TABLE_PROGPLAY, 121, 0x900, 6, 5, 1924, 0, 7, -1, -1, 127, 0x300, FMTSTR_MIDINOTE_WITHOFF},
-      {"PROGPLAY", TABLE_PROGPLAY, 257, 0x1100, 5, 19, 1728, 0, 15, 12000, 4000, 30000, 0, FMTSTR_TEMPO},
-      {"PROGPLAY", TABLE_PROGPLAY, 998, 0xFFFF0002, 5, 24, 0, 0, 31, 0, INT32_MIN, INT32_MAX, 0,
+      {"PROGPLAY", &TABLEDESC_PROGPLAY, 0, 0xFFFF0000, 4, 30, 0, 0, 0, 0, 0, 0, 0, ""},
+      {"PROGPLAY", &TABLEDESC_PROGPLAY, 1, 0x00, 5, 2, 3266, 0, 4, 0, 0, 17, 0, FMTSTR_FLOAT0},
+      {"PROGPLAY", &TABLEDESC_PROGPLAY, 26, 0x118, 6, 8, 3284, 0, 7, 0, 0, 0, 0, FMTSTR_TONEADJUST_ASSIGNLIST_PCM},
+      {"PROGPLAY", &TABLEDESC_PROGPLAY, 27, 0x119, 5, 20, 3286, 0, 15, 0, -16383, 16382, 0, FMTSTR_FLOAT0},
+      {"PROGPLAY", &TABLEDESC_PROGPLAY, 67, 0x208, 8, 2, 0, 0, 0, 0, 0, 1, 0x10, FMTSTR_OFFON},
+      {"PROGPLAY", &TABLEDESC_PROGPLAY, 121, 0x900, 6, 5, 1924, 0, 7, -1, -1, 127, 0x300, FMTSTR_MIDINOTE_WITHOFF},
+      {"PROGPLAY", &TABLEDESC_PROGPLAY, 257, 0x1100, 5, 19, 1728, 0, 15, 12000, 4000, 30000, 0, FMTSTR_TEMPO},
+      {"PROGPLAY", &TABLEDESC_PROGPLAY, 998, 0xFFFF0002, 5, 24, 0, 0, 31, 0, INT32_MIN, INT32_MAX, 0,
        FMTSTR_PLEXA_RANDOMSEEDS_VALUE},
-      {"PROGPLAY", TABLE_PROGPLAY, 1030, 0x1A00, 5, 25, 3250, 0, 15, 0, 0, 0, 0, FMTSTR_BNKPGM},
-      {"PROGPLAY", TABLE_PROGPLAY, 1111, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, ""},
-      {"PCM", TABLE_PROGEDITPCM, 82, 0x302, 5, 16, 170, 0, 13, 0, 0, 999, 0, FMTSTR_MSSAMPLENO},
-      {"TESSEL", TABLE_PROGEDITTESSEL, 22, 0x2600, 6, 10, 138, 0, 3, 0, 0, 0, 0,
+      {"PROGPLAY", &TABLEDESC_PROGPLAY, 1030, 0x1A00, 5, 25, 3250, 0, 15, 0, 0, 0, 0, FMTSTR_BNKPGM},
+      {"PROGPLAY", &TABLEDESC_PROGPLAY, 1111, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, ""},
+      {"PCM", &TABLEDESC_PROGEDITPCM, 82, 0x302, 5, 16, 170, 0, 13, 0, 0, 999, 0, FMTSTR_MSSAMPLENO},
+      {"TESSEL", &TABLEDESC_PROGEDITTESSEL, 22, 0x2600, 6, 10, 138, 0, 3, 0, 0, 0, 0,
        "Saw\nSquare\nTri\nSine\nFormant\nNoise\nVTRX\nAudio In"},
-      {"TESSEL", TABLE_PROGEDITTESSEL, 231, 0x4006, 5, 26, 382, 0, 15, 0, 0, 32767, 0, FMTSTR_FLOAT050},
-      {"TESSEL", TABLE_PROGEDITTESSEL, 258, 0xFEFF000B, 5, 3, 140, 0, 7, 1, 1, 32, 0, FMTSTR_FLOAT020},
-      {"TESSEL", TABLE_PROGEDITTESSEL, 261, 0xFEFF000E, 5, 11, 140, 0, 7, 0, 0, 63, 0, FMTSTR_FLOAT020},
-      {"TESSEL", TABLE_PROGEDITTESSEL, 263, 0xFC000000, 6, 11, 140, 0, 7, 0, 0, 63, 0, FMTSTR_TESSELVTRXSELECT},
-      {"COMBIPLAY", TABLE_COMBIPLAY, 1, 0x4A00, 6, 2, 88, 0, 7, 0, 0, 0, 0, FMTSTR_EFFECTTYPE},
-      {"COMBIPLAY", TABLE_COMBIPLAY, 48, 0x4A2F, 5, 2, 89, 0, 5, 0, 0, 17, 0, FMTSTR_MIDICH_WITH_GCH_ROUTE},
-      {"COMBIPLAY", TABLE_COMBIPLAY, 463, 0x0DCE, 8, 2, 2212, 0, 0, 0, 0, 1, 0, FMTSTR_OFFON},
-      {"COMBIPLAY", TABLE_COMBIPLAY, 1239, 0x1000, 5, 19, 2440, 0, 15, 0, 0, 3071, 0, FMTSTR_FLOAT040},
-      {"COMBIPLAY", TABLE_COMBIPLAY, 2959, 0xFFFF0002, 5, 24, 0, 0, 31, 0, INT32_MIN, INT32_MAX, 0,
+      {"TESSEL", &TABLEDESC_PROGEDITTESSEL, 231, 0x4006, 5, 26, 382, 0, 15, 0, 0, 32767, 0, FMTSTR_FLOAT050},
+      {"TESSEL", &TABLEDESC_PROGEDITTESSEL, 258, 0xFEFF000B, 5, 3, 140, 0, 7, 1, 1, 32, 0, FMTSTR_FLOAT020},
+      {"TESSEL", &TABLEDESC_PROGEDITTESSEL, 261, 0xFEFF000E, 5, 11, 140, 0, 7, 0, 0, 63, 0, FMTSTR_FLOAT020},
+      {"TESSEL", &TABLEDESC_PROGEDITTESSEL, 263, 0xFC000000, 6, 11, 140, 0, 7, 0, 0, 63, 0, FMTSTR_TESSELVTRXSELECT},
+      {"COMBIPLAY", &TABLEDESC_COMBIPLAY, 1, 0x4A00, 6, 2, 88, 0, 7, 0, 0, 0, 0, FMTSTR_EFFECTTYPE},
+      {"COMBIPLAY", &TABLEDESC_COMBIPLAY, 48, 0x4A2F, 5, 2, 89, 0, 5, 0, 0, 17, 0, FMTSTR_MIDICH_WITH_GCH_ROUTE},
+      {"COMBIPLAY", &TABLEDESC_COMBIPLAY, 463, 0x0DCE, 8, 2, 2212, 0, 0, 0, 0, 1, 0, FMTSTR_OFFON},
+      {"COMBIPLAY", &TABLEDESC_COMBIPLAY, 1239, 0x1000, 5, 19, 2440, 0, 15, 0, 0, 3071, 0, FMTSTR_FLOAT040},
+      {"COMBIPLAY", &TABLEDESC_COMBIPLAY, 2959, 0xFFFF0002, 5, 24, 0, 0, 31, 0, INT32_MIN, INT32_MAX, 0,
        FMTSTR_PLEXA_RANDOMSEEDS_VALUE},
-      {"COMBIPLAY", TABLE_COMBIPLAY, 3022, 0x2300, 5, 12, 5660, 5, 7, 0, -2, 2, 0, FMTSTR_FLOAT0_SIGNED},
-      {"COMBIPLAY", TABLE_COMBIPLAY, 3052, 0x4408, 5, 2, 0, 0, 0, 0, 0, 1, 0x10, FMTSTR_FLOAT0},
-      {"COMBIPLAYTRK", TABLE_COMBIPLAYTRK, 1, 0x00, 5, 25, 0, 0, 15, 0, 0, 0, 0, FMTSTR_BNKPGM},
-      {"COMBIPLAYTRK", TABLE_COMBIPLAYTRK, 4, 0x03, 6, 4, 2, 5, 7, 0, 0, 0, 0, FMTSTR_COMBI_MIDISTS},
-      {"COMBIPLAYTRK", TABLE_COMBIPLAYTRK, 57, 0x38, 6, 2, 30, 0, 7, 0, 0, 127, 0x100, FMTSTR_MIDINOTE},
-      {"COMBITRKTADJ", TABLE_COMBITRKTADJ, 0, 0x18, 6, 8, 0, 0, 7, 0, 0, 99, 0, FMTSTR_TONEADJUST_ASSIGNLIST_PCM},
-      {"MULTI", TABLE_MULTI, 85, 0x4318, 5, 2, 5748, 0, 7, 0, 0, 99, 0, FMTSTR_FLOAT0},
-      {"MULTI", TABLE_MULTI, 3730, 0xFFFF0005, 4, 30, 960, 0, 0, 0, 0, 0, 0, ""},
-      {"MULTI", TABLE_MULTI, 3746, 0x5900, 5, 2, 0, 0, 7, 0, 0, 15, 0x80, "0~15\t1~16\t%.0f,v"},
-      {"MULTI", TABLE_MULTI, 3747, 0x5901, 5, 19, 1728, 0, 15, 12000, 4000, 30000, 0, FMTSTR_TEMPO},
-      {"MULTITRK", TABLE_MULTITRK, 4, 0x03, 6, 2, 2, 5, 7, 0, 0, 0, 0, FMTSTR_SEQ_MIDISTS},
+      {"COMBIPLAY", &TABLEDESC_COMBIPLAY, 3022, 0x2300, 5, 12, 5660, 5, 7, 0, -2, 2, 0, FMTSTR_FLOAT0_SIGNED},
+      {"COMBIPLAY", &TABLEDESC_COMBIPLAY, 3052, 0x4408, 5, 2, 0, 0, 0, 0, 0, 1, 0x10, FMTSTR_FLOAT0},
+      {"COMBIPLAYTRK", &TABLEDESC_COMBIPLAYTRK, 1, 0x00, 5, 25, 0, 0, 15, 0, 0, 0, 0, FMTSTR_BNKPGM},
+      {"COMBIPLAYTRK", &TABLEDESC_COMBIPLAYTRK, 4, 0x03, 6, 4, 2, 5, 7, 0, 0, 0, 0, FMTSTR_COMBI_MIDISTS},
+      {"COMBIPLAYTRK", &TABLEDESC_COMBIPLAYTRK, 57, 0x38, 6, 2, 30, 0, 7, 0, 0, 127, 0x100, FMTSTR_MIDINOTE},
+      {"COMBITRKTADJ", &TABLEDESC_COMBITRKTADJ, 0, 0x18, 6, 8, 0, 0, 7, 0, 0, 99, 0, FMTSTR_TONEADJUST_ASSIGNLIST_PCM},
+      {"MULTI", &TABLEDESC_MULTI, 85, 0x4318, 5, 2, 5748, 0, 7, 0, 0, 99, 0, FMTSTR_FLOAT0},
+      {"MULTI", &TABLEDESC_MULTI, 3730, 0xFFFF0005, 4, 30, 960, 0, 0, 0, 0, 0, 0, ""},
+      {"MULTI", &TABLEDESC_MULTI, 3746, 0x5900, 5, 2, 0, 0, 7, 0, 0, 15, 0x80, "0~15\t1~16\t%.0f,v"},
+      {"MULTI", &TABLEDESC_MULTI, 3747, 0x5901, 5, 19, 1728, 0, 15, 12000, 4000, 30000, 0, FMTSTR_TEMPO},
+      {"MULTITRK", &TABLEDESC_MULTITRK, 4, 0x03, 6, 2, 2, 5, 7, 0, 0, 0, 0, FMTSTR_SEQ_MIDISTS},
   };
   for (const auto& c : cases) {
-    const PARAMDESC& r = c.rows[c.index];
+    const PARAMDESC r = TableRow(*c.rows, c.index);
     const std::string where = std::string(c.table) + " row " + std::to_string(c.index);
     EXPECT_EQ(r.id, Id(c.id)) << where;
     EXPECT_EQ(r.ptype, c.ptype) << where;
@@ -122,49 +122,49 @@ TEST(SoundModeTables, TellingRowsMatchColumnByColumn) {
     EXPECT_STREQ(r.unit, "") << where;
   }
   // The common FX LFO tempo rows carry 1 in their value column; every other sound row 0 or its default.
-  EXPECT_EQ(TABLE_PROGPLAY[1008].id, 0x1704);
-  EXPECT_EQ(TABLE_PROGPLAY[1008].value, 1);
-  EXPECT_EQ(TABLE_PROGPLAY[1015].id, 0x1804);
-  EXPECT_EQ(TABLE_PROGPLAY[1015].value, 1);
+  EXPECT_EQ(TableRow(TABLEDESC_PROGPLAY, 1008).id, 0x1704);
+  EXPECT_EQ(TableRow(TABLEDESC_PROGPLAY, 1008).value, 1);
+  EXPECT_EQ(TableRow(TABLEDESC_PROGPLAY, 1015).id, 0x1804);
+  EXPECT_EQ(TableRow(TABLEDESC_PROGPLAY, 1015).value, 1);
 }
 
 TEST(SoundModeTables, BlocksLieWhereTheirTablesPlaceThem) {
   // Each case: the first and last row of a block and the ids those rows carry.
   const struct {
     const char* table;
-    const PARAMDESC* rows;
+    const TABLEDESC* rows;
     unsigned firstRow, lastRow;
     std::uint32_t firstId, lastId;
   } cases[] = {
-      {"PROGPLAY tone adjust", TABLE_PROGPLAY, 26, 65, 0x118, 0x117},
-      {"PROGPLAY audio inputs", TABLE_PROGPLAY, 66, 119, 0x207, 0x703},
-      {"PROGPLAY pads", TABLE_PROGPLAY, 121, 256, 0x900, 0x1010},
-      {"PROGPLAY module", TABLE_PROGPLAY, 728, 837, 0x1400, 0x146D},
-      {"PROGPLAY routing", TABLE_PROGPLAY, 1064, 1110, 0x1C00, 0x1C2E},
-      {"PROGPLAY solo", TABLE_PROGPLAY, 1124, 1126, 0x19, 0x1A15},
-      {"PROGPLAY local switches", TABLE_PROGPLAY, 1127, 1131, 0xFFFF0003, 0xFFFF0007},
-      {"PCM voice", TABLE_PROGEDITPCM, 1, 78, 0x00, 0x2206},
-      {"PCM oscillator 1", TABLE_PROGEDITPCM, 80, 386, 0x300, 0x1114},
-      {"PCM oscillator 2", TABLE_PROGEDITPCM, 387, 693, 0x1300, 0x2114},
-      {"TESSEL vocoder", TABLE_PROGEDITTESSEL, 178, 246, 0x3E00, 0x4015},
-      {"TESSEL controls", TABLE_PROGEDITTESSEL, 247, 262, 0xFEFF0000, 0xFEFF000F},
-      {"COMBIPLAY common", TABLE_COMBIPLAY, 85, 118, 0x100, 0x121},
-      {"COMBIPLAY module scenes", TABLE_COMBIPLAY, 727, 1238, 0x1300, 0x1F7F},
-      {"COMBIPLAY modules", TABLE_COMBIPLAY, 1239, 1678, 0x1000, 0x1C6D},
-      {"COMBIPLAY second sets", TABLE_COMBIPLAY, 1679, 2318, 0x1200, 0x1E9F},
-      {"COMBIPLAY first sets", TABLE_COMBIPLAY, 2319, 2958, 0x1100, 0x1D9F},
-      {"COMBIPLAY audio inputs", TABLE_COMBIPLAY, 3044, 3097, 0x4407, 0x4908},
-      {"MULTI tone adjust", TABLE_MULTI, 85, 724, 0x4318, 0x5217},
-      {"MULTI audio inputs", TABLE_MULTI, 725, 772, 0x5307, 0x5803},
-      {"MULTI common", TABLE_MULTI, 773, 803, 0x00, 0x1E},
-      {"MULTI Plexa common", TABLE_MULTI, 941, 1154, 0x0C01, 0x0CD5},
-      {"MULTI modules", TABLE_MULTI, 1923, 2362, 0x0F00, 0x1B6D},
-      {"MULTI random seeds", TABLE_MULTI, 3643, 3646, 0xFFFF0017, 0xFFFF001A},
-      {"MULTI texts", TABLE_MULTI, 3730, 3745, 0xFFFF0005, 0xFFFF0014},
+      {"PROGPLAY tone adjust", &TABLEDESC_PROGPLAY, 26, 65, 0x118, 0x117},
+      {"PROGPLAY audio inputs", &TABLEDESC_PROGPLAY, 66, 119, 0x207, 0x703},
+      {"PROGPLAY pads", &TABLEDESC_PROGPLAY, 121, 256, 0x900, 0x1010},
+      {"PROGPLAY module", &TABLEDESC_PROGPLAY, 728, 837, 0x1400, 0x146D},
+      {"PROGPLAY routing", &TABLEDESC_PROGPLAY, 1064, 1110, 0x1C00, 0x1C2E},
+      {"PROGPLAY solo", &TABLEDESC_PROGPLAY, 1124, 1126, 0x19, 0x1A15},
+      {"PROGPLAY local switches", &TABLEDESC_PROGPLAY, 1127, 1131, 0xFFFF0003, 0xFFFF0007},
+      {"PCM voice", &TABLEDESC_PROGEDITPCM, 1, 78, 0x00, 0x2206},
+      {"PCM oscillator 1", &TABLEDESC_PROGEDITPCM, 80, 386, 0x300, 0x1114},
+      {"PCM oscillator 2", &TABLEDESC_PROGEDITPCM, 387, 693, 0x1300, 0x2114},
+      {"TESSEL vocoder", &TABLEDESC_PROGEDITTESSEL, 178, 246, 0x3E00, 0x4015},
+      {"TESSEL controls", &TABLEDESC_PROGEDITTESSEL, 247, 262, 0xFEFF0000, 0xFEFF000F},
+      {"COMBIPLAY common", &TABLEDESC_COMBIPLAY, 85, 118, 0x100, 0x121},
+      {"COMBIPLAY module scenes", &TABLEDESC_COMBIPLAY, 727, 1238, 0x1300, 0x1F7F},
+      {"COMBIPLAY modules", &TABLEDESC_COMBIPLAY, 1239, 1678, 0x1000, 0x1C6D},
+      {"COMBIPLAY second sets", &TABLEDESC_COMBIPLAY, 1679, 2318, 0x1200, 0x1E9F},
+      {"COMBIPLAY first sets", &TABLEDESC_COMBIPLAY, 2319, 2958, 0x1100, 0x1D9F},
+      {"COMBIPLAY audio inputs", &TABLEDESC_COMBIPLAY, 3044, 3097, 0x4407, 0x4908},
+      {"MULTI tone adjust", &TABLEDESC_MULTI, 85, 724, 0x4318, 0x5217},
+      {"MULTI audio inputs", &TABLEDESC_MULTI, 725, 772, 0x5307, 0x5803},
+      {"MULTI common", &TABLEDESC_MULTI, 773, 803, 0x00, 0x1E},
+      {"MULTI Plexa common", &TABLEDESC_MULTI, 941, 1154, 0x0C01, 0x0CD5},
+      {"MULTI modules", &TABLEDESC_MULTI, 1923, 2362, 0x0F00, 0x1B6D},
+      {"MULTI random seeds", &TABLEDESC_MULTI, 3643, 3646, 0xFFFF0017, 0xFFFF001A},
+      {"MULTI texts", &TABLEDESC_MULTI, 3730, 3745, 0xFFFF0005, 0xFFFF0014},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(c.rows[c.firstRow].id, Id(c.firstId)) << c.table;
-    EXPECT_EQ(c.rows[c.lastRow].id, Id(c.lastId)) << c.table;
+    EXPECT_EQ(TableRow(*c.rows, c.firstRow).id, Id(c.firstId)) << c.table;
+    EXPECT_EQ(TableRow(*c.rows, c.lastRow).id, Id(c.lastId)) << c.table;
   }
   // A Plexa module's blocks: module record at 2,440 + 792m, its sets at +32 and +436, its scenes at +336.
   for (std::uint32_t m = 0; m < 4; ++m) {
@@ -178,29 +178,31 @@ TEST(SoundModeTables, BlocksLieWhereTheirTablesPlaceThem) {
     }
   }
   const unsigned separators[][2] = {{0, 1111}, {1, 79}, {2, 53}, {3, 53}, {4, 3729}};
-  const PARAMDESC* tables[] = {TABLE_PROGPLAY, TABLE_PROGEDITPCM, TABLE_COMBIPLAY, TABLE_MULTI, TABLE_MULTI};
-  for (const auto& [t, row] : separators) EXPECT_EQ(tables[t][row].ptype, 0) << t << "/" << row;
+  const TABLEDESC* tables[] = {&TABLEDESC_PROGPLAY, &TABLEDESC_PROGEDITPCM, &TABLEDESC_COMBIPLAY, &TABLEDESC_MULTI,
+                               &TABLEDESC_MULTI};
+  for (const auto& [t, row] : separators) EXPECT_EQ(TableRow(*tables[t], row).ptype, 0) << t << "/" << row;
 }
 
 TEST(SoundModeTables, OscillatorBlocksStartOnTheirRows) {
   const struct {
     const char* table;
-    const PARAMDESC* rows;
+    const TABLEDESC* rows;
     std::vector<std::pair<unsigned, std::uint32_t>> starts;  // row, id of the block's first row
   } cases[] = {
-      {"PCM", TABLE_PROGEDITPCM, {{1, 0x00},     {23, 0x100},   {49, 0x200},  {65, 0x1200}, {72, 0x2200}, {80, 0x300},
-                                  {117, 0x400},  {137, 0x500},  {157, 0x600}, {182, 0x700}, {187, 0x800}, {214, 0x900},
-                                  {241, 0xA00},  {275, 0xB00},  {282, 0xC00}, {299, 0xD00}, {332, 0xE00}, {339, 0xF00},
-                                  {345, 0x1000}, {366, 0x1100}, {387, 0x1300}}},
+      {"PCM",
+       &TABLEDESC_PROGEDITPCM,
+       {{1, 0x00},    {23, 0x100},  {49, 0x200},  {65, 0x1200}, {72, 0x2200},  {80, 0x300},   {117, 0x400},
+        {137, 0x500}, {157, 0x600}, {182, 0x700}, {187, 0x800}, {214, 0x900},  {241, 0xA00},  {275, 0xB00},
+        {282, 0xC00}, {299, 0xD00}, {332, 0xE00}, {339, 0xF00}, {345, 0x1000}, {366, 0x1100}, {387, 0x1300}}},
       {"TESSEL",
-       TABLE_PROGEDITTESSEL,
+       &TABLEDESC_PROGEDITTESSEL,
        {{1, 0x00},     {2, 0x2300},   {8, 0x2400},   {15, 0x2500},  {22, 0x2600},      {27, 0x2700},     {31, 0x2800},
         {34, 0x2900},  {38, 0x2A00},  {43, 0x2B00},  {48, 0x2C00},  {56, 0x2D00},      {64, 0x2E00},     {72, 0x2F00},
         {80, 0x3000},  {87, 0x3100},  {94, 0x3200},  {115, 0x3900}, {118, 0x3A00},     {124, 0x3B00},    {142, 0x3C00},
         {160, 0x3D00}, {178, 0x3E00}, {193, 0x3F00}, {225, 0x4000}, {247, 0xFEFF0000}, {263, 0xFC000000}}},
   };
   for (const auto& c : cases) {
-    for (const auto& [row, id] : c.starts) EXPECT_EQ(c.rows[row].id, Id(id)) << c.table << " row " << row;
+    for (const auto& [row, id] : c.starts) EXPECT_EQ(TableRow(*c.rows, row).id, Id(id)) << c.table << " row " << row;
   }
   // The analog-modelling vocoder sits on the record at 336; its timbre row is pinned at 1.
   EXPECT_EQ(Find(TABLEDESC_PROGEDITTESSEL, 0x3E01)->offset, 415);
@@ -212,19 +214,19 @@ TEST(SoundModeTables, OscillatorBlocksStartOnTheirRows) {
 TEST(SoundModeTables, AudioInputsKeepTheirPageOrder) {
   const struct {
     const char* table;
-    const PARAMDESC* rows;
+    const TABLEDESC* rows;
     unsigned firstRow, perBlock;
     std::uint32_t firstBase;
     int order[9];
   } cases[] = {
-      {"PROGPLAY", TABLE_PROGPLAY, 66, 9, 0x200, {7, 8, 1, 0, 4, 5, 6, 2, 3}},
-      {"COMBIPLAY", TABLE_COMBIPLAY, 3044, 9, 0x4400, {7, 1, 0, 4, 5, 6, 2, 3, 8}},
-      {"MULTI", TABLE_MULTI, 725, 8, 0x5300, {7, 1, 0, 4, 5, 6, 2, 3}},
+      {"PROGPLAY", &TABLEDESC_PROGPLAY, 66, 9, 0x200, {7, 8, 1, 0, 4, 5, 6, 2, 3}},
+      {"COMBIPLAY", &TABLEDESC_COMBIPLAY, 3044, 9, 0x4400, {7, 1, 0, 4, 5, 6, 2, 3, 8}},
+      {"MULTI", &TABLEDESC_MULTI, 725, 8, 0x5300, {7, 1, 0, 4, 5, 6, 2, 3}},
   };
   for (const auto& c : cases) {
     for (unsigned n = 0; n < 6; ++n) {
       for (unsigned i = 0; i < c.perBlock; ++i) {
-        const PARAMDESC& r = c.rows[c.firstRow + c.perBlock * n + i];
+        const PARAMDESC r = TableRow(*c.rows, c.firstRow + c.perBlock * n + i);
         ASSERT_EQ(r.id, Id(c.firstBase + 0x100 * n + c.order[i])) << c.table << " input " << n << " row " << i;
         if (c.order[i] == 8) {
           // Solo: a bit of the section's own state, one per input.
@@ -255,7 +257,7 @@ TEST(SoundModeTables, SoloRowsAreExactlyTheStatedOnes) {
   for (const auto& c : cases) {
     std::set<std::int32_t> solo;
     for (unsigned i = 0; i < c.desc.count; ++i) {
-      const PARAMDESC& r = c.desc.rows[i];
+      const PARAMDESC r = TableRow(c.desc, i);
       if ((r.flags & 0x10) == 0) continue;
       solo.insert(r.id);
       EXPECT_EQ(r.offset, 0) << c.table << " row " << i;
@@ -267,8 +269,8 @@ TEST(SoundModeTables, SoloRowsAreExactlyTheStatedOnes) {
 
 TEST(SoundModeTables, PcmOscillatorTwoRepeatsOscillatorOne) {
   for (unsigned i = 80; i <= 386; ++i) {
-    const PARAMDESC& one = TABLE_PROGEDITPCM[i];
-    const PARAMDESC& two = TABLE_PROGEDITPCM[i + 307];
+    const PARAMDESC one = TableRow(TABLEDESC_PROGEDITPCM, i);
+    const PARAMDESC two = TableRow(TABLEDESC_PROGEDITPCM, i + 307);
     EXPECT_EQ(two.id, one.id + 0x1000) << i;
     EXPECT_EQ(two.offset, one.offset + 392) << i;
     EXPECT_TRUE(two.ptype == one.ptype && two.atype == one.atype && two.firstBit == one.firstBit &&
@@ -295,7 +297,7 @@ TEST(SoundModeTables, MultiBlocksSitOneIdBaseBelowTheCombinations) {
   // one id base lower over the same bytes; the combination's Plexa tempo is the multi's 0x5901.
   unsigned twins = 0;
   for (unsigned i = 0; i < TABLEDESC_COMBIPLAY.count; ++i) {
-    const PARAMDESC& combi = TABLE_COMBIPLAY[i];
+    const PARAMDESC combi = TableRow(TABLEDESC_COMBIPLAY, i);
     if (combi.id < 0x0200 || combi.id >= 0x2400) continue;
     if (combi.id == 0x0D00) {
       EXPECT_EQ(Find(TABLEDESC_MULTI, 0x0C00), nullptr) << "the multi's Plexa block has no tempo";
@@ -338,7 +340,7 @@ TEST(SoundModeTables, ChildIdWindowsHoldNoRowsOfTheParent) {
   };
   for (const auto& w : windows) {
     for (unsigned i = 0; i < w.desc.count; ++i) {
-      const std::int32_t id = w.desc.rows[i].id;
+      const std::int32_t id = TableRow(w.desc, i).id;
       EXPECT_FALSE(id >= w.low && id <= w.high) << w.table << ": row " << i << " id 0x" << std::hex << id;
     }
   }
@@ -347,11 +349,11 @@ TEST(SoundModeTables, ChildIdWindowsHoldNoRowsOfTheParent) {
   for (const TABLEDESC* child :
        {&TABLEDESC_COMBIPLAYTRK, &TABLEDESC_COMBIEDITTRK, &TABLEDESC_COMBITRKTADJ, &TABLEDESC_MULTITRK}) {
     for (unsigned i = 0; i < child->count; ++i) {
-      EXPECT_LT(child->rows[i].id, 0x100) << i;
-      EXPECT_GE(child->rows[i].id, 0) << i;
+      EXPECT_LT(TableRow(*child, i).id, 0x100) << i;
+      EXPECT_GE(TableRow(*child, i).id, 0) << i;
     }
   }
-  EXPECT_EQ(TABLE_COMBIPLAYTRK[1].id, 0x3300 - 0x2400 - 0xF00);
+  EXPECT_EQ(TableRow(TABLEDESC_COMBIPLAYTRK, 1).id, 0x3300 - 0x2400 - 0xF00);
   ASSERT_NE(Find(TABLEDESC_MULTI, 0x5901), nullptr);
   EXPECT_NE(Find(TABLEDESC_MULTI, 0x4300 + 0xF00 + 0x18), nullptr) << "track 15's first knob";
   // The edit timbre has no EQ or zone rows; the multi track no solo row.
@@ -413,7 +415,7 @@ TEST(SoundModeTables, OnlyTheDrumTrackRunSwitchesAreNamed) {
                              &TABLEDESC_COMBIPLAY, &TABLEDESC_COMBIPLAYTRK, &TABLEDESC_COMBITRKTADJ, &TABLEDESC_MULTI,
                              &TABLEDESC_MULTITRK, &TABLEDESC_COMBIEDITTRK}) {
     for (unsigned i = 0; i < t->count; ++i) {
-      if (std::string(t->rows[i].name) != " ") named.insert(t->rows[i].name);
+      if (std::string(TableRow(*t, i).name) != " ") named.insert(TableRow(*t, i).name);
     }
   }
   EXPECT_EQ(named, (std::set<std::string>{"DT0Mute", "DT1Mute", "DT2Mute", "DT3Mute", "DT4Mute", "DT5Mute", "DT6Mute",
@@ -447,10 +449,10 @@ TEST(SoundModeTables, ToneAdjustBlocksFollowTheKnobAndSwitchLayout) {
   // The templates' assignment rows use the program type's list and accessor.
   for (const bool tessel : {false, true}) {
     const TABLEDESC& t = ToneAdjustParametersTemplate(tessel);
-    EXPECT_EQ(t.rows[0].atype, tessel ? 9 : 8);
-    EXPECT_EQ(t.rows[0].format, tessel ? FMTSTR_TONEADJUST_ASSIGNLIST_TESSEL : FMTSTR_TONEADJUST_ASSIGNLIST_PCM);
-    EXPECT_STREQ(t.rows[39].name, "ToneAdjOnValSW0");
-    EXPECT_EQ(t.rows[39].offset, 33 + 4 * 7) << "one byte before the block layout's; never used";
+    EXPECT_EQ(TableRow(t, 0).atype, tessel ? 9 : 8);
+    EXPECT_EQ(TableRow(t, 0).format, tessel ? FMTSTR_TONEADJUST_ASSIGNLIST_TESSEL : FMTSTR_TONEADJUST_ASSIGNLIST_PCM);
+    EXPECT_STREQ(TableRow(t, 39).name, "ToneAdjOnValSW0");
+    EXPECT_EQ(TableRow(t, 39).offset, 33 + 4 * 7) << "one byte before the block layout's; never used";
   }
 }
 
@@ -464,10 +466,11 @@ TEST(ProgramOscTable, ModeThreeSelectsTheAnalogModellingPart) {
   }
   // The two parts share only the name row and the oscillator mode.
   std::set<std::int32_t> pcm;
-  for (unsigned i = 0; i < TABLEDESC_PROGEDITPCM.count; ++i) pcm.insert(TABLE_PROGEDITPCM[i].id);
+  for (unsigned i = 0; i < TABLEDESC_PROGEDITPCM.count; ++i) pcm.insert(TableRow(TABLEDESC_PROGEDITPCM, i).id);
   std::set<std::int32_t> shared;
   for (unsigned i = 0; i < TABLEDESC_PROGEDITTESSEL.count; ++i) {
-    if (pcm.count(TABLE_PROGEDITTESSEL[i].id) != 0) shared.insert(TABLE_PROGEDITTESSEL[i].id);
+    if (pcm.count(TableRow(TABLEDESC_PROGEDITTESSEL, i).id) != 0)
+      shared.insert(TableRow(TABLEDESC_PROGEDITTESSEL, i).id);
   }
   EXPECT_EQ(shared, (std::set<std::int32_t>{Id(0xFFFF0000), 0}));
 }
@@ -502,14 +505,15 @@ TEST(ToneAdjustChoice, PicksTheTemplateRowOfTheAssignment) {
     const std::string where = (c.tessel ? "analog " : "PCM ") + std::to_string(c.assignment);
     ASSERT_EQ(ok, c.name != nullptr) << where;
     if (!ok) continue;
-    const PARAMDESC& row = found.table->rows[found.row];
+    const PARAMDESC row = TableRow(*found.table, found.row);
     EXPECT_STREQ(row.name, c.name) << where;
     EXPECT_EQ(row.minValue, c.min) << where;
     EXPECT_EQ(row.maxValue, c.max) << where;
   }
   EXPECT_EQ(TesselControlRow(2, 4, 1), 12u) << "Formant picks row 12 whatever the modulation type";
   EXPECT_EQ(TesselControlRow(2, 6, 0), 14u);
-  EXPECT_EQ(TABLE_PROGEDITTESSEL[247 + 14].atype, 11) << "VTRX's control 2 writes through the VTRX accessor";
+  EXPECT_EQ(TableRow(TABLEDESC_PROGEDITTESSEL, 247 + 14).atype, 11)
+      << "VTRX's control 2 writes through the VTRX accessor";
 }
 
 }  // namespace

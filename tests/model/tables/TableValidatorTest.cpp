@@ -126,7 +126,7 @@ TEST_P(TableValidator, RowsHaveTextsAndUniqueIds) {
   const std::set<std::int32_t> shared(entry.sharedIds, entry.sharedIds + entry.sharedIdCount);
   std::map<std::int32_t, std::size_t> seen;
   for (std::size_t i = 0; i < entry.table->count; ++i) {
-    const PARAMDESC& row = entry.table->rows[i];
+    const PARAMDESC row = TableRow(*entry.table, i);
     ASSERT_NE(row.name, nullptr) << Where(entry, i);
     ASSERT_NE(row.unit, nullptr) << Where(entry, i);
     ASSERT_NE(row.format, nullptr) << Where(entry, i);
@@ -146,7 +146,7 @@ TEST_P(TableValidator, RowsHaveTextsAndUniqueIds) {
 TEST_P(TableValidator, FieldsStayInsideTheirContainerAndSlice) {
   const STableEntry& entry = kTableCatalogue[GetParam()];
   for (std::size_t i = 0; i < entry.table->count; ++i) {
-    const PARAMDESC& row = entry.table->rows[i];
+    const PARAMDESC row = TableRow(*entry.table, i);
     if (row.ptype < kPTypeText || row.ptype > kPTypeLastKnown) continue;
     const SField field = FieldOf(row.atype);
     ASSERT_NE(field.bytes, 0u) << Where(entry, i) << ": ATYPE " << row.atype << " stores nothing";
@@ -167,7 +167,7 @@ TEST_P(TableValidator, FormatLinesMatchTheirFields) {
   const STableEntry& entry = kTableCatalogue[GetParam()];
   const CParamTable* completed = CParamTable::GetInstance(*entry.table, 0);
   for (std::size_t i = 0; i < entry.table->count; ++i) {
-    const PARAMDESC& row = entry.table->rows[i];
+    const PARAMDESC row = TableRow(*entry.table, i);
     const SField field = FieldOf(row.atype);
     if (IsContinuousPType(row.ptype)) {
       for (const std::string& line : breakstring(row.format, '\n')) {

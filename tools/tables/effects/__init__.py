@@ -287,14 +287,16 @@ def init_blocks(types):
     return bytes(data)
 
 
-def directory_unit(count, sizes):
+def directory_unit(tables):
+    count = len(tables)
     out = [cemit.BANNER, '\n#include "model/tables/EffectDirectory.h"\n\n#include "model/tables/FormatTexts.h"\n'
-           '#include "model/tables/InitImages.h"\n#include "model/tables/Tables.h"\n\nnamespace Z6200 {\n\n',
+           '#include "model/tables/InitImages.h"\n#include "model/tables/RowTexts.h"\n#include "model/tables/Tables.h"\n'
+           '\nnamespace Z6200 {\n\n',
            "const PARAMDESC PARAM_ENTRY_SPACING = %s;\n" % cemit.c_row(SPACING_ROW),
            "const PARAMDESC PARAM_ENTRY_NEXTLINE = %s;\n\n" % cemit.c_row(NEXTLINE_ROW),
            "const TABLEDESC TABLEARRAY_FX[%d] = {\n" % count]
     # Written as {rows, count} rather than copies of the handles, so that the array is constant data.
-    out.extend("    {TABLE_%s, %d},\n" % (table_name(n), sizes[n]) for n in range(count))
+    out.extend("    {nullptr, %d, TABLE_%s, &%s},\n" % (len(t.rows), t.name, cemit.row_texts_name(t.unit)) for t in tables)
     out.append("};\n\nunsigned CMIDIFXUtil::get_NumOfFX() { return %d; }\n\n" % count)
     out.append("namespace {\nunsigned Clamped(unsigned type) {\n"
                "  return type < CMIDIFXUtil::get_NumOfFX() ? type : CMIDIFXUtil::get_NumOfFX() - 1;\n}\n"
@@ -323,4 +325,4 @@ def family():
         check_list_names(types, registry.text(Fmt("FMTSTR_EFFECTTYPE")))
         return Image("VINITCHUNK_FX", blocks, "EffectInitBlocks.cpp")
     images = [image]
-    return Family(formats, out, images, files={"EffectDirectory.cpp": directory_unit(NUM_FX, [len(t.rows) for t in out])})
+    return Family(formats, out, images, files={"EffectDirectory.cpp": directory_unit(out)})

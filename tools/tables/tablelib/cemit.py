@@ -56,20 +56,97 @@ def c_format(fmt):
 
 
 def c_row(row):
+    """A full PARAMDESC initialiser (the shared layout rows of the effect page)."""
     cols = [c_format(row.name), c_format(row.unit), c_int32(row.id), str(row.ptype), str(row.atype),
             str(row.offset), str(row.first), str(row.last), str(row.default), str(row.min), str(row.max),
             str(row.value), "0x%X" % row.flags, c_format(row.format), "nullptr", "nullptr", "nullptr"]
     return "{" + ", ".join(cols) + "}"
 
 
-def table_unit(tables):
-    out = [BANNER, '\n#include "model/tables/FormatTexts.h"\n#include "model/tables/Tables.h"\n\n',
-           "namespace Z6200 {\n\nnamespace {\n" + U32_HELPER + "}  // namespace\n"]
+def shared_ref(fmt):
+    """The TEXTREF constant of a shared text (RowTexts.h)."""
+    return "REF_" + fmt.name
+
+
+def row_texts_name(unit):
+    """The ROWTEXTS of a table unit: ROWTEXTS_<file name in capitals>."""
+    return "ROWTEXTS_" + unit.rsplit(".", 1)[0].upper()
+
+
+def shared_texts(tables):
+    """The shared texts that rows refer to, each once, in the order of first use."""
+    names = {}
     for t in tables:
-        out.append("\n%sPARAMDESC TABLE_%s[%d] = {\n" % (const_of(t), t.name, len(t.rows)))
-        out.extend("    %s,\n" % c_row(r) for r in t.rows)
-        out.append("};\nconst TABLEDESC TABLEDESC_%s = {TABLE_%s, %d};\n" % (t.name, t.name, len(t.rows)))
-    out.append("\n}  // namespace Z6200\n")
+        for r in t.rows:
+            for text in (r.name, r.unit, r.format):
+                if isinstance(text, Fmt):
+                    names.setdefault(text.name, None)
+    return list(names)
+
+
+class TextPool:
+    """The texts of a unit's own rows, each once, at the byte offsets the compact rows hold."""
+
+    def __init__(self):
+        self.offsets = {}
+        self.size = 0
+
+    def ref(self, text):
+        if isinstance(text, Fmt):
+            return shared_ref(text)
+        if text not in self.offsets:
+            self.offsets[text] = self.size
+            self.size += len(text) + 1
+        return str(self.offsets[text])
+
+    def c_array(self):
+        if not self.offsets:
+            return 'const char kTexts[] = "";\n'
+        lines = ["    /* %d */ %s" % (offset, c_string(text)[:-1] + '\\000"') for text, offset in self.offsets.items()]
+        return "const char kTexts[] =\n" + "\n".join(lines) + ";\n"
+
+
+def c_packed_row(row, pool):
+    cols = [pool.ref(row.name), pool.ref(row.unit), c_int32(row.id), str(row.ptype), str(row.atype),
+            str(row.offset), str(row.first), str(row.last), str(row.default), str(row.min), str(row.max),
+            str(row.value), "0x%X" % row.flags, pool.ref(row.format)]
+    return "{" + ", ".join(cols) + "}"
+
+
+def table_unit(tables):
+    pool = TextPool()
+    body = []
+    for t in tables:
+        body.append("\n%sPARAMROW TABLE_%s[%d] = {\n" % (const_of(t), t.name, len(t.rows)))
+        body.extend("    %s,\n" % c_packed_row(r, pool) for r in t.rows)
+        body.append("};\nconst TABLEDESC TABLEDESC_%s = {nullptr, %d, TABLE_%s, &%s};\n"
+                    % (t.name, len(t.rows), t.name, row_texts_name(t.unit)))
+    unit = tables[0].unit
+    return "".join([BANNER, '\n#include "model/tables/RowTexts.h"\n#include "model/tables/Tables.h"\n\n',
+                    "namespace Z6200 {\n\nnamespace {\n" + U32_HELPER + "\n",
+                    "// The texts of this unit's own rows, each ended by a zero byte; a row holds the offset.\n",
+                    pool.c_array(), "}  // namespace\n\n",
+                    "const ROWTEXTS %s = {kTexts, SHARED_ROWTEXTS};\n" % row_texts_name(unit)]
+                   + body + ["\n}  // namespace Z6200\n"])
+
+
+def row_texts_header(shared, units):
+    decls = ["extern const char* const SHARED_ROWTEXTS[%d];\n\n" % len(shared)]
+    decls += ["inline constexpr TEXTREF %s = kSharedTextRef | %d;\n" % (shared_ref(Fmt(name)), i)
+              for i, name in enumerate(shared)]
+    decls.append("\n")
+    decls += ["extern const ROWTEXTS %s;\n" % row_texts_name(unit) for unit in units]
+    return header("The texts of the compact table rows: the shared texts by index, and each table unit's own.",
+                  '#include "model/ParamDesc.h"\n\n', decls)
+
+
+def row_texts_unit(shared):
+    out = [BANNER, '\n#include "model/tables/FormatTexts.h"\n#include "model/tables/RowTexts.h"\n\n',
+           "namespace Z6200 {\n\n",
+           "// Indexed by the low bits of a shared TEXTREF; the texts keep their own addresses.\n",
+           "const char* const SHARED_ROWTEXTS[%d] = {\n" % len(shared)]
+    out.extend("    %s,\n" % name for name in shared)
+    out.append("};\n\n}  // namespace Z6200\n")
     return "".join(out)
 
 
@@ -84,7 +161,7 @@ def const_of(item):
 
 def tables_header(tables):
     return header("Every parameter description table and its handle.", '#include "model/ParamDesc.h"\n\n',
-                  ["extern %sPARAMDESC TABLE_%s[%d];\nextern const TABLEDESC TABLEDESC_%s;\n"
+                  ["extern %sPARAMROW TABLE_%s[%d];\nextern const TABLEDESC TABLEDESC_%s;\n"
                    % (const_of(t), t.name, len(t.rows), t.name) for t in tables])
 
 
