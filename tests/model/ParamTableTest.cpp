@@ -33,6 +33,8 @@ const PARAMDESC kRows[] = {
 };
 const TABLEDESC kTable = {kRows, sizeof kRows / sizeof kRows[0]};
 
+constexpr std::int32_t U32Id(std::uint32_t id) { return std::int32_t(id); }
+
 TEST(ParamTable, OneCompletedObjectPerTableAndModelVariant) {
   CParamTable* a = CParamTable::GetInstance(kTable, 0);
   EXPECT_EQ(CParamTable::GetInstance(kTable, 0), a);
@@ -90,6 +92,52 @@ TEST(ParamTable, RowsAreCompletedByKind) {
   EXPECT_EQ(t.IndexOf(3), 0xFFFFFFFFu);
   EXPECT_EQ(t.IndexOf(12), 0xFFFFFFFFu);
   EXPECT_EQ(t.IndexOf(-1), 0xFFFFFFFFu);
+}
+
+// A generated table stores its rows compact: texts as offsets into the unit's pool or, with the top bit,
+// indexes into the shared texts. Completed, it must give exactly the rows of the same table written in full,
+// a shared text at its own address.
+TEST(ParamTable, CompactRowsCompleteAsTheirFullRows) {
+  static const char kPool[] = "Level\0dB\0\0Pan\0L64~R64\0";
+  static const char kShared[] = "0~127\t%.0f,v";
+  static const char* const kSharedList[] = {"unused", kShared};
+  static const ROWTEXTS kTexts = {kPool, kSharedList};
+  constexpr TEXTREF kLevel = 0, kDb = 6, kEmpty = 9, kPan = 10, kPanFormat = 14, kSharedFormat = kSharedTextRef | 1;
+  static const PARAMROW kCompact[] = {
+      {kLevel, kDb, 7, 5, 2, 3, 1, 6, 100, -5, 300, 9, 0x20, kSharedFormat},
+      {kPan, kEmpty, U32Id(0x80000102), 6, 5, 12800, 0, 7, -1, -64, 63, 0, 0x3F0, kPanFormat},
+      {kEmpty, kEmpty, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x4, kEmpty},
+  };
+  static const PARAMDESC kFull[] = {
+      {"Level", "dB", 7, 5, 2, 3, 1, 6, 100, -5, 300, 9, 0x20, kShared, nullptr, nullptr, nullptr},
+      {"Pan", "", U32Id(0x80000102), 6, 5, 12800, 0, 7, -1, -64, 63, 0, 0x3F0, "L64~R64", nullptr, nullptr, nullptr},
+      {"", "", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x4, "", nullptr, nullptr, nullptr},
+  };
+  static const TABLEDESC compact = {nullptr, 3, kCompact, &kTexts};
+  static const TABLEDESC full = {kFull, 3};
+  EXPECT_EQ(TableRow(compact, 0).format, kShared);
+  for (PMID pmid : {PMID(0), PMID(5)}) {
+    const CParamTable& a = *CParamTable::GetInstance(compact, pmid);
+    const CParamTable& b = *CParamTable::GetInstance(full, pmid);
+    ASSERT_EQ(a.m_rows.size(), b.m_rows.size());
+    for (unsigned i = 0; i < a.m_rows.size(); ++i) {
+      const PARAMDESC& x = a.m_rows[i];
+      const PARAMDESC& y = b.m_rows[i];
+      SCOPED_TRACE("row " + std::to_string(i));
+      EXPECT_STREQ(x.name, y.name);
+      EXPECT_STREQ(x.unit, y.unit);
+      EXPECT_STREQ(x.format, y.format);
+      const auto numbers = [](const PARAMDESC& r) {
+        return std::vector<long long>{r.id,           r.ptype,    r.atype,    r.offset, r.firstBit, r.lastBit,
+                                      r.defaultValue, r.minValue, r.maxValue, r.value,  r.flags};
+      };
+      EXPECT_EQ(numbers(x), numbers(y));
+      EXPECT_EQ(x.accessor, y.accessor);  // the pools hand out one object per kind
+      EXPECT_EQ(x.converter != nullptr, y.converter != nullptr);
+      EXPECT_EQ(x.data, nullptr);
+    }
+    EXPECT_EQ(a.m_idToIndex, b.m_idToIndex);
+  }
 }
 
 TEST(ParamTable, SetupEntryLeavesACompletedRowAlone) {
