@@ -290,13 +290,15 @@ def init_blocks(types):
 def directory_unit(tables):
     count = len(tables)
     out = [cemit.BANNER, '\n#include "model/tables/EffectDirectory.h"\n\n#include "model/tables/FormatTexts.h"\n'
-           '#include "model/tables/InitImages.h"\n#include "model/tables/RowTexts.h"\n#include "model/tables/Tables.h"\n'
+           '#include "model/tables/InitImages.h"\n#include "model/tables/RowTexts.h"\n'
+           '#include "model/tables/Tables.h"\n'
            '\nnamespace Z6200 {\n\n',
            "const PARAMDESC PARAM_ENTRY_SPACING = %s;\n" % cemit.c_row(SPACING_ROW),
            "const PARAMDESC PARAM_ENTRY_NEXTLINE = %s;\n\n" % cemit.c_row(NEXTLINE_ROW),
            "const TABLEDESC TABLEARRAY_FX[%d] = {\n" % count]
-    # Written as {rows, count} rather than copies of the handles, so that the array is constant data.
-    out.extend("    {nullptr, %d, TABLE_%s, &%s},\n" % (len(t.rows), t.name, cemit.row_texts_name(t.unit)) for t in tables)
+    # Written out rather than as copies of the handles, so that the array is constant data.
+    out.extend("    {nullptr, %d, TABLE_%s, &%s},\n" % (len(t.rows), t.name, cemit.row_texts_name(t.unit))
+               for t in tables)
     out.append("};\n\nunsigned CMIDIFXUtil::get_NumOfFX() { return %d; }\n\n" % count)
     out.append("namespace {\nunsigned Clamped(unsigned type) {\n"
                "  return type < CMIDIFXUtil::get_NumOfFX() ? type : CMIDIFXUtil::get_NumOfFX() - 1;\n}\n"
