@@ -8,9 +8,10 @@
 namespace Z6200 {
 
 // One ROM sample: 24 characters padded with spaces, the second-start value (0 to 8) and whether
-// the sample is stored compressed.
+// the sample is stored compressed. The name is held in place, so the lists need no relocation when
+// the library is loaded.
 struct SSampleNameEntry {
-  const char* name;
+  char name[25];
   std::int32_t secondStart;
   bool compressed;
 };
