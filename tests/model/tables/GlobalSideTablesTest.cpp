@@ -34,7 +34,7 @@ TEST(GlobalSideTables, HaveTheirRowCounts) {
 
 struct SRowCase {
   const char* table;
-  const TABLEDESC* rows;
+  const TABLEDESC* desc;
   unsigned index;
   std::uint32_t id;
   int ptype, atype, offset, first, last, def, min, max, value;
@@ -99,7 +99,7 @@ TEST(GlobalSideTables, TellingRowsMatchColumnByColumn) {
       {"AUTOMATION", &TABLEDESC_AUTOMATION, 15, 0xA000000F, 8, 2, 8, 7, 7, 0, 0, 1, 0, 0, FMTSTR_OFFON},
   };
   for (const auto& c : cases) {
-    const PARAMDESC r = TableRow(*c.rows, c.index);
+    const PARAMDESC r = TableRow(*c.desc, c.index);
     const std::string where = std::string(c.table) + " row " + std::to_string(c.index);
     EXPECT_EQ(r.id, Id(c.id)) << where;
     EXPECT_EQ(r.ptype, c.ptype) << where;

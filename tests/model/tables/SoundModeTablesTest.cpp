@@ -62,7 +62,7 @@ TEST(SoundModeTables, HaveTheirRowCounts) {
 TEST(SoundModeTables, TellingRowsMatchColumnByColumn) {
   const struct {
     const char* table;
-    const TABLEDESC* rows;
+    const TABLEDESC* desc;
     unsigned index;
     std::uint32_t id;
     int ptype, atype, offset, first, last, def, min, max;
@@ -106,7 +106,7 @@ TEST(SoundModeTables, TellingRowsMatchColumnByColumn) {
       {"MULTITRK", &TABLEDESC_MULTITRK, 4, 0x03, 6, 2, 2, 5, 7, 0, 0, 0, 0, FMTSTR_SEQ_MIDISTS},
   };
   for (const auto& c : cases) {
-    const PARAMDESC r = TableRow(*c.rows, c.index);
+    const PARAMDESC r = TableRow(*c.desc, c.index);
     const std::string where = std::string(c.table) + " row " + std::to_string(c.index);
     EXPECT_EQ(r.id, Id(c.id)) << where;
     EXPECT_EQ(r.ptype, c.ptype) << where;
@@ -132,7 +132,7 @@ TEST(SoundModeTables, BlocksLieWhereTheirTablesPlaceThem) {
   // Each case: the first and last row of a block and the ids those rows carry.
   const struct {
     const char* table;
-    const TABLEDESC* rows;
+    const TABLEDESC* desc;
     unsigned firstRow, lastRow;
     std::uint32_t firstId, lastId;
   } cases[] = {
@@ -163,8 +163,8 @@ TEST(SoundModeTables, BlocksLieWhereTheirTablesPlaceThem) {
       {"MULTI texts", &TABLEDESC_MULTI, 3730, 3745, 0xFFFF0005, 0xFFFF0014},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(TableRow(*c.rows, c.firstRow).id, Id(c.firstId)) << c.table;
-    EXPECT_EQ(TableRow(*c.rows, c.lastRow).id, Id(c.lastId)) << c.table;
+    EXPECT_EQ(TableRow(*c.desc, c.firstRow).id, Id(c.firstId)) << c.table;
+    EXPECT_EQ(TableRow(*c.desc, c.lastRow).id, Id(c.lastId)) << c.table;
   }
   // A Plexa module's blocks: module record at 2,440 + 792m, its sets at +32 and +436, its scenes at +336.
   for (std::uint32_t m = 0; m < 4; ++m) {
@@ -186,7 +186,7 @@ TEST(SoundModeTables, BlocksLieWhereTheirTablesPlaceThem) {
 TEST(SoundModeTables, OscillatorBlocksStartOnTheirRows) {
   const struct {
     const char* table;
-    const TABLEDESC* rows;
+    const TABLEDESC* desc;
     std::vector<std::pair<unsigned, std::uint32_t>> starts;  // row, id of the block's first row
   } cases[] = {
       {"PCM",
@@ -202,7 +202,7 @@ TEST(SoundModeTables, OscillatorBlocksStartOnTheirRows) {
         {160, 0x3D00}, {178, 0x3E00}, {193, 0x3F00}, {225, 0x4000}, {247, 0xFEFF0000}, {263, 0xFC000000}}},
   };
   for (const auto& c : cases) {
-    for (const auto& [row, id] : c.starts) EXPECT_EQ(TableRow(*c.rows, row).id, Id(id)) << c.table << " row " << row;
+    for (const auto& [row, id] : c.starts) EXPECT_EQ(TableRow(*c.desc, row).id, Id(id)) << c.table << " row " << row;
   }
   // The analog-modelling vocoder sits on the record at 336; its timbre row is pinned at 1.
   EXPECT_EQ(Find(TABLEDESC_PROGEDITTESSEL, 0x3E01)->offset, 415);
@@ -214,7 +214,7 @@ TEST(SoundModeTables, OscillatorBlocksStartOnTheirRows) {
 TEST(SoundModeTables, AudioInputsKeepTheirPageOrder) {
   const struct {
     const char* table;
-    const TABLEDESC* rows;
+    const TABLEDESC* desc;
     unsigned firstRow, perBlock;
     std::uint32_t firstBase;
     int order[9];
@@ -226,7 +226,7 @@ TEST(SoundModeTables, AudioInputsKeepTheirPageOrder) {
   for (const auto& c : cases) {
     for (unsigned n = 0; n < 6; ++n) {
       for (unsigned i = 0; i < c.perBlock; ++i) {
-        const PARAMDESC r = TableRow(*c.rows, c.firstRow + c.perBlock * n + i);
+        const PARAMDESC r = TableRow(*c.desc, c.firstRow + c.perBlock * n + i);
         ASSERT_EQ(r.id, Id(c.firstBase + 0x100 * n + c.order[i])) << c.table << " input " << n << " row " << i;
         if (c.order[i] == 8) {
           // Solo: a bit of the section's own state, one per input.
