@@ -20,6 +20,7 @@
 
 #include <dirent.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -134,9 +135,15 @@ private:
     if (m_ask >= 0) close(m_ask);
     if (m_answer >= 0) close(m_answer);
     m_ask = m_answer = -1;
-    if (m_child > 0) {
-      int status = 0;
-      waitpid(m_child, &status, 0);
+    // The child ends as its pipe closes; one that has not ended within the guard is killed.
+    int status = 0;
+    for (int waited = 0; m_child > 0 && waitpid(m_child, &status, WNOHANG) == 0; ++waited) {
+      if (waited == 3000) {
+        kill(m_child, SIGKILL);
+        waitpid(m_child, &status, 0);
+        break;
+      }
+      usleep(10000);
     }
     m_child = -1;
   }
