@@ -83,11 +83,9 @@ void UserGE::initialize() {
   }
 }
 
-int UserGE::numberOfUserGEs() {
-  initialize();
-  std::lock_guard guard(Lock());
-  return int(Records().size());
-}
+// The records are made as a whole and never added to or removed: their number needs none of them made (a page
+// that sets a GE number's range asks for it, and making them costs thousands of allocations).
+int UserGE::numberOfUserGEs() { return kUserGECount; }
 
 UserGE& UserGE::get(int i) {
   initialize();

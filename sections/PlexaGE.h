@@ -37,6 +37,7 @@ public:
 
   // Makes the 1024 records ("User-A 000" to "User-H 127") once. Any thread.
   static void initialize();
+  // 1024, whether the records have been made or not. Any thread.
   static int numberOfUserGEs();
   // Record i; throws std::out_of_range outside the records. The caller holds Lock() while it uses
   // the reference.

@@ -1,0 +1,286 @@
+// The shipped J7Editor.so's editor opened for the first time in a process while the plug-in is connected to the
+// simulated synthesizer, headless and on the X server the benchmark was started with (DISPLAY; skipped without
+// one). The plug-in is loaded, and the benchmark waits until its connection is complete: the receive-all the
+// setup asks for has ended and what the connection left for the message thread has run. Then the editor opens
+// under a host whose idle calls drive it, and its first idle paints it. Reported: the CPU time from the open to
+// the first paint of the whole process, of the plug-in's threads and of those but the busiest (the message
+// thread, which opens and paints: the rest are the link's threads), the messages the synthesizer received
+// meanwhile (and while connecting), and the same CPU figure for the next nine idles.
+//
+// The simulated synthesizer runs in a child process, so the process's CPU time is the host's and the
+// plug-in's alone. A program of its own: the plug-in keeps the MIDI backend it found first. Each case runs in a
+// process of its own (EachCaseAlone.h): the open is the process's first one.
+
+#include "bench/product/EachCaseAlone.h"
+#include "bench/product/ProductBenchSupport.h"
+#include "tests/plugin/host/X11HostWindow.h"
+#include "tools/simsynth/SimServer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <dirent.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace product_bench;
+
+// The display the benchmark was started with; the private setting takes DISPLAY away.
+const std::string g_display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+
+double ProcessCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// CPU seconds of every thread of this process but the calling one, by thread id. A thread's CPU clock is
+// named by its id (as pthread_getcpuclockid names it), which reaches the plug-in's threads too.
+std::map<long, double> OtherThreadsCpuSeconds() {
+  std::map<long, double> seconds;
+  const long self = long(gettid());
+  DIR* tasks = opendir("/proc/self/task");
+  if (!tasks) return seconds;
+  while (dirent* entry = readdir(tasks)) {
+    const long tid = std::strtol(entry->d_name, nullptr, 10);
+    if (tid <= 0 || tid == self) continue;
+    const clockid_t clock = clockid_t((~pid_t(tid) << 3) | 6);  // per thread, scheduler time
+    timespec time{};
+    if (clock_gettime(clock, &time) == 0) seconds[tid] = double(time.tv_sec) + double(time.tv_nsec) / 1e9;
+  }
+  closedir(tasks);
+  return seconds;
+}
+
+// The simulated synthesizer in a child process on the setting's socket, its sounds filled in. Asked over a
+// pipe, it answers how many messages it has received; it ends when the pipe closes (also when this process
+// ends).
+class ChildSynth {
+public:
+  explicit ChildSynth(const std::string& socket) {
+    int ask[2], answer[2];
+    if (pipe(ask) != 0) return;
+    if (pipe(answer) != 0) {
+      close(ask[0]);
+      close(ask[1]);
+      return;
+    }
+    std::fflush(nullptr);
+    m_child = fork();
+    if (m_child == 0) {
+      close(ask[1]);
+      close(answer[0]);
+      Serve(socket, ask[0], answer[1]);
+      _exit(0);
+    }
+    close(ask[0]);
+    close(answer[1]);
+    m_ask = ask[1];
+    m_answer = answer[0];
+    // The child answers once it serves.
+    if (m_child < 0 || Received() < 0) Stop();
+  }
+  ~ChildSynth() { Stop(); }
+  ChildSynth(const ChildSynth&) = delete;
+  ChildSynth& operator=(const ChildSynth&) = delete;
+
+  bool Ready() const { return m_child > 0; }
+  // The messages the synthesizer received so far; -1 when the child does not answer.
+  long Received() {
+    const char question = '?';
+    std::int64_t count = -1;
+    if (write(m_ask, &question, 1) != 1) return -1;
+    pollfd ready{m_answer, POLLIN, 0};
+    // A guard against a hang only: the child answers at once, or after making its image when it starts.
+    if (poll(&ready, 1, 120000) != 1 || read(m_answer, &count, sizeof count) != sizeof count) return -1;
+    return long(count);
+  }
+
+private:
+  static void Serve(const std::string& socket, int ask, int answer) {
+    std::int64_t count = -1;
+    {
+      std::unique_ptr<Z6200::sim::CSimSynthServer> server;
+      try {
+        server = std::make_unique<Z6200::sim::CSimSynthServer>(
+            socket, Z6200::sim::CSimSynth::Setup{},
+            [](Z6200::sim::CSimSynth& synth) { Z6200::sim::FillSounds(synth.Image()); });
+      } catch (...) {
+        return;
+      }
+      char question = 0;
+      while (read(ask, &question, 1) == 1) {
+        count = std::int64_t(server->Synth().Traffic().size());
+        if (write(answer, &count, sizeof count) != sizeof count) break;
+      }
+    }
+  }
+  void Stop() {
+    if (m_ask >= 0) close(m_ask);
+    if (m_answer >= 0) close(m_answer);
+    m_ask = m_answer = -1;
+    // The child ends as its pipe closes; one that has not ended within the guard is killed.
+    int status = 0;
+    for (int waited = 0; m_child > 0 && waitpid(m_child, &status, WNOHANG) == 0; ++waited) {
+      if (waited == 3000) {
+        kill(m_child, SIGKILL);
+        waitpid(m_child, &status, 0);
+        break;
+      }
+      usleep(10000);
+    }
+    m_child = -1;
+  }
+
+  pid_t m_child = -1;
+  int m_ask = -1;
+  int m_answer = -1;
+};
+
+// A private setting whose socket the child synthesizer serves, with the link's pauses off (the simulated
+// synthesizer needs none of them). Made before this process starts any thread.
+class ConnectedSetting {
+public:
+  ConnectedSetting() : m_folder(MakePrivateSetting("j7-bench-editor-link", "midi.sock")) {
+    if (m_folder.empty()) return;
+    setenv("J7_LINK_PAUSE_PERCENT", "0", 1);
+    m_synth = std::make_unique<ChildSynth>(m_folder + "/midi.sock");
+  }
+  ~ConnectedSetting() {
+    m_synth.reset();
+    std::error_code ignored;
+    if (!m_folder.empty()) std::filesystem::remove_all(m_folder, ignored);
+  }
+  bool Ready() const { return m_synth && m_synth->Ready(); }
+  ChildSynth& Synth() { return *m_synth; }
+
+private:
+  std::string m_folder;
+  std::unique_ptr<ChildSynth> m_synth;
+};
+
+// Loaded and opened, and its connection complete: the connection runs on the plug-in's message thread ahead of
+// every host call after the open, so the first such call returns once it has ended (the synthesizer's names
+// are then the plug-in's), and a second once what the connection posted to that thread has run.
+std::unique_ptr<CVstTestHost> OpenConnected(CVstTestHost::Options options) {
+  auto host = std::make_unique<CVstTestHost>(std::move(options));
+  if (!host->Load(J7_EDITOR_SO) || host->Open() == nullptr) return nullptr;
+  if (host->Text(effGetProgramName).rfind("Combination ", 0) != 0) return nullptr;
+  host->Dispatch(effGetProgram);
+  return host;
+}
+
+// Where the editor opens: headless (the host hands over no window of its own), or into a window the host maps
+// on the X server.
+class EditorParent {
+public:
+  explicit EditorParent(bool onX11) {
+    if (!onX11) return;
+    setenv("DISPLAY", g_display.c_str(), 1);
+    m_x11 = std::make_unique<CX11HostWindow>();
+  }
+  ~EditorParent() {
+    m_x11.reset();
+    unsetenv("DISPLAY");
+  }
+  EditorParent(const EditorParent&) = delete;
+  EditorParent& operator=(const EditorParent&) = delete;
+
+  bool Usable() const { return !m_x11 || m_x11->display(); }
+  // The editor of the host opened (on X11 into a window mapped at its size, as the offline benchmark opens it);
+  // its first idle paints it.
+  bool Open(CVstTestHost& host) {
+    if (m_x11 && !m_x11->window()) {
+      ERect* rect = nullptr;
+      if (host.Dispatch(effEditGetRect, 0, 0, &rect) != 1 || !rect) return false;
+      m_x11->Map(rect->right - rect->left, rect->bottom - rect->top, 0x202020);
+    }
+    void* handle = m_x11 ? m_x11->Handle() : reinterpret_cast<void*>(1);
+    if (host.Dispatch(effEditOpen, 0, 0, handle) != 1) return false;
+    host.Dispatch(effEditIdle);
+    return true;
+  }
+
+private:
+  std::unique_ptr<CX11HostWindow> m_x11;
+};
+
+void FirstPaintConnected(benchmark::State& state, bool onX11) {
+  if (onX11 && g_display.empty()) {
+    state.SkipWithError("no X display (DISPLAY) to open the editor on");
+    return;
+  }
+  // Before the first plug-in thread: the child synthesizer is forked from here.
+  static ConnectedSetting setting;
+  if (!setting.Ready()) {
+    state.SkipWithError("no simulated synthesizer");
+    return;
+  }
+  CVstTestHost::Options options;
+  options.productString = "J7EditorRTAS";
+  for (auto _ : state) {
+    auto host = OpenConnected(options);
+    if (!host) {
+      state.SkipWithError("the plug-in did not connect");
+      return;
+    }
+    EditorParent parent(onX11);
+    if (!parent.Usable()) {
+      state.SkipWithError("the X display cannot be opened");
+      return;
+    }
+    const long receivedBefore = setting.Synth().Received();
+    state.counters["messages_to_synth_while_connecting"] = double(receivedBefore);
+    const std::map<long, double> threadsBefore = OtherThreadsCpuSeconds();
+    const double start = ProcessCpuSeconds();
+    if (!parent.Open(*host)) {
+      state.SkipWithError("the editor did not open");
+      return;
+    }
+    const double paint = ProcessCpuSeconds() - start;
+    const std::map<long, double> threadsAfter = OtherThreadsCpuSeconds();
+    const long receivedAfter = setting.Synth().Received();
+    double plugIn = 0, busiest = 0;
+    for (const auto& [tid, seconds] : threadsAfter) {
+      const auto before = threadsBefore.find(tid);
+      const double used = seconds - (before != threadsBefore.end() ? before->second : 0);
+      plugIn += used;
+      busiest = std::max(busiest, used);
+    }
+    const double nextStart = ProcessCpuSeconds();
+    for (int i = 0; i < 9; ++i) host->Dispatch(effEditIdle);
+    const double next = ProcessCpuSeconds() - nextStart;
+    host->Dispatch(effEditClose);
+    state.counters["cpu_ms_to_first_paint"] = paint * 1000;
+    state.counters["cpu_ms_plugin_threads"] = plugIn * 1000;
+    state.counters["cpu_ms_plugin_threads_but_busiest"] = (plugIn - busiest) * 1000;
+    state.counters["messages_to_synth"] = double(receivedAfter - receivedBefore);
+    state.counters["cpu_ms_next_9_idles"] = next * 1000;
+  }
+}
+
+void BM_EditorFirstPaintConnected(benchmark::State& state) { FirstPaintConnected(state, false); }
+BENCHMARK(BM_EditorFirstPaintConnected)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_EditorFirstPaintConnectedOnX11(benchmark::State& state) { FirstPaintConnected(state, true); }
+BENCHMARK(BM_EditorFirstPaintConnectedOnX11)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) { return product_bench::RunEachCaseAlone(argc, argv); }
