@@ -258,7 +258,7 @@ void CHfcDrawContext::CompositeBitmap(int x, int y, int w, int h, CHfcBmp* bmp, 
   sx += left - dx, sy += top - dy;
   const int vw = static_cast<int>(right - left), vh = static_cast<int>(bottom - top);
 
-  uint8_t* pixels = bmp->LockPixels();
+  uint8_t* pixels = bmp->LockPixelRows(static_cast<int>(sy) + vh);
   if (!pixels) return;
   const std::size_t rowBytes = static_cast<std::size_t>(bmp->GetRowBytes());
   uint8_t* first = pixels + static_cast<std::size_t>(sy) * rowBytes + static_cast<std::size_t>(sx) * 4;

@@ -70,7 +70,8 @@ void CHfcOffscreenContext::Blit(int x, int y, int w, int h, CHfcBmp* source, int
   if (cols <= 0 || rows <= 0) return;
 
   uint8_t* dst = m_bmp->LockPixels();
-  uint8_t* src = source->LockPixels();
+  // Only the rows read: a strip of frames decodes down to the frame drawn.
+  uint8_t* src = source->LockPixelRows(static_cast<int>(sy + rows));
   if (dst && src) {
     const auto dstStride = static_cast<std::size_t>(m_bmp->GetRowBytes());
     const auto srcStride = static_cast<std::size_t>(source->GetRowBytes());
