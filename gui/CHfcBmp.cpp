@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -18,6 +19,7 @@ void CHfcBmp::FreePixels() {
   m_pendingData = nullptr;
   m_pendingSize = 0;
   m_pendingOwner.reset();
+  m_rows.reset();
   m_width = 0;
   m_height = 0;
   m_rowBytes = 0;
@@ -57,6 +59,21 @@ void CHfcBmp::Prefault() {
 #endif
 }
 
+void CHfcBmp::PrefaultRows(int from, int end) {
+#ifdef MADV_POPULATE_WRITE
+  if (m_mappedBytes == 0 || end <= from) return;
+  // Whole pages only: the advice wants a page-aligned start.
+  const std::size_t page = 4096;
+  const std::size_t first = static_cast<std::size_t>(from) * static_cast<std::size_t>(m_rowBytes) / page * page;
+  const std::size_t last =
+      std::min(m_mappedBytes, static_cast<std::size_t>(end) * static_cast<std::size_t>(m_rowBytes));
+  if (last > first) madvise(m_pixels + first, last - first, MADV_POPULATE_WRITE);
+#else
+  (void)from;
+  (void)end;
+#endif
+}
+
 bool CHfcBmp::Destroy() {
   const bool had = m_pixels != nullptr || m_pendingData != nullptr;
   FreePixels();
@@ -75,6 +92,15 @@ bool CHfcBmp::Load(const char* name) {
 
 uint8_t* CHfcBmp::LockPixels() {
   if (!m_pixels && m_pendingData) DecodePending();
+  if (m_rows) DecodeRows(m_height);
+  if (!m_pixels) return nullptr;
+  ++m_lockCount;
+  return m_pixels;
+}
+
+uint8_t* CHfcBmp::LockPixelRows(int rows) {
+  if (!m_pixels && m_pendingData) BeginPendingRows();
+  if (m_rows) DecodeRows(rows);
   if (!m_pixels) return nullptr;
   ++m_lockCount;
   return m_pixels;

@@ -49,6 +49,11 @@ public:
   // Pointer to the first byte of row 0 (null when empty); lock counts nest. Decodes an image
   // loaded for first use.
   uint8_t* LockPixels();
+  // As LockPixels, for a caller that reads rows 0 to rows - 1 only (a clipped copy): an image loaded
+  // for first use is decoded that far, and further as later rows are asked for, so a strip of frames
+  // stacked from the top decodes only down to the frames drawn. A decoding error met later empties
+  // the bitmap then.
+  uint8_t* LockPixelRows(int rows);
   void UnlockPixels();
   int GetRowBytes() const { return m_rowBytes; }
 
@@ -79,12 +84,26 @@ private:
   // heap is fragmented.
   static constexpr std::size_t kMappedBytes = std::size_t{1} << 17;
 
+  // The decoder of an image decoded row by row, and its input; defined with the PNG loading.
+  struct PngRows;
+  struct PngRowsDelete {
+    void operator()(PngRows* rows) const;
+  };
+
   void FreePixels();
   void DecodePending();
+  // Starts the row by row decoding of the pending image (interlaced ones are decoded whole).
+  void BeginPendingRows();
+  // Decodes the rows of the started decoding up to `rows` (exclusive).
+  void DecodeRows(int rows);
+  // Prefault for the bytes of rows from to end (exclusive) only.
+  void PrefaultRows(int from, int end);
 
   std::size_t m_mappedBytes = 0;  // the mapping's length; 0 for a store from the heap
   // The PNG bytes of an image measured but not decoded yet, and what keeps them alive.
   const unsigned char* m_pendingData = nullptr;
   std::size_t m_pendingSize = 0;
   std::shared_ptr<const void> m_pendingOwner;
+  // The decoding under way of an image decoded only down to the rows drawn so far.
+  std::unique_ptr<PngRows, PngRowsDelete> m_rows;
 };

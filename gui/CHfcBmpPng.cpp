@@ -8,6 +8,7 @@
 #include <png.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -56,9 +57,9 @@ bool CanHoldPixels(png_uint_32 width, png_uint_32 height, int depth, int colorTy
   return filtered / 1032 <= fileSize;
 }
 
-// Everything between setjmp and the end of the decode; an error anywhere in it longjmps back to
-// DecodeGuarded. Returns false for images it does not take.
-bool DecodeBody(png_structp png, png_infop info, CHfcBmp* bmp, std::vector<png_bytep>* rows, std::size_t fileSize) {
+// Reads the header, sets the transforms and makes the bitmap (still transparent). False for images
+// it does not take.
+bool BeginBody(png_structp png, png_infop info, CHfcBmp* bmp, std::size_t fileSize) {
   png_read_info(png, info);
   png_uint_32 width = 0, height = 0;
   int depth = 0, colorType = 0, interlace = 0;
@@ -77,7 +78,14 @@ bool DecodeBody(png_structp png, png_infop info, CHfcBmp* bmp, std::vector<png_b
   png_read_update_info(png, info);
   if (png_get_rowbytes(png, info) != std::size_t{width} * 4) return false;
 
-  if (!bmp->Create(static_cast<int>(width), static_cast<int>(height))) return false;
+  return bmp->Create(static_cast<int>(width), static_cast<int>(height));
+}
+
+// Everything between setjmp and the end of the decode; an error anywhere in it longjmps back to
+// DecodeGuarded. Returns false for images it does not take.
+bool DecodeBody(png_structp png, png_infop info, CHfcBmp* bmp, std::vector<png_bytep>* rows, std::size_t fileSize) {
+  if (!BeginBody(png, info, bmp, fileSize)) return false;
+  const auto height = static_cast<png_uint_32>(bmp->m_height);
   bmp->Prefault();
   uint8_t* base = bmp->LockPixels();
   rows->resize(height);
@@ -94,6 +102,20 @@ bool DecodeBody(png_structp png, png_infop info, CHfcBmp* bmp, std::vector<png_b
 bool DecodeGuarded(png_structp png, png_infop info, CHfcBmp* bmp, std::vector<png_bytep>* rows, std::size_t fileSize) {
   if (setjmp(png_jmpbuf(png))) return false;
   return DecodeBody(png, info, bmp, rows, fileSize);
+}
+
+bool BeginGuarded(png_structp png, png_infop info, CHfcBmp* bmp, std::size_t fileSize) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  return BeginBody(png, info, bmp, fileSize);
+}
+
+// Rows from to end (exclusive) of a decoding begun with BeginGuarded, and with the last row the
+// end of the file (which refuses a file cut off after its image data).
+bool ReadRowsGuarded(png_structp png, uint8_t* base, std::size_t rowBytes, int from, int end, bool last) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  for (int y = from; y < end; ++y) png_read_row(png, base + static_cast<std::size_t>(y) * rowBytes, nullptr);
+  if (last) png_read_end(png, nullptr);
+  return true;
 }
 
 // The interface image "<name>.png" among the resources.
@@ -135,6 +157,74 @@ bool CHfcBmp::LoadPNGOnFirstUse(const char* name) {
   m_pendingSize = resource.size;
   m_pendingOwner = std::move(resource.owner);
   return true;
+}
+
+struct CHfcBmp::PngRows {
+  PngSource source{};
+  std::shared_ptr<const void> owner;
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  int decoded = 0;  // rows decoded so far
+  ~PngRows() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
+};
+
+void CHfcBmp::PngRowsDelete::operator()(PngRows* rows) const { delete rows; }
+
+void CHfcBmp::BeginPendingRows() {
+  // Interlaced rows come in passes over the whole image: those are decoded whole.
+  if (m_pendingSize < 29 || m_pendingData[28] != 0) {
+    DecodePending();
+    return;
+  }
+  std::unique_ptr<PngRows, PngRowsDelete> rows(new (std::nothrow) PngRows);
+  if (!rows) {
+    DecodePending();
+    return;
+  }
+  rows->source = {m_pendingData, m_pendingSize, 0};
+  rows->owner = m_pendingOwner;
+  rows->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
+  if (rows->png) rows->info = png_create_info_struct(rows->png);
+  if (!rows->info) {
+    DecodePending();
+    return;
+  }
+  png_set_read_fn(rows->png, &rows->source, ReadFromMemory);
+  png_set_user_limits(rows->png, kMaxSize, kMaxSize);
+  // Making the bitmap empties it first, which forgets the pending bytes: the decoder holds them.
+  const int lockCount = m_lockCount;
+  bool ok = false;
+  try {
+    ok = BeginGuarded(rows->png, rows->info, this, rows->source.size);
+  } catch (const std::bad_alloc&) {
+    ok = false;
+  }
+  if (ok)
+    m_rows = std::move(rows);
+  else
+    Destroy();
+  m_lockCount = lockCount;
+}
+
+void CHfcBmp::DecodeRows(int rows) {
+  const int end = std::clamp(rows, 0, m_height);
+  if (end <= m_rows->decoded) return;
+  PrefaultRows(m_rows->decoded, end);
+  const bool last = end == m_height;
+  bool ok = false;
+  try {
+    ok = ReadRowsGuarded(m_rows->png, m_pixels, static_cast<std::size_t>(m_rowBytes), m_rows->decoded, end, last);
+  } catch (const std::bad_alloc&) {
+    ok = false;
+  }
+  m_rows->decoded = end;
+  if (!ok) {
+    const int lockCount = m_lockCount;
+    Destroy();
+    m_lockCount = lockCount;
+  } else if (last) {
+    m_rows.reset();
+  }
 }
 
 void CHfcBmp::DecodePending() {

@@ -34,6 +34,17 @@ inline uint32_t PreMultiply(uint32_t p) {
   return (a << 24) | (mul((p >> 16) & 0xFF) << 16) | (mul((p >> 8) & 0xFF) << 8) | mul(p & 0xFF);
 }
 
+// Whether every pixel of the w x h area at `first` has alpha 255; a loop that vectorises.
+bool IsOpaque(const uint8_t* first, std::size_t rowBytes, int w, int h) {
+  for (int row = 0; row < h; ++row) {
+    const auto* in = reinterpret_cast<const uint32_t*>(first + static_cast<std::size_t>(row) * rowBytes);
+    uint32_t alphas = 0xFF000000u;
+    for (int col = 0; col < w; ++col) alphas &= in[col];
+    if (alphas != 0xFF000000u) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 CHfcDrawContext::CHfcDrawContext(cairo_surface_t* port) {
@@ -247,22 +258,28 @@ void CHfcDrawContext::CompositeBitmap(int x, int y, int w, int h, CHfcBmp* bmp, 
   sx += left - dx, sy += top - dy;
   const int vw = static_cast<int>(right - left), vh = static_cast<int>(bottom - top);
 
-  uint8_t* pixels = bmp->LockPixels();
+  uint8_t* pixels = bmp->LockPixelRows(static_cast<int>(sy) + vh);
   if (!pixels) return;
-  m_premultiplied.resize(static_cast<std::size_t>(vw) * static_cast<std::size_t>(vh));
-  for (int row = 0; row < vh; ++row) {
-    const auto* in =
-        reinterpret_cast<const uint32_t*>(pixels + static_cast<std::size_t>(sy + row) * bmp->GetRowBytes()) + sx;
-    uint32_t* out = m_premultiplied.data() + static_cast<std::size_t>(row) * vw;
-    for (int col = 0; col < vw; ++col) out[col] = PreMultiply(in[col]);
+  const std::size_t rowBytes = static_cast<std::size_t>(bmp->GetRowBytes());
+  uint8_t* first = pixels + static_cast<std::size_t>(sy) * rowBytes + static_cast<std::size_t>(sx) * 4;
+  cairo_surface_t* image = nullptr;
+  if (IsOpaque(first, rowBytes, vw, vh)) {
+    // Opaque pixels are their own premultiplied form: cairo reads the bitmap in place.
+    image = cairo_image_surface_create_for_data(first, CAIRO_FORMAT_ARGB32, vw, vh, static_cast<int>(rowBytes));
+  } else {
+    m_premultiplied.resize(static_cast<std::size_t>(vw) * static_cast<std::size_t>(vh));
+    for (int row = 0; row < vh; ++row) {
+      const auto* in = reinterpret_cast<const uint32_t*>(first + static_cast<std::size_t>(row) * rowBytes);
+      uint32_t* out = m_premultiplied.data() + static_cast<std::size_t>(row) * vw;
+      for (int col = 0; col < vw; ++col) out[col] = PreMultiply(in[col]);
+    }
+    image = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(m_premultiplied.data()),
+                                                CAIRO_FORMAT_ARGB32, vw, vh, vw * 4);
   }
-  bmp->UnlockPixels();
-
-  cairo_surface_t* image = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(m_premultiplied.data()),
-                                                               CAIRO_FORMAT_ARGB32, vw, vh, vw * 4);
   if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
     // As a source it would put the context itself in an error state for good.
     cairo_surface_destroy(image);
+    bmp->UnlockPixels();
     return;
   }
   if (std::isnan(alpha)) alpha = 0.0f;
@@ -273,6 +290,7 @@ void CHfcDrawContext::CompositeBitmap(int x, int y, int w, int h, CHfcBmp* bmp, 
   cairo_paint_with_alpha(m_cr, std::clamp(alpha, 0.0f, 1.0f) * m_alpha);
   cairo_restore(m_cr);
   cairo_surface_destroy(image);
+  bmp->UnlockPixels();
 }
 
 void CHfcDrawContext::DrawText(float x, float y, const char* text, unsigned long length) {

@@ -14,6 +14,19 @@ namespace {
 
 [[noreturn]] void CannotMake(const char* what) { throw ZWTException(what, nullptr); }
 
+// The plain copy of one row. An opaque source pixel comes out of the blend exactly as it went in,
+// whatever lies below, so a row without a translucent pixel (backgrounds, most skins) is copied
+// as it is; the test reads the source only, which the blend reads anyway.
+void OverRow(uint32_t* d, const uint32_t* s, int64_t count) {
+  uint32_t alphas = 0xFF000000u;
+  for (int64_t i = 0; i < count; ++i) alphas &= s[i];
+  if (alphas == 0xFF000000u) {
+    std::memcpy(d, s, static_cast<std::size_t>(count) * 4);
+    return;
+  }
+  for (int64_t i = 0; i < count; ++i) d[i] = HfcPixelBlend::Over(s[i], d[i]);
+}
+
 }  // namespace
 
 CHfcOffscreenContext::CHfcOffscreenContext(int width, int height) : CHfcDrawContext(PathsOnly{}) {
@@ -44,8 +57,8 @@ bool CHfcOffscreenContext::Resize(int width, int height) {
   return true;
 }
 
-template <typename Blend>
-void CHfcOffscreenContext::Blit(int x, int y, int w, int h, CHfcBmp* source, int srcX, int srcY, Blend blend) {
+template <typename BlendRow>
+void CHfcOffscreenContext::Blit(int x, int y, int w, int h, CHfcBmp* source, int srcX, int srcY, BlendRow blendRow) {
   if (!source) return;
   int64_t dx = x, dy = y, cw = w, ch = h, sx = srcX, sy = srcY;
   if (dx < 0) sx -= dx, cw += dx, dx = 0;
@@ -57,22 +70,34 @@ void CHfcOffscreenContext::Blit(int x, int y, int w, int h, CHfcBmp* source, int
   if (cols <= 0 || rows <= 0) return;
 
   uint8_t* dst = m_bmp->LockPixels();
-  uint8_t* src = source->LockPixels();
+  // Only the rows read: a strip of frames decodes down to the frame drawn.
+  uint8_t* src = source->LockPixelRows(static_cast<int>(sy + rows));
   if (dst && src) {
     const auto dstStride = static_cast<std::size_t>(m_bmp->GetRowBytes());
     const auto srcStride = static_cast<std::size_t>(source->GetRowBytes());
     for (int64_t row = 0; row < rows; ++row) {
       auto* d = reinterpret_cast<uint32_t*>(dst + static_cast<std::size_t>(dy + row) * dstStride) + dx;
       const auto* s = reinterpret_cast<const uint32_t*>(src + static_cast<std::size_t>(sy + row) * srcStride) + sx;
-      for (int64_t col = 0; col < cols; ++col) d[col] = blend(s[col], d[col]);
+      blendRow(d, s, cols);
     }
   }
   if (src) source->UnlockPixels();
   if (dst) m_bmp->UnlockPixels();
 }
 
+template <typename Blend>
+void CHfcOffscreenContext::BlitEach(int x, int y, int w, int h, CHfcBmp* source, int srcX, int srcY, Blend blend) {
+  Blit(x, y, w, h, source, srcX, srcY, [blend](uint32_t* d, const uint32_t* s, int64_t count) {
+    for (int64_t i = 0; i < count; ++i) d[i] = blend(s[i], d[i]);
+  });
+}
+
 void CHfcOffscreenContext::CopyBmp(int x, int y, int w, int h, CHfcBmp* source, int srcX, int srcY) {
-  Blit(x, y, w, h, source, srcX, srcY, HfcPixelBlend::Over);
+  // A buffer drawn onto itself keeps the pixel order of the blend, overlap included.
+  if (source == m_bmp)
+    BlitEach(x, y, w, h, source, srcX, srcY, HfcPixelBlend::Over);
+  else
+    Blit(x, y, w, h, source, srcX, srcY, OverRow);
 }
 
 void CHfcOffscreenContext::CopyBmpAlpha(int x, int y, int w, int h, CHfcBmp* source, float alpha, int srcX, int srcY) {
@@ -86,22 +111,22 @@ void CHfcOffscreenContext::CopyBmpAlpha(int x, int y, int w, int h, CHfcBmp* sou
   const float f = std::isnan(alpha) ? 0.0f : std::clamp(alpha, 0.0f, 1.0f);
   if (source->IsPreMultiplied()) {
     const auto u = static_cast<uint32_t>(65535.0 * f);
-    Blit(x, y, w, h, source, srcX, srcY, [f, u](uint32_t s, uint32_t d) {
+    BlitEach(x, y, w, h, source, srcX, srcY, [f, u](uint32_t s, uint32_t d) {
       return HfcPixelBlend::OverPreMultiplied(s, d, static_cast<uint32_t>(static_cast<float>(s >> 24) * f), u);
     });
   } else {
-    Blit(x, y, w, h, source, srcX, srcY, [f](uint32_t s, uint32_t d) {
+    BlitEach(x, y, w, h, source, srcX, srcY, [f](uint32_t s, uint32_t d) {
       return HfcPixelBlend::OverWithAlpha(s, d, static_cast<uint32_t>(static_cast<float>(s >> 24) * f));
     });
   }
 }
 
 void CHfcOffscreenContext::CopyBmpMax(int x, int y, int w, int h, CHfcBmp* source, int srcX, int srcY) {
-  Blit(x, y, w, h, source, srcX, srcY, HfcPixelBlend::Max);
+  BlitEach(x, y, w, h, source, srcX, srcY, HfcPixelBlend::Max);
 }
 
 void CHfcOffscreenContext::CopyBmpSubUsingAlpha(int x, int y, int w, int h, CHfcBmp* source, int srcX, int srcY) {
-  Blit(x, y, w, h, source, srcX, srcY, HfcPixelBlend::SubtractAlpha);
+  BlitEach(x, y, w, h, source, srcX, srcY, HfcPixelBlend::SubtractAlpha);
 }
 
 void CHfcOffscreenContext::MoveRect(tagHfcRect* rect, int dx, int dy) {

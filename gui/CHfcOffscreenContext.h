@@ -53,8 +53,12 @@ protected:
   void PaintPath(EHfcPaint how) override;
 
 private:
+  // Blends the clipped area row by row: blendRow(destination, source, pixels) for each row.
+  template <typename BlendRow>
+  void Blit(int x, int y, int w, int h, CHfcBmp* source, int srcX, int srcY, BlendRow blendRow);
+  // Blit with one blend applied to each pixel.
   template <typename Blend>
-  void Blit(int x, int y, int w, int h, CHfcBmp* source, int srcX, int srcY, Blend blend);
+  void BlitEach(int x, int y, int w, int h, CHfcBmp* source, int srcX, int srcY, Blend blend);
 
   CHfcBmp* m_bmp = nullptr;
   bool m_ownsBmp = false;

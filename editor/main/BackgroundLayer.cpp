@@ -68,8 +68,12 @@ void BackgroundLayer::RegistLayerAsMIDIReceiver(XESynthLayer* layer, bool) {
   };
   add(dynamic_cast<IMIDIReceiver*>(layer));
   auto* page = dynamic_cast<CTabPageLayer*>(layer);
-  if (CTabControl* sub = page ? page->GetSubTabControl() : nullptr)
-    for (int i = 0; i < sub->GetTabPageCount(); ++i) add(dynamic_cast<IMIDIReceiver*>(sub->GetTabPageLayer(i)));
+  CTabControl* sub = page ? page->GetSubTabControl() : nullptr;
+  if (!sub) return;
+  // Sub-pages not built yet register when their strip builds them.
+  for (int i = 0; i < sub->GetTabPageCount(); ++i)
+    if (sub->IsTabPageBuilt(i)) add(dynamic_cast<IMIDIReceiver*>(sub->PeekTabPageLayer(i)));
+  sub->SetPageBuiltListener([add](CTabPageLayer* built) { add(dynamic_cast<IMIDIReceiver*>(built)); });
 }
 
 void BackgroundLayer::OnMidiIn(unsigned char status, unsigned char data1, unsigned char data2) {

@@ -112,6 +112,7 @@ CTabPageLayer* CTabControl::Built(CTabPageLayer* page) const {
   PlacePage(page);
   if (page == PeekTabPageLayer(m_activeIndex) && m_bVisible) page->Show(false);
   page->SetRedrawFlag(true);
+  if (m_builtListener) m_builtListener(page);
   return page;
 }
 

@@ -65,6 +65,11 @@ public:
   // Creates the page on its window (the page's Create), with whatever belongs to it there.
   using PageBuilder = std::function<void(CTabPageLayer* page)>;
 
+  // Told of each page the strip builds, once it is built and placed (what must know every page, such as
+  // the list of the editor's MIDI receivers, learns of pages added unbuilt this way).
+  using PageBuiltListener = std::function<void(CTabPageLayer* page)>;
+  void SetPageBuiltListener(PageBuiltListener listener) { m_builtListener = std::move(listener); }
+
   // The strip must lie on a layer: the page is placed from the layer's position.
   void AddTabPageLayer(CHfcWindow* window, CTabPageLayer* page);
   // The page, not created yet, to be built by build when first handed out or shown.
@@ -123,6 +128,7 @@ private:
   std::vector<CTabPageLayer*> m_pages;
   // The builders of the pages not built yet; a page leaves the map as its build starts.
   mutable std::map<const CTabPageLayer*, PageBuilder> m_builders;
+  PageBuiltListener m_builtListener;
   int m_activeIndex = -1;
   int m_previousIndex = -1;
   int m_tabWidth = 55, m_tabHeight = 29, m_tabSpacing = 3, m_firstTabExtra = 0, m_lastTabExtra = 0;

@@ -166,9 +166,10 @@ bool CTabPageLayer::OnDestroy() {
   XESynthLayer::OnDestroy();
   if (CTabControl* sub = m_pSubTab) {
     m_pSubTab = nullptr;
-    while (CTabPageLayer* page = sub->GetTabPageLayer(0)) {
+    // Pages never built are deleted as they are, not built to be destroyed.
+    while (CTabPageLayer* page = sub->PeekTabPageLayer(0)) {
       sub->RemoveTabPageLayer(0);
-      page->Destroy();
+      if (page->IsCreated()) page->Destroy();
       delete page;
     }
     sub->Destroy();

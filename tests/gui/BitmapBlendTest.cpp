@@ -238,6 +238,28 @@ TEST(BackBufferBlend, CopiesClipToBufferAndSource) {
   EXPECT_EQ(buffer.GetBmp()->GetPixel(0, 2), 0u);
 }
 
+// Rows of opaque pixels are copied whole; a row with one translucent pixel anywhere is blended pixel by
+// pixel, as a lone pixel would be.
+TEST(BackBufferBlend, OpaqueRowsAndRowsWithATranslucentPixelGiveWhatEachPixelAloneWould) {
+  constexpr int kWidth = 37;  // not a multiple of any vector width
+  const uint32_t under = 0x80123456u;
+  struct Row {
+    int translucentAt;  // -1: none
+    uint32_t translucent;
+  } rows[] = {{-1, 0}, {0, 0x80FF0000u}, {17, 0x00000000u}, {kWidth - 1, 0xFE00FF00u}};
+  CHfcBmp source;
+  ASSERT_TRUE(source.Create(kWidth, 4));
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      SetPixel(source, x, y, x == rows[y].translucentAt ? rows[y].translucent : 0xFF000000u | (x * 0x030507u + y));
+  CHfcOffscreenContext buffer(kWidth, 4);
+  Fill(*buffer.GetBmp(), kWidth, 4, under);
+  buffer.CopyBmp(0, 0, kWidth, 4, &source, 0, 0);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      ASSERT_EQ(buffer.GetBmp()->GetPixel(x, y), BlendOne(source.GetPixel(x, y), under)) << x << ", " << y;
+}
+
 // A 12 x 10 buffer whose pixel (x, y) holds x + 1 + 16 * y, moved by (dx, dy); returns rows as
 // lists of the original column + 1 (row bits dropped) and the original row of one probe column.
 struct Moved {

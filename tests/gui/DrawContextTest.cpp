@@ -292,4 +292,30 @@ TEST(SurfaceCopies, StraightBitmapsArePremultipliedOnTheWay) {
   EXPECT_NEAR(static_cast<int>(faded.Alpha(0, 0)), 128, 1);
 }
 
+// An opaque part (cairo reads it from the bitmap in place) lands as any other: its own pixels, from the
+// source offset on, faded by the alpha.
+TEST(SurfaceCopies, OpaquePartsOfABitmapLandWhereTheyAreAsked) {
+  CHfcBmp bmp;
+  ASSERT_TRUE(bmp.Create(7, 4));
+  uint8_t* pixels = bmp.LockPixels();
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 7; ++x) {
+      const uint32_t p = 0xFF000000u | static_cast<uint32_t>(x << 16 | y << 8 | (x + y));
+      std::memcpy(pixels + y * bmp.GetRowBytes() + x * 4, &p, 4);
+    }
+  bmp.UnlockPixels();
+  SurfaceCanvas canvas;
+  canvas.Context().CopyBmp(1, 2, 3, 2, &bmp, 4, 1);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 6; ++x) {
+      const bool inside = x >= 1 && x < 4 && y >= 2 && y < 4;
+      EXPECT_EQ(canvas.Pixel(x, y), inside ? bmp.GetPixel(x + 3, y - 1) : 0u) << x << ", " << y;
+    }
+  SurfaceCanvas faded;
+  tagHfcRect rect{0, 0, 2, 2};
+  faded.Context().CopyBmpAlpha(&rect, &bmp, 0.5f, 5, 2);
+  EXPECT_NEAR(static_cast<int>(faded.Alpha(1, 1)), 128, 1);
+  EXPECT_EQ(faded.Alpha(2, 1), 0u);
+}
+
 }  // namespace

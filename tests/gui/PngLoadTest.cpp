@@ -1,6 +1,7 @@
 // Decoding PNG images into 0xAARRGGBB bitmaps, and refusing what is not a whole PNG.
 
 #include "gui/CHfcBmp.h"
+#include "gui/CHfcOffscreenContext.h"
 #include "gui/HfcImageResources.h"
 #include "gui/PngEncoder.h"
 #include "platform/services/HfcBundle.h"
@@ -255,6 +256,45 @@ TEST_F(ImageResources, LoadPngFromFileUsesTheCallersBufferOnlyWhenLargeEnough) {
   EXPECT_FALSE(bmp.LoadPNGFromFile((m_dir / "absent.png").c_str()));
   EXPECT_FALSE(bmp.LoadPNGFromFile(m_dir.c_str()));
   ExpectEmpty(bmp);
+}
+
+// An image loaded for first use and drawn in part decodes only down to the rows drawn: a file cut off
+// after its first frames still draws them, and fails (leaving the bitmap empty) only when a later frame
+// is drawn. A whole file draws any frame, and locking all its pixels decodes the rest.
+TEST_F(ImageResources, ImagesForFirstUseDecodeOnlyDownToTheRowsDrawn) {
+  constexpr int kWidth = 64, kHeight = 256, kFrame = 16;
+  TestPng strip{PNG_COLOR_TYPE_RGB, 8, kWidth, kHeight, false, {}, {}, {}, {}};
+  std::mt19937 random(7);  // noise, which deflate cannot shrink: the cut falls in the middle rows
+  for (int i = 0; i < kWidth * kHeight * 3; ++i) strip.samples.push_back(static_cast<uint16_t>(random() & 0xFF));
+  const auto expected = [&](int x, int y) {
+    const uint16_t* rgb = &strip.samples[static_cast<std::size_t>((y * kWidth + x) * 3)];
+    return 0xFF000000u | uint32_t{rgb[0]} << 16 | uint32_t{rgb[1]} << 8 | rgb[2];
+  };
+  const std::vector<unsigned char> whole = EncodePng(strip);
+  m_blobs["Cut.png"].assign(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2));
+  m_blobs["Whole.png"] = whole;
+
+  CHfcBmp cut;
+  ASSERT_TRUE(cut.LoadPNGOnFirstUse("Cut"));
+  EXPECT_EQ(cut.m_height, kHeight);
+  CHfcOffscreenContext buffer(kWidth, kFrame);
+  buffer.CopyBmp(0, 0, kWidth, kFrame, &cut, 0, kFrame);  // the second frame
+  for (int y = 0; y < kFrame; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      ASSERT_EQ(buffer.GetBmp()->GetPixel(x, y), expected(x, kFrame + y)) << x << ", " << y;
+  buffer.CopyBmp(0, 0, kWidth, kFrame, &cut, 0, kHeight - kFrame);  // the last frame lies past the cut
+  ExpectEmpty(cut);
+  EXPECT_EQ(buffer.GetBmp()->GetPixel(0, 0), expected(0, kFrame)) << "nothing drawn from the failed frame";
+
+  CHfcBmp full;
+  ASSERT_TRUE(full.LoadPNGOnFirstUse("Whole"));
+  buffer.CopyBmp(0, 0, kWidth, kFrame, &full, 0, 2 * kFrame);
+  EXPECT_EQ(buffer.GetBmp()->GetPixel(5, 3), expected(5, 2 * kFrame + 3));
+  buffer.CopyBmp(0, 0, kWidth, kFrame, &full, 0, kHeight - kFrame);
+  EXPECT_EQ(buffer.GetBmp()->GetPixel(kWidth - 1, kFrame - 1), expected(kWidth - 1, kHeight - 1));
+  ASSERT_NE(full.LockPixels(), nullptr);
+  full.UnlockPixels();
+  for (int y : {0, 100, kHeight - 1}) EXPECT_EQ(full.GetPixel(9, y), expected(9, y)) << y;
 }
 
 TEST_F(ImageResources, ByDefaultTheBundleIsAskedFolderFirstThenEmbedded) {

@@ -113,8 +113,10 @@ void AddSubPage(CombiMultiLayerBase& page, CTabPageLayer* sub, int formId) {
     return;
   }
   sub->SetTargetMode(page.GetTargetMode());
-  sub->Create(*form, page.GetParentWindow(), kSubPageBackground);
-  strip->AddTabPageLayer(page.GetParentWindow(), sub);
+  // Built when first shown or asked for: a play page opens with one of its sub-pages shown.
+  strip->AddTabPageLayer(sub, [form, window = page.GetParentWindow()](CTabPageLayer* built) {
+    built->Create(*form, window, kSubPageBackground);
+  });
 }
 
 void EffectBoxTarget(int dy, int* pageIndex, int* subIndex) {

@@ -21,11 +21,13 @@ protected:
   void SetUp() override {
     EditorWindowBench::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    // Every page of the main window built at once, whichever a case shows: the window then lists the
-    // same layers before each browser opens and after it closes.
+    // Every page of the main window and every sub-page built at once, whichever a case shows: the window
+    // then lists the same layers before each browser opens and after it closes.
     for (CTabControl* strip : {Main().GetMainTab(0), Main().GetMainTab(1), Main().GetProgMainTab(),
                                Main().GetTesselMainTab(), Main().GetMainTab(3)})
-      for (int i = 0; strip && i < strip->GetTabPageCount(); ++i) strip->GetTabPageLayer(i);
+      for (int i = 0; strip && i < strip->GetTabPageCount(); ++i)
+        if (CTabControl* sub = strip->GetTabPageLayer(i)->GetSubTabControl())
+          for (int j = 0; j < sub->GetTabPageCount(); ++j) sub->GetTabPageLayer(j);
     baseLayers = editor->GetLayerCount();
     // After the editor's own alert window, so the script answers.
     scripted = std::make_unique<CHfcScriptedAlertView>();

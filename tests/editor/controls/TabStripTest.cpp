@@ -360,6 +360,35 @@ TEST_F(TabStrip, PagesAddedUnbuiltAreBuiltWhenFirstShownOrAskedForBelowWhatWasOp
   for (auto& extra : extras) extra->Destroy();
 }
 
+// The listener hears of each page the strip builds, once, after it is placed and shown as it will be; a
+// page added built is never reported.
+TEST_F(TabStrip, TheBuiltListenerHearsOfEachPageBuiltOnceWhenPlaced) {
+  CTabControl strip;
+  Make(strip, 1, false, false);
+  strip.SetPageBuiltListener([&](CTabPageLayer* page) {
+    journal.push_back(page->GetCaption() + " told" + (page->IsShown() ? " shown" : "") + " at " +
+                      std::to_string(page->GetRect().top));
+  });
+  for (int i = 1; i < 3; ++i) {
+    pages.push_back(std::make_unique<JournalPage>(journal, "P" + std::to_string(i)));
+    strip.AddTabPageLayer(pages.back().get(), [&](CTabPageLayer* page) {
+      journal.push_back(page->GetCaption() + " built");
+      ASSERT_TRUE(page->Create(0, 0, 50, 30, window.get()));
+    });
+  }
+  strip.Show(false);
+  const std::string top = std::to_string(20 + kTabH);
+  EXPECT_TRUE(journal.empty()) << "page 0 was added built";
+  strip.GetTabPageLayer(2);
+  strip.GetTabPageLayer(2);
+  EXPECT_EQ(journal, (Journal{"P2 built", "P2 told at " + top}));
+  journal.clear();
+  strip.SetActivePageByIndex(1, false);
+  strip.OnIdle(16);
+  EXPECT_EQ(journal, (Journal{"P1 built", "P1 told shown at " + top, "P0 deactivate", "P1 activate"}));
+  strip.Destroy();
+}
+
 TEST_F(TabStrip, DestroyTakesEveryPageOutOfTheWindow) {
   CTabControl strip;
   Make(strip, 3);

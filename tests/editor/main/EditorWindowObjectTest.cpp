@@ -195,6 +195,46 @@ TEST_F(EditorWindowObject, PagesAreBuiltWhenFirstShownWithTheValuesOfThatMoment)
   }
 }
 
+// A shown page builds only the sub-page it shows; another is built when chosen, above its page and below
+// what was opened over the window meanwhile. Closing deletes the sub-pages never built.
+TEST_F(EditorWindowObject, SubPagesAreBuiltWhenFirstShown) {
+  for (int cycle = 0; cycle < 2; ++cycle) {
+    ASSERT_TRUE(editor->open(NativeHost())) << cycle;
+    bench.Synth().PutMode(eMode(0));
+    Idle();
+    Idle();
+    CTabPageLayer* play = Main().GetMainTab(0)->GetActivePage();
+    ASSERT_NE(play, nullptr);
+    ASSERT_TRUE(play->IsShown());
+    CTabControl* sub = play->GetSubTabControl();
+    ASSERT_NE(sub, nullptr);
+    ASSERT_EQ(sub->GetTabPageCount(), 4);
+    ASSERT_EQ(sub->GetActiveIndex(), 0);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(sub->IsTabPageBuilt(i), i == 0) << cycle << " " << i;
+    EXPECT_TRUE(sub->PeekTabPageLayer(0)->IsShown());
+    EXPECT_EQ(editor->GetLayerIndex(sub->PeekTabPageLayer(0)), editor->GetLayerIndex(play) + 1);
+
+    Main().OpenAbout();
+    ModalLayer* about = Main().GetAboutLayer();
+    ASSERT_NE(about, nullptr);
+    sub->SetActivePageByIndex(3, false);
+    Idle();
+    ASSERT_TRUE(sub->IsTabPageBuilt(3));
+    EXPECT_FALSE(sub->IsTabPageBuilt(1));
+    CTabPageLayer* chosen = sub->PeekTabPageLayer(3);
+    EXPECT_TRUE(chosen->IsShown());
+    EXPECT_FALSE(sub->PeekTabPageLayer(0)->IsShown());
+    EXPECT_GT(editor->GetLayerIndex(chosen), editor->GetLayerIndex(play));
+    EXPECT_LT(editor->GetLayerIndex(chosen), editor->GetLayerIndex(about));
+    EXPECT_EQ(editor->GetLayerIndex(about), editor->GetLayerCount() - 1) << "the about page stays on top";
+    // The next open starts in program play mode, as the others do.
+    bench.Synth().PutMode(eMode(2));
+    Idle();
+    editor->close();
+    EXPECT_EQ(editor->GetLayerCount(), 0);
+  }
+}
+
 TEST_F(EditorWindowObject, FollowsTheSynthesizersModeAndTurnsTabClicksIntoModeChanges) {
   ASSERT_TRUE(editor->open(NativeHost()));
   Idle();
