@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -82,6 +83,38 @@ void InitAllChunk(CHUNK_REMOTESYNTH* image, const SImageInitRecords& records) {
     image->songs[song].empty = song == 0 ? 0 : 1;
   }
   InitCurrentState(image, records);
+}
+
+static_assert(sizeof(CHUNK_PROG) == kProgSize, "the programs are an array of records");
+
+bool InitialBytes(std::size_t from, std::size_t to, const SImageInitRecords& records, std::uint8_t* out) {
+  if (from > to || to > offsetof(CHUNK_REMOTESYNTH, songs)) return false;
+  std::vector<std::uint8_t> scratch(std::max({kGlobalSize, kDrumKitSize, kFormantMotionSize, kProgSize, kCombiSize}));
+  std::uint8_t* const record = scratch.data();
+  // Each area is an array of records of one size; record i's initial bytes are made by init(i).
+  const auto area = [&](std::size_t base, std::size_t size, int count, const auto& init) {
+    const std::size_t end = base + size * static_cast<std::size_t>(count);
+    if (to <= base || from >= end) return;
+    for (std::size_t i = (std::max(from, base) - base) / size; i < static_cast<std::size_t>(count); ++i) {
+      const std::size_t at = base + i * size;
+      if (at >= to) break;
+      init(static_cast<int>(i));
+      const std::size_t first = std::max(from, at);
+      const std::size_t last = std::min(to, at + size);
+      std::memcpy(out + (first - from), record + (first - at), last - first);
+    }
+  };
+  area(offsetof(CHUNK_REMOTESYNTH, global), kGlobalSize, 1,
+       [&](int) { std::memcpy(record, records.global, kGlobalSize); });
+  area(offsetof(CHUNK_REMOTESYNTH, drumKits), kDrumKitSize, kDrumKitCount,
+       [&](int kit) { InitDrumKit(record, records, kit); });
+  area(offsetof(CHUNK_REMOTESYNTH, formantMotions), kFormantMotionSize, kFormantMotionCount,
+       [&](int motion) { InitFormantMotion(record, records, motion); });
+  area(offsetof(CHUNK_REMOTESYNTH, programs), kProgSize, kImageProgBankCount * kSoundsPerBank,
+       [&](int i) { InitProgram(record, records, i / kSoundsPerBank, i % kSoundsPerBank); });
+  area(offsetof(CHUNK_REMOTESYNTH, combis), kCombiSize, kCombiBankCount * kSoundsPerBank,
+       [&](int i) { InitCombi(record, records, i / kSoundsPerBank, i % kSoundsPerBank); });
+  return true;
 }
 
 void InitCurrentState(CHUNK_REMOTESYNTH* image, const SImageInitRecords& records) {

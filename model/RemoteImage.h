@@ -113,6 +113,11 @@ struct SImageInitRecords {
 // Main thread, under the model lock.
 void InitAllChunk(CHUNK_REMOTESYNTH* image, const SImageInitRecords& records);
 
+// The bytes InitAllChunk writes at [from, to) of the image, into out (to - from bytes), for a range inside the global
+// data, kits, motions, programs and combinations (below the songs), whose every byte InitAllChunk decides; false
+// and nothing written for a range that reaches further. Any thread.
+bool InitialBytes(std::size_t from, std::size_t to, const SImageInitRecords& records, std::uint8_t* out);
+
 // The part of InitAllChunk after the synthesizer's memory: the current program, combination and song timbre set
 // (that of song 0 as the image holds it), zero selections and mode. Main thread, under the model lock.
 void InitCurrentState(CHUNK_REMOTESYNTH* image, const SImageInitRecords& records);

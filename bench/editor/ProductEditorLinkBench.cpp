@@ -5,7 +5,9 @@
 // under a host whose idle calls drive it, and its first idle paints it. Reported: the CPU time from the open to
 // the first paint of the whole process, of the plug-in's threads and of those but the busiest (the message
 // thread, which opens and paints: the rest are the link's threads), the messages the synthesizer received
-// meanwhile (and while connecting), and the same CPU figure for the next nine idles.
+// meanwhile (and while connecting), and the same CPU figure for the next nine idles. Before the open, the
+// connection's own cost: the process's CPU time and the wall time from the plug-in's load to its connection
+// complete (a receive-all of every bank the setup asks for).
 //
 // The simulated synthesizer runs in a child process, so the process's CPU time is the host's and the
 // plug-in's alone. A program of its own: the plug-in keeps the MIDI backend it found first. Each case runs in a
@@ -27,6 +29,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -235,7 +238,11 @@ void FirstPaintConnected(benchmark::State& state, bool onX11) {
   CVstTestHost::Options options;
   options.productString = "J7EditorRTAS";
   for (auto _ : state) {
+    const double loadCpu = ProcessCpuSeconds();
+    const auto loadWall = std::chrono::steady_clock::now();
     auto host = OpenConnected(options);
+    const double connectCpu = ProcessCpuSeconds() - loadCpu;
+    const std::chrono::duration<double> connectWall = std::chrono::steady_clock::now() - loadWall;
     if (!host) {
       state.SkipWithError("the plug-in did not connect");
       return;
@@ -247,6 +254,8 @@ void FirstPaintConnected(benchmark::State& state, bool onX11) {
     }
     const long receivedBefore = setting.Synth().Received();
     state.counters["messages_to_synth_while_connecting"] = double(receivedBefore);
+    state.counters["cpu_ms_load_to_connected"] = connectCpu * 1000;
+    state.counters["wall_ms_load_to_connected"] = connectWall.count() * 1000;
     const std::map<long, double> threadsBefore = OtherThreadsCpuSeconds();
     const double start = ProcessCpuSeconds();
     if (!parent.Open(*host)) {

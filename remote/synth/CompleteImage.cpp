@@ -25,7 +25,7 @@ void CCompleteImage::Begin(const CHUNK_REMOTESYNTH& image, CHfcCriticalSection& 
     m_image = &image;
     m_modelLock = &modelLock;
     m_copy.reset(new CHUNK_REMOTESYNTH);
-    m_kept.assign(kPartCount, false);
+    m_kept.assign(kPartCount, EPart::kNotKept);
     m_keptBytes = 0;
     KeepRange(0, offsetof(CHUNK_REMOTESYNTH, drumKits));
     KeepRange(offsetof(CHUNK_REMOTESYNTH, currentProgram), kImageSize);
@@ -46,6 +46,7 @@ void CCompleteImage::End() {
   if (m_depth == 0 || --m_depth > 0) return;
   m_copy.reset();
   m_kept.clear();
+  m_scratch = {};
   m_keptBytes = 0;
   m_image = nullptr;
   m_modelLock = nullptr;
@@ -73,19 +74,31 @@ void CCompleteImage::KeepRange(std::size_t from, std::size_t to) {
   const std::size_t first = from / kPartSize;
   const std::size_t last = (to - 1) / kPartSize;
   bool all = true;
-  for (std::size_t part = first; part <= last && all; ++part) all = m_kept[part];
+  for (std::size_t part = first; part <= last && all; ++part) all = m_kept[part] != EPart::kNotKept;
   if (all) return;
   const auto* source = reinterpret_cast<const std::uint8_t*>(m_image);
   auto* copy = reinterpret_cast<std::uint8_t*>(m_copy.get());
   CCriticalSectionLock model(*m_modelLock);
   for (std::size_t part = first; part <= last; ++part) {
-    if (m_kept[part]) continue;
+    if (m_kept[part] != EPart::kNotKept) continue;
     const std::size_t offset = part * kPartSize;
     const std::size_t length = std::min(kPartSize, kImageSize - offset);
+    // Touching no page of the copy: a receive into a new instance's image would otherwise copy all of it.
+    if (HoldsInitialBytes(offset, offset + length)) {
+      m_kept[part] = EPart::kInitial;
+      continue;
+    }
     std::memcpy(copy + offset, source + offset, length);
-    m_kept[part] = true;
+    m_kept[part] = EPart::kCopied;
     m_keptBytes += length;
   }
+}
+
+bool CCompleteImage::HoldsInitialBytes(std::size_t from, std::size_t to) {
+  if (!m_initialRecords) return false;
+  m_scratch.resize(to - from);
+  return InitialBytes(from, to, *m_initialRecords, m_scratch.data()) &&
+         std::memcmp(reinterpret_cast<const std::uint8_t*>(m_image) + from, m_scratch.data(), to - from) == 0;
 }
 
 bool CCompleteImage::Save(std::ostream& stream, FTYPE type, unsigned index, unsigned char variant, ePCMSET set,
@@ -99,6 +112,15 @@ bool CCompleteImage::Save(std::ostream& stream, FTYPE type, unsigned index, unsi
   }
   // What the transfer has not rewritten is still as it was when it began: the copy is completed from the image.
   KeepRange(0, kImageSize);
+  auto* copy = reinterpret_cast<std::uint8_t*>(m_copy.get());
+  for (std::size_t part = 0; part < kPartCount; ++part) {
+    if (m_kept[part] != EPart::kInitial) continue;
+    const std::size_t offset = part * kPartSize;
+    const std::size_t length = std::min(kPartSize, kImageSize - offset);
+    InitialBytes(offset, offset + length, *m_initialRecords, copy + offset);
+    m_kept[part] = EPart::kCopied;
+    m_keptBytes += length;
+  }
   PERSISTPARAMS params = m_params;
   params.type = type;
   params.index = index;
@@ -111,6 +133,11 @@ bool CCompleteImage::HoldsOnlyInitialData(bool* initialOnly) const {
   if (m_depth == 0) return false;
   *initialOnly = m_initialOnly;
   return true;
+}
+
+void CCompleteImage::SetInitialRecords(const SImageInitRecords& records) {
+  std::lock_guard guard(m_lock);
+  m_initialRecords = records;
 }
 
 void CCompleteImage::SetObserver(std::function<void()> observer) {

@@ -6,17 +6,20 @@
 // Nothing is copied until it is about to change: the transfer keeps each part of the image (Keep) before it writes
 // there, and only the parts it rewrites are copied. The global data and the current-state area (the current sounds,
 // selections and mode), which edits and automation change during a transfer too, are kept as it begins. A chunk
-// asked for meanwhile keeps what is left and is made of the copy.
+// asked for meanwhile keeps what is left and is made of the copy. A part that holds the initial records as it is
+// kept (the receive of a new instance's image, say) is only marked so: its bytes are made again if a chunk asks.
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <vector>
 
 #include "files/PersistParams.h"
+#include "model/RemoteImage.h"
 #include "platform/CHfcCriticalSection.h"
 
 namespace Z6200 {
@@ -45,13 +48,19 @@ public:
   bool Save(std::ostream& stream, FTYPE type, unsigned index, unsigned char variant, ePCMSET set, bool* saved);
   // Any thread. While a transfer runs, true with whether the copy holds only initial data in *initialOnly.
   bool HoldsOnlyInitialData(bool* initialOnly) const;
+  // Any thread, before the first Begin: the records InitAllChunk writes the image from, which let a part that holds
+  // them be kept without a copy. Without them every part is copied.
+  void SetInitialRecords(const SImageInitRecords& records);
   // Called on the main thread, model lock not held, whenever a transfer begins. Any thread; null: none.
   void SetObserver(std::function<void()> observer);
   // Any thread. How many bytes of the image the running transfer has copied so far (0 when none runs).
   std::size_t KeptBytes() const;
 
 private:
+  enum class EPart : std::uint8_t { kNotKept, kCopied, kInitial };
   void KeepRange(std::size_t from, std::size_t to);  // m_lock held, model lock not held
+  // m_lock and the model lock held: whether the image's bytes [from, to) are the initial records'.
+  bool HoldsInitialBytes(std::size_t from, std::size_t to);
 
   mutable std::mutex m_lock;  // taken before the model lock
   int m_depth = 0;
@@ -59,7 +68,9 @@ private:
   CHfcCriticalSection* m_modelLock = nullptr;
   // Made without zeroing: only the kept parts are ever written, so only their pages are ever touched.
   std::unique_ptr<CHUNK_REMOTESYNTH> m_copy;
-  std::vector<bool> m_kept;  // per part
+  std::vector<EPart> m_kept;  // per part
+  std::optional<SImageInitRecords> m_initialRecords;
+  std::vector<std::uint8_t> m_scratch;  // one part's initial bytes
   std::size_t m_keptBytes = 0;
   PERSISTPARAMS m_params{};
   bool m_initialOnly = false;

@@ -69,6 +69,7 @@ CRemoteSynthImpl::CRemoteSynthImpl(SRemoteSynthParts parts)
       m_songControl(INITCHUNK_SEQCTRL, INITCHUNK_SEQCTRL + sizeof INITCHUNK_SEQCTRL) {
   std::memcpy(m_setupData.bytes, INITCHUNK_SETUP, sizeof m_setupData.bytes);
   ResetImage();
+  m_complete.SetInitialRecords(InitialRecords());
   m_storage = std::make_unique<CProgramStorage>(m_image.get(), TableGMPrograms());
 
   m_dispatch.reset(AsyncDispatchCreate());

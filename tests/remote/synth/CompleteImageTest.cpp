@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <sstream>
+#include <vector>
 
 #include "files/CDirtyFlagSet.h"
 #include "files/NativeStreamReader.h"
@@ -121,6 +122,35 @@ TEST_F(CompleteImage, NestedTransfersShareOneCopyThatTheLastEndLetsGo) {
   complete.Keep(image->programs[2], kProgramBank);
   EXPECT_EQ(complete.KeptBytes(), 0u) << "nothing is kept without a transfer";
   complete.Begin(*image, lock, FXBFILTERINFO{}, RTCSTAT{}, 0, false);  // for TearDown's end
+}
+
+// A receive into an image that mostly holds the initial records (a new instance's): the parts that hold them are
+// not copied, and a chunk asked for meanwhile still holds every byte of the image as it was, the records made again
+// where they were cut at the parts' bounds, and the banks with data (programs 2, combinations 1) as copied.
+TEST_F(CompleteImage, PartsHoldingTheInitialRecordsAreMadeAgainNotCopied) {
+  complete.End();
+  const SImageInitRecords records{INITCHUNK_GLOBAL,    INITCHUNK_DRUMKIT, INITCHUNK_FMOTION,  INITCHUNK_PROG,
+                                  INITCHUNK_TESSELOSC, INITCHUNK_COMBI,   INITCHUNK_SEQTIMBRE};
+  complete.SetInitialRecords(records);
+  auto before = MakeLargeBlock<CHUNK_REMOTESYNTH>();
+  std::memcpy(before.get(), image.get(), sizeof(CHUNK_REMOTESYNTH));
+  complete.Begin(*image, lock, FXBFILTERINFO{}, RTCSTAT{}, 0, false);
+  const std::size_t memory = offsetof(CHUNK_REMOTESYNTH, songs);
+  complete.Keep(image.get(), memory);
+  auto* bytes = reinterpret_cast<std::uint8_t*>(image.get());
+  for (std::size_t i = 0; i < memory; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + 1);
+  EXPECT_LE(complete.KeptBytes(), 2 * kPart + kProgramBank + kCombiBank + 4 * kPart +
+                                      (sizeof(CHUNK_REMOTESYNTH) - offsetof(CHUNK_REMOTESYNTH, currentProgram)));
+  auto saved = Saved(complete);
+  EXPECT_EQ(std::memcmp(saved.get(), before.get(), memory), 0);
+  EXPECT_EQ(saved->programs[2][7].raw[100], 0x11);
+  EXPECT_EQ(saved->combis[1][7][100], 0x22);
+  EXPECT_EQ(complete.KeptBytes(), sizeof(CHUNK_REMOTESYNTH));
+
+  // Only the memory below the songs is made of the records alone.
+  std::vector<std::uint8_t> out(16);
+  EXPECT_TRUE(InitialBytes(memory - 16, memory, records, out.data()));
+  EXPECT_FALSE(InitialBytes(memory - 8, memory + 8, records, out.data()));
 }
 
 }  // namespace
