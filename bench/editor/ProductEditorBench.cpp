@@ -14,7 +14,7 @@
 
 #include "bench/product/EachCaseAlone.h"
 #include "bench/product/ProductBenchSupport.h"
-#include "tests/plugin/host/X11HostWindow.h"
+#include "bench/editor/EditorParent.h"
 
 #include <benchmark/benchmark.h>
 
@@ -56,40 +56,6 @@ double CpuPerSecondAtRest(CVstTestHost& host, bool editorOpen, std::chrono::mill
   return (ProcessCpuSeconds() - before) / wall;
 }
 
-// Where an editor opens: headless (the host hands over no window of its own), or into a window the
-// host maps on the X server.
-class EditorParent {
-public:
-  explicit EditorParent(bool onX11) {
-    if (!onX11) return;
-    setenv("DISPLAY", g_display.c_str(), 1);
-    m_x11 = std::make_unique<CX11HostWindow>();
-  }
-  ~EditorParent() {
-    m_x11.reset();
-    unsetenv("DISPLAY");
-  }
-  EditorParent(const EditorParent&) = delete;
-  EditorParent& operator=(const EditorParent&) = delete;
-
-  bool Usable() const { return !m_x11 || m_x11->display(); }
-  // The editor of the host opened; its first idle paints it.
-  bool Open(CVstTestHost& host) {
-    if (m_x11 && !m_x11->window()) {
-      ERect* rect = nullptr;
-      if (host.Dispatch(effEditGetRect, 0, 0, &rect) != 1 || !rect) return false;
-      m_x11->Map(rect->right - rect->left, rect->bottom - rect->top, 0x202020);
-    }
-    void* handle = m_x11 ? m_x11->Handle() : reinterpret_cast<void*>(1);
-    if (host.Dispatch(effEditOpen, 0, 0, handle) != 1) return false;
-    host.Dispatch(effEditIdle);
-    return true;
-  }
-
-private:
-  std::unique_ptr<CX11HostWindow> m_x11;
-};
-
 void OpenIdleClose(benchmark::State& state, bool onX11) {
   Setting();
   if (onX11 && g_display.empty()) {
@@ -104,7 +70,7 @@ void OpenIdleClose(benchmark::State& state, bool onX11) {
       return;
     }
     const double closedIdle = CpuPerSecondAtRest(*host, false, rest);
-    EditorParent parent(onX11);
+    EditorParent parent(onX11 ? g_display : std::string());
     if (!parent.Usable()) {
       state.SkipWithError("the X display cannot be opened");
       return;
@@ -164,7 +130,7 @@ void FirstPaint(benchmark::State& state, bool onX11) {
       state.SkipWithError("the plug-in did not open");
       return;
     }
-    EditorParent parent(onX11);
+    EditorParent parent(onX11 ? g_display : std::string());
     std::vector<double> paint, next;
     for (int open = 0; open < 2; ++open) {
       const double start = ProcessCpuSeconds();
@@ -205,7 +171,7 @@ void BM_TwoInstancesEditors(benchmark::State& state) {
     std::vector<std::unique_ptr<EditorParent>> parents;
     std::vector<double> rss{RssMB()};
     for (auto& host : hosts) {
-      parents.push_back(std::make_unique<EditorParent>(onX11));
+      parents.push_back(std::make_unique<EditorParent>(onX11 ? g_display : std::string()));
       if (!parents.back()->Usable() || !parents.back()->Open(*host)) {
         state.SkipWithError("an editor did not open");
         return;

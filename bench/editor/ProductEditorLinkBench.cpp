@@ -15,7 +15,7 @@
 
 #include "bench/product/EachCaseAlone.h"
 #include "bench/product/ProductBenchSupport.h"
-#include "tests/plugin/host/X11HostWindow.h"
+#include "bench/editor/EditorParent.h"
 #include "tools/simsynth/SimServer.h"
 
 #include <benchmark/benchmark.h>
@@ -189,41 +189,6 @@ std::unique_ptr<CVstTestHost> OpenConnected(CVstTestHost::Options options) {
   return host;
 }
 
-// Where the editor opens: headless (the host hands over no window of its own), or into a window the host maps
-// on the X server.
-class EditorParent {
-public:
-  explicit EditorParent(bool onX11) {
-    if (!onX11) return;
-    setenv("DISPLAY", g_display.c_str(), 1);
-    m_x11 = std::make_unique<CX11HostWindow>();
-  }
-  ~EditorParent() {
-    m_x11.reset();
-    unsetenv("DISPLAY");
-  }
-  EditorParent(const EditorParent&) = delete;
-  EditorParent& operator=(const EditorParent&) = delete;
-
-  bool Usable() const { return !m_x11 || m_x11->display(); }
-  // The editor of the host opened (on X11 into a window mapped at its size, as the offline benchmark opens it);
-  // its first idle paints it.
-  bool Open(CVstTestHost& host) {
-    if (m_x11 && !m_x11->window()) {
-      ERect* rect = nullptr;
-      if (host.Dispatch(effEditGetRect, 0, 0, &rect) != 1 || !rect) return false;
-      m_x11->Map(rect->right - rect->left, rect->bottom - rect->top, 0x202020);
-    }
-    void* handle = m_x11 ? m_x11->Handle() : reinterpret_cast<void*>(1);
-    if (host.Dispatch(effEditOpen, 0, 0, handle) != 1) return false;
-    host.Dispatch(effEditIdle);
-    return true;
-  }
-
-private:
-  std::unique_ptr<CX11HostWindow> m_x11;
-};
-
 void FirstPaintConnected(benchmark::State& state, bool onX11) {
   if (onX11 && g_display.empty()) {
     state.SkipWithError("no X display (DISPLAY) to open the editor on");
@@ -247,7 +212,7 @@ void FirstPaintConnected(benchmark::State& state, bool onX11) {
       state.SkipWithError("the plug-in did not connect");
       return;
     }
-    EditorParent parent(onX11);
+    EditorParent parent(onX11 ? g_display : std::string());
     if (!parent.Usable()) {
       state.SkipWithError("the X display cannot be opened");
       return;
