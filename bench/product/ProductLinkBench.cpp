@@ -1,8 +1,9 @@
 // The shipped J7Editor.so against the simulated synthesizer on the development MIDI backend, as a
 // host sees it: a chunk request while the connection's receive-all waits for a reply (it must not
-// wait for it), and a close while the synthesizer has stopped answering in the middle of that
-// receive-all (bounded however long the link would wait). A program of its own: the plug-in keeps
-// the MIDI backend it found first, and the offline benchmarks find nobody on theirs.
+// wait for it), a close while the synthesizer has stopped answering in the middle of that
+// receive-all (bounded however long the link would wait), and the first chunk once a receive-all
+// has ended. A program of its own: the plug-in keeps the MIDI backend it found first, and the
+// offline benchmarks find nobody on theirs.
 
 #include "ProductBenchSupport.h"
 #include "remote/link/SysExWire.h"
@@ -113,6 +114,39 @@ void BM_GetChunkDuringReceiveAll(benchmark::State& state) {
   state.counters["chunk_bytes"] = double(size);
 }
 BENCHMARK(BM_GetChunkDuringReceiveAll)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The first chunk once a receive-all has ended (the first save of a project after connecting): every block of the
+// received image is compressed. The connection runs on the plug-in's message thread ahead of the host's calls after
+// the open, so the first call returns once it has ended and the second once what it posted has run.
+void BM_FirstGetChunkAfterReceiveAll(benchmark::State& state) {
+  if (!Synth().Ready()) {
+    state.SkipWithError("no simulated synthesizer");
+    return;
+  }
+  std::size_t size = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto host = OpenReceiving();
+    if (!host) {
+      state.SkipWithError("the receive-all did not begin");
+      return;
+    }
+    Synth().Release();
+    // The synthesizer's names are the plug-in's once its sounds were received.
+    if (host->Text(effGetProgramName).rfind("Combination ", 0) != 0) {
+      state.SkipWithError("the receive-all did not end with the synthesizer's sounds");
+      return;
+    }
+    host->Dispatch(effGetProgram);
+    state.ResumeTiming();
+    size = host->GetChunk(false).size();
+    state.PauseTiming();
+    host.reset();
+    state.ResumeTiming();
+  }
+  state.counters["chunk_bytes"] = double(size);
+}
+BENCHMARK(BM_FirstGetChunkAfterReceiveAll)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_CloseDuringSilentSynthesizer(benchmark::State& state) {
   if (!Synth().Ready()) {
