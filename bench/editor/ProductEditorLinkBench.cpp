@@ -94,6 +94,8 @@ public:
     }
     close(ask[0]);
     close(answer[1]);
+    // A child that died must fail the question, not end this process on a write to its closed pipe.
+    signal(SIGPIPE, SIG_IGN);
     m_ask = ask[1];
     m_answer = answer[0];
     // The child answers once it serves.
@@ -104,14 +106,18 @@ public:
   ChildSynth& operator=(const ChildSynth&) = delete;
 
   bool Ready() const { return m_child > 0; }
-  // The messages the synthesizer received so far; -1 when the child does not answer.
+  // The messages the synthesizer received so far; -1 when the child does not answer, which stops it: a late
+  // answer left in the pipe would otherwise be taken for the next question's.
   long Received() {
     const char question = '?';
     std::int64_t count = -1;
-    if (write(m_ask, &question, 1) != 1) return -1;
     pollfd ready{m_answer, POLLIN, 0};
     // A guard against a hang only: the child answers at once, or after making its image when it starts.
-    if (poll(&ready, 1, 120000) != 1 || read(m_answer, &count, sizeof count) != sizeof count) return -1;
+    if (m_ask < 0 || write(m_ask, &question, 1) != 1 || poll(&ready, 1, 120000) != 1 ||
+        read(m_answer, &count, sizeof count) != sizeof count) {
+      Stop();
+      return -1;
+    }
     return long(count);
   }
 
@@ -218,6 +224,10 @@ void FirstPaintConnected(benchmark::State& state, bool onX11) {
       return;
     }
     const long receivedBefore = setting.Synth().Received();
+    if (receivedBefore < 0) {
+      state.SkipWithError("the simulated synthesizer stopped answering");
+      return;
+    }
     state.counters["messages_to_synth_while_connecting"] = double(receivedBefore);
     state.counters["cpu_ms_load_to_connected"] = connectCpu * 1000;
     state.counters["wall_ms_load_to_connected"] = connectWall.count() * 1000;
@@ -230,6 +240,11 @@ void FirstPaintConnected(benchmark::State& state, bool onX11) {
     const double paint = ProcessCpuSeconds() - start;
     const std::map<long, double> threadsAfter = OtherThreadsCpuSeconds();
     const long receivedAfter = setting.Synth().Received();
+    if (receivedAfter < 0) {
+      host->Dispatch(effEditClose);
+      state.SkipWithError("the simulated synthesizer stopped answering");
+      return;
+    }
     double plugIn = 0, busiest = 0;
     for (const auto& [tid, seconds] : threadsAfter) {
       const auto before = threadsBefore.find(tid);

@@ -175,6 +175,9 @@ TEST_F(ProductEditorX11, ClosingTheEditorDuringATransfersProgressWindowEndsClean
     std::unique_lock lock(mutex);
     // A transfer that never reaches the synthesizer fails here rather than hanging the suite.
     if (!changed.wait_for(lock, std::chrono::seconds(120), [&] { return started; })) {
+      // A request that comes after all is not held: the restore ends on its own (what it sends is answered,
+      // or the link's time-outs end it), and its thread with it.
+      closed = true;
       lock.unlock();
       loading.join();
       g_server->Synth().OnRequest(nullptr);
@@ -188,6 +191,7 @@ TEST_F(ProductEditorX11, ClosingTheEditorDuringATransfersProgressWindowEndsClean
     closed = true;
     changed.notify_all();
   }
+  // The held answer goes now, so the restore ends (or the link's time-outs end it), and its thread with it.
   loading.join();
   g_server->Synth().OnRequest(nullptr);
   EXPECT_TRUE(heldUntilClosed);
