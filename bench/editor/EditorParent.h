@@ -11,6 +11,12 @@
 
 namespace product_bench {
 
+// The X server the benchmark was started on (empty: none), read before the private setting takes DISPLAY away.
+inline const std::string& StartDisplay() {
+  static const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+  return display;
+}
+
 class EditorParent {
 public:
   // display: the X server to open on; empty: headless.

@@ -30,15 +30,8 @@ namespace {
 
 using namespace product_bench;
 
-// The display the benchmark was started with; the private setting takes DISPLAY away.
-const std::string g_display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-
-double ProcessCpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
+// Read before the private setting takes DISPLAY away.
+const std::string g_display = StartDisplay();
 
 double RssMB() { return double(StatusKb("VmRSS:")) / 1024; }
 

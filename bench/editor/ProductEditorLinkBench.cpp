@@ -43,15 +43,8 @@ namespace {
 
 using namespace product_bench;
 
-// The display the benchmark was started with; the private setting takes DISPLAY away.
-const std::string g_display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-
-double ProcessCpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
+// Read before the private setting takes DISPLAY away.
+const std::string g_display = StartDisplay();
 
 // CPU seconds of every thread of this process but the calling one, by thread id. A thread's CPU clock is
 // named by its id (as pthread_getcpuclockid names it), which reaches the plug-in's threads too.
