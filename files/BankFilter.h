@@ -2,6 +2,7 @@
 // What the bank filter of the bank chunk selects, for the writer and the reader alike.
 
 #include "files/PersistParams.h"
+#include "model/ImageBanks.h"
 #include "model/RemoteImage.h"
 
 namespace Z6200 {
@@ -25,4 +26,17 @@ inline bool CombiBankSelected(const FXBFILTERINFO& f, int bank) {
 inline bool ProgramSlotSelected(const FXBFILTERINFO& f, int slot) {
   return BankSelected(f.progSlotsLow, f.progSlotsHigh, 6, slot);
 }
+
+// The banks a bank chunk of the filter carries: those it selects with a count of records.
+ImageBankSet CarriedBanks(const FXBFILTERINFO& f);
+
+// How many records of the bank a chunk of the filter carries (the global data has one).
+int CarriedRecords(const FXBFILTERINFO& f, int bank);
+
+// A filter that carries the banks whole, as the setup's switches select them.
+FXBFILTERINFO FilterOfBanks(ImageBankSet banks);
+
+// A filter that carries all that kept and added carry: kept's bytes as they are when they carry all of added, so
+// that a chunk written again with kept is the same.
+FXBFILTERINFO WidenedFilter(const FXBFILTERINFO& kept, const FXBFILTERINFO& added);
 }  // namespace Z6200

@@ -196,15 +196,14 @@ bool CRemoteSynthImpl::SaveCompleteImage(std::ostream& stream, FTYPE type, bool*
 }
 
 void CRemoteSynthImpl::BeginCompleteImage() {
-  FXBFILTERINFO filter{};
-  m_setup.BuildFilter(&filter);
+  const FXBFILTERINFO filter = BankChunkFilter();
   RTCSTAT rtcStat{};
   m_rtc.SaveStat(&rtcStat);
   const bool initialOnly = HoldsOnlyInitialData();
   std::uint32_t heldBanks = 0;
   {
     CCriticalSectionGuard guard(&m_modelLock);
-    heldBanks = RecordedHeldBanks(*m_image);
+    heldBanks = RecordedHeldBanks(*m_image, filter);
   }
   m_complete.Begin(*m_image, m_modelLock, filter, rtcStat, static_cast<std::uint8_t>(SavedModeOf(m_virtualMode.load())),
                    initialOnly, heldBanks);
@@ -219,10 +218,10 @@ bool CRemoteSynthImpl::SaveStream(std::ostream& stream, FTYPE type, unsigned ind
   params.index = index;
   params.pChunk = m_image.get();
   params.archives = &m_chunkArchives;
-  m_setup.BuildFilter(&params.filter);
+  params.filter = BankChunkFilter();
   m_rtc.SaveStat(&params.rtcStat);
   CCriticalSectionGuard guard(&m_modelLock);
-  params.heldBanks = RecordedHeldBanks(*m_image);
+  params.heldBanks = RecordedHeldBanks(*m_image, params.filter);
   const std::uint8_t kept = m_image->mode;
   // As a restore takes it back (ApplyAll): the play mode of the last sound mode.
   m_image->mode = static_cast<std::uint8_t>(SavedModeOf(m_virtualMode.load()));
@@ -244,6 +243,8 @@ bool CRemoteSynthImpl::AutoLoadData(const char* path, ePCMSET* pcmSet) {
   if (!LoadStream(file, 0, true, false, dirty, pcmSet, nullptr)) return false;
   {
     CCriticalSectionGuard guard(&m_modelLock);
+    // The start-up state is the user's own, loaded into every instance: no project carries it for that.
+    m_carried.Reset();
     m_image->progSelection = CURRENTSEL{};
     m_image->combiSelection = CURRENTSEL{};
     m_image->songSelection = CURRENTSEL{};

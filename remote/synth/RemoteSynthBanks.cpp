@@ -13,20 +13,6 @@ namespace {
 
 constexpr const char* kTransmitting = "Transmitting...";
 
-// The banks a bank chunk carries: those its filter selects with a count of records.
-ImageBankSet CarriedBanks(const FXBFILTERINFO& f) {
-  ImageBankSet banks = 0;
-  for (int slot = 0; slot < kImageProgBankCount; ++slot)
-    if (f.progCount != 0 && ProgramSlotSelected(f, slot)) banks |= ProgramSlotBit(slot);
-  for (int bank = 0; bank < kCombiBankCount; ++bank)
-    if (f.combiCount != 0 && CombiBankSelected(f, bank)) banks |= CombiBankBit(bank);
-  if (f.songCount != 0) banks |= ImageBankBit(kImageBankSongs);
-  if (f.drumKitCount != 0) banks |= ImageBankBit(kImageBankDrumKits);
-  if (f.formantMotionCount != 0) banks |= ImageBankBit(kImageBankFormantMotions);
-  if (f.global != 0) banks |= ImageBankBit(kImageBankGlobal);
-  return banks;
-}
-
 ImageBankSet DirtyBanks(const CDirtyFlagSet& dirty) {
   ImageBankSet banks = 0;
   for (int slot = 0; slot < kImageProgBankCount && slot < static_cast<int>(dirty.m_programBanks.size()); ++slot)
@@ -62,19 +48,19 @@ private:
 
 }  // namespace
 
-// A chunk that records its set is taken at its word. One written before sets were kept says nothing of where its
-// banks came from: a bank of it that still holds the initial records is taken for untouched (what such a chunk
-// saved of a receive-all that failed part-way), every other bank for data, as the whole image was taken before.
+// A chunk that records its set is taken at its word for the banks it says hold data. A bank it says holds none,
+// or any bank of a chunk written before sets were kept, is taken for untouched (what such a chunk saved of a
+// receive-all that failed part-way) only while the chunk holds the initial records there: a word that says
+// otherwise of data would drop the project's bank.
 ImageBankSet CRemoteSynthImpl::KeepBanksWithoutData(const PERSISTPARAMS& params, CHUNK_REMOTESYNTH& copy) {
+  m_restoreWord = params.heldBanks;
   const ImageBankSet carried = CarriedBanks(params.filter);
-  ImageBankSet held = 0;
-  if ((params.heldBanks & kImageBankSetRecorded) != 0) {
-    held = params.heldBanks & carried;
-  } else {
-    const SImageInitRecords records = InitialRecords();
-    for (int bank = 0; bank < kImageBankCount; ++bank)
-      if ((carried & ImageBankBit(bank)) != 0 && !HoldsInitialBank(copy, bank, records)) held |= ImageBankBit(bank);
-  }
+  ImageBankSet held = (params.heldBanks & kImageBankSetRecorded) != 0 ? params.heldBanks & carried : 0;
+  const SImageInitRecords records = InitialRecords();
+  for (int bank = 0; bank < kImageBankCount; ++bank)
+    if ((carried & ~held & ImageBankBit(bank)) != 0 &&
+        !HoldsInitialRecords(copy, bank, CarriedRecords(params.filter, bank), records))
+      held |= ImageBankBit(bank);
   const ImageBankSet kept = carried & ~held;
   CCriticalSectionGuard guard(&m_modelLock);
   for (int bank = 0; bank < kImageBankCount; ++bank)
@@ -103,21 +89,9 @@ bool CRemoteSynthImpl::CarriesOtherThanInitialRecords(const PERSISTPARAMS& param
   const FXBFILTERINFO& f = params.filter;
   const SImageInitRecords records = InitialRecords();
   const ImageBankSet carried = CarriedBanks(f);
-  for (int bank = 0; bank < kImageBankCount; ++bank) {
-    if ((carried & ImageBankBit(bank)) == 0) continue;
-    int count = 1;
-    if (bank < kImageBankCombi0)
-      count = f.progCount;
-    else if (bank < kImageBankSongs)
-      count = f.combiCount;
-    else if (bank == kImageBankSongs)
-      count = f.songCount;
-    else if (bank == kImageBankDrumKits)
-      count = f.drumKitCount;
-    else if (bank == kImageBankFormantMotions)
-      count = f.formantMotionCount;
-    if (!HoldsInitialRecords(copy, bank, count, records)) return true;
-  }
+  for (int bank = 0; bank < kImageBankCount; ++bank)
+    if ((carried & ImageBankBit(bank)) != 0 && !HoldsInitialRecords(copy, bank, CarriedRecords(f, bank), records))
+      return true;
   return false;
 }
 
@@ -152,21 +126,30 @@ std::int32_t CRemoteSynthImpl::SendRecall() {
   return m_bulk->HandleSendAll_withSelected(*m_image, kTransmitting, false);
 }
 
-void CRemoteSynthImpl::OnLoadApplied(const PERSISTPARAMS&, const CDirtyFlagSet& dirty, bool project,
+void CRemoteSynthImpl::OnLoadApplied(const PERSISTPARAMS& params, const CDirtyFlagSet& dirty, bool project,
                                      ImageBankSet projectBanks) {
   CCriticalSectionGuard guard(&m_modelLock);
   if (!project) {
     m_banks.MarkHeld(DirtyBanks(dirty));
+    m_carried.Loaded(DirtyBanks(dirty));
     return;
   }
   m_banks.MarkHeld(projectBanks);
+  m_carried.Restored(params.filter, m_restoreWord);
   if (m_connected && (m_restoreSent.banks != 0 || m_restoreSent.current))
     m_banks.Know(*m_image, m_restoreSent.banks, m_restoreSent.current);
   m_restoreSent = SSendLimit{0, false};
 }
 
-std::uint32_t CRemoteSynthImpl::RecordedHeldBanks(const CHUNK_REMOTESYNTH& image) const {
-  return kImageBankSetRecorded | m_banks.HeldIn(image, InitialRecords());
+std::uint32_t CRemoteSynthImpl::RecordedHeldBanks(const CHUNK_REMOTESYNTH& image, const FXBFILTERINFO& filter) const {
+  return m_carried.RecordedSet(filter, m_banks.HeldIn(image, InitialRecords()));
+}
+
+FXBFILTERINFO CRemoteSynthImpl::BankChunkFilter() {
+  FXBFILTERINFO selected{};
+  m_setup.BuildFilter(&selected);
+  CCriticalSectionGuard guard(&m_modelLock);
+  return m_carried.ChunkFilter(selected);
 }
 
 void CRemoteSynthImpl::OnReceiveBegins() { m_banks.Forget(); }

@@ -89,6 +89,7 @@ bool CRemoteSynthImpl::Connect(bool standalone, bool synchronise) {
       // The memory holds what a reset writes already: only the current sounds and selections are written.
       InitCurrentState(m_image.get(), InitialRecords());
       m_banks.Reset();
+      m_carried.Reset();
     } else {
       ResetImage();
     }

@@ -123,6 +123,7 @@ SImageInitRecords CRemoteSynthImpl::InitialRecords() {
 void CRemoteSynthImpl::ResetImage() {
   InitAllChunk(m_image.get(), InitialRecords());
   m_banks.Reset();
+  m_carried.Reset();
 }
 
 bool CRemoteSynthImpl::HoldsOnlyInitialData() {

@@ -32,6 +32,7 @@
 #include "stream/OPBFWLink.h"
 #include "remote/synth/CompleteImage.h"
 #include "remote/synth/ExBankManager.h"
+#include "remote/synth/CarriedBanks.h"
 #include "remote/synth/ImageBankState.h"
 #include "remote/audio/IRemoteAudio.h"
 #include "remote/synth/IRemoteSynth.h"
@@ -440,8 +441,10 @@ private:
   std::int32_t SendRecall();
   // After a load applied: the banks it brought hold data; a restore's sends are known on the synthesizer.
   void OnLoadApplied(const PERSISTPARAMS& params, const CDirtyFlagSet& dirty, bool project, ImageBankSet projectBanks);
-  // The set of banks with data that a saved bank chunk records. Model lock held.
-  std::uint32_t RecordedHeldBanks(const CHUNK_REMOTESYNTH& image) const;
+  // The set of banks with data that a saved bank chunk of filter records. Model lock held.
+  std::uint32_t RecordedHeldBanks(const CHUNK_REMOTESYNTH& image, const FXBFILTERINFO& filter) const;
+  // The filter of a saved bank chunk: the setup's switches' and what a project or a file brought. Model lock not held.
+  FXBFILTERINFO BankChunkFilter();
   void FixImportSelections(CHUNK_REMOTESYNTH& copy);
 
   // Commands (RemoteSynthCommands*.cpp).
@@ -494,6 +497,9 @@ private:
   mutable CModelLock m_modelLock;
   CCompleteImage m_complete;
   CImageBankState m_banks;  // model lock
+  CCarriedBanks m_carried;  // model lock
+  // The set the trailer of the host's chunk being restored recorded, as read (main thread).
+  std::uint32_t m_restoreWord = 0;
   SSendLimit m_sendLimit;   // main thread
   // What the last restore sent (main thread): banks, and the current sounds when current.
   SSendLimit m_restoreSent{0, false};

@@ -1,0 +1,37 @@
+#pragma once
+// The banks that the next bank chunk keeps whatever the setup's switches select: those a host's restored project
+// or a file the user loaded brought into the image. The switches choose what a receive or a send moves, and what
+// a project stores of banks it never carried; a project opened under switches that select less must not lose the
+// rest at its next save. Guarded by the owner's model lock.
+
+#include <cstdint>
+#include <optional>
+
+#include "files/PersistParams.h"
+#include "model/ImageBanks.h"
+
+namespace Z6200 {
+
+class CCarriedBanks {
+public:
+  // The image was reset to its initial records: nothing in it came from a project or a file.
+  void Reset();
+  // A host's project was applied: its chunk carried what its filter selects, in place of what an earlier project
+  // or file did. word: the set its trailer recorded (PERSISTPARAMS::heldBanks as read), kept for the banks it did
+  // not carry.
+  void Restored(const FXBFILTERINFO& filter, std::uint32_t word);
+  // A file brought these banks.
+  void Loaded(ImageBankSet banks);
+  // The filter of the next bank chunk: selected (the switches'), widened by what was carried.
+  FXBFILTERINFO ChunkFilter(const FXBFILTERINFO& selected) const;
+  // The set a bank chunk of filter records in its trailer, of an image whose banks held hold data: for a bank the
+  // chunk does not carry, the restored project's word, so that a project reads back as it was restored.
+  std::uint32_t RecordedSet(const FXBFILTERINFO& filter, ImageBankSet held) const;
+
+private:
+  std::optional<FXBFILTERINFO> m_restored;  // the restored project's filter
+  std::optional<std::uint32_t> m_word;
+  ImageBankSet m_loaded = 0;
+};
+
+}  // namespace Z6200

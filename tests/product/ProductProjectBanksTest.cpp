@@ -1,0 +1,172 @@
+// A host's project opened by the shipped J7Editor.so in the in-tree host, against the simulated synthesizer: the
+// plug-in keeps all of the project whatever its Total Recall switches select, and the synthesizer gets their
+// selection of it; the chunk's trailer is checked against its banks and reads back as the project gave it.
+
+#include "tests/plugin/host/VstTestHost.h"
+
+#include "tests/product/EditedChunk.h"
+#include "tests/product/ProductSimEnvironment.h"
+
+#include "files/BigEndian.h"
+#include "model/ImageBanks.h"
+#include "platform/services/HfcPreferences.h"
+#include "tools/simsynth/SimServer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+::testing::Environment* const kSim =
+    ::testing::AddGlobalTestEnvironment(new ProductSimEnvironment("j7-product-banks"));
+
+Z6200::sim::CSimSynth& Sim() { return ProductSimEnvironment::Sim(); }
+
+using Switches = std::vector<std::pair<const char*, int>>;
+
+// The editor's preferences for the instances opened next.
+void SetSwitches(const Switches& switches) {
+  CHfcPreferences preferences;
+  ASSERT_TRUE(preferences.Open("J7 Editor"));
+  for (const auto& [name, value] : switches) preferences.WriteInteger(name, value);
+  preferences.Synchronize();
+  preferences.Close();
+}
+
+// The switches a newcomer has: none on. The environment's (ALL on) come back when the scope ends.
+class NoSwitchesScope {
+public:
+  NoSwitchesScope() { SetSwitches({{"Filter.AllSw", 0}}); }
+  ~NoSwitchesScope() { SetSwitches({{"Filter.AllSw", 1}, {"Filter.CombiSw", 0}, {"Filter.CombiI-DSw", 0}}); }
+  NoSwitchesScope(const NoSwitchesScope&) = delete;
+  NoSwitchesScope& operator=(const NoSwitchesScope&) = delete;
+};
+
+std::uint32_t WordOf(const std::vector<uint8_t>& chunk) { return Z6200::ReadBE32(chunk.data() + chunk.size() - 4); }
+
+std::vector<uint8_t> WithWord(std::vector<uint8_t> chunk, std::uint32_t word) {
+  Z6200::WriteBE32(chunk.data() + chunk.size() - 4, word);
+  return chunk;
+}
+
+// A name of the synthesizer's sounds changed while no plug-in runs, and put back when the scope ends.
+class SimEdit {
+public:
+  explicit SimEdit(std::uint8_t* record) : m_record(record) {
+    std::memcpy(m_kept, record, sizeof m_kept);
+    std::memcpy(record, kEdited, sizeof m_kept);
+  }
+  ~SimEdit() { std::memcpy(m_record, m_kept, sizeof m_kept); }
+  SimEdit(const SimEdit&) = delete;
+  SimEdit& operator=(const SimEdit&) = delete;
+  bool Edited() const { return std::memcmp(m_record, kEdited, sizeof m_kept) == 0; }
+  bool Kept() const { return std::memcmp(m_record, m_kept, sizeof m_kept) == 0; }
+
+private:
+  static constexpr char kEdited[16] = {'E', 'd', 'i', 't', 'e', 'd', ' ', 'e', 'l', 's', 'e', 'w', 'h', 'e', 'r', 'e'};
+  std::uint8_t* m_record;
+  char m_kept[16];
+};
+
+bool SameSounds(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  auto x = ImageOfChunk(a);
+  auto y = ImageOfChunk(b);
+  return x && y && std::memcmp(x->programs, y->programs, sizeof x->programs) == 0 &&
+         std::memcmp(x->combis, y->combis, sizeof x->combis) == 0 &&
+         std::memcmp(x->drumKits, y->drumKits, sizeof x->drumKits) == 0;
+}
+
+class ProjectBanks : public ::testing::Test {
+protected:
+  void Open() {
+    host = std::make_unique<CVstTestHost>();
+    std::string error;
+    ASSERT_TRUE(host->Load(J7_EDITOR_SO, &error)) << error;
+    ASSERT_NE(host->Open(), nullptr);
+  }
+  // The project as the host saved it with every bank selected, the whole of the synthesizer's data.
+  std::vector<uint8_t> Project() {
+    Open();
+    std::vector<uint8_t> project = host->GetChunk(false);
+    host.reset();
+    return project;
+  }
+
+  std::unique_ptr<CVstTestHost> host;
+};
+
+// The project's banks differ from the synthesizer's in one program and one combination bank. Opened with switches
+// that select no bank, online or offline, or one combination bank, it is what the host saves next, byte for byte,
+// and the synthesizer gets the switches' selection of it: nothing, or that combination bank.
+TEST_F(ProjectBanks, AProjectOpenedUnderSwitchesThatSelectLessIsKeptWholeAndTheSynthesizerGetsTheirSelection) {
+  const std::vector<uint8_t> project = Project();
+  ASSERT_FALSE(project.empty());
+  NoSwitchesScope scope;
+  const struct {
+    const char* what;
+    Switches switches;
+    bool offline;
+    bool combinationSent;
+  } cases[] = {
+      {"no switch on", {}, false, false},
+      {"no switch on, offline", {}, true, false},
+      {"combination bank I-D only", {{"Filter.CombiSw", 1}, {"Filter.CombiI-DSw", 1}}, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetSwitches(c.switches);
+    SimEdit combination(Sim().Image().combis[3][5]);
+    SimEdit program(Sim().Image().programs[2][7].raw);
+    Sim().SetSilent(c.offline);
+    Open();
+    EXPECT_EQ(host->SetChunk(project, false), 1);
+    const std::vector<uint8_t> saved = host->GetChunk(false);
+    host.reset();
+    Sim().SetSilent(false);
+    EXPECT_EQ(saved.size(), project.size());
+    EXPECT_TRUE(saved == project) << "the next save is the project as it was opened";
+    EXPECT_EQ(combination.Kept(), c.combinationSent);
+    EXPECT_EQ(combination.Edited(), !c.combinationSent);
+    EXPECT_TRUE(program.Edited()) << "no program bank is selected: the synthesizer keeps its own";
+  }
+}
+
+// A trailer whose set contradicts the chunk's banks drops none of them: the plug-in holds the project and the
+// synthesizer gets the bank it lacks. The word of a bank the chunk does not carry (the global data) reads back as the
+// project gave it, whatever the plug-in holds there itself.
+TEST_F(ProjectBanks, AChunksTrailerIsCheckedAgainstItsBanksAndReadsBackAsTheProjectGaveIt) {
+  const std::vector<uint8_t> project = Project();
+  ASSERT_FALSE(project.empty());
+  ASSERT_EQ(WordOf(project), 0xFFFFFFFFu) << "every bank came from the synthesizer";
+  const struct {
+    const char* what;
+    std::uint32_t word;
+    bool readsBack;
+  } cases[] = {
+      {"recorded, none held", Z6200::kImageBankSetRecorded, false},
+      {"combination bank I-D without data", ~Z6200::CombiBankBit(3), false},
+      {"global data without data", ~Z6200::ImageBankBit(Z6200::kImageBankGlobal), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<uint8_t> chunk = WithWord(project, c.word);
+    SimEdit combination(Sim().Image().combis[3][5]);
+    Open();
+    EXPECT_EQ(host->SetChunk(chunk, false), 1);
+    const std::vector<uint8_t> saved = host->GetChunk(false);
+    host.reset();
+    EXPECT_TRUE(SameSounds(saved, project)) << "the plug-in holds the project";
+    EXPECT_TRUE(combination.Kept()) << "the synthesizer got the project's combination bank";
+    if (c.readsBack) {
+      EXPECT_TRUE(saved == chunk) << "read back as restored";
+    }
+  }
+}
+
+}  // namespace

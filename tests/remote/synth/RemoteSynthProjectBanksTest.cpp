@@ -1,0 +1,188 @@
+// A host's project restored and saved again: the banks it carried stay in the next chunk whatever the setup's bank
+// switches select, a file's banks are kept the same way, and the trailer's set is checked against the chunk's
+// records and read back as it was.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "files/BankFilter.h"
+#include "files/BigEndian.h"
+#include "files/CDirtyFlagSet.h"
+#include "files/NativeStreamReader.h"
+#include "files/PersistParams.h"
+#include "remote/synth/RemoteSynthBulkTables.h"
+#include "tests/remote/synth/RecordingTransport.h"
+#include "tests/remote/synth/RemoteSynthTestSupport.h"
+
+namespace Z6200::test {
+namespace {
+
+// Data in a few banks of every kind that the switches select, and in the current sounds.
+void Mark(CHUNK_REMOTESYNTH& image, std::uint8_t mark) {
+  image.programs[0][0].raw[100] = mark;
+  image.programs[7][3].raw[100] = mark;
+  image.currentProgram.raw[100] = mark;
+  image.combis[0][0][100] = mark;
+  image.combis[2][5][100] = mark;
+  image.combis[9][1][100] = mark;
+  image.currentCombi[100] = mark;
+  image.songs[0].timbreSet[100] = mark;
+  image.currentSongTimbre[100] = mark;
+  image.drumKits[9][100] = mark;
+}
+
+// The switches that select no bank at all (a newcomer's), or every bank.
+void SelectAll(CRemoteSynthImpl& synth, bool all) {
+  ISection* setup = synth.GetSetup();
+  setup->PutParamI(setupid::kAllSw, all ? 1 : 0);
+  for (int id : {bulktables::kFilterProgSw, bulktables::kFilterCombiSw, bulktables::kFilterMultiSw,
+                 bulktables::kFilterDrumkitSw, bulktables::kFilterFormantMotionSw})
+    setup->PutParamI(id, 0);
+  for (int i = 0; i < kImageProgBankCount; ++i)
+    setup->PutParamI(bulktables::kFilterProgBankSw + i * bulktables::kFilterBankStep, 0);
+  for (int i = 0; i < kCombiBankCount; ++i)
+    setup->PutParamI(bulktables::kFilterCombiBankSw + i * bulktables::kFilterBankStep, 0);
+}
+
+std::string Saved(CRemoteSynthImpl& synth, FTYPE type = kFTypeBankChunk) {
+  std::ostringstream out;
+  EXPECT_TRUE(synth.SaveStream(out, type, 0));
+  return out.str();
+}
+
+std::uint32_t WordOf(const std::string& chunk) {
+  return ReadBE32(reinterpret_cast<const unsigned char*>(chunk.data() + chunk.size() - 4));
+}
+
+std::string WithWord(std::string chunk, std::uint32_t word) {
+  WriteBE32(reinterpret_cast<unsigned char*>(chunk.data() + chunk.size() - 4), word);
+  return chunk;
+}
+
+// Byte for byte; told by size, trailer and first difference.
+void ExpectSame(const std::string& got, const std::string& want, const char* what) {
+  std::size_t at = 0;
+  while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
+  EXPECT_TRUE(got == want) << what << ": " << got.size() << " bytes for " << want.size() << ", trailer " << std::hex
+                           << WordOf(got) << " for " << WordOf(want) << ", first difference at " << std::dec << at;
+}
+
+// A remote synthesizer on a recording transport whose image holds what the synthesizer sent.
+class Rig {
+public:
+  explicit Rig(bool all) {
+    m_synth = &m_bench.Make(std::make_unique<RecordingTransport>(m_link));
+    SelectAll(*m_synth, all);
+    Mark(*m_synth->GetRawChunk(), 0x77);
+  }
+  bool Restore(const std::string& chunk) {
+    std::istringstream in(chunk);
+    return m_synth->LoadStreamFromHost(in, false, false);
+  }
+
+  RecordingTransport::Shared m_link;  // outlives the remote synthesizer, whose destructor still sends
+  RemoteSynthBench m_bench;
+  CRemoteSynthImpl* m_synth = nullptr;
+};
+
+// The project as an instance with every bank selected saves it, its banks with data marked 0x31.
+std::string Project() {
+  Rig source(true);
+  Mark(*source.m_synth->GetRawChunk(), 0x31);
+  return Saved(*source.m_synth);
+}
+
+TEST(ProjectBanks, AProjectRestoredUnderSwitchesThatSelectNoBankIsWholeInTheNextChunk) {
+  const std::string project = Project();
+  for (bool live : {false, true}) {
+    SCOPED_TRACE(live ? "live" : "offline");
+    Rig rig(false);
+    if (live) {
+      ASSERT_TRUE(rig.m_synth->Connect(false, false));
+    }
+    ASSERT_TRUE(rig.Restore(project));
+    EXPECT_EQ(rig.m_synth->GetRawChunk()->combis[9][1][100], 0x31);
+    ExpectSame(Saved(*rig.m_synth), project, "the next chunk is the project as it was restored");
+    // Switches turned on that select part of what the project carried change nothing of it.
+    rig.m_synth->GetSetup()->PutParamI(bulktables::kFilterCombiSw, 1);
+    rig.m_synth->GetSetup()->PutParamI(bulktables::kFilterCombiBankSw, 1);
+    ExpectSame(Saved(*rig.m_synth), project, "");
+  }
+}
+
+// A file's banks are the user's data as a project's are: kept in the next chunk with no switch on, until the image
+// is reset or a project replaces them; a file loaded at start, the user's own start-up state, is no project's.
+TEST(ProjectBanks, AFilesBanksStayInTheNextChunkWithNoSwitchOn) {
+  Rig source(true);
+  Mark(*source.m_synth->GetRawChunk(), 0x42);
+  source.m_synth->GetRawChunk()->combiSelection.bank = 9;
+  const std::string bank = Saved(*source.m_synth, kFTypeCombinationBank);
+
+  Rig rig(false);
+  const std::string before = Saved(*rig.m_synth);
+  std::istringstream in(bank);
+  CDirtyFlagSet dirty;
+  auto set = ePCMSET(-1);
+  ASSERT_TRUE(rig.m_synth->LoadStream(in, 9, false, false, dirty, &set, nullptr));
+  const std::string after = Saved(*rig.m_synth);
+  EXPECT_GT(after.size(), before.size());
+  auto image = std::make_unique<CHUNK_REMOTESYNTH>();
+  PERSISTPARAMS read{};
+  read.pChunk = image.get();
+  CDirtyFlagSet marks;
+  std::istringstream chunk(after);
+  ASSERT_TRUE(PersistLoadStream(chunk, 0, &read, marks, ePCMSET(1), &set));
+  EXPECT_EQ(CarriedBanks(read.filter), CombiBankBit(9));
+  EXPECT_EQ(image->combis[9][1][100], 0x42);
+  EXPECT_NE(read.heldBanks & CombiBankBit(9), 0u) << "recorded as data";
+
+  // A project restored next is what the image carries from then on.
+  const std::string project = Project();
+  ASSERT_TRUE(rig.Restore(project));
+  ExpectSame(Saved(*rig.m_synth), project, "");
+}
+
+// The trailer's set is checked against the chunk: a bank it says holds no data is left to the image only while the
+// chunk holds the initial records there. Its word for banks the chunk does not carry (the global data) reads back as
+// the project gave it.
+TEST(ProjectBanks, TheTrailersSetIsBelievedOnlyWhereTheChunkAgreesAndReadsBackAsItWas) {
+  const std::string project = Project();
+  ASSERT_EQ(WordOf(project) & CombiBankBit(2), CombiBankBit(2));
+  ASSERT_EQ(WordOf(project) & CombiBankBit(4), 0u) << "bank 4 holds the initial records";
+  const struct {
+    const char* what;
+    std::uint32_t word;
+  } contradictions[] = {
+      {"recorded, none held", kImageBankSetRecorded},
+      {"bank 2 marked without data", WordOf(project) & ~CombiBankBit(2)},
+  };
+  for (const auto& c : contradictions) {
+    SCOPED_TRACE(c.what);
+    Rig rig(true);
+    rig.m_synth->GetRawChunk()->combis[4][0][100] = 0x77;
+    ASSERT_TRUE(rig.Restore(WithWord(project, c.word)));
+    const CHUNK_REMOTESYNTH& image = *rig.m_synth->GetRawChunk();
+    EXPECT_EQ(image.combis[2][5][100], 0x31) << "the project's bank";
+    EXPECT_EQ(image.programs[7][3].raw[100], 0x31);
+    EXPECT_EQ(image.combis[4][0][100], 0x77) << "no data there: the image's bank stays";
+  }
+  // A bank the chunk does not carry: the restoring image's own state of it never shows.
+  for (const bool globalHeld : {false, true}) {
+    SCOPED_TRACE(globalHeld ? "the image holds global data" : "the image's global data is initial");
+    const std::uint32_t word = globalHeld ? WordOf(project) & ~ImageBankBit(kImageBankGlobal)
+                                          : WordOf(project) | ImageBankBit(kImageBankGlobal);
+    const std::string chunk = WithWord(project, word);
+    Rig rig(true);
+    if (globalHeld) rig.m_synth->GetRawChunk()->global[10] ^= 1;
+    ASSERT_TRUE(rig.Restore(chunk));
+    EXPECT_EQ(WordOf(Saved(*rig.m_synth)), word);
+    ExpectSame(Saved(*rig.m_synth), chunk, "");
+  }
+}
+
+}  // namespace
+}  // namespace Z6200::test
