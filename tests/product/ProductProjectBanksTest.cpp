@@ -10,6 +10,7 @@
 #include "files/BigEndian.h"
 #include "model/ImageBanks.h"
 #include "platform/services/HfcPreferences.h"
+#include "remote/link/SysExWire.h"
 #include "tools/simsynth/SimServer.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,14 @@ private:
   char m_kept[16];
 };
 
+std::size_t DumpRequestsSince(std::size_t from) {
+  const std::vector<Z6200::sim::Bytes> all = Sim().Requests();
+  std::size_t count = 0;
+  for (std::size_t i = from; i < all.size(); ++i)
+    if (all[i].size() > 4 && all[i][4] == Z6200::kFnDumpReq) ++count;
+  return count;
+}
+
 bool SameSounds(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
   auto x = ImageOfChunk(a);
   auto y = ImageOfChunk(b);
@@ -84,11 +93,15 @@ bool SameSounds(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
 
 class ProjectBanks : public ::testing::Test {
 protected:
-  void Open() {
+  // The current sound's name once the connection has ended: the synthesizer's when it was reached.
+  std::string Open() {
     host = std::make_unique<CVstTestHost>();
     std::string error;
-    ASSERT_TRUE(host->Load(J7_EDITOR_SO, &error)) << error;
-    ASSERT_NE(host->Open(), nullptr);
+    if (!host->Load(J7_EDITOR_SO, &error)) ADD_FAILURE() << error;
+    if (host->Open() == nullptr) ADD_FAILURE() << "refused";
+    // The connection runs on the plug-in's main thread ahead of every host call that follows the opening, and a
+    // chunk asked for during its receive-all is the image from before: this call returns once it has ended.
+    return host->Text(effGetProgramName);
   }
   // The project as the host saved it with every bank selected, the whole of the synthesizer's data.
   std::vector<uint8_t> Project() {
@@ -124,7 +137,9 @@ TEST_F(ProjectBanks, AProjectOpenedUnderSwitchesThatSelectLessIsKeptWholeAndTheS
     SimEdit combination(Sim().Image().combis[3][5]);
     SimEdit program(Sim().Image().programs[2][7].raw);
     Sim().SetSilent(c.offline);
+    const std::size_t before = Sim().Requests().size();
     Open();
+    EXPECT_EQ(DumpRequestsSince(before) > 0, !c.offline) << "connected: the global data was asked for";
     EXPECT_EQ(host->SetChunk(project, false), 1);
     const std::vector<uint8_t> saved = host->GetChunk(false);
     host.reset();
