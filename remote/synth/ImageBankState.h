@@ -2,11 +2,14 @@
 // What the remote synthesizer knows of its image bank by bank (the banks of model/ImageBanks.h):
 // - which banks hold data (received from the synthesizer, loaded from a file or a host's chunk, or edited) rather
 //   than the initial records: only those may be sent over the synthesizer's memory by a restore or a recall;
-// - which banks the synthesizer is known to hold as the image held them when they were last received complete or
-//   sent in this connection, so that a restore sends only what differs. A bank changed in the image since, an edit
-//   told meanwhile (its send may have failed) or a new connection makes a bank unknown again, and unknown banks are
-//   sent.
-// The sets and fingerprints are guarded by the owner's model lock; an edit is told from any thread without it.
+// - which banks the synthesizer is known to hold as the image held them when this connection's receive-all ended
+//   complete, so that the host's restore that follows it sends only what differs. The synthesizer can change without
+//   a word (a bank loaded from its storage, a program written on its panel), so that knowledge lasts only while
+//   nothing has happened: the first load spends it, and a send, an edit, a command, a program or mode change or a
+//   message from the instrument ends it. Every later restore sends every bank with data. A bank changed in the image
+//   meanwhile is unknown too.
+// The sets and fingerprints are guarded by the owner's model lock; the end of the knowledge is told from any thread
+// without it.
 
 #include <array>
 #include <atomic>
@@ -35,7 +38,8 @@ public:
   bool CurrentUnknown(const CHUNK_REMOTESYNTH& image, const CHUNK_REMOTESYNTH& wanted) const;
 
   // --- Any thread.
-  // Nothing is known of the synthesizer any more: a new connection, a lost one, or a receive about to rewrite it.
+  // Nothing is known of the synthesizer any more: a new connection, a lost one, a receive about to rewrite it, a
+  // load, a send or anything else that happened since the receive-all.
   void Forget() { m_generation.fetch_add(1); }
   // An edit reached the image (and went to the synthesizer, or failed to): known banks are known no more.
   void OnEdit() { m_generation.fetch_add(1); }

@@ -16,6 +16,8 @@ constexpr std::size_t kSongTrackByte = 7493;  // the song's current track, kept 
 
 bool CRemoteSynthImpl::BeginAudition(AUDCTX context) {
   if (m_audition.context != kAudNone) return false;
+  // It sends other sounds into the synthesizer.
+  m_banks.Forget();
   const int soundMode = m_soundMode;
   const int imageMode = GetMode();
   SAuditionState& a = m_audition;

@@ -95,6 +95,7 @@ bool CRemoteSynthImpl::CarriesOtherThanInitialRecords(const PERSISTPARAMS& param
   return false;
 }
 
+// What is known of the synthesizer serves this restore alone: the load that runs it spends it (LoadStream).
 std::int32_t CRemoteSynthImpl::SendRestoredBanks(const CHUNK_REMOTESYNTH& copy, ImageBankSet banks) {
   SSendLimit limit;
   {
@@ -107,12 +108,9 @@ std::int32_t CRemoteSynthImpl::SendRestoredBanks(const CHUNK_REMOTESYNTH& copy, 
     if (copy.combiSelection.bank < kCombiBankCount) selected |= CombiBankBit(copy.combiSelection.bank);
     limit.current = m_banks.CurrentUnknown(*m_image, copy) || (limit.banks & selected) != 0;
   }
-  m_restoreSent = SSendLimit{0, false};
   if (limit.banks == 0 && !limit.current) return 0;
   CSendLimitScope scope(m_sendLimit, limit);
-  const std::int32_t status = m_bulk->HandleSendAll_withSelected(copy, kTransmitting, false);
-  if (status >= 0) m_restoreSent = limit;
-  return status;
+  return m_bulk->HandleSendAll_withSelected(copy, kTransmitting, false);
 }
 
 std::int32_t CRemoteSynthImpl::SendRecall() {
@@ -128,6 +126,8 @@ std::int32_t CRemoteSynthImpl::SendRecall() {
 
 void CRemoteSynthImpl::OnLoadApplied(const PERSISTPARAMS& params, const CDirtyFlagSet& dirty, bool project,
                                      ImageBankSet projectBanks) {
+  // What a restore sent is not taken for known: a bank may have refused it, and the synthesizer may change without
+  // a word from now on.
   CCriticalSectionGuard guard(&m_modelLock);
   if (!project) {
     m_banks.MarkHeld(DirtyBanks(dirty));
@@ -136,9 +136,6 @@ void CRemoteSynthImpl::OnLoadApplied(const PERSISTPARAMS& params, const CDirtyFl
   }
   m_banks.MarkHeld(projectBanks);
   m_carried.Restored(params.filter, m_restoreWord);
-  if (m_connected && (m_restoreSent.banks != 0 || m_restoreSent.current))
-    m_banks.Know(*m_image, m_restoreSent.banks, m_restoreSent.current);
-  m_restoreSent = SSendLimit{0, false};
 }
 
 std::uint32_t CRemoteSynthImpl::RecordedHeldBanks(const CHUNK_REMOTESYNTH& image, const FXBFILTERINFO& filter) const {

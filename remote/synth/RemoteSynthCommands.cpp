@@ -27,6 +27,8 @@ std::string TwoDigits(int n) {
 }  // namespace
 
 bool CRemoteSynthImpl::ExecCommand(int command, int p, int b, int c, int flags, unsigned long* out) {
+  // The user is at work: what the synthesizer held at the receive-all is known no more (Receive All learns it anew).
+  m_banks.Forget();
   switch (command) {
     case 1: {
       if (m_bulk->HandleSendAll(*m_image, kTransmitting, true, false) < 0) return false;

@@ -435,11 +435,11 @@ private:
   // the others of copy are made the image's again. Returns the chunk's banks with data. Main thread.
   ImageBankSet KeepBanksWithoutData(const PERSISTPARAMS& params, CHUNK_REMOTESYNTH& copy);
   // Sends a restored project's banks with data that the synthesizer may not hold as copy does (none when it is
-  // known to hold them all). Main thread, connected.
+  // known to hold them all: only right after this connection's receive-all). Main thread, connected.
   std::int32_t SendRestoredBanks(const CHUNK_REMOTESYNTH& copy, ImageBankSet banks);
   // The recall at a connection: the image's banks with data. Main thread.
   std::int32_t SendRecall();
-  // After a load applied: the banks it brought hold data; a restore's sends are known on the synthesizer.
+  // After a load applied: the banks it brought hold data.
   void OnLoadApplied(const PERSISTPARAMS& params, const CDirtyFlagSet& dirty, bool project, ImageBankSet projectBanks);
   // The set of banks with data that a saved bank chunk of filter records. Model lock held.
   std::uint32_t RecordedHeldBanks(const CHUNK_REMOTESYNTH& image, const FXBFILTERINFO& filter) const;
@@ -501,8 +501,6 @@ private:
   // The set the trailer of the host's chunk being restored recorded, as read (main thread).
   std::uint32_t m_restoreWord = 0;
   SSendLimit m_sendLimit;   // main thread
-  // What the last restore sent (main thread): banks, and the current sounds when current.
-  SSendLimit m_restoreSent{0, false};
 
   CSetupSectionImpl m_setup;
   CGlobalSectionImpl m_global;

@@ -39,6 +39,11 @@ std::uint64_t StreamSize(std::istream& stream) {
 
 bool CRemoteSynthImpl::LoadStream(std::istream& stream, unsigned index, bool autoLoad, bool fromHost,
                                   CDirtyFlagSet& dirty, ePCMSET* pcmSet, bool* restored) {
+  // Sent, kept unsent or refused, a load spends what is known of the synthesizer: the next restore sends all.
+  struct SSpend {
+    CImageBankState& banks;
+    ~SSpend() { banks.Forget(); }
+  } spend{m_banks};
   m_loadLeftSynthPartly = false;
   // Too short to hold a header: nothing was loaded, and a caller must not act as if it had.
   if (StreamSize(stream) < kMinimumStreamSize) return false;

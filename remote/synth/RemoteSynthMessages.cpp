@@ -1,7 +1,8 @@
 // Received messages: short messages, program changes, the mode-and-state reply, mode changes, parameter and drum-kit
 // parameter changes, track sounds, the master volume and the sequencer's transport. A change made on the hardware
 // lands in the image and the sections at once, on the MIDI read thread and under the model lock; what follows reaches
-// the sinks through the dispatcher.
+// the sinks through the dispatcher. Any of them ends what is known of the synthesizer's banks since the receive-all
+// (remote/synth/ImageBankState.h): the instrument is in use, and it changes its memory without a word.
 
 #include <algorithm>
 #include <cstring>
@@ -20,9 +21,11 @@ constexpr int kGlobalMode = 6;
 
 int CRemoteSynthImpl::OnRcvShortMsg(IRemoteMIDI*, std::int64_t time, const void* bytes, unsigned length,
                                     eChgSource source) {
+  const auto* b = static_cast<const std::uint8_t*>(bytes);
+  // Channel messages and song selects; the clock and active sensing say nothing of the user.
+  if (b != nullptr && length != 0 && (b[0] < 0xF0 || b[0] == 0xF3)) m_banks.Forget();
   if (!m_connected) return kRejected;
   if (m_sendingAll || bytes == nullptr || length == 0) return 0;
-  const auto* b = static_cast<const std::uint8_t*>(bytes);
   if (length >= 3 && (b[0] & 0xF0) == 0xB0) m_rtc.OnRcvMIDICC(b[0], b[1], b[2], source);
   if (IRTMIDISink* sink = m_rtMidiSink.load()) sink->OnRTMIDIIn(time, bytes, length);
   const unsigned n = std::min(length, 3u);
@@ -33,8 +36,9 @@ int CRemoteSynthImpl::OnRcvShortMsg(IRemoteMIDI*, std::int64_t time, const void*
 }
 
 // Applies a program, combination or song selection made on the synthesizer; during an audition it ends the
-// audition through event 1 instead.
+// audition through event 1 instead. The editor's and the host's selections pass here too.
 int CRemoteSynthImpl::OnRcvProgramChange(IRemoteMIDI*, eBankID bank, unsigned number) {
+  m_banks.Forget();
   if (GetAuditionState()) {
     Post(kEventEndAuditionAndSelect, 0x10000 + ((bank & 0xFF) << 8) + (number & 0xFF));
     return 0;
@@ -118,7 +122,9 @@ int CRemoteSynthImpl::OnRcvModeAndState(IRemoteMIDI*, const MODEANDSTATE*) {
   return 0;
 }
 
+// The editor's mode changes pass here too.
 int CRemoteSynthImpl::OnRcvModeChange(IRemoteMIDI*, eMode mode) {
+  m_banks.Forget();
   if (GetAuditionState()) {
     Post(kEventEndAuditionAndSelect, mode & 0xFF);
     return 0;
@@ -165,6 +171,7 @@ int CRemoteSynthImpl::OnRcvModeChange(IRemoteMIDI*, eMode mode) {
 }
 
 int CRemoteSynthImpl::OnRcvParamChange(IRemoteMIDI*, std::uint8_t section, int id, int value) {
+  m_banks.Forget();
   switch (section) {
     case eModeCombiPlay: m_combiPlay.OnRcvMIDIParam(id, value, eChgSourceRemote); break;
     case eModeCombiEdit: m_combiEdit.OnRcvMIDIParam(id, value, eChgSourceRemote); break;
@@ -181,6 +188,7 @@ int CRemoteSynthImpl::OnRcvParamChange(IRemoteMIDI*, std::uint8_t section, int i
 }
 
 int CRemoteSynthImpl::OnRcvDrumkitParamChange(IRemoteMIDI*, unsigned kit, unsigned index, int parameter, int value) {
+  m_banks.Forget();
   if (kit >= kDrumKitCount) return kRejected;
   m_drumKit.OnRcvMIDIGlobalArrayParam(static_cast<int>(index * 256 + static_cast<unsigned>(parameter)),
                                       static_cast<int>(kit), value, eChgSourceRemote);

@@ -111,7 +111,10 @@ int CRemoteSynthImpl::OnRcvPCMBankInfoSampleNameListDump(IRemoteMIDI*, bool mult
 }
 
 // The transport delivers both notifications on the main thread: they ask the user and open the progress window.
+// Either tells that the instrument loaded or changed data of its own: what it held at the receive-all is known no
+// more.
 int CRemoteSynthImpl::OnRcvNotifyExPCMBankChanged() {
+  m_banks.Forget();
   if (m_setup.GetParamI(setupid::kAutoSyncPCMBank) != 0) return m_bulk->HandleReceivePCMSampleNames();
   const std::string caption = GetModalCaption(m_modelVariant, m_standalone);
   if (HfcMessageBoxForWindow(kBanksChangedText, caption.c_str(), m_parentWindow, kButtonsOKCancel, kIconNote) !=
@@ -121,6 +124,7 @@ int CRemoteSynthImpl::OnRcvNotifyExPCMBankChanged() {
 }
 
 int CRemoteSynthImpl::OnRcvNotifyUserGEChanged(std::uint8_t bank) {
+  m_banks.Forget();
   Post(kEventUserGE, bank);
   return m_bulk->HandleReceiveNewPLEXAGE(bank);
 }

@@ -98,6 +98,11 @@ void CSimSynth::SetMisnamedBank(std::uint8_t type, std::uint8_t asked, std::uint
   m_misnamedServed = served;
 }
 
+void CSimSynth::ChangeSilently(const std::function<void(CHUNK_REMOTESYNTH&)>& change) {
+  std::lock_guard lock(m_lock);
+  change(*m_image);
+}
+
 void CSimSynth::HoldIncomingSysex(bool hold) { m_system->HoldSysex(m_destination, hold); }
 
 void CSimSynth::Send(const Bytes& message) { Transmit(message); }
@@ -363,6 +368,7 @@ void CSimSynth::OnMessage(const Bytes& m) {
 
 Bytes CSimSynth::ServeDump(std::uint8_t type, std::uint8_t bank, std::uint8_t high, std::uint8_t number) {
   const int g = Channel();
+  std::lock_guard lock(m_lock);  // a silent change may come meanwhile
   CHUNK_REMOTESYNTH& image = *m_image;
   const int n = number & 0x7F;
   const int song = (high & 1) << 7 | n;
@@ -479,6 +485,7 @@ std::uint8_t CSimSynth::ApplyDump(const Bytes& m) {
 
 Bytes CSimSynth::ServeCurrent(std::uint8_t type) {
   const int g = Channel();
+  std::lock_guard lock(m_lock);
   CHUNK_REMOTESYNTH& image = *m_image;
   switch (type) {
     case kTypeProg:

@@ -46,6 +46,9 @@ public:
 
   // The image the synthesizer serves and applies; test thread while no request runs.
   CHUNK_REMOTESYNTH& Image() { return *m_image; }
+  // Changes its memory as a bank loaded from its own storage or a program written on its panel does: without a
+  // message, so that the computer learns nothing of it. Any thread, also while requests run.
+  void ChangeSilently(const std::function<void(CHUNK_REMOTESYNTH&)>& change);
 
   // Faults. Any thread.
   void SetSilent(bool silent);                       // answers nothing at all

@@ -1,0 +1,199 @@
+// What the shipped J7Editor.so sends when the host restores its project against the simulated synthesizer: only
+// what differs when the restore follows the connection's receive-all with nothing in between, every bank of the
+// project otherwise, since the synthesizer may have changed meanwhile without a word (a bank loaded from its own
+// storage, a program written on its panel). Whatever it sends, the synthesizer ends holding the project.
+
+#include "tests/plugin/host/VstTestHost.h"
+
+#include "tests/product/EditedChunk.h"
+#include "tests/product/ProductSimEnvironment.h"
+#include "tests/product/SameSounds.h"
+
+#include "remote/link/SysExWire.h"
+#include "tools/simsynth/SimMessages.h"
+#include "tools/simsynth/SimServer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Z6200::sim::Bytes;
+
+::testing::Environment* const kSim = ::testing::AddGlobalTestEnvironment(new ProductSimEnvironment("j7-restore"));
+
+Z6200::sim::CSimSynth& Sim() { return ProductSimEnvironment::Sim(); }
+
+// The dumps the synthesizer received from request number from on: the banks ("dump 11 03": type, wire bank) and the
+// bytes of all of them, current sounds included.
+struct Sent {
+  std::vector<std::string> banks;
+  std::size_t bytes = 0;
+};
+
+Sent SentSince(std::size_t from) {
+  Sent sent;
+  const std::vector<Bytes> all = Sim().Requests();
+  for (std::size_t i = from; i < all.size(); ++i) {
+    const Bytes& m = all[i];
+    if (m.size() <= 6 || (m[4] != Z6200::kFnDump && m[4] != Z6200::kFnCurDump)) continue;
+    sent.bytes += m.size();
+    if (m[4] != Z6200::kFnDump) continue;
+    char text[16];
+    std::snprintf(text, sizeof text, "dump %02X %02X", m[5], m[6]);
+    sent.banks.push_back(text);
+  }
+  return sent;
+}
+
+bool Has(const std::vector<std::string>& banks, const char* bank) {
+  return std::find(banks.begin(), banks.end(), bank) != banks.end();
+}
+
+// A whole project is some 28 MB on the wire; the current sounds alone a few kilobytes.
+constexpr std::size_t kWholeProject = 20'000'000;
+constexpr std::size_t kCurrentSoundsAtMost = 64 * 1024;
+
+// A record of the synthesizer's combination bank 3 (wire bank 03), changed on the instrument without a message.
+void ChangeCombinationBank3Silently() {
+  Sim().ChangeSilently(
+      [](Z6200::CHUNK_REMOTESYNTH& image) { std::memcpy(image.combis[3][5], "Loaded on board!", 16); });
+}
+
+// Waits (bounded only against a hang) until done() holds.
+bool WaitUntil(const std::function<bool()>& done) {
+  const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > guard) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+class ProductRestore : public ::testing::Test {
+protected:
+  // An instance whose connection's receive-all has ended: the connection runs on the plug-in's main thread ahead of
+  // every host call that follows the opening.
+  void Open() {
+    host = std::make_unique<CVstTestHost>();
+    std::string error;
+    ASSERT_TRUE(host->Load(J7_EDITOR_SO, &error)) << error;
+    ASSERT_NE(host->Open(), nullptr);
+    ASSERT_EQ(host->Text(effGetProgramName).rfind("Combination ", 0), 0u) << host->Text(effGetProgramName);
+  }
+  // The project as the host saved it after an earlier connection: the synthesizer's data as it is now.
+  std::vector<uint8_t> SavedProject() {
+    Open();
+    std::vector<uint8_t> project = host->GetChunk(false);
+    host.reset();
+    EXPECT_FALSE(project.empty());
+    return project;
+  }
+  Sent Restore(const std::vector<uint8_t>& project) {
+    const std::size_t before = Sim().Requests().size();
+    EXPECT_EQ(host->SetChunk(project, false), 1);
+    return SentSince(before);
+  }
+  static void ExpectTheSynthesizerHolds(const std::vector<uint8_t>& project) {
+    auto want = ImageOfChunk(project);
+    ASSERT_NE(want, nullptr);
+    ExpectSameSounds(Sim().Image(), *want);
+  }
+
+  std::unique_ptr<CVstTestHost> host;
+};
+
+// The host reopens its project (identical to the synthesizer's data) in an instance, then restores it again and
+// again, the synthesizer changing a bank without a word before each: the first restore sends no bank, every later
+// one the whole project, and the synthesizer holds the project after each.
+TEST_F(ProductRestore, OnlyTheRestoreRightAfterTheReceiveAllLeavesBanksUnsent) {
+  const std::vector<uint8_t> project = SavedProject();
+  Open();
+  const Sent opening = Restore(project);
+  EXPECT_TRUE(opening.banks.empty()) << opening.banks.size() << " banks, the first " << opening.banks.front();
+  EXPECT_LE(opening.bytes, kCurrentSoundsAtMost) << "at most the current sounds";
+  ExpectTheSynthesizerHolds(project);
+
+  std::vector<std::string> whole;
+  for (int again = 1; again <= 3; ++again) {
+    SCOPED_TRACE(again);
+    ChangeCombinationBank3Silently();
+    const Sent sent = Restore(project);
+    EXPECT_TRUE(Has(sent.banks, "dump 11 03"));
+    EXPECT_GE(sent.bytes, kWholeProject);
+    if (whole.empty()) whole = sent.banks;
+    EXPECT_EQ(sent.banks, whole) << "each sends the same banks, the project's";
+    ExpectTheSynthesizerHolds(project);
+  }
+  host.reset();
+}
+
+// After the receive-all, the synthesizer changes a bank without a word, and then the user does something on the
+// instrument that the plug-in hears of; the host's restore that follows sends the whole project.
+TEST_F(ProductRestore, AfterTheInstrumentWasUsedTheRestoreSendsTheWholeProject) {
+  const std::vector<uint8_t> project = SavedProject();
+  struct Case {
+    const char* what;
+    std::function<void()> act;   // on the instrument
+    std::function<bool()> seen;  // the plug-in took it in
+  };
+  int displays = 0;
+  std::uint8_t chosen = 0;
+  const Case cases[] = {
+      {"a combination chosen on its panel", [&] { Sim().SelectSound(0, 0, chosen); },
+       [&] { return host->Dispatch(effGetProgram) == chosen; }},
+      {"program mode chosen on its panel", [] { Sim().ChangeMode(2); },
+       [&] { return host->Text(effGetProgramName).rfind("Program ", 0) == 0; }},
+      {"a value changed on its panel", [] { Sim().Send(Z6200::sim::ParamChange(0, 2, 0x1100, 12345)); },
+       [&] { return host->CountCalls(audioMasterUpdateDisplay) > displays; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open();
+    // What the connection queued on the plug-in's threads has run.
+    host->Text(effGetProgramName);
+    displays = host->CountCalls(audioMasterUpdateDisplay);
+    chosen = static_cast<std::uint8_t>((host->Dispatch(effGetProgram) + 7) % 128);
+    ChangeCombinationBank3Silently();
+    c.act();
+    ASSERT_TRUE(WaitUntil(c.seen));
+    const Sent sent = Restore(project);
+    EXPECT_TRUE(Has(sent.banks, "dump 11 03"));
+    EXPECT_GE(sent.bytes, kWholeProject);
+    host.reset();
+    ExpectTheSynthesizerHolds(project);
+  }
+}
+
+// Edits of the current sound after the receive-all, then a restore of the received project: the synthesizer gets
+// the whole project back, the current combination with it.
+TEST_F(ProductRestore, AfterEditsOfTheCurrentSoundTheRestoreSendsTheWholeProject) {
+  Open();
+  const std::vector<uint8_t> project = host->GetChunk(false);
+  ASSERT_FALSE(project.empty());
+  AEffect* e = host->Effect();
+  for (int index : {0, 1, 8}) e->setParameter(e, index, e->getParameter(e, index) < 0.5f ? 1.0f : 0.0f);
+  // The edits went to the synthesizer's current sound; the bank it came from changes without a word.
+  Sim().ChangeSilently(
+      [](Z6200::CHUNK_REMOTESYNTH& image) { std::memcpy(image.currentCombi, "Edited on board!", 16); });
+  ChangeCombinationBank3Silently();
+  const Sent sent = Restore(project);
+  EXPECT_TRUE(Has(sent.banks, "dump 11 03"));
+  EXPECT_GE(sent.bytes, kWholeProject);
+  host.reset();
+  ExpectTheSynthesizerHolds(project);
+  auto want = ImageOfChunk(project);
+  ASSERT_NE(want, nullptr);
+  EXPECT_EQ(std::memcmp(Sim().Image().currentCombi, want->currentCombi, sizeof want->currentCombi), 0);
+}
+
+}  // namespace
