@@ -64,6 +64,7 @@ bool Z62Vst::EnsureStarted() {
   }
   if (!started) {
     // A refused instance stays with the host, inert: it holds nothing, and its editor (never shown) goes now.
+    m_refused = true;
     if (m_bInitialised) Uninitialize();
     delete m_editor;
     m_editor = nullptr;
@@ -325,6 +326,7 @@ intptr_t Z62Vst::dispatcher(int32_t opcode, int32_t index, intptr_t value, void*
   // Taken down by the exit's hook: what the host asks now finds nothing to ask.
   if (m_exited && opcode != effClose) return 0;
   if (StartsTheInstance(opcode, value)) EnsureStarted();
+  if (m_refused && (opcode == effSetChunk || opcode == effGetChunk)) return KeptChunk(opcode, index != 0, value, ptr);
   if (opcode == effClose || !NeedsMessageThread(opcode))
     return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
   if (opcode == effGetChunk && m_messageThread && !m_messageThread->IsCurrent())

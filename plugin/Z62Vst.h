@@ -303,6 +303,9 @@ private:
   // MIDI worker or MIDI read thread. Hands a message to the editor's own MIDI queue.
   void Echo(uint8_t status, uint8_t data1, uint8_t data2);
   std::vector<uint8_t>& ChunkBuffer(bool isPreset) { return isPreset ? m_presetChunk : m_bankChunk; }
+  // Host's thread. A refused instance's chunks: a restore keeps the host's bytes of its kind, a save gives them back
+  // unchanged, so that a project that holds the instance loses nothing by saving.
+  intptr_t KeptChunk(int32_t opcode, bool isPreset, intptr_t size, void* ptr);
   // The stream type of a preset chunk for the sound mode: program, combination or song.
   static Z6200::FTYPE PresetStreamType(int soundMode);
   // Host's thread (Z62VstChunkCall.cpp). The host's chunk request, which never waits for a transfer on the message
@@ -337,6 +340,8 @@ private:
   std::atomic<bool> m_midiOutToDaw{false};
   std::atomic<int> m_audioOutCh{-1};
   bool m_startTried = false;
+  // The start was refused (or failed): the instance stays inert, keeping the host's chunks (KeptChunk).
+  bool m_refused = false;
   // Message thread. The mode the last save carried or would carry (Z6200::SavedModeOf), -1 before the first.
   int m_savedMode = -1;
   // Held from the start to Uninitialize.

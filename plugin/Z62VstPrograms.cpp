@@ -196,3 +196,17 @@ int32_t Z62Vst::setChunk(void* data, int32_t byteSize, bool isPreset) {
   m_setChunkSkipCount = m_setChunkBaseCount;
   return 1;
 }
+
+intptr_t Z62Vst::KeptChunk(int32_t opcode, bool isPreset, intptr_t size, void* ptr) {
+  std::vector<uint8_t>& kept = ChunkBuffer(isPreset);
+  if (opcode == effSetChunk) {
+    // Exactly the host's bytes, in a buffer no larger than they are.
+    std::vector<uint8_t> bytes;
+    if (ptr && size > 0) bytes.assign(static_cast<const uint8_t*>(ptr), static_cast<const uint8_t*>(ptr) + size);
+    kept.swap(bytes);
+    return kept.empty() ? 0 : 1;
+  }
+  void** data = static_cast<void**>(ptr);
+  if (data) *data = kept.empty() ? nullptr : kept.data();
+  return intptr_t(kept.size());
+}

@@ -19,6 +19,8 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 extern char** environ;
 
@@ -221,6 +223,48 @@ TEST(SingleInstance, AnInstanceOnlyCreatedOrOpenedHoldsNothingAndStartsNothing) 
   // The first activation starts it; a second real instance is still refused.
   EXPECT_TRUE(Started(scanned));
   EXPECT_FALSE(Started(dropped));
+}
+
+// Bytes no plug-in would write, different for each seed.
+std::vector<uint8_t> Pattern(std::size_t size, uint32_t seed) {
+  std::vector<uint8_t> bytes(size);
+  for (uint8_t& byte : bytes) {
+    seed = seed * 1664525u + 1013904223u;
+    byte = uint8_t(seed >> 24);
+  }
+  return bytes;
+}
+
+// A project that holds both builds restores both; the refused one keeps what the host gave it, the bank chunk and the
+// program chunk apart, and a save gives back each as it came: the project loses neither plug-in's state.
+TEST(SingleInstance, ARefusedInstanceGivesBackTheChunksTheHostRestored) {
+  for (const auto& [holder, refused] : {std::pair{kEditor, kFx}, std::pair{kFx, kEditor}}) {
+    SCOPED_TRACE(refused.name);
+    CVstTestHost running;
+    CVstTestHost second;
+    ASSERT_TRUE(running.Load(holder.path));
+    ASSERT_TRUE(second.Load(refused.path));
+    ASSERT_TRUE(Started(running));
+    // A host reopening its project restores before it switches the instance on: the restore is what is refused.
+    ASSERT_NE(second.Create(), nullptr);
+    const std::vector<uint8_t> bank = Pattern(300000, 1);
+    const std::vector<uint8_t> program = Pattern(4000, 2);
+    second.SetChunk(bank, false);
+    second.SetChunk(program, true);
+    EXPECT_FALSE(Started(second));
+    EXPECT_EQ(second.GetChunk(false), bank);
+    EXPECT_EQ(second.GetChunk(true), program);
+    // Each restore replaces the kept chunk of its kind alone; an empty one leaves nothing of it to save.
+    const std::vector<uint8_t> other = Pattern(100, 3);
+    second.SetChunk(other, true);
+    EXPECT_EQ(second.GetChunk(true), other);
+    EXPECT_EQ(second.GetChunk(false), bank);
+    EXPECT_EQ(second.Dispatch(effSetChunk, 0, 0, nullptr), 0);
+    EXPECT_TRUE(second.GetChunk(false).empty());
+    EXPECT_EQ(second.GetChunk(true), other);
+    second.Close();
+    running.Close();
+  }
 }
 
 TEST(SingleInstance, AnotherProcessIsRefusedWhileOneIsOpenHere) {
