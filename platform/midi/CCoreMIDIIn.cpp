@@ -51,6 +51,10 @@ bool CCoreMIDIIn::Open(const MIDIDevKey* key, IMIDIInCallback* callback, int, in
     m_source = source;
     if (const MidiStatus status = m_system->ConnectSource(m_port, m_source, nullptr))
       throw ZWTMacOSException(status, nullptr);
+    // Whether the source is still there is asked whenever endpoints come or go. A system that cannot tell leaves
+    // a lost source to the link's time-outs.
+    m_sourceGone = false;
+    m_system->SetNotifyProc(m_client, &CCoreMIDIIn::MIDINotifyProcStatic, this);
     return true;
   } catch (...) {
     // A client or port made before the failure stays until the next Close or Open.
@@ -71,6 +75,23 @@ bool CCoreMIDIIn::IsOpen() { return m_port != 0 && m_source != 0; }
 
 void CCoreMIDIIn::MIDIReadProcStatic(const MidiPacketList& list, void* readProcRefCon, void*) {
   if (readProcRefCon) static_cast<CCoreMIDIIn*>(readProcRefCon)->MIDIReadProc(list);
+}
+
+void CCoreMIDIIn::MIDINotifyProcStatic(void* refCon) {
+  if (refCon) static_cast<CCoreMIDIIn*>(refCon)->MIDINotifyProc();
+}
+
+void CCoreMIDIIn::MIDINotifyProc() {
+  if (m_sourceGone || !m_source) return;
+  try {
+    const std::size_t count = m_system->GetNumberOfSources();
+    for (std::size_t index = 0; index < count; ++index)
+      if (m_system->GetSource(index) == m_source) return;
+    m_sourceGone = true;
+    if (m_callback) m_callback->OnMIDISourceGone(this);
+  } catch (...) {
+    // A failing callback must not reach the system's thread.
+  }
 }
 
 void CCoreMIDIIn::MIDIReadProc(const MidiPacketList& list) {

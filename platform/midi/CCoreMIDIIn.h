@@ -23,9 +23,12 @@ public:
 
   // MIDI read thread.
   static void MIDIReadProcStatic(const MidiPacketList& list, void* readProcRefCon, void* srcConnRefCon);
+  // The system's thread that tells of endpoints coming and going.
+  static void MIDINotifyProcStatic(void* refCon);
 
 private:
   void MIDIReadProc(const MidiPacketList& list);           // MIDI read thread
+  void MIDINotifyProc();                                   // the system's notifying thread
   void ParsePacket(std::span<const std::uint8_t> packet);  // MIDI read thread, buffer lock held
   std::size_t CollectSysex(std::span<const std::uint8_t> packet, std::size_t position);  // same
   void DeliverSysex();                                                                   // same
@@ -36,6 +39,7 @@ private:
   MidiEndpointRef m_source = 0;
   IMIDIInCallback* m_callback = nullptr;
   bool m_inSysex = false;
+  bool m_sourceGone = false;  // told to the callback; the notifying thread's once the port is open
   CHfcMutex m_bufferLock;  // guards the system-exclusive buffer and flag
   std::vector<std::uint8_t> m_buffer;
 };

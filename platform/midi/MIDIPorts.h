@@ -19,6 +19,9 @@ public:
   // with more than 4,096 bytes pending at the end of a packet list comes in pieces, the first
   // starting with F0 and the last ending with F7. Time is always 0.
   virtual void OnMIDILong(IMIDIIn* port, std::int64_t time, const std::uint8_t* bytes, unsigned length) = 0;
+  // A MIDI system thread, once per opening: the source has left the system (its device unplugged, the program
+  // serving it ended); nothing more comes from it.
+  virtual void OnMIDISourceGone(IMIDIIn* /*port*/) {}
 };
 
 // The caller serialises AppendEnumDevices, Open and Close; deleting a port closes it.

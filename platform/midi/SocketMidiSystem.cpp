@@ -151,7 +151,7 @@ public:
     properties.endpointName = "KEYBOARD";
     m_source = AddSource(properties);
     properties.endpointName = "SOUND";
-    AddDestination(properties, [link = m_link](const MidiPacketList& list) { link->Send(list); });
+    m_destination = AddDestination(properties, [link = m_link](const MidiPacketList& list) { link->Send(list); });
     m_reader = std::thread([this] { ReadLoop(); });
   }
   ~CSocketMidiSystem() override {
@@ -159,12 +159,14 @@ public:
     if (m_reader.joinable()) m_reader.join();
   }
 
-  // Nothing served at the path when this system was made, or the device's link has ended since: the
-  // endpoints stay quiet for good.
+  // Nothing served at the path when this system was made, or the device's link has ended since: it lists no
+  // device again.
   bool Ended() override { return !m_link || m_readerEnded.load() || m_link->PeerGone(); }
 
 private:
-  // Reader thread: whatever the device sends arrives at its source.
+  // Reader thread: whatever the device sends arrives at its source. Once the link has ended (the server
+  // closed it, or a write it did not take ended it) the device's endpoints leave the lists, as an unplugged
+  // device's do, so that the ports opened on them hear of it.
   void ReadLoop() {
     std::vector<std::uint8_t> frame;
     while (MidiSocketFrames::Read(m_link->Fd(), &frame)) {
@@ -173,10 +175,13 @@ private:
       Emit(m_source, std::move(list));
     }
     m_readerEnded = true;
+    RemoveEndpoint(m_source);
+    RemoveEndpoint(m_destination);
   }
 
   std::shared_ptr<SocketLink> m_link;
   MidiEndpointRef m_source = 0;
+  MidiEndpointRef m_destination = 0;
   std::atomic<bool> m_readerEnded{false};
   std::thread m_reader;
 };

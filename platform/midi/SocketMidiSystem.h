@@ -27,5 +27,6 @@ bool Read(int fd, std::vector<std::uint8_t>* bytes);
 }  // namespace MidiSocketFrames
 
 // The system over the socket at path: a source and a destination of the serving device, or no
-// endpoints at all when nothing serves there (the message says why on the standard error).
+// endpoints at all when nothing serves there (the message says why on the standard error). The
+// endpoints leave the lists when the link ends, as an unplugged device's do.
 std::shared_ptr<IMidiSystem> CreateSocketMidiSystem(const std::string& path);

@@ -47,6 +47,9 @@ public:
   virtual int OnRcvNotifyExPCMBankChanged() = 0;
   // Main thread (the transport's event 2).
   virtual int OnRcvNotifyUserGEChanged(std::uint8_t bank) = 0;
+  // Main thread (the transport's event 3): the synthesizer has left the connection's port (unplugged, switched off,
+  // its program ended). The link fails every exchange from then on; it stays open until Disconnect.
+  virtual void OnLinkLost(IRemoteMIDI* midi) = 0;
   virtual int OnRcvDrumPatternDescDump(IRemoteMIDI* midi, int index, const void* data, unsigned length) = 0;
   virtual int OnRcvUserPatternNameList(IRemoteMIDI* midi, const void* data, unsigned length) = 0;
   virtual int OnRcvMasterVolumeChange(IRemoteMIDI* midi, unsigned volume) = 0;

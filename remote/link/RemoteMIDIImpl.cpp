@@ -248,9 +248,10 @@ void CRemoteMIDIImpl::Disconnect() {
   m_currentInput = nullptr;
   SetPorts(nullptr, nullptr);
   if (m_input) {
-    m_input->Close();  // waits for a read procedure that still runs
+    m_input->Close();  // waits for a read procedure or a notification that still runs
     m_input.reset();
   }
+  m_lostInput = nullptr;
   CloseOutput();
   m_connected = false;
   m_standalone = false;
@@ -335,6 +336,21 @@ int CRemoteMIDIImpl::BankOf(std::uint8_t msb, std::uint8_t lsb, int fallback) co
   if (lsb <= 5) return lsb;
   if (lsb >= 8 && lsb <= 14) return lsb + 9;
   return fallback;
+}
+
+void CRemoteMIDIImpl::OnMIDISourceGone(IMIDIIn* port) {
+  // A port of the search that found nothing, or one already closed, is no loss.
+  if (port == nullptr || port != m_currentInput.load()) return;
+  m_lostInput = port;
+  m_connected = false;
+  NotifyLinkLost();
+}
+
+void CRemoteMIDIImpl::OnLinkLost() {
+  // Only the connection's own input: a port the search tried, or a link disconnected since, has nothing to tell.
+  IMIDIIn* lost = m_lostInput.exchange(nullptr);
+  if (lost == nullptr || lost != m_input.get()) return;
+  if (IRemoteMIDICallback* callback = m_callback.load()) callback->OnLinkLost(this);
 }
 
 void CRemoteMIDIImpl::OnMIDIShort(IMIDIIn* port, std::int64_t time, const std::uint8_t* data, unsigned length) {

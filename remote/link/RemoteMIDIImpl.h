@@ -162,6 +162,9 @@ public:
 
   // MIDI read thread: one received short message.
   void OnMIDIShort(IMIDIIn* port, std::int64_t time, const std::uint8_t* bytes, unsigned length) override;
+  // A MIDI system thread: the input's source has left the system. For the connection's input the link is lost:
+  // every exchange fails from now on, and the callback hears of it on the main thread (OnLinkLost).
+  void OnMIDISourceGone(IMIDIIn* port) override;
 
 protected:
   // Main thread. Runs one exchange; tests replace it to see what the senders hand over.
@@ -175,6 +178,8 @@ protected:
   int OnRcvSysEx(bool last) override;
   bool IsLinkConnected() override { return m_connected.load(); }
   int GetLinkGlobalChannel() override { return m_channel.load(); }
+  // Main thread.
+  void OnLinkLost() override;
 
 private:
   struct OpenInput {
@@ -223,6 +228,7 @@ private:
   std::unique_ptr<CMIDIOut> m_output;
   std::unique_ptr<IMIDIIn> m_input;
   std::atomic<IMIDIIn*> m_currentInput{nullptr};
+  std::atomic<IMIDIIn*> m_lostInput{nullptr};  // the input whose source left, until the main thread has told of it
   MIDIDevKey m_inKey{kDevTypeNone, "", nullptr, 0};
   MIDIDevKey m_outKey{kDevTypeNone, "", nullptr, 0};
   std::vector<MIDIDevKey> m_inKeys;

@@ -266,7 +266,16 @@ void CRemoteMIDISessionBase::OnMIDILong(IMIDIIn* port, std::int64_t, const std::
   }
 }
 
+void CRemoteMIDISessionBase::NotifyLinkLost() {
+  m_session->NotifyLinkLost();
+  if (m_disp) m_disp->NotifyEvent(this, kEventLinkLost, 0, true);
+}
+
 void CRemoteMIDISessionBase::OnAsyncEvent(long eventId, long param) {
+  if (eventId == kEventLinkLost) {
+    OnLinkLost();
+    return;
+  }
   if (eventId == kEventNotification) {
     if (!m_callback) return;
     if ((param & 0xFF) == 1)

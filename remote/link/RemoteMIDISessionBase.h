@@ -28,6 +28,7 @@ public:
   static constexpr std::uint32_t kUnsolicitedMinimum = 0x4000;  // estimates from here open a receive session
   static constexpr long kEventUnsolicitedDump = 1;
   static constexpr long kEventNotification = 2;
+  static constexpr long kEventLinkLost = 3;
 
   // Makes the progress object and a dispatcher on the calling thread's run loop. Main thread.
   CRemoteMIDISessionBase();
@@ -90,6 +91,10 @@ protected:
   // Main thread.
   virtual bool IsLinkConnected() = 0;
   virtual int GetLinkGlobalChannel() = 0;
+  // Any thread: the synthesizer's port has gone. The exchange waiting for its reply ends failed now rather than at
+  // its time-out, and OnLinkLost follows on the main thread (event 3).
+  void NotifyLinkLost();
+  virtual void OnLinkLost() {}
 
   // Sender thread.
   std::int32_t HandleSendSysex(const std::uint8_t* header, std::uint32_t headerLength, const std::uint8_t* payload,

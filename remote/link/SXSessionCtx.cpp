@@ -107,4 +107,9 @@ void SXSessionCtx::NotifyEndRX(const void* header, std::uint32_t headerLength, s
     m_progress->NotifyEnd((static_cast<std::uint32_t>(status) & kStatusSynthBit) ? status : kStatusFailed);
 }
 
+void SXSessionCtx::NotifyLinkLost() {
+  std::lock_guard lock(m_stateLock);
+  if (m_open && (m_flags & kSXAwaitReply)) m_progress->NotifyEnd(kStatusFailed);
+}
+
 }  // namespace Z6200

@@ -48,6 +48,8 @@ public:
   void NotifyPosRX(const void* header, std::uint32_t headerLength, std::uint32_t received);
   // MIDI read thread: a message ended; status is what its handler returned.
   void NotifyEndRX(const void* header, std::uint32_t headerLength, std::int32_t status);
+  // Any thread: the synthesizer's port has gone, so no reply will come; a wait for one ends failed.
+  void NotifyLinkLost();
 
   bool IsOpen() const { return m_open.load(); }  // any thread
   // Sender thread, after the wake-up Begin caused.

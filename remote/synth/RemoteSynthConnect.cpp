@@ -28,6 +28,9 @@ constexpr const char* kSyncOfflineText =
 constexpr const char* kRecallPartText =
     "J7: the restored project did not wholly reach the synthesizer, which may hold only part of it. The project is "
     "kept; Transmit All, or the next connection, sends it.";
+constexpr const char* kLinkLostText = "J7: the synthesizer has left its MIDI port; working offline.";
+// How often a lost link looks whether the transfer under way has ended.
+constexpr long kLinkLostRetryMs = 100;
 constexpr const char* kTransmitting = "Transmitting...";
 constexpr const char* kSynchronizing = "Synchronizing...";
 constexpr const char* kConnecting = "Connecting...";
@@ -291,6 +294,19 @@ void CRemoteSynthImpl::SynchroniseNames() {
     }
     m_bulk->HandleReceiveUserPatternList();
   }
+}
+
+void CRemoteSynthImpl::OnLinkLost(IRemoteMIDI*) {
+  // Run inside a transfer's progress window, giving the link up would pull the ports from under the transfer: its
+  // exchanges fail at once now, and its own failure handling ends it first.
+  const bool later = m_connected && m_midi->IsBusy();
+  m_dispatch->SetTimerPeriod(m_linkLostTimer, later ? kLinkLostRetryMs : 0);
+  if (!m_connected || later) return;
+  HfcDebugStr(kLinkLostText);
+  // The link is given up as a whole, and the editor works on offline as when no synthesizer was found.
+  Disconnect();
+  m_attempted = true;
+  GoOffline();
 }
 
 void CRemoteSynthImpl::AbortForClose() { m_midi->AbortForClose(); }

@@ -76,6 +76,7 @@ CRemoteSynthImpl::CRemoteSynthImpl(SRemoteSynthParts parts)
   if (!m_dispatch) throw std::runtime_error("the remote synthesizer needs the main thread's run loop");
   m_dispatch->CreateTimer(this, &m_settleTimer);
   m_dispatch->CreateTimer(this, &m_programDumpTimer);
+  m_dispatch->CreateTimer(this, &m_linkLostTimer);
 
   m_midi = parts.transport ? std::move(parts.transport) : std::unique_ptr<IRemoteMIDI>(RemoteMIDICreate());
   m_transport = dynamic_cast<CRemoteMIDIImpl*>(m_midi.get());
@@ -106,6 +107,7 @@ CRemoteSynthImpl::~CRemoteSynthImpl() {
   }
   // Timers in reverse order of creation, then the transport before the dispatcher it posts through, and the
   // audio link last; the members follow in reverse order of construction.
+  m_dispatch->DestroyTimer(m_linkLostTimer);
   m_dispatch->DestroyTimer(m_programDumpTimer);
   m_dispatch->DestroyTimer(m_settleTimer);
   m_bulk.reset();
@@ -309,6 +311,8 @@ void CRemoteSynthImpl::OnAsyncTimer(long timerId) {
   } else if (timerId == m_programDumpTimer) {
     m_midi->SendCurProgDumpReq();
     m_dispatch->SetTimerPeriod(m_programDumpTimer, 0);
+  } else if (timerId == m_linkLostTimer) {
+    OnLinkLost(m_midi.get());
   }
 }
 

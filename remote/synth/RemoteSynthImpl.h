@@ -279,6 +279,8 @@ public:
   int OnRcvNotifyExPCMBankChanged() override;
   // Main thread.
   int OnRcvNotifyUserGEChanged(std::uint8_t bank) override;
+  // Main thread. The synthesizer left mid-session: offline as when none was found (RemoteSynthConnect.cpp).
+  void OnLinkLost(IRemoteMIDI* midi) override;
   int OnRcvDrumPatternDescDump(IRemoteMIDI* midi, int index, const void* data, unsigned length) override;
   int OnRcvUserPatternNameList(IRemoteMIDI* midi, const void* data, unsigned length) override;
   int OnRcvMasterVolumeChange(IRemoteMIDI* midi, unsigned volume) override;
@@ -527,6 +529,7 @@ private:
   std::unique_ptr<IAsyncDispatch> m_dispatch;
   long m_settleTimer = 0;
   long m_programDumpTimer = 0;
+  long m_linkLostTimer = 0;  // runs while a lost link waits for the transfer under way to end
 
   mutable CHfcCriticalSection m_sinkLock;
   std::vector<IRemoteSynthSink*> m_sinks;

@@ -76,6 +76,19 @@ TEST_F(Loopback, ShortMessagesGoOutAsOnePacketAndComeBackSplit) {
   EXPECT_TRUE(m_callback.AllFromWithTimeZero(m_input.get()));
 }
 
+// The device unplugged: the input hears it once, whatever else comes or goes.
+TEST_F(Loopback, AnInputHearsOnceThatItsSourceLeftTheSystem) {
+  m_system->AddSource(SynthEndpoint("OTHER"));
+  m_system->Flush();
+  EXPECT_TRUE(m_callback.SourcesGone().empty()) << "another source came";
+  m_system->RemoveEndpoint(m_source);
+  m_system->Flush();
+  EXPECT_EQ(m_callback.SourcesGone(), std::vector<const IMIDIIn*>{m_input.get()});
+  m_system->RemoveEndpoint(m_destination);
+  m_system->Flush();
+  EXPECT_EQ(m_callback.SourcesGone().size(), 1u);
+}
+
 TEST_F(Loopback, ShortSendsTakeAtMostOnePacket) {
   const Bytes full(256, 0xF8);
   EXPECT_TRUE(m_output->SendShort(full.data(), 256));

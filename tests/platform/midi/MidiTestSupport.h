@@ -41,6 +41,17 @@ public:
     Record(true, port, time, bytes, length);
   }
 
+  // A MIDI system thread.
+  void OnMIDISourceGone(IMIDIIn* port) override {
+    std::lock_guard lock(m_lock);
+    m_gone.push_back(port);
+  }
+  // The ports told that their source left, in order.
+  std::vector<const IMIDIIn*> SourcesGone() {
+    std::lock_guard lock(m_lock);
+    return m_gone;
+  }
+
   std::vector<MidiCall> Calls() {
     std::lock_guard lock(m_lock);
     return m_calls;
@@ -69,6 +80,7 @@ private:
   std::mutex m_lock;
   std::vector<MidiCall> m_calls;
   std::vector<std::pair<const IMIDIIn*, std::int64_t>> m_origins;
+  std::vector<const IMIDIIn*> m_gone;
 };
 
 inline VirtualEndpointProperties SynthEndpoint(const char* endpointName) {

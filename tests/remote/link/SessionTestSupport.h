@@ -237,6 +237,7 @@ public:
 
   int OnRcvNotifyExPCMBankChanged() override { return ++exPCMBanks, 0; }
   int OnRcvNotifyUserGEChanged(std::uint8_t bank) override { return userGE.push_back(bank), 0; }
+  void OnLinkLost(IRemoteMIDI*) override {}
 
   int OnRcvShortMsg(IRemoteMIDI*, std::int64_t, const void*, unsigned, eChgSource) override { return 0; }
   int OnRcvProgramChange(IRemoteMIDI*, eBankID, unsigned) override { return 0; }

@@ -1,0 +1,201 @@
+// The synthesizer goes away while the shipped instrument's editor is open in a real X server (the in-tree test
+// host, the simulated synthesizer on the development MIDI backend, XTest clicks): the logo shows the offline state
+// at once, as an instance that started without a synthesizer shows it, the editor acts on every click at once, and
+// a mode switch made offline reaches the host as a change of the state it saves. Screenshots of the panel connected
+// and after the synthesizer has gone.
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "plugin/PrivateLockFolder.h"
+#include "platform/services/HfcPreferences.h"
+#include "tests/gui/PngEncoder.h"
+#include "tests/plugin/host/VstTestHost.h"
+#include "tests/plugin/host/X11HostWindow.h"
+#include "tests/product/EditedChunk.h"
+#include "tools/simsynth/SimServer.h"
+
+namespace {
+
+constexpr unsigned long kHostBackground = 0x202020;
+
+// The front panel's logo, which doubles as the connection display.
+constexpr int kLogoX = 4, kLogoY = 545, kLogoWidth = 64, kLogoHeight = 50;
+// The mode switches' centres.
+constexpr int kCombiSwitchX = 39, kProgSwitchX = 83, kModeSwitchY = 27;
+// The second tab of the current mode's strip of edit pages, and the page below the strip.
+constexpr int kSecondTabX = 127, kTabY = 106;
+constexpr int kPageX = 8, kPageY = 124, kPageWidth = 798, kPageHeight = 300;
+
+std::string g_folder;
+std::unique_ptr<Z6200::sim::CSimSynthServer> g_server;
+
+bool WaitFor(const std::function<bool()>& done) { return CX11HostWindow::WaitFor(done, std::chrono::seconds(60)); }
+
+class ProductLinkLostX11 : public ::testing::Test {
+protected:
+  void SetUp() override {
+    display = x11.display();
+    if (!display) GTEST_SKIP() << "no X display";
+    int event, error, major, minor;
+    if (!XTestQueryExtension(display, &event, &error, &major, &minor)) GTEST_SKIP() << "no XTest";
+    ASSERT_TRUE(host.Load(J7_EDITOR_SO));
+    ASSERT_NE(host.Open(), nullptr);
+    ERect* rect = nullptr;
+    ASSERT_EQ(host.Dispatch(effEditGetRect, 0, 0, &rect), 1);
+    ASSERT_NE(rect, nullptr);
+    width = rect->right - rect->left;
+    height = rect->bottom - rect->top;
+    x11.Map(width, height, kHostBackground);
+  }
+  void TearDown() override {
+    if (!display) return;
+    host.Dispatch(effEditClose);
+    host.Close();
+  }
+
+  bool OpenEditor() { return host.Dispatch(effEditOpen, 0, 0, x11.Handle()) == 1; }
+  // The pixels of a part of the host's window, row by row.
+  std::vector<unsigned long> Region(int x, int y, int w, int h) {
+    XImage* image =
+        XGetImage(display, x11.window(), x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
+    std::vector<unsigned long> pixels;
+    if (!image) return pixels;
+    for (int row = 0; row < h; ++row)
+      for (int column = 0; column < w; ++column) pixels.push_back(XGetPixel(image, column, row) & 0xFFFFFF);
+    XDestroyImage(image);
+    return pixels;
+  }
+  std::vector<unsigned long> Logo() { return Region(kLogoX, kLogoY, kLogoWidth, kLogoHeight); }
+  std::vector<unsigned long> Page() { return Region(kPageX, kPageY, kPageWidth, kPageHeight); }
+  // The editor has painted its panel, and the logo is drawn.
+  bool Painted() {
+    const std::vector<unsigned long> logo = Logo();
+    for (unsigned long pixel : logo)
+      if (pixel != kHostBackground && pixel != 0) return true;
+    return false;
+  }
+  // One press and release of the left button at a point of the host's window.
+  void Click(int x, int y) {
+    int rootX = 0, rootY = 0;
+    Window child;
+    XTranslateCoordinates(display, x11.window(), DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XFlush(display);
+  }
+  // The mode the state the host saves carries; -1 when the chunk cannot be read.
+  int SavedMode() {
+    const auto image = ImageOfChunk(host.GetChunk(false));
+    return image ? image->mode : -1;
+  }
+  std::string SaveScreenshot(const std::string& name) {
+    const std::vector<unsigned long> pixels = Region(0, 0, width, height);
+    if (pixels.empty()) return {};
+    TestPng png;
+    png.colorType = PNG_COLOR_TYPE_RGB;
+    png.width = width;
+    png.height = height;
+    for (unsigned long pixel : pixels) {
+      png.samples.push_back((pixel >> 16) & 0xFF);
+      png.samples.push_back((pixel >> 8) & 0xFF);
+      png.samples.push_back(pixel & 0xFF);
+    }
+    const std::vector<unsigned char> bytes = EncodePng(png);
+    const std::string path = (std::filesystem::current_path() / name).string();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::cout << "screenshot: " << path << std::endl;
+    return path;
+  }
+
+  CX11HostWindow x11;
+  Display* display = nullptr;
+  int width = 0, height = 0;
+  CVstTestHost host;
+};
+
+TEST_F(ProductLinkLostX11, TheEditorShowsTheSynthesizerGoneAtOnceAndWorksOnAsOffline) {
+  ASSERT_TRUE(OpenEditor());
+  // Connected: the receive-all has brought the synthesizer's names, and the panel shows the link.
+  ASSERT_TRUE(WaitFor([&] { return host.Text(effGetProgramName).rfind("Combination ", 0) == 0; }));
+  ASSERT_TRUE(WaitFor([&] { return Painted(); }));
+  const std::vector<unsigned long> connected = Logo();
+  SaveScreenshot("product_link_up.png");
+
+  // The synthesizer goes away.
+  g_server.reset();
+  ASSERT_TRUE(WaitFor([&] { return Logo() != connected; })) << "the logo still shows the synthesizer connected";
+  const std::vector<unsigned long> gone = Logo();
+  ASSERT_FALSE(SaveScreenshot("product_link_lost.png").empty());
+  // A host call runs behind what the plug-in's thread had queued by now: the host has heard of the change the
+  // loss itself made, and every count from here on is the clicks' own.
+  const int savedBefore = SavedMode();
+  ASSERT_GE(savedBefore, 0);
+
+  // A mode switch: the state the host saves changes, and the host is told.
+  const int modeSwitchX = savedBefore == 2 ? kCombiSwitchX : kProgSwitchX;
+  const int savedAfter = savedBefore == 2 ? 0 : 2;
+  const int told = host.CountCalls(audioMasterUpdateDisplay);
+  Click(modeSwitchX, kModeSwitchY);
+  EXPECT_TRUE(WaitFor([&] { return host.CountCalls(audioMasterUpdateDisplay) > told; }))
+      << "the host was not told of the mode switch";
+  EXPECT_EQ(SavedMode(), savedAfter);
+
+  // One click on a tab of the new mode's strip shows its page.
+  ASSERT_TRUE(WaitFor([&] { return !Page().empty(); }));
+  const std::vector<unsigned long> playPage = Page();
+  Click(kSecondTabX, kTabY);
+  EXPECT_TRUE(WaitFor([&] { return Page() != playPage; })) << "the tab's page did not show after its click";
+  SaveScreenshot("product_link_lost_tab.png");
+
+  // The logo is the one an instance that starts without a synthesizer shows.
+  host.Dispatch(effEditClose);
+  host.Close();
+  ASSERT_NE(host.Open(), nullptr);
+  ASSERT_TRUE(OpenEditor());
+  ASSERT_TRUE(WaitFor([&] { return Painted() && Logo() != connected; }));
+  std::vector<unsigned long> offline;
+  ASSERT_TRUE(WaitFor([&] { return (offline = Logo()) == gone; })) << "the logo differs from an offline start's";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A configuration home of our own holds no saved port; the synthesizer needs none of the instrument's pauses.
+  char folder[] = "/tmp/j7-product-link-lost-XXXXXX";
+  if (!mkdtemp(folder)) return 1;
+  g_folder = folder;
+  setenv("XDG_CONFIG_HOME", folder, 1);
+  setenv("J7_MIDI_SOCKET", (g_folder + "/midi.sock").c_str(), 1);
+  setenv("J7_LINK_PAUSE_PERCENT", "0", 1);
+  {
+    // Receive all data when connecting: the synthesizer's names show that the instance reached it.
+    CHfcPreferences preferences;
+    if (!preferences.Open("J7 Editor")) return 1;
+    preferences.WriteInteger("Filter.AllSw", 1);
+    preferences.Synchronize();
+    preferences.Close();
+  }
+  g_server = std::make_unique<Z6200::sim::CSimSynthServer>(g_folder + "/midi.sock");
+  Z6200::sim::FillSounds(g_server->Synth().Image());
+  ::testing::InitGoogleTest(&argc, argv);
+  ::testing::AddGlobalTestEnvironment(new CPrivateLockFolder);
+  const int result = RUN_ALL_TESTS();
+  g_server.reset();
+  std::filesystem::remove_all(folder);
+  return result;
+}
