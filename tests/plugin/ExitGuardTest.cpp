@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -107,14 +106,14 @@ public:
     m_released = true;
     m_changed.notify_all();
   }
+  bool WaitBegan() {
+    std::unique_lock held(m_lock);
+    return m_changed.wait_for(held, kHangGuard, [this] { return m_began; });
+  }
   // After Release: the close went on to its end.
   bool WaitClosed() {
     std::unique_lock held(m_lock);
     return m_changed.wait_for(held, kHangGuard, [this] { return m_closed; });
-  }
-  bool Began() {
-    std::lock_guard held(m_lock);
-    return m_began;
   }
 
 private:
@@ -130,40 +129,82 @@ class QuickInstance : public IExitClosable {
 public:
   explicit QuickInstance(bool ownThread) : m_ownThread(ownThread) {}
   void CloseForExit() override {
-    closedOn = std::this_thread::get_id();
-    ++closes;
+    std::lock_guard held(m_lock);
+    m_closedOn = std::this_thread::get_id();
+    ++m_closes;
+    m_changed.notify_all();
   }
   bool IsOwnThread() const override { return m_ownThread; }
-  std::thread::id closedOn;
-  std::atomic<int> closes{0};
+  // The thread of its first close, or none when it was not closed in time.
+  std::thread::id WaitClosed() {
+    std::unique_lock held(m_lock);
+    m_changed.wait_for(held, kHangGuard, [this] { return m_closes > 0; });
+    return m_closedOn;
+  }
+  int Closes() {
+    std::lock_guard held(m_lock);
+    return m_closes;
+  }
 
 private:
-  bool m_ownThread;
+  const bool m_ownThread;
+  std::mutex m_lock;
+  std::condition_variable m_changed;
+  std::thread::id m_closedOn;
+  int m_closes = 0;
 };
 
-TEST(ExitGuard, AStuckCloseIsLeftAtTheBoundAndTheOthersStillClose) {
+// Only a close that cannot end takes the hook to its bound, so the count it answers does not depend on how soon
+// the closes' threads run.
+TEST(ExitGuard, AStuckCloseIsLeftAtTheBound) {
   StuckInstance stuck;
-  QuickInstance quick(false);
   QuickInstance own(true);
   QuickInstance withdrawn(false);
-  for (IExitClosable* instance : std::initializer_list<IExitClosable*>{&stuck, &quick, &own, &withdrawn})
+  for (IExitClosable* instance : std::initializer_list<IExitClosable*>{&stuck, &own, &withdrawn})
     ExitGuard::Enrol(*instance);
   ExitGuard::Withdraw(withdrawn);
 
   // The stuck close never ends by itself: only the bound brings the hook back.
   EXPECT_EQ(ExitGuard::CloseAll(std::chrono::milliseconds(50)), 1);
-  EXPECT_TRUE(stuck.Began());
-  EXPECT_EQ(quick.closes, 1);
-  EXPECT_NE(quick.closedOn, std::this_thread::get_id());
-  EXPECT_EQ(own.closes, 1);
-  EXPECT_EQ(own.closedOn, std::this_thread::get_id()) << "an instance whose own thread exits closes inline";
-  EXPECT_EQ(withdrawn.closes, 0);
+  EXPECT_EQ(own.Closes(), 1);
+  EXPECT_EQ(own.WaitClosed(), std::this_thread::get_id()) << "an instance whose own thread exits closes inline";
+  EXPECT_EQ(withdrawn.Closes(), 0);
+  EXPECT_TRUE(stuck.WaitBegan());
 
   // The close left running goes on once it can, and nothing is closed twice.
   stuck.Release();
   EXPECT_TRUE(stuck.WaitClosed());
   EXPECT_EQ(ExitGuard::CloseAll(kHangGuard), 0);
-  EXPECT_EQ(quick.closes, 1);
+  EXPECT_EQ(own.Closes(), 1);
+  EXPECT_EQ(withdrawn.Closes(), 0);
+}
+
+// The others close on threads of their own while one close is stuck, and the hook waits for them all.
+TEST(ExitGuard, TheOthersCloseWhileOneIsStuck) {
+  StuckInstance stuck;
+  QuickInstance first(false);
+  QuickInstance last(false);
+  for (IExitClosable* instance : std::initializer_list<IExitClosable*>{&first, &stuck, &last})
+    ExitGuard::Enrol(*instance);
+
+  int left = -1;
+  std::thread exiting([&left] { left = ExitGuard::CloseAll(kHangGuard); });
+  const std::thread::id firstOn = first.WaitClosed();
+  const std::thread::id lastOn = last.WaitClosed();
+  EXPECT_NE(firstOn, std::thread::id()) << "closed while the other close was stuck";
+  EXPECT_NE(lastOn, std::thread::id()) << "closed while the other close was stuck";
+  EXPECT_NE(firstOn, exiting.get_id());
+  EXPECT_NE(lastOn, exiting.get_id());
+  EXPECT_NE(firstOn, lastOn);
+  EXPECT_TRUE(stuck.WaitBegan());
+
+  stuck.Release();
+  exiting.join();
+  EXPECT_EQ(left, 0);
+  EXPECT_TRUE(stuck.WaitClosed());
+  EXPECT_EQ(ExitGuard::CloseAll(kHangGuard), 0);
+  EXPECT_EQ(first.Closes(), 1);
+  EXPECT_EQ(last.Closes(), 1);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -96,25 +97,29 @@ protected:
   pid_t pid = -1;
 };
 
-// Connects as soon as the socket file exists; the bound only guards against a program that never serves.
+// Connects as soon as the socket file exists; the bound only guards against a program that never serves. The
+// file appears at the bind, a moment before the listen: a connection refused meanwhile is tried again.
 int ConnectOnceThere(const std::string& path, pid_t server) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
   const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-  struct stat info {};
-  while (stat(path.c_str(), &info) != 0) {
+  for (;;) {
     if (std::chrono::steady_clock::now() > end || waitpid(server, nullptr, WNOHANG) != 0) return -1;
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+      std::this_thread::yield();
+      continue;
+    }
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const timeval limit{60, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return fd;
+    const int error = errno;
+    close(fd);
+    if (error != ECONNREFUSED) return -1;
     std::this_thread::yield();
   }
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  const timeval limit{60, 0};
-  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
 }
 
 // The name of the first program of the first bank, as the synthesizer dumps it.
