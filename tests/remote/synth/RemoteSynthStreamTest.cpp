@@ -21,6 +21,7 @@
 #include "tests/remote/synth/RemoteSynthTestSupport.h"
 #include "files/CDirtyFlagSet.h"
 #include "files/PersistParams.h"
+#include "platform/LargeBlock.h"
 
 namespace Z6200::test {
 namespace {
@@ -144,6 +145,38 @@ TEST_F(Streams, AFailedSendLeavesTheImageUnchanged) {
     fresh.m_link.statuses[c.failing] = {-1};
     EXPECT_FALSE(fresh.Load(stream, c.index));
     EXPECT_NE(c.marked(*fresh.m_synth->GetRawChunk()), 0x77);
+  }
+}
+
+// A stream of one sound makes no copy of the whole image: from the second such load on no large block is made. And
+// each load is read over the image as it is then, not over what an earlier load (one whose send failed) left in its
+// copy: the sound the image holds, loaded again, changes nothing.
+TEST_F(Streams, LoadsOfOneSoundMakeNoImageCopyAndReadOverTheImageAsItIs) {
+  const struct {
+    FTYPE type;
+    unsigned index;
+    const char* failing;
+  } cases[] = {
+      {kFTypeProgram, 0, "CurProgDump"}, {kFTypeCombination, 0, "CurCombiDump"},
+      {kFTypeSong, 0, "SongSetDump"},    {kFTypeDrumKit, 9, "DrumkitDump"},
+      {kFTypeFormantMotion, 4, "FormantMotionDump"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.failing);
+    StreamRig rig;
+    const std::string held = rig.Saved(c.type, c.index, 0x77);
+    const std::string other = rig.Saved(c.type, c.index, 0x78);
+    rig.GoLive();
+    ASSERT_TRUE(rig.Load(held, c.index));
+    const std::size_t made = LargeBlocksMade();
+    rig.m_link.statuses[c.failing] = {-1};
+    EXPECT_FALSE(rig.Load(other, c.index));
+    std::istringstream in(held);
+    CDirtyFlagSet dirty;
+    auto set = ePCMSET(-1);
+    EXPECT_TRUE(rig.m_synth->LoadStream(in, c.index, false, false, dirty, &set, nullptr));
+    EXPECT_FALSE(dirty.isDirty());
+    EXPECT_EQ(LargeBlocksMade(), made);
   }
 }
 
