@@ -246,10 +246,11 @@ int RunEachInItsOwnProcess(int argc, char** argv) {
       ++failed;
       continue;
     }
-    std::printf("preset setChunk after a restore, %s: %.2f ms CPU per load (median of %zu loads in %d fresh "
-                "processes; %.2f-%.2f ms)\n",
-                *mode == '2' ? "program" : "combination", seconds[seconds.size() / 2] * 1e3, seconds.size(), runs,
-                seconds.front() * 1e3, seconds.back() * 1e3);
+    std::printf(
+        "preset setChunk after a restore, %s: %.2f ms CPU per load (median of %zu loads in %d fresh "
+        "processes; %.2f-%.2f ms)\n",
+        *mode == '2' ? "program" : "combination", seconds[seconds.size() / 2] * 1e3, seconds.size(), runs,
+        seconds.front() * 1e3, seconds.back() * 1e3);
   }
   return failed == 0 ? 0 : 1;
 }

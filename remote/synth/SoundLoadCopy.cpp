@@ -55,7 +55,8 @@ void CSoundLoadCopy::Fill(FTYPE type, unsigned index, const CHUNK_REMOTESYNTH& i
       copy.songSelection = image.songSelection;
       return;
     case kFTypeDrumKit:
-      if (index < static_cast<unsigned>(kDrumKitCount)) std::memcpy(copy.drumKits[index], image.drumKits[index], kDrumKitSize);
+      if (index < static_cast<unsigned>(kDrumKitCount))
+        std::memcpy(copy.drumKits[index], image.drumKits[index], kDrumKitSize);
       return;
     case kFTypeFormantMotion:
       if (index < static_cast<unsigned>(kFormantMotionCount))

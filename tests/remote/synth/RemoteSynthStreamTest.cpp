@@ -157,9 +157,8 @@ TEST_F(Streams, LoadsOfOneSoundMakeNoImageCopyAndReadOverTheImageAsItIs) {
     unsigned index;
     const char* failing;
   } cases[] = {
-      {kFTypeProgram, 0, "CurProgDump"}, {kFTypeCombination, 0, "CurCombiDump"},
-      {kFTypeSong, 0, "SongSetDump"},    {kFTypeDrumKit, 9, "DrumkitDump"},
-      {kFTypeFormantMotion, 4, "FormantMotionDump"},
+      {kFTypeProgram, 0, "CurProgDump"}, {kFTypeCombination, 0, "CurCombiDump"},        {kFTypeSong, 0, "SongSetDump"},
+      {kFTypeDrumKit, 9, "DrumkitDump"}, {kFTypeFormantMotion, 4, "FormantMotionDump"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.failing);
@@ -414,6 +413,22 @@ TEST_F(Streams, ASingleSongLoadedOfflineReplacesTheSelectedSong) {
   ASSERT_TRUE(Load(Saved(kFTypeSong, 0, 0x44)));
   EXPECT_EQ(m_synth->GetRawChunk()->songs[3].timbreSet[100], 0x44);
   EXPECT_EQ(m_synth->GetRawChunk()->currentSongTimbre[100], 0x44);
+}
+
+// Sent live, the single song is the selected song's record as the image holds it, with the stream's timbre set.
+TEST_F(Streams, ASingleSongLoadedLiveSendsTheSelectedSongsRecordWithItsTimbreSet) {
+  const std::string stream = Saved(kFTypeSong, 0, 0x44);
+  GoLive();
+  CHUNK_REMOTESYNTH& image = *m_synth->GetRawChunk();
+  image.songSelection.number = 3;
+  image.songs[3].reserved[1] = 0x5C;
+  ASSERT_TRUE(Load(stream));
+  ASSERT_EQ(m_link.song.size(), sizeof(CHUNK_SONG));
+  CHUNK_SONG sent{};
+  std::memcpy(&sent, m_link.song.data(), sizeof sent);
+  EXPECT_EQ(sent.timbreSet[100], 0x44);
+  EXPECT_EQ(sent.empty, image.songs[3].empty);
+  EXPECT_EQ(sent.reserved[1], 0x5C);
 }
 
 TEST_F(Streams, AProgramOfTheWrongKindForItsBankIsRefused) {
