@@ -1,5 +1,6 @@
 #include "platform/LargeBlock.h"
 
+#include <atomic>
 #include <cstdint>
 #include <new>
 
@@ -9,6 +10,8 @@
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
+
+std::atomic<std::size_t> g_made{0};
 
 // The length kept mapped for a block of size bytes: a tail of half a huge page or more is given a whole one, since
 // faulting it in small pages costs far more than the rest of the huge page's memory; a shorter tail stays in small
@@ -37,8 +40,11 @@ void* LargeBlockAllocate(std::size_t size) {
   if (areaEnd > end) munmap(reinterpret_cast<void*>(end), areaEnd - end);
   // A hint: where huge pages are off or used up, the block works in small pages all the same.
   madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+  g_made.fetch_add(1, std::memory_order_relaxed);
   return reinterpret_cast<void*>(aligned);
 }
+
+std::size_t LargeBlocksMade() { return g_made.load(std::memory_order_relaxed); }
 
 void LargeBlockFree(void* block, std::size_t size) {
   if (block == nullptr) return;

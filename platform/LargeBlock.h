@@ -11,6 +11,8 @@
 void* LargeBlockAllocate(std::size_t size);
 // A block LargeBlockAllocate made of size bytes; null is ignored.
 void LargeBlockFree(void* block, std::size_t size);
+// The blocks LargeBlockAllocate has made in this process so far: how a test tells that an operation made none.
+std::size_t LargeBlocksMade();
 
 template <typename T>
 struct TLargeBlockDelete {

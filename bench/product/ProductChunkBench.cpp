@@ -2,6 +2,8 @@
 // the image changed since the last one (a byte inside a combination bank, restored through setChunk before each
 // chunk), and the first chunk after a restore, on the image received from the simulated synthesizer and on the
 // full initial image. The first chunk runs in a process of its own, where the first use of everything counts.
+// Beside them the preset chunk a host loads on a program change (the current combination or program) into an
+// instance restored from a whole image, each load timed on its own.
 //
 // Run without arguments: the program runs itself once per case and run, and prints each case's median CPU time.
 // J7_BENCH_RUNS sets the runs per case (3; 1 with arguments).
@@ -136,9 +138,53 @@ BENCHMARK(BM_FirstGetChunkAfterRestore)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
-// Runs the cases matching filter in a child process; the CPU seconds its case reported, 0 when it reports none,
-// or a negative figure when it failed.
-double RunChild(const std::string& filter, int argc, char** argv) {
+// The current sound's preset chunk, set again and again into an instance restored from a whole image, one byte of
+// the sound changed each time: a host's program change through chunks. The sound mode (0 combination, 2 program)
+// is the restored image's. Each load's CPU time is reported, every thread's.
+void BM_PresetSetChunkAfterRestore(benchmark::State& state) {
+  Setting();
+  auto image = MakeImage(true);
+  image->mode = static_cast<std::uint8_t>(state.range(0));
+  auto host = OpenReady();
+  if (!host || host->SetChunk(ChunkOf(*image), false) != 1) {
+    state.SkipWithError("the plug-in did not take the image");
+    return;
+  }
+  image.reset();
+  std::vector<uint8_t> sound = host->GetChunk(true);
+  if (sound.size() <= 16) {
+    state.SkipWithError("the plug-in gave no preset");
+    return;
+  }
+  std::vector<double> loads;
+  for (auto _ : state) {
+    sound[sound.size() / 2] ^= 1;
+    const double start = CpuSeconds();
+    const intptr_t loaded = host->SetChunk(sound, true);
+    loads.push_back(CpuSeconds() - start);
+    if (loaded != 1) {
+      state.SkipWithError("the preset did not load");
+      return;
+    }
+  }
+  state.SetLabel(state.range(0) == 2 ? "program" : "combination");
+  state.counters["chunk_bytes"] = double(sound.size());
+  if (const char* result = std::getenv("J7_BENCH_RESULT")) {
+    std::ofstream out(result);
+    for (double seconds : loads) out << seconds << "\n";
+  }
+}
+BENCHMARK(BM_PresetSetChunkAfterRestore)
+    ->ArgName("mode")
+    ->Arg(0)
+    ->Arg(2)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+// Runs the cases matching filter in a child process; the CPU seconds its case reported (each figure it wrote, in
+// order), none when it reports none, or false when it failed.
+bool RunChild(const std::string& filter, int argc, char** argv, std::vector<double>& reported) {
   char result[] = "/tmp/j7-bench-chunk-XXXXXX";
   const int fd = mkstemp(result);
   if (fd < 0) return -1;
@@ -157,10 +203,23 @@ double RunChild(const std::string& filter, int argc, char** argv) {
   }
   int status = 0;
   const bool ok = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  double seconds = 0;
-  std::ifstream(result) >> seconds;
+  std::ifstream figures(result);
+  for (double seconds = 0; figures >> seconds;) reported.push_back(seconds);
   unlink(result);
-  return ok ? seconds : -1;
+  return ok;
+}
+
+// The case's figures of every run, each run in a fresh process (0 for a run that reported none); empty when a run
+// failed.
+std::vector<double> RunFresh(const std::string& filter, int runs, int argc, char** argv) {
+  std::vector<double> seconds;
+  for (int run = 0; run < runs; ++run) {
+    const std::size_t before = seconds.size();
+    if (!RunChild(filter, argc, argv, seconds)) return {};
+    if (seconds.size() == before) seconds.push_back(0);
+  }
+  std::sort(seconds.begin(), seconds.end());
+  return seconds;
 }
 
 int RunEachInItsOwnProcess(int argc, char** argv) {
@@ -168,21 +227,30 @@ int RunEachInItsOwnProcess(int argc, char** argv) {
   // A run with arguments of its own (the smoke test's) runs each case once unless told otherwise.
   const int runs = std::max(1, runsText ? std::atoi(runsText) : argc > 1 ? 1 : 3);
   int failed = 0;
-  if (RunChild("^BM_GetChunkAfterOneBlockChanged/", argc, argv) < 0) ++failed;
+  std::vector<double> ignored;
+  if (!RunChild("^BM_GetChunkAfterOneBlockChanged/", argc, argv, ignored)) ++failed;
   for (const char* image : {"0", "1"}) {
-    std::vector<double> seconds;
-    for (int run = 0; run < runs; ++run) {
-      const double s = RunChild(std::string("^BM_FirstGetChunkAfterRestore/full:") + image + "/", argc, argv);
-      if (s < 0) break;
-      seconds.push_back(s);
-    }
+    const std::vector<double> seconds =
+        RunFresh(std::string("^BM_FirstGetChunkAfterRestore/full:") + image + "/", runs, argc, argv);
     if (seconds.size() != std::size_t(runs)) {
       ++failed;
       continue;
     }
-    std::sort(seconds.begin(), seconds.end());
     std::printf("first getChunk after a restore, %s image: %.1f ms CPU (median of %d fresh processes)\n",
                 *image == '1' ? "full" : "received", seconds[seconds.size() / 2] * 1e3, runs);
+  }
+  for (const char* mode : {"0", "2"}) {
+    const std::vector<double> seconds =
+        RunFresh(std::string("^BM_PresetSetChunkAfterRestore/mode:") + mode + "/", runs, argc, argv);
+    if (seconds.empty()) {
+      ++failed;
+      continue;
+    }
+    std::printf(
+        "preset setChunk after a restore, %s: %.2f ms CPU per load (median of %zu loads in %d fresh "
+        "processes; %.2f-%.2f ms)\n",
+        *mode == '2' ? "program" : "combination", seconds[seconds.size() / 2] * 1e3, seconds.size(), runs,
+        seconds.front() * 1e3, seconds.back() * 1e3);
   }
   return failed == 0 ? 0 : 1;
 }

@@ -38,6 +38,7 @@
 #include "remote/synth/IRemoteSynth.h"
 #include "remote/synth/IRemoteSynthBulk.h"
 #include "remote/synth/ProgramStorage.h"
+#include "remote/synth/SoundLoadCopy.h"
 #include "model/RemoteImage.h"
 #include "sections/AutomationSection.h"
 #include "sections/CombiEditSection.h"
@@ -493,6 +494,7 @@ private:
   const std::uint8_t m_modelVariant = 0;
   CHUNK_SETUP m_setupData{};
   TLargeBlockPtr<CHUNK_REMOTESYNTH> m_image;
+  CSoundLoadCopy m_soundCopy;  // what a stream of one sound is read into
   // The bank chunk's block archives of the last save: a save compresses only the blocks changed since.
   CBlockArchiveCache m_chunkArchives;
   std::unique_ptr<CProgramStorage> m_storage;

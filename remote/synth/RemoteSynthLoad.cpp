@@ -1,5 +1,6 @@
 // The common loader of streams: the stream is read into a copy of the image, sent to the synthesizer when the link
-// is live, and only then applied to the image and the sections, so a failed send leaves the image as it was.
+// is live, and only then applied to the image and the sections, so a failed send leaves the image as it was. A
+// stream of one sound is read into the kept copy given only that sound's parts (SoundLoadCopy.h).
 
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 
 #include "files/CDirtyFlagSet.h"
 #include "files/NativeStreamReader.h"
+#include "files/StreamTypeDetection.h"
 #include "model/tables/InitImages.h"
 #include "platform/HfcSystem.h"
 #include "remote/link/ProgressScope.h"
@@ -48,21 +50,33 @@ bool CRemoteSynthImpl::LoadStream(std::istream& stream, unsigned index, bool aut
   // Too short to hold a header: nothing was loaded, and a caller must not act as if it had.
   if (StreamSize(stream) < kMinimumStreamSize) return false;
   const std::streampos start = stream.tellg();
-  TLargeBlockPtr<CHUNK_REMOTESYNTH> copy = MakeLargeBlock<CHUNK_REMOTESYNTH>();
+  FTYPE type = kFTypeNone;
+  PersistFindStreamType(stream, &type, nullptr);
+  stream.clear();
+  stream.seekg(start);
+  const bool oneSound = CarriesOneSound(type);
+  CSoundLoadCopy::TCopy soundCopy = oneSound ? m_soundCopy.Take() : nullptr;
+  TLargeBlockPtr<CHUNK_REMOTESYNTH> imageCopy = oneSound ? nullptr : MakeLargeBlock<CHUNK_REMOTESYNTH>();
+  CHUNK_REMOTESYNTH* const copy = oneSound ? soundCopy.get() : imageCopy.get();
   {
     CCriticalSectionGuard guard(&m_modelLock);
-    *copy = *m_image;
+    if (oneSound)
+      CSoundLoadCopy::Fill(type, index, *m_image, *copy);
+    else
+      *copy = *m_image;
   }
   // A copy whose memory is the initial one is what the chunk is read over to tell whether it holds only initial
   // data: the chunk writes every current record, selection and the mode, the rest of what that test looks at.
-  const bool overInitialMemory = fromHost && HoldsInitialMemory(*copy, InitialRecords());
+  const bool overInitialMemory = fromHost && !oneSound && HoldsInitialMemory(*copy, InitialRecords());
   PERSISTPARAMS params{};
   params.index = index;
-  params.pChunk = copy.get();
+  params.pChunk = copy;
   params.namesLock = &m_modelLock;
   m_rtc.SaveStat(&params.rtcStat);
   if (!PersistLoadStream(stream, m_modelVariant, &params, dirty, ePCMSET(CPCMVersionHolder::m_version.load()), pcmSet))
     return false;
+  // The sound's copy holds only the parts of the type it was given for.
+  if (oneSound && params.type != type) return false;
   // A host's bank chunk saved by an instance that never held the synthesizer's data has nothing to restore: sent
   // or recalled, it would overwrite every sound of the synthesizer with initial data.
   if (fromHost && (params.type == kFTypeBankChunk || params.type == kFTypeWrappedBankChunk) &&
@@ -190,8 +204,12 @@ bool CRemoteSynthImpl::SendStreamLive(const PERSISTPARAMS& params, CHUNK_REMOTES
     case kFTypeSong:
     case kFTypeWrappedSong: {
       if (!live) return true;
-      // The song record is built in the copy, so that a failed send leaves the image as it was.
+      // The song record is built in the copy from the image's, so that a failed send leaves the image as it was.
       const int song = m_image->songSelection.number & 0x7F;
+      {
+        CCriticalSectionGuard guard(&m_modelLock);
+        copy.songs[song] = m_image->songs[song];
+      }
       std::memcpy(copy.songs[song].timbreSet, copy.currentSongTimbre, kCombiSize);
       copy.songs[song].currentTrack = copy.songSelection.currentTrack & 0xF;
       if (m_midi->SendSongSetDump(song, &copy.songs[song], kSongSize, m_songControl.data(),

@@ -49,6 +49,7 @@ public:
     bool busy = false;              // a transfer is under way
     // Called with each operation's name before its status is taken: what the synthesizer answers meanwhile.
     std::function<void(const std::string&)> onCall;
+    std::vector<std::uint8_t> song;  // the bytes of the last single song sent
   };
   explicit RecordingTransport(Shared& shared) : m_s(shared) {}
 
@@ -127,8 +128,10 @@ public:
   std::int32_t SendCurSongTimbreDump(const void*, unsigned length) override {
     return Call("CurSongTimbreDump", {length});
   }
-  std::int32_t SendSongSetDump(int song, const void*, unsigned timbre, const void*, unsigned control, const void*,
-                               unsigned events, bool initialise) override {
+  std::int32_t SendSongSetDump(int song, const void* record, unsigned timbre, const void*, unsigned control,
+                               const void*, unsigned events, bool initialise) override {
+    if (song >= 0)
+      m_s.song.assign(static_cast<const std::uint8_t*>(record), static_cast<const std::uint8_t*>(record) + timbre);
     return Call("SongSetDump", {song, timbre, control, events, initialise});
   }
   std::int32_t SendGlobalDump(const void*, unsigned length) override { return Call("GlobalDump", {length}); }

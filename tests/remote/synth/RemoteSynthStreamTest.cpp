@@ -21,6 +21,7 @@
 #include "tests/remote/synth/RemoteSynthTestSupport.h"
 #include "files/CDirtyFlagSet.h"
 #include "files/PersistParams.h"
+#include "platform/LargeBlock.h"
 
 namespace Z6200::test {
 namespace {
@@ -144,6 +145,37 @@ TEST_F(Streams, AFailedSendLeavesTheImageUnchanged) {
     fresh.m_link.statuses[c.failing] = {-1};
     EXPECT_FALSE(fresh.Load(stream, c.index));
     EXPECT_NE(c.marked(*fresh.m_synth->GetRawChunk()), 0x77);
+  }
+}
+
+// A stream of one sound makes no copy of the whole image: from the second such load on no large block is made. And
+// each load is read over the image as it is then, not over what an earlier load (one whose send failed) left in its
+// copy: the sound the image holds, loaded again, changes nothing.
+TEST_F(Streams, LoadsOfOneSoundMakeNoImageCopyAndReadOverTheImageAsItIs) {
+  const struct {
+    FTYPE type;
+    unsigned index;
+    const char* failing;
+  } cases[] = {
+      {kFTypeProgram, 0, "CurProgDump"}, {kFTypeCombination, 0, "CurCombiDump"},        {kFTypeSong, 0, "SongSetDump"},
+      {kFTypeDrumKit, 9, "DrumkitDump"}, {kFTypeFormantMotion, 4, "FormantMotionDump"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.failing);
+    StreamRig rig;
+    const std::string held = rig.Saved(c.type, c.index, 0x77);
+    const std::string other = rig.Saved(c.type, c.index, 0x78);
+    rig.GoLive();
+    ASSERT_TRUE(rig.Load(held, c.index));
+    const std::size_t made = LargeBlocksMade();
+    rig.m_link.statuses[c.failing] = {-1};
+    EXPECT_FALSE(rig.Load(other, c.index));
+    std::istringstream in(held);
+    CDirtyFlagSet dirty;
+    auto set = ePCMSET(-1);
+    EXPECT_TRUE(rig.m_synth->LoadStream(in, c.index, false, false, dirty, &set, nullptr));
+    EXPECT_FALSE(dirty.isDirty());
+    EXPECT_EQ(LargeBlocksMade(), made);
   }
 }
 
@@ -381,6 +413,22 @@ TEST_F(Streams, ASingleSongLoadedOfflineReplacesTheSelectedSong) {
   ASSERT_TRUE(Load(Saved(kFTypeSong, 0, 0x44)));
   EXPECT_EQ(m_synth->GetRawChunk()->songs[3].timbreSet[100], 0x44);
   EXPECT_EQ(m_synth->GetRawChunk()->currentSongTimbre[100], 0x44);
+}
+
+// Sent live, the single song is the selected song's record as the image holds it, with the stream's timbre set.
+TEST_F(Streams, ASingleSongLoadedLiveSendsTheSelectedSongsRecordWithItsTimbreSet) {
+  const std::string stream = Saved(kFTypeSong, 0, 0x44);
+  GoLive();
+  CHUNK_REMOTESYNTH& image = *m_synth->GetRawChunk();
+  image.songSelection.number = 3;
+  image.songs[3].reserved[1] = 0x5C;
+  ASSERT_TRUE(Load(stream));
+  ASSERT_EQ(m_link.song.size(), sizeof(CHUNK_SONG));
+  CHUNK_SONG sent{};
+  std::memcpy(&sent, m_link.song.data(), sizeof sent);
+  EXPECT_EQ(sent.timbreSet[100], 0x44);
+  EXPECT_EQ(sent.empty, image.songs[3].empty);
+  EXPECT_EQ(sent.reserved[1], 0x5C);
 }
 
 TEST_F(Streams, AProgramOfTheWrongKindForItsBankIsRefused) {
