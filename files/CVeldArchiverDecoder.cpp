@@ -241,9 +241,9 @@ bool CVeldArchiverDecoder::extractCoded() {
 
 bool CVeldArchiverDecoder::extract() {
   m_pError = nullptr;
-  // The writer stores data that coding would not shrink, with both sizes equal and no other mark. Such a
-  // body is taken as stored when its CRC matches; a coded body that happens to fill the size exactly
-  // fails that check and is decoded below.
+  // The writer stores data that coding would not shrink, with both sizes equal and no other mark. Archives
+  // written before it kept to that may hold a coded body that fills the size exactly: a body of equal size is
+  // taken as stored when its CRC matches, else decoded below.
   if (m_compressedSize == m_uncompressedSize && VeldCrc16(0, m_pSource, m_compressedSize) == m_crc) {
     std::memcpy(m_pDest, m_pSource, m_compressedSize);
     return true;

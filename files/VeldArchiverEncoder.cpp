@@ -559,7 +559,8 @@ unsigned char* CVeldArchiver::compressData(const unsigned char* source, std::siz
   SEncoder& e = gEncoder;
   e.reset(source, size, archive.get() + kHeaderSize);
   e.encode();
-  if (e.unpackable) e.store();
+  // Equal sizes are the only mark of a stored body: a coded body as long as its input is stored instead.
+  if (e.unpackable || e.compressedSize >= size) e.store();
   setHeaderInfo(archive.get(), e.compressedSize, e.uncompressedSize, e.crc);
   length = e.compressedSize + kHeaderSize;
   return archive.release();

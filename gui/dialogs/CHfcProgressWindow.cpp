@@ -46,13 +46,13 @@ public:
     return kHfcEventHandled;
   }
   int OnSystemKey(const tagHfcKeyEvent& event) override {
-    if (event.kind != EHfcKeyKind::kDown) return kHfcEventHandled;
-    if (event.keyCode == kKeyEscape) {
-      Cancel();
-    } else if (event.modifiers == kHfcModCommand && (event.character == 'q' || event.character == 'Q')) {
-      // The application's Quit, as over its other windows: while this window is up they may be waiting for it.
-      HfcRequestAppQuit();
-    }
+    if (event.kind == EHfcKeyKind::kDown) CancelKey(event);
+    return kHfcEventHandled;
+  }
+  // Escape and Ctrl+Q pressed over the windows behind this one (the editor) are this window's too.
+  int OnModalKey(const tagHfcKeyEvent& event) override {
+    if (!IsCancelKey(event)) return kHfcEventNotHandled;
+    if (event.kind == EHfcKeyKind::kDown) CancelKey(event);
     return kHfcEventHandled;
   }
   // The close box does what Cancel does, when Cancel may be pressed.
@@ -78,6 +78,15 @@ protected:
   }
 
 private:
+  static bool IsQuit(const tagHfcKeyEvent& event) {
+    return event.modifiers == kHfcModCommand && (event.character == 'q' || event.character == 'Q');
+  }
+  static bool IsCancelKey(const tagHfcKeyEvent& event) { return event.keyCode == kKeyEscape || IsQuit(event); }
+  void CancelKey(const tagHfcKeyEvent& event) {
+    // Ctrl+Q is the application's Quit where a host that loads us in process gives one: while this window is up its
+    // windows may be waiting for it. Elsewhere (a plug-in never ends its host) it stops the transfer, as Escape does.
+    if (event.keyCode == kKeyEscape || (IsQuit(event) && !HfcRequestAppQuit())) Cancel();
+  }
   void Cancel() {
     if (!m_cancelEnabled || !m_events) return;
     // The command may end the window's loop and dispose of this panel: nothing follows it.

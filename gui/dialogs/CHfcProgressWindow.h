@@ -1,10 +1,12 @@
 #pragma once
 // The progress window of long transfers on the window system: a titled window of our own with a
 // line of text (id kProgressTextId), a progress bar (kProgressBarId, 0 to 100) and a Cancel
-// button (kProgressCancelId) that reports kProgressCancelCommand. Its modal loop is the nested
-// run of CAsyncProgressUI; while it is up our other windows get no mouse input. The factory makes
-// none without a window system (callers then run without a window), unless it is told to open
-// a display of its own for its windows (HfcOwnWindowSystem.h).
+// button (kProgressCancelId) that reports kProgressCancelCommand, as do its close box, Escape and
+// Ctrl+Q (the application's Quit instead, where a host gives one: HfcAppQuit.h). Its modal loop is
+// the nested run of CAsyncProgressUI; while it is up our other windows get no mouse input, and
+// those keys pressed over them are the window's. The factory makes none without a window system
+// (callers then run without a window), unless it is told to open a display of its own for its
+// windows (HfcOwnWindowSystem.h).
 //
 // Main (GUI) thread only.
 

@@ -101,17 +101,28 @@ bool CHfcPanel::FocusWhenShown() {
 void CHfcPanel::SetModal(bool modal) {
   if (modal == m_modal || !m_system || (modal && !m_window)) return;
   m_modal = modal;
-  if (modal)
+  if (modal) {
     m_system->AddAppMouseHook(this);
-  else
+    m_system->AddAppKeyHook(this);
+  } else {
     m_system->RemoveAppMouseHook(this);
+    m_system->RemoveAppKeyHook(this);
+  }
+}
+
+bool CHfcPanel::IsThisOrLater(const IHfcSystemWindow* window) const {
+  const auto& panels = Panels();
+  for (auto it = std::find(panels.begin(), panels.end(), this); it != panels.end(); ++it)
+    if ((*it)->m_window == window) return true;
+  return false;
 }
 
 int CHfcPanel::OnAppMouseEvent(const tagHfcMouseEvent& event) {
-  const auto& panels = Panels();
-  for (auto it = std::find(panels.begin(), panels.end(), this); it != panels.end(); ++it)
-    if ((*it)->m_window == event.window) return kHfcEventNotHandled;
-  return kHfcEventHandled;
+  return IsThisOrLater(event.window) ? kHfcEventNotHandled : kHfcEventHandled;
+}
+
+int CHfcPanel::OnAppKeyEvent(IHfcSystemWindow* window, const tagHfcKeyEvent& event) {
+  return IsThisOrLater(window) ? kHfcEventNotHandled : OnModalKey(event);
 }
 
 bool HfcRunModal(const std::function<bool()>& done) {

@@ -12,7 +12,10 @@
 
 class CHfcDrawContext;
 
-class CHfcPanel : public IHfcSystemWindowSink, public IHfcSystemKeySink, private IHfcAppMouseHook {
+class CHfcPanel : public IHfcSystemWindowSink,
+                  public IHfcSystemKeySink,
+                  private IHfcAppMouseHook,
+                  private IHfcAppKeyHook {
 public:
   CHfcPanel() = default;
   ~CHfcPanel() override;
@@ -43,7 +46,7 @@ public:
   // once asked. Call it until it returns true (a modal run's condition).
   bool FocusWhenShown();
   // While modal, the mouse events of our other windows are swallowed: nothing behind an alert or
-  // a dialog can be clicked.
+  // a dialog can be clicked. Their keys go to OnModalKey first.
   void SetModal(bool modal);
 
   int OnSystemKey(const tagHfcKeyEvent&) override { return kHfcEventNotHandled; }
@@ -51,9 +54,15 @@ public:
 
 protected:
   virtual void Paint(CHfcDrawContext& dc) = 0;
+  // A key pressed or released over one of our windows behind this modal one; kHfcEventHandled keeps
+  // it from that window. By default every key goes on to it.
+  virtual int OnModalKey(const tagHfcKeyEvent&) { return kHfcEventNotHandled; }
 
 private:
   int OnAppMouseEvent(const tagHfcMouseEvent& event) override;
+  int OnAppKeyEvent(IHfcSystemWindow* window, const tagHfcKeyEvent& event) override;
+  // One of the panels opened since this one (a menu popped up from a dialog), or this one.
+  bool IsThisOrLater(const IHfcSystemWindow* window) const;
   bool Adopt(IHfcSystemWindow* window, int width, int height);
 
   IHfcWindowSystem* m_system = nullptr;

@@ -105,6 +105,14 @@ void CHfcWindowSystemBase::RemoveAppMouseHook(IHfcAppMouseHook* hook) {
   m_hooks.erase(std::remove(m_hooks.begin(), m_hooks.end(), hook), m_hooks.end());
 }
 
+void CHfcWindowSystemBase::AddAppKeyHook(IHfcAppKeyHook* hook) {
+  if (hook && std::find(m_keyHooks.begin(), m_keyHooks.end(), hook) == m_keyHooks.end()) m_keyHooks.push_back(hook);
+}
+
+void CHfcWindowSystemBase::RemoveAppKeyHook(IHfcAppKeyHook* hook) {
+  m_keyHooks.erase(std::remove(m_keyHooks.begin(), m_keyHooks.end(), hook), m_keyHooks.end());
+}
+
 void CHfcWindowSystemBase::Enqueue(const tagHfcRawInput& input) {
   m_input.push_back(input);
   PostDispatch();
@@ -231,12 +239,35 @@ void CHfcWindowSystemBase::DispatchMotion(CHfcSystemWindowBase* window, const ta
   DeliverMouse(window, MouseEvent(kind, window, input));
 }
 
+int CHfcWindowSystemBase::DeliverKeyToHooks(CHfcSystemWindowBase* window, const tagHfcKeyEvent& event) {
+  // A hook may remove itself or others while it runs: walk a copy, skipping the removed.
+  const std::vector<IHfcAppKeyHook*> hooks = m_keyHooks;
+  const unsigned long id = window->GetNativeId();
+  for (IHfcAppKeyHook* hook : hooks) {
+    if (std::find(m_keyHooks.begin(), m_keyHooks.end(), hook) == m_keyHooks.end()) continue;
+    if (hook->OnAppKeyEvent(window, event) == kHfcEventHandled) return kHfcEventHandled;
+    if (FindWindow(id) != window) return kHfcEventHandled;  // closed by a hook
+  }
+  return kHfcEventNotHandled;
+}
+
 void CHfcWindowSystemBase::DispatchKey(CHfcSystemWindowBase* window, const tagHfcRawInput& input) {
   tagHfcKeyEvent event;
-  IHfcSystemKeySink* sink = window->GetKeySink();
   // Keys nobody here wants (no holder, not handled, modifier and function keys) go on to the
   // window we sit in: the host's shortcuts keep working while our editor has the keyboard.
-  if (!sink || !HfcXKeysymToKey(input.keysym, &event.character, &event.keyCode)) {
+  if (!HfcXKeysymToKey(input.keysym, &event.character, &event.keyCode) ||
+      (!window->GetKeySink() && m_keyHooks.empty())) {
+    PassKeyOn(window, input);
+    return;
+  }
+  event.modifiers = HfcXStateToModifiers(input.state);
+  event.time = input.time;
+  if (!m_keyHooks.empty()) {
+    event.kind = input.kind == tagHfcRawInput::EKind::kKeyPress ? EHfcKeyKind::kDown : EHfcKeyKind::kUp;
+    if (DeliverKeyToHooks(window, event) == kHfcEventHandled) return;
+  }
+  IHfcSystemKeySink* sink = window->GetKeySink();
+  if (!sink) {
     PassKeyOn(window, input);
     return;
   }
@@ -246,8 +277,6 @@ void CHfcWindowSystemBase::DispatchKey(CHfcSystemWindowBase* window, const tagHf
     if (!window->m_keys.Release(input.key)) return;  // its press went elsewhere
     event.kind = EHfcKeyKind::kUp;
   }
-  event.modifiers = HfcXStateToModifiers(input.state);
-  event.time = input.time;
   const unsigned long id = window->GetNativeId();
   if (sink->OnSystemKey(event) != kHfcEventHandled && FindWindow(id) == window) PassKeyOn(window, input);
 }

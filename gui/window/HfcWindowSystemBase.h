@@ -91,6 +91,8 @@ public:
 
   void AddAppMouseHook(IHfcAppMouseHook* hook) override;
   void RemoveAppMouseHook(IHfcAppMouseHook* hook) override;
+  void AddAppKeyHook(IHfcAppKeyHook* hook) override;
+  void RemoveAppKeyHook(IHfcAppKeyHook* hook) override;
   int RunDrag(CHfcDragFlavor* payload, int offsetX, int offsetY) override;
 
   RunLoop* GetLoop() const { return m_loop; }
@@ -133,6 +135,7 @@ private:
   void DispatchKey(CHfcSystemWindowBase* window, const tagHfcRawInput& input);
   void DispatchFocus(CHfcSystemWindowBase* window, bool in);
   int DeliverMouse(CHfcSystemWindowBase* window, const tagHfcMouseEvent& event);
+  int DeliverKeyToHooks(CHfcSystemWindowBase* window, const tagHfcKeyEvent& event);
   void ShowDragImage(int x, int y);
   void DragMove(int x, int y, unsigned state);
   void DragDrop(int x, int y, unsigned state);
@@ -143,6 +146,7 @@ private:
   std::deque<tagHfcRawInput> m_input;
   bool m_dispatchPosted = false;
   std::vector<IHfcAppMouseHook*> m_hooks;
+  std::vector<IHfcAppKeyHook*> m_keyHooks;
   CHfcClickCounter m_clicks;
   DragSession* m_drag = nullptr;
 };

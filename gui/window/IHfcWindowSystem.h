@@ -93,6 +93,15 @@ public:
   virtual int OnAppMouseEvent(const tagHfcMouseEvent&) = 0;
 };
 
+// Sees every key of the framework's keys (HfcXKeysymToKey) that reaches a window of ours, before the window's key
+// sink, with the window; a modal window's answer to keys pressed over the windows behind it. A result of
+// kHfcEventHandled keeps the key from the window. Presses and repeats come as kDown.
+class IHfcAppKeyHook {
+public:
+  virtual ~IHfcAppKeyHook() = default;
+  virtual int OnAppKeyEvent(IHfcSystemWindow* window, const tagHfcKeyEvent&) = 0;
+};
+
 class IHfcWindowSystem {
 public:
   virtual ~IHfcWindowSystem() = default;
@@ -123,6 +132,8 @@ public:
 
   virtual void AddAppMouseHook(IHfcAppMouseHook* hook) = 0;
   virtual void RemoveAppMouseHook(IHfcAppMouseHook* hook) = 0;
+  virtual void AddAppKeyHook(IHfcAppKeyHook* hook) = 0;
+  virtual void RemoveAppKeyHook(IHfcAppKeyHook* hook) = 0;
 
   // Runs a drag of the payload from the pointer's position until the button is released, in a
   // nested run of the loop, offering it to the windows of ours under the pointer; returns the

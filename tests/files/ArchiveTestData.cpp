@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <random>
+#include <utility>
 
 namespace ArchiveTestData {
 Bytes randomBytes(std::size_t size, uint32_t seed) {
@@ -46,6 +47,29 @@ Bytes sparse(std::size_t size, uint32_t seed) {
   Bytes out(size, 0);
   for (std::size_t i = 0; i < size / 64; ++i) out[rng() % size] = static_cast<unsigned char>(rng());
   return out;
+}
+
+const std::vector<EqualLengthInput>& equalLengthInputs() {
+  static const std::vector<EqualLengthInput> inputs = [] {
+    std::vector<EqualLengthInput> list;
+    Bytes repeat = randomBytes(4000, 1);
+    repeat.resize(31);
+    for (std::size_t i = 15; i < repeat.size(); ++i) repeat[i] = repeat[i - 14];
+    list.push_back({"31 bytes repeating from the 15th", repeat});
+    const std::pair<std::size_t, uint32_t> shortRuns[] = {{24, 5}, {28, 2}, {32, 7}, {40, 1}};
+    for (const auto& [size, seed] : shortRuns) {
+      std::mt19937 rng(seed);
+      Bytes data;
+      while (data.size() < size) {
+        const unsigned length = 1 + rng() % 6;
+        data.insert(data.end(), length, static_cast<unsigned char>(rng()));
+      }
+      data.resize(size);
+      list.push_back({"short runs of " + std::to_string(size) + ", seed " + std::to_string(seed), data});
+    }
+    return list;
+  }();
+  return inputs;
 }
 
 std::string testName(const char* description) {

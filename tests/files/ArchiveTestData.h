@@ -18,8 +18,16 @@ Bytes runs(std::size_t size, uint32_t seed);
 Bytes sparse(std::size_t size, uint32_t seed);
 
 // The archive of data as the coder's first form, over a suffix tree of the window, writes it: the reference for the
-// coder's output.
+// coder's output. Like the archives of old, it keeps a coded body as long as the input rather than storing the data.
 Bytes compressWithSuffixTree(const Bytes& data);
+
+// Small inputs whose coded body is exactly as long as the input (found by search): a 31-byte repeat, and runs of 1 to
+// 6 bytes of any value.
+struct EqualLengthInput {
+  std::string name;
+  Bytes data;
+};
+const std::vector<EqualLengthInput>& equalLengthInputs();
 
 // A test name made of the letters and digits of a case's description.
 std::string testName(const char* description);

@@ -19,6 +19,7 @@ namespace {
 struct Member {
   std::string name;
   Bytes data;
+  bool coded = true;  // else stored
 };
 
 std::vector<Member> members() {
@@ -26,6 +27,14 @@ std::vector<Member> members() {
           {"run.bin", Bytes(1000, 'Z')},
           {"sparse.bin", sparse(70000, 32)},
           {"runs.bin", runs(100000, 33)}};
+}
+
+// Inputs whose coded body would be exactly as long as themselves: stored.
+std::vector<Member> equalLengthMembers() {
+  std::vector<Member> list;
+  for (const EqualLengthInput& input : equalLengthInputs())
+    list.push_back({"equal" + std::to_string(list.size()) + ".bin", input.data, false});
+  return list;
 }
 
 class LhaTools : public ::testing::Test {
@@ -74,7 +83,8 @@ uint32_t getLE(const unsigned char* p, int bytes) {
   return value;
 }
 
-// An LHA archive of level-0 headers whose members are our archive bodies.
+// An LHA archive of level-0 headers whose members are our archive bodies, told apart as our header does: equal
+// sizes are a stored body (-lh0-), others a coded one (-lh5-).
 Bytes wrapInLha(const std::vector<Member>& list) {
   Bytes lzh;
   for (const Member& m : list) {
@@ -83,9 +93,11 @@ Bytes wrapInLha(const std::vector<Member>& list) {
     uint32_t compressed = 0, uncompressed = 0;
     uint16_t crc = 0;
     CVeldArchiver::getHeaderInfo(archive.get(), compressed, uncompressed, crc);
-    EXPECT_LT(compressed, uncompressed) << m.name << " must be coded, not stored";
+    EXPECT_EQ(compressed < uncompressed, m.coded) << m.name;
+    EXPECT_LE(compressed, uncompressed) << m.name;
 
-    Bytes h = {'-', 'l', 'h', '5', '-'};
+    const unsigned char method = compressed == uncompressed ? '0' : '5';
+    Bytes h = {'-', 'l', 'h', method, '-'};
     putLE(h, compressed, 4);
     putLE(h, uncompressed, 4);
     putLE(h, 0x00210000, 4);  // MS-DOS time stamp 1980-01-01 00:00
@@ -105,8 +117,8 @@ Bytes wrapInLha(const std::vector<Member>& list) {
   return lzh;
 }
 
-void expectToolExtracts(const std::string& tool, const std::string& arguments, const fs::path& dir) {
-  const auto list = members();
+void expectToolExtracts(const std::string& tool, const std::string& arguments, const fs::path& dir,
+                        const std::vector<Member>& list = members()) {
   const fs::path lzh = dir / "ours.lzh";
   {
     std::ofstream out(lzh, std::ios::binary);
@@ -129,6 +141,13 @@ TEST_F(LhaTools, LhasaExtractsOurArchives) {
   const std::string lhasa = tool("J7_LHASA");
   if (lhasa.empty()) GTEST_SKIP() << "lhasa not installed";
   expectToolExtracts(lhasa, "xq", m_dir);
+}
+
+// A reader that goes by the sizes alone reads data whose coded body would have been as long as itself.
+TEST_F(LhaTools, LhasaExtractsDataThatCodesToItsOwnLengthAsStored) {
+  const std::string lhasa = tool("J7_LHASA");
+  if (lhasa.empty()) GTEST_SKIP() << "lhasa not installed";
+  expectToolExtracts(lhasa, "xq", m_dir, equalLengthMembers());
 }
 
 TEST_F(LhaTools, JlhaExtractsOurArchives) {

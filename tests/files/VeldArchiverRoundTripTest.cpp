@@ -152,18 +152,39 @@ TEST(StoredArchive, IncompressibleDataIsStoredAndReadBack) {
   EXPECT_EQ(out, data);
 }
 
-// Equal sizes are the only mark of a stored body, yet coded output can fill the input's size exactly: such a
-// body fails the stored CRC check and must still be decoded.
-TEST(StoredArchive, CodedBodyOfExactlyTheInputSizeIsDecoded) {
-  Bytes data = randomBytes(4000, 1);
-  data.resize(31);
-  for (std::size_t i = 15; i < data.size(); ++i) data[i] = data[i - 14];
-  const Archive a = compress(data);
-  ASSERT_EQ(a.compressedSize, a.uncompressedSize);
-  ASSERT_FALSE(std::equal(data.begin(), data.end(), a.bytes.begin() + 16)) << "fixture no longer codes to 31 bytes";
+// Equal sizes are the only mark of a stored body, so data whose coded body would be exactly as long as itself is
+// stored: a reader that goes by the sizes alone reads it right. The reference coder, which writes the coded body as
+// archives of old did, shows that each input is such a case.
+TEST(StoredArchive, InputsThatCodeToTheirOwnLengthAreStored) {
+  for (const EqualLengthInput& input : equalLengthInputs()) {
+    SCOPED_TRACE(input.name);
+    const Bytes& data = input.data;
+    const Bytes coded = compressWithSuffixTree(data);
+    ASSERT_EQ(coded.size(), CVeldArchiver::kHeaderSize + data.size());
+    ASSERT_FALSE(std::equal(data.begin(), data.end(), coded.begin() + 16)) << "no longer codes to its own length";
+
+    const Archive a = compress(data);
+    EXPECT_EQ(a.compressedSize, data.size());
+    EXPECT_EQ(a.uncompressedSize, data.size());
+    EXPECT_TRUE(std::equal(data.begin(), data.end(), a.bytes.begin() + 16)) << "coded, not stored";
+    Bytes out(data.size());
+    EXPECT_EQ(CVeldArchiver::extractData(a.bytes.data(), a.bytes.size(), out.data(), out.size()), data.size());
+    EXPECT_EQ(out, data);
+  }
+}
+
+// An archive written before equal-length coded bodies were stored: its body is coded and fills the input's size
+// exactly. It fails the stored CRC check and is decoded.
+TEST(StoredArchive, EarlierArchiveWithACodedBodyOfTheInputsLengthStillLoads) {
+  const Bytes archive = {0x56, 0x45, 0x4C, 0x44, 0x1F, 0x00, 0x00, 0x00, 0x1F, 0x00, 0x00, 0x00, 0xC5, 0xED, 0x00, 0x00,
+                         0x00, 0x10, 0x3B, 0x4F, 0x30, 0xEE, 0x11, 0x70, 0x69, 0x1B, 0x87, 0x50, 0x20, 0x6C, 0x81, 0xC3,
+                         0x69, 0xCE, 0x0A, 0x65, 0xCA, 0x80, 0x81, 0x8E, 0x5C, 0xD4, 0xA7, 0x30, 0x96, 0x3B, 0xF4};
+  const Bytes& data = equalLengthInputs().front().data;
+  ASSERT_EQ(data.size(), 31u);
+  ASSERT_FALSE(std::equal(data.begin(), data.end(), archive.begin() + 16));
 
   Bytes out(data.size());
-  EXPECT_EQ(CVeldArchiver::extractData(a.bytes.data(), a.bytes.size(), out.data(), out.size()), data.size());
+  EXPECT_EQ(CVeldArchiver::extractData(archive.data(), archive.size(), out.data(), out.size()), data.size());
   EXPECT_EQ(out, data);
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -73,6 +74,24 @@ void CloseWindow(Display* display, Window window) {
   close.xclient.format = 32;
   close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
   XSendEvent(display, window, False, NoEventMask, &close);
+  XFlush(display);
+}
+
+// Presses and releases a key in a window, as typed there: Ctrl held when control is set.
+void TypeKey(Display* display, Window window, KeySym keysym, bool control) {
+  for (const int type : {KeyPress, KeyRelease}) {
+    XEvent key{};
+    key.xkey.type = type;
+    key.xkey.display = display;
+    key.xkey.window = window;
+    key.xkey.root = DefaultRootWindow(display);
+    key.xkey.subwindow = None;
+    key.xkey.time = CurrentTime;
+    key.xkey.same_screen = True;
+    key.xkey.keycode = XKeysymToKeycode(display, keysym);
+    key.xkey.state = control ? ControlMask : 0;
+    XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &key);
+  }
   XFlush(display);
 }
 
@@ -195,6 +214,28 @@ TEST_F(ProductTransferX11, ACancelledReceiveAllSendsNoRestoreAfterIt) {
   EXPECT_NE(said.find("was not sent"), std::string::npos) << said;
   EXPECT_EQ(SynthCombiName(), std::string(kept, kNameSize)) << "the restore was sent after the cancel";
   EXPECT_EQ(ImageCombiName(), "Project restored");
+}
+
+// In a host that gives the plug-in no Quit of its own, Ctrl+Q in the progress window of the connection's receive-all
+// (the editor is closed: the window stands alone) is its Cancel, as Escape is: the window goes while the
+// synthesizer still holds back its answer.
+TEST_F(ProductTransferX11, CtrlQOrEscapeInTheProgressWindowCancelsTheReceiveAll) {
+  struct Row {
+    const char* name;
+    KeySym keysym;
+    bool control;
+  };
+  for (const Row& row : {Row{"Ctrl+Q", XK_q, true}, Row{"Escape", XK_Escape, false}}) {
+    SCOPED_TRACE(row.name);
+    host.Close();
+    CMessageHold hold(Sim(), IsBankRequest);
+    ASSERT_NE(host.Open(), nullptr);
+    ASSERT_TRUE(hold.WaitHeld()) << "no bank was asked for";
+    Window progress = 0;
+    ASSERT_TRUE(WaitFor([&] { return (progress = ProgressWindow()) != 0; })) << "no progress window";
+    TypeKey(x11.display(), progress, row.keysym, row.control);
+    EXPECT_TRUE(WaitFor([&] { return ProgressWindow() == 0; })) << "the key did not cancel the receive-all";
+  }
 }
 
 // The user cancels a restore's send part-way: what was sent stays sent (program bank I-A), the rest is not (the

@@ -183,20 +183,46 @@ TEST_F(DialogWindows, ADisabledCancelButtonDoesNothing) {
   ui.EndModal();
 }
 
+// A window of ours behind the progress window (the editor), whose focused control takes every key.
+class KeyRecorder : public IHfcSystemKeySink {
+public:
+  int OnSystemKey(const tagHfcKeyEvent&) override {
+    ++keys;
+    return kHfcEventHandled;
+  }
+  void OnSystemKeyFocus(bool) override {}
+  int keys = 0;
+};
+
 // Ctrl+Q over the progress window is the application's Quit, given by a host that loads us in process: while the
-// window is up it may be the only one, and the host's windows wait for the transfer. Escape stays Cancel; with no
-// Quit given, Ctrl+Q does nothing.
-TEST_F(DialogWindows, CtrlQOverTheProgressWindowAsksTheApplicationsQuit) {
+// window is up it may be the only one, and the host's windows wait for the transfer. In any other host it is the
+// window's Cancel, as Escape is; so are both pressed over our editor behind the window.
+TEST_F(DialogWindows, EscapeAndCtrlQCancelTheProgressWindowUnlessTheHostGivesItsQuit) {
   struct Row {
     const char* name;
     bool quitGiven;
-    bool escape;  // Escape after Ctrl+Q
+    bool ctrlQ;       // else Escape
+    bool overEditor;  // pressed with the editor's window focused
     bool quits;
-    bool cancels;
   };
-  const Row rows[] = {{"with the host's Quit", true, false, true, false}, {"without one", false, true, false, true}};
+  const Row rows[] = {
+      {"Ctrl+Q with the host's Quit", true, true, false, true},
+      {"Ctrl+Q without one", false, true, false, false},
+      {"Escape", false, false, false, false},
+      {"Escape with the host's Quit", true, false, false, false},
+      {"Ctrl+Q over the editor", false, true, true, false},
+      {"Escape over the editor", false, false, true, false},
+  };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
+    KeyRecorder editorKeys;
+    std::unique_ptr<IHfcSystemWindow> editor;
+    if (row.overEditor) {
+      editor.reset(m_driver->System()->CreateTopLevel("Editor", 40, 40, 300, 200));
+      ASSERT_NE(editor, nullptr);
+      editor->SetKeySink(&editorKeys);
+      editor->Show();
+    }
     CHfcProgressWindowFactory factory;
     CAsyncProgressUI ui(&m_loop, &factory);
     CancelRecorder handler;
@@ -209,20 +235,30 @@ TEST_F(DialogWindows, CtrlQOverTheProgressWindowAsksTheApplicationsQuit) {
         ++quits;
         ui.NotifyBreak();
       });
+    const auto press = [&] {
+      if (row.ctrlQ) {
+        m_driver->Key(XK_Control_L, true);
+        m_driver->Key(XK_q, true);
+        m_driver->Key(XK_q, false);
+        m_driver->Key(XK_Control_L, false);
+      } else {
+        m_driver->Key(XK_Escape, true);
+        m_driver->Key(XK_Escape, false);
+      }
+    };
     ModalScript script(m_loop, *m_driver);
-    script.Then(
-        [&] {
-          m_driver->Key(XK_Control_L, true);
-          script.Stroke(XK_q);
-          m_driver->Key(XK_Control_L, false);
-          if (row.escape) script.Stroke(XK_Escape);
-        },
-        [&] { return window->GetSystemWindow()->IsOnScreen() && window->GetSystemWindow()->HasInputFocus(); });
-    // A cancel ends the loop as the transport does when the running exchange ends.
+    if (row.overEditor)
+      script.Then([&] { editor->SetInputFocus(); },
+                  [&] { return window->GetSystemWindow()->HasInputFocus() && editor->IsOnScreen(); });
+    script.Then(press, [&] {
+      IHfcSystemWindow* focused = row.overEditor ? editor.get() : window->GetSystemWindow();
+      return window->GetSystemWindow()->IsOnScreen() && focused->HasInputFocus();
+    });
+    // A cancel ends the loop as the transport does when the running exchange ends; a script that gave up ends it too.
     std::thread ender([&] {
       while (!handler.canceled && quits == 0 && !script.TimedOut())
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      if (handler.canceled) ui.NotifyBreak();
+      if (quits == 0) ui.NotifyBreak();
     });
     script.Start();
     ui.RunModal();
@@ -231,8 +267,10 @@ TEST_F(DialogWindows, CtrlQOverTheProgressWindowAsksTheApplicationsQuit) {
     HfcSetAppQuitHandler(nullptr);
     EXPECT_FALSE(script.TimedOut());
     EXPECT_EQ(quits.load(), row.quits ? 1 : 0);
-    EXPECT_EQ(handler.canceled.load(), row.cancels);
+    EXPECT_EQ(handler.canceled.load(), !row.quits);
+    EXPECT_EQ(editorKeys.keys, 0) << "the editor took keys while the progress window was up";
     ui.EndModal();
+    script.Settle();
   }
 }
 
