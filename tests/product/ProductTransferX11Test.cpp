@@ -187,7 +187,8 @@ protected:
   Window AlertWindow() { return FindTopLevel(x11.display(), host.Text(effGetProductString).c_str()); }
   bool OpenEditor() { return host.Dispatch(effEditOpen, 0, 0, x11.Handle()) == 1; }
 
-  // The host restores the project (program banks I-A and I-B and a combination differ from the synthesizer's) and
+  // The host restores the project (program banks I-A and I-B, marked with a byte that the synthesizer's do not hold
+  // yet, and a combination differ from the synthesizer's) and
   // the user cancels its send after the first bank with the progress window's close box. The restore's line on
   // standard output.
   std::string RestoreCancelledAfterTheFirstBank(const std::vector<uint8_t>& edited) {
@@ -201,7 +202,10 @@ protected:
       said = testing::internal::GetCapturedStdout();
       return loaded;
     });
-    EXPECT_TRUE(hold.WaitHeld()) << "the restore sent no second bank";
+    if (!hold.WaitHeld()) {
+      ADD_FAILURE() << "the restore sent no second bank";
+      return said;
+    }
     Window progress = 0;
     EXPECT_TRUE(WaitFor([&] { return (progress = ProgressWindow()) != 0; })) << "no progress window";
     if (progress != 0) CloseWindow(x11.display(), progress);
@@ -336,7 +340,7 @@ TEST_F(ProductTransferX11, ACancelledRestoreKeepsTheProjectAndSaysTheSynthesizer
 // bank stays, so the next save still holds the whole project.
 TEST_F(ProductTransferX11, ACancelledRestoreIsToldInTheOpenEditorAndTheSynthesizersBankLeavesTheProject) {
   ASSERT_TRUE(OpenEditor());
-  const std::vector<uint8_t> edited = Edited(project, "Project restored", 0x5A);
+  const std::vector<uint8_t> edited = Edited(project, "Project restored", 0x5B);
   ASSERT_FALSE(edited.empty());
   const std::string said = RestoreCancelledAfterTheFirstBank(edited);
   EXPECT_NE(said.find("holds only part of the project"), std::string::npos) << said;
@@ -350,7 +354,7 @@ TEST_F(ProductTransferX11, ACancelledRestoreIsToldInTheOpenEditorAndTheSynthesiz
 // The same cancel with the editor closed, and the synthesizer's bank arriving while it is: the project stays whole,
 // and the editor says what happened when the user opens it, once.
 TEST_F(ProductTransferX11, ACancelledRestoreWithTheEditorClosedIsToldWhenItOpens) {
-  const std::vector<uint8_t> edited = Edited(project, "Project restored", 0x5A);
+  const std::vector<uint8_t> edited = Edited(project, "Project restored", 0x5C);
   ASSERT_FALSE(edited.empty());
   const std::string said = RestoreCancelledAfterTheFirstBank(edited);
   EXPECT_NE(said.find("holds only part of the project"), std::string::npos) << said;
