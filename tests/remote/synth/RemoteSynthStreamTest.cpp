@@ -238,7 +238,18 @@ TEST_F(Streams, AHostChunkThatDoesNotLoadLeavesImageAndRecallAsTheyWere) {
 // the synthesizer together. Meanwhile a dump the synthesizer sends unasked (another program's receive) leaves the
 // project's banks alone; one that answers the user's command is taken.
 TEST_F(Streams, ARestoreNotSentNowStaysPendingOverALinkThatStaysUp) {
-  const std::string chunk = Saved(kFTypeBankChunk, 0, 0x55);
+  // The project of an instance that keeps all data: it carries every bank.
+  std::string chunk;
+  {
+    RecordingTransport::Shared link;
+    RemoteSynthBench source;
+    CRemoteSynthImpl& synth = source.Make(std::make_unique<RecordingTransport>(link));
+    synth.GetSetup()->PutParamI(setupid::kAllSw, 1);
+    Mark(*synth.GetRawChunk(), 0x55);
+    std::ostringstream out;
+    ASSERT_TRUE(synth.SaveStream(out, kFTypeBankChunk, 0));
+    chunk = out.str();
+  }
   // The restore's result and the line it left.
   const auto restore = [&](StreamRig& rig, std::string* said) {
     std::istringstream in(chunk);
@@ -250,7 +261,7 @@ TEST_F(Streams, ARestoreNotSentNowStaysPendingOverALinkThatStaysUp) {
   const auto expectKept = [](StreamRig& rig, const std::string& said, const char* line) {
     EXPECT_TRUE(rig.m_synth->GetRecallPending());
     EXPECT_TRUE(rig.m_synth->GetConnected());
-    EXPECT_EQ(rig.m_synth->GetRawChunk()->currentCombi[100], 0x55);
+    EXPECT_EQ(rig.m_synth->GetRawChunk()->combis[2][5][100], 0x55);
     EXPECT_NE(said.find(line), std::string::npos) << said;
     // The editor is told the same once, with what the synthesizer holds and what sends the project.
     const std::string notice = rig.m_synth->TakeRestoreNotice();
