@@ -81,6 +81,15 @@ constexpr const char* kTransmitCutText =
 // The formant-motion commands address the selected motion, the others the current mode.
 bool IsFormantMotionCommand(int id) { return id == 1039 || id == 1040 || id == 1050; }
 
+// The commands whose dumps replace data of the image with the synthesizer's.
+bool IsReceiveCommand(int command) {
+  return command == 2 || command == 4 || command == 15 || command == 19 || command == 24;
+}
+
+constexpr const char* kReceiveOverProjectText =
+    "?\n\nThe synthesizer does not hold the whole restored project yet. What it sends replaces the project's data, "
+    "which is then lost; Transmit All sends the project instead.\nReceive anyway?";
+
 }  // namespace
 
 void BackgroundLayer::ShowError(const std::string& text) {
@@ -202,7 +211,14 @@ void BackgroundLayer::OnRemoteSynthCommand(int id, const std::string& text) {
   }
   const int bank = row.bank == kNow ? sound.bank : row.bank;
   const int number = row.number == kNow ? sound.number : row.number;
-  if (!AskQuestion(text + "?")) return;
+  // A project waiting to be sent is given up only on the user's word, asked as such.
+  if (IsReceiveCommand(row.command) && m_pSynth->GetRecallPending()) {
+    if (HfcMessageBoxForWindow((text + kReceiveOverProjectText).c_str(), GetProductName().c_str(), GetParentWindow(), 1,
+                               3) != kHfcAlertDefault)
+      return;
+  } else if (!AskQuestion(text + "?")) {
+    return;
+  }
   unsigned long status = 0;
   if (m_pSynth->ExecCommand(row.command, mode, bank, number, row.flags, &status)) return;
   const char* suffix = status == 0xC0000004ul   ? " Error! Mode is Wrong"

@@ -11,8 +11,15 @@
 #include "editor/shell/XEUtils.h"
 #include "gui/CHfcBmp.h"
 #include "gui/window/CHfcDrag.h"
+#include "platform/RunLoop.h"
+#include "platform/services/HfcAlert.h"
 #include "plugin/AudioEffectX.h"
 #include "plugin/CMidiFifo.h"
+
+namespace {
+constexpr long kAlertOK = 0;
+constexpr long kAlertCaution = 3;
+}  // namespace
 
 Z62VstEditor::Z62VstEditor(AudioEffect* effect, Z6200::IRemoteSynth* synth)
     : CHfcVstEditor(effect), m_pEffect(effect), m_pSynth(synth), m_lastIdleTime(EditorMilliseconds()) {}
@@ -121,6 +128,8 @@ bool Z62VstEditor::OnCreate() {
   AddParamListener(m_pMainLayer);
   m_pMainLayer->Show(false);
   m_pMainLayer->SetRedrawFlag(true);
+  // A restore that did not wholly reach the synthesizer while the window was closed is told now.
+  m_bRestoreNoticeDue = true;
   return true;
 }
 
@@ -158,6 +167,18 @@ void Z62VstEditor::OnIdle() {
   IdleShownLayers(elapsed);
   m_lastIdleTime = now;
   FlushUpdateRect();
+  TellRestoreNotice();
+}
+
+// Over the painted window, outside any modal run (a transfer's progress window, another alert), and only where a
+// person reads it: standard output, where the synthesizer also says it, is not seen in a host.
+void Z62VstEditor::TellRestoreNotice() {
+  if (!m_bRestoreNoticeDue || !isOpen() || !m_pMainLayer || !m_pSynth) return;
+  const RunLoop* loop = RunLoop::Current();
+  if ((loop && loop->Depth() > 1) || !HfcAlertCanAsk()) return;
+  m_bRestoreNoticeDue = false;
+  const std::string text = m_pSynth->TakeRestoreNotice();
+  if (!text.empty()) HfcMessageBox(text.c_str(), XEUtils::mProductName.c_str(), kAlertOK, kAlertCaution);
 }
 
 void Z62VstEditor::IdleShownLayers(std::uint32_t elapsed) {

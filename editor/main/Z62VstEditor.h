@@ -83,10 +83,14 @@ public:
   void OnRemoteSynthAudioConnectionStateChanged(Z6200::IRemoteSynth*, bool) override {}
   void OnRemoteSynthPLEXAUserGEChanged(Z6200::IRemoteSynth*, int) override {}
   void OnRemoteSynthPCMVersionChanged(Z6200::IRemoteSynth*, int) override {}
+  // Told at the next idle while the window is open, else when it opens.
+  void OnRemoteSynthRestoreNotice(Z6200::IRemoteSynth*) override { m_bRestoreNoticeDue = true; }
 
 private:
   // The idle of every shown layer, bottom up, with the time since the last idle.
   void IdleShownLayers(std::uint32_t elapsed);
+  // Tells the user, in an alert, of a host's restore that did not wholly reach the synthesizer.
+  void TellRestoreNotice();
 
   AudioEffect* m_pEffect;
   Z6200::IRemoteSynth* m_pSynth;
@@ -101,4 +105,6 @@ private:
   std::vector<std::pair<int, XELayerBase*>> m_shownLayers;
   unsigned m_shownLayersSerial = 0;
   bool m_bShownLayersKnown = false;
+  // The synthesizer may have a restore's notice for the user: asked for once the window can show it.
+  bool m_bRestoreNoticeDue = false;
 };

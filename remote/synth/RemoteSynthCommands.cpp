@@ -29,6 +29,9 @@ std::string TwoDigits(int n) {
 bool CRemoteSynthImpl::ExecCommand(int command, int p, int b, int c, int flags, unsigned long* out) {
   // The user is at work: what the synthesizer held at the receive-all is known no more (Receive All learns it anew).
   m_banks.Forget();
+  // The user's command: what the synthesizer sends in answer is taken, also over a project waiting to be sent (the
+  // editor asks before it gives such a project up).
+  COwnTransferScope own(*this);
   switch (command) {
     case 1: {
       if (m_bulk->HandleSendAll(*m_image, kTransmitting, true, false) < 0) return false;

@@ -26,8 +26,8 @@ constexpr const char* kSyncErrorText =
 constexpr const char* kSyncOfflineText =
     "J7: receiving the synthesizer's data failed and nobody can be asked to retry; working offline.";
 constexpr const char* kRecallPartText =
-    "J7: the restored project did not wholly reach the synthesizer, which may hold only part of it. The project is "
-    "kept; Transmit All, or the next connection, sends it.";
+    "The restored project did not wholly reach the synthesizer, which may hold only part of it. The project is kept; "
+    "Transmit All, or the next connection, sends it.";
 constexpr const char* kLinkLostText = "J7: the synthesizer has left its MIDI port; working offline.";
 // How often a lost link looks whether the transfer under way has ended.
 constexpr long kLinkLostRetryMs = 100;
@@ -60,6 +60,8 @@ bool CRemoteSynthImpl::Connect(bool standalone, bool synchronise) {
     return true;
   }
   SetParentWindow(m_parentWindow);
+  // What the synthesizer sends while connecting answers the connection's own requests.
+  COwnTransferScope own(*this);
   // A cancel of this connection's transfers (the search, the receive-all, the recall) holds the host's restores
   // that follow it, too: they are kept until the user brings the image and the synthesizer together.
   m_sendsStoppedByUser = false;
@@ -254,7 +256,7 @@ bool CRemoteSynthImpl::SynchroniseData(bool standalone) {
     }
     // What did not reach the synthesizer (a cancel, a failure part-way) stays pending, and is said to.
     SetRecallPending(status < 0);
-    if (status < 0) HfcDebugStr(kRecallPartText);
+    if (status < 0) TellRestoreUnsent(kRecallPartText);
   } else {
     int count = 0;
     std::int32_t status = 0;

@@ -24,6 +24,11 @@ constexpr int kTesselOSCMode = 3;
 
 constexpr long ProgramCode(int bank, int number) { return 0x20000 + bank * 256 + number; }
 
+ImageBankSet ProgramBankBits(int bank) {
+  const int slot = ImageSlotOfBank(bank);
+  return slot >= 0 ? ProgramSlotBit(slot) : 0;
+}
+
 }  // namespace
 
 void CRemoteSynthImpl::Store(void* target, const void* data, std::size_t size) {
@@ -93,12 +98,13 @@ int CRemoteSynthImpl::OnRcvCurSongTimbreDump(IRemoteMIDI*, const void* data, uns
   return 0;
 }
 
-// --- Stored sounds
+// --- Stored sounds: while a project waits to be sent, a dump nobody of ours asked for leaves its banks alone
 
 int CRemoteSynthImpl::OnRcvProgDump(IRemoteMIDI*, eBankID bank, int number, const void* data, unsigned length) {
   long code = 0;
   std::uint8_t* target = nullptr;
   std::size_t size = 0;
+  ImageBankSet banks = kAllProgramSlots;
   if (bank < 0) {
     target = m_image->programs[0][0].raw;
     size = sizeof m_image->programs;
@@ -109,6 +115,7 @@ int CRemoteSynthImpl::OnRcvProgDump(IRemoteMIDI*, eBankID bank, int number, cons
     target = first->raw;
     size = kProgBankSize;
     code = 0x200FF + bank * 256;
+    banks = ProgramBankBits(bank);
   } else {
     if (IsTesselOSCBank(eModeProgPlay, bank)) return 0;
     CHUNK_PROG* program = CProgramStorage::GetProgramFromBuffer(m_image.get(), bank, number);
@@ -116,8 +123,10 @@ int CRemoteSynthImpl::OnRcvProgDump(IRemoteMIDI*, eBankID bank, int number, cons
     target = program->raw;
     size = kProgSize;
     code = ProgramCode(bank, number);
+    banks = ProgramBankBits(bank);
   }
   if (data == nullptr || length < size) return kRejected;
+  if (KeepsPendingBanks(banks)) return 0;
   Store(target, data, size);
   Post(kEventBankList, code);
   return 0;
@@ -132,6 +141,7 @@ int CRemoteSynthImpl::OnRcvProgTesselDump(IRemoteMIDI* midi, eBankID bank, int n
   if (data == nullptr || length < kTesselProgSize || (bank <= eBankGMDrums && bank != eBankIF) || program == nullptr ||
       number >= kSoundsPerBank)
     return kRejected;
+  if (KeepsPendingBanks(ProgramBankBits(bank))) return 0;
   Store(program->raw, data, kTesselProgSize);
   Post(kEventBankList, ProgramCode(bank, number));
   return 0;
@@ -141,6 +151,7 @@ int CRemoteSynthImpl::OnRcvCombiDump(IRemoteMIDI*, eBankID bank, int number, con
   std::uint8_t* target = nullptr;
   std::size_t size = 0;
   long code = 0;
+  ImageBankSet banks = kAllCombiBanks;
   if (bank < 0) {
     target = m_image->combis[0][0];
     size = sizeof m_image->combis;
@@ -159,6 +170,8 @@ int CRemoteSynthImpl::OnRcvCombiDump(IRemoteMIDI*, eBankID bank, int number, con
     return kRejected;
   }
   if (data == nullptr || length < size) return kRejected;
+  if (bank >= 0) banks = CombiBankBit(bank);
+  if (KeepsPendingBanks(banks)) return 0;
   Store(target, data, size);
   Post(kEventBankList, code);
   return 0;
@@ -168,6 +181,7 @@ int CRemoteSynthImpl::OnRcvSongTimbreDump(IRemoteMIDI*, int song, const void* da
   if (song >= kSongCount) return kRejected;
   const std::size_t size = song < 0 ? sizeof m_image->songs : kCombiSize;
   if (data == nullptr || length < size) return kRejected;
+  if (KeepsPendingBanks(ImageBankBit(kImageBankSongs))) return 0;
   m_complete.Keep(song < 0 ? static_cast<void*>(m_image->songs) : m_image->songs[song].timbreSet, size);
   {
     CCriticalSectionGuard guard(&m_modelLock);
@@ -189,6 +203,7 @@ int CRemoteSynthImpl::OnRcvSongTimbreDump(IRemoteMIDI*, int song, const void* da
 int CRemoteSynthImpl::OnRcvSongCtrlDump(IRemoteMIDI*, int song, const void* data, unsigned length) {
   constexpr unsigned kNeeded = 6;
   if (song < 0 || song >= kSongCount || data == nullptr || length < kNeeded) return kRejected;
+  if (KeepsPendingBanks(ImageBankBit(kImageBankSongs))) return 0;
   const auto* b = static_cast<const std::uint8_t*>(data);
   m_complete.Keep(&m_image->songs[song], sizeof m_image->songs[song]);
   CCriticalSectionGuard guard(&m_modelLock);
@@ -209,6 +224,7 @@ int CRemoteSynthImpl::OnRcvSongEventDump(IRemoteMIDI*, int, const void*, unsigne
 
 int CRemoteSynthImpl::OnRcvGlobalDump(IRemoteMIDI*, const void* data, unsigned length) {
   if (data == nullptr || length < kGlobalSize) return kRejected;
+  if (KeepsPendingBanks(ImageBankBit(kImageBankGlobal))) return 0;
   Store(m_image->global, data, kGlobalSize);
   m_global.OnReinitialized(nullptr);
   return 0;
@@ -231,6 +247,7 @@ int CRemoteSynthImpl::OnRcvDrumkitDump(IRemoteMIDI*, eBankID kitBank, int number
   }
   const std::size_t size = static_cast<std::size_t>(count) * kDrumKitSize;
   if (data == nullptr || length < size) return kRejected;
+  if (KeepsPendingBanks(ImageBankBit(kImageBankDrumKits))) return 0;
   Store(m_image->drumKits[first], data, size);
   m_drumKit.OnReinitialized(nullptr);
   return 0;
@@ -238,6 +255,7 @@ int CRemoteSynthImpl::OnRcvDrumkitDump(IRemoteMIDI*, eBankID kitBank, int number
 
 int CRemoteSynthImpl::OnRcvFormantMotionDump(IRemoteMIDI*, int motion, const void* data, unsigned length) {
   if (motion < 0 || data == nullptr || length < kFormantMotionSize) return kRejected;
+  if (KeepsPendingBanks(ImageBankBit(kImageBankFormantMotions))) return 0;
   const int index = std::min(motion, kFormantMotionCount - 1);
   Store(m_image->formantMotions[index], data, kFormantMotionSize);
   m_formantMotion.OnReinitialized(nullptr);

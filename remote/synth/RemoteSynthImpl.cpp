@@ -255,7 +255,8 @@ void CRemoteSynthImpl::OnAsyncEvent(long eventId, long param) {
       return;
     case kEventReceiveCurrentPlexa: ReceiveCurrentPlexa(); return;
     default:
-      if ((eventId >= kEventConnectionState && eventId <= kEventUserGE) || eventId == kEventImageChanged)
+      if ((eventId >= kEventConnectionState && eventId <= kEventUserGE) || eventId == kEventImageChanged ||
+          eventId == kEventRestoreNotice)
         NotifySinks(eventId, param);
       return;
   }
@@ -298,6 +299,7 @@ void CRemoteSynthImpl::NotifySinks(long eventId, long param) {
       case kEventAudioConnection: sink->OnRemoteSynthAudioConnectionStateChanged(this, param != 0); break;
       case kEventUserGE: sink->OnRemoteSynthPLEXAUserGEChanged(this, static_cast<int>(param)); break;
       case kEventImageChanged: sink->OnRemoteSynthImageChanged(this); break;
+      case kEventRestoreNotice: sink->OnRemoteSynthRestoreNotice(this); break;
       default: break;
     }
   }

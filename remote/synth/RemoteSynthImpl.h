@@ -101,6 +101,7 @@ public:
   static constexpr long kEventConvertAll = 18;
   static constexpr long kEventReceiveCurrentPlexa = 19;
   static constexpr long kEventImageChanged = 20;
+  static constexpr long kEventRestoreNotice = 21;
 
   static constexpr unsigned kMaxMasterVolume = 0x3FFF;
   static constexpr long kSettlePeriodMs = 2000;
@@ -128,6 +129,7 @@ public:
   bool GetConnected() const override { return m_connected; }
   bool GetRecallPending() const override { return m_recallPending; }
   void SetRecallPending(bool pending) override { m_recallPending = pending; }
+  std::string TakeRestoreNotice() override;
   bool LoadUIState(std::uint8_t mode, UISTATEDATA* state) override;
   bool SaveUIState(std::uint8_t mode, const UISTATEDATA& state) override;
   unsigned GetMasterVolume() const override { return m_masterVolume; }
@@ -332,6 +334,24 @@ public:
   bool KeepCancelledRestore(const PERSISTPARAMS& params, CHUNK_REMOTESYNTH& copy);
   // The image and the synthesizer hold the same data again (a whole send or receive): nothing waits any more.
   void OnWholeImageInStep();
+  // Says on standard output, and keeps for the editor (told at once, or when it opens), that a host's restore did
+  // not wholly reach the synthesizer: text says what the synthesizer holds and what sends the project. Main thread.
+  void TellRestoreUnsent(const char* text);
+  // Whether a dump from the synthesizer that would write these banks is left out: a project waits to be sent and
+  // they hold its data, and no transfer of the editor's own (the user's command, a connection) asks for them. MIDI
+  // read thread; takes the model lock.
+  bool KeepsPendingBanks(ImageBankSet banks);
+  // Counts a transfer of the editor's own for as long as it lives (see KeepsPendingBanks). Main thread.
+  class COwnTransferScope {
+  public:
+    explicit COwnTransferScope(CRemoteSynthImpl& synth) : m_count(synth.m_ownTransfers) { ++m_count; }
+    ~COwnTransferScope() { --m_count; }
+    COwnTransferScope(const COwnTransferScope&) = delete;
+    COwnTransferScope& operator=(const COwnTransferScope&) = delete;
+
+  private:
+    std::atomic<int>& m_count;
+  };
   // The records the initial image is made of.
   static SImageInitRecords InitialRecords();
   // After the whole image was replaced: reinitialises the sections and tells the sinks.
@@ -553,6 +573,11 @@ private:
   // synthesizer are brought together (main thread).
   bool m_sendsStoppedByUser = false;
   bool m_loadLeftSynthPartly = false;  // main thread: the last load's live send failed
+  // What the user is still to be told of a restore kept unsent (main thread).
+  std::string m_restoreNotice;
+  // Transfers of the editor's own running (a command, a connection): the dumps that answer them are taken even over
+  // a pending project's banks. Written on the main thread, read on the MIDI read thread.
+  std::atomic<int> m_ownTransfers{0};
   int m_storagePCMSet = 0;
   std::atomic<bool> m_modeVisit{false};
   std::atomic<bool> m_sendingAll{false};

@@ -11,7 +11,6 @@
 #include "files/NativeStreamReader.h"
 #include "files/StreamTypeDetection.h"
 #include "model/tables/InitImages.h"
-#include "platform/HfcSystem.h"
 #include "remote/link/ProgressScope.h"
 #include "remote/synth/RemoteSynthImpl.h"
 
@@ -20,8 +19,8 @@ namespace {
 
 constexpr const char* kTransmitting = "Transmitting...";
 constexpr const char* kRecallUnsentText =
-    "J7: the restored project could not be sent to the synthesizer; it is kept and goes to the synthesizer at the "
-    "next connection.";
+    "The restored project could not be sent to the synthesizer, which may hold part of it or none: the link was lost "
+    "and the editor works offline. The project is kept; the next connection sends it.";
 constexpr std::uint32_t kMinimumStreamSize = 5;
 constexpr unsigned kTesselPartSize = 3672;
 
@@ -109,13 +108,13 @@ bool CRemoteSynthImpl::LoadStream(std::istream& stream, unsigned index, bool aut
       OnLoadApplied(params, dirty, project, projectBanks);
       return true;
     }
-    HfcDebugStr(kRecallUnsentText);
     Disconnect();
     m_attempted = true;
     GoOffline();
     if (!ApplyStream(params, *copy, false)) return false;
     OnLoadApplied(params, dirty, project, projectBanks);
     SetRecallPending(true);
+    TellRestoreUnsent(kRecallUnsentText);
     return true;
   }
   if (!ApplyStream(params, *copy, live)) return false;

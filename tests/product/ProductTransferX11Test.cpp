@@ -1,7 +1,9 @@
 // The shipped instrument's host restores against transfers that run in a progress window on a real X server: a
 // restore that arrives while another one sends, with the editor open, waits for it and ends as the host's last word;
 // a Cancel (the progress window's close box) during the connection's receive-all or during a restore's send keeps
-// the project in the image, sends nothing more of it, and says what the synthesizer holds.
+// the project in the image, sends nothing more of it, and says what the synthesizer holds: on standard output, and
+// in an alert of the editor, at once when it is open, else when it opens. A bank the synthesizer sends meanwhile on
+// its own (another program's receive) does not replace the project's. Each alert is saved as a screenshot.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <iostream>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -30,11 +33,13 @@
 #include "platform/services/HfcPreferences.h"
 #include "plugin/PrivateLockFolder.h"
 #include "remote/link/SysExWire.h"
+#include "tests/gui/PngEncoder.h"
 #include "tests/host/app/X11TopLevel.h"
 #include "tests/plugin/host/VstTestHost.h"
 #include "tests/plugin/host/X11HostWindow.h"
 #include "tests/product/EditedChunk.h"
 #include "tests/product/MessageHold.h"
+#include "tools/simsynth/SimMessages.h"
 #include "tools/simsynth/SimServer.h"
 
 namespace {
@@ -95,6 +100,51 @@ void TypeKey(Display* display, Window window, KeySym keysym, bool control) {
   XFlush(display);
 }
 
+// The window's pixels in a PNG file of the working folder; its path, or empty when it could not be read.
+std::string SaveScreenshot(Display* display, Window window, const std::string& name) {
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(display, window, &attributes)) return {};
+  const int w = attributes.width, h = attributes.height;
+  XImage* image =
+      XGetImage(display, window, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
+  if (!image) return {};
+  TestPng png;
+  png.colorType = PNG_COLOR_TYPE_RGB;
+  png.width = w;
+  png.height = h;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const unsigned long pixel = XGetPixel(image, x, y);
+      png.samples.push_back((pixel >> 16) & 0xFF);
+      png.samples.push_back((pixel >> 8) & 0xFF);
+      png.samples.push_back(pixel & 0xFF);
+    }
+  XDestroyImage(image);
+  const std::vector<unsigned char> bytes = EncodePng(png);
+  const std::string path = (std::filesystem::current_path() / name).string();
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  return path;
+}
+
+// Whether the window shows more than its face: its text and buttons are drawn.
+bool Drawn(Display* display, Window window) {
+  XWindowAttributes attributes{};
+  const auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  XImage* image = XGetWindowAttributes(display, window, &attributes)
+                      ? XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                                  static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap)
+                      : nullptr;
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  if (!image) return false;
+  const unsigned long face = XGetPixel(image, attributes.width / 2, 2);
+  int other = 0;
+  for (int y = 0; y < attributes.height; y += 2)
+    for (int x = 0; x < attributes.width; x += 2) other += XGetPixel(image, x, y) != face ? 1 : 0;
+  XDestroyImage(image);
+  return other > 50;
+}
+
 bool IsDump(const Bytes& m) { return m.size() > 5 && m[4] == Z6200::kFnDump; }
 bool IsBankRequest(const Bytes& m) { return m.size() == 10 && m[4] == Z6200::kFnDumpReq && m[5] != Z6200::kTypeGlobal; }
 
@@ -152,6 +202,60 @@ protected:
   }
   std::string SynthCombiName() { return NameOf(Sim().Image().combis[0][5]); }
   Window ProgressWindow() { return FindTopLevel(x11.display(), "J7 Editor"); }
+  // The editor's alerts are captioned with the product's name.
+  Window AlertWindow() { return FindTopLevel(x11.display(), host.Text(effGetProductString).c_str()); }
+  bool OpenEditor() { return host.Dispatch(effEditOpen, 0, 0, x11.Handle()) == 1; }
+
+  // The host restores the project (program banks I-A and I-B, marked with a byte that the synthesizer's do not hold
+  // yet, and a combination differ from the synthesizer's) and
+  // the user cancels its send after the first bank with the progress window's close box. The restore's line on
+  // standard output.
+  std::string RestoreCancelledAfterTheFirstBank(const std::vector<uint8_t>& edited) {
+    std::string said;
+    std::unique_ptr<CHostCall> restore;
+    std::atomic<int> dumps{0};
+    CMessageHold hold(Sim(), [&](const Bytes& m) { return IsDump(m) && m[5] == Z6200::kTypeProgBank && ++dumps == 2; });
+    restore = std::make_unique<CHostCall>([&] {
+      testing::internal::CaptureStdout();
+      const intptr_t loaded = host.SetChunk(edited, false);
+      said = testing::internal::GetCapturedStdout();
+      return loaded;
+    });
+    if (!hold.WaitHeld()) {
+      ADD_FAILURE() << "the restore sent no second bank";
+      return said;
+    }
+    Window progress = 0;
+    EXPECT_TRUE(WaitFor([&] { return (progress = ProgressWindow()) != 0; })) << "no progress window";
+    if (progress != 0) CloseWindow(x11.display(), progress);
+    EXPECT_TRUE(WaitFor([&] { return ProgressWindow() == 0 || restore->Waiting(); }));
+    hold.Release();
+    EXPECT_EQ(restore->Result(), 1);
+    return said;
+  }
+  // The alert the editor shows, saved as a screenshot and closed with its close box; false when none came.
+  bool ExpectAlert(const std::string& screenshot) {
+    Window alert = 0;
+    if (!WaitFor([&] { return (alert = AlertWindow()) != 0 && Drawn(x11.display(), alert); })) return false;
+    const std::string path = SaveScreenshot(x11.display(), alert, screenshot);
+    EXPECT_FALSE(path.empty());
+    std::cout << "screenshot: " << path << std::endl;
+    CloseWindow(x11.display(), alert);
+    return WaitFor([&] { return AlertWindow() == 0; });
+  }
+  // The synthesizer sends its combination bank I-A on its own, as it answers another program's receive; returns
+  // once the plug-in has taken in what followed it.
+  void SynthSendsCombinationBankA() {
+    const Z6200::CHUNK_REMOTESYNTH& image = Sim().Image();
+    // What the restore queued on the plug-in's message thread has run, and what that queued in turn.
+    host.Text(effGetProgramName);
+    host.Text(effGetProgramName);
+    const int before = host.CountCalls(audioMasterUpdateDisplay);
+    Sim().Send(Z6200::sim::Dump(0, Z6200::kTypeCombiBank, 0, 0, 0, 0, image.combis[0][0], sizeof image.combis[0]));
+    // A change after it, which the host hears of: the bank has been dealt with by then.
+    Sim().Send(Z6200::sim::ParamChange(0, 2, 0x1100, 12345));
+    EXPECT_TRUE(WaitFor([&] { return host.CountCalls(audioMasterUpdateDisplay) > before; }));
+  }
 
   CX11HostWindow x11;
   CVstTestHost host;
@@ -270,6 +374,60 @@ TEST_F(ProductTransferX11, ACancelledRestoreKeepsTheProjectAndSaysTheSynthesizer
   EXPECT_EQ(SynthCombiName(), std::string(kept, kNameSize)) << "the send went on after the cancel";
   EXPECT_EQ(ImageCombiName(), "Project restored");
   EXPECT_TRUE(Connected()) << "the cancel dropped the link";
+}
+
+// With the editor open, the user cancels a restore's send part-way: an alert says at once what the synthesizer
+// holds and what sends the project. The synthesizer then sends its combination bank I-A on its own: the project's
+// bank stays, so the next save still holds the whole project.
+TEST_F(ProductTransferX11, ACancelledRestoreIsToldInTheOpenEditorAndTheSynthesizersBankLeavesTheProject) {
+  ASSERT_TRUE(OpenEditor());
+  const std::vector<uint8_t> edited = Edited(project, "Project restored", 0x5B);
+  ASSERT_FALSE(edited.empty());
+  const std::string said = RestoreCancelledAfterTheFirstBank(edited);
+  EXPECT_NE(said.find("holds only part of the project"), std::string::npos) << said;
+  EXPECT_TRUE(ExpectAlert("product_restore_cancelled_alert.png")) << "nothing on screen says so";
+  SynthSendsCombinationBankA();
+  EXPECT_EQ(SynthCombiName(), std::string(kept, kNameSize));
+  EXPECT_EQ(ImageCombiName(), "Project restored") << "the synthesizer's bank replaced the project's";
+  EXPECT_TRUE(Connected()) << "the cancel dropped the link";
+}
+
+// The same cancel with the editor closed, and the synthesizer's bank arriving while it is: the project stays whole,
+// and the editor says what happened when the user opens it, once.
+TEST_F(ProductTransferX11, ACancelledRestoreWithTheEditorClosedIsToldWhenItOpens) {
+  const std::vector<uint8_t> edited = Edited(project, "Project restored", 0x5C);
+  ASSERT_FALSE(edited.empty());
+  const std::string said = RestoreCancelledAfterTheFirstBank(edited);
+  EXPECT_NE(said.find("holds only part of the project"), std::string::npos) << said;
+  SynthSendsCombinationBankA();
+  EXPECT_EQ(ImageCombiName(), "Project restored") << "the synthesizer's bank replaced the project's";
+  EXPECT_EQ(AlertWindow(), 0u) << "an alert without the editor";
+  ASSERT_TRUE(OpenEditor());
+  EXPECT_TRUE(ExpectAlert("product_restore_cancelled_alert_at_open.png")) << "the editor did not say it";
+  host.Dispatch(effEditClose);
+  ASSERT_TRUE(OpenEditor());
+  // The first idle paints the panel and then tells what is to be told: a host call after it runs once that idle has
+  // ended or shows its alert.
+  ASSERT_TRUE(WaitFor([&] { return x11.Pixel(400, 5) != kHostBackground && x11.Pixel(400, 5) != 0; }));
+  EXPECT_EQ(ImageCombiName(), "Project restored");
+  EXPECT_EQ(AlertWindow(), 0u) << "told twice";
+}
+
+// A restore whose send fails (the synthesizer stops answering) goes offline and keeps the project for the next
+// connection; the editor, closed meanwhile, says so when it opens.
+TEST_F(ProductTransferX11, AFailedRestoreWithTheEditorClosedIsToldWhenItOpens) {
+  const std::vector<uint8_t> edited = Edited(project, "Project restored");
+  ASSERT_FALSE(edited.empty());
+  Sim().SetSilent(true);
+  testing::internal::CaptureStdout();
+  const intptr_t loaded = host.SetChunk(edited, false);
+  const std::string said = testing::internal::GetCapturedStdout();
+  Sim().SetSilent(false);
+  EXPECT_EQ(loaded, 1);
+  EXPECT_NE(said.find("could not be sent"), std::string::npos) << said;
+  ASSERT_TRUE(OpenEditor());
+  EXPECT_TRUE(ExpectAlert("product_restore_failed_alert_at_open.png")) << "the editor did not say it";
+  EXPECT_EQ(ImageCombiName(), "Project restored");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,7 +20,9 @@
 #include "gui/controls/CHfcCtrlSwitch.h"
 #include "gui/controls/CHfcCtrlTextSwitch.h"
 #include "model/Section.h"
+#include "remote/link/CriticalSectionLock.h"
 #include "remote/link/SysExWire.h"
+#include "tools/simsynth/SimMessages.h"
 
 namespace Z6200::test {
 namespace {
@@ -305,6 +308,48 @@ private:
   std::string m_name;
   bool m_made = false;
 };
+
+// A host's restore that did not wholly reach the synthesizer waits to be sent: the open editor tells it at once in a
+// caution alert, once, in the synthesizer's words (what it holds, what sends the project). Meanwhile the combination
+// bank the synthesizer sends on its own (another program's receive) leaves the project's bank alone; once nothing
+// waits, the synthesizer's dumps are taken again.
+TEST_F(SynthDriven, ARestoreLeftUnsentIsToldOnceInAnAlertAndTheSynthesizersDumpsLeaveItsBanks) {
+  CRemoteSynthImpl& synth = bench.Synth();
+  const auto combiName = [&] {
+    CCriticalSectionLock guard(synth.GetModelLock());
+    return std::string(reinterpret_cast<const char*>(synth.GetRawChunk()->combis[0][5]), 16);
+  };
+  const auto sendCombiBankA = [&] {
+    const CHUNK_REMOTESYNTH& image = bench.Sim().Image();
+    bench.Sim().Send(sim::Dump(0, kTypeCombiBank, 0, 0, 0, 0, image.combis[0][0], sizeof image.combis[0]));
+    Idle();
+  };
+  const std::string synthName(reinterpret_cast<const char*>(bench.Sim().Image().combis[0][5]), 16);
+  ASSERT_NE(synthName, "Project restored");
+  {
+    CCriticalSectionLock guard(synth.GetModelLock());
+    std::memcpy(synth.GetRawChunk()->combis[0][5], "Project restored", 16);
+  }
+  const std::size_t shown = Alerts().Shown().size();
+  synth.SetRecallPending(true);
+  const std::string said =
+      "Sending the restored project was cancelled: the synthesizer holds only part of the project. The project is "
+      "kept; Transmit All, or the next connection, sends the whole of it.";
+  synth.TellRestoreUnsent(said.c_str());
+  Idle();
+  ASSERT_EQ(Alerts().Shown().size(), shown + 1);
+  EXPECT_EQ(Alerts().Shown().back().text, said);
+  EXPECT_EQ(Alerts().Shown().back().kind, kHfcAlertCaution);
+  EXPECT_EQ(Alerts().Shown().back().caption, Main().GetProductName());
+  Idle();
+  EXPECT_EQ(Alerts().Shown().size(), shown + 1) << "told twice";
+
+  sendCombiBankA();
+  EXPECT_EQ(combiName(), "Project restored") << "the synthesizer's bank replaced the project's";
+  synth.SetRecallPending(false);
+  sendCombiBankA();
+  EXPECT_EQ(combiName(), synthName);
+}
 
 struct LoggingListener : CParamListener {
   explicit LoggingListener(Log& log) : m_log(log) {}

@@ -174,5 +174,34 @@ TEST_F(UtilityMenu, RemoteCommandsAreConfirmedSentAndTheirFailuresReportedOnce) 
   EXPECT_EQ(Alerts().Shown().back().text, "You can't undo this operation.\nAre you sure?");
 }
 
+// While a restored project waits to be sent, a receive would give it up for the synthesizer's data: the question
+// says so, in a caution alert. Cancelled, nothing is asked of the synthesizer and the project still waits; confirmed,
+// the receive runs and nothing waits any more.
+TEST_F(UtilityMenu, AReceiveOverAProjectWaitingToBeSentAsksBeforeGivingItUp) {
+  ShowListingPage({M::kMenuItemInfo_ReceiveAll});
+  bench.Synth().SetRecallPending(true);
+  std::size_t before = Requests();
+  Alerts().Answer(kHfcAlertCancel);
+  Choose(0);
+  ASSERT_FALSE(Alerts().Shown().empty());
+  const tagHfcAlert& asked = Alerts().Shown().back();
+  EXPECT_EQ(asked.text.rfind("Receive All?", 0), 0u) << asked.text;
+  EXPECT_NE(asked.text.find("does not hold the whole restored project"), std::string::npos) << asked.text;
+  EXPECT_NE(asked.text.find("Transmit All sends the project instead"), std::string::npos) << asked.text;
+  EXPECT_EQ(asked.kind, kHfcAlertCaution);
+  EXPECT_EQ(Requests(), before);
+  EXPECT_TRUE(bench.Synth().GetRecallPending());
+
+  before = Requests();
+  Alerts().Answer(kHfcAlertDefault);
+  Choose(0);
+  EXPECT_GT(Requests(), before);
+  EXPECT_FALSE(bench.Synth().GetRecallPending());
+  // Nothing waits: the plain question again.
+  Alerts().Answer(kHfcAlertCancel);
+  Choose(0);
+  EXPECT_EQ(Alerts().Shown().back().text, "Receive All?");
+}
+
 }  // namespace
 }  // namespace Z6200::test

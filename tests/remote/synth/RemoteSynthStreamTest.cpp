@@ -264,11 +264,24 @@ TEST_F(Streams, AHostChunkThatDoesNotLoadLeavesImageAndRecallAsTheyWere) {
   }
 }
 
-// A live restore that is not sent now is kept as a restore without a synthesizer is (applied, pending, said), and
-// the link stays up: while another transfer holds the link, when the user cancels its send part-way, and after that
-// cancel until Transmit All or Receive All brings the image and the synthesizer together.
+// A live restore that is not sent now is kept as a restore without a synthesizer is (applied, pending, said on
+// standard output and kept once for the editor), and the link stays up: while another transfer holds the link, when
+// the user cancels its send part-way, and after that cancel until Transmit All or Receive All brings the image and
+// the synthesizer together. Meanwhile a dump the synthesizer sends unasked (another program's receive) leaves the
+// project's banks alone; one that answers the user's command is taken.
 TEST_F(Streams, ARestoreNotSentNowStaysPendingOverALinkThatStaysUp) {
-  const std::string chunk = Saved(kFTypeBankChunk, 0, 0x55);
+  // The project of an instance that keeps all data: it carries every bank.
+  std::string chunk;
+  {
+    RecordingTransport::Shared link;
+    RemoteSynthBench source;
+    CRemoteSynthImpl& synth = source.Make(std::make_unique<RecordingTransport>(link));
+    synth.GetSetup()->PutParamI(setupid::kAllSw, 1);
+    Mark(*synth.GetRawChunk(), 0x55);
+    std::ostringstream out;
+    ASSERT_TRUE(synth.SaveStream(out, kFTypeBankChunk, 0));
+    chunk = out.str();
+  }
   // The restore's result and the line it left.
   const auto restore = [&](StreamRig& rig, std::string* said) {
     std::istringstream in(chunk);
@@ -280,8 +293,19 @@ TEST_F(Streams, ARestoreNotSentNowStaysPendingOverALinkThatStaysUp) {
   const auto expectKept = [](StreamRig& rig, const std::string& said, const char* line) {
     EXPECT_TRUE(rig.m_synth->GetRecallPending());
     EXPECT_TRUE(rig.m_synth->GetConnected());
-    EXPECT_EQ(rig.m_synth->GetRawChunk()->currentCombi[100], 0x55);
+    EXPECT_EQ(rig.m_synth->GetRawChunk()->combis[2][5][100], 0x55);
     EXPECT_NE(said.find(line), std::string::npos) << said;
+    // The editor is told the same once, with what the synthesizer holds and what sends the project.
+    const std::string notice = rig.m_synth->TakeRestoreNotice();
+    EXPECT_NE(notice.find(line), std::string::npos) << notice;
+    EXPECT_NE(notice.find("Transmit All, or the next connection, sends"), std::string::npos) << notice;
+    EXPECT_EQ(rig.m_synth->TakeRestoreNotice(), "");
+  };
+  // Combination bank C (its combination 5 marked by the project) as the synthesizer sends it, unasked.
+  const auto dumpCombiBankC = [](StreamRig& rig, std::uint8_t value) {
+    std::vector<std::uint8_t> bank(sizeof rig.m_synth->GetRawChunk()->combis[2], value);
+    EXPECT_EQ(rig.m_synth->OnRcvCombiDump(nullptr, eBankID(2), -1, bank.data(), static_cast<unsigned>(bank.size())), 0);
+    return rig.m_synth->GetRawChunk()->combis[2][5][100];
   };
   std::string said;
   {
@@ -301,13 +325,18 @@ TEST_F(Streams, ARestoreNotSentNowStaysPendingOverALinkThatStaysUp) {
     rig.m_bench.m_bulk->statuses["SendAllSelected Transmitting..."] = {static_cast<std::int32_t>(0x80000002u)};
     EXPECT_TRUE(restore(rig, &said));
     expectKept(rig, said, "holds only part of the project");
+    EXPECT_EQ(dumpCombiBankC(rig, 0x21), 0x55) << "an unasked dump replaced the project's bank";
     // The next restore waits for the user's word too.
     rig.m_bench.m_bulk->calls.clear();
     EXPECT_TRUE(restore(rig, &said));
     EXPECT_TRUE(rig.m_bench.m_bulk->calls.empty());
     expectKept(rig, said, "was not sent");
+    // The user's Receive All is the user's word: what answers it is taken over the project.
+    rig.m_bench.m_bulk->onReceiveAll = [&] { EXPECT_EQ(dumpCombiBankC(rig, 0x23), 0x23) << "Receive All"; };
     EXPECT_TRUE(rig.m_synth->ExecCommand(command, 0, 0, 0, 0, nullptr));
     EXPECT_FALSE(rig.m_synth->GetRecallPending());
+    EXPECT_EQ(rig.m_synth->TakeRestoreNotice(), "") << "a notice of a project no longer pending";
+    EXPECT_EQ(dumpCombiBankC(rig, 0x22), 0x22) << "the synthesizer's dump is taken once nothing waits";
     rig.m_bench.m_bulk->calls.clear();
     EXPECT_TRUE(restore(rig, &said));
     EXPECT_EQ(rig.m_bench.m_bulk->calls, (Calls{"SendAllSelected Transmitting..."}));

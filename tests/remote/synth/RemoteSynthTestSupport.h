@@ -63,7 +63,8 @@ private:
 };
 
 // The bulk half: each call is recorded by name; statuses come from the script (0 when none is given). The
-// receive-all asks the synthesizer for its global data, as the real transfer's first request does.
+// connection's receive-all asks the synthesizer for its global data, as the real transfer's first request does; the
+// hooks run inside the transfers.
 class ScriptedBulk : public IRemoteSynthBulk {
 public:
   struct Shared {
@@ -92,7 +93,10 @@ public:
     if (m_shared->onReceiveAll) m_shared->onReceiveAll();
     return Call(std::string("ReceiveAllSelected ") + title);
   }
-  std::int32_t HandleReceiveAll(const char* title, int*) override { return Call(std::string("ReceiveAll ") + title); }
+  std::int32_t HandleReceiveAll(const char* title, int*) override {
+    if (m_shared->onReceiveAll) m_shared->onReceiveAll();
+    return Call(std::string("ReceiveAll ") + title);
+  }
   std::int32_t HandleReceivePCMSampleNames() override { return Call("PCMSampleNames"); }
   std::int32_t HandleReceiveRAMSampleNames() override { return Call("RAMSampleNames"); }
   std::int32_t HandleReceiveUserPatternList() override { return Call("UserPatternList"); }
