@@ -500,7 +500,7 @@ private:
   CCarriedBanks m_carried;  // model lock
   // The set the trailer of the host's chunk being restored recorded, as read (main thread).
   std::uint32_t m_restoreWord = 0;
-  SSendLimit m_sendLimit;   // main thread
+  SSendLimit m_sendLimit;  // main thread
   // What the last restore sent (main thread): banks, and the current sounds when current.
   SSendLimit m_restoreSent{0, false};
 
