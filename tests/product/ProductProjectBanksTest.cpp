@@ -24,8 +24,7 @@
 
 namespace {
 
-::testing::Environment* const kSim =
-    ::testing::AddGlobalTestEnvironment(new ProductSimEnvironment("j7-product-banks"));
+::testing::Environment* const kSim = ::testing::AddGlobalTestEnvironment(new ProductSimEnvironment("j7-product-banks"));
 
 Z6200::sim::CSimSynth& Sim() { return ProductSimEnvironment::Sim(); }
 

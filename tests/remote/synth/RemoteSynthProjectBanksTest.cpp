@@ -114,8 +114,8 @@ TEST(ProjectBanks, AProjectRestoredUnderSwitchesThatSelectNoBankIsWholeInTheNext
   }
 }
 
-// A file's banks are the user's data as a project's are: kept in the next chunk with no switch on, until the image
-// is reset or a project replaces them; a file loaded at start, the user's own start-up state, is no project's.
+// A file's banks are the user's data as a project's are: kept in the next chunk with no switch on, until a project
+// restored next replaces them.
 TEST(ProjectBanks, AFilesBanksStayInTheNextChunkWithNoSwitchOn) {
   Rig source(true);
   Mark(*source.m_synth->GetRawChunk(), 0x42);
