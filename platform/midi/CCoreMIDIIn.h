@@ -40,6 +40,6 @@ private:
   IMIDIInCallback* m_callback = nullptr;
   bool m_inSysex = false;
   bool m_sourceGone = false;  // told to the callback; the notifying thread's once the port is open
-  CHfcMutex m_bufferLock;  // guards the system-exclusive buffer and flag
+  CHfcMutex m_bufferLock;     // guards the system-exclusive buffer and flag
   std::vector<std::uint8_t> m_buffer;
 };
