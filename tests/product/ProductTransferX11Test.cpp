@@ -321,8 +321,8 @@ TEST_F(ProductTransferX11, ACancelledReceiveAllSendsNoRestoreAfterIt) {
 }
 
 // In a host that gives the plug-in no Quit of its own, Ctrl+Q in the progress window of the connection's receive-all
-// (the editor is closed: the window stands alone) is its Cancel, as Escape is: the window goes while the
-// synthesizer still holds back its answer.
+// (the editor is closed: the window stands alone) is its Cancel, as Escape is: the receive-all ends cancelled while
+// the synthesizer still holds back its answer, rather than failing once the link gives up waiting for it.
 TEST_F(ProductTransferX11, CtrlQOrEscapeInTheProgressWindowCancelsTheReceiveAll) {
   struct Row {
     const char* name;
@@ -332,14 +332,24 @@ TEST_F(ProductTransferX11, CtrlQOrEscapeInTheProgressWindowCancelsTheReceiveAll)
   for (const Row& row : {Row{"Ctrl+Q", XK_q, true}, Row{"Escape", XK_Escape, false}}) {
     SCOPED_TRACE(row.name);
     host.Close();
-    CMessageHold hold(Sim(), IsBankRequest);
-    ASSERT_NE(host.Open(), nullptr);
-    ASSERT_TRUE(hold.WaitHeld()) << "no bank was asked for";
-    Window progress = 0;
-    ASSERT_TRUE(WaitFor([&] { return (progress = ProgressWindow()) != 0; })) << "no progress window";
-    TypeKey(x11.display(), progress, row.keysym, row.control);
-    EXPECT_TRUE(WaitFor([&] { return ProgressWindow() == 0; })) << "the key did not cancel the receive-all";
+    std::string said;
+    {
+      CMessageHold hold(Sim(), IsBankRequest);
+      ASSERT_NE(host.Open(), nullptr);
+      ASSERT_TRUE(hold.WaitHeld()) << "no bank was asked for";
+      Window progress = 0;
+      ASSERT_TRUE(WaitFor([&] { return (progress = ProgressWindow()) != 0; })) << "no progress window";
+      testing::internal::CaptureStdout();
+      TypeKey(x11.display(), progress, row.keysym, row.control);
+      const bool gone = WaitFor([&] { return ProgressWindow() == 0; });
+      host.Close();  // the connection has ended and said what it says
+      said = testing::internal::GetCapturedStdout();
+      ASSERT_TRUE(gone) << "the progress window stayed";
+    }
+    EXPECT_EQ(said.find("receiving the synthesizer's data failed"), std::string::npos)
+        << "the receive-all was not cancelled: " << said;
   }
+  Open();
 }
 
 // The user cancels a restore's send part-way: what was sent stays sent (program bank I-A), the rest is not (the
