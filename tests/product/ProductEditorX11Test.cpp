@@ -26,10 +26,10 @@
 
 #include "plugin/PrivateLockFolder.h"
 #include "platform/services/HfcPreferences.h"
-#include "tests/gui/PngEncoder.h"
 #include "tests/plugin/host/VstTestHost.h"
 #include "tests/product/EditedChunk.h"
 #include "tests/product/MessageHold.h"
+#include "tests/product/X11Screenshot.h"
 #include "tests/host/app/X11TopLevel.h"
 #include "tests/plugin/host/X11HostWindow.h"
 #include "remote/link/SysExWire.h"
@@ -80,25 +80,7 @@ protected:
   unsigned ChildCount() { return x11.ChildCount(); }
   std::string SaveScreenshot(const std::string& name) { return SaveScreenshot(name, x11.window(), width, height); }
   std::string SaveScreenshot(const std::string& name, Window window, int w, int h) {
-    XImage* image =
-        XGetImage(x11.display(), window, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
-    if (!image) return {};
-    TestPng png;
-    png.colorType = PNG_COLOR_TYPE_RGB;
-    png.width = w;
-    png.height = h;
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const unsigned long pixel = XGetPixel(image, x, y);
-        png.samples.push_back((pixel >> 16) & 0xFF);
-        png.samples.push_back((pixel >> 8) & 0xFF);
-        png.samples.push_back(pixel & 0xFF);
-      }
-    XDestroyImage(image);
-    const std::vector<unsigned char> bytes = EncodePng(png);
-    const std::string path = (std::filesystem::current_path() / name).string();
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return path;
+    return SaveX11Screenshot(x11.display(), window, name, w, h);
   }
 
   CX11HostWindow x11;

@@ -22,10 +22,10 @@
 
 #include "plugin/PrivateLockFolder.h"
 #include "platform/services/HfcPreferences.h"
-#include "tests/gui/PngEncoder.h"
 #include "tests/plugin/host/VstTestHost.h"
 #include "tests/plugin/host/X11HostWindow.h"
 #include "tests/product/EditedChunk.h"
+#include "tests/product/X11Screenshot.h"
 #include "tools/simsynth/SimServer.h"
 
 namespace {
@@ -104,20 +104,7 @@ protected:
     return image ? image->mode : -1;
   }
   std::string SaveScreenshot(const std::string& name) {
-    const std::vector<unsigned long> pixels = Region(0, 0, width, height);
-    if (pixels.empty()) return {};
-    TestPng png;
-    png.colorType = PNG_COLOR_TYPE_RGB;
-    png.width = width;
-    png.height = height;
-    for (unsigned long pixel : pixels) {
-      png.samples.push_back((pixel >> 16) & 0xFF);
-      png.samples.push_back((pixel >> 8) & 0xFF);
-      png.samples.push_back(pixel & 0xFF);
-    }
-    const std::vector<unsigned char> bytes = EncodePng(png);
-    const std::string path = (std::filesystem::current_path() / name).string();
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const std::string path = SaveX11Screenshot(display, x11.window(), name, width, height);
     std::cout << "screenshot: " << path << std::endl;
     return path;
   }

@@ -33,12 +33,12 @@
 #include "platform/services/HfcPreferences.h"
 #include "plugin/PrivateLockFolder.h"
 #include "remote/link/SysExWire.h"
-#include "tests/gui/PngEncoder.h"
 #include "tests/host/app/X11TopLevel.h"
 #include "tests/plugin/host/VstTestHost.h"
 #include "tests/plugin/host/X11HostWindow.h"
 #include "tests/product/EditedChunk.h"
 #include "tests/product/MessageHold.h"
+#include "tests/product/X11Screenshot.h"
 #include "tools/simsynth/SimMessages.h"
 #include "tools/simsynth/SimServer.h"
 
@@ -100,30 +100,8 @@ void TypeKey(Display* display, Window window, KeySym keysym, bool control) {
   XFlush(display);
 }
 
-// The window's pixels in a PNG file of the working folder; its path, or empty when it could not be read.
 std::string SaveScreenshot(Display* display, Window window, const std::string& name) {
-  XWindowAttributes attributes{};
-  if (!XGetWindowAttributes(display, window, &attributes)) return {};
-  const int w = attributes.width, h = attributes.height;
-  XImage* image =
-      XGetImage(display, window, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
-  if (!image) return {};
-  TestPng png;
-  png.colorType = PNG_COLOR_TYPE_RGB;
-  png.width = w;
-  png.height = h;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const unsigned long pixel = XGetPixel(image, x, y);
-      png.samples.push_back((pixel >> 16) & 0xFF);
-      png.samples.push_back((pixel >> 8) & 0xFF);
-      png.samples.push_back(pixel & 0xFF);
-    }
-  XDestroyImage(image);
-  const std::vector<unsigned char> bytes = EncodePng(png);
-  const std::string path = (std::filesystem::current_path() / name).string();
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  return path;
+  return SaveX11Screenshot(display, window, name);
 }
 
 // Whether the window shows more than its face: its text and buttons are drawn.
