@@ -161,7 +161,8 @@ void CMessageThread::RunOrHold(RunLoop::Task task, EHostCall kind) {
   // transfer, and a host closing its window and then the instance would stand still for as long.
   const bool holding = m_loop->Depth() > 1 && Holds(kind);
   if (!holding && kind == EHostCall::kEditor && m_loop->Depth() > 1 &&
-      std::none_of(m_held.begin(), m_held.end(), [](const SHeldCall& held) { return held.kind == EHostCall::kEditor; })) {
+      std::none_of(m_held.begin(), m_held.end(),
+                   [](const SHeldCall& held) { return held.kind == EHostCall::kEditor; })) {
     task();
     return;
   }

@@ -232,7 +232,6 @@ TEST_F(ProductTransferX11, ACancelledRestoreKeepsTheProjectAndSaysTheSynthesizer
   EXPECT_TRUE(Connected()) << "the cancel dropped the link";
 }
 
-
 // A host closes its window and then the instance while a restore sends with the editor open, and a second restore
 // from another of its threads waits behind it. The window's close goes past the waiting restore instead of waiting for
 // both to end: it returns while the first one still sends, and the instance's close ends the restores.
