@@ -156,8 +156,16 @@ bool CMessageThread::PostHostCall(RunLoop::Task task, EHostCall kind) {
 }
 
 void CMessageThread::RunOrHold(RunLoop::Task task, EHostCall kind) {
-  // Behind calls still held, so that the host's calls keep their order.
+  // Behind calls still held, so that the host's calls keep their order. An editor's call the nested run takes goes
+  // past the other calls held (those of other threads, or posted unwaited): behind them it would wait for the whole
+  // transfer, and a host closing its window and then the instance would stand still for as long.
   const bool holding = m_loop->Depth() > 1 && Holds(kind);
+  if (!holding && kind == EHostCall::kEditor && m_loop->Depth() > 1 &&
+      std::none_of(m_held.begin(), m_held.end(),
+                   [](const SHeldCall& held) { return held.kind == EHostCall::kEditor; })) {
+    task();
+    return;
+  }
   if (holding || !m_held.empty()) {
     m_held.push_back({std::move(task), kind});
     // Behind calls the lifted hold has not yet let go.

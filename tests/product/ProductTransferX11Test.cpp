@@ -145,6 +145,7 @@ public:
     const std::size_t end = line.rfind(')');
     return end != std::string::npos && end + 2 < line.size() && line[end + 2] == 'S';
   }
+  bool Returned() { return m_result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
   intptr_t Result() { return m_result.get(); }
 
 private:
@@ -416,6 +417,38 @@ TEST_F(ProductTransferX11, AFailedRestoreWithTheEditorClosedIsToldWhenItOpens) {
   ASSERT_TRUE(OpenEditor());
   EXPECT_TRUE(ExpectAlert("product_restore_failed_alert_at_open.png")) << "the editor did not say it";
   EXPECT_EQ(ImageCombiName(), "Project restored");
+}
+
+// A host closes its window and then the instance while a restore sends with the editor open, and a second restore
+// from another of its threads waits behind it. The window's close goes past the waiting restore instead of waiting for
+// both to end: it returns while the first one still sends, and the instance's close ends the restores.
+TEST_F(ProductTransferX11, ClosingTheWindowDuringARestoreDoesNotWaitForIt) {
+  ASSERT_EQ(host.Dispatch(effEditOpen, 0, 0, x11.Handle()), 1);
+  // The first restore sends every program and combination bank, the second one a few banks.
+  const std::vector<uint8_t> first = EditedChunk(project, [](Z6200::CHUNK_REMOTESYNTH& image) {
+    for (auto& bank : image.programs)
+      for (Z6200::CHUNK_PROG& program : bank) program.raw[100] = 0x33;
+    for (auto& bank : image.combis)
+      for (auto& combi : bank) combi[100] = 0x33;
+  });
+  const std::vector<uint8_t> second = Edited(project, "Project second", 0x5B);
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+  std::atomic<bool> sending{false};
+  Sim().OnRequest([&](const Bytes& m) {
+    if (IsDump(m)) sending = true;
+  });
+  CHostCall restore([&] { return host.SetChunk(first, false); });
+  ASSERT_TRUE(WaitFor([&] { return sending.load(); })) << "the first restore sent nothing";
+  CHostCall waiting([&] { return host.SetChunk(second, false); });
+  ASSERT_TRUE(WaitFor([&] { return waiting.Waiting(); }));
+  CHostCall closeWindow([&] { return host.Dispatch(effEditClose); });
+  EXPECT_TRUE(WaitFor([&] { return closeWindow.Returned(); }));
+  EXPECT_FALSE(restore.Returned()) << "the window's close waited for the restores";
+  host.Close();
+  Sim().OnRequest(nullptr);
+  EXPECT_EQ(restore.Result(), 1);
+  EXPECT_EQ(waiting.Result(), 1);
 }
 
 }  // namespace
