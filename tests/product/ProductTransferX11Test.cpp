@@ -431,7 +431,7 @@ TEST_F(ProductTransferX11, ClosingTheWindowDuringARestoreDoesNotWaitForIt) {
     for (auto& bank : image.combis)
       for (auto& combi : bank) combi[100] = 0x33;
   });
-  const std::vector<uint8_t> second = Edited(project, "Project second", 0x5B);
+  const std::vector<uint8_t> second = Edited(project, "Project second 2", 0x5B);
   ASSERT_FALSE(first.empty());
   ASSERT_FALSE(second.empty());
   std::atomic<bool> sending{false};
