@@ -524,7 +524,7 @@ private:
   CCarriedBanks m_carried;  // model lock
   // The set the trailer of the host's chunk being restored recorded, as read (main thread).
   std::uint32_t m_restoreWord = 0;
-  SSendLimit m_sendLimit;   // main thread
+  SSendLimit m_sendLimit;  // main thread
 
   CSetupSectionImpl m_setup;
   CGlobalSectionImpl m_global;
