@@ -15,7 +15,6 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
@@ -24,11 +23,10 @@
 #include <mutex>
 #include <thread>
 
-#include "plugin/PrivateLockFolder.h"
-#include "platform/services/HfcPreferences.h"
 #include "tests/plugin/host/VstTestHost.h"
 #include "tests/product/EditedChunk.h"
 #include "tests/product/MessageHold.h"
+#include "tests/product/ProductSimEnvironment.h"
 #include "tests/product/X11Screenshot.h"
 #include "tests/host/app/X11TopLevel.h"
 #include "tests/plugin/host/X11HostWindow.h"
@@ -49,7 +47,8 @@ constexpr unsigned long kHostBackground = 0x202020;
 
 // The plug-in keeps the MIDI backend it found first for as long as the process lives: one
 // simulated synthesizer serves every test.
-std::unique_ptr<Z6200::sim::CSimSynthServer> g_server;
+::testing::Environment* const kSim = ::testing::AddGlobalTestEnvironment(
+    new ProductSimEnvironment("j7-product-editor", ProductSimEnvironment::EDisplay::Kept));
 
 bool WaitFor(const std::function<bool()>& done) { return CX11HostWindow::WaitFor(done, std::chrono::seconds(20)); }
 
@@ -139,7 +138,7 @@ TEST_F(ProductEditorX11, ClosingTheEditorDuringATransfersProgressWindowEndsClean
   std::mutex mutex;
   std::condition_variable changed;
   bool started = false, closed = false, heldUntilClosed = false;
-  g_server->Synth().OnRequest([&](const Z6200::sim::Bytes&) {
+  ProductSimEnvironment::Sim().OnRequest([&](const Z6200::sim::Bytes&) {
     std::unique_lock lock(mutex);
     if (started) return;
     started = true;
@@ -162,7 +161,7 @@ TEST_F(ProductEditorX11, ClosingTheEditorDuringATransfersProgressWindowEndsClean
       closed = true;
       lock.unlock();
       loading.join();
-      g_server->Synth().OnRequest(nullptr);
+      ProductSimEnvironment::Sim().OnRequest(nullptr);
       FAIL() << "the restore sent nothing to the synthesizer";
     }
   }
@@ -175,7 +174,7 @@ TEST_F(ProductEditorX11, ClosingTheEditorDuringATransfersProgressWindowEndsClean
   }
   // The held answer goes now, so the restore ends (or the link's time-outs end it), and its thread with it.
   loading.join();
-  g_server->Synth().OnRequest(nullptr);
+  ProductSimEnvironment::Sim().OnRequest(nullptr);
   EXPECT_TRUE(heldUntilClosed);
   EXPECT_EQ(result, 1) << "the transfer went on without the editor";
   XSync(x11.display(), False);
@@ -217,7 +216,7 @@ Window PaintedProgressWindow(Display* display) {
 // and closes it and the plug-in's display connection when it ends.
 TEST_F(ProductEditorX11, AReceiveAllWithTheEditorClosedShowsItsProgressWindowUntilItEnds) {
   host.Close();  // the fixture's instance: the next one connects while the test looks
-  CMessageHold hold(g_server->Synth(), IsBankRequest);
+  CMessageHold hold(ProductSimEnvironment::Sim(), IsBankRequest);
   ASSERT_NE(host.Open(), nullptr);
   ASSERT_TRUE(hold.WaitHeld()) << "no bank was asked for";
   Window progress = 0;
@@ -247,11 +246,11 @@ TEST_F(ProductEditorX11, AProjectRestoredWhileTheProgressWindowIsUpFollowsTheRec
     return host.Text(effGetProgramName).rfind("Combination ", 0) == 0 && !(chunk = host.GetChunk(false)).empty();
   }));
   host.Close();
-  Z6200::CHUNK_REMOTESYNTH& image = g_server->Synth().Image();
+  Z6200::CHUNK_REMOTESYNTH& image = ProductSimEnvironment::Sim().Image();
   char saved[16];
   std::memcpy(saved, image.combis[0][5], sizeof saved);
   std::memcpy(image.combis[0][5], "Edited elsewhere", 16);
-  CMessageHold hold(g_server->Synth(), IsBankRequest);
+  CMessageHold hold(ProductSimEnvironment::Sim(), IsBankRequest);
   ASSERT_NE(host.Open(), nullptr);
   ASSERT_TRUE(hold.WaitHeld()) << "no bank was asked for";
   ASSERT_TRUE(WaitFor([&] { return PaintedProgressWindow(x11.display()) != 0; }));
@@ -305,7 +304,7 @@ Window OtherTopLevel(Display* display, Window hostWindow) {
 // plug-in goes offline at the first failure as it does without a display.
 TEST_F(ProductEditorX11, AReceiveAllThatFailsUnderItsProgressWindowAsksNothing) {
   host.Close();
-  g_server->Synth().SetMisnamedBank(Z6200::kTypeProgBank, 0x01, 0x02);
+  ProductSimEnvironment::Sim().SetMisnamedBank(Z6200::kTypeProgBank, 0x01, 0x02);
   testing::internal::CaptureStdout();
   ASSERT_NE(host.Open(), nullptr);
   auto call = std::async(std::launch::async, [&] { return host.Text(effGetProgramName); });
@@ -327,7 +326,7 @@ TEST_F(ProductEditorX11, AReceiveAllThatFailsUnderItsProgressWindowAsksNothing) 
     XSendEvent(x11.display(), alert, False, NoEventMask, &close);
     XFlush(x11.display());
   }
-  g_server->Synth().SetMisnamedBank(0, 0, 0);
+  ProductSimEnvironment::Sim().SetMisnamedBank(0, 0, 0);
   const bool returned = call.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
   const std::string name = returned ? call.get() : "";
   const std::string status = testing::internal::GetCapturedStdout();
@@ -341,30 +340,3 @@ TEST_F(ProductEditorX11, AReceiveAllThatFailsUnderItsProgressWindowAsksNothing) 
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  // A configuration home of our own holds no saved port; the synthesizer needs none of the
-  // instrument's pauses.
-  char folder[] = "/tmp/j7-product-editor-XXXXXX";
-  if (!mkdtemp(folder)) return 1;
-  setenv("XDG_CONFIG_HOME", folder, 1);
-  setenv("J7_MIDI_SOCKET", (std::string(folder) + "/midi.sock").c_str(), 1);
-  setenv("J7_LINK_PAUSE_PERCENT", "0", 1);
-  {
-    // The editor's setup as a user leaves it: receive all data when connecting, so the panel
-    // shows the synthesizer's sound names.
-    CHfcPreferences preferences;
-    if (!preferences.Open("J7 Editor")) return 1;
-    preferences.WriteInteger("Filter.AllSw", 1);
-    preferences.Synchronize();
-    preferences.Close();
-  }
-  g_server = std::make_unique<Z6200::sim::CSimSynthServer>(std::string(folder) + "/midi.sock");
-  Z6200::sim::FillSounds(g_server->Synth().Image());
-  ::testing::InitGoogleTest(&argc, argv);
-  ::testing::AddGlobalTestEnvironment(new CPrivateLockFolder);
-  const int result = RUN_ALL_TESTS();
-  g_server.reset();
-  std::filesystem::remove_all(folder);
-  return result;
-}

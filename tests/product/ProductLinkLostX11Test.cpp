@@ -12,7 +12,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -20,11 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "plugin/PrivateLockFolder.h"
-#include "platform/services/HfcPreferences.h"
 #include "tests/plugin/host/VstTestHost.h"
 #include "tests/plugin/host/X11HostWindow.h"
 #include "tests/product/EditedChunk.h"
+#include "tests/product/ProductSimEnvironment.h"
 #include "tests/product/X11Screenshot.h"
 #include "tools/simsynth/SimServer.h"
 
@@ -40,8 +38,8 @@ constexpr int kCombiSwitchX = 39, kProgSwitchX = 83, kModeSwitchY = 27;
 constexpr int kSecondTabX = 127, kTabY = 106;
 constexpr int kPageX = 8, kPageY = 124, kPageWidth = 798, kPageHeight = 300;
 
-std::string g_folder;
-std::unique_ptr<Z6200::sim::CSimSynthServer> g_server;
+::testing::Environment* const kSim = ::testing::AddGlobalTestEnvironment(
+    new ProductSimEnvironment("j7-product-link-lost", ProductSimEnvironment::EDisplay::Kept));
 
 bool WaitFor(const std::function<bool()>& done) { return CX11HostWindow::WaitFor(done, std::chrono::seconds(60)); }
 
@@ -124,7 +122,7 @@ TEST_F(ProductLinkLostX11, TheEditorShowsTheSynthesizerGoneAtOnceAndWorksOnAsOff
   SaveScreenshot("product_link_up.png");
 
   // The synthesizer goes away.
-  g_server.reset();
+  ProductSimEnvironment::server.reset();
   ASSERT_TRUE(WaitFor([&] { return Logo() != connected; })) << "the logo still shows the synthesizer connected";
   const std::vector<unsigned long> gone = Logo();
   ASSERT_FALSE(SaveScreenshot("product_link_lost.png").empty());
@@ -160,29 +158,3 @@ TEST_F(ProductLinkLostX11, TheEditorShowsTheSynthesizerGoneAtOnceAndWorksOnAsOff
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  // A configuration home of our own holds no saved port; the synthesizer needs none of the instrument's pauses.
-  char folder[] = "/tmp/j7-product-link-lost-XXXXXX";
-  if (!mkdtemp(folder)) return 1;
-  g_folder = folder;
-  setenv("XDG_CONFIG_HOME", folder, 1);
-  setenv("J7_MIDI_SOCKET", (g_folder + "/midi.sock").c_str(), 1);
-  setenv("J7_LINK_PAUSE_PERCENT", "0", 1);
-  {
-    // Receive all data when connecting: the synthesizer's names show that the instance reached it.
-    CHfcPreferences preferences;
-    if (!preferences.Open("J7 Editor")) return 1;
-    preferences.WriteInteger("Filter.AllSw", 1);
-    preferences.Synchronize();
-    preferences.Close();
-  }
-  g_server = std::make_unique<Z6200::sim::CSimSynthServer>(g_folder + "/midi.sock");
-  Z6200::sim::FillSounds(g_server->Synth().Image());
-  ::testing::InitGoogleTest(&argc, argv);
-  ::testing::AddGlobalTestEnvironment(new CPrivateLockFolder);
-  const int result = RUN_ALL_TESTS();
-  g_server.reset();
-  std::filesystem::remove_all(folder);
-  return result;
-}

@@ -2,8 +2,8 @@
 // One simulated synthesizer for a whole test program of the shipped plug-in: the plug-in keeps the
 // MIDI backend it found first for as long as its link lasts. The configuration, the runtime
 // folder and the synthesizer's socket live in a fresh temporary folder; the editor's setup is the
-// one a user leaves (receive all data when connecting), and no display is offered, so an editor
-// opens on the headless window system.
+// one a user leaves (receive all data when connecting). No display is offered, so an editor opens
+// on the headless window system, unless the program's window tests keep the one they run on.
 
 #include "platform/services/HfcPreferences.h"
 #include "remote/link/SysExWire.h"
@@ -21,7 +21,10 @@
 
 class ProductSimEnvironment : public ::testing::Environment {
 public:
-  explicit ProductSimEnvironment(std::string folderPrefix) : m_prefix(std::move(folderPrefix)) {}
+  enum class EDisplay { Hidden, Kept };
+
+  explicit ProductSimEnvironment(std::string folderPrefix, EDisplay display = EDisplay::Hidden)
+      : m_prefix(std::move(folderPrefix)), m_display(display) {}
 
   void SetUp() override {
     std::string pattern = (std::filesystem::temp_directory_path() / (m_prefix + "-XXXXXX")).string();
@@ -32,7 +35,7 @@ public:
     setenv("J7_MIDI_SOCKET", (m_folder + "/midi.sock").c_str(), 1);
     // The simulated synthesizer needs none of the instrument's pauses.
     setenv("J7_LINK_PAUSE_PERCENT", "0", 1);
-    unsetenv("DISPLAY");
+    if (m_display == EDisplay::Hidden) unsetenv("DISPLAY");
     CHfcPreferences preferences;
     ASSERT_TRUE(preferences.Open("J7 Editor"));
     preferences.WriteInteger("Filter.AllSw", 1);
@@ -53,6 +56,7 @@ public:
 
 private:
   std::string m_prefix;
+  EDisplay m_display;
   std::string m_folder;
 };
 

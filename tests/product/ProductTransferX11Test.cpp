@@ -18,7 +18,6 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
@@ -30,14 +29,13 @@
 #include <thread>
 #include <vector>
 
-#include "platform/services/HfcPreferences.h"
-#include "plugin/PrivateLockFolder.h"
 #include "remote/link/SysExWire.h"
 #include "tests/host/app/X11TopLevel.h"
 #include "tests/plugin/host/VstTestHost.h"
 #include "tests/plugin/host/X11HostWindow.h"
 #include "tests/product/EditedChunk.h"
 #include "tests/product/MessageHold.h"
+#include "tests/product/ProductSimEnvironment.h"
 #include "tests/product/X11Screenshot.h"
 #include "tools/simsynth/SimMessages.h"
 #include "tools/simsynth/SimServer.h"
@@ -51,8 +49,9 @@ constexpr std::size_t kNameSize = 16;
 
 // The plug-in keeps the MIDI backend it found first for as long as the process lives: one simulated synthesizer
 // serves every test.
-std::unique_ptr<Z6200::sim::CSimSynthServer> g_server;
-Z6200::sim::CSimSynth& Sim() { return g_server->Synth(); }
+::testing::Environment* const kSim = ::testing::AddGlobalTestEnvironment(
+    new ProductSimEnvironment("j7-product-transfer", ProductSimEnvironment::EDisplay::Kept));
+Z6200::sim::CSimSynth& Sim() { return ProductSimEnvironment::Sim(); }
 
 // Bounds only: every wait here ends on a condition.
 bool WaitFor(const std::function<bool()>& done) { return CX11HostWindow::WaitFor(done, std::chrono::seconds(60)); }
@@ -452,28 +451,3 @@ TEST_F(ProductTransferX11, ClosingTheWindowDuringARestoreDoesNotWaitForIt) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  // A configuration home of our own holds no saved port; the synthesizer needs none of the instrument's pauses.
-  char folder[] = "/tmp/j7-product-transfer-XXXXXX";
-  if (!mkdtemp(folder)) return 1;
-  setenv("XDG_CONFIG_HOME", folder, 1);
-  setenv("J7_MIDI_SOCKET", (std::string(folder) + "/midi.sock").c_str(), 1);
-  setenv("J7_LINK_PAUSE_PERCENT", "0", 1);
-  {
-    // The editor's setup as a user leaves it: receive all data when connecting.
-    CHfcPreferences preferences;
-    if (!preferences.Open("J7 Editor")) return 1;
-    preferences.WriteInteger("Filter.AllSw", 1);
-    preferences.Synchronize();
-    preferences.Close();
-  }
-  g_server = std::make_unique<Z6200::sim::CSimSynthServer>(std::string(folder) + "/midi.sock");
-  Z6200::sim::FillSounds(g_server->Synth().Image());
-  ::testing::InitGoogleTest(&argc, argv);
-  ::testing::AddGlobalTestEnvironment(new CPrivateLockFolder);
-  const int result = RUN_ALL_TESTS();
-  g_server.reset();
-  std::filesystem::remove_all(folder);
-  return result;
-}
