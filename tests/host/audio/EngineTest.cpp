@@ -226,8 +226,18 @@ TEST(AudioEngine, NotificationsDuringBindingsStayOnTheMainLoop) {
   AudioDeviceID a = rig.system->AddDevice(desc);
   AudioDeviceID b = rig.system->AddDevice(desc);
   std::atomic<bool> done{false};
+  std::atomic<int> binding{0};
+  // A few rounds per binding, never more: a notifier that posted without end could outrun the
+  // main loop on a busy machine, and running it until idle would then never return.
+  constexpr int kRoundsPerBinding = 8;
   std::thread notifier([&] {
+    int rounds = 0;
     while (!done.load()) {
+      if (rounds >= kRoundsPerBinding * (binding.load() + 1)) {
+        std::this_thread::yield();
+        continue;
+      }
+      ++rounds;
       for (AudioDeviceID id : {a, b}) {
         rig.system->FireNotification(id, EAudioProperty::StreamFormat);
         rig.system->FireNotification(id, EAudioProperty::BufferFrameSize);
@@ -240,6 +250,7 @@ TEST(AudioEngine, NotificationsDuringBindingsStayOnTheMainLoop) {
       for (AudioDeviceID id : {a, b}) rig.system->Step(id, 256);
   });
   for (int i = 0; i < 40; ++i) {
+    binding = i;
     AudioDeviceID id = i % 2 ? a : b;
     rig.engine.stopGraph();
     ASSERT_TRUE(rig.Bind(rig.BindingFor(id, i % 3 ? 256 : 512)));
