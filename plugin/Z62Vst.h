@@ -217,15 +217,15 @@ public:
   void OnRemoteSynthMasterVolumeChanged(Z6200::IRemoteSynth*, unsigned) override {}
   void OnRemoteSynthModeChanged(Z6200::IRemoteSynth*, int mode) override;
   void OnRemoteSynthCurSoundChanged(Z6200::IRemoteSynth*, const Z6200::SOUNDINDEX&) override {
-    NoteStateChanged();
+    NoteStateMayHaveChanged();
     AutomationStale();
   }
   void OnRemoteSynthBankListChanged(Z6200::IRemoteSynth*, Z6200::eMode, const Z6200::SOUNDINDEX&) override {
-    NoteStateChanged();
+    NoteStateMayHaveChanged();
   }
   void OnRemoteSynthAuditionStateChanged(Z6200::IRemoteSynth*, bool) override {}
   virtual void OnRemoteSynthMIDIBroken(Z6200::IRemoteSynth*) {}
-  void OnRemoteSynthProgOSCModeChanged(Z6200::IRemoteSynth*, int) override { NoteStateChanged(); }
+  void OnRemoteSynthProgOSCModeChanged(Z6200::IRemoteSynth*, int) override { NoteStateMayHaveChanged(); }
   void OnRemoteSynthBeginUIUtility(Z6200::IRemoteSynth*) override;
   void OnRemoteSynthEndUIUtility(Z6200::IRemoteSynth*, bool) override;
   void OnRemoteSynthSeqStateChanged(Z6200::IRemoteSynth*, bool) override {}
@@ -239,7 +239,14 @@ public:
   // them refresh program names. Coalesced: one call from the next pass of the message thread, made with no lock
   // held, however many changes came before it. Changes the host made itself (its chunk, its automation) are not
   // told back: a project just restored would otherwise count as modified.
-  void NoteStateChanged();
+  void NoteStateChanged() { QueueStateNotice(true); }
+  // Message thread. Something a save carries may have changed (a dump, a bank list or the current sound reported,
+  // the link lost): the host is told as above only when the saved state's stamp differs from the one it knows, that
+  // of its last restore or save, or of the last change it was told of. Hosts mark their project modified on the call.
+  void NoteStateMayHaveChanged() { QueueStateNotice(false); }
+  void QueueStateNotice(bool certain);
+  // Message thread: the host holds the state as it is now (its restore, or its save with no notice pending).
+  void NoteHostHoldsState();
 
   // MIDI read thread. Counts notes, passes the message to the host and the editor.
   void OnRTMIDIIn(int64_t time, const void* bytes, unsigned length) override;
@@ -391,8 +398,11 @@ private:
   int32_t m_setChunkBaseCount = 0;
   int32_t m_getChunkSkipCount = 0;
   int32_t m_getChunkBaseCount = 0;
-  // Message thread: a call to tell the host is queued; the host's own writes running.
+  // Message thread: a call to tell the host is queued, and whether a certain change (an edit) is among its causes;
+  // the stamp of the saved state the host knows (0: not known); the host's own writes running.
   bool m_stateChangeQueued = false;
+  bool m_stateChangeCertain = false;
+  std::uint64_t m_hostStateStamp = 0;
   int m_hostWrites = 0;
   // Set when the close begins: the host is told nothing more while it takes the plug-in down.
   std::atomic<bool> m_closing{false};

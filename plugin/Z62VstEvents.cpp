@@ -6,6 +6,7 @@
 #include "platform/HfcSystem.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -120,8 +121,10 @@ void Z62Vst::AbortForQuit() {
   if (m_pRemoteSynth) m_pRemoteSynth->AbortForClose();
 }
 
-void Z62Vst::NoteStateChanged() {
-  if (m_hostWrites > 0 || m_stateChangeQueued || m_closing.load()) return;
+void Z62Vst::QueueStateNotice(bool certain) {
+  if (m_hostWrites > 0 || m_closing.load()) return;
+  if (certain) m_stateChangeCertain = true;
+  if (m_stateChangeQueued) return;
   // The notification may come inside a model operation, with the model lock held: the host is called from a pass
   // of its own.
   if (!m_messageThread) {
@@ -130,6 +133,19 @@ void Z62Vst::NoteStateChanged() {
   }
   m_stateChangeQueued = m_messageThread->Post([this] {
     m_stateChangeQueued = false;
-    if (!m_closing.load()) updateDisplay();
+    const bool certain = std::exchange(m_stateChangeCertain, false);
+    if (m_closing.load()) return;
+    // An edit is told without the stamp's pass over the image; what the host knows is then not known here.
+    const std::uint64_t stamp = certain || !m_pRemoteSynth ? 0 : m_pRemoteSynth->SavedStateStamp();
+    if (stamp != 0 && stamp == m_hostStateStamp) return;
+    m_hostStateStamp = stamp;
+    updateDisplay();
   });
+}
+
+void Z62Vst::NoteHostHoldsState() {
+  if (!m_messageThread || !m_pRemoteSynth) return;
+  // A change the host has not been told of yet is told when its pass runs, against what the host held before.
+  if (m_stateChangeQueued) return;
+  m_hostStateStamp = m_pRemoteSynth->SavedStateStamp();
 }

@@ -171,6 +171,7 @@ int32_t Z62Vst::getChunk(void** data, bool isPreset) {
   buffer.assign(bytes.begin(), bytes.end());
   if (data) *data = buffer.data();
   m_getChunkSkipCount = m_getChunkBaseCount;
+  NoteHostHoldsState();
   return int32_t(buffer.size());
 }
 
@@ -194,6 +195,7 @@ int32_t Z62Vst::setChunk(void* data, int32_t byteSize, bool isPreset) {
   }
   if (!loaded) return 0;
   m_setChunkSkipCount = m_setChunkBaseCount;
+  NoteHostHoldsState();
   return 1;
 }
 

@@ -323,9 +323,13 @@ void CRemoteSynthImpl::Disconnect() {
   m_connected = false;
   m_attempted = false;
   m_standalone = false;
+  // As a mode change sets them: an edit page's sound mode is its play mode, whose sound the display keeps showing,
+  // and the global mode keeps the sound mode it was entered from.
   const int mode = GetMode();
-  m_virtualMode = mode;
-  m_soundMode = mode;
+  if (mode >= eModeCombiPlay && mode <= eModeMulti) {
+    m_virtualMode = mode;
+    m_soundMode = SoundModeOf(mode);
+  }
   m_extCtlState = {0, 0, 0};
   m_localControl = 0;
   Post(kEventConnectionState, 0);

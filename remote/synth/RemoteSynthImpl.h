@@ -152,6 +152,7 @@ public:
   bool SaveStream(std::ostream& stream, FTYPE type, unsigned index) override;
   bool HoldsOnlyInitialData() override;
   bool SaveCompleteImage(std::ostream& stream, FTYPE type, bool* saved) override;
+  std::uint64_t SavedStateStamp() override;
   void SetTransferObserver(std::function<void()> observer) override { m_complete.SetObserver(std::move(observer)); }
   bool LoadFile(const char* path, unsigned index) override;
   bool LoadLeftSynthPartly() const override { return m_loadLeftSynthPartly; }

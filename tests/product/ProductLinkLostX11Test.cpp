@@ -37,6 +37,8 @@ constexpr int kCombiSwitchX = 39, kProgSwitchX = 83, kModeSwitchY = 27;
 // The second tab of the current mode's strip of edit pages, and the page below the strip.
 constexpr int kSecondTabX = 127, kTabY = 106;
 constexpr int kPageX = 8, kPageY = 124, kPageWidth = 798, kPageHeight = 300;
+// The main display's sound: its number and name, its bank and category (left of the tempo).
+constexpr int kSoundX = 157, kSoundY = 28, kSoundWidth = 190, kSoundHeight = 42;
 
 ::testing::Environment* const kSim = ::testing::AddGlobalTestEnvironment(
     new ProductSimEnvironment("j7-product-link-lost", ProductSimEnvironment::EDisplay::Kept));
@@ -46,6 +48,13 @@ bool WaitFor(const std::function<bool()>& done) { return CX11HostWindow::WaitFor
 class ProductLinkLostX11 : public ::testing::Test {
 protected:
   void SetUp() override {
+    // A test before this one may have made the synthesizer go away: it serves again at the same socket.
+    if (!ProductSimEnvironment::server) {
+      const char* socket = std::getenv("J7_MIDI_SOCKET");
+      ASSERT_NE(socket, nullptr);
+      ProductSimEnvironment::server = std::make_unique<Z6200::sim::CSimSynthServer>(socket);
+      Z6200::sim::FillSounds(ProductSimEnvironment::Sim().Image());
+    }
     display = x11.display();
     if (!display) GTEST_SKIP() << "no X display";
     int event, error, major, minor;
@@ -79,6 +88,7 @@ protected:
   }
   std::vector<unsigned long> Logo() { return Region(kLogoX, kLogoY, kLogoWidth, kLogoHeight); }
   std::vector<unsigned long> Page() { return Region(kPageX, kPageY, kPageWidth, kPageHeight); }
+  std::vector<unsigned long> Sound() { return Region(kSoundX, kSoundY, kSoundWidth, kSoundHeight); }
   // The editor has painted its panel, and the logo is drawn.
   bool Painted() {
     const std::vector<unsigned long> logo = Logo();
@@ -155,6 +165,39 @@ TEST_F(ProductLinkLostX11, TheEditorShowsTheSynthesizerGoneAtOnceAndWorksOnAsOff
   ASSERT_TRUE(WaitFor([&] { return Painted() && Logo() != connected; }));
   std::vector<unsigned long> offline;
   ASSERT_TRUE(WaitFor([&] { return (offline = Logo()) == gone; })) << "the logo differs from an offline start's";
+}
+
+// The synthesizer goes away while a program's edit page shows: the display keeps the selected sound, as it does on
+// the play page, and the host, which has just saved, hears nothing: what it saves is the same, byte for byte.
+TEST_F(ProductLinkLostX11, TheSynthesizerGoingAwayOnAnEditPageKeepsTheSoundShownAndTellsTheHostNothing) {
+  ASSERT_TRUE(OpenEditor());
+  ASSERT_TRUE(WaitFor([&] { return host.Text(effGetProgramName).rfind("Combination ", 0) == 0; }));
+  ASSERT_TRUE(WaitFor([&] { return Painted(); }));
+  const std::vector<unsigned long> connected = Logo();
+  // The program mode, then the second tab of its strip: an edit page.
+  Click(kProgSwitchX, kModeSwitchY);
+  ASSERT_TRUE(WaitFor([&] { return host.Text(effGetProgramName).rfind("Program ", 0) == 0; }));
+  ASSERT_TRUE(WaitFor([&] { return !Page().empty(); }));
+  const std::vector<unsigned long> playPage = Page();
+  const std::vector<unsigned long> playSound = Sound();
+  Click(kSecondTabX, kTabY);
+  ASSERT_TRUE(WaitFor([&] { return Page() != playPage; })) << "the edit page did not show";
+  SaveScreenshot("product_link_edit_page.png");
+  const std::vector<unsigned long> editSound = Sound();
+  // The host saves; what it was told of before has been told by the time the chunk is made.
+  const std::vector<uint8_t> saved = host.GetChunk(false);
+  ASSERT_FALSE(saved.empty());
+  const int told = host.CountCalls(audioMasterUpdateDisplay);
+
+  ProductSimEnvironment::server.reset();
+  ASSERT_TRUE(WaitFor([&] { return Logo() != connected; })) << "the logo still shows the synthesizer connected";
+  // The display is redrawn with the logo, from the same pass; a host call runs behind what that pass queued.
+  const std::vector<uint8_t> after = host.GetChunk(false);
+  XSync(display, False);
+  SaveScreenshot("product_link_lost_edit_page.png");
+  EXPECT_TRUE(Sound() == editSound) << "the sound display changed when the synthesizer went away";
+  EXPECT_TRUE(after == saved) << "the saved state changed";
+  EXPECT_EQ(host.CountCalls(audioMasterUpdateDisplay), told) << "the host was told of a change it does not save";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -236,6 +237,54 @@ TEST_F(Offline, TheHostHearsOfEveryChangeOncePerPassButNotOfSelectionsNorOfItsOw
   for (int index : {0, 8}) e->setParameter(e, index, e->getParameter(e, index) < 0.5f ? 1.0f : 0.0f);
   EXPECT_FALSE(host->Text(effGetParamDisplay, 8).empty()) << "the call takes the automation into the model";
   EXPECT_EQ(told(), expected) << "the host's own chunk and automation";
+}
+
+// A notice that may or may not have changed what a save carries (a bank received, the bank lists re-read when the
+// link is lost) reaches the host only when the saved state differs from the one the host knows: that of its last save
+// or restore, or of the last change it was told of. Data the synthesizer sends again as the image holds it changes
+// nothing; a received byte that differs does, and so does an edit.
+TEST_F(Offline, TheHostHearsOfReceivedDataOnlyWhenWhatItSavesChanged) {
+  Start();
+  Z62Vst& object = ObjectOf(*host);
+  auto& synth = dynamic_cast<Z6200::CRemoteSynthImpl&>(*object.GetRemoteSynth());
+  auto told = [&] {
+    object.RunOnMessageThread([] {});
+    object.RunOnMessageThread([] {});
+    return host->CountCalls(audioMasterUpdateDisplay);
+  };
+  std::vector<std::uint8_t> bank(sizeof synth.GetRawChunk()->combis[0]);
+  object.RunOnMessageThread([&] { std::memcpy(bank.data(), synth.GetRawChunk()->combis[0], bank.size()); });
+  // Combination bank I-A as the synthesizer sends it, from the thread that reads the link.
+  auto receive = [&](const std::vector<std::uint8_t>& bytes) {
+    std::thread([&] {
+      synth.OnRcvCombiDump(nullptr, Z6200::eBankID(0), -1, bytes.data(), static_cast<unsigned>(bytes.size()));
+    }).join();
+  };
+  // The image holds data of its own, as after a receive, and the host has saved it.
+  object.RunOnMessageThread([&] { synth.GetEditBuffer(2)->RawPut("Edited", 0, 6); });
+  int expected = told();
+  const std::vector<uint8_t> saved = host->GetChunk(false);
+  ASSERT_FALSE(saved.empty());
+
+  receive(bank);
+  EXPECT_EQ(told(), expected) << "a bank received as the image holds it";
+  std::vector<std::uint8_t> renamed = bank;
+  std::memcpy(renamed.data(), "Renamed", 7);
+  receive(renamed);
+  EXPECT_EQ(told(), ++expected) << "a bank received with a new name";
+  receive(renamed);
+  EXPECT_EQ(told(), expected) << "the same bank again";
+  receive(bank);
+  EXPECT_EQ(told(), ++expected) << "the old name back: the host was told of the new one";
+  EXPECT_EQ(host->GetChunk(false), saved);
+
+  // The host restores its project: what the restore brings is its own, and data received as it holds it is nothing.
+  EXPECT_EQ(host->SetChunk(saved, false), 1);
+  EXPECT_EQ(told(), expected) << "the host's own restore";
+  receive(bank);
+  EXPECT_EQ(told(), expected) << "a bank received as the restored project holds it";
+  object.RunOnMessageThread([&] { synth.GetEditBuffer(2)->RawPut("Edited", 0, 6); });
+  EXPECT_EQ(told(), ++expected) << "an edit is told, even one that writes what was there";
 }
 
 // Showing or hiding a page changes nothing a save carries, and the host hears nothing of it: the program play page

@@ -1,0 +1,75 @@
+// The stamp of what a chunk carries, taken from the same inputs SaveStream writes the chunk from: a host told of a
+// change only when the stamp moved does not mark its project modified for a notice that changed nothing it saves
+// (the link lost, a dump kept out of a pending project).
+
+#include <array>
+#include <cstddef>
+#include <cstring>
+
+#include "model/Mode.h"
+#include "remote/synth/RemoteSynthImpl.h"
+
+namespace Z6200 {
+namespace {
+
+constexpr std::uint64_t kPrime1 = 11400714785074694791ull;
+constexpr std::uint64_t kPrime2 = 14029467366897019727ull;
+
+inline std::uint64_t Mix(std::uint64_t lane, std::uint64_t word) {
+  lane += word * kPrime2;
+  return ((lane << 31) | (lane >> 33)) * kPrime1;
+}
+
+// Four independent lanes, so that the 23 MB image takes a few milliseconds rather than a chain of multiplies.
+class CStampHash {
+public:
+  void Add(const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    std::size_t at = 0;
+    for (; at + 32 <= size; at += 32)
+      for (std::size_t i = 0; i < 4; ++i) m_lanes[i] = Mix(m_lanes[i], Word(bytes + at + 8 * i));
+    unsigned char tail[32] = {};
+    std::memcpy(tail, bytes + at, size - at);
+    for (std::size_t i = 0; i < 4; ++i) m_lanes[i] = Mix(m_lanes[i], Word(tail + 8 * i));
+    m_lanes[0] = Mix(m_lanes[0], size);
+  }
+  std::uint64_t Value() const {
+    std::uint64_t value = m_lanes[0];
+    for (std::size_t i = 1; i < 4; ++i) value = Mix(value, m_lanes[i]);
+    return value != 0 ? value : 1;  // 0 means "not known"
+  }
+
+private:
+  static std::uint64_t Word(const unsigned char* at) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+  }
+  std::array<std::uint64_t, 4> m_lanes{kPrime1 + kPrime2, kPrime2, 0, 0 - kPrime1};
+};
+
+}  // namespace
+
+std::uint64_t CRemoteSynthImpl::SavedStateStamp() {
+  // A chunk made meanwhile is of the image as the transfer found it, not of the live one.
+  if (m_complete.Running()) return 0;
+  CStampHash hash;
+  const FXBFILTERINFO filter = BankChunkFilter();
+  hash.Add(&filter, sizeof filter);
+  RTCSTAT rtcStat{};
+  m_rtc.SaveStat(&rtcStat);
+  hash.Add(&rtcStat, sizeof rtcStat);
+  const int modes[] = {SavedModeOf(m_virtualMode.load()), m_soundMode.load(), CPCMVersionHolder::m_version.load()};
+  hash.Add(modes, sizeof modes);
+  CCriticalSectionGuard guard(&m_modelLock);
+  const std::uint32_t held = RecordedHeldBanks(*m_image, filter);
+  hash.Add(&held, sizeof held);
+  // The mode byte is written from the virtual mode as the chunk is made (SaveStream), so the image's own is left out.
+  const auto* image = reinterpret_cast<const unsigned char*>(m_image.get());
+  const std::size_t modeAt = offsetof(CHUNK_REMOTESYNTH, mode);
+  hash.Add(image, modeAt);
+  hash.Add(image + modeAt + 1, sizeof *m_image - modeAt - 1);
+  return hash.Value();
+}
+
+}  // namespace Z6200
