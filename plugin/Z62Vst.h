@@ -309,8 +309,10 @@ private:
   void CountNoteMessage(int row, uint8_t status, uint8_t data1, uint8_t data2);
   // MIDI worker or MIDI read thread. Hands a message to the editor's own MIDI queue.
   void Echo(uint8_t status, uint8_t data1, uint8_t data2);
+  // The bytes the last save of the kind handed out, which the host may read until its next save of that kind: only
+  // a save writes them, never a restore.
   std::vector<uint8_t>& ChunkBuffer(bool isPreset) { return isPreset ? m_presetChunk : m_bankChunk; }
-  // Host's thread. A refused instance's chunks: a restore keeps the host's bytes of its kind, a save gives them back
+  // Host's threads. A refused instance's chunks: a restore keeps the host's bytes of its kind, a save gives them back
   // unchanged, so that a project that holds the instance loses nothing by saving.
   intptr_t KeptChunk(int32_t opcode, bool isPreset, intptr_t size, void* ptr);
   // The stream type of a preset chunk for the sound mode: program, combination or song.
@@ -349,6 +351,11 @@ private:
   bool m_startTried = false;
   // The start was refused (or failed): the instance stays inert, keeping the host's chunks (KeptChunk).
   bool m_refused = false;
+  // A refused instance's chunks, bank and preset: the host's last restore of each kind, and what the last save of
+  // each kind handed out. Guarded by m_keptLock; the host may save and restore on different threads.
+  std::mutex m_keptLock;
+  std::shared_ptr<const std::vector<uint8_t>> m_kept[2];
+  std::shared_ptr<const std::vector<uint8_t>> m_keptHandedOut[2];
   // Message thread. The mode the last save carried or would carry (Z6200::SavedModeOf), -1 before the first.
   int m_savedMode = -1;
   // Held from the start to Uninitialize.

@@ -158,8 +158,7 @@ intptr_t Z62Vst::GetChunkWithoutWaiting(void** data, bool isPreset) {
     }
   }
   if (pending) {
-    // Answered from the restore's own copy, which nothing writes: the message thread fills the chunk buffer when
-    // the restore runs, while the host may still read this answer.
+    // Answered from the restore's own copy, which nothing writes while the host may still read this answer.
     if (data) *data = nullptr;
     if (pending->bytes.empty()) return 0;
     {

@@ -8,9 +8,14 @@
 #include "platform/HfcSystem.h"
 #include "plugin/CParameter.h"
 
+#include <cstddef>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -177,14 +182,13 @@ int32_t Z62Vst::getChunk(void** data, bool isPreset) {
 
 int32_t Z62Vst::setChunk(void* data, int32_t byteSize, bool isPreset) {
   if (SongRunsInSequencer()) return 0;
-  std::vector<uint8_t>& buffer = ChunkBuffer(isPreset);
-  if (data && byteSize > 0)
-    buffer.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + byteSize);
-  else
-    buffer.clear();
   bool loaded = false;
   if (m_pRemoteSynth) {
-    std::istringstream stream(std::string(buffer.begin(), buffer.end()), std::ios::binary);
+    // Read from a copy of the host's bytes, never through the chunk buffers: those hold what the last saves handed
+    // out, which the host may still be reading on another thread.
+    std::string bytes;
+    if (data && byteSize > 0) bytes.assign(static_cast<const char*>(data), std::size_t(byteSize));
+    std::istringstream stream(std::move(bytes), std::ios::binary);
     CheckHost();
     try {
       HostWrite([&] { loaded = m_pRemoteSynth->LoadStreamFromHost(stream, isPreset, m_hostIsRTASWrapper); });
@@ -200,15 +204,23 @@ int32_t Z62Vst::setChunk(void* data, int32_t byteSize, bool isPreset) {
 }
 
 intptr_t Z62Vst::KeptChunk(int32_t opcode, bool isPreset, intptr_t size, void* ptr) {
-  std::vector<uint8_t>& kept = ChunkBuffer(isPreset);
+  const int kind = isPreset ? 1 : 0;
   if (opcode == effSetChunk) {
-    // Exactly the host's bytes, in a buffer no larger than they are.
-    std::vector<uint8_t> bytes;
-    if (ptr && size > 0) bytes.assign(static_cast<const uint8_t*>(ptr), static_cast<const uint8_t*>(ptr) + size);
-    kept.swap(bytes);
-    return kept.empty() ? 0 : 1;
+    // An empty restore carries no state: the kept one stays, as a running instance keeps its own when a restore
+    // fails.
+    if (!ptr || size <= 0) return 0;
+    // Exactly the host's bytes, in a buffer no larger than they are, beside the bytes a save handed out.
+    auto bytes = std::make_shared<const std::vector<uint8_t>>(static_cast<const uint8_t*>(ptr),
+                                                              static_cast<const uint8_t*>(ptr) + size);
+    std::lock_guard guard(m_keptLock);
+    m_kept[kind] = std::move(bytes);
+    return 1;
   }
   void** data = static_cast<void**>(ptr);
-  if (data) *data = kept.empty() ? nullptr : kept.data();
-  return intptr_t(kept.size());
+  std::lock_guard guard(m_keptLock);
+  // The bytes handed out stay as they are until the next save of their kind, whatever the host restores meanwhile.
+  m_keptHandedOut[kind] = m_kept[kind];
+  const std::vector<uint8_t>* handed = m_keptHandedOut[kind].get();
+  if (data) *data = handed && !handed->empty() ? const_cast<uint8_t*>(handed->data()) : nullptr;
+  return handed ? intptr_t(handed->size()) : 0;
 }

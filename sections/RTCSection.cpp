@@ -233,6 +233,8 @@ bool CRTCSectionImpl::CheckModeForReset(const SModeChangeInfo* info) {
   return changed;
 }
 
+void CRTCSectionImpl::RememberMode(int mode) { s_rememberedMode.store(mode); }
+
 void CRTCSectionImpl::ResetRememberedModeForTest() { s_rememberedMode.store(0xFF); }
 
 bool CRTCSectionImpl::ResetStat(unsigned /*unused*/) {
@@ -271,6 +273,12 @@ bool CRTCSectionImpl::RestoreStat(const RTCSTAT& state, unsigned flags) {
     putMoved(0, flags);
   }
   return true;
+}
+
+void CRTCSectionImpl::TakeStat(const RTCSTAT& state) {
+  CCriticalSectionGuard lock(ModelLockOf(m_pHostProxy));
+  m_stat = state;
+  Post(kSectionEventReinitialized, 0);
 }
 
 void CRTCSectionImpl::ResetRTCKnobBValue(int knob, int assignment, unsigned flags) {

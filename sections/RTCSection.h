@@ -51,11 +51,16 @@ public:
   bool ResetStat(unsigned unused);
   bool SaveStat(RTCSTAT* out) const;
   bool RestoreStat(const RTCSTAT& state, unsigned flags);
+  // Copies the state in without putting the knobs again: nothing is sent. Any thread.
+  void TakeStat(const RTCSTAT& state);
   void ResetRTCKnobBValue(int knob, int assignment, unsigned flags);
 
   // True when a mode change changes the sound (play and edit of one sound count as one; the global
   // modes 6 and 8 are passed through). The remembered mode is shared by the whole process. Any thread.
   static bool CheckModeForReset(const SModeChangeInfo* info);
+  // A mode taken without a mode change (a loaded state brings its own mode and knob state): the next change is
+  // measured from it, so that switching from its play mode to its edit mode keeps that knob state. Any thread.
+  static void RememberMode(int mode);
   // Forgets the remembered mode; for tests, which need a fresh process state.
   static void ResetRememberedModeForTest();
 

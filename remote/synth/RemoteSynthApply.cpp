@@ -165,8 +165,16 @@ void CRemoteSynthImpl::ApplyAll(const PERSISTPARAMS& params, bool live) {
   }
   m_virtualMode = mode;
   m_soundMode = SoundModeOf(mode);
+  // The loaded mode is the one the knob state belongs to: a mode change measured from the mode before the load
+  // would take a switch to its edit pages for a change of sound and reset the knob state.
+  CRTCSectionImpl::RememberMode(mode);
   OnApplyAll();
-  if (mode != eModeMulti) m_rtc.RestoreStat(params.rtcStat, 0xFF);
+  // In song mode the knobs are not put again, but the knob state is the loaded one all the same: the next save
+  // carries it as it came.
+  if (mode != eModeMulti)
+    m_rtc.RestoreStat(params.rtcStat, 0xFF);
+  else
+    m_rtc.TakeStat(params.rtcStat);
   if (!live) m_savedRTCState = params.rtcStat;
 }
 
@@ -256,6 +264,7 @@ bool CRemoteSynthImpl::AutoLoadData(const char* path, ePCMSET* pcmSet) {
   }
   m_virtualMode = 0;
   m_soundMode = 0;
+  CRTCSectionImpl::RememberMode(0);
   OnApplyAll();
   return true;
 }

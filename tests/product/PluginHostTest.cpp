@@ -254,13 +254,17 @@ TEST(SingleInstance, ARefusedInstanceGivesBackTheChunksTheHostRestored) {
     EXPECT_FALSE(Started(second));
     EXPECT_EQ(second.GetChunk(false), bank);
     EXPECT_EQ(second.GetChunk(true), program);
-    // Each restore replaces the kept chunk of its kind alone; an empty one leaves nothing of it to save.
+    // Each restore replaces the kept chunk of its kind alone. An empty one carries no state: it is refused and the
+    // kept chunk stays, as a running instance keeps its state when a restore fails.
     const std::vector<uint8_t> other = Pattern(100, 3);
     second.SetChunk(other, true);
     EXPECT_EQ(second.GetChunk(true), other);
     EXPECT_EQ(second.GetChunk(false), bank);
+    uint8_t none = 0;
     EXPECT_EQ(second.Dispatch(effSetChunk, 0, 0, nullptr), 0);
-    EXPECT_TRUE(second.GetChunk(false).empty());
+    EXPECT_EQ(second.Dispatch(effSetChunk, 0, 0, &none), 0);
+    EXPECT_EQ(second.Dispatch(effSetChunk, 1, 0, nullptr), 0);
+    EXPECT_EQ(second.GetChunk(false), bank);
     EXPECT_EQ(second.GetChunk(true), other);
     second.Close();
     running.Close();

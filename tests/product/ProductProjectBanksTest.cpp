@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
@@ -80,6 +81,26 @@ std::size_t DumpRequestsSince(std::size_t from) {
   for (std::size_t i = from; i < all.size(); ++i)
     if (all[i].size() > 4 && all[i][4] == Z6200::kFnDumpReq) ++count;
   return count;
+}
+
+// A bank chunk closes with the state byte (the saved mode), three zero bytes, the 128-byte knob state (16 rows of 8
+// knobs) and the trailer word.
+constexpr std::size_t kKnobStateSize = 128;
+constexpr std::size_t kKnobStateFromEnd = kKnobStateSize + 4;
+constexpr std::size_t kModeFromEnd = kKnobStateFromEnd + 4;
+
+std::vector<uint8_t> KnobStateOf(const std::vector<uint8_t>& chunk) {
+  if (chunk.size() < kModeFromEnd) return {};
+  const auto knobs = chunk.end() - std::ptrdiff_t(kKnobStateFromEnd);
+  return std::vector<uint8_t>(knobs, knobs + std::ptrdiff_t(kKnobStateSize));
+}
+
+// The chunk saved in mode, with knob values no reset gives (no knob marked as moved).
+std::vector<uint8_t> WithModeAndKnobs(std::vector<uint8_t> chunk, std::uint8_t mode) {
+  chunk[chunk.size() - kModeFromEnd] = mode;
+  uint8_t* knobs = chunk.data() + chunk.size() - kKnobStateFromEnd;
+  for (std::size_t i = 0; i < kKnobStateSize; ++i) knobs[i] = uint8_t((i * 37 + 5) & 0x7F);
+  return chunk;
 }
 
 bool SameSounds(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
@@ -180,6 +201,30 @@ TEST_F(ProjectBanks, AChunksTrailerIsCheckedAgainstItsBanksAndReadsBackAsTheProj
     if (c.readsBack) {
       EXPECT_TRUE(saved == chunk) << "read back as restored";
     }
+  }
+}
+
+// A project saved in any sound mode reads back byte for byte from an instance that never reached the synthesizer, the
+// knob state that closes it included: in song mode too, where the knobs are not put again.
+TEST_F(ProjectBanks, AProjectSavedInEverySoundModeReadsBackByteForByteWithItsKnobState) {
+  const std::vector<uint8_t> project = Project();
+  ASSERT_FALSE(project.empty());
+  for (const auto& [what, mode] : {std::pair{"combination", 0}, std::pair{"program", 2}, std::pair{"song", 4}}) {
+    SCOPED_TRACE(what);
+    const std::vector<uint8_t> chunk = WithModeAndKnobs(project, std::uint8_t(mode));
+    Z6200::PERSISTPARAMS read{};
+    const auto image = ImageOfChunk(chunk, &read);
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->mode, mode);
+    ASSERT_EQ(std::memcmp(read.rtcStat.bytes, KnobStateOf(chunk).data(), kKnobStateSize), 0);
+    Sim().SetSilent(true);
+    Open();
+    EXPECT_EQ(host->SetChunk(chunk, false), 1);
+    const std::vector<uint8_t> saved = host->GetChunk(false);
+    host.reset();
+    Sim().SetSilent(false);
+    EXPECT_EQ(KnobStateOf(saved), KnobStateOf(chunk));
+    EXPECT_TRUE(saved == chunk) << "read back as restored";
   }
 }
 
