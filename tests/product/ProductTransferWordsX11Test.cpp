@@ -227,12 +227,13 @@ TEST_F(ProductTransferWordsX11, TheProgressWindowIsNamedAsTheAlertsAndKeptAboveT
   ASSERT_TRUE(hold.WaitHeld()) << "Transmit All sent nothing";
   Window progress = 0;
   ASSERT_TRUE(WaitFor([&] { return (progress = FindProgressWindow(display)) != 0; })) << "no progress window";
+  // Read while the transfer waits; the window is then closed whatever they held, so that the transfer ends.
   char* name = nullptr;
-  ASSERT_TRUE(XFetchName(display, progress, &name));
+  EXPECT_TRUE(XFetchName(display, progress, &name));
   EXPECT_EQ(std::string(name ? name : ""), Caption()) << "titled otherwise than the alerts";
   if (name) XFree(name);
   XClassHint hint{};
-  ASSERT_TRUE(XGetClassHint(display, progress, &hint)) << "no WM_CLASS";
+  EXPECT_TRUE(XGetClassHint(display, progress, &hint)) << "no WM_CLASS";
   EXPECT_EQ(std::string(hint.res_name ? hint.res_name : ""), Caption());
   EXPECT_EQ(std::string(hint.res_class ? hint.res_class : ""), Caption());
   if (hint.res_name) XFree(hint.res_name);
