@@ -46,7 +46,7 @@ constexpr int kTransmitAllRow = 7;
 constexpr int kCancelX = kProgressWindowWidth - 16 - 10, kCancelY = kProgressWindowHeight - 16 - 5;
 // The alert's icon and its colours: stop, caution.
 constexpr int kIconLeft = 16, kIconTop = 16, kIconSize = 32;
-constexpr unsigned long kStopColour = 0xC83232, kCautionColour = 0xE0A020;
+constexpr unsigned long kStopColour = 0xC83232, kCautionColour = 0xE0A020, kNoteColour = 0x3A78C8;
 
 ::testing::Environment* const kSim = ::testing::AddGlobalTestEnvironment(
     new ProductSimEnvironment("j7-product-transfer-words", ProductSimEnvironment::EDisplay::Kept));
@@ -97,8 +97,9 @@ void Click(Display* display, Window window, int x, int y) {
   XFlush(display);
 }
 
-// A viewable pop-up window (a menu) on the screen, else 0.
-Window FindPopup(Display* display) {
+// The viewable pop-up window (a menu) whose top-left corner lies near the point of the screen, else 0: the plug-in may
+// show other pop-up windows of its own for a moment.
+Window FindPopup(Display* display, int rootX, int rootY) {
   Window root = 0, parent = 0, *children = nullptr, found = 0;
   unsigned count = 0;
   XSync(display, False);
@@ -107,7 +108,7 @@ Window FindPopup(Display* display) {
   for (unsigned i = 0; i < count && !found; ++i) {
     XWindowAttributes attributes{};
     if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
-        attributes.override_redirect)
+        attributes.override_redirect && std::abs(attributes.x - rootX) < 40 && std::abs(attributes.y - rootY) < 60)
       found = children[i];
   }
   if (children) XFree(children);
@@ -140,6 +141,9 @@ protected:
   void SetUp() override {
     display = x11.display();
     if (!display) GTEST_SKIP() << "no X display";
+    // Input is sent to the plug-in's windows, which may go at any moment (an alert answered, a menu closed): an
+    // error for a window gone is no failure of the test.
+    previousHandler = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     int event, error, major, minor;
     if (!XTestQueryExtension(display, &event, &error, &major, &minor)) GTEST_SKIP() << "no XTest";
     x11.Map(814, 600, kHostBackground);
@@ -155,6 +159,7 @@ protected:
     for (const std::string& path : screenshots) std::cout << "screenshot: " << path << std::endl;
     host.Dispatch(effEditClose);
     host.Close();
+    XSetErrorHandler(previousHandler);
   }
 
   std::string Caption() { return host.Text(effGetProductString); }
@@ -173,8 +178,12 @@ protected:
   // Utility > Transmit All, and OK to its question; true once the question has gone.
   bool StartTransmitAll() {
     Click(display, x11.window(), kUtilityX, kUtilityY);
+    int rootX = 0, rootY = 0;
+    Window child;
+    XTranslateCoordinates(display, x11.window(), DefaultRootWindow(display), kUtilityX, kUtilityY, &rootX, &rootY,
+                          &child);
     Window menu = 0;
-    if (!WaitFor([&] { return (menu = FindPopup(display)) != 0; })) {
+    if (!WaitFor([&] { return (menu = FindPopup(display, rootX, rootY)) != 0; })) {
       ADD_FAILURE() << "no Utility menu";
       return false;
     }
@@ -196,7 +205,12 @@ protected:
       ADD_FAILURE() << "no alert";
       return {};
     }
-    const std::vector<unsigned long> icon = Pixels(display, alert, kIconLeft, kIconTop, kIconSize, kIconSize);
+    // The whole alert is on the screen once its icon is: a first picture may come before it.
+    std::vector<unsigned long> icon;
+    EXPECT_TRUE(WaitFor([&] {
+      icon = Pixels(display, alert, kIconLeft, kIconTop, kIconSize, kIconSize);
+      return Holds(icon, kStopColour) || Holds(icon, kCautionColour) || Holds(icon, kNoteColour);
+    })) << "no icon";
     screenshots.push_back(SaveX11Screenshot(display, alert, screenshot));
     EXPECT_FALSE(screenshots.back().empty());
     CloseWindow(display, alert);
@@ -217,6 +231,7 @@ protected:
   Display* display = nullptr;
   CVstTestHost host;
   std::vector<std::string> screenshots;
+  XErrorHandler previousHandler = nullptr;
 };
 
 // The progress window is titled and classed as the editor's alerts, and is transient for the host's window that
