@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "editor/main/BackgroundLayer.h"
+#include "editor/main/TransferEndText.h"
 #include "editor/shell/XEFileDialogs.h"
 #include "editor/shell/XEUtils.h"
 #include "files/StreamTypeDetection.h"
@@ -38,8 +39,6 @@ const FiletypeInfo kFileTypeInfo_OneCombi{9, "Combi (*.J71combi)", "*.J71combi"}
 const FiletypeInfo kFileTypeInfo_AllMulti{5, "All SEQ (*.J7allseq)", "*.J7allseq"};
 const FiletypeInfo kFileTypeInfo_OneMulti{10, "SEQ (*.J71seq)", "*.J71seq"};
 
-constexpr const char* kLoadCutText =
-    "Load Error\nThe synthesizer may now hold part of the file:\nTransmit All or Receive All brings the two together.";
 constexpr int kPathMax = 4096;
 constexpr int kModeGlobal = 6;
 
@@ -231,6 +230,8 @@ void BackgroundLayer::OnHfcFileDialogAction(CHfcFileDialog* dialog, int action, 
     std::snprintf(question, sizeof question, "File is not Contain %s data. Are your sure?", "J7");
     if (!AskQuestion(question)) return;
   }
+  const bool linked = TransferEnd::LinkUp(m_pSynth);
   if (!m_pSynth->LoadFile(path.c_str(), index))
-    ShowError(m_pSynth->LoadLeftSynthPartly() ? kLoadCutText : "Load Error");
+    ShowError("Load Error" + TransferEnd::Explanation("file", m_pSynth->LoadLeftSynthPartly(),
+                                                      linked && !TransferEnd::LinkUp(m_pSynth)));
 }

@@ -6,10 +6,12 @@
 
 #include "editor/shell/CTabControl.h"
 #include "editor/main/BackgroundLayer.h"
+#include "editor/main/TransferEndText.h"
 #include "editor/shell/EditTabPageLayerBase.h"
 #include "editor/shell/XEUtils.h"
 #include "gui/menus/CHfcPopupMenu.h"
 #include "model/Section.h"
+#include "platform/HfcSystem.h"
 #include "platform/services/HfcAlert.h"
 #include "plugin/Z62Vst.h"
 
@@ -75,8 +77,8 @@ bool FindRemoteCommand(int id, RemoteCommand& out) {
   }
 }
 
-constexpr const char* kTransmitCutText =
-    "\nThe synthesizer may now hold part of the data:\nTransmit All or Receive All brings the two together.";
+// The status of a transfer the user cancelled (or the plug-in's close ended).
+constexpr unsigned long kStatusCancelled = 0x80000002ul;
 
 // The formant-motion commands address the selected motion, the others the current mode.
 bool IsFormantMotionCommand(int id) { return id == 1039 || id == 1040 || id == 1050; }
@@ -220,14 +222,30 @@ void BackgroundLayer::OnRemoteSynthCommand(int id, const std::string& text) {
     return;
   }
   unsigned long status = 0;
+  const bool linked = TransferEnd::LinkUp(m_pSynth);
   if (m_pSynth->ExecCommand(row.command, mode, bank, number, row.flags, &status)) return;
-  const char* suffix = status == 0xC0000004ul   ? " Error! Mode is Wrong"
-                       : status == 0xC0000002ul ? " Error! Write Protected."
-                                                : " Error";
-  // A transmission cut part-way (the synthesizer switched off, a protected bank) leaves what was sent before the cut
-  // there; one refused for the mode sent nothing.
+  // A transmission cut part-way (the synthesizer switched off, a protected bank, a cancel) leaves what was sent before
+  // the cut there; one refused for the mode sent nothing.
   const bool cut = text.rfind("Transmit", 0) == 0 && status != 0xC0000004ul;
-  ShowError(text + suffix + (cut ? kTransmitCutText : ""));
+  const bool linkLost = linked && !TransferEnd::LinkUp(m_pSynth);
+  std::string told;
+  long icon = 4;
+  if (status == kStatusCancelled && !linkLost) {
+    // The user's own cancel is no error: said as what it was, in a caution alert when the synthesizer may hold part
+    // of the data.
+    told = text + " Cancelled" + TransferEnd::Explanation("data", cut, false);
+    icon = cut ? 3 : 2;
+  } else {
+    const char* suffix = status == 0xC0000004ul   ? " Error! Mode is Wrong"
+                         : status == 0xC0000002ul ? " Error! Write Protected."
+                                                  : " Error";
+    told = text + suffix + TransferEnd::Explanation("data", cut, linkLost);
+  }
+  // On standard output too, as the ends of the link's other transfers are told.
+  std::string line = "J7: " + told;
+  std::replace(line.begin(), line.end(), '\n', ' ');
+  HfcDebugStr(line.c_str());
+  HfcMessageBoxForWindow(told.c_str(), GetProductName().c_str(), GetParentWindow(), 0, icon);
 }
 
 void BackgroundLayer::AllSoundOff() {

@@ -114,6 +114,8 @@ bool CHfcProgressWindow::Create() {
 bool CHfcProgressWindow::SetTitle(const char* title) {
   if (!title || !m_panel->GetSystemWindow()) return false;
   m_panel->GetSystemWindow()->SetTitle(title);
+  // Named as the alerts are, by the product: a window manager treats the editor's windows alike.
+  m_panel->GetSystemWindow()->SetClassName(title);
   return true;
 }
 
@@ -140,6 +142,9 @@ bool CHfcProgressWindow::EnableControl(int id, bool enabled) {
 }
 
 void CHfcProgressWindow::Show() {
+  // Over the host's window while the editor shows in it, so that a window manager keeps the window above it.
+  IHfcWindowSystem* system = HfcGetWindowSystem();
+  if (system && m_panel->GetSystemWindow()) m_panel->GetSystemWindow()->SetOwner(system->GetHostWindow());
   m_panel->SetModal(true);
   m_panel->Show();
   m_panel->FocusWhenShown();

@@ -56,6 +56,8 @@ public:
   IHfcSystemWindowSink* GetSink() const { return m_sink; }
   void SetTitle(const char* title) override { m_title = title ? title : ""; }
   void GetTitle(char* buffer, int size) override;
+  void SetClassName(const char*) override {}
+  void SetOwner(unsigned long) override {}
   cairo_surface_t* GetPort() override { return m_port; }
   bool HasInputFocus() const override { return m_hasFocus; }
   unsigned long GetNativeId() const override { return m_id; }
@@ -94,6 +96,7 @@ public:
   void AddAppKeyHook(IHfcAppKeyHook* hook) override;
   void RemoveAppKeyHook(IHfcAppKeyHook* hook) override;
   int RunDrag(CHfcDragFlavor* payload, int offsetX, int offsetY) override;
+  unsigned long GetHostWindow() const override { return 0; }
 
   RunLoop* GetLoop() const { return m_loop; }
   CHfcSystemWindowBase* FindWindow(unsigned long id) const;

@@ -1,6 +1,7 @@
 #include "gui/window/HfcWindowSystemX11.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/extensions/XShm.h>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "gui/window/HfcWindowSystemHeadless.h"
@@ -127,6 +129,14 @@ public:
     CHfcSystemWindowBase::SetTitle(title);
     if (m_topLevel && !m_gone) XStoreName(m_display, m_id, m_title.c_str());
   }
+  void SetClassName(const char* name) override {
+    if (!m_topLevel || m_gone || !name) return;
+    std::string instance = name, kind = name;
+    XClassHint hint{instance.data(), kind.data()};
+    XSetClassHint(m_display, m_id, &hint);
+    XFlush(m_display);
+  }
+  void SetOwner(unsigned long window) override;
   void Present(const tagHfcRect* rect) override;
   void ShapeToOpaquePixels() override;
   void SetInputFocus() override {
@@ -171,6 +181,45 @@ private:
   bool m_shared = false;
   bool m_gone = false;
 };
+
+void CHfcX11WindowSystem::CHfcX11Window::SetOwner(unsigned long window) {
+  if (!m_topLevel || m_gone) return;
+  if (window == 0) {
+    XDeleteProperty(m_display, m_id, XA_WM_TRANSIENT_FOR);
+    XFlush(m_display);
+    return;
+  }
+  // A host hands over a window inside its own: the owner is the top-level window that holds it, the nearest one a
+  // window manager manages (WM_STATE), else the one just below the root.
+  const Atom wmState = XInternAtom(m_display, "WM_STATE", False);
+  XSync(m_display, False);  // errors of earlier requests are not this one's
+  g_xError = false;
+  Window owner = 0;
+  for (Window at = static_cast<Window>(window); at != 0 && !g_xError;) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(m_display, at, wmState, 0, 0, False, AnyPropertyType, &type, &format, &count, &after, &data);
+    if (data) XFree(data);
+    if (type != None) {
+      owner = at;
+      break;
+    }
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned number = 0;
+    if (!XQueryTree(m_display, at, &root, &parent, &children, &number)) break;
+    if (children) XFree(children);
+    if (parent == root) {
+      owner = at;
+      break;
+    }
+    at = parent;
+  }
+  if (owner != 0 && !g_xError) XSetTransientForHint(m_display, m_id, owner);
+  XSync(m_display, False);
+  m_x11->ReadQueuedSoon();
+}
 
 void CHfcX11WindowSystem::CHfcX11Window::MakeImage() {
   const int screen = DefaultScreen(m_display);
@@ -355,6 +404,16 @@ IHfcSystemWindow* CHfcX11WindowSystem::CreateTopLevel(const char* title, int x, 
 
 IHfcSystemWindow* CHfcX11WindowSystem::CreateChild(unsigned long parent, int x, int y, int width, int height) {
   return Make(static_cast<Window>(parent), EKind::kChild, x, y, width, height);
+}
+
+unsigned long CHfcX11WindowSystem::GetHostWindow() const {
+  for (CHfcSystemWindowBase* base : m_windows) {
+    const auto* window = static_cast<const CHfcX11Window*>(base);
+    if (window->IsTopLevel() || window->IsGone()) continue;
+    // A child of one of our own windows is no host's.
+    if (!FindWindow(window->GetParent())) return window->GetParent();
+  }
+  return 0;
 }
 
 IHfcSystemWindow* CHfcX11WindowSystem::CreatePopup(int x, int y, int width, int height) {

@@ -23,6 +23,7 @@ public:
   IHfcSystemWindow* CreateTopLevel(const char* title, int x, int y, int width, int height) override;
   IHfcSystemWindow* CreatePopup(int x, int y, int width, int height) override;
   IHfcSystemWindow* CreateChild(unsigned long parent, int x, int y, int width, int height) override;
+  unsigned long GetHostWindow() const override;
   void GetPointer(tagHfcPoint* point) override;
   void SetCursor(int index) override;
   void GetScreenSize(int* width, int* height) override;

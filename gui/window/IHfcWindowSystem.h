@@ -69,6 +69,12 @@ public:
   virtual void SetTitle(const char* title) = 0;
   // At most size - 1 characters and a terminator.
   virtual void GetTitle(char* buffer, int size) = 0;
+  // A top-level window: the name a window manager knows the program's windows by (X11: WM_CLASS, as instance and
+  // class name).
+  virtual void SetClassName(const char* name) = 0;
+  // A top-level window: kept above the top-level window that holds the given window (X11: WM_TRANSIENT_FOR), as a
+  // dialog of that program; 0 sets none.
+  virtual void SetOwner(unsigned long window) = 0;
 
   // The window's pixels: an ARGB32 image surface of the content size that the framework window
   // composites into. Present puts a rectangle of it (null: all of it) on the screen; exposed
@@ -115,6 +121,8 @@ public:
   virtual IHfcSystemWindow* CreatePopup(int x, int y, int width, int height) = 0;
   // Our child of the window the host hands over (an X11 window id), at (x, y) in it, hidden.
   virtual IHfcSystemWindow* CreateChild(unsigned long parent, int x, int y, int width, int height) = 0;
+  // The window a host handed over that holds a child window of ours now (the editor's), else 0.
+  virtual unsigned long GetHostWindow() const = 0;
 
   // The pointer in screen coordinates.
   virtual void GetPointer(tagHfcPoint* point) = 0;

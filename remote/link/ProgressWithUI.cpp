@@ -30,11 +30,17 @@ void ProgressWithUI::Initialize(bool standalone) {
     CCriticalSectionLock lock(m_lock);
     m_standalone = standalone;
   }
-  if (m_shown) m_window->SetTitle(Title());
+  if (m_shown) m_window->SetTitle(Title().c_str());
+}
+
+std::string ProgressWithUI::Title() {
+  // The caption of the link's alerts and of the editor's in that kind of host (GetModalCaption).
+  CCriticalSectionLock lock(m_lock);
+  return m_standalone ? "J7 Editor" : "J7Editor";
 }
 
 bool ProgressWithUI::UIActivate(void* parentWindow) {
-  if (!m_window || !m_window->BeginModal(parentWindow, Title(), true, this)) return false;
+  if (!m_window || !m_window->BeginModal(parentWindow, Title().c_str(), true, this)) return false;
   m_aborted = false;
   m_shown = true;
   HoldHostCalls(true);

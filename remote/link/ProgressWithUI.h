@@ -27,7 +27,8 @@ public:
   ProgressWithUI(const ProgressWithUI&) = delete;
   ProgressWithUI& operator=(const ProgressWithUI&) = delete;
 
-  // Main thread. A connection starts in that kind of host; the window's title is the same in every host.
+  // Main thread. A connection starts in that kind of host; the window is titled as the link's alerts are captioned
+  // there (GetModalCaption).
   void Initialize(bool standalone);
   // Main thread. Shows the window with a Cancel button; false while one shows or when none can be made.
   bool UIActivate(void* parentWindow);
@@ -85,7 +86,7 @@ private:
   // Main thread. While the window shows, the host's calls wait for the transfer's end rather than run in its loop
   // (the editor's own calls aside): a restore there would find the link busy.
   void HoldHostCalls(bool hold);
-  static const char* Title() { return "J7 Editor"; }
+  std::string Title();
 
   std::unique_ptr<IAsyncProgressUI> m_window;
   std::unique_ptr<IAsyncDispatch> m_disp;

@@ -141,6 +141,8 @@ public:
   // Any thread (the plug-in's MIDI worker). Sends a short message at the given time in
   // microseconds; false while a bulk transfer holds the MIDI link.
   virtual bool RTMIDIOut(std::int64_t time, const void* bytes, unsigned length, eChgSource source) = 0;
+  // Main thread. Runs an editor command; false when it failed, with the status word in *out when known:
+  // 0x80000002 when the user cancelled its transfer (or the plug-in's close ended it).
   virtual bool ExecCommand(int command, int p, int b, int c, int flags, unsigned long* out) = 0;
   // Loads a chunk from the host into the data image. False: nothing was loaded; the image and
   // the recall-pending flag are as they were.

@@ -7,6 +7,7 @@
 
 #include "platform/services/UnattendedTransferHold.h"
 #include "remote/link/ProgressScope.h"
+#include "remote/link/RemoteStatus.h"
 #include "remote/synth/RemoteSynthImpl.h"
 
 namespace Z6200 {
@@ -32,6 +33,16 @@ bool CRemoteSynthImpl::ExecCommand(int command, int p, int b, int c, int flags, 
   // The user's command: what the synthesizer sends in answer is taken, also over a project waiting to be sent (the
   // editor asks before it gives such a project up).
   COwnTransferScope own(*this);
+  const std::uint32_t cancels = m_midi->UIUserCancels();
+  if (RunCommand(command, p, b, c, flags, out)) return true;
+  // A transfer ended by the user's cancel (its window's Cancel, close box, Escape, Ctrl+Q) or by the plug-in's close
+  // is told as cancelled whatever its exchange answered, not as a failure.
+  if (out != nullptr && (m_midi->UIUserCancels() != cancels || m_midi->UIIsAborted()))
+    *out = static_cast<std::uint32_t>(kStatusCanceled);
+  return false;
+}
+
+bool CRemoteSynthImpl::RunCommand(int command, int p, int b, int c, int flags, unsigned long* out) {
   switch (command) {
     case 1: {
       if (m_bulk->HandleSendAll(*m_image, kTransmitting, true, false) < 0) return false;

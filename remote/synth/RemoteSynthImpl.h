@@ -472,6 +472,7 @@ private:
   void FixImportSelections(CHUNK_REMOTESYNTH& copy);
 
   // Commands (RemoteSynthCommands*.cpp).
+  bool RunCommand(int command, int p, int b, int c, int flags, unsigned long* out);
   bool TransmitSounds(int p, int b, int c, int flags, unsigned long* out);
   bool TransmitPrograms(int p, int b, int c, int flags, std::int32_t* status);
   bool TransmitCombinations(int b, int c, int flags, std::int32_t* status);

@@ -26,6 +26,7 @@
 #include "tests/plugin/host/VstTestHost.h"
 #include "tests/product/EditedChunk.h"
 #include "tests/product/MessageHold.h"
+#include "tests/product/PluginWindowsX11.h"
 #include "tests/product/ProductSimEnvironment.h"
 #include "tests/product/X11Screenshot.h"
 #include "tests/host/app/X11TopLevel.h"
@@ -194,7 +195,7 @@ constexpr int kProgressWidth = 360, kProgressHeight = 104;
 // The progress window of the plug-in's own connection, once it shows its line of text and its
 // bar; else 0.
 Window PaintedProgressWindow(Display* display) {
-  const Window window = FindTopLevel(display, "J7 Editor");
+  const Window window = FindProgressWindow(display);
   if (!window) return 0;
   // A window that goes while it is read (the fixture's instance closing its own) is passed over.
   const auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
@@ -230,7 +231,7 @@ TEST_F(ProductEditorX11, AReceiveAllWithTheEditorClosedShowsItsProgressWindowUnt
   std::cout << "screenshot: " << path << std::endl;
   // The receive-all went on to its end: the names are the synthesizer's.
   EXPECT_EQ(host.Text(effGetProgramName).rfind("Combination ", 0), 0u) << host.Text(effGetProgramName);
-  EXPECT_TRUE(WaitFor([&] { return FindTopLevel(x11.display(), "J7 Editor") == 0; })) << "the window stayed";
+  EXPECT_TRUE(WaitFor([&] { return FindProgressWindow(x11.display()) == 0; })) << "the window stayed";
   // The display connection opened for the window went with it.
   EXPECT_LT(CX11HostWindow::CountEntries("/proc/self/fd"), descriptorsWhileShown);
 }
@@ -273,7 +274,7 @@ TEST_F(ProductEditorX11, AProjectRestoredWhileTheProgressWindowIsUpFollowsTheRec
   EXPECT_EQ(restored.get(), 1);
   EXPECT_TRUE(opened.get());
   EXPECT_TRUE(WaitFor([&] { return Painted(400, 5); }));
-  EXPECT_TRUE(WaitFor([&] { return FindTopLevel(x11.display(), "J7 Editor") == 0; })) << "the progress window stayed";
+  EXPECT_TRUE(WaitFor([&] { return FindProgressWindow(x11.display()) == 0; })) << "the progress window stayed";
   EXPECT_EQ(std::memcmp(image.combis[0][5], saved, sizeof saved), 0) << "the project did not reach the synthesizer";
   EXPECT_EQ(host.Text(effGetProgramName).rfind("Combination ", 0), 0u) << "the link went down";
   std::memcpy(image.combis[0][5], saved, sizeof saved);

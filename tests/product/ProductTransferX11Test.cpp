@@ -35,6 +35,7 @@
 #include "tests/plugin/host/X11HostWindow.h"
 #include "tests/product/EditedChunk.h"
 #include "tests/product/MessageHold.h"
+#include "tests/product/PluginWindowsX11.h"
 #include "tests/product/ProductSimEnvironment.h"
 #include "tests/product/X11Screenshot.h"
 #include "tools/simsynth/SimMessages.h"
@@ -179,9 +180,9 @@ protected:
     return image ? NameOf(image->combis[0][5]) : "(no chunk)";
   }
   std::string SynthCombiName() { return NameOf(Sim().Image().combis[0][5]); }
-  Window ProgressWindow() { return FindTopLevel(x11.display(), "J7 Editor"); }
+  Window ProgressWindow() { return FindProgressWindow(x11.display()); }
   // The editor's alerts are captioned with the product's name.
-  Window AlertWindow() { return FindTopLevel(x11.display(), host.Text(effGetProductString).c_str()); }
+  Window AlertWindow() { return FindPluginAlert(x11.display(), host.Text(effGetProductString).c_str()); }
   bool OpenEditor() { return host.Dispatch(effEditOpen, 0, 0, x11.Handle()) == 1; }
 
   // The host restores the project (program banks I-A and I-B, marked with a byte that the synthesizer's do not hold

@@ -196,7 +196,7 @@ TEST_F(Sessions, TheWindowsTimerMeasuresTheDefaultTimeOutOnTheLinkClock) {
   EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
   mover.get();
   EXPECT_EQ(m_windows->WindowsMade(), 1);
-  EXPECT_EQ(m_windows->Last().title, "J7 Editor");                        // the same in every host
+  EXPECT_EQ(m_windows->Last().title, "J7Editor");  // in a plug-in host, as the link's alerts are captioned
   EXPECT_EQ(m_windows->Texts().front().substr(0, 13), "Receiving...\n");  // send, reply, receive progress
 }
 

@@ -1,0 +1,49 @@
+#pragma once
+// The plug-in's own top-level windows on the X server, for the product's window tests: its progress window and its
+// alerts are titled alike (as the link's alerts are captioned in a plug-in host, "J7Editor"); the progress window is
+// told from an alert by its size.
+
+#include <X11/Xlib.h>
+
+#include <functional>
+#include <string>
+
+constexpr const char* kPluginWindowTitle = "J7Editor";
+constexpr int kProgressWindowWidth = 360, kProgressWindowHeight = 104;
+
+// The first viewable top-level window of that title whose size passes the test, else 0. A window that goes while
+// it is looked at is passed over.
+inline Window FindTitledTopLevel(Display* display, const char* title, const std::function<bool(int, int)>& size) {
+  Window root = 0, parent = 0, *children = nullptr, found = 0;
+  unsigned count = 0;
+  if (!display) return 0;
+  XSync(display, False);
+  const auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) count = 0;
+  for (unsigned i = 0; i < count && !found; ++i) {
+    XWindowAttributes attributes{};
+    char* name = nullptr;
+    if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
+        XFetchName(display, children[i], &name) && name && std::string(name) == title &&
+        size(attributes.width, attributes.height))
+      found = children[i];
+    if (name) XFree(name);
+  }
+  if (children) XFree(children);
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  return found;
+}
+
+inline bool IsProgressWindowSize(int width, int height) {
+  return width == kProgressWindowWidth && height == kProgressWindowHeight;
+}
+
+inline Window FindProgressWindow(Display* display) {
+  return FindTitledTopLevel(display, kPluginWindowTitle, IsProgressWindowSize);
+}
+
+// An alert of the plug-in captioned with title.
+inline Window FindPluginAlert(Display* display, const char* title) {
+  return FindTitledTopLevel(display, title, [](int width, int height) { return !IsProgressWindowSize(width, height); });
+}

@@ -1,0 +1,359 @@
+// The editor's own transfers, told by what ended them, on the shipped instrument in a real X server (the in-tree test
+// host, the simulated synthesizer, XTest and sent input): Transmit All run from the Utility menu and cancelled in each
+// way a user cancels is said to be cancelled, in a caution alert rather than a red stop one; its progress window is
+// named and classed as the editor's alerts and kept above the host's window; and a transfer cut by the synthesizer
+// going away says what brings the synthesizer back. Each alert is saved as a screenshot.
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <functional>
+#include <future>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "remote/link/SysExWire.h"
+#include "tests/plugin/host/VstTestHost.h"
+#include "tests/plugin/host/X11HostWindow.h"
+#include "tests/product/MessageHold.h"
+#include "tests/product/PluginWindowsX11.h"
+#include "tests/product/ProductSimEnvironment.h"
+#include "tests/product/X11Screenshot.h"
+#include "tools/simsynth/SimServer.h"
+
+namespace {
+
+using Z6200::sim::Bytes;
+
+constexpr unsigned long kHostBackground = 0x202020;
+// The Utility switch of the front panel, and where Transmit All sits in its menu: the seventh entry that can be
+// chosen on every play page (Write..., Load..., Save..., Import..., the program-order patch, Receive All, Transmit
+// All).
+constexpr int kUtilityX = 127, kUtilityY = 51;
+constexpr int kTransmitAllRow = 7;
+// A point of the progress window's Cancel button, from its bottom-right corner.
+constexpr int kCancelX = kProgressWindowWidth - 16 - 10, kCancelY = kProgressWindowHeight - 16 - 5;
+// The alert's icon and its colours: stop, caution.
+constexpr int kIconLeft = 16, kIconTop = 16, kIconSize = 32;
+constexpr unsigned long kStopColour = 0xC83232, kCautionColour = 0xE0A020, kNoteColour = 0x3A78C8;
+
+::testing::Environment* const kSim = ::testing::AddGlobalTestEnvironment(
+    new ProductSimEnvironment("j7-product-transfer-words", ProductSimEnvironment::EDisplay::Kept));
+
+// Bounds only: every wait here ends on a condition.
+bool WaitFor(const std::function<bool()>& done) { return CX11HostWindow::WaitFor(done, std::chrono::seconds(60)); }
+
+bool IsDump(const Bytes& m) { return m.size() > 5 && m[4] == Z6200::kFnDump; }
+
+// Asks a top-level window to close, as its close box does.
+void CloseWindow(Display* display, Window window) {
+  XEvent close{};
+  close.xclient.type = ClientMessage;
+  close.xclient.window = window;
+  close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  close.xclient.format = 32;
+  close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  XSendEvent(display, window, False, NoEventMask, &close);
+  XFlush(display);
+}
+
+// Presses and releases a key in a window, as typed there: Ctrl held when control is set.
+void TypeKey(Display* display, Window window, KeySym keysym, bool control) {
+  for (const int type : {KeyPress, KeyRelease}) {
+    XEvent key{};
+    key.xkey.type = type;
+    key.xkey.display = display;
+    key.xkey.window = window;
+    key.xkey.root = DefaultRootWindow(display);
+    key.xkey.subwindow = None;
+    key.xkey.time = CurrentTime;
+    key.xkey.same_screen = True;
+    key.xkey.keycode = XKeysymToKeycode(display, keysym);
+    key.xkey.state = control ? ControlMask : 0;
+    XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &key);
+  }
+  XFlush(display);
+}
+
+// One press and release of the left button at a point of a window.
+void Click(Display* display, Window window, int x, int y) {
+  int rootX = 0, rootY = 0;
+  Window child;
+  XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+  XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  XFlush(display);
+}
+
+// The viewable pop-up window (a menu) whose top-left corner lies near the point of the screen, else 0: the plug-in may
+// show other pop-up windows of its own for a moment.
+Window FindPopup(Display* display, int rootX, int rootY) {
+  Window root = 0, parent = 0, *children = nullptr, found = 0;
+  unsigned count = 0;
+  XSync(display, False);
+  const auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) count = 0;
+  for (unsigned i = 0; i < count && !found; ++i) {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
+        attributes.override_redirect && std::abs(attributes.x - rootX) < 40 && std::abs(attributes.y - rootY) < 60)
+      found = children[i];
+  }
+  if (children) XFree(children);
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  return found;
+}
+
+// The pixels of a window's part, row by row; empty when it cannot be read (the window went).
+std::vector<unsigned long> Pixels(Display* display, Window window, int x, int y, int w, int h) {
+  std::vector<unsigned long> pixels;
+  const auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  XImage* image =
+      XGetImage(display, window, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  if (!image) return pixels;
+  for (int row = 0; row < h; ++row)
+    for (int column = 0; column < w; ++column) pixels.push_back(XGetPixel(image, column, row) & 0xFFFFFF);
+  XDestroyImage(image);
+  return pixels;
+}
+
+bool Holds(const std::vector<unsigned long>& pixels, unsigned long colour) {
+  return std::find(pixels.begin(), pixels.end(), colour) != pixels.end();
+}
+
+class ProductTransferWordsX11 : public ::testing::Test {
+protected:
+  void SetUp() override {
+    display = x11.display();
+    if (!display) GTEST_SKIP() << "no X display";
+    // Input is sent to the plug-in's windows, which may go at any moment (an alert answered, a menu closed): an
+    // error for a window gone is no failure of the test.
+    previousHandler = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    int event, error, major, minor;
+    if (!XTestQueryExtension(display, &event, &error, &major, &minor)) GTEST_SKIP() << "no XTest";
+    x11.Map(814, 600, kHostBackground);
+    ASSERT_TRUE(host.Load(J7_EDITOR_SO));
+    ASSERT_NE(host.Open(), nullptr);
+    // Connected: the receive-all has brought the synthesizer's names.
+    ASSERT_TRUE(WaitFor([&] { return host.Text(effGetProgramName).rfind("Combination ", 0) == 0; }));
+    ASSERT_EQ(host.Dispatch(effEditOpen, 0, 0, x11.Handle()), 1);
+    ASSERT_TRUE(WaitFor([&] { return x11.Pixel(400, 5) != kHostBackground && x11.Pixel(400, 5) != 0; }));
+  }
+  void TearDown() override {
+    if (!display) return;
+    for (const std::string& path : screenshots) std::cout << "screenshot: " << path << std::endl;
+    host.Dispatch(effEditClose);
+    host.Close();
+    XSetErrorHandler(previousHandler);
+  }
+
+  std::string Caption() { return host.Text(effGetProductString); }
+  Window Alert() { return FindPluginAlert(display, Caption().c_str()); }
+  // The alert on screen once its text and buttons are drawn, else 0.
+  Window DrawnAlert() {
+    const Window alert = Alert();
+    if (!alert) return 0;
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, alert, &attributes)) return 0;
+    const std::vector<unsigned long> pixels = Pixels(display, alert, 0, 0, attributes.width, attributes.height);
+    int other = 0;
+    for (unsigned long pixel : pixels) other += pixel != (pixels.empty() ? 0 : pixels[0]) ? 1 : 0;
+    return other > 200 ? alert : 0;
+  }
+  // Utility > Transmit All, and OK to its question; true once the question has gone.
+  bool StartTransmitAll() {
+    Click(display, x11.window(), kUtilityX, kUtilityY);
+    int rootX = 0, rootY = 0;
+    Window child;
+    XTranslateCoordinates(display, x11.window(), DefaultRootWindow(display), kUtilityX, kUtilityY, &rootX, &rootY,
+                          &child);
+    Window menu = 0;
+    if (!WaitFor([&] { return (menu = FindPopup(display, rootX, rootY)) != 0; })) {
+      ADD_FAILURE() << "no Utility menu";
+      return false;
+    }
+    for (int row = 0; row < kTransmitAllRow; ++row) TypeKey(display, menu, XK_Down, false);
+    TypeKey(display, menu, XK_Return, false);
+    Window question = 0;
+    if (!WaitFor([&] { return (question = DrawnAlert()) != 0; })) {
+      ADD_FAILURE() << "no question";
+      return false;
+    }
+    TypeKey(display, question, XK_Return, false);
+    return WaitFor([&] { return Alert() != question; });
+  }
+  // The alert that ends the transfer: saved as a screenshot (named in the test's output at its end, after what
+  // standard output was taken for), its icon's pixels read, closed with its close box.
+  std::vector<unsigned long> TakeAlert(const std::string& screenshot) {
+    Window alert = 0;
+    if (!WaitFor([&] { return (alert = DrawnAlert()) != 0; })) {
+      ADD_FAILURE() << "no alert";
+      return {};
+    }
+    // The whole alert is on the screen once its icon is: a first picture may come before it.
+    std::vector<unsigned long> icon;
+    EXPECT_TRUE(WaitFor([&] {
+      icon = Pixels(display, alert, kIconLeft, kIconTop, kIconSize, kIconSize);
+      return Holds(icon, kStopColour) || Holds(icon, kCautionColour) || Holds(icon, kNoteColour);
+    })) << "no icon";
+    screenshots.push_back(SaveX11Screenshot(display, alert, screenshot));
+    EXPECT_FALSE(screenshots.back().empty());
+    CloseWindow(display, alert);
+    EXPECT_TRUE(WaitFor([&] { return Alert() == 0; })) << "the alert stayed";
+    return icon;
+  }
+  // The editor's own window, in the host's.
+  Window EditorWindow() {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (XQueryTree(display, x11.window(), &root, &parent, &children, &count) && count > 0) found = children[0];
+    if (children) XFree(children);
+    return found;
+  }
+
+  CX11HostWindow x11;
+  Display* display = nullptr;
+  CVstTestHost host;
+  std::vector<std::string> screenshots;
+  XErrorHandler previousHandler = nullptr;
+};
+
+// The progress window is titled and classed as the editor's alerts, and is transient for the host's window that
+// holds the editor, so that a window manager keeps it above that window.
+TEST_F(ProductTransferWordsX11, TheProgressWindowIsNamedAsTheAlertsAndKeptAboveTheHostsWindow) {
+  CMessageHold hold(ProductSimEnvironment::Sim(), IsDump);
+  ASSERT_TRUE(StartTransmitAll());
+  ASSERT_TRUE(hold.WaitHeld()) << "Transmit All sent nothing";
+  Window progress = 0;
+  ASSERT_TRUE(WaitFor([&] { return (progress = FindProgressWindow(display)) != 0; })) << "no progress window";
+  // Read while the transfer waits; the window is then closed whatever they held, so that the transfer ends.
+  char* name = nullptr;
+  EXPECT_TRUE(XFetchName(display, progress, &name));
+  EXPECT_EQ(std::string(name ? name : ""), Caption()) << "titled otherwise than the alerts";
+  if (name) XFree(name);
+  XClassHint hint{};
+  EXPECT_TRUE(XGetClassHint(display, progress, &hint)) << "no WM_CLASS";
+  EXPECT_EQ(std::string(hint.res_name ? hint.res_name : ""), Caption());
+  EXPECT_EQ(std::string(hint.res_class ? hint.res_class : ""), Caption());
+  if (hint.res_name) XFree(hint.res_name);
+  if (hint.res_class) XFree(hint.res_class);
+  Window owner = 0;
+  EXPECT_TRUE(XGetTransientForHint(display, progress, &owner)) << "not transient for any window";
+  EXPECT_EQ(owner, x11.window()) << "not transient for the host's window";
+  CloseWindow(display, progress);
+  ASSERT_TRUE(WaitFor([&] { return FindProgressWindow(display) == 0; }));
+  hold.Release();
+  TakeAlert("product_transmit_all_closed_alert.png");
+}
+
+// Every way a user cancels the transfer in its window ends it as cancelled: the alert says "Transmit All Cancelled"
+// and what the synthesizer may hold, with the caution icon, not the stop icon of an error.
+TEST_F(ProductTransferWordsX11, EveryWayOfCancellingTransmitAllIsToldAsACancel) {
+  struct Row {
+    const char* how;
+    const char* screenshot;
+    std::function<void(Window progress)> cancel;
+  };
+  const Row rows[] = {
+      {"Cancel", "button", [&](Window progress) { Click(display, progress, kCancelX, kCancelY); }},
+      {"close box", "close_box", [&](Window progress) { CloseWindow(display, progress); }},
+      {"Escape", "escape", [&](Window progress) { TypeKey(display, progress, XK_Escape, false); }},
+      {"Ctrl+Q", "ctrl_q", [&](Window progress) { TypeKey(display, progress, XK_q, true); }},
+      {"Ctrl+Q over the editor", "ctrl_q_editor", [&](Window) { TypeKey(display, EditorWindow(), XK_q, true); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.how);
+    std::string said;
+    std::vector<unsigned long> icon;
+    {
+      CMessageHold hold(ProductSimEnvironment::Sim(), IsDump);
+      testing::internal::CaptureStdout();
+      const bool held = StartTransmitAll() && hold.WaitHeld();
+      Window progress = 0;
+      const bool shown = held && WaitFor([&] { return (progress = FindProgressWindow(display)) != 0; });
+      if (shown) row.cancel(progress);
+      const bool gone = shown && WaitFor([&] { return FindProgressWindow(display) == 0; });
+      hold.Release();
+      if (gone) icon = TakeAlert(std::string("product_transmit_all_cancelled_") + row.screenshot + ".png");
+      said = testing::internal::GetCapturedStdout();
+      ASSERT_TRUE(held) << "Transmit All sent nothing";
+      ASSERT_TRUE(shown) << "no progress window";
+      ASSERT_TRUE(gone) << "the cancel did not end the transfer";
+    }
+    EXPECT_NE(said.find("J7: Transmit All Cancelled The synthesizer may now hold part of the data:"), std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("Transmit All Error"), std::string::npos) << said;
+    EXPECT_TRUE(Holds(icon, kCautionColour)) << "not a caution alert";
+    EXPECT_FALSE(Holds(icon, kStopColour)) << "a stop alert for the user's own cancel";
+  }
+}
+
+// The synthesizer goes away while Transmit All waits for its answer: the alert no longer offers Transmit All or
+// Receive All, which cannot reach a synthesizer let go, but says what brings it back. Last: it ends the simulated
+// synthesizer, which it starts anew for what follows.
+TEST_F(ProductTransferWordsX11, ATransmitAllCutByTheSynthesizerLeavingSaysWhatBringsItBack) {
+  // The synthesizer's delivery is held at the first dump, as a hold does; the hook is never taken off, since the
+  // synthesizer goes with the server.
+  struct Held {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool armed = true, held = false, released = false;
+  };
+  auto state = std::make_shared<Held>();
+  ProductSimEnvironment::Sim().OnRequest([state](const Bytes& m) {
+    std::unique_lock lock(state->mutex);
+    if (!state->armed || !IsDump(m)) return;
+    state->armed = false;
+    state->held = true;
+    state->changed.notify_all();
+    state->changed.wait_for(lock, std::chrono::minutes(2), [&] { return state->released; });
+  });
+  const auto release = [state] {
+    std::lock_guard lock(state->mutex);
+    state->released = true;
+    state->changed.notify_all();
+  };
+  testing::internal::CaptureStdout();
+  bool held = StartTransmitAll();
+  if (held) {
+    std::unique_lock lock(state->mutex);
+    held = state->changed.wait_for(lock, std::chrono::minutes(2), [&] { return state->held; });
+  }
+  // The server shuts its connections down at once, and then waits for the held delivery before it goes.
+  auto ending = std::async(std::launch::async, [] { ProductSimEnvironment::server.reset(); });
+  // The transfer fails on the lost link and says so while the synthesizer is still held.
+  const bool told = held && WaitFor([&] { return DrawnAlert() != 0; });
+  release();
+  ending.get();
+  const std::vector<unsigned long> icon =
+      told ? TakeAlert("product_transmit_all_link_lost_alert.png") : std::vector<unsigned long>{};
+  const std::string said = testing::internal::GetCapturedStdout();
+  ProductSimEnvironment::server = std::make_unique<Z6200::sim::CSimSynthServer>(std::getenv("J7_MIDI_SOCKET"));
+  Z6200::sim::FillSounds(ProductSimEnvironment::Sim().Image());
+  ASSERT_TRUE(held) << "Transmit All sent nothing";
+  ASSERT_TRUE(told) << "no alert";
+  EXPECT_NE(said.find("J7: Transmit All Error The synthesizer may now hold part of the data. The link to the "
+                      "synthesizer was lost: it comes back when the project is saved and reopened."),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(said.find("brings the two together"), std::string::npos) << said;
+  EXPECT_TRUE(Holds(icon, kStopColour)) << "not told as an error";
+}
+
+}  // namespace
