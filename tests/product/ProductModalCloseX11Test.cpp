@@ -232,10 +232,13 @@ public:
 private:
   // A restore whose send the user cancels after its first bank, with the editor closed; the editor, opened, says so.
   bool RestoreNoticeUp() {
+    // A mark of its own for each restore: the synthesizer keeps what an earlier case sent it.
+    static std::uint8_t mark = 0x60;
+    ++mark;
     const std::vector<uint8_t> edited = EditedChunk(project, [](Z6200::CHUNK_REMOTESYNTH& image) {
       std::memcpy(image.combis[0][5], "Project restored", kNameSize);
       for (int bank : {0, 1})
-        for (Z6200::CHUNK_PROG& program : image.programs[bank]) program.raw[100] = 0x6C;
+        for (Z6200::CHUNK_PROG& program : image.programs[bank]) program.raw[100] = mark;
     });
     if (edited.empty()) {
       ADD_FAILURE() << "no project";
@@ -281,10 +284,11 @@ private:
       ADD_FAILURE() << "the utility menu did not open";
       return false;
     }
-    // From the bottom of the combination pages' menu: All Sound Off, the six combination transfers, Transmit All.
-    for (int up = 0; up < 8; ++up) {
-      XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Up), True, CurrentTime);
-      XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Up), False, CurrentTime);
+    // The combination Play page's menu from the top: Write Combination..., Load..., Save..., Import..., the program
+    // order's conversion, Receive All, Transmit All.
+    for (int down = 0; down < 7; ++down) {
+      XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Down), True, CurrentTime);
+      XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Down), False, CurrentTime);
     }
     XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Return), True, CurrentTime);
     XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Return), False, CurrentTime);
