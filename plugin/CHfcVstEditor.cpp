@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 
+#include "gui/menus/CHfcPanel.h"
 #include "gui/window/CHfcKeyFocus.h"
 #include "gui/window/CHfcMouse.h"
 #include "gui/window/HfcOwnWindowSystem.h"
@@ -17,6 +18,8 @@ namespace {
 
 // Two host clicks at one place within this time make a double click.
 constexpr uint32_t kDoubleClickMs = 500;
+// How often a close inside a nested run looks whether the loop is back in its outermost run.
+constexpr int kFinishCloseCheckMs = 20;
 
 }  // namespace
 
@@ -28,6 +31,7 @@ CHfcVstEditor::CHfcVstEditor(AudioEffect* effect) : AEffEditor(effect) {
 
 CHfcVstEditor::~CHfcVstEditor() {
   if (isOpen()) close();
+  FinishClose();
   --sm_iRefCount;
 }
 
@@ -44,6 +48,11 @@ void CHfcVstEditor::ReleaseUnusedWindowSystem() { HfcReleaseUnusedOwnWindowSyste
 
 bool CHfcVstEditor::open(void* window) {
   if (isOpen()) close();
+  if (m_bLayersLeft) {
+    const RunLoop* loop = RunLoop::Current();
+    if (window && loop && loop->Depth() > 1) return Reopen(window);
+    FinishClose();
+  }
   if (!window || !m_windowSystem.Acquire(EHfcWindowSystemUse::kEditor)) return false;
   const auto parent = static_cast<unsigned long>(reinterpret_cast<uintptr_t>(window));
   IHfcSystemWindow* child = HfcGetWindowSystem()->CreateChild(
@@ -65,6 +74,7 @@ bool CHfcVstEditor::open(void* window) {
   if (!created) {
     // A host does not close an editor whose open failed: leave nothing behind.
     close();
+    FinishClose();
     return false;
   }
   if (CHfcMouse::sm_pInstance) {
@@ -77,19 +87,78 @@ bool CHfcVstEditor::open(void* window) {
 
 void CHfcVstEditor::close() {
   if (!isOpen()) return;
-  if (m_bRawListener && CHfcMouse::sm_pInstance) CHfcMouse::sm_pInstance->MacRemoveEventListener(this);
-  m_bRawListener = false;
   MacUninstallIdleTimer();
   // The key focus sits in our window: it goes before the window does.
   ReleaseFocus(nullptr);
-  OnDestroy();
-  CHfcKey::Uninitialize();
-  CHfcMouse::Uninitialize();
+  RunLoop* loop = RunLoop::Current();
+  if (!loop || loop->Depth() <= 1) {
+    ReleaseLayers();
+    DestroyChildWindow();
+    m_windowSystem.Release();
+    return;
+  }
+  // A handler below may be waiting in a modal run of its own: it ends now, and one it starts before it has
+  // returned ends at once, as nobody can answer it any more.
+  HfcRefuseModalRuns(true);
+  OnCloseLeavingLayers();
+  DestroyChildWindow();
+  m_bLayersLeft = true;
+  m_pFinishLoop = loop;
+  m_finishTimer = loop->AddTimer(std::chrono::milliseconds(kFinishCloseCheckMs), [this] {
+    const RunLoop* current = RunLoop::Current();
+    if (current && current->Depth() <= 1) FinishClose();
+  });
+}
+
+void CHfcVstEditor::FinishClose() {
+  if (!m_bLayersLeft) return;
+  m_bLayersLeft = false;
+  if (m_finishTimer && m_pFinishLoop) m_pFinishLoop->RemoveTimer(m_finishTimer);
+  m_finishTimer = 0;
+  m_pFinishLoop = nullptr;
+  ReleaseFocus(nullptr);
+  ReleaseLayers();
+  m_windowSystem.Release();
+  HfcRefuseModalRuns(false);
+}
+
+void CHfcVstEditor::DestroyChildWindow() {
   IHfcSystemWindow* child = m_pSystemWindow;
   SetSystemWindow(nullptr);
   delete child;
   AEffEditor::close();
-  m_windowSystem.Release();
+}
+
+void CHfcVstEditor::ReleaseLayers() {
+  if (m_bRawListener && CHfcMouse::sm_pInstance) CHfcMouse::sm_pInstance->MacRemoveEventListener(this);
+  m_bRawListener = false;
+  OnDestroy();
+  CHfcKey::Uninitialize();
+  CHfcMouse::Uninitialize();
+}
+
+bool CHfcVstEditor::Reopen(void* window) {
+  const auto parent = static_cast<unsigned long>(reinterpret_cast<uintptr_t>(window));
+  IHfcWindowSystem* system = HfcGetWindowSystem();
+  IHfcSystemWindow* child = system ? system->CreateChild(parent, 0, 0, std::max(1, m_rcClient.right - m_rcClient.left),
+                                                         std::max(1, m_rcClient.bottom - m_rcClient.top))
+                                   : nullptr;
+  if (!child) return false;
+  if (m_finishTimer && m_pFinishLoop) m_pFinishLoop->RemoveTimer(m_finishTimer);
+  m_finishTimer = 0;
+  m_pFinishLoop = nullptr;
+  m_bLayersLeft = false;
+  HfcRefuseModalRuns(false);
+  AEffEditor::open(window);
+  child->SetSink(this);
+  SetSystemWindow(child);
+  child->Show();
+  OnReopenWithLayers();
+  // Everything again, from the layers as they are.
+  tagHfcRect all = m_rcClient;
+  AddUpdateRect(&all);
+  if (m_bIdleTimerWanted) MacInstallIdleTimer();
+  return true;
 }
 
 bool CHfcVstEditor::MacInstallIdleTimer() {
@@ -118,7 +187,7 @@ void CHfcVstEditor::MacUninstallIdleTimer() {
 void CHfcVstEditor::MacIdle() { OnIdle(); }
 
 void CHfcVstEditor::idle() {
-  if (m_idleTimer || m_bInHostClick) return;
+  if (m_idleTimer || m_bInHostClick || m_bLayersLeft) return;
   OnIdle();
 }
 

@@ -33,9 +33,16 @@ public:
   // The client rectangle as 16-bit sides; valid while the editor lives.
   bool getRect(ERect** rect) override;
   // window: the X11 id of the host's parent window. False when no window could be made there or
-  // OnCreate refused (then nothing is left open).
+  // OnCreate refused (then nothing is left open). A window whose close left its layers for later
+  // (below) comes back with them.
   bool open(void* window) override;
+  // Inside a nested run of the loop one of the window's handlers may still wait further down the
+  // stack (a control's click that runs an alert, a menu or a transfer): the window then goes at
+  // once, and its alerts, questions (answered Cancel), menus and dialogs with it, but its layers and
+  // controls, which the handler returns into, go once the loop is back in its outermost run.
   void close() override;
+  // Message thread. Takes down the layers a close inside a nested run left; nothing when none.
+  void FinishClose();
   // With the idle timer running the host's idle does nothing; otherwise it runs OnIdle.
   void idle() override;
   void draw(ERect* rect) override;
@@ -87,9 +94,19 @@ public:
   static void ReleaseUnusedWindowSystem();
 
 protected:
+  // A close inside a nested run takes the window but leaves the layers (close): the derived editor
+  // lets go of what stands on the window; the window comes back for an open before they went.
+  virtual void OnCloseLeavingLayers() {}
+  virtual void OnReopenWithLayers() {}
+
   tagHfcRect m_rcClient{0, 0, 0, 0};
 
 private:
+  // The close's steps: the window, and what stands on it.
+  void DestroyChildWindow();
+  void ReleaseLayers();
+  bool Reopen(void* window);
+
   // Records a raw event of our window in the mouse object; false for other windows' events.
   bool RecordRawEvent(CHfcMouse* mouse, const tagHfcMouseEvent* event);
 
@@ -102,6 +119,10 @@ private:
   bool m_bRawListener = false;
   CHfcOwnWindowSystemHold m_windowSystem;
   bool m_bCreating = false;  // inside OnCreate: immediate updates wait for the first flush
+  // Closed inside a nested run, the layers not yet gone; a timer of the loop looks for its outermost run.
+  bool m_bLayersLeft = false;
+  RunLoop* m_pFinishLoop = nullptr;
+  RunLoop::TimerId m_finishTimer = 0;
   uint32_t m_lastClickTime = 0;
   int m_lastClickX = -1;
   int m_lastClickY = -1;

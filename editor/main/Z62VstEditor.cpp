@@ -68,6 +68,7 @@ bool Z62VstEditor::Initialize() {
 void Z62VstEditor::Uninitialize() {
   if (!m_bInitialized) return;
   if (isOpen()) close();
+  FinishClose();
   // A window system kept for a transfer's progress window goes now that the transfer is over.
   ReleaseUnusedWindowSystem();
   if (m_pSynth) m_pSynth->UnadviseSink(this);
@@ -154,6 +155,15 @@ void Z62VstEditor::OnDestroy() {
   CHfcVstEditor::OnDestroy();
 }
 
+void Z62VstEditor::OnCloseLeavingLayers() {
+  if (m_pSynth) m_pSynth->SetParentWindow(nullptr);
+}
+
+void Z62VstEditor::OnReopenWithLayers() {
+  if (m_pSynth) m_pSynth->SetParentWindow(this);
+  m_bRestoreNoticeDue = true;
+}
+
 void Z62VstEditor::OnIdle() {
   // Only what the queue holds now: messages pushed meanwhile wait for the next idle.
   for (int n = GetQueuedMidiCount(); n > 0; --n) {
@@ -177,8 +187,13 @@ void Z62VstEditor::TellRestoreNotice() {
   const RunLoop* loop = RunLoop::Current();
   if ((loop && loop->Depth() > 1) || !HfcAlertCanAsk()) return;
   m_bRestoreNoticeDue = false;
-  const std::string text = m_pSynth->TakeRestoreNotice();
-  if (!text.empty()) HfcMessageBox(text.c_str(), XEUtils::mProductName.c_str(), kAlertOK, kAlertCaution);
+  std::string text = m_pSynth->TakeRestoreNotice();
+  if (text.empty()) text.swap(m_unreadRestoreNotice);
+  m_unreadRestoreNotice.clear();
+  if (text.empty()) return;
+  HfcMessageBox(text.c_str(), XEUtils::mProductName.c_str(), kAlertOK, kAlertCaution);
+  // Closed under the alert: nobody acknowledged it.
+  if (!isOpen()) m_unreadRestoreNotice = text;
 }
 
 void Z62VstEditor::IdleShownLayers(std::uint32_t elapsed) {

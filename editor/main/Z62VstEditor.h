@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -86,6 +87,10 @@ public:
   // Told at the next idle while the window is open, else when it opens.
   void OnRemoteSynthRestoreNotice(Z6200::IRemoteSynth*) override { m_bRestoreNoticeDue = true; }
 
+protected:
+  void OnCloseLeavingLayers() override;
+  void OnReopenWithLayers() override;
+
 private:
   // The idle of every shown layer, bottom up, with the time since the last idle.
   void IdleShownLayers(std::uint32_t elapsed);
@@ -107,4 +112,6 @@ private:
   bool m_bShownLayersKnown = false;
   // The synthesizer may have a restore's notice for the user: asked for once the window can show it.
   bool m_bRestoreNoticeDue = false;
+  // A notice whose alert the window's close took down before anybody read it: told again at the next open.
+  std::string m_unreadRestoreNotice;
 };

@@ -130,6 +130,8 @@ int CHfcAlertWindow::RunAlert(const tagHfcAlert& alert) {
   // One alert at a time; an alert asked for while one is up answers its default. A display opened only for a
   // transfer's progress has nobody known to be in front of it: the alert answers as it does without one.
   if (!system || !RunLoop::Current() || m_panel || HfcOwnWindowSystemOnlyForProgress()) return kHfcAlertDefault;
+  // The window it would stand over has gone: answered as its close box would answer it.
+  if (HfcModalRunsRefused()) return alert.buttons.size() >= 2 ? kHfcAlertCancel : kHfcAlertDefault;
   auto panel = std::make_unique<CHfcAlertPanel>(alert);
   int screenWidth = 0, screenHeight = 0;
   system->GetScreenSize(&screenWidth, &screenHeight);
@@ -152,7 +154,7 @@ int CHfcAlertWindow::RunAlert(const tagHfcAlert& alert) {
 bool CHfcAlertWindow::CanShow() {
   IHfcWindowSystem* system = HfcGetWindowSystem();
   return system && std::strcmp(system->GetName(), "headless") != 0 && RunLoop::Current() && !m_panel &&
-         !HfcOwnWindowSystemOnlyForProgress();
+         !HfcOwnWindowSystemOnlyForProgress() && !HfcModalRunsRefused();
 }
 
 IHfcSystemWindow* CHfcAlertWindow::GetOpenWindow() const { return m_panel ? m_panel->GetSystemWindow() : nullptr; }

@@ -5,7 +5,8 @@
 // Escape and the window's close box the cancel button (button 1 when there is none). Shown
 // application-modal through a nested run of the thread's loop, so posted calls and timers go on.
 // Without a window system or a loop, or on a display opened only for a transfer's progress window
-// while no editor is open, it answers the default button at once.
+// while no editor is open, it answers the default button at once. While modal runs are refused
+// (HfcRefuseModalRuns: the window it stands over went) it answers as its close box does.
 //
 // Main (GUI) thread only.
 

@@ -60,6 +60,8 @@ public:
     Cancel();
     return false;
   }
+  // The transfer ends this window; the editor's window it stood over closing does not.
+  bool ClosesWithItsOwner() const override { return false; }
 
 protected:
   void Paint(CHfcDrawContext& dc) override {

@@ -16,6 +16,10 @@ std::vector<const CHfcPanel*>& Panels() {
   return panels;
 }
 
+// HfcRefuseModalRuns on this thread, and how many times the runs in progress were ended.
+thread_local bool tRefused = false;
+thread_local unsigned tEnds = 0;
+
 }  // namespace
 
 CHfcPanel::~CHfcPanel() { DestroyWindow(); }
@@ -125,9 +129,33 @@ int CHfcPanel::OnAppKeyEvent(IHfcSystemWindow* window, const tagHfcKeyEvent& eve
   return IsThisOrLater(window) ? kHfcEventNotHandled : OnModalKey(event);
 }
 
+void CHfcPanel::CloseModalPanels() {
+  const std::vector<const CHfcPanel*> panels = Panels();
+  for (auto it = panels.rbegin(); it != panels.rend(); ++it) {
+    // A close may take other panels with it.
+    const auto& live = Panels();
+    if (std::find(live.begin(), live.end(), *it) == live.end()) continue;
+    auto* panel = const_cast<CHfcPanel*>(*it);
+    if (panel->m_modal && panel->ClosesWithItsOwner()) panel->OnSystemClose();
+  }
+}
+
 bool HfcRunModal(const std::function<bool()>& done) {
   RunLoop* loop = RunLoop::Current();
   if (!loop) return false;
-  loop->RunUntil(done);
+  // A panel opened while refused goes at once, as its close box would take it.
+  if (tRefused) CHfcPanel::CloseModalPanels();
+  const unsigned ends = tEnds;
+  loop->RunUntil([&] { return tRefused || tEnds != ends || done(); });
   return true;
 }
+
+void HfcRefuseModalRuns(bool refuse) {
+  tRefused = refuse;
+  if (!refuse) return;
+  ++tEnds;
+  CHfcPanel::CloseModalPanels();
+  if (RunLoop* loop = RunLoop::Current()) loop->Wake();
+}
+
+bool HfcModalRunsRefused() { return tRefused; }

@@ -52,11 +52,18 @@ public:
   int OnSystemKey(const tagHfcKeyEvent&) override { return kHfcEventNotHandled; }
   void OnSystemKeyFocus(bool) override {}
 
+  // Closes, as their close boxes do, the modal panels that go with the window they stand over (see
+  // HfcRefuseModalRuns), the latest first.
+  static void CloseModalPanels();
+
 protected:
   virtual void Paint(CHfcDrawContext& dc) = 0;
   // A key pressed or released over one of our windows behind this modal one; kHfcEventHandled keeps
   // it from that window. By default every key goes on to it.
   virtual int OnModalKey(const tagHfcKeyEvent&) { return kHfcEventNotHandled; }
+  // Whether a modal panel is closed when the window it stands over goes: a question to a person is; a transfer's
+  // progress window stays with its transfer.
+  virtual bool ClosesWithItsOwner() const { return true; }
 
 private:
   int OnAppMouseEvent(const tagHfcMouseEvent& event) override;
@@ -75,5 +82,15 @@ private:
 
 // Runs the calling thread's loop nested until done() is true: posted calls, timers and the
 // window system's input go on meanwhile. Returns at once, false, when the thread has no loop
-// (headless use never blocks). Main (GUI) thread.
+// (headless use never blocks). Also returns, true, when the runs are refused (below), though
+// done() is not. Main (GUI) thread.
 bool HfcRunModal(const std::function<bool()>& done);
+
+// The window our modal runs stand over goes (a plug-in's editor closes while one of its handlers
+// waits in an alert, a question, a menu or a dialog): refusing ends the modal runs in progress on
+// this thread, each modal panel answering as its close box does (a question Cancel) and a pop-up
+// menu closing with nothing chosen, and, until lifted, ends every one that starts so at once;
+// alerts then cannot ask anybody (HfcAlertCanAsk). A transfer's progress window is left to its
+// transfer. Main (GUI) thread.
+void HfcRefuseModalRuns(bool refuse);
+bool HfcModalRunsRefused();
