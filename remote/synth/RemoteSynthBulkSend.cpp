@@ -2,6 +2,7 @@
 // synthesizer. The stages run in a fixed order with the pauses the hardware needs after mode changes and dumps;
 // whatever happens, the send ends by putting the synthesizer into the image's mode.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -110,9 +111,27 @@ CRemoteSynthBulk::SSendPlan CRemoteSynthBulk::Limited(const SSendPlan& plan) {
   return limited;
 }
 
+bool CRemoteSynthBulk::SendsNoData(const SSendPlan& plan) {
+  const auto any = [](const auto& banks) { return std::find(banks.begin(), banks.end(), true) != banks.end(); };
+  return !plan.global && !(plan.programs && any(plan.programBanks)) &&
+         !(plan.combinations && any(plan.combinationBanks)) && !plan.songs && !plan.current &&
+         !plan.currentCombination && !plan.drumKits && !(plan.formantMotions && HasTessel());
+}
+
 std::int32_t CRemoteSynthBulk::RunSend(const CHUNK_REMOTESYNTH& image, const char* title, bool store,
                                        const SSendPlan& wholePlan) {
   const SSendPlan plan = Limited(wholePlan);
+  // Nothing to send (the switches or what the synthesizer is known to hold leave everything out): nothing is asked
+  // of it either, nor waited for. Only a mode other than the one it was last put in goes out.
+  if (plan.selective && SendsNoData(plan)) {
+    std::uint8_t mode = 0;
+    {
+      CCriticalSectionGuard guard(&m_synth.GetModelLock());
+      mode = image.mode;
+    }
+    if (m_midi.GetMode() != mode) m_midi.SendModeChange(mode);
+    return 0;
+  }
   SSendRun run{image, title != nullptr ? title : "", false, {}, {}, 0, -1, 0, 0, {}};
   run.store = store;
   m_synth.SetSendingAll(true);
