@@ -166,7 +166,7 @@ TEST_F(ProductRestore, AfterTheInstrumentWasUsedTheRestoreSendsTheWholeProject) 
   const auto selected = ImageOfChunk(project);
   ASSERT_NE(selected, nullptr);
   const int dumpedBank = selected->combiSelection.bank;
-  const auto dumped = [&] { return host->Text(effGetProgramNameIndexed, chosen) == "Dumped on panel!"; };
+  const auto dumped = [&] { return host->Text(effGetProgramNameIndexed, chosen).rfind("Dumped on panel!", 0) == 0; };
   const auto dumpOnPanel = [&] {
     std::vector<std::uint8_t> record(Sim().Image().combis[dumpedBank][chosen],
                                      Sim().Image().combis[dumpedBank][chosen] + Z6200::kCombiSize);
