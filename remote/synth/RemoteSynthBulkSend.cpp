@@ -50,7 +50,19 @@ std::int32_t CRemoteSynthBulk::HandleSendAll(const CHUNK_REMOTESYNTH& image, con
 std::int32_t CRemoteSynthBulk::HandleSendAll_withSelected(const CHUNK_REMOTESYNTH& image, const char* title,
                                                           bool store) {
   if (SetupSwitch(setupid::kAllSw) != 0) return HandleSendAll(image, title, store, false);
-  return RunSend(image, title, store, SelectedPlan());
+  const SSendPlan plan = SelectedPlan();
+  // The switches (and what the synthesizer is known to hold) leave everything out: nothing is asked of the
+  // synthesizer either, nor waited for. Only a mode other than the one it was last put in goes out.
+  if (SendsNoData(Limited(plan))) {
+    std::uint8_t mode = 0;
+    {
+      CCriticalSectionGuard guard(&m_synth.GetModelLock());
+      mode = image.mode;
+    }
+    if (m_midi.GetMode() != mode) m_midi.SendModeChange(mode);
+    return 0;
+  }
+  return RunSend(image, title, store, plan);
 }
 
 std::int32_t CRemoteSynthBulk::HandleSendAll_withDirtyFlag(const CHUNK_REMOTESYNTH& image, const char* title,
@@ -121,17 +133,6 @@ bool CRemoteSynthBulk::SendsNoData(const SSendPlan& plan) {
 std::int32_t CRemoteSynthBulk::RunSend(const CHUNK_REMOTESYNTH& image, const char* title, bool store,
                                        const SSendPlan& wholePlan) {
   const SSendPlan plan = Limited(wholePlan);
-  // Nothing to send (the switches or what the synthesizer is known to hold leave everything out): nothing is asked
-  // of it either, nor waited for. Only a mode other than the one it was last put in goes out.
-  if (plan.selective && SendsNoData(plan)) {
-    std::uint8_t mode = 0;
-    {
-      CCriticalSectionGuard guard(&m_synth.GetModelLock());
-      mode = image.mode;
-    }
-    if (m_midi.GetMode() != mode) m_midi.SendModeChange(mode);
-    return 0;
-  }
   SSendRun run{image, title != nullptr ? title : "", false, {}, {}, 0, -1, 0, 0, {}};
   run.store = store;
   m_synth.SetSendingAll(true);
