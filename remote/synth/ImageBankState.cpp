@@ -6,7 +6,24 @@ namespace Z6200 {
 
 void CImageBankState::Reset() {
   m_held = 0;
+  m_fromProject = 0;
   Forget();
+}
+
+void CImageBankState::Restored(ImageBankSet carried, ImageBankSet held, ImageBankSet dropped) {
+  m_held = (m_held & ~dropped) | (held & kAllImageBanks);
+  m_fromProject = (m_fromProject & ~carried) | (held & kAllImageBanks);
+}
+
+void CImageBankState::Selected(const CHUNK_REMOTESYNTH& image, int bank) {
+  if (m_generation.load() != m_knownGeneration || !m_currentKnown) return;
+  if (bank < 0 || bank >= kImageBankCount || (m_known & ImageBankBit(bank)) == 0 ||
+      ImageBankFingerprint(image, bank) != m_fingerprints[static_cast<std::size_t>(bank)]) {
+    // The synthesizer's current sound came from a record not known: the next restore sends the current sounds.
+    m_currentKnown = false;
+    return;
+  }
+  m_currentFingerprint = CurrentFingerprint(image);
 }
 
 ImageBankSet CImageBankState::HeldIn(const CHUNK_REMOTESYNTH& image, const SImageInitRecords& records) const {

@@ -4,10 +4,13 @@
 //   than the initial records: only those may be sent over the synthesizer's memory by a restore or a recall;
 // - which banks the synthesizer is known to hold as the image held them when this connection's receive-all ended
 //   complete, so that the host's restore that follows it sends only what differs. The synthesizer can change without
-//   a word (a bank loaded from its storage, a program written on its panel), so that knowledge lasts only while
-//   nothing has happened: the first load spends it, and a send, an edit, a command, a program or mode change or a
-//   message from the instrument ends it. Every later restore sends every bank with data. A bank changed in the image
-//   meanwhile is unknown too.
+//   a word (a bank loaded from its storage, a program written on its panel), so that knowledge serves only the
+//   restore that waited for the connection or comes within kKnowledgeWindowUs of its end, and only while nothing has
+//   happened: the first load spends it, and a send, an edit, a command, a mode change, a program change or a dump
+//   from the instrument ends it. What the plug-in itself does and knows the result of (a program selection, a save)
+//   leaves it. Every later restore sends every bank with data. A bank changed in the image meanwhile is unknown too;
+// - which banks hold data that a host's project brought (rather than the synthesizer or a file), so that a later
+//   project that holds no data there does not take it for its own.
 // The sets and fingerprints are guarded by the owner's model lock; the end of the knowledge is told from any thread
 // without it.
 
@@ -36,6 +39,25 @@ public:
   ImageBankSet Unknown(const CHUNK_REMOTESYNTH& image, const CHUNK_REMOTESYNTH& wanted, ImageBankSet banks) const;
   // Whether the current sounds, selections and mode of wanted may differ from the synthesizer's.
   bool CurrentUnknown(const CHUNK_REMOTESYNTH& image, const CHUNK_REMOTESYNTH& wanted) const;
+  // The plug-in selected the current sound of image from bank (-1: none of the image's banks) and the synthesizer
+  // took the same selection: its current sound is that bank's record, known while the bank is.
+  void Selected(const CHUNK_REMOTESYNTH& image, int bank);
+  // What is known serves the restores that begin before nowUs + kKnowledgeWindowUs (link clock).
+  void OpenWindow(std::uint64_t nowUs) { m_windowEndUs = nowUs + kKnowledgeWindowUs; }
+  // A restore begins at nowUs: past the window, nothing is known any more.
+  void ForgetPastWindow(std::uint64_t nowUs) {
+    if (nowUs > m_windowEndUs) Forget();
+  }
+  // Banks received from the synthesizer: they hold its data, not a project's.
+  void MarkReceived(ImageBankSet banks) {
+    MarkHeld(banks);
+    m_fromProject &= ~banks;
+  }
+  // The banks whose data an earlier project brought.
+  ImageBankSet FromProject() const { return m_fromProject; }
+  // A project was applied: of the banks it carried, held hold its data; dropped, where an earlier project's data gave
+  // way to its records without data, hold none.
+  void Restored(ImageBankSet carried, ImageBankSet held, ImageBankSet dropped);
 
   // --- Any thread.
   // Nothing is known of the synthesizer any more: a new connection, a lost one, a receive about to rewrite it, a
@@ -46,6 +68,9 @@ public:
 
   static std::uint64_t CurrentFingerprint(const CHUNK_REMOTESYNTH& image);
 
+  // A few seconds: the host's calls that follow the connection at a project's opening, not a later recall.
+  static constexpr std::uint64_t kKnowledgeWindowUs = 2'000'000;
+
 private:
   ImageBankSet m_held = 0;
   ImageBankSet m_known = 0;
@@ -53,6 +78,8 @@ private:
   bool m_currentKnown = false;
   std::uint64_t m_currentFingerprint = 0;
   std::uint64_t m_knownGeneration = 0;  // m_generation when the known sets were last written
+  std::uint64_t m_windowEndUs = 0;
+  ImageBankSet m_fromProject = 0;
   std::atomic<std::uint64_t> m_generation{1};
 };
 

@@ -6,6 +6,7 @@
 
 #include "files/BankFilter.h"
 #include "files/CDirtyFlagSet.h"
+#include "remote/link/LinkTime.h"
 #include "remote/synth/RemoteSynthImpl.h"
 
 namespace Z6200 {
@@ -51,7 +52,8 @@ private:
 // A chunk that records its set is taken at its word for the banks it says hold data. A bank it says holds none,
 // or any bank of a chunk written before sets were kept, is taken for untouched (what such a chunk saved of a
 // receive-all that failed part-way) only while the chunk holds the initial records there: a word that says
-// otherwise of data would drop the project's bank.
+// otherwise of data would drop the project's bank. Untouched, such a bank keeps what the image holds there of the
+// synthesizer, but not what an earlier project left: that is not this project's, which then reads back as it came.
 ImageBankSet CRemoteSynthImpl::KeepBanksWithoutData(const PERSISTPARAMS& params, CHUNK_REMOTESYNTH& copy) {
   m_restoreWord = params.heldBanks;
   const ImageBankSet carried = CarriedBanks(params.filter);
@@ -61,8 +63,9 @@ ImageBankSet CRemoteSynthImpl::KeepBanksWithoutData(const PERSISTPARAMS& params,
     if ((carried & ~held & ImageBankBit(bank)) != 0 &&
         !HoldsInitialRecords(copy, bank, CarriedRecords(params.filter, bank), records))
       held |= ImageBankBit(bank);
-  const ImageBankSet kept = carried & ~held;
   CCriticalSectionGuard guard(&m_modelLock);
+  m_restoreDropped = carried & ~held & m_banks.FromProject();
+  const ImageBankSet kept = carried & ~held & ~m_restoreDropped;
   for (int bank = 0; bank < kImageBankCount; ++bank)
     if ((kept & ImageBankBit(bank)) != 0) CopyBank(copy, *m_image, bank);
   // A current sound selected in a bank kept is the image's too: the project's would be the initial one.
@@ -134,7 +137,7 @@ void CRemoteSynthImpl::OnLoadApplied(const PERSISTPARAMS& params, const CDirtyFl
     m_carried.Loaded(DirtyBanks(dirty));
     return;
   }
-  m_banks.MarkHeld(projectBanks);
+  m_banks.Restored(CarriedBanks(params.filter), projectBanks, m_restoreDropped);
   m_carried.Restored(params.filter, m_restoreWord);
 }
 
@@ -153,12 +156,13 @@ void CRemoteSynthImpl::OnReceiveBegins() { m_banks.Forget(); }
 
 void CRemoteSynthImpl::OnBanksReceived(ImageBankSet banks) {
   CCriticalSectionGuard guard(&m_modelLock);
-  m_banks.MarkHeld(banks);
+  m_banks.MarkReceived(banks);
 }
 
 void CRemoteSynthImpl::OnReceiveComplete(ImageBankSet banks, bool current) {
   CCriticalSectionGuard guard(&m_modelLock);
   m_banks.Know(*m_image, banks, current);
+  m_banks.OpenWindow(LinkMicroseconds());
 }
 
 }  // namespace Z6200

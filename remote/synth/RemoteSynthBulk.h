@@ -112,6 +112,7 @@ private:
   bool SkipsProgramBank(const CHUNK_REMOTESYNTH& image, int index);
   SSendPlan SelectedPlan();
   SSendPlan Limited(const SSendPlan& plan);
+  bool SendsNoData(const SSendPlan& plan);
   void WeighSend(SSendRun& run, const SSendPlan& plan);  // the bar's whole for what the plan sends
 
   // RemoteSynthBulkReceive.cpp

@@ -2,6 +2,7 @@
 // synthesizer. The stages run in a fixed order with the pauses the hardware needs after mode changes and dumps;
 // whatever happens, the send ends by putting the synthesizer into the image's mode.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -49,7 +50,19 @@ std::int32_t CRemoteSynthBulk::HandleSendAll(const CHUNK_REMOTESYNTH& image, con
 std::int32_t CRemoteSynthBulk::HandleSendAll_withSelected(const CHUNK_REMOTESYNTH& image, const char* title,
                                                           bool store) {
   if (SetupSwitch(setupid::kAllSw) != 0) return HandleSendAll(image, title, store, false);
-  return RunSend(image, title, store, SelectedPlan());
+  const SSendPlan plan = SelectedPlan();
+  // The switches (and what the synthesizer is known to hold) leave everything out: nothing is asked of the
+  // synthesizer either, nor waited for. Only a mode other than the one it was last put in goes out.
+  if (SendsNoData(Limited(plan))) {
+    std::uint8_t mode = 0;
+    {
+      CCriticalSectionGuard guard(&m_synth.GetModelLock());
+      mode = image.mode;
+    }
+    if (m_midi.GetMode() != mode) m_midi.SendModeChange(mode);
+    return 0;
+  }
+  return RunSend(image, title, store, plan);
 }
 
 std::int32_t CRemoteSynthBulk::HandleSendAll_withDirtyFlag(const CHUNK_REMOTESYNTH& image, const char* title,
@@ -108,6 +121,13 @@ CRemoteSynthBulk::SSendPlan CRemoteSynthBulk::Limited(const SSendPlan& plan) {
   limited.current = plan.current && limit.current;
   limited.currentCombination = plan.currentCombination && limit.current;
   return limited;
+}
+
+bool CRemoteSynthBulk::SendsNoData(const SSendPlan& plan) {
+  const auto any = [](const auto& banks) { return std::find(banks.begin(), banks.end(), true) != banks.end(); };
+  return !plan.global && !(plan.programs && any(plan.programBanks)) &&
+         !(plan.combinations && any(plan.combinationBanks)) && !plan.songs && !plan.current &&
+         !plan.currentCombination && !plan.drumKits && !(plan.formantMotions && HasTessel());
 }
 
 std::int32_t CRemoteSynthBulk::RunSend(const CHUNK_REMOTESYNTH& image, const char* title, bool store,

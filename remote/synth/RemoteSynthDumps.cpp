@@ -98,9 +98,11 @@ int CRemoteSynthImpl::OnRcvCurSongTimbreDump(IRemoteMIDI*, const void* data, uns
   return 0;
 }
 
-// --- Stored sounds: while a project waits to be sent, a dump nobody of ours asked for leaves its banks alone
+// --- Stored sounds: while a project waits to be sent, a dump nobody of ours asked for leaves its banks alone. Such a
+// dump of stored data ends what is known of the synthesizer's banks (OnDumpArrived).
 
 int CRemoteSynthImpl::OnRcvProgDump(IRemoteMIDI*, eBankID bank, int number, const void* data, unsigned length) {
+  OnDumpArrived();
   long code = 0;
   std::uint8_t* target = nullptr;
   std::size_t size = 0;
@@ -134,6 +136,7 @@ int CRemoteSynthImpl::OnRcvProgDump(IRemoteMIDI*, eBankID bank, int number, cons
 
 int CRemoteSynthImpl::OnRcvProgTesselDump(IRemoteMIDI* midi, eBankID bank, int number, const void* data,
                                           unsigned length) {
+  OnDumpArrived();
   if (bank < 0) return 0;
   if (number < 0) return OnRcvProgDump(midi, bank, number, data, length);
   if (!IsTesselOSCBank(eModeProgPlay, bank)) return 0;
@@ -148,6 +151,7 @@ int CRemoteSynthImpl::OnRcvProgTesselDump(IRemoteMIDI* midi, eBankID bank, int n
 }
 
 int CRemoteSynthImpl::OnRcvCombiDump(IRemoteMIDI*, eBankID bank, int number, const void* data, unsigned length) {
+  OnDumpArrived();
   std::uint8_t* target = nullptr;
   std::size_t size = 0;
   long code = 0;
@@ -178,6 +182,7 @@ int CRemoteSynthImpl::OnRcvCombiDump(IRemoteMIDI*, eBankID bank, int number, con
 }
 
 int CRemoteSynthImpl::OnRcvSongTimbreDump(IRemoteMIDI*, int song, const void* data, unsigned length) {
+  OnDumpArrived();
   if (song >= kSongCount) return kRejected;
   const std::size_t size = song < 0 ? sizeof m_image->songs : kCombiSize;
   if (data == nullptr || length < size) return kRejected;
@@ -201,6 +206,7 @@ int CRemoteSynthImpl::OnRcvSongTimbreDump(IRemoteMIDI*, int song, const void* da
 
 // Bytes 1 (current track), 4 and 5 (tempo) of the song's control data; the current song's multi section follows.
 int CRemoteSynthImpl::OnRcvSongCtrlDump(IRemoteMIDI*, int song, const void* data, unsigned length) {
+  OnDumpArrived();
   constexpr unsigned kNeeded = 6;
   if (song < 0 || song >= kSongCount || data == nullptr || length < kNeeded) return kRejected;
   if (KeepsPendingBanks(ImageBankBit(kImageBankSongs))) return 0;
@@ -223,6 +229,7 @@ int CRemoteSynthImpl::OnRcvSongEventDump(IRemoteMIDI*, int, const void*, unsigne
 // --- Global data and arrays
 
 int CRemoteSynthImpl::OnRcvGlobalDump(IRemoteMIDI*, const void* data, unsigned length) {
+  OnDumpArrived();
   if (data == nullptr || length < kGlobalSize) return kRejected;
   if (KeepsPendingBanks(ImageBankBit(kImageBankGlobal))) return 0;
   Store(m_image->global, data, kGlobalSize);
@@ -232,6 +239,7 @@ int CRemoteSynthImpl::OnRcvGlobalDump(IRemoteMIDI*, const void* data, unsigned l
 
 // Bank 0 holds kits 0-31, bank b of 1-7 the kits 16(b+1) to 16(b+1)+15; a negative bank all 144 kits.
 int CRemoteSynthImpl::OnRcvDrumkitDump(IRemoteMIDI*, eBankID kitBank, int number, const void* data, unsigned length) {
+  OnDumpArrived();
   int first = 0;
   int count = kDrumKitCount;
   if (kitBank < 0) {
@@ -254,6 +262,7 @@ int CRemoteSynthImpl::OnRcvDrumkitDump(IRemoteMIDI*, eBankID kitBank, int number
 }
 
 int CRemoteSynthImpl::OnRcvFormantMotionDump(IRemoteMIDI*, int motion, const void* data, unsigned length) {
+  OnDumpArrived();
   if (motion < 0 || data == nullptr || length < kFormantMotionSize) return kRejected;
   if (KeepsPendingBanks(ImageBankBit(kImageBankFormantMotions))) return 0;
   const int index = std::min(motion, kFormantMotionCount - 1);

@@ -447,6 +447,9 @@ private:
   void KeepAuditionSound();
   void RestoreModes();
   void SetSelection(int soundMode, const SOUNDINDEX& sound);
+  // Applies a selection the synthesizer took; 0 when applied or left for an audition to end.
+  int ApplyProgramChange(eBankID bank, unsigned number);
+  void KnowOwnSelection();
 
   // Streams (RemoteSynthStreams.cpp).
   bool SendStreamLive(const PERSISTPARAMS& params, CHUNK_REMOTESYNTH& copy, bool fromHost, CDirtyFlagSet& dirty,
@@ -504,6 +507,11 @@ private:
   bool IgnoresCurrentSounds() const { return GetAuditionState() || m_sendingAll || m_modeVisit; }
   // Copies received bytes into the image under the model lock. MIDI read thread.
   void Store(void* target, const void* data, std::size_t size);
+  // A stored-data dump arrived: unless a transfer of ours asked for it, the synthesizer changed on its own, and what
+  // the receive-all learned of it holds no more. Any thread.
+  void OnDumpArrived() {
+    if (m_ownTransfers.load() == 0) m_banks.Forget();
+  }
   // Any thread; the caller holds the model lock while it reads the list's banks.
   CExBankList* ExBankList(bool multisample);
   // Main thread: the pause after a name request, and one bank's name request with its progress labels.
@@ -524,8 +532,10 @@ private:
   CCompleteImage m_complete;
   CImageBankState m_banks;  // model lock
   CCarriedBanks m_carried;  // model lock
-  // The set the trailer of the host's chunk being restored recorded, as read (main thread).
+  // The set the trailer of the host's chunk being restored recorded, as read, and the banks whose data an earlier
+  // project left that it holds none in (main thread).
   std::uint32_t m_restoreWord = 0;
+  ImageBankSet m_restoreDropped = 0;
   SSendLimit m_sendLimit;  // main thread
 
   CSetupSectionImpl m_setup;

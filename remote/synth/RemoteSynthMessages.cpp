@@ -35,10 +35,15 @@ int CRemoteSynthImpl::OnRcvShortMsg(IRemoteMIDI*, std::int64_t time, const void*
   return 0;
 }
 
-// Applies a program, combination or song selection made on the synthesizer; during an audition it ends the
-// audition through event 1 instead. The editor's and the host's selections pass here too.
+// A program, combination or song selection made on the synthesizer.
 int CRemoteSynthImpl::OnRcvProgramChange(IRemoteMIDI*, eBankID bank, unsigned number) {
   m_banks.Forget();
+  return ApplyProgramChange(bank, number);
+}
+
+// Applies a selection the synthesizer took, its own or the editor's and the host's; during an audition it ends the
+// audition through event 1 instead.
+int CRemoteSynthImpl::ApplyProgramChange(eBankID bank, unsigned number) {
   if (GetAuditionState()) {
     Post(kEventEndAuditionAndSelect, 0x10000 + ((bank & 0xFF) << 8) + (number & 0xFF));
     return 0;

@@ -64,9 +64,32 @@ SOUNDINDEX CRemoteSynthImpl::PutCurSound(const SOUNDINDEX& sound) {
   m_midi->SendProgramChange(eBankID(sound.bank), sound.number);
   if (m == eModeProgPlay && IsTesselOSCBank(eModeProgPlay, eBankID(sound.bank))) Sleep(1);
   const std::uint16_t pair = m_midi->GetBnkPgmPair();
-  OnRcvProgramChange(m_midi.get(), eBankID(pair >> 8), pair & 0xFF);
+  if (ApplyProgramChange(eBankID(pair >> 8), pair & 0xFF) == 0)
+    KnowOwnSelection();
+  else
+    m_banks.Forget();
   if (switched) m_midi->SendModeChange(static_cast<unsigned char>(GetMode()));
   return GetCurSound();
+}
+
+// The plug-in's own selection changes no bank of the synthesizer, and its current sound becomes the selected record:
+// what the receive-all learned still holds (a host selects the saved program before it restores the project).
+void CRemoteSynthImpl::KnowOwnSelection() {
+  CCriticalSectionGuard guard(&m_modelLock);
+  int bank = -1;
+  switch (m_soundMode.load()) {
+    case eModeCombiPlay:
+      if (m_image->combiSelection.bank < kCombiBankCount) bank = kImageBankCombi0 + m_image->combiSelection.bank;
+      break;
+    case eModeMulti: bank = kImageBankSongs; break;
+    case eModeProgPlay: {
+      const int slot = ImageSlotOfBank(m_image->progSelection.bank);
+      if (slot >= 0) bank = kImageBankProgramSlot0 + slot;
+      break;
+    }
+    default: break;
+  }
+  m_banks.Selected(*m_image, bank);
 }
 
 int CRemoteSynthImpl::GetProgramMode(int bank, int number) {

@@ -6,8 +6,10 @@
 
 #include "tests/product/EditedChunk.h"
 #include "tests/product/ProductSimEnvironment.h"
+#include "tests/product/WholeImageChunk.h"
 
 #include "files/BigEndian.h"
+#include "files/PersistParams.h"
 #include "model/ImageBanks.h"
 #include "platform/services/HfcPreferences.h"
 #include "remote/link/SysExWire.h"
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
@@ -226,6 +229,63 @@ TEST_F(ProjectBanks, AProjectSavedInEverySoundModeReadsBackByteForByteWithItsKno
     EXPECT_EQ(KnobStateOf(saved), KnobStateOf(chunk));
     EXPECT_TRUE(saved == chunk) << "read back as restored";
   }
+}
+
+// With no switch on, a restore of a project without global data has nothing to send: it asks the synthesizer
+// nothing, and a synthesizer that stopped answering keeps the host waiting for nothing.
+TEST_F(ProjectBanks, ARestoreWithNothingToSendAsksTheSynthesizerNothing) {
+  std::vector<uint8_t> project = Project();
+  ASSERT_FALSE(project.empty());
+  project = WithWord(project, WordOf(project) & ~Z6200::ImageBankBit(Z6200::kImageBankGlobal));
+  NoSwitchesScope scope;
+  SetSwitches({});
+  Open();
+  Sim().SetSilent(true);
+  const std::size_t before = Sim().Requests().size();
+  EXPECT_EQ(host->SetChunk(project, false), 1);
+  const std::vector<Z6200::sim::Bytes> all = Sim().Requests();
+  Sim().SetSilent(false);
+  host.reset();
+  const std::size_t asked = all.size() - std::min(before, all.size());
+  EXPECT_EQ(asked, 0u) << "the first, function " << (asked != 0 && all[before].size() > 4 ? int(all[before][4]) : -1);
+}
+
+// Offline, a project whose banks mostly hold no data (a receive-all cut after the first program banks) reads back as
+// itself, also when restored over another project that held data everywhere: those banks stay without data.
+TEST_F(ProjectBanks, AProjectRestoredOverAnotherOfflineReadsBackAsItself) {
+  const std::vector<uint8_t> whole = WholeImageChunk(0x5A);
+  std::vector<uint8_t> part = EditedChunk(WholeImageChunk(0), [](Z6200::CHUNK_REMOTESYNTH& image) {
+    for (int slot = 0; slot < 4; ++slot)
+      for (Z6200::CHUNK_PROG& program : image.programs[slot]) program.raw[100] = 0x31;
+  });
+  ASSERT_FALSE(whole.empty());
+  ASSERT_FALSE(part.empty());
+  constexpr std::uint32_t kFirstProgramBanks = 0xC000000Fu;  // recorded: the global data and program banks 0-3
+  part = WithWord(part, kFirstProgramBanks);
+  const struct {
+    const char* what;
+    std::vector<std::vector<uint8_t>> restores;
+  } cases[] = {
+      {"alone", {part}},
+      {"after a whole image", {whole, part}},
+  };
+  Sim().SetSilent(true);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open();
+    for (const std::vector<uint8_t>& chunk : c.restores) EXPECT_EQ(host->SetChunk(chunk, false), 1);
+    const std::vector<uint8_t> saved = host->GetChunk(false);
+    host.reset();
+    ASSERT_FALSE(saved.empty());
+    EXPECT_EQ(WordOf(saved), kFirstProgramBanks);
+    auto image = ImageOfChunk(saved);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->programs[3][9].raw[100], 0x31);
+    EXPECT_NE(image->programs[4][9].raw[100], 0x5A) << "the earlier project's bank";
+    EXPECT_NE(image->combis[2][9][100], 0x5A);
+    EXPECT_TRUE(saved == part) << "read back as restored";
+  }
+  Sim().SetSilent(false);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // What the shipped J7Editor.so sends when the host restores its project against the simulated synthesizer: only
-// what differs when the restore follows the connection's receive-all with nothing in between, every bank of the
-// project otherwise, since the synthesizer may have changed meanwhile without a word (a bank loaded from its own
-// storage, a program written on its panel). Whatever it sends, the synthesizer ends holding the project.
+// what differs when the restore follows the connection's receive-all at once with nothing in between but what the
+// plug-in does itself (the host's program selection), every bank of the project otherwise, since the synthesizer may
+// have changed meanwhile without a word (a bank loaded from its own storage, a program written on its panel).
+// Whatever it sends, the synthesizer ends holding the project.
 
 #include "tests/plugin/host/VstTestHost.h"
 
@@ -113,15 +114,27 @@ protected:
 };
 
 // The host reopens its project (identical to the synthesizer's data) in an instance, then restores it again and
-// again, the synthesizer changing a bank without a word before each: the first restore sends no bank, every later
-// one the whole project, and the synthesizer holds the project after each.
+// again, the synthesizer changing a bank without a word before each: the first restore sends no bank, also when the
+// host selects the saved program first (Ardour selects the program it saved with each chunk before restoring it),
+// every later one the whole project, and the synthesizer holds the project after each.
 TEST_F(ProductRestore, OnlyTheRestoreRightAfterTheReceiveAllLeavesBanksUnsent) {
   const std::vector<uint8_t> project = SavedProject();
-  Open();
-  const Sent opening = Restore(project);
-  EXPECT_TRUE(opening.banks.empty()) << opening.banks.size() << " banks, the first " << opening.banks.front();
-  EXPECT_LE(opening.bytes, kCurrentSoundsAtMost) << "at most the current sounds";
-  ExpectTheSynthesizerHolds(project);
+  const struct {
+    const char* what;
+    bool selectsProgram0;
+  } openings[] = {{"the restore alone", false}, {"program 0 selected first, as Ardour does", true}};
+  for (const auto& opening : openings) {
+    SCOPED_TRACE(opening.what);
+    Open();
+    if (opening.selectsProgram0) {
+      host->Dispatch(effSetProgram, 0, 0);
+      EXPECT_EQ(host->Dispatch(effGetProgram), 0);
+    }
+    const Sent sent = Restore(project);
+    EXPECT_TRUE(sent.banks.empty()) << sent.banks.size() << " banks, the first " << sent.banks.front();
+    EXPECT_LE(sent.bytes, kCurrentSoundsAtMost) << "at most the current sounds";
+    ExpectTheSynthesizerHolds(project);
+  }
 
   std::vector<std::string> whole;
   for (int again = 1; again <= 3; ++again) {
@@ -138,7 +151,8 @@ TEST_F(ProductRestore, OnlyTheRestoreRightAfterTheReceiveAllLeavesBanksUnsent) {
 }
 
 // After the receive-all, the synthesizer changes a bank without a word, and then the user does something on the
-// instrument that the plug-in hears of; the host's restore that follows sends the whole project.
+// instrument that the plug-in hears of, or the host restores only seconds later; the host's restore sends the whole
+// project.
 TEST_F(ProductRestore, AfterTheInstrumentWasUsedTheRestoreSendsTheWholeProject) {
   const std::vector<uint8_t> project = SavedProject();
   struct Case {
@@ -148,7 +162,30 @@ TEST_F(ProductRestore, AfterTheInstrumentWasUsedTheRestoreSendsTheWholeProject) 
   };
   int displays = 0;
   std::uint8_t chosen = 0;
+  // A combination of the current bank written on the synthesizer's panel and sent with its dump key.
+  const auto selected = ImageOfChunk(project);
+  ASSERT_NE(selected, nullptr);
+  const int dumpedBank = selected->combiSelection.bank;
+  const auto dumped = [&] { return host->Text(effGetProgramNameIndexed, chosen).rfind("Dumped on panel!", 0) == 0; };
+  const auto dumpOnPanel = [&] {
+    std::vector<std::uint8_t> record(Sim().Image().combis[dumpedBank][chosen],
+                                     Sim().Image().combis[dumpedBank][chosen] + Z6200::kCombiSize);
+    std::memcpy(record.data(), "Dumped on panel!", 16);
+    Sim().ChangeSilently([&](Z6200::CHUNK_REMOTESYNTH& image) {
+      std::memcpy(image.combis[dumpedBank][chosen], record.data(), record.size());
+    });
+    Sim().Send(Z6200::sim::Dump(0, Z6200::kTypeCombi, Z6200::WireCombiBank(dumpedBank), 0, chosen, 0, record.data(),
+                                record.size()));
+  };
   const Case cases[] = {
+      {"a combination written on its panel and dumped", dumpOnPanel, dumped},
+      // Longer than the few seconds after the connection that a restore is taken to open the project in.
+      {"a save, then seconds with nothing else",
+       [&] {
+         EXPECT_FALSE(host->GetChunk(false).empty());
+         std::this_thread::sleep_for(std::chrono::seconds(3));
+       },
+       [] { return true; }},
       {"a combination chosen on its panel", [&] { Sim().SelectSound(0, 0, chosen); },
        [&] { return host->Dispatch(effGetProgram) == chosen; }},
       {"program mode chosen on its panel", [] { Sim().ChangeMode(2); },
