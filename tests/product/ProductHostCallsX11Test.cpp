@@ -35,7 +35,9 @@ Z6200::sim::CSimSynth& Sim() { return ProductSimEnvironment::Sim(); }
 // Bounds only: every wait here ends on a condition.
 bool WaitFor(const std::function<bool()>& done) { return CX11HostWindow::WaitFor(done, std::chrono::seconds(60)); }
 
-bool IsProgramBankDump(const Bytes& m) { return m.size() > 6 && m[4] == Z6200::kFnDump && m[5] == Z6200::kTypeProgBank; }
+bool IsProgramBankDump(const Bytes& m) {
+  return m.size() > 6 && m[4] == Z6200::kFnDump && m[5] == Z6200::kTypeProgBank;
+}
 
 // The project with every program and combination bank changed: its restore sends all of them.
 std::vector<uint8_t> EveryBankChanged(const std::vector<uint8_t>& project, std::uint8_t mark) {
@@ -50,7 +52,9 @@ std::vector<uint8_t> EveryBankChanged(const std::vector<uint8_t>& project, std::
 // The link waits 10 s for the synthesizer's answer to a dump under a progress window before it gives up.
 constexpr auto kWellBeforeTheLinkGivesUp = std::chrono::seconds(5);
 
-bool Returned(std::future<intptr_t>& call) { return call.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
+bool Returned(std::future<intptr_t>& call) {
+  return call.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
 
 class ProductHostCallsX11 : public ::testing::Test {
 protected:
@@ -117,8 +121,8 @@ TEST_F(ProductHostCallsX11, ClosingTheInstanceDuringARestoreWithTheEditorNeverOp
 }
 
 // The host closes the editor while a restore sends into it, then idles the closed editor and opens it again: each
-// call answers while the restore still waits for the synthesizer, the reopened window stands under the restore's
-// progress window, and the restore then ends as it would have, the synthesizer holding the project.
+// call answers while the restore still waits for the synthesizer, and the restore then ends as it would have (the
+// link never gave up waiting), the synthesizer holding the project.
 TEST_F(ProductHostCallsX11, TheEditorsCallsDuringARestoreAnswerOnceItsWindowIsClosed) {
   ASSERT_TRUE(OpenEditor());
   const std::vector<uint8_t> chunk = EveryBankChanged(project, 0x62);
