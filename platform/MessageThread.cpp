@@ -11,9 +11,11 @@ namespace {
 std::atomic<bool> g_holdInNestedRuns{false};
 std::atomic<int> g_transferHolds{0};
 
-// Whether a nested run keeps a call of this kind now.
+// Whether a nested run keeps a call of this kind now. Only the calls that need the model wait: the editor's own go
+// on, also while a transfer's progress window stands alone, since a closed window has nothing to draw and one opened
+// meanwhile shows the transfer's progress over it, as a window open all along does.
 bool Holds(CMessageThread::EHostCall kind) {
-  return g_holdInNestedRuns.load() || (kind == CMessageThread::EHostCall::kModel && g_transferHolds.load() > 0);
+  return kind == CMessageThread::EHostCall::kModel && (g_holdInNestedRuns.load() || g_transferHolds.load() > 0);
 }
 
 // Every message thread, so that lifting the hold reaches the calls each one holds. Never destroyed: a message thread

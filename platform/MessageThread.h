@@ -16,7 +16,8 @@
 class CMessageThread {
 public:
   // What a host's call is, for the holds below: the editor's own calls (its window's open, close, size, idle
-  // and keys) run in a transfer's progress window over the open editor, where every other call waits.
+  // and keys) run in a transfer's progress window, over the open editor or with its window closed, where every
+  // other call waits.
   enum class EHostCall { kModel, kEditor };
 
   // Starts the thread and returns once its loop exists.
@@ -40,8 +41,8 @@ public:
   // otherwise queued behind calls posted before, and run also by a nested (modal) run in
   // progress there, so a host call made while a progress window is up does not dead-lock.
   // An exception from fn is rethrown here. False when the thread ended before running fn.
-  // While HoldHostCallsInNestedRuns is set, a nested run keeps the call: the wait then lasts as
-  // long as the hold (a transfer's progress window, which the link's time-outs and a close's abort
+  // While HoldHostCallsInNestedRuns is set, a nested run keeps a call other than the editor's: the
+  // wait then lasts as long as the hold (a transfer's progress window, which the link's time-outs and a close's abort
   // end), and a call still held when the thread ends is dropped, its caller released with false.
   bool CallAndWait(const std::function<void()>& fn, EHostCall kind = EHostCall::kModel);
   // Not on the message thread. Ends the outermost run (after any nested run in progress has returned) and joins;
@@ -51,10 +52,12 @@ public:
   // Any thread. Post for a host's call, which nobody waits for here: held as CallAndWait's calls
   // are, for as long as the hold, and dropped unrun when the thread ends. False when it has ended.
   bool PostHostCall(RunLoop::Task task, EHostCall kind = EHostCall::kModel);
-  // Any thread. While set, the nested runs of every message thread keep the host's calls; they run
-  // in their order once the hold is lifted (at once, also inside a nested run that goes on) or
-  // every nested run has returned. Set while a transfer's progress window stands on a display
-  // opened for it alone: the host's calls then wait for the transfer as they do without a window.
+  // Any thread. While set, the nested runs of every message thread keep the host's calls other than
+  // the editor's; they run in their order once the hold is lifted (at once, also inside a nested run
+  // that goes on) or every nested run has returned. Set while a transfer's progress window stands on
+  // a display opened for it alone: the host's calls then wait for the transfer as they do without a
+  // window, while the editor's answer at once (a closed window has nothing to draw, and one opened
+  // meanwhile stands under the progress window).
   static void HoldHostCallsInNestedRuns(bool hold);
   // Any thread. Counted, one hold per transfer whose progress window stands (or that runs unattended, see
   // platform/services/UnattendedTransferHold.h): the nested runs keep the host's

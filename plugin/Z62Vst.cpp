@@ -39,6 +39,10 @@ Z62Vst::Z62Vst(audioMasterCallback audioMaster, const SZ62VstIdentity& identity,
 
 Z62Vst::~Z62Vst() {
   if (m_bInitialised) Uninitialize();
+  // Taken down, the message thread answers nothing more: a chunk call of another thread leaves at once. Bounded only
+  // against a host that calls on while it deletes the object.
+  for (int waited = 0; m_chunkCallsInside.load() > 0 && waited < 2000; ++waited)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void Z62Vst::Describe() {
@@ -329,10 +333,15 @@ intptr_t Z62Vst::dispatcher(int32_t opcode, int32_t index, intptr_t value, void*
   if (m_refused && (opcode == effSetChunk || opcode == effGetChunk)) return KeptChunk(opcode, index != 0, value, ptr);
   if (opcode == effClose || !NeedsMessageThread(opcode))
     return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
-  if (opcode == effGetChunk && m_messageThread && !m_messageThread->IsCurrent())
-    return GetChunkWithoutWaiting(static_cast<void**>(ptr), index != 0);
-  if (opcode == effSetChunk && m_messageThread && !m_messageThread->IsCurrent())
+  if ((opcode == effGetChunk || opcode == effSetChunk) && m_messageThread && !m_messageThread->IsCurrent()) {
+    ++m_chunkCallsInside;
+    struct SInside {
+      std::atomic<int>& count;
+      ~SInside() { --count; }
+    } inside{m_chunkCallsInside};
+    if (opcode == effGetChunk) return GetChunkWithoutWaiting(static_cast<void**>(ptr), index != 0);
     return SetChunkFromOtherThread(index, value, ptr, opt);
+  }
   // Handing it over would wake the message thread for nothing, as often as the host calls.
   if (opcode == effEditIdle && m_pEditor && m_pEditor->IdlesOnItsOwn()) return 0;
   intptr_t result = 0;

@@ -136,6 +136,30 @@ TEST(MessageThread, HeldHostCallsGoOnOnceTheHoldIsLiftedWhileTheNestedRunLastsOn
   messages.Loop().Wake();
 }
 
+// The hold of a progress window that stands alone (no editor open) keeps the host's calls but not the editor's: a
+// closed window's idle or close, or its reopening, answers inside the nested run, also past a host call held there.
+TEST(MessageThread, TheHoldOfAProgressWindowAloneLetsTheEditorsCallsThrough) {
+  std::atomic<bool> modalUp{false};
+  std::atomic<bool> modalDone{false};
+  std::atomic<bool> modelRan{false};  // these outlive the thread, which may still run a call as it ends
+  std::atomic<bool> editorRan{false};
+  CMessageThread messages;
+  messages.Post([&] {
+    CMessageThread::HoldHostCallsInNestedRuns(true);
+    modalUp = true;
+    messages.Loop().RunUntil([&] { return modalDone.load() || messages.EndRequested(); });
+    CMessageThread::HoldHostCallsInNestedRuns(false);
+  });
+  ASSERT_TRUE(WaitFor([&] { return modalUp.load(); })) << "the modal loop never began";
+  messages.PostHostCall([&] { modelRan = true; });
+  messages.PostHostCall([&] { editorRan = true; }, CMessageThread::EHostCall::kEditor);
+  EXPECT_TRUE(WaitFor([&] { return editorRan.load(); })) << "the editor's call waited for the nested run";
+  EXPECT_FALSE(modelRan) << "a host call ran inside the modal loop";
+  modalDone = true;
+  messages.Loop().Wake();
+  EXPECT_TRUE(WaitFor([&] { return modelRan.load(); })) << "the held call did not run once the modal loop had ended";
+}
+
 // A transfer's hold (its progress window over the open editor) keeps the host's calls in the nested run but lets the
 // editor's own through; the kept ones run in their order once the last of its holds is lifted.
 TEST(MessageThread, ATransferHoldKeepsHostCallsButTheEditorsUntilItsLastHoldIsLifted) {

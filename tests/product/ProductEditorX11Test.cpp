@@ -132,7 +132,10 @@ TEST_F(ProductEditorX11, ClosingThePluginWithItsEditorOpenEndsCleanly) {
 
 TEST_F(ProductEditorX11, ClosingTheEditorDuringATransfersProgressWindowEndsCleanly) {
   ASSERT_TRUE(OpenEditor());
-  const std::vector<uint8_t> chunk = ChangedInOneBank(host.GetChunk(false));
+  // The editor opens at once, also while the connection's receive-all still runs: the project is the one it ends with.
+  std::vector<uint8_t> project;
+  ASSERT_TRUE(WaitFor([&] { return !(project = host.GetChunk(false)).empty(); }));
+  const std::vector<uint8_t> chunk = ChangedInOneBank(project);
   ASSERT_FALSE(chunk.empty());
   // The synthesizer holds back its answer to the transfer's first message until the editor has
   // closed, so the close arrives while the transfer waits in its progress window.
