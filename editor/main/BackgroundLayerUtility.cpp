@@ -219,10 +219,10 @@ void BackgroundLayer::OnRemoteSynthCommand(int id, const std::string& text) {
   // A project waiting to be sent is given up only on the user's word, asked as such; sent, it replaces on the
   // synthesizer what the user may have written there meanwhile.
   const bool pending = m_pSynth->GetRecallPending();
-  const char* overText = !pending                               ? nullptr
-                         : IsReceiveCommand(row.command)        ? kReceiveOverProjectText
+  const char* overText = !pending                             ? nullptr
+                         : IsReceiveCommand(row.command)      ? kReceiveOverProjectText
                          : row.command == kTransmitAllCommand ? kTransmitOverSynthText
-                                                                : nullptr;
+                                                              : nullptr;
   if (overText != nullptr) {
     if (HfcMessageBoxForWindow((text + overText).c_str(), GetProductName().c_str(), GetParentWindow(), 1, 3) !=
         kHfcAlertDefault)

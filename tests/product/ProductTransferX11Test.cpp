@@ -423,7 +423,8 @@ TEST_F(ProductTransferX11, ACancelledRestoreWithTheEditorClosedIsToldWhenItOpens
   EXPECT_EQ(AlertWindow(), 0u) << "an alert without the editor";
   ASSERT_TRUE(OpenEditor());
   EXPECT_TRUE(ExpectAlert("product_restore_cancelled_alert_at_open.png")) << "the editor did not say it";
-  EXPECT_TRUE(ExpectAlert("product_dump_not_taken_alert_at_open_after_cancel.png")) << "nor that the bank was not taken";
+  EXPECT_TRUE(ExpectAlert("product_dump_not_taken_alert_at_open_after_cancel.png"))
+      << "nor that the bank was not taken";
   host.Dispatch(effEditClose);
   ASSERT_TRUE(OpenEditor());
   // The first idle paints the panel and then tells what is to be told: a host call after it runs once that idle has

@@ -36,8 +36,8 @@ inline bool ProgramDumped(CVstTestHost& host, CSimSynth& synth, int bank, int nu
   return DealtWith(host, synth, [&] {
     const Z6200::CHUNK_PROG& program = synth.Image().programs[Z6200::ImageSlotOfBank(bank)][number];
     for (int i = 0; i < times; ++i)
-      synth.Send(Z6200::sim::Dump(0, Z6200::kTypeProg, Z6200::WireProgBank(bank), 0,
-                                  static_cast<std::uint8_t>(number), 0, program.raw, Z6200::kProgSize));
+      synth.Send(Z6200::sim::Dump(0, Z6200::kTypeProg, Z6200::WireProgBank(bank), 0, static_cast<std::uint8_t>(number),
+                                  0, program.raw, Z6200::kProgSize));
   });
 }
 
