@@ -91,6 +91,11 @@ bool IsReceiveCommand(int command) {
 constexpr const char* kReceiveOverProjectText =
     "?\n\nThe synthesizer does not hold the whole restored project yet. What it sends replaces the project's data, "
     "which is then lost; Transmit All sends the project instead.\nReceive anyway?";
+constexpr const char* kTransmitOverSynthText =
+    "?\n\nThe synthesizer does not hold the whole restored project yet. Transmit All sends it, and replaces what was "
+    "written on the synthesizer since, which is then lost there; Receive All takes the synthesizer's data instead."
+    "\nTransmit anyway?";
+constexpr int kTransmitAllCommand = 1;
 
 }  // namespace
 
@@ -213,10 +218,16 @@ void BackgroundLayer::OnRemoteSynthCommand(int id, const std::string& text) {
   }
   const int bank = row.bank == kNow ? sound.bank : row.bank;
   const int number = row.number == kNow ? sound.number : row.number;
-  // A project waiting to be sent is given up only on the user's word, asked as such.
-  if (IsReceiveCommand(row.command) && m_pSynth->GetRecallPending()) {
-    if (HfcMessageBoxForWindow((text + kReceiveOverProjectText).c_str(), GetProductName().c_str(), GetParentWindow(), 1,
-                               3) != kHfcAlertDefault)
+  // A project waiting to be sent is given up only on the user's word, asked as such; sent, it replaces on the
+  // synthesizer what the user may have written there meanwhile.
+  const bool pending = m_pSynth->GetRecallPending();
+  const char* overText = !pending                             ? nullptr
+                         : IsReceiveCommand(row.command)      ? kReceiveOverProjectText
+                         : row.command == kTransmitAllCommand ? kTransmitOverSynthText
+                                                              : nullptr;
+  if (overText != nullptr) {
+    if (HfcMessageBoxForWindow((text + overText).c_str(), GetProductName().c_str(), GetParentWindow(), 1, 3) !=
+        kHfcAlertDefault)
       return;
   } else if (!AskQuestion(text + "?")) {
     return;

@@ -66,8 +66,8 @@ public:
   // receives and commands report through the bank-list, current-sound and mode notifications instead. May come
   // inside a model operation: the sink only takes note.
   virtual void OnRemoteSynthImageChanged(IRemoteSynth* /*synth*/) {}
-  // A host's restore did not wholly reach the synthesizer and waits to be sent: TakeRestoreNotice says what to tell
-  // the user. An editor that is closed asks for it when it opens.
+  // A host's restore did not wholly reach the synthesizer and waits to be sent, or data the synthesizer sent was not
+  // taken over it: TakeRestoreNotice says what to tell the user. An editor that is closed asks for it when it opens.
   virtual void OnRemoteSynthRestoreNotice(IRemoteSynth* /*synth*/) {}
 };
 
@@ -117,7 +117,8 @@ public:
   virtual bool GetRecallPending() const = 0;
   virtual void SetRecallPending(bool pending) = 0;
   // What the user has not been told yet of the last host's restore that did not wholly reach the synthesizer: what
-  // the synthesizer holds and what sends the project. Taking it forgets it; empty when there is nothing to tell, also
+  // the synthesizer holds and what sends the project; after that (the sink is told again), what the synthesizer sent
+  // meanwhile that was not taken over the project. Taking it forgets it; empty when there is nothing to tell, also
   // once the project is no longer pending.
   virtual std::string TakeRestoreNotice() { return {}; }
   virtual bool LoadUIState(std::uint8_t mode, UISTATEDATA* state) = 0;

@@ -128,7 +128,7 @@ int CRemoteSynthImpl::OnRcvProgDump(IRemoteMIDI*, eBankID bank, int number, cons
     banks = ProgramBankBits(bank);
   }
   if (data == nullptr || length < size) return kRejected;
-  if (KeepsPendingBanks(banks)) return 0;
+  if (KeepsPendingBanks(banks, code)) return 0;
   Store(target, data, size);
   Post(kEventBankList, code);
   return 0;
@@ -144,7 +144,7 @@ int CRemoteSynthImpl::OnRcvProgTesselDump(IRemoteMIDI* midi, eBankID bank, int n
   if (data == nullptr || length < kTesselProgSize || (bank <= eBankGMDrums && bank != eBankIF) || program == nullptr ||
       number >= kSoundsPerBank)
     return kRejected;
-  if (KeepsPendingBanks(ProgramBankBits(bank))) return 0;
+  if (KeepsPendingBanks(ProgramBankBits(bank), ProgramCode(bank, number))) return 0;
   Store(program->raw, data, kTesselProgSize);
   Post(kEventBankList, ProgramCode(bank, number));
   return 0;
@@ -175,7 +175,7 @@ int CRemoteSynthImpl::OnRcvCombiDump(IRemoteMIDI*, eBankID bank, int number, con
   }
   if (data == nullptr || length < size) return kRejected;
   if (bank >= 0) banks = CombiBankBit(bank);
-  if (KeepsPendingBanks(banks)) return 0;
+  if (KeepsPendingBanks(banks, code)) return 0;
   Store(target, data, size);
   Post(kEventBankList, code);
   return 0;
@@ -186,7 +186,7 @@ int CRemoteSynthImpl::OnRcvSongTimbreDump(IRemoteMIDI*, int song, const void* da
   if (song >= kSongCount) return kRejected;
   const std::size_t size = song < 0 ? sizeof m_image->songs : kCombiSize;
   if (data == nullptr || length < size) return kRejected;
-  if (KeepsPendingBanks(ImageBankBit(kImageBankSongs))) return 0;
+  if (KeepsPendingBanks(ImageBankBit(kImageBankSongs), song < 0 ? 0x4FFFF : 0x40000 + song)) return 0;
   m_complete.Keep(song < 0 ? static_cast<void*>(m_image->songs) : m_image->songs[song].timbreSet, size);
   {
     CCriticalSectionGuard guard(&m_modelLock);

@@ -38,6 +38,7 @@
 #include "remote/synth/IRemoteSynth.h"
 #include "remote/synth/IRemoteSynthBulk.h"
 #include "remote/synth/ProgramStorage.h"
+#include "remote/synth/RefusedDumps.h"
 #include "remote/synth/SoundLoadCopy.h"
 #include "model/RemoteImage.h"
 #include "sections/AutomationSection.h"
@@ -333,15 +334,22 @@ public:
   bool KeepRestoreUnsent(const PERSISTPARAMS& params, CHUNK_REMOTESYNTH& copy, const char* why);
   // The user cancelled the restore's send: what was sent is part of the project, the rest waits as above.
   bool KeepCancelledRestore(const PERSISTPARAMS& params, CHUNK_REMOTESYNTH& copy);
+  // Of a live restore's banks with data, those its send leaves out because the Total Recall switches do not select
+  // them and that the synthesizer is not known to hold as copy does. Taken before the send.
+  ImageBankSet BanksTheSwitchesLeave(const CHUNK_REMOTESYNTH& copy, ImageBankSet banks);
+  // A restore sent without these banks waits for them as a cancelled one does, saying so.
+  void KeepRestoreLeftBySwitches(ImageBankSet banks);
   // The image and the synthesizer hold the same data again (a whole send or receive): nothing waits any more.
   void OnWholeImageInStep();
   // Says on standard output, and keeps for the editor (told at once, or when it opens), that a host's restore did
-  // not wholly reach the synthesizer: text says what the synthesizer holds and what sends the project. Main thread.
-  void TellRestoreUnsent(const char* text);
+  // not wholly reach the synthesizer: text says what the synthesizer holds and what sends the project; detail, when
+  // given, goes to standard output only. Main thread.
+  void TellRestoreUnsent(const char* text, const char* detail = nullptr);
   // Whether a dump from the synthesizer that would write these banks is left out: a project waits to be sent and
-  // they hold its data, and no transfer of the editor's own (the user's command, a connection) asks for them. MIDI
-  // read thread; takes the model lock.
-  bool KeepsPendingBanks(ImageBankSet banks);
+  // they hold its data, and no transfer of the editor's own (the user's command, a connection) asks for them. What is
+  // left out is told (RefusedDumps.h); code names it as the bank-list events do, or is -1. MIDI read thread; takes the
+  // model lock.
+  bool KeepsPendingBanks(ImageBankSet banks, long code = -1);
   // Counts a transfer of the editor's own for as long as it lives (see KeepsPendingBanks). Main thread.
   class COwnTransferScope {
   public:
@@ -587,6 +595,8 @@ private:
   bool m_loadLeftSynthPartly = false;  // main thread: the last load's live send failed
   // What the user is still to be told of a restore kept unsent (main thread).
   std::string m_restoreNotice;
+  // What the synthesizer sent over a pending project and was left out (any thread).
+  CRefusedDumps m_refusedDumps;
   // Transfers of the editor's own running (a command, a connection): the dumps that answer them are taken even over
   // a pending project's banks. Written on the main thread, read on the MIDI read thread.
   std::atomic<int> m_ownTransfers{0};

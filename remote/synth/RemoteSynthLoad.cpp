@@ -95,6 +95,8 @@ bool CRemoteSynthImpl::LoadStream(std::istream& stream, unsigned index, bool aut
       OnLoadApplied(params, dirty, project, projectBanks);
       return true;
     }
+  // Banks the switches leave unsent keep the project waiting for them: the synthesizer holds other data there.
+  const ImageBankSet leftBySwitches = project && live ? BanksTheSwitchesLeave(*copy, projectBanks) : 0;
   const std::uint32_t cancels = m_midi->UIUserCancels();
   if (!SendStreamLive(params, *copy, fromHost, dirty, live)) {
     // The host's project chunk is its only copy of the state: refused, it would be lost at the next save. The
@@ -119,6 +121,7 @@ bool CRemoteSynthImpl::LoadStream(std::istream& stream, unsigned index, bool aut
   }
   if (!ApplyStream(params, *copy, live)) return false;
   OnLoadApplied(params, dirty, project, projectBanks);
+  if (leftBySwitches != 0) KeepRestoreLeftBySwitches(leftBySwitches);
   return true;
 }
 

@@ -1,14 +1,17 @@
 // A host's restore that is not sent now: another transfer holds the link, or the user cancelled one. The project is
 // applied to the image and kept pending, as a restore without a synthesizer is: the next connection or Transmit All
-// sends it, Receive All gives it up for the synthesizer's data. The user is told what the synthesizer holds meanwhile
+// sends it, Receive All gives it up for the synthesizer's data. A restore sent without banks that the Total Recall
+// switches do not select waits for those the same way. The user is told what the synthesizer holds meanwhile
 // (a line on standard output, and the editor's alert), and the synthesizer's dumps do not replace the project's
-// banks until the user says so.
+// banks until the user says so; what they were is told too (RefusedDumps.h).
 
 #include <string>
 #include <utility>
 
+#include "files/BankFilter.h"
 #include "platform/HfcSystem.h"
 #include "remote/synth/RemoteSynthImpl.h"
+#include "remote/synth/SetupIds.h"
 
 namespace Z6200 {
 namespace {
@@ -22,9 +25,9 @@ constexpr const char* kStoppedText =
 constexpr const char* kCancelledText =
     "Sending the restored project was cancelled: the synthesizer holds only part of the project. The project is "
     "kept; Transmit All, or the next connection, sends the whole of it.";
-constexpr const char* kDumpKeptOutText =
-    "J7: data the synthesizer sent was not taken over the restored project, which waits to be sent; Receive All takes "
-    "the synthesizer's data instead.";
+constexpr const char* kLeftBySwitchesText =
+    "The Total Recall switches (GLOBAL mode) left the restored project's banks unsent: the synthesizer holds its own "
+    "data there. The project is kept, and the synthesizer's dumps do not replace it; Transmit All sends it.";
 
 }  // namespace
 
@@ -46,31 +49,60 @@ bool CRemoteSynthImpl::KeepCancelledRestore(const PERSISTPARAMS& params, CHUNK_R
   return KeepRestoreUnsent(params, copy, kCancelledText);
 }
 
+ImageBankSet CRemoteSynthImpl::BanksTheSwitchesLeave(const CHUNK_REMOTESYNTH& copy, ImageBankSet banks) {
+  if (m_setup.GetParamI(setupid::kAllSw) != 0) return 0;
+  FXBFILTERINFO filter{};
+  m_setup.BuildFilter(&filter);
+  // A selective send takes the global data along; without the board its bank and the formant motions go nowhere.
+  ImageBankSet sent = CarriedBanks(filter) | ImageBankBit(kImageBankGlobal);
+  if (!HasTessel()) sent |= ProgramSlotBit(ImageSlotOfBank(eBankIF)) | ImageBankBit(kImageBankFormantMotions);
+  if ((banks & ~sent) == 0) return 0;
+  CCriticalSectionGuard guard(&m_modelLock);
+  return m_banks.Unknown(*m_image, copy, banks & ~sent);
+}
+
+void CRemoteSynthImpl::KeepRestoreLeftBySwitches(ImageBankSet banks) {
+  SetRecallPending(true);
+  TellRestoreUnsent(kLeftBySwitchesText, ("banks left unsent: " + DescribeImageBanks(banks) + ".").c_str());
+}
+
 void CRemoteSynthImpl::OnWholeImageInStep() {
   m_sendsStoppedByUser = false;
   SetRecallPending(false);
   m_restoreNotice.clear();
+  m_refusedDumps.Reset();
 }
 
-void CRemoteSynthImpl::TellRestoreUnsent(const char* text) {
-  HfcDebugStr((std::string("J7: ") + text).c_str());
+void CRemoteSynthImpl::TellRestoreUnsent(const char* text, const char* detail) {
+  HfcDebugStr((std::string("J7: ") + text + (detail != nullptr ? std::string(" (") + detail + ")" : "")).c_str());
   m_restoreNotice = text;
+  // Another project waits: what the synthesizer sent over the one before is told no more, and over this one once.
+  m_refusedDumps.Reset();
   Post(kEventRestoreNotice, 0);
 }
 
 std::string CRemoteSynthImpl::TakeRestoreNotice() {
   // Sent or given up since, the project needs no word any more.
-  if (!m_recallPending) m_restoreNotice.clear();
+  if (!m_recallPending) {
+    m_restoreNotice.clear();
+    m_refusedDumps.Reset();
+  }
+  if (m_restoreNotice.empty()) return m_refusedDumps.TakeNotice();
+  // One alert each: what was refused since is told by the next one.
+  if (m_refusedDumps.HasNotice()) Post(kEventRestoreNotice, 0);
   return std::exchange(m_restoreNotice, std::string());
 }
 
-bool CRemoteSynthImpl::KeepsPendingBanks(ImageBankSet banks) {
+bool CRemoteSynthImpl::KeepsPendingBanks(ImageBankSet banks, long code) {
   if (!m_recallPending || m_ownTransfers.load() > 0) return false;
   {
     CCriticalSectionGuard guard(&m_modelLock);
     if ((m_banks.HeldIn(*m_image, InitialRecords()) & banks) == 0) return false;
   }
-  HfcDebugStr(kDumpKeptOutText);
+  bool notify = false;
+  const std::string line = m_refusedDumps.Refused(banks, code, CRefusedDumps::Clock::now(), &notify);
+  if (!line.empty()) HfcDebugStr(line.c_str());
+  if (notify) Post(kEventRestoreNotice, 0);
   return true;
 }
 

@@ -1,11 +1,13 @@
 // A host's project opened by the shipped J7Editor.so in the in-tree host, against the simulated synthesizer: the
 // plug-in keeps all of the project whatever its Total Recall switches select, and the synthesizer gets their
-// selection of it; the chunk's trailer is checked against its banks and reads back as the project gave it.
+// selection of it; what they leave unsent is not replaced by the synthesizer's own dumps; the chunk's trailer is
+// checked against its banks and reads back as the project gave it.
 
 #include "tests/plugin/host/VstTestHost.h"
 
 #include "tests/product/EditedChunk.h"
 #include "tests/product/ProductSimEnvironment.h"
+#include "tests/product/UnaskedDumps.h"
 #include "tests/product/WholeImageChunk.h"
 
 #include "files/BigEndian.h"
@@ -19,7 +21,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -51,6 +55,24 @@ public:
   NoSwitchesScope(const NoSwitchesScope&) = delete;
   NoSwitchesScope& operator=(const NoSwitchesScope&) = delete;
 };
+
+// The preferences a newcomer has: no file at all, so that no switch is on. The environment's come back when the scope
+// ends.
+class NoPreferencesScope {
+public:
+  NoPreferencesScope() {
+    std::filesystem::remove(std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "J7 Editor" / "preferences");
+  }
+  ~NoPreferencesScope() { SetSwitches({{"Filter.AllSw", 1}}); }
+  NoPreferencesScope(const NoPreferencesScope&) = delete;
+  NoPreferencesScope& operator=(const NoPreferencesScope&) = delete;
+};
+
+std::size_t Lines(const std::string& said, const std::string& what) {
+  std::size_t count = 0;
+  for (std::size_t at = said.find(what); at != std::string::npos; at = said.find(what, at + 1)) ++count;
+  return count;
+}
 
 std::uint32_t WordOf(const std::vector<uint8_t>& chunk) { return Z6200::ReadBE32(chunk.data() + chunk.size() - 4); }
 
@@ -173,6 +195,31 @@ TEST_F(ProjectBanks, AProjectOpenedUnderSwitchesThatSelectLessIsKeptWholeAndTheS
     EXPECT_EQ(combination.Edited(), !c.combinationSent);
     EXPECT_TRUE(program.Edited()) << "no program bank is selected: the synthesizer keeps its own";
   }
+}
+
+// With a newcomer's preferences (no switch on), a project whose sounds differ from the synthesizer's is opened: the
+// switches select none of its banks, so none is sent, and a line says that the synthesizer holds its own there. Another
+// program on the port then receives all from the synthesizer, and the plug-in hears every answer: none replaces the
+// project's banks, so the next save still holds the project, and one line says so for the whole transfer.
+TEST_F(ProjectBanks, AProjectTheSwitchesLeftUnsentKeepsItsBanksAgainstTheSynthesizersDumps) {
+  const std::vector<uint8_t> project = Project();
+  ASSERT_FALSE(project.empty());
+  SimEdit combination(Sim().Image().combis[3][5]);
+  SimEdit program(Sim().Image().programs[2][7].raw);
+  NoPreferencesScope scope;
+  Open();
+  testing::internal::CaptureStdout();
+  const intptr_t restored = host->SetChunk(project, false);
+  const bool dealtWith = unasked::AllReceivedByAnotherProgram(*host, Sim());
+  const std::string said = testing::internal::GetCapturedStdout();
+  const std::vector<uint8_t> saved = host->GetChunk(false);
+  host.reset();
+  EXPECT_EQ(restored, 1);
+  ASSERT_TRUE(dealtWith) << "the plug-in never dealt with the dumps";
+  EXPECT_TRUE(combination.Edited() && program.Edited()) << "the switches select no bank: nothing was to be sent";
+  EXPECT_NE(said.find("Total Recall switches"), std::string::npos) << said;
+  EXPECT_TRUE(SameSounds(saved, project)) << "the synthesizer's dumps replaced the project's banks";
+  EXPECT_EQ(Lines(said, "was not taken over the restored project"), 1u) << said;
 }
 
 // A trailer whose set contradicts the chunk's banks drops none of them: the plug-in holds the project and the

@@ -3,7 +3,9 @@
 // a Cancel (the progress window's close box) during the connection's receive-all or during a restore's send keeps
 // the project in the image, sends nothing more of it, and says what the synthesizer holds: on standard output, and
 // in an alert of the editor, at once when it is open, else when it opens. A bank the synthesizer sends meanwhile on
-// its own (another program's receive) does not replace the project's. Each alert is saved as a screenshot.
+// its own (another program's receive, a program sent with its dump key) does not replace the project's, and the
+// editor says once what was not taken. A restore whose banks the Total Recall switches leave unsent waits the same
+// way. Each alert is saved as a screenshot.
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,7 @@
 #include "tests/product/MessageHold.h"
 #include "tests/product/PluginWindowsX11.h"
 #include "tests/product/ProductSimEnvironment.h"
+#include "tests/product/UnaskedDumps.h"
 #include "tests/product/X11Screenshot.h"
 #include "tools/simsynth/SimMessages.h"
 #include "tools/simsynth/SimServer.h"
@@ -68,6 +71,21 @@ std::vector<uint8_t> Edited(const std::vector<uint8_t>& chunk, const char* combi
       for (int bank : {0, 1})
         for (Z6200::CHUNK_PROG& program : image.programs[bank]) program.raw[100] = mark;
   });
+}
+
+// The editor's switch for the instances opened next.
+void SetSwitch(const char* name, int value) {
+  CHfcPreferences preferences;
+  ASSERT_TRUE(preferences.Open("J7 Editor"));
+  preferences.WriteInteger(name, value);
+  preferences.Synchronize();
+  preferences.Close();
+}
+
+std::size_t Lines(const std::string& said, const std::string& what) {
+  std::size_t count = 0;
+  for (std::size_t at = said.find(what); at != std::string::npos; at = said.find(what, at + 1)) ++count;
+  return count;
 }
 
 // Asks a top-level window to close, as its close box does.
@@ -180,6 +198,17 @@ protected:
     return image ? NameOf(image->combis[0][5]) : "(no chunk)";
   }
   std::string SynthCombiName() { return NameOf(Sim().Image().combis[0][5]); }
+  // Byte 100 of program I-B 000 in the plug-in's image.
+  int ImageProgramMark() {
+    auto image = ImageOfChunk(host.GetChunk(false));
+    return image ? image->programs[1][0].raw[100] : -1;
+  }
+  // Reopens the editor and waits for its panel: its first idle paints it and then tells what is to be told, so that a
+  // host call after it runs once that idle has ended or shows its alert.
+  bool ReopenEditorPainted() {
+    host.Dispatch(effEditClose);
+    return OpenEditor() && WaitFor([&] { return x11.Pixel(400, 5) != kHostBackground && x11.Pixel(400, 5) != 0; });
+  }
   Window ProgressWindow() { return FindProgressWindow(x11.display()); }
   // The editor's alerts are captioned with the product's name.
   Window AlertWindow() { return FindPluginAlert(x11.display(), host.Text(effGetProductString).c_str()); }
@@ -223,14 +252,18 @@ protected:
     return WaitFor([&] { return AlertWindow() == 0; });
   }
   // The synthesizer sends its combination bank I-A on its own, as it answers another program's receive; returns
-  // once the plug-in has taken in what followed it.
-  void SynthSendsCombinationBankA() {
+  // once the plug-in has taken in what followed it. With a screenshot's name, the open editor is to say that the bank
+  // was not taken, in an alert that is closed then.
+  void SynthSendsCombinationBankA(const char* notTakenAlert = nullptr) {
     const Z6200::CHUNK_REMOTESYNTH& image = Sim().Image();
     // What the restore queued on the plug-in's message thread has run, and what that queued in turn.
     host.Text(effGetProgramName);
     host.Text(effGetProgramName);
     const int before = host.CountCalls(audioMasterUpdateDisplay);
     Sim().Send(Z6200::sim::Dump(0, Z6200::kTypeCombiBank, 0, 0, 0, 0, image.combis[0][0], sizeof image.combis[0]));
+    if (notTakenAlert != nullptr) {
+      EXPECT_TRUE(ExpectAlert(notTakenAlert)) << "nothing on screen says it was not taken";
+    }
     // A change after it, which the host hears of: the bank has been dealt with by then.
     Sim().Send(Z6200::sim::ParamChange(0, 2, 0x1100, 12345));
     EXPECT_TRUE(WaitFor([&] { return host.CountCalls(audioMasterUpdateDisplay) > before; }));
@@ -367,7 +400,7 @@ TEST_F(ProductTransferX11, ACancelledRestoreKeepsTheProjectAndSaysTheSynthesizer
 
 // With the editor open, the user cancels a restore's send part-way: an alert says at once what the synthesizer
 // holds and what sends the project. The synthesizer then sends its combination bank I-A on its own: the project's
-// bank stays, so the next save still holds the whole project.
+// bank stays, so the next save still holds the whole project, and another alert says the bank was not taken.
 TEST_F(ProductTransferX11, ACancelledRestoreIsToldInTheOpenEditorAndTheSynthesizersBankLeavesTheProject) {
   ASSERT_TRUE(OpenEditor());
   const std::vector<uint8_t> edited = Edited(project, "Project restored", 0x5B);
@@ -375,14 +408,14 @@ TEST_F(ProductTransferX11, ACancelledRestoreIsToldInTheOpenEditorAndTheSynthesiz
   const std::string said = RestoreCancelledAfterTheFirstBank(edited);
   EXPECT_NE(said.find("holds only part of the project"), std::string::npos) << said;
   EXPECT_TRUE(ExpectAlert("product_restore_cancelled_alert.png")) << "nothing on screen says so";
-  SynthSendsCombinationBankA();
+  SynthSendsCombinationBankA("product_dump_not_taken_alert.png");
   EXPECT_EQ(SynthCombiName(), std::string(kept, kNameSize));
   EXPECT_EQ(ImageCombiName(), "Project restored") << "the synthesizer's bank replaced the project's";
   EXPECT_TRUE(Connected()) << "the cancel dropped the link";
 }
 
 // The same cancel with the editor closed, and the synthesizer's bank arriving while it is: the project stays whole,
-// and the editor says what happened when the user opens it, once.
+// and the editor says what happened when the user opens it, once: the cancel, then the bank not taken.
 TEST_F(ProductTransferX11, ACancelledRestoreWithTheEditorClosedIsToldWhenItOpens) {
   const std::vector<uint8_t> edited = Edited(project, "Project restored", 0x5C);
   ASSERT_FALSE(edited.empty());
@@ -393,6 +426,8 @@ TEST_F(ProductTransferX11, ACancelledRestoreWithTheEditorClosedIsToldWhenItOpens
   EXPECT_EQ(AlertWindow(), 0u) << "an alert without the editor";
   ASSERT_TRUE(OpenEditor());
   EXPECT_TRUE(ExpectAlert("product_restore_cancelled_alert_at_open.png")) << "the editor did not say it";
+  EXPECT_TRUE(ExpectAlert("product_dump_not_taken_alert_at_open_after_cancel.png"))
+      << "nor that the bank was not taken";
   host.Dispatch(effEditClose);
   ASSERT_TRUE(OpenEditor());
   // The first idle paints the panel and then tells what is to be told: a host call after it runs once that idle has
@@ -400,6 +435,64 @@ TEST_F(ProductTransferX11, ACancelledRestoreWithTheEditorClosedIsToldWhenItOpens
   ASSERT_TRUE(WaitFor([&] { return x11.Pixel(400, 5) != kHostBackground && x11.Pixel(400, 5) != 0; }));
   EXPECT_EQ(ImageCombiName(), "Project restored");
   EXPECT_EQ(AlertWindow(), 0u) << "told twice";
+}
+
+// With no Total Recall switch on, a restore sends none of the project's banks (as designed): the open editor says at
+// once that the synthesizer does not hold them, and a bank the synthesizer then sends on its own leaves the project's,
+// which the editor says too.
+TEST_F(ProductTransferX11, ARestoreTheSwitchesLeaveUnsentIsToldInTheEditorAndKeptAgainstTheSynthesizersBank) {
+  host.Close();
+  SetSwitch("Filter.AllSw", 0);
+  Open();
+  host.Text(effGetProgramName);  // the connection has ended
+  ASSERT_TRUE(OpenEditor());
+  const std::vector<uint8_t> edited = Edited(project, "Project restored");
+  ASSERT_FALSE(edited.empty());
+  testing::internal::CaptureStdout();
+  const intptr_t loaded = host.SetChunk(edited, false);
+  const std::string said = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(loaded, 1);
+  EXPECT_NE(said.find("Total Recall switches"), std::string::npos) << said;
+  EXPECT_TRUE(ExpectAlert("product_restore_switches_unsent_alert.png")) << "nothing on screen says so";
+  SynthSendsCombinationBankA("product_dump_not_taken_switches_alert.png");
+  EXPECT_EQ(SynthCombiName(), std::string(kept, kNameSize)) << "a bank the switches do not select was sent";
+  EXPECT_EQ(ImageCombiName(), "Project restored") << "the synthesizer's bank replaced the project's";
+  host.Dispatch(effEditClose);
+  host.Close();
+  SetSwitch("Filter.AllSw", 1);
+  Open();
+}
+
+// While a cancelled restore's project waits (its alert read), the user writes program I-B 000 on the synthesizer and
+// sends it with its dump key, twice in a row, with the editor closed: the project's program stays, one line names what
+// was not taken, and the editor says it once when it opens. Sent again with the editor open, it is not told again.
+TEST_F(ProductTransferX11, ADumpNotTakenOverAPendingProjectIsToldOnceInTheEditor) {
+  ASSERT_TRUE(OpenEditor());
+  const std::vector<uint8_t> edited = Edited(project, "Project restored", 0x5D);
+  ASSERT_FALSE(edited.empty());
+  RestoreCancelledAfterTheFirstBank(edited);
+  EXPECT_TRUE(ExpectAlert("product_restore_cancelled_alert_before_dump.png")) << "the cancel was not told";
+  host.Dispatch(effEditClose);
+  char written[kNameSize];
+  std::memcpy(written, "Written on panel", kNameSize);
+  Sim().ChangeSilently([&](Z6200::CHUNK_REMOTESYNTH& image) {
+    std::memcpy(image.programs[1][0].raw, written, kNameSize);
+    image.programs[1][0].raw[100] = 0x21;
+  });
+  testing::internal::CaptureStdout();
+  const bool dealtWith = unasked::ProgramDumped(host, Sim(), Z6200::eBankIA + 1, 0, 2);
+  const std::string said = testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(dealtWith) << "the plug-in never dealt with the dumps";
+  EXPECT_EQ(ImageProgramMark(), 0x5D) << "the synthesizer's program replaced the project's";
+  EXPECT_EQ(Lines(said, "was not taken"), 1u) << said;
+  EXPECT_EQ(Lines(said, "program I-B 000"), 1u) << said;
+  EXPECT_EQ(AlertWindow(), 0u) << "an alert without the editor";
+  ASSERT_TRUE(OpenEditor());
+  EXPECT_TRUE(ExpectAlert("product_dump_not_taken_alert_at_open.png")) << "the editor did not say it";
+  ASSERT_TRUE(unasked::ProgramDumped(host, Sim(), Z6200::eBankIA + 1, 0));
+  ASSERT_TRUE(ReopenEditorPainted());
+  EXPECT_EQ(AlertWindow(), 0u) << "told twice";
+  EXPECT_EQ(ImageProgramMark(), 0x5D);
 }
 
 // A restore whose send fails (the synthesizer stops answering) goes offline and keeps the project for the next

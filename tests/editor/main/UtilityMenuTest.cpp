@@ -203,5 +203,32 @@ TEST_F(UtilityMenu, AReceiveOverAProjectWaitingToBeSentAsksBeforeGivingItUp) {
   EXPECT_EQ(Alerts().Shown().back().text, "Receive All?");
 }
 
+// While a restored project waits to be sent, the synthesizer may hold what the user wrote on it since: Transmit All
+// would replace that, and its question says so in a caution alert. Cancelled, nothing is sent and the project still
+// waits; confirmed, the project is sent and nothing waits any more.
+TEST_F(UtilityMenu, TransmitAllOverAProjectWaitingToBeSentSaysWhatItReplaces) {
+  ShowListingPage({M::kMenuItemInfo_TransmitAll});
+  bench.Synth().SetRecallPending(true);
+  std::size_t before = Requests();
+  Alerts().Answer(kHfcAlertCancel);
+  Choose(0);
+  ASSERT_FALSE(Alerts().Shown().empty());
+  const tagHfcAlert& asked = Alerts().Shown().back();
+  EXPECT_EQ(asked.text.rfind("Transmit All?", 0), 0u) << asked.text;
+  EXPECT_NE(asked.text.find("replaces what was written on the synthesizer since"), std::string::npos) << asked.text;
+  EXPECT_EQ(asked.kind, kHfcAlertCaution);
+  EXPECT_EQ(Requests(), before);
+  EXPECT_TRUE(bench.Synth().GetRecallPending());
+
+  before = Requests();
+  Alerts().Answer(kHfcAlertDefault);
+  Choose(0);
+  EXPECT_GT(Requests(), before);
+  EXPECT_FALSE(bench.Synth().GetRecallPending());
+  Alerts().Answer(kHfcAlertCancel);
+  Choose(0);
+  EXPECT_EQ(Alerts().Shown().back().text, "Transmit All?");
+}
+
 }  // namespace
 }  // namespace Z6200::test
