@@ -41,6 +41,7 @@
 #include "tests/plugin/host/X11HostWindow.h"
 #include "tests/product/EditedChunk.h"
 #include "tests/product/MessageHold.h"
+#include "tests/product/PluginWindowsX11.h"
 #include "tests/product/ProductSimEnvironment.h"
 #include "tools/simsynth/SimMessages.h"
 #include "tools/simsynth/SimServer.h"
@@ -203,8 +204,8 @@ public:
   }
   Display* display() { return x11.display(); }
   bool OpenEditor() { return host.Dispatch(effEditOpen, 0, 0, x11.Handle()) == 1; }
-  Window AlertWindow() { return FindTopLevel(x11.display(), host.Text(effGetProductString).c_str()); }
-  Window ProgressWindow() { return FindTopLevel(x11.display(), "J7 Editor"); }
+  Window AlertWindow() { return FindPluginAlert(x11.display(), host.Text(effGetProductString).c_str()); }
+  Window ProgressWindow() { return FindProgressWindow(x11.display()); }
   std::string SynthCombiName() { return NameOf(Sim().Image().combis[0][5]); }
 
   // Brings the modal state up; false (with a failure added) when it did not come.
@@ -312,7 +313,7 @@ public:
       Display* display = XOpenDisplay(nullptr);
       for (int round = 0; round < 100 && !m_done; ++round) {
         if (display)
-          if (const Window alert = FindTopLevel(display, "J7Editor")) CloseWindow(display, alert);
+          if (const Window alert = FindPluginAlert(display, kPluginWindowTitle)) CloseWindow(display, alert);
         if (m_scene.hold) m_scene.hold->Release();
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
       }
