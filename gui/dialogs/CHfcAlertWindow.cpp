@@ -137,6 +137,12 @@ int CHfcAlertWindow::RunAlert(const tagHfcAlert& alert) {
   system->GetScreenSize(&screenWidth, &screenHeight);
   const int x = std::max(0, (screenWidth - kWidth) / 2), y = std::max(0, (screenHeight - panel->Height()) / 3);
   if (!panel->CreateTopLevel(alert.caption.c_str(), x, y, kWidth, panel->Height())) return kHfcAlertDefault;
+  // Classed by its caption and owned by the host's window, as the progress window is, so that a window manager
+  // keeps it above the window it speaks for.
+  if (IHfcSystemWindow* window = panel->GetSystemWindow()) {
+    window->SetClassName(alert.caption.c_str());
+    window->SetOwner(system->GetHostWindow());
+  }
   system->SetCursor(0);
   m_panel = std::move(panel);
   m_panel->SetModal(true);

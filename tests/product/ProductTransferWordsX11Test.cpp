@@ -234,31 +234,38 @@ protected:
   XErrorHandler previousHandler = nullptr;
 };
 
-// The progress window is titled and classed as the editor's alerts, and is transient for the host's window that
-// holds the editor, so that a window manager keeps it above that window.
+// The progress window is titled and classed as the editor's alerts, and both are transient for the host's window
+// that holds the editor, so that a window manager keeps them above that window.
 TEST_F(ProductTransferWordsX11, TheProgressWindowIsNamedAsTheAlertsAndKeptAboveTheHostsWindow) {
+  const auto expectNamedAndOwned = [&](Window window, const char* what) {
+    SCOPED_TRACE(what);
+    char* name = nullptr;
+    EXPECT_TRUE(XFetchName(display, window, &name));
+    EXPECT_EQ(std::string(name ? name : ""), Caption()) << "titled otherwise than the alerts";
+    if (name) XFree(name);
+    XClassHint hint{};
+    EXPECT_TRUE(XGetClassHint(display, window, &hint)) << "no WM_CLASS";
+    EXPECT_EQ(std::string(hint.res_name ? hint.res_name : ""), Caption());
+    EXPECT_EQ(std::string(hint.res_class ? hint.res_class : ""), Caption());
+    if (hint.res_name) XFree(hint.res_name);
+    if (hint.res_class) XFree(hint.res_class);
+    Window owner = 0;
+    EXPECT_TRUE(XGetTransientForHint(display, window, &owner)) << "not transient for any window";
+    EXPECT_EQ(owner, x11.window()) << "not transient for the host's window";
+  };
   CMessageHold hold(ProductSimEnvironment::Sim(), IsDump);
   ASSERT_TRUE(StartTransmitAll());
   ASSERT_TRUE(hold.WaitHeld()) << "Transmit All sent nothing";
   Window progress = 0;
   ASSERT_TRUE(WaitFor([&] { return (progress = FindProgressWindow(display)) != 0; })) << "no progress window";
   // Read while the transfer waits; the window is then closed whatever they held, so that the transfer ends.
-  char* name = nullptr;
-  EXPECT_TRUE(XFetchName(display, progress, &name));
-  EXPECT_EQ(std::string(name ? name : ""), Caption()) << "titled otherwise than the alerts";
-  if (name) XFree(name);
-  XClassHint hint{};
-  EXPECT_TRUE(XGetClassHint(display, progress, &hint)) << "no WM_CLASS";
-  EXPECT_EQ(std::string(hint.res_name ? hint.res_name : ""), Caption());
-  EXPECT_EQ(std::string(hint.res_class ? hint.res_class : ""), Caption());
-  if (hint.res_name) XFree(hint.res_name);
-  if (hint.res_class) XFree(hint.res_class);
-  Window owner = 0;
-  EXPECT_TRUE(XGetTransientForHint(display, progress, &owner)) << "not transient for any window";
-  EXPECT_EQ(owner, x11.window()) << "not transient for the host's window";
+  expectNamedAndOwned(progress, "the progress window");
   CloseWindow(display, progress);
   ASSERT_TRUE(WaitFor([&] { return FindProgressWindow(display) == 0; }));
   hold.Release();
+  Window alert = 0;
+  ASSERT_TRUE(WaitFor([&] { return (alert = DrawnAlert()) != 0; })) << "no alert";
+  expectNamedAndOwned(alert, "the alert that follows");
   TakeAlert("product_transmit_all_closed_alert.png");
 }
 
