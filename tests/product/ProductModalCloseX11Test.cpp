@@ -43,6 +43,7 @@
 #include "tests/product/MessageHold.h"
 #include "tests/product/PluginWindowsX11.h"
 #include "tests/product/ProductSimEnvironment.h"
+#include "tests/product/X11Input.h"
 #include "tools/simsynth/SimMessages.h"
 #include "tools/simsynth/SimServer.h"
 
@@ -91,34 +92,6 @@ const SCase kCases[] = {
     {"TransmittingCloseFromAnotherThread", EModal::kTransmitting, ELeave::kCloseFromAnotherThread},
     {"TransmittingExit", EModal::kTransmitting, ELeave::kExit},
 };
-
-// Asks a top-level window to close, as its close box does.
-void CloseWindow(Display* display, Window window) {
-  XEvent close{};
-  close.xclient.type = ClientMessage;
-  close.xclient.window = window;
-  close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  close.xclient.format = 32;
-  close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  XSendEvent(display, window, False, NoEventMask, &close);
-  XFlush(display);
-}
-
-// Presses and releases a key in a window, as typed there.
-void TypeKey(Display* display, Window window, KeySym keysym) {
-  for (const int type : {KeyPress, KeyRelease}) {
-    XEvent key{};
-    key.xkey.type = type;
-    key.xkey.display = display;
-    key.xkey.window = window;
-    key.xkey.root = DefaultRootWindow(display);
-    key.xkey.time = CurrentTime;
-    key.xkey.same_screen = True;
-    key.xkey.keycode = XKeysymToKeycode(display, keysym);
-    XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &key);
-  }
-  XFlush(display);
-}
 
 // A pop-up menu stands: a viewable window that the window manager is to leave alone.
 bool PopupShown(Display* display) {

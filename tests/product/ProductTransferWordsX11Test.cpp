@@ -29,6 +29,7 @@
 #include "tests/product/MessageHold.h"
 #include "tests/product/PluginWindowsX11.h"
 #include "tests/product/ProductSimEnvironment.h"
+#include "tests/product/X11Input.h"
 #include "tests/product/X11Screenshot.h"
 #include "tools/simsynth/SimServer.h"
 
@@ -55,36 +56,6 @@ constexpr unsigned long kStopColour = 0xC83232, kCautionColour = 0xE0A020, kNote
 bool WaitFor(const std::function<bool()>& done) { return CX11HostWindow::WaitFor(done, std::chrono::seconds(60)); }
 
 bool IsDump(const Bytes& m) { return m.size() > 5 && m[4] == Z6200::kFnDump; }
-
-// Asks a top-level window to close, as its close box does.
-void CloseWindow(Display* display, Window window) {
-  XEvent close{};
-  close.xclient.type = ClientMessage;
-  close.xclient.window = window;
-  close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  close.xclient.format = 32;
-  close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  XSendEvent(display, window, False, NoEventMask, &close);
-  XFlush(display);
-}
-
-// Presses and releases a key in a window, as typed there: Ctrl held when control is set.
-void TypeKey(Display* display, Window window, KeySym keysym, bool control) {
-  for (const int type : {KeyPress, KeyRelease}) {
-    XEvent key{};
-    key.xkey.type = type;
-    key.xkey.display = display;
-    key.xkey.window = window;
-    key.xkey.root = DefaultRootWindow(display);
-    key.xkey.subwindow = None;
-    key.xkey.time = CurrentTime;
-    key.xkey.same_screen = True;
-    key.xkey.keycode = XKeysymToKeycode(display, keysym);
-    key.xkey.state = control ? ControlMask : 0;
-    XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &key);
-  }
-  XFlush(display);
-}
 
 // One press and release of the left button at a point of a window.
 void Click(Display* display, Window window, int x, int y) {

@@ -40,6 +40,7 @@
 #include "tests/product/PluginWindowsX11.h"
 #include "tests/product/ProductSimEnvironment.h"
 #include "tests/product/UnaskedDumps.h"
+#include "tests/product/X11Input.h"
 #include "tests/product/X11Screenshot.h"
 #include "tools/simsynth/SimMessages.h"
 #include "tools/simsynth/SimServer.h"
@@ -86,36 +87,6 @@ std::size_t Lines(const std::string& said, const std::string& what) {
   std::size_t count = 0;
   for (std::size_t at = said.find(what); at != std::string::npos; at = said.find(what, at + 1)) ++count;
   return count;
-}
-
-// Asks a top-level window to close, as its close box does.
-void CloseWindow(Display* display, Window window) {
-  XEvent close{};
-  close.xclient.type = ClientMessage;
-  close.xclient.window = window;
-  close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  close.xclient.format = 32;
-  close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  XSendEvent(display, window, False, NoEventMask, &close);
-  XFlush(display);
-}
-
-// Presses and releases a key in a window, as typed there: Ctrl held when control is set.
-void TypeKey(Display* display, Window window, KeySym keysym, bool control) {
-  for (const int type : {KeyPress, KeyRelease}) {
-    XEvent key{};
-    key.xkey.type = type;
-    key.xkey.display = display;
-    key.xkey.window = window;
-    key.xkey.root = DefaultRootWindow(display);
-    key.xkey.subwindow = None;
-    key.xkey.time = CurrentTime;
-    key.xkey.same_screen = True;
-    key.xkey.keycode = XKeysymToKeycode(display, keysym);
-    key.xkey.state = control ? ControlMask : 0;
-    XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &key);
-  }
-  XFlush(display);
 }
 
 std::string SaveScreenshot(Display* display, Window window, const std::string& name) {
