@@ -93,18 +93,18 @@ const SCase kCases[] = {
     {"TransmittingExit", EModal::kTransmitting, ELeave::kExit},
 };
 
-// A pop-up menu stands: a viewable window that the window manager is to leave alone.
-bool PopupShown(Display* display) {
-  Window root = 0, parent = 0, *children = nullptr;
+// The pop-up menu that stands, else 0: a viewable window that the window manager is to leave alone.
+Window ShownPopup(Display* display) {
+  Window root = 0, parent = 0, *children = nullptr, found = 0;
   unsigned count = 0;
-  bool found = false;
   XSync(display, False);
   const auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
   if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) count = 0;
   for (unsigned i = 0; i < count && !found; ++i) {
     XWindowAttributes attributes{};
-    found = XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
-            attributes.override_redirect;
+    if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
+        attributes.override_redirect)
+      found = children[i];
   }
   if (children) XFree(children);
   XSync(display, False);
@@ -254,19 +254,16 @@ private:
     XTestFakeButtonEvent(display, 1, True, CurrentTime);
     XTestFakeButtonEvent(display, 1, False, CurrentTime);
     XFlush(display);
-    if (!WaitFor([&] { return PopupShown(display); })) {
+    Window menu = 0;
+    if (!WaitFor([&] { return (menu = ShownPopup(display)) != 0; })) {
       ADD_FAILURE() << "the utility menu did not open";
       return false;
     }
     // The combination Play page's menu from the top: Write Combination..., Load..., Save..., Import..., the program
-    // order's conversion, Receive All, Transmit All.
-    for (int down = 0; down < 7; ++down) {
-      XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Down), True, CurrentTime);
-      XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Down), False, CurrentTime);
-    }
-    XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Return), True, CurrentTime);
-    XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Return), False, CurrentTime);
-    XFlush(display);
+    // order's conversion, Receive All, Transmit All. Typed into the menu itself, which takes keys whether or not it
+    // holds the keyboard yet.
+    for (int down = 0; down < 7; ++down) TypeKey(display, menu, XK_Down);
+    TypeKey(display, menu, XK_Return);
     if (!WaitFor([&] { return AlertWindow() != 0; })) {
       ADD_FAILURE() << "Transmit All asked nothing";
       return false;
