@@ -14,6 +14,7 @@
 #include "platform/HfcSystem.h"
 #include "platform/services/HfcAlert.h"
 #include "plugin/Z62Vst.h"
+#include "remote/link/RemoteStatus.h"
 
 namespace {
 
@@ -76,9 +77,6 @@ bool FindRemoteCommand(int id, RemoteCommand& out) {
     default: return false;
   }
 }
-
-// The status of a transfer the user cancelled (or the plug-in's close ended).
-constexpr unsigned long kStatusCancelled = 0x80000002ul;
 
 // The formant-motion commands address the selected motion, the others the current mode.
 bool IsFormantMotionCommand(int id) { return id == 1039 || id == 1040 || id == 1050; }
@@ -241,7 +239,8 @@ void BackgroundLayer::OnRemoteSynthCommand(int id, const std::string& text) {
   const bool linkLost = linked && !TransferEnd::LinkUp(m_pSynth);
   std::string told;
   long icon = 4;
-  if (status == kStatusCancelled && !linkLost) {
+  // A transfer the user cancelled, or the plug-in's close ended.
+  if (status == static_cast<std::uint32_t>(Z6200::kStatusCanceled) && !linkLost) {
     // The user's own cancel is no error: said as what it was, in a caution alert when the synthesizer may hold part
     // of the data.
     told = text + " Cancelled" + TransferEnd::Explanation("data", cut, false);
