@@ -70,7 +70,9 @@ bool WaitFor(const std::function<bool()>& done) { return CX11HostWindow::WaitFor
 std::string NameOf(const std::uint8_t* record) { return std::string(reinterpret_cast<const char*>(record), kNameSize); }
 bool IsDump(const Bytes& m) { return m.size() > 5 && m[4] == Z6200::kFnDump; }
 
-enum class EModal { kRestoreNotice, kTransmitQuestion, kTransmitting };
+// What waits: the restore notice; Transmit All's question, also over a project that waits to be sent (its own
+// wording); Transmit All sending; the alert that tells how Transmit All ended.
+enum class EModal { kRestoreNotice, kTransmitQuestion, kTransmitOverPendingQuestion, kTransmitting, kTransmitEnded };
 enum class ELeave { kClose, kEditCloseThenClose, kCloseFromAnotherThread, kExit };
 
 struct SCase {
@@ -91,7 +93,19 @@ const SCase kCases[] = {
     {"TransmittingClose", EModal::kTransmitting, ELeave::kClose},
     {"TransmittingCloseFromAnotherThread", EModal::kTransmitting, ELeave::kCloseFromAnotherThread},
     {"TransmittingExit", EModal::kTransmitting, ELeave::kExit},
+    {"TransmitOverPendingQuestionClose", EModal::kTransmitOverPendingQuestion, ELeave::kClose},
+    {"TransmitOverPendingQuestionEditCloseThenClose", EModal::kTransmitOverPendingQuestion,
+     ELeave::kEditCloseThenClose},
+    {"TransmitOverPendingQuestionExit", EModal::kTransmitOverPendingQuestion, ELeave::kExit},
+    {"TransmitEndedClose", EModal::kTransmitEnded, ELeave::kClose},
+    {"TransmitEndedEditCloseThenClose", EModal::kTransmitEnded, ELeave::kEditCloseThenClose},
+    {"TransmitEndedExit", EModal::kTransmitEnded, ELeave::kExit},
 };
+
+// Whether the case's question, taken for OK, would send the synthesizer dumps.
+bool AsksToTransmit(EModal modal) {
+  return modal == EModal::kTransmitQuestion || modal == EModal::kTransmitOverPendingQuestion;
+}
 
 // The pop-up menu that stands, else 0: a viewable window that the window manager is to leave alone.
 Window ShownPopup(Display* display) {
@@ -185,13 +199,36 @@ public:
   bool BringUp(EModal modal) {
     kept = SynthCombiName();
     if (modal == EModal::kRestoreNotice) return RestoreNoticeUp();
+    if (modal == EModal::kTransmitOverPendingQuestion) {
+      // The notice read, the project still waits to be sent: Transmit All asks in words of its own.
+      if (!RestoreNoticeUp()) return false;
+      TypeKey(x11.display(), AlertWindow(), XK_Return);
+      if (!WaitFor([&] { return AlertWindow() == 0; })) {
+        ADD_FAILURE() << "the restore notice stayed";
+        return false;
+      }
+    }
     if (!TransmitQuestionUp()) return false;
-    if (modal == EModal::kTransmitQuestion) return true;
+    if (AsksToTransmit(modal)) return true;
     // OK: the transfer sends, and waits for the synthesizer's reply to its first dump.
     hold.emplace(Sim(), IsDump);
     TypeKey(x11.display(), AlertWindow(), XK_Return);
     if (!hold->WaitHeld()) {
       ADD_FAILURE() << "Transmit All sent nothing";
+      return false;
+    }
+    if (modal == EModal::kTransmitting) return true;
+    // The user cancels with the progress window's close box; the alert that says so stands.
+    Window progress = 0;
+    if (!WaitFor([&] { return (progress = ProgressWindow()) != 0; })) {
+      ADD_FAILURE() << "no progress window";
+      return false;
+    }
+    CloseWindow(x11.display(), progress);
+    const bool gone = WaitFor([&] { return ProgressWindow() == 0; });
+    hold->Release();
+    if (!gone || !WaitFor([&] { return AlertWindow() != 0; })) {
+      ADD_FAILURE() << "Transmit All's end was not told";
       return false;
     }
     return true;
@@ -222,7 +259,11 @@ private:
       std::atomic<int> dumps{0};
       CMessageHold second(Sim(),
                           [&](const Bytes& m) { return IsDump(m) && m[5] == Z6200::kTypeProgBank && ++dumps == 2; });
-      CHostCall restore([&] { return host.SetChunk(edited, false); });
+      // In Ardour's order: the program saved with the chunk is selected before each restore.
+      CHostCall restore([&] {
+        host.Dispatch(effSetProgram, 0, 0);
+        return host.SetChunk(edited, false);
+      });
       if (!second.WaitHeld()) {
         ADD_FAILURE() << "the restore sent no second bank";
         return false;
@@ -373,7 +414,7 @@ TEST_P(ProductModalClose, TheHostsLeaveEndsWhatWaitsAndReleasesTheInstance) {
   ASSERT_TRUE(scene.BringUp(c.modal));
   CVstTestHost& host = scene.host;
   std::atomic<int> dumps{0};
-  if (c.modal == EModal::kTransmitQuestion) Sim().OnRequest([&](const Bytes& m) { dumps += IsDump(m) ? 1 : 0; });
+  if (AsksToTransmit(c.modal)) Sim().OnRequest([&](const Bytes& m) { dumps += IsDump(m) ? 1 : 0; });
   {
     CUnblocker unblocker(scene);
     if (c.leave == ELeave::kEditCloseThenClose) {
@@ -392,11 +433,11 @@ TEST_P(ProductModalClose, TheHostsLeaveEndsWhatWaitsAndReleasesTheInstance) {
     EXPECT_FALSE(unblocker.Done()) << "the close waited for what nobody would give it";
   }
   if (scene.hold) scene.hold->Release();
-  if (c.modal == EModal::kTransmitQuestion) Sim().OnRequest(nullptr);
+  if (AsksToTransmit(c.modal)) Sim().OnRequest(nullptr);
   EXPECT_EQ(scene.AlertWindow(), 0u) << "an alert outlived the instance";
   EXPECT_TRUE(LockFree()) << "the instance kept its lock";
   // Nothing was sent on the close's account: the project stays pending, the question was not taken for OK.
-  if (c.modal == EModal::kRestoreNotice) {
+  if (c.modal == EModal::kRestoreNotice || c.modal == EModal::kTransmitOverPendingQuestion) {
     EXPECT_EQ(scene.SynthCombiName(), scene.kept);
   }
   EXPECT_EQ(dumps.load(), 0) << "the question was taken for OK";
