@@ -82,13 +82,14 @@ bool WaitUntil(const std::function<bool()>& done) {
 
 class ProductRestore : public ::testing::Test {
 protected:
-  // An instance whose connection's receive-all has ended: the connection runs on the plug-in's main thread ahead of
-  // every host call that follows the opening.
-  void Open() {
+  // An instance switched on: its connection, receive-all included, runs on the plug-in's main thread ahead of every
+  // host call that follows the opening. Unless told not to, waits until it has ended.
+  void Open(bool waitForConnection = true) {
     host = std::make_unique<CVstTestHost>();
     std::string error;
     ASSERT_TRUE(host->Load(J7_EDITOR_SO, &error)) << error;
     ASSERT_NE(host->Open(), nullptr);
+    if (!waitForConnection) return;
     ASSERT_EQ(host->Text(effGetProgramName).rfind("Combination ", 0), 0u) << host->Text(effGetProgramName);
   }
   // The project as the host saved it after an earlier connection: the synthesizer's data as it is now.
@@ -125,7 +126,9 @@ TEST_F(ProductRestore, OnlyTheRestoreRightAfterTheReceiveAllLeavesBanksUnsent) {
   } openings[] = {{"the restore alone", false}, {"program 0 selected first, as Ardour does", true}};
   for (const auto& opening : openings) {
     SCOPED_TRACE(opening.what);
-    Open();
+    // The calls follow the opening at once, as a host's project load makes them: they wait for the connection, so
+    // the restore comes right after its receive-all however slow the machine.
+    Open(false);
     if (opening.selectsProgram0) {
       host->Dispatch(effSetProgram, 0, 0);
       EXPECT_EQ(host->Dispatch(effGetProgram), 0);
