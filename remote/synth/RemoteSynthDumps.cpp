@@ -1,7 +1,8 @@
 // Received dumps: each lands in its slice of the image, the sections that show it are reinitialised and the sinks
 // are told. The synthesizer is a peer we do not control: every bank, kit, song and index it names is checked
 // against the image, and a dump shorter than its record is refused, so nothing outside the addressed slice is
-// ever written. MIDI read thread.
+// ever written. Every one enters the image through Store, which leaves a waiting project's data alone; a handler
+// reinitialises and tells only what Store took. MIDI read thread.
 
 #include <algorithm>
 #include <cstring>
@@ -24,17 +25,51 @@ constexpr int kTesselOSCMode = 3;
 
 constexpr long ProgramCode(int bank, int number) { return 0x20000 + bank * 256 + number; }
 
-ImageBankSet ProgramBankBits(int bank) {
-  const int slot = ImageSlotOfBank(bank);
-  return slot >= 0 ? ProgramSlotBit(slot) : 0;
-}
-
 }  // namespace
 
-void CRemoteSynthImpl::Store(void* target, const void* data, std::size_t size) {
+bool CRemoteSynthImpl::Store(void* target, const void* data, std::size_t size, long code) {
+  auto* to = static_cast<std::uint8_t*>(target);
+  const auto* from = static_cast<const std::uint8_t*>(data);
+  const auto offset = static_cast<std::size_t>(to - reinterpret_cast<std::uint8_t*>(m_image.get()));
   m_complete.Keep(target, size);
-  CCriticalSectionGuard guard(&m_modelLock);
-  std::memcpy(target, data, size);
+  SDumpRefusal refused;
+  bool took = false;
+  {
+    CCriticalSectionGuard guard(&m_modelLock);
+    refused = PendingRefusal(offset, size);
+    if (!refused.Any()) {
+      std::memcpy(to, from, size);
+      took = true;
+    } else if (!refused.current) {
+      // A dump of several banks still brings those the project holds no data in.
+      for (int bank = 0; bank < kImageBankCount; ++bank) {
+        if ((refused.banks & ImageBankBit(bank)) != 0) continue;
+        const SImageBankSpan span = ImageBankSpan(bank);
+        const std::size_t first = std::max(offset, span.offset);
+        const std::size_t end = std::min(offset + size, span.offset + span.size);
+        if (first >= end) continue;
+        std::memcpy(to + (first - offset), from + (first - offset), end - first);
+        took = true;
+      }
+    }
+  }
+  if (refused.Any()) TellRefused(refused, took ? -1 : code);
+  return took;
+}
+
+bool CRemoteSynthImpl::Store(void* target, std::size_t size, long code, const std::function<void()>& write) {
+  const auto offset =
+      static_cast<std::size_t>(static_cast<std::uint8_t*>(target) - reinterpret_cast<std::uint8_t*>(m_image.get()));
+  m_complete.Keep(target, size);
+  SDumpRefusal refused;
+  {
+    CCriticalSectionGuard guard(&m_modelLock);
+    refused = PendingRefusal(offset, size);
+    if (!refused.Any()) write();
+  }
+  if (!refused.Any()) return true;
+  TellRefused(refused, code);
+  return false;
 }
 
 // --- Current sounds
@@ -43,11 +78,11 @@ int CRemoteSynthImpl::OnRcvCurProgDump(IRemoteMIDI*, const void* data, unsigned 
   if (IgnoresCurrentSounds() || IsTesselOSCBank(eModeProgPlay, eBankID(SelectedProgramBank()))) return 0;
   if (data == nullptr || length < kProgSize) return kRejected;
   int oldMode = 0;
-  {
-    CCriticalSectionGuard guard(&m_modelLock);
-    oldMode = m_image->currentProgram.raw[kProgOscArea] & 0x07;
-    std::memcpy(m_image->currentProgram.raw, data, kProgSize);
-  }
+  if (!Store(m_image->currentProgram.raw, kProgSize, -1, [&] {
+        oldMode = m_image->currentProgram.raw[kProgOscArea] & 0x07;
+        std::memcpy(m_image->currentProgram.raw, data, kProgSize);
+      }))
+    return 0;
   SModeChangeInfo info{eModeProgPlay, eModeProgPlay};
   m_progPlay.OnReinitialized(&info);
   m_progEdit.OnReinitialized(&info);
@@ -60,11 +95,11 @@ int CRemoteSynthImpl::OnRcvCurProgTesselDump(IRemoteMIDI*, const void* data, uns
     return 0;
   if (data == nullptr || length < kTesselProgSize) return kRejected;
   int oldMode = 0;
-  {
-    CCriticalSectionGuard guard(&m_modelLock);
-    oldMode = m_image->currentProgram.raw[kProgOscArea] & 0x07;
-    std::memcpy(m_image->currentProgram.raw, data, kTesselProgSize);
-  }
+  if (!Store(m_image->currentProgram.raw, kTesselProgSize, -1, [&] {
+        oldMode = m_image->currentProgram.raw[kProgOscArea] & 0x07;
+        std::memcpy(m_image->currentProgram.raw, data, kTesselProgSize);
+      }))
+    return 0;
   m_progPlay.OnReinitialized(nullptr);
   m_progEdit.OnReinitialized(nullptr);
   if (oldMode != kTesselOSCMode) Post(kEventProgOSCMode, CurrentOSCMode());
@@ -74,7 +109,7 @@ int CRemoteSynthImpl::OnRcvCurProgTesselDump(IRemoteMIDI*, const void* data, uns
 int CRemoteSynthImpl::OnRcvCurCombiDump(IRemoteMIDI*, const void* data, unsigned length) {
   if (IgnoresCurrentSounds()) return 0;
   if (data == nullptr || length < kCombiSize) return kRejected;
-  Store(m_image->currentCombi, data, kCombiSize);
+  if (!Store(m_image->currentCombi, data, kCombiSize)) return 0;
   m_combiPlay.InitSolo();
   m_combiPlay.OnReinitialized(nullptr);
   m_combiEdit.OnReinitialized(nullptr);
@@ -85,28 +120,27 @@ int CRemoteSynthImpl::OnRcvCurCombiDump(IRemoteMIDI*, const void* data, unsigned
 int CRemoteSynthImpl::OnRcvCurSongTimbreDump(IRemoteMIDI*, const void* data, unsigned length) {
   if (IgnoresCurrentSounds()) return 0;
   if (data == nullptr || length < kCombiSize) return kRejected;
-  {
-    CCriticalSectionGuard guard(&m_modelLock);
-    std::memcpy(m_image->currentSongTimbre, data, kCombiSize);
-    const int tempo = m_multi.GetSongTempo();
-    m_image->currentSongTimbre[kTempoByte] = static_cast<std::uint8_t>((tempo >> 8) & 0xFF);
-    m_image->currentSongTimbre[kTempoByte + 1] = static_cast<std::uint8_t>(tempo & 0xFF);
-  }
+  if (!Store(m_image->currentSongTimbre, kCombiSize, -1, [&] {
+        std::memcpy(m_image->currentSongTimbre, data, kCombiSize);
+        const int tempo = m_multi.GetSongTempo();
+        m_image->currentSongTimbre[kTempoByte] = static_cast<std::uint8_t>((tempo >> 8) & 0xFF);
+        m_image->currentSongTimbre[kTempoByte + 1] = static_cast<std::uint8_t>(tempo & 0xFF);
+      }))
+    return 0;
   m_multi.OnReinitialized(nullptr);
   const SOUNDINDEX sound = GetCurSound();
   Post(kEventCurSound, (sound.bank << 8) | sound.number);
   return 0;
 }
 
-// --- Stored sounds: while a project waits to be sent, a dump nobody of ours asked for leaves its banks alone. Such a
-// dump of stored data ends what is known of the synthesizer's banks (OnDumpArrived).
+// --- Stored sounds. A dump of stored data nobody of ours asked for ends what is known of the synthesizer's banks
+// (OnDumpArrived).
 
 int CRemoteSynthImpl::OnRcvProgDump(IRemoteMIDI*, eBankID bank, int number, const void* data, unsigned length) {
   OnDumpArrived();
   long code = 0;
   std::uint8_t* target = nullptr;
   std::size_t size = 0;
-  ImageBankSet banks = kAllProgramSlots;
   if (bank < 0) {
     target = m_image->programs[0][0].raw;
     size = sizeof m_image->programs;
@@ -117,7 +151,6 @@ int CRemoteSynthImpl::OnRcvProgDump(IRemoteMIDI*, eBankID bank, int number, cons
     target = first->raw;
     size = kProgBankSize;
     code = 0x200FF + bank * 256;
-    banks = ProgramBankBits(bank);
   } else {
     if (IsTesselOSCBank(eModeProgPlay, bank)) return 0;
     CHUNK_PROG* program = CProgramStorage::GetProgramFromBuffer(m_image.get(), bank, number);
@@ -125,11 +158,9 @@ int CRemoteSynthImpl::OnRcvProgDump(IRemoteMIDI*, eBankID bank, int number, cons
     target = program->raw;
     size = kProgSize;
     code = ProgramCode(bank, number);
-    banks = ProgramBankBits(bank);
   }
   if (data == nullptr || length < size) return kRejected;
-  if (KeepsPendingBanks(banks, code)) return 0;
-  Store(target, data, size);
+  if (!Store(target, data, size, code)) return 0;
   Post(kEventBankList, code);
   return 0;
 }
@@ -144,8 +175,7 @@ int CRemoteSynthImpl::OnRcvProgTesselDump(IRemoteMIDI* midi, eBankID bank, int n
   if (data == nullptr || length < kTesselProgSize || (bank <= eBankGMDrums && bank != eBankIF) || program == nullptr ||
       number >= kSoundsPerBank)
     return kRejected;
-  if (KeepsPendingBanks(ProgramBankBits(bank), ProgramCode(bank, number))) return 0;
-  Store(program->raw, data, kTesselProgSize);
+  if (!Store(program->raw, data, kTesselProgSize, ProgramCode(bank, number))) return 0;
   Post(kEventBankList, ProgramCode(bank, number));
   return 0;
 }
@@ -155,7 +185,6 @@ int CRemoteSynthImpl::OnRcvCombiDump(IRemoteMIDI*, eBankID bank, int number, con
   std::uint8_t* target = nullptr;
   std::size_t size = 0;
   long code = 0;
-  ImageBankSet banks = kAllCombiBanks;
   if (bank < 0) {
     target = m_image->combis[0][0];
     size = sizeof m_image->combis;
@@ -174,9 +203,7 @@ int CRemoteSynthImpl::OnRcvCombiDump(IRemoteMIDI*, eBankID bank, int number, con
     return kRejected;
   }
   if (data == nullptr || length < size) return kRejected;
-  if (bank >= 0) banks = CombiBankBit(bank);
-  if (KeepsPendingBanks(banks, code)) return 0;
-  Store(target, data, size);
+  if (!Store(target, data, size, code)) return 0;
   Post(kEventBankList, code);
   return 0;
 }
@@ -186,15 +213,8 @@ int CRemoteSynthImpl::OnRcvSongTimbreDump(IRemoteMIDI*, int song, const void* da
   if (song >= kSongCount) return kRejected;
   const std::size_t size = song < 0 ? sizeof m_image->songs : kCombiSize;
   if (data == nullptr || length < size) return kRejected;
-  if (KeepsPendingBanks(ImageBankBit(kImageBankSongs), song < 0 ? 0x4FFFF : 0x40000 + song)) return 0;
-  m_complete.Keep(song < 0 ? static_cast<void*>(m_image->songs) : m_image->songs[song].timbreSet, size);
-  {
-    CCriticalSectionGuard guard(&m_modelLock);
-    if (song < 0)
-      std::memcpy(m_image->songs, data, size);
-    else
-      std::memcpy(m_image->songs[song].timbreSet, data, size);
-  }
+  void* target = song < 0 ? static_cast<void*>(m_image->songs) : m_image->songs[song].timbreSet;
+  if (!Store(target, data, size, song < 0 ? 0x4FFFF : 0x40000 + song)) return 0;
   if (song < 0) {
     Post(kEventBankList, 0x4FFFF);
   } else {
@@ -209,18 +229,17 @@ int CRemoteSynthImpl::OnRcvSongCtrlDump(IRemoteMIDI*, int song, const void* data
   OnDumpArrived();
   constexpr unsigned kNeeded = 6;
   if (song < 0 || song >= kSongCount || data == nullptr || length < kNeeded) return kRejected;
-  if (KeepsPendingBanks(ImageBankBit(kImageBankSongs))) return 0;
   const auto* b = static_cast<const std::uint8_t*>(data);
-  m_complete.Keep(&m_image->songs[song], sizeof m_image->songs[song]);
-  CCriticalSectionGuard guard(&m_modelLock);
   CHUNK_SONG& slot = m_image->songs[song];
-  slot.currentTrack = b[1] & 0x0F;
-  slot.timbreSet[kTempoByte] = b[4];
-  slot.timbreSet[kTempoByte + 1] = b[5];
-  if (m_image->songSelection.number == song) {
-    m_multi.SetCurTrack(b[1] & 0x0F);
-    m_multi.SetSongTempo(b[4] * 256 + b[5]);
-  }
+  Store(&slot, sizeof slot, -1, [&] {
+    slot.currentTrack = b[1] & 0x0F;
+    slot.timbreSet[kTempoByte] = b[4];
+    slot.timbreSet[kTempoByte + 1] = b[5];
+    if (m_image->songSelection.number == song) {
+      m_multi.SetCurTrack(b[1] & 0x0F);
+      m_multi.SetSongTempo(b[4] * 256 + b[5]);
+    }
+  });
   return 0;
 }
 
@@ -231,8 +250,7 @@ int CRemoteSynthImpl::OnRcvSongEventDump(IRemoteMIDI*, int, const void*, unsigne
 int CRemoteSynthImpl::OnRcvGlobalDump(IRemoteMIDI*, const void* data, unsigned length) {
   OnDumpArrived();
   if (data == nullptr || length < kGlobalSize) return kRejected;
-  if (KeepsPendingBanks(ImageBankBit(kImageBankGlobal))) return 0;
-  Store(m_image->global, data, kGlobalSize);
+  if (!Store(m_image->global, data, kGlobalSize)) return 0;
   m_global.OnReinitialized(nullptr);
   return 0;
 }
@@ -255,8 +273,7 @@ int CRemoteSynthImpl::OnRcvDrumkitDump(IRemoteMIDI*, eBankID kitBank, int number
   }
   const std::size_t size = static_cast<std::size_t>(count) * kDrumKitSize;
   if (data == nullptr || length < size) return kRejected;
-  if (KeepsPendingBanks(ImageBankBit(kImageBankDrumKits))) return 0;
-  Store(m_image->drumKits[first], data, size);
+  if (!Store(m_image->drumKits[first], data, size)) return 0;
   m_drumKit.OnReinitialized(nullptr);
   return 0;
 }
@@ -264,9 +281,8 @@ int CRemoteSynthImpl::OnRcvDrumkitDump(IRemoteMIDI*, eBankID kitBank, int number
 int CRemoteSynthImpl::OnRcvFormantMotionDump(IRemoteMIDI*, int motion, const void* data, unsigned length) {
   OnDumpArrived();
   if (motion < 0 || data == nullptr || length < kFormantMotionSize) return kRejected;
-  if (KeepsPendingBanks(ImageBankBit(kImageBankFormantMotions))) return 0;
   const int index = std::min(motion, kFormantMotionCount - 1);
-  Store(m_image->formantMotions[index], data, kFormantMotionSize);
+  if (!Store(m_image->formantMotions[index], data, kFormantMotionSize)) return 0;
   m_formantMotion.OnReinitialized(nullptr);
   return 0;
 }

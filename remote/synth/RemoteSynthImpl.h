@@ -345,12 +345,21 @@ public:
   // not wholly reach the synthesizer: text says what the synthesizer holds and what sends the project; detail, when
   // given, goes to standard output only. Main thread.
   void TellRestoreUnsent(const char* text, const char* detail = nullptr);
-  // Whether a dump from the synthesizer that would write these banks is left out: a project waits to be sent and
-  // they hold its data, and no transfer of the editor's own (the user's command, a connection) asks for them. What is
-  // left out is told (RefusedDumps.h); code names it as the bank-list events do, or is -1. MIDI read thread; takes the
-  // model lock.
-  bool KeepsPendingBanks(ImageBankSet banks, long code = -1);
-  // Counts a transfer of the editor's own for as long as it lives (see KeepsPendingBanks). Main thread.
+  // What a dump from the synthesizer may not change of the image: while a project waits to be sent and no transfer of
+  // the editor's own (the user's command, a connection) asks, the banks the project holds data in, and the current
+  // sounds, selections and mode, which every chunk carries. Everything else (the global data, which no chunk carries,
+  // and the banks the project holds no data in) is taken as without a waiting project.
+  struct SDumpRefusal {
+    ImageBankSet banks = 0;
+    bool current = false;
+    bool Any() const { return banks != 0 || current; }
+  };
+  // Of size bytes at offset of the image. Model lock held.
+  SDumpRefusal PendingRefusal(std::size_t offset, std::size_t size) const;
+  // Tells what was left out (RefusedDumps.h); code names the dump as the bank-list events do, or is -1. MIDI read
+  // thread; model lock not held.
+  void TellRefused(const SDumpRefusal& refused, long code);
+  // Counts a transfer of the editor's own for as long as it lives (see PendingRefusal). Main thread.
   class COwnTransferScope {
   public:
     explicit COwnTransferScope(CRemoteSynthImpl& synth) : m_count(synth.m_ownTransfers) { ++m_count; }
@@ -513,8 +522,12 @@ private:
   int SelectedProgramBank() const;
   // While auditioning, sending all or visiting the modes, received current sounds are not applied. Any thread.
   bool IgnoresCurrentSounds() const { return GetAuditionState() || m_sendingAll || m_modeVisit; }
-  // Copies received bytes into the image under the model lock. MIDI read thread.
-  void Store(void* target, const void* data, std::size_t size);
+  // Every received dump enters the image here and nowhere else, so that what a waiting project holds is left alone
+  // whatever the dump (PendingRefusal): size bytes at target (inside the image) take data, the parts refused excepted,
+  // or the whole is written by write, under the model lock, unless any part is refused. code names the dump for
+  // TellRefused. Returns whether anything was written. MIDI read thread; model lock not held.
+  bool Store(void* target, const void* data, std::size_t size, long code = -1);
+  bool Store(void* target, std::size_t size, long code, const std::function<void()>& write);
   // A stored-data dump arrived: unless a transfer of ours asked for it, the synthesizer changed on its own, and what
   // the receive-all learned of it holds no more. Any thread.
   void OnDumpArrived() {

@@ -2,9 +2,11 @@
 // applied to the image and kept pending, as a restore without a synthesizer is: the next connection or Transmit All
 // sends it, Receive All gives it up for the synthesizer's data. A restore sent without banks that the Total Recall
 // switches do not select waits for those the same way. The user is told what the synthesizer holds meanwhile
-// (a line on standard output, and the editor's alert), and the synthesizer's dumps do not replace the project's
-// banks until the user says so; what they were is told too (RefusedDumps.h).
+// (a line on standard output, and the editor's alert), and the synthesizer's dumps change nothing the project holds
+// (its banks with data, the current sounds, selections and mode) until the user says so; what they were is told too
+// (RefusedDumps.h). The rest of the synthesizer's data is taken as ever, so that Transmit All sends it back as it was.
 
+#include <cstddef>
 #include <string>
 #include <utility>
 
@@ -93,17 +95,28 @@ std::string CRemoteSynthImpl::TakeRestoreNotice() {
   return std::exchange(m_restoreNotice, std::string());
 }
 
-bool CRemoteSynthImpl::KeepsPendingBanks(ImageBankSet banks, long code) {
-  if (!m_recallPending || m_ownTransfers.load() > 0) return false;
-  {
-    CCriticalSectionGuard guard(&m_modelLock);
-    if ((m_banks.HeldIn(*m_image, InitialRecords()) & banks) == 0) return false;
+CRemoteSynthImpl::SDumpRefusal CRemoteSynthImpl::PendingRefusal(std::size_t offset, std::size_t size) const {
+  SDumpRefusal refused;
+  if (!m_recallPending || m_ownTransfers.load() > 0 || size == 0) return refused;
+  const std::size_t end = offset + size;
+  for (int bank = 0; bank < kImageBankCount; ++bank) {
+    const SImageBankSpan span = ImageBankSpan(bank);
+    if (offset < span.offset + span.size && span.offset < end) refused.banks |= ImageBankBit(bank);
   }
+  // Only a project's own data waits: what the synthesizer holds elsewhere is what Transmit All is to send back.
+  refused.banks &= m_banks.FromProject() & ~ImageBankBit(kImageBankGlobal);
+  // The current sounds, the selections and the mode follow the banks in the image.
+  refused.current = end > offsetof(CHUNK_REMOTESYNTH, currentProgram);
+  return refused;
+}
+
+void CRemoteSynthImpl::TellRefused(const SDumpRefusal& refused, long code) {
+  // The current sounds come with the banks of the transfer that asked for them, which tell it.
+  if (refused.banks == 0) return;
   bool notify = false;
-  const std::string line = m_refusedDumps.Refused(banks, code, CRefusedDumps::Clock::now(), &notify);
+  const std::string line = m_refusedDumps.Refused(refused.banks, code, CRefusedDumps::Clock::now(), &notify);
   if (!line.empty()) HfcDebugStr(line.c_str());
   if (notify) Post(kEventRestoreNotice, 0);
-  return true;
 }
 
 }  // namespace Z6200

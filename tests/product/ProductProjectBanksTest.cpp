@@ -222,6 +222,77 @@ TEST_F(ProjectBanks, AProjectTheSwitchesLeftUnsentKeepsItsBanksAgainstTheSynthes
   EXPECT_EQ(Lines(said, "was not taken over the restored project"), 1u) << said;
 }
 
+// The project with its current program and combination edited offline (values the synthesizer's do not hold) and
+// program I-A 000 written under a name of its own, which the current program carries too.
+std::vector<uint8_t> EditedOffline(const std::vector<uint8_t>& project) {
+  return EditedChunk(project, [](Z6200::CHUNK_REMOTESYNTH& image) {
+    constexpr char kWritten[Z6200::kNameSize + 1] = "Written offline 0-000   ";
+    std::memcpy(image.programs[0][0].raw, kWritten, Z6200::kNameSize);
+    std::memcpy(image.currentProgram.raw, kWritten, Z6200::kNameSize);
+    image.currentProgram.raw[100] ^= 0x11;
+    image.currentCombi[100] ^= 0x22;
+  });
+}
+
+// With a newcomer's preferences (no switch on), a project edited offline is opened and waits: the switches leave its
+// banks unsent. Another program on the port receives all, and the plug-in hears every answer: the global data, every
+// bank, the current program, combination and song, a song and the drum kits. None changes what the host saves: the
+// next save is the project byte for byte, its current program and written name included.
+TEST_F(ProjectBanks, AWaitingProjectIsSavedByteForByteAfterAnotherProgramsReceiveAll) {
+  const std::vector<uint8_t> project = EditedOffline(Project());
+  ASSERT_FALSE(project.empty());
+  NoPreferencesScope scope;
+  Open();
+  testing::internal::CaptureStdout();
+  const intptr_t restored = host->SetChunk(project, false);
+  const std::vector<uint8_t> opened = host->GetChunk(false);
+  const bool dealtWith = unasked::WholeReceiveByAnotherProgram(*host, Sim());
+  const std::string said = testing::internal::GetCapturedStdout();
+  const std::vector<uint8_t> saved = host->GetChunk(false);
+  host.reset();
+  EXPECT_EQ(restored, 1);
+  ASSERT_TRUE(dealtWith) << "the plug-in never dealt with the dumps";
+  EXPECT_NE(said.find("Total Recall switches"), std::string::npos) << said;
+  EXPECT_TRUE(opened == project) << "the project as it was opened";
+  ASSERT_EQ(saved.size(), project.size());
+  std::size_t differ = 0;
+  for (std::size_t i = 0; i < saved.size(); ++i) differ += saved[i] != project[i] ? 1 : 0;
+  EXPECT_EQ(differ, 0u) << "bytes the synthesizer's dumps changed";
+  auto image = ImageOfChunk(saved);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(image->currentProgram.raw), Z6200::kNameSize),
+            "Written offline 0-000   ");
+}
+
+// A project that waits (a combination of its own, which the switches leave unsent) and saved in combination mode with
+// the knob state of an instance that never moved a knob, 0x40 in every byte. Another program's receive-all is refused:
+// the knob state stays (a current program taken would have reset it for a change to program mode), the next save is
+// the project byte for byte, and the host hears of nothing but the global change that follows the receive-all.
+TEST_F(ProjectBanks, ARefusedReceiveAllChangesNothingTheHostSavesAndIsNotTold) {
+  std::vector<uint8_t> project = EditedChunk(Project(), [](Z6200::CHUNK_REMOTESYNTH& image) {
+    image.combis[3][5][100] ^= 0x33;
+    image.mode = 0;
+  });
+  ASSERT_FALSE(project.empty());
+  std::fill(project.end() - std::ptrdiff_t(kKnobStateFromEnd), project.end() - 4, std::uint8_t(0x40));
+  NoPreferencesScope scope;
+  Open();
+  EXPECT_EQ(host->SetChunk(project, false), 1);
+  ASSERT_TRUE(host->GetChunk(false) == project) << "the project as it was opened";
+  const int before = host->CountCalls(audioMasterUpdateDisplay);
+  testing::internal::CaptureStdout();
+  const bool dealtWith = unasked::WholeReceiveByAnotherProgram(*host, Sim(), 71);
+  const std::string said = testing::internal::GetCapturedStdout();
+  const std::vector<uint8_t> saved = host->GetChunk(false);
+  const int told = host->CountCalls(audioMasterUpdateDisplay) - before;
+  host.reset();
+  ASSERT_TRUE(dealtWith) << "the plug-in never dealt with the dumps";
+  EXPECT_EQ(Lines(said, "was not taken over the restored project"), 1u) << said;
+  EXPECT_EQ(KnobStateOf(saved), KnobStateOf(project));
+  EXPECT_TRUE(saved == project) << "the refused receive-all changed what the host saves";
+  EXPECT_EQ(told, 1) << "only the global change after the receive-all is the host's to hear of";
+}
+
 // A trailer whose set contradicts the chunk's banks drops none of them: the plug-in holds the project and the
 // synthesizer gets the bank it lacks. The word of a bank the chunk does not carry (the global data) reads back as the
 // project gave it, whatever the plug-in holds there itself.
