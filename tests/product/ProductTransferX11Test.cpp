@@ -466,6 +466,31 @@ TEST_F(ProductTransferX11, ADumpNotTakenOverAPendingProjectIsToldOnceInTheEditor
   EXPECT_EQ(ImageProgramMark(), 0x5D);
 }
 
+// After a cancelled restore, the waiting project (edited offline: its current program and combination, and program
+// I-A 000 written under a name of its own, which the current program carries too) meets another program's receive-all,
+// whose every answer the plug-in hears, the current sounds included. None changes what the host saves: the next save
+// is the project byte for byte, its current program and written name included.
+TEST_F(ProductTransferX11, AProjectWaitingAfterACancelledRestoreIsSavedByteForByteAfterAnotherProgramsReceiveAll) {
+  constexpr char kWritten[Z6200::kNameSize + 1] = "Written offline 0-000   ";
+  const std::vector<uint8_t> edited = EditedChunk(Edited(project, "Project restored", 0x5E), [&](auto& image) {
+    std::memcpy(image.programs[0][0].raw, kWritten, Z6200::kNameSize);
+    std::memcpy(image.currentProgram.raw, kWritten, Z6200::kNameSize);
+    image.currentProgram.raw[100] ^= 0x11;
+    image.currentCombi[100] ^= 0x22;
+  });
+  ASSERT_FALSE(edited.empty());
+  const std::string said = RestoreCancelledAfterTheFirstBank(edited);
+  EXPECT_NE(said.find("holds only part of the project"), std::string::npos) << said;
+  ASSERT_TRUE(host.GetChunk(false) == edited) << "the project as it was opened";
+  ASSERT_TRUE(unasked::WholeReceiveByAnotherProgram(host, Sim())) << "the plug-in never dealt with the dumps";
+  const std::vector<uint8_t> saved = host.GetChunk(false);
+  EXPECT_TRUE(saved == edited) << "the synthesizer's dumps changed what the host saves";
+  auto image = ImageOfChunk(saved);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(image->currentProgram.raw), Z6200::kNameSize), kWritten);
+  EXPECT_EQ(NameOf(image->combis[0][5]), "Project restored");
+}
+
 // A restore whose send fails (the synthesizer stops answering) goes offline and keeps the project for the next
 // connection; the editor, closed meanwhile, says so when it opens.
 TEST_F(ProductTransferX11, AFailedRestoreWithTheEditorClosedIsToldWhenItOpens) {
