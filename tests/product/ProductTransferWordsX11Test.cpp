@@ -14,23 +14,29 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <future>
 #include <iostream>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "remote/link/SysExWire.h"
 #include "tests/plugin/host/VstTestHost.h"
 #include "tests/plugin/host/X11HostWindow.h"
+#include "tests/product/EditedChunk.h"
 #include "tests/product/MessageHold.h"
 #include "tests/product/PluginWindowsX11.h"
 #include "tests/product/ProductSimEnvironment.h"
 #include "tests/product/X11Input.h"
+#include "tests/product/UnaskedDumps.h"
 #include "tests/product/X11Screenshot.h"
+#include "tools/simsynth/SimMessages.h"
 #include "tools/simsynth/SimServer.h"
 
 namespace {
@@ -101,6 +107,15 @@ std::vector<unsigned long> Pixels(Display* display, Window window, int x, int y,
     for (int column = 0; column < w; ++column) pixels.push_back(XGetPixel(image, column, row) & 0xFFFFFF);
   XDestroyImage(image);
   return pixels;
+}
+
+// The editor's preferences for the instances opened next.
+void SetSwitches(const std::vector<std::pair<const char*, int>>& switches) {
+  CHfcPreferences preferences;
+  ASSERT_TRUE(preferences.Open("J7 Editor"));
+  for (const auto& [name, value] : switches) preferences.WriteInteger(name, value);
+  preferences.Synchronize();
+  preferences.Close();
 }
 
 bool Holds(const std::vector<unsigned long>& pixels, unsigned long colour) {
@@ -332,6 +347,93 @@ TEST_F(ProductTransferWordsX11, ATransmitAllCutByTheSynthesizerLeavingSaysWhatBr
       << said;
   EXPECT_EQ(said.find("brings the two together"), std::string::npos) << said;
   EXPECT_TRUE(Holds(icon, kStopColour)) << "not told as an error";
+}
+
+// A project saved under switches that select program bank I-A alone holds no other bank. Opened in an instance whose
+// switches select combination bank I-C alone (received at its connection), it waits to be sent: its bank I-A differs
+// from the synthesizer's. On the synthesizer's panel the user then changes a global setting and a combination of bank
+// I-C, and another program on the port receives the global data and that bank, which the plug-in hears too: the
+// project holds neither, so they are taken. The user runs Transmit All: the synthesizer gets the project's bank, and
+// keeps its own global data and combination.
+TEST_F(ProductTransferWordsX11, TransmitAllOverAWaitingProjectGivesTheSynthesizerBackWhatTheProjectHoldsNot) {
+  Z6200::sim::CSimSynth& sim = ProductSimEnvironment::Sim();
+  constexpr std::size_t kGlobalByte = 27000;
+  constexpr std::size_t kPanByte = 27405;  // the global change that follows the dumps sets it
+  constexpr int kPan = 70;
+  constexpr char kCombiName[17] = "Changed on panel";
+  // The environment's switches (ALL on) come back whatever happens.
+  struct SSwitchesBack {
+    ~SSwitchesBack() {
+      SetSwitches({{"Filter.AllSw", 1},
+                   {"Filter.ProgSw", 0},
+                   {"Filter.ProgI-ASw", 0},
+                   {"Filter.CombiSw", 0},
+                   {"Filter.CombiI-CSw", 0}});
+    }
+  } switchesBack;
+  host.Dispatch(effEditClose);
+  host.Close();
+  SetSwitches({{"Filter.AllSw", 0}, {"Filter.ProgSw", 1}, {"Filter.ProgI-ASw", 1}});
+  // Each instance's connection runs ahead of the host calls that follow its opening: the first one returns once it
+  // has ended.
+  ASSERT_NE(host.Open(), nullptr);
+  host.Text(effGetProgramName);
+  const std::vector<uint8_t> project = EditedChunk(host.GetChunk(false), [](Z6200::CHUNK_REMOTESYNTH& image) {
+    for (Z6200::CHUNK_PROG& program : image.programs[0]) program.raw[100] = 0x66;
+  });
+  host.Close();
+  // The next instance receives combination bank I-C when it connects, and no program bank.
+  SetSwitches({{"Filter.ProgSw", 0}, {"Filter.ProgI-ASw", 0}, {"Filter.CombiSw", 1}, {"Filter.CombiI-CSw", 1}});
+  ASSERT_NE(host.Open(), nullptr);
+  host.Text(effGetProgramName);
+  ASSERT_FALSE(project.empty());
+  ASSERT_NE(sim.Image().programs[0][5].raw[100], 0x66);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(host.SetChunk(project, false), 1);
+  const std::string said = testing::internal::GetCapturedStdout();
+  EXPECT_NE(said.find("Total Recall switches"), std::string::npos) << said;
+
+  const std::uint8_t global = static_cast<std::uint8_t>(sim.Image().global[kGlobalByte] ^ 0x0F);
+  sim.ChangeSilently([&](Z6200::CHUNK_REMOTESYNTH& image) {
+    image.global[kGlobalByte] = global;
+    image.global[kPanByte] = kPan;
+    std::memcpy(image.combis[2][7], kCombiName, 16);
+  });
+  ASSERT_TRUE(unasked::DealtWith(
+      host, sim,
+      [&] {
+        Z6200::CHUNK_REMOTESYNTH& image = sim.Image();
+        sim.Send(Z6200::sim::Dump(0, Z6200::kTypeGlobal, 0, 0, 0, 0x10, image.global, Z6200::kGlobalSize));
+        sim.Send(Z6200::sim::Dump(0, Z6200::kTypeCombiBank, Z6200::WireCombiBank(2), 0, 0, 0, image.combis[2][0],
+                                  sizeof image.combis[2]));
+      },
+      unasked::EChange::kGlobal, kPan))
+      << "the plug-in never dealt with the dumps";
+
+  // The editor opens and tells what waits (the banks left unsent); each alert read is closed.
+  ASSERT_EQ(host.Dispatch(effEditOpen, 0, 0, x11.Handle()), 1);
+  ASSERT_TRUE(WaitFor([&] { return x11.Pixel(400, 5) != kHostBackground && x11.Pixel(400, 5) != 0; }));
+  for (int told = 0; told < 4; ++told) {
+    host.Text(effGetProgramName);  // runs once the idle that tells has ended, or shows its alert
+    const Window alert = Alert();
+    if (!alert) break;
+    ASSERT_TRUE(WaitFor([&] { return DrawnAlert() != 0; }));
+    CloseWindow(display, alert);
+    ASSERT_TRUE(WaitFor([&] { return Alert() != alert; }));
+  }
+  const std::size_t before = sim.Requests().size();
+  ASSERT_TRUE(StartTransmitAll());
+  // The drum kits' last bank goes after the global data, the programs and the combinations.
+  ASSERT_TRUE(WaitFor([&] {
+    const std::vector<Bytes> all = sim.Requests();
+    for (std::size_t i = before; i < all.size(); ++i)
+      if (IsDump(all[i]) && all[i][5] == Z6200::kTypeDrumkitBank && all[i][6] == Z6200::WireKitBank(7)) return true;
+    return false;
+  })) << "Transmit All did not send everything";
+  EXPECT_EQ(sim.Image().programs[0][5].raw[100], 0x66) << "the project's bank was not sent";
+  EXPECT_EQ(sim.Image().global[kGlobalByte], global) << "the synthesizer's global data went back to the connection's";
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(sim.Image().combis[2][7]), 16), kCombiName)
+      << "a bank no project holds went back to the connection's";
 }
 
 }  // namespace
