@@ -1,7 +1,8 @@
 // A host's project opened by the shipped J7Editor.so in the in-tree host, against the simulated synthesizer: the
 // plug-in keeps all of the project whatever its Total Recall switches select, and the synthesizer gets their
-// selection of it; what they leave unsent is not replaced by the synthesizer's own dumps; the chunk's trailer is
-// checked against its banks and reads back as the project gave it.
+// selection of it; what they leave unsent is not replaced by the synthesizer's own dumps, which change nothing the host
+// saves of a waiting project (its current sounds, names and knob state included) nor tell the host anything; the
+// chunk's trailer is checked against its banks and reads back as the project gave it.
 
 #include "tests/plugin/host/VstTestHost.h"
 

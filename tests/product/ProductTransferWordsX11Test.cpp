@@ -1,8 +1,9 @@
 // The editor's own transfers, told by what ended them, on the shipped instrument in a real X server (the in-tree test
 // host, the simulated synthesizer, XTest and sent input): Transmit All run from the Utility menu and cancelled in each
 // way a user cancels is said to be cancelled, in a caution alert rather than a red stop one; its progress window is
-// named and classed as the editor's alerts and kept above the host's window; and a transfer cut by the synthesizer
-// going away says what brings the synthesizer back. Each alert is saved as a screenshot.
+// named and classed as the editor's alerts and kept above the host's window; a transfer cut by the synthesizer going
+// away says what brings the synthesizer back; and over a project that waits to be sent it gives the synthesizer back
+// what the project holds no data in. Each alert is saved as a screenshot.
 
 #include <gtest/gtest.h>
 

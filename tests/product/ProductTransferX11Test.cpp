@@ -3,9 +3,9 @@
 // a Cancel (the progress window's close box) during the connection's receive-all or during a restore's send keeps
 // the project in the image, sends nothing more of it, and says what the synthesizer holds: on standard output, and
 // in an alert of the editor, at once when it is open, else when it opens. A bank the synthesizer sends meanwhile on
-// its own (another program's receive, a program sent with its dump key) does not replace the project's, and the
-// editor says once what was not taken. A restore whose banks the Total Recall switches leave unsent waits the same
-// way. Each alert is saved as a screenshot.
+// its own (another program's receive, a program sent with its dump key) does not replace the project's, nor anything
+// else the host saves of it, and the editor says once what was not taken. A restore whose banks the Total Recall
+// switches leave unsent waits the same way. Each alert is saved as a screenshot.
 
 #include <gtest/gtest.h>
 
