@@ -22,6 +22,7 @@
 #include "files/CDirtyFlagSet.h"
 #include "files/PersistParams.h"
 #include "platform/LargeBlock.h"
+#include "remote/synth/RemoteSynthBulkTables.h"
 
 namespace Z6200::test {
 namespace {
@@ -341,6 +342,49 @@ TEST_F(Streams, ARestoreNotSentNowStaysPendingOverALinkThatStaysUp) {
     EXPECT_TRUE(restore(rig, &said));
     EXPECT_EQ(rig.m_bench.m_bulk->calls, (Calls{"SendAllSelected Transmitting..."}));
   }
+}
+
+// A project saved under switches that select combination bank I-C alone waits (another transfer holds the link).
+// Unasked dumps then leave alone only what it holds: one dump of every combination brings all banks but I-C, the
+// global data (which no chunk carries) is taken, and the current combination (which every chunk carries) is not.
+TEST_F(Streams, AWaitingProjectKeepsOnlyWhatItHoldsAgainstUnaskedDumps) {
+  std::string chunk;
+  {
+    RecordingTransport::Shared link;
+    RemoteSynthBench source;
+    CRemoteSynthImpl& synth = source.Make(std::make_unique<RecordingTransport>(link));
+    synth.GetSetup()->PutParamI(setupid::kAllSw, 0);
+    synth.GetSetup()->PutParamI(bulktables::kFilterCombiSw, 1);
+    synth.GetSetup()->PutParamI(bulktables::kFilterCombiBankSw + 2 * bulktables::kFilterBankStep, 1);
+    StreamRig::Mark(*synth.GetRawChunk(), 0x55);
+    std::ostringstream out;
+    ASSERT_TRUE(synth.SaveStream(out, kFTypeBankChunk, 0));
+    chunk = out.str();
+  }
+  StreamRig rig;
+  rig.GoLive();
+  rig.m_link.busy = true;
+  std::istringstream in(chunk);
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(rig.m_synth->LoadStreamFromHost(in, false, false));
+  testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(rig.m_synth->GetRecallPending());
+  CHUNK_REMOTESYNTH& image = *rig.m_synth->GetRawChunk();
+  const std::uint8_t currentCombi = image.currentCombi[100];
+  std::vector<std::uint8_t> combis(sizeof image.combis, 0x21);
+  std::vector<std::uint8_t> global(kGlobalSize, 0x02);
+  std::vector<std::uint8_t> current(kCombiSize, 0x23);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(rig.m_synth->OnRcvCombiDump(nullptr, eBankID(-1), -1, combis.data(), static_cast<unsigned>(combis.size())),
+            0);
+  EXPECT_EQ(rig.m_synth->OnRcvGlobalDump(nullptr, global.data(), kGlobalSize), 0);
+  EXPECT_EQ(rig.m_synth->OnRcvCurCombiDump(nullptr, current.data(), kCombiSize), 0);
+  const std::string said = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(image.combis[2][5][100], 0x55) << "the project's bank was replaced";
+  for (int bank : {0, 1, 3, 13}) EXPECT_EQ(image.combis[bank][5][100], 0x21) << "bank " << bank << " not taken";
+  EXPECT_EQ(image.global[100], 0x02) << "the global data was not taken";
+  EXPECT_EQ(image.currentCombi[100], currentCombi) << "the current combination was replaced";
+  EXPECT_NE(said.find("combination bank I-C"), std::string::npos) << said;
 }
 
 // The image an instance starts with, never received, loaded nor edited, holds nothing of the synthesizer's: a bank
