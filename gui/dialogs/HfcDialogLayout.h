@@ -36,5 +36,6 @@ struct tagHfcAlertLayout {
   std::vector<tagHfcRect> buttons;
 };
 tagHfcAlertLayout HfcLayOutAlert(const tagHfcAlert& alert);
+
 // A 32 x 32 icon with its top-left at (x, y); nothing for a plain alert.
 void HfcDrawAlertIcon(CHfcDrawContext& dc, int x, int y, eHfcAlertKind kind);
