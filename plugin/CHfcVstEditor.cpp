@@ -62,6 +62,7 @@ bool CHfcVstEditor::open(void* window) {
     return false;
   }
   AEffEditor::open(window);
+  m_standing.store(true, std::memory_order_release);
   child->SetSink(this);
   SetSystemWindow(child);
   child->Show();
@@ -95,6 +96,7 @@ void CHfcVstEditor::close() {
     ReleaseLayers();
     DestroyChildWindow();
     m_windowSystem.Release();
+    m_standing.store(false, std::memory_order_release);
     return;
   }
   // A handler below may be waiting in a modal run of its own: it ends now, and one it starts before it has
@@ -120,6 +122,7 @@ void CHfcVstEditor::FinishClose() {
   ReleaseLayers();
   m_windowSystem.Release();
   HfcRefuseModalRuns(false);
+  m_standing.store(false, std::memory_order_release);
 }
 
 void CHfcVstEditor::DestroyChildWindow() {

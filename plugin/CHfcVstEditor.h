@@ -78,6 +78,9 @@ public:
   bool IsIdleTimerInstalled() const { return m_idleTimer != 0; }
   // Any thread. True while the timer is installed: the host's idle calls then do nothing.
   bool IdlesOnItsOwn() const { return m_idlesOnItsOwn.load(std::memory_order_relaxed); }
+  // Any thread. True while no window is open and no close has left layers behind (never opened, or wholly closed):
+  // the host's close then has nothing to do.
+  bool HasNothingToClose() const { return !m_standing.load(std::memory_order_acquire); }
   // The timer's work.
   void MacIdle();
   // The editor shell turns the timer off for hosts that drive the idle themselves.
@@ -114,6 +117,7 @@ private:
   RunLoop* m_pIdleLoop = nullptr;
   RunLoop::TimerId m_idleTimer = 0;
   std::atomic<bool> m_idlesOnItsOwn{false};  // m_idleTimer != 0, for other threads
+  std::atomic<bool> m_standing{false};       // isOpen() || m_bLayersLeft, for other threads
   bool m_bIdleTimerWanted = true;
   bool m_bInHostClick = false;
   bool m_bRawListener = false;

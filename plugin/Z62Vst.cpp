@@ -344,6 +344,9 @@ intptr_t Z62Vst::dispatcher(int32_t opcode, int32_t index, intptr_t value, void*
   }
   // Handing it over would wake the message thread for nothing, as often as the host calls.
   if (opcode == effEditIdle && m_pEditor && m_pEditor->IdlesOnItsOwn()) return 0;
+  // Nor for a close with nothing to take down: a transfer that runs unattended keeps the message thread until its
+  // end, and the host's close of a window it never opened would stand still for as long.
+  if (opcode == effEditClose && m_pEditor && m_pEditor->HasNothingToClose()) return 0;
   intptr_t result = 0;
   RunOnMessageThread(
       [&] {

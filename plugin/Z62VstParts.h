@@ -34,6 +34,9 @@ public:
   // Any thread. True while the open window runs its idle from its own timer: a host's idle call
   // then has nothing to do.
   virtual bool IdlesOnItsOwn() const { return false; }
+  // Any thread. True while no window is open and no close has left anything of one behind: a host's close then has
+  // nothing to do.
+  virtual bool HasNothingToClose() const { return false; }
 };
 
 // A sound's address {bank, number} as the remote synthesizer's model keeps it; 255, 255 for none.

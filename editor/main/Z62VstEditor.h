@@ -45,6 +45,7 @@ public:
   // The editor's Load... and Save... dialogs in the open window.
   void RunFileFlow(EZ62VstFileFlow flow) override;
   bool IdlesOnItsOwn() const override { return CHfcVstEditor::IdlesOnItsOwn(); }
+  bool HasNothingToClose() const override { return CHfcVstEditor::HasNothingToClose(); }
 
   // --- Window ----------------------------------------------------------------------------------------
   // The main window layer; false when it cannot be made (the window is then torn down again).

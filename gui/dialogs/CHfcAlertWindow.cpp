@@ -15,44 +15,19 @@
 
 namespace {
 
-constexpr int kWidth = 380;
-constexpr int kMargin = 16;
-constexpr int kIconSize = 32;
-constexpr int kTextLeft = kMargin + kIconSize + 14;
 constexpr int kKeyReturn = 13, kKeyEscape = 27;
 
 }  // namespace
 
 class CHfcAlertPanel : public CHfcPanel {
 public:
-  explicit CHfcAlertPanel(const tagHfcAlert& alert) : m_alert(alert) {
-    const int textWidth = kWidth - kTextLeft - kMargin;
-    m_lines = HfcWrapUiText(alert.text, textWidth);
-    const int line = HfcUiLineHeight() + 2;
-    int top = kMargin + line + 8 + static_cast<int>(m_lines.size()) * line;
-    top = std::max(top, kMargin + kIconSize) + 16;
-    m_height = top + kHfcButtonHeight + kMargin;
-    // Button 1 rightmost, button 2 left of it, button 3 at the left edge.
-    int right = kWidth - kMargin;
-    for (size_t k = 0; k < alert.buttons.size() && k < 3; ++k) {
-      const int width = HfcButtonWidth(alert.buttons[k].c_str());
-      tagHfcRect rect{0, top, 0, top + kHfcButtonHeight};
-      if (k < 2) {
-        rect.left = right - width;
-        rect.right = right;
-        right = rect.left - 10;
-      } else {
-        rect.left = kTextLeft;
-        rect.right = kTextLeft + width;
-      }
-      m_buttons.push_back(rect);
-    }
-  }
+  explicit CHfcAlertPanel(const tagHfcAlert& alert) : m_alert(alert), m_layout(HfcLayOutAlert(alert)) {}
 
-  int Height() const { return m_height; }
+  int Width() const { return m_layout.width; }
+  int Height() const { return m_layout.height; }
   int Answer() const { return m_answer; }
-  const std::vector<tagHfcRect>& Buttons() const { return m_buttons; }
-  int CancelButton() const { return m_buttons.size() >= 2 ? 2 : 1; }
+  const std::vector<tagHfcRect>& Buttons() const { return m_layout.buttons; }
+  int CancelButton() const { return Buttons().size() >= 2 ? 2 : 1; }
 
   int OnSystemMouse(const tagHfcMouseEvent& event) override {
     if (event.button != 1 && event.kind != EHfcMouseKind::kMoved && event.kind != EHfcMouseKind::kDragged)
@@ -87,24 +62,29 @@ protected:
   void Paint(CHfcDrawContext& dc) override {
     dc.SetBrushColor(kHfcUiFace);
     dc.FillRect(0, 0, GetWidth(), GetHeight());
-    HfcDrawAlertIcon(dc, kMargin, kMargin, m_alert.kind);
+    const int margin = tagHfcAlertLayout::kMargin;
+    HfcDrawAlertIcon(dc, margin, margin, m_alert.kind);
+    const int left = m_layout.textLeft, column = m_layout.textRight - m_layout.textLeft;
     // The caption in bold: the font drawn twice, a pixel apart.
-    const int line = HfcUiLineHeight() + 2;
-    HfcDrawUiText(dc, kTextLeft, kMargin, m_alert.caption.c_str(), kWidth - kTextLeft - kMargin, kHfcUiText);
-    HfcDrawUiText(dc, kTextLeft + 1, kMargin, m_alert.caption.c_str(), kWidth - kTextLeft - kMargin, kHfcUiText);
-    int top = kMargin + line + 8;
-    for (const std::string& text : m_lines) {
-      HfcDrawUiText(dc, kTextLeft, top, text.c_str(), kWidth - kTextLeft - kMargin, kHfcUiText);
-      top += line;
+    int top = margin;
+    for (const std::string& text : m_layout.caption) {
+      HfcDrawUiText(dc, left, top, text.c_str(), column, kHfcUiText);
+      HfcDrawUiText(dc, left + 1, top, text.c_str(), column, kHfcUiText);
+      top += m_layout.lineHeight;
     }
-    for (size_t k = 0; k < m_buttons.size(); ++k)
-      HfcDrawUiButton(dc, m_buttons[k], m_alert.buttons[k].c_str(), m_pressed == static_cast<int>(k) + 1, k == 0, true);
+    top = m_layout.textTop;
+    for (const std::string& text : m_layout.lines) {
+      HfcDrawUiText(dc, left, top, text.c_str(), column, kHfcUiText);
+      top += m_layout.lineHeight;
+    }
+    for (size_t k = 0; k < Buttons().size(); ++k)
+      HfcDrawUiButton(dc, Buttons()[k], m_alert.buttons[k].c_str(), m_pressed == static_cast<int>(k) + 1, k == 0, true);
   }
 
 private:
   int ButtonAt(int x, int y) const {
-    for (size_t k = 0; k < m_buttons.size(); ++k) {
-      const tagHfcRect& r = m_buttons[k];
+    for (size_t k = 0; k < Buttons().size(); ++k) {
+      const tagHfcRect& r = Buttons()[k];
       if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return static_cast<int>(k) + 1;
     }
     return 0;
@@ -115,9 +95,7 @@ private:
   }
 
   tagHfcAlert m_alert;
-  std::vector<std::string> m_lines;
-  std::vector<tagHfcRect> m_buttons;
-  int m_height = 0;
+  tagHfcAlertLayout m_layout;
   int m_pressed = 0;
   int m_answer = 0;
 };
@@ -135,8 +113,8 @@ int CHfcAlertWindow::RunAlert(const tagHfcAlert& alert) {
   auto panel = std::make_unique<CHfcAlertPanel>(alert);
   int screenWidth = 0, screenHeight = 0;
   system->GetScreenSize(&screenWidth, &screenHeight);
-  const int x = std::max(0, (screenWidth - kWidth) / 2), y = std::max(0, (screenHeight - panel->Height()) / 3);
-  if (!panel->CreateTopLevel(alert.caption.c_str(), x, y, kWidth, panel->Height())) return kHfcAlertDefault;
+  const int x = std::max(0, (screenWidth - panel->Width()) / 2), y = std::max(0, (screenHeight - panel->Height()) / 3);
+  if (!panel->CreateTopLevel(alert.caption.c_str(), x, y, panel->Width(), panel->Height())) return kHfcAlertDefault;
   // Classed by its caption and owned by the host's window, as the progress window is, so that a window manager
   // keeps it above the window it speaks for.
   if (IHfcSystemWindow* window = panel->GetSystemWindow()) {

@@ -45,3 +45,13 @@ inline std::vector<uint8_t> EditedChunk(const std::vector<uint8_t>& chunk,
   const std::string bytes = stream.str();
   return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
+
+// The project with every program and combination bank changed: its restore sends all of them.
+inline std::vector<uint8_t> EveryBankChanged(const std::vector<uint8_t>& project, std::uint8_t mark) {
+  return EditedChunk(project, [mark](Z6200::CHUNK_REMOTESYNTH& image) {
+    for (auto& bank : image.programs)
+      for (Z6200::CHUNK_PROG& program : bank) program.raw[100] = mark;
+    for (auto& bank : image.combis)
+      for (auto& combi : bank) combi[100] = mark;
+  });
+}

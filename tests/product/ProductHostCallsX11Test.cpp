@@ -24,8 +24,6 @@
 
 namespace {
 
-using Z6200::sim::Bytes;
-
 constexpr unsigned long kHostBackground = 0x202020;
 
 ::testing::Environment* const kSim = ::testing::AddGlobalTestEnvironment(
@@ -34,20 +32,6 @@ Z6200::sim::CSimSynth& Sim() { return ProductSimEnvironment::Sim(); }
 
 // Bounds only: every wait here ends on a condition.
 bool WaitFor(const std::function<bool()>& done) { return CX11HostWindow::WaitFor(done, std::chrono::seconds(60)); }
-
-bool IsProgramBankDump(const Bytes& m) {
-  return m.size() > 6 && m[4] == Z6200::kFnDump && m[5] == Z6200::kTypeProgBank;
-}
-
-// The project with every program and combination bank changed: its restore sends all of them.
-std::vector<uint8_t> EveryBankChanged(const std::vector<uint8_t>& project, std::uint8_t mark) {
-  return EditedChunk(project, [mark](Z6200::CHUNK_REMOTESYNTH& image) {
-    for (auto& bank : image.programs)
-      for (Z6200::CHUNK_PROG& program : bank) program.raw[100] = mark;
-    for (auto& bank : image.combis)
-      for (auto& combi : bank) combi[100] = mark;
-  });
-}
 
 // The link waits 10 s for the synthesizer's answer to a dump under a progress window before it gives up.
 constexpr auto kWellBeforeTheLinkGivesUp = std::chrono::seconds(5);

@@ -6,6 +6,7 @@
 
 #include "tests/product/ProductSimEnvironment.h"
 #include "tests/product/EditedChunk.h"
+#include "tests/product/MessageHold.h"
 #include "tests/product/SameSounds.h"
 #include "tests/product/WholeImageChunk.h"
 
@@ -423,6 +424,42 @@ TEST_F(Product, AProjectRestoredDuringALinkOutageIsKeptAndReported) {
   ExpectSameSounds(*saved, *want);
   host.reset();
   std::memcpy(Sim().Image().combis[0][5], kept, sizeof kept);
+}
+
+// No display: nobody watches the host's restore, which the host runs from a thread of its own and the synthesizer
+// holds at its first bank until the host has closed the editor it never opened. The close answers while the restore
+// still waits; one that waited for the restore would wait for the link to give up on the synthesizer. The restore
+// then ends as it would have, and the instance closes.
+TEST_F(Product, ClosingANeverOpenedEditorDuringAnUnattendedRestoreAnswersWhileItRuns) {
+  Open();
+  ExpectConnected();
+  const std::vector<uint8_t> chunk = EveryBankChanged(host->GetChunk(false), 0x63);
+  ASSERT_FALSE(chunk.empty());
+  std::string said;
+  std::future<intptr_t> restore;
+  bool closedEditor = false;
+  {
+    CMessageHold hold(Sim(), IsProgramBankDump);
+    restore = std::async(std::launch::async, [&] {
+      testing::internal::CaptureStdout();
+      const intptr_t loaded = host->SetChunk(chunk, false);
+      said = testing::internal::GetCapturedStdout();
+      return loaded;
+    });
+    ASSERT_TRUE(hold.WaitHeld()) << "the restore sent no bank";
+    auto editorClose = std::async(std::launch::async, [&] { return host->Dispatch(effEditClose); });
+    // The guard only ends a hang: the synthesizer answers once the close has returned.
+    closedEditor = editorClose.wait_for(std::chrono::minutes(2)) == std::future_status::ready;
+    EXPECT_NE(restore.wait_for(std::chrono::seconds(0)), std::future_status::ready)
+        << "the editor's close waited for the restore";
+  }
+  EXPECT_TRUE(closedEditor) << "the editor's close did not return";
+  EXPECT_EQ(restore.get(), 1);
+  EXPECT_EQ(said.find("could not be sent"), std::string::npos) << "the link gave up on the synthesizer: " << said;
+  ExpectConnected();
+  EXPECT_EQ(Sim().Image().programs[0][0].raw[100], 0x63);
+  EXPECT_EQ(Sim().Image().combis[0][0][100], 0x63);
+  host.reset();
 }
 
 // A change the synthesizer sends (a value changed on its panel) is in the next save: the host hears that the

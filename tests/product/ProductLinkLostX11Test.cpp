@@ -75,6 +75,13 @@ protected:
   }
 
   bool OpenEditor() { return host.Dispatch(effEditOpen, 0, 0, x11.Handle()) == 1; }
+  // The editor opened once the instance has connected (or found nobody and works offline): a host call runs behind
+  // the connection. The editor's first paint then shows the logo of that state; one opened during the connection
+  // shows the logo of the connection's first steps, until an idle of its own takes in the connection's end.
+  bool OpenEditorOnceStarted(const char* programName) {
+    return WaitFor([&] { return host.Text(effGetProgramName).rfind(programName, 0) == 0; }) && OpenEditor() &&
+           WaitFor([&] { return Painted(); });
+  }
   // The pixels of a part of the host's window, row by row.
   std::vector<unsigned long> Region(int x, int y, int w, int h) {
     XImage* image =
@@ -124,10 +131,8 @@ protected:
 };
 
 TEST_F(ProductLinkLostX11, TheEditorShowsTheSynthesizerGoneAtOnceAndWorksOnAsOffline) {
-  ASSERT_TRUE(OpenEditor());
   // Connected: the receive-all has brought the synthesizer's names, and the panel shows the link.
-  ASSERT_TRUE(WaitFor([&] { return host.Text(effGetProgramName).rfind("Combination ", 0) == 0; }));
-  ASSERT_TRUE(WaitFor([&] { return Painted(); }));
+  ASSERT_TRUE(OpenEditorOnceStarted("Combination "));
   const std::vector<unsigned long> connected = Logo();
   SaveScreenshot("product_link_up.png");
 
@@ -161,8 +166,7 @@ TEST_F(ProductLinkLostX11, TheEditorShowsTheSynthesizerGoneAtOnceAndWorksOnAsOff
   host.Dispatch(effEditClose);
   host.Close();
   ASSERT_NE(host.Open(), nullptr);
-  ASSERT_TRUE(OpenEditor());
-  ASSERT_TRUE(WaitFor([&] { return Painted() && Logo() != connected; }));
+  ASSERT_TRUE(OpenEditorOnceStarted(""));
   std::vector<unsigned long> offline;
   ASSERT_TRUE(WaitFor([&] { return (offline = Logo()) == gone; })) << "the logo differs from an offline start's";
 }
@@ -170,9 +174,7 @@ TEST_F(ProductLinkLostX11, TheEditorShowsTheSynthesizerGoneAtOnceAndWorksOnAsOff
 // The synthesizer goes away while a program's edit page shows: the display keeps the selected sound, as it does on
 // the play page, and the host, which has just saved, hears nothing: what it saves is the same, byte for byte.
 TEST_F(ProductLinkLostX11, TheSynthesizerGoingAwayOnAnEditPageKeepsTheSoundShownAndTellsTheHostNothing) {
-  ASSERT_TRUE(OpenEditor());
-  ASSERT_TRUE(WaitFor([&] { return host.Text(effGetProgramName).rfind("Combination ", 0) == 0; }));
-  ASSERT_TRUE(WaitFor([&] { return Painted(); }));
+  ASSERT_TRUE(OpenEditorOnceStarted("Combination "));
   const std::vector<unsigned long> connected = Logo();
   // The program mode, then the second tab of its strip: an edit page.
   Click(kProgSwitchX, kModeSwitchY);

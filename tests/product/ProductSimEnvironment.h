@@ -64,3 +64,7 @@ private:
 inline bool IsBankRequest(const Z6200::sim::Bytes& m) {
   return m.size() == 10 && m[4] == Z6200::kFnDumpReq && m[5] != Z6200::kTypeGlobal;
 }
+// A dump of a program bank: what a restore of programs sends.
+inline bool IsProgramBankDump(const Z6200::sim::Bytes& m) {
+  return m.size() > 6 && m[4] == Z6200::kFnDump && m[5] == Z6200::kTypeProgBank;
+}
