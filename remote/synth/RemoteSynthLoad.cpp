@@ -20,7 +20,7 @@ namespace {
 constexpr const char* kTransmitting = "Transmitting...";
 constexpr const char* kRecallUnsentText =
     "The restored project could not be sent to the synthesizer, which may hold part of it or none: the link was lost "
-    "and the editor works offline. The project is kept; the next connection sends it.";
+    "and the editor works offline. The project is kept: save it and reopen it, and Transmit All then sends it.";
 constexpr std::uint32_t kMinimumStreamSize = 5;
 constexpr unsigned kTesselPartSize = 3672;
 
@@ -76,15 +76,16 @@ bool CRemoteSynthImpl::LoadStream(std::istream& stream, unsigned index, bool aut
     return false;
   // The sound's copy holds only the parts of the type it was given for.
   if (oneSound && params.type != type) return false;
-  // A host's bank chunk saved by an instance that never held the synthesizer's data has nothing to restore: sent
-  // or recalled, it would overwrite every sound of the synthesizer with initial data.
-  if (fromHost && (params.type == kFTypeBankChunk || params.type == kFTypeWrappedBankChunk) &&
-      (overInitialMemory ? HoldsInitialImage(*copy) : ChunkHoldsOnlyInitialData(stream, start, params, *copy))) {
-    if (restored != nullptr) *restored = false;
-    return true;
-  }
   // A host's project restores only the banks that hold data in it; the set rides in the params to the send.
   const bool project = fromHost && (params.type == kFTypeBankChunk || params.type == kFTypeWrappedBankChunk);
+  // A host's bank chunk saved by an instance that never held the synthesizer's data has nothing to restore: sent
+  // or recalled, it would overwrite every sound of the synthesizer with initial data. It is sent nothing; only the
+  // banks an earlier project filled take its initial records, which are this project's.
+  if (project &&
+      (overInitialMemory ? HoldsInitialImage(*copy) : ChunkHoldsOnlyInitialData(stream, start, params, *copy))) {
+    if (restored != nullptr) *restored = false;
+    return !FilledByEarlierProject(params) || KeepEmptyProject(params, *copy, dirty);
+  }
   if (project) params.heldBanks = kImageBankSetRecorded | KeepBanksWithoutData(params, *copy);
   const ImageBankSet projectBanks = project ? params.heldBanks & kAllImageBanks : 0;
   const bool live = m_connected && !autoLoad;
@@ -122,6 +123,19 @@ bool CRemoteSynthImpl::LoadStream(std::istream& stream, unsigned index, bool aut
   if (!ApplyStream(params, *copy, live)) return false;
   OnLoadApplied(params, dirty, project, projectBanks);
   if (leftBySwitches != 0) KeepRestoreLeftBySwitches(leftBySwitches);
+  return true;
+}
+
+bool CRemoteSynthImpl::FilledByEarlierProject(const PERSISTPARAMS& params) {
+  CCriticalSectionGuard guard(&m_modelLock);
+  return (CarriedBanks(params.filter) & m_banks.FromProject()) != 0;
+}
+
+// Applied as any project is, without a send: the banks of the synthesizer's data stay as they were.
+bool CRemoteSynthImpl::KeepEmptyProject(PERSISTPARAMS& params, CHUNK_REMOTESYNTH& copy, const CDirtyFlagSet& dirty) {
+  params.heldBanks = kImageBankSetRecorded | KeepBanksWithoutData(params, copy);
+  if (!ApplyStream(params, copy, false)) return false;
+  OnLoadApplied(params, dirty, true, params.heldBanks & kAllImageBanks);
   return true;
 }
 
