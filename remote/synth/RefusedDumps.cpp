@@ -23,6 +23,7 @@ std::string KindOfBanks(const char* kind, const char* all, ImageBankSet banks, I
                         int namedMax, std::string (*label)(int)) {
   if ((banks & every) == 0) return {};
   if ((banks & every) == every) return all;
+  if (namedMax < 0) return std::string(kind) + "s";
   std::string labels;
   int named = 0;
   for (int i = 0; i < count; ++i) {
@@ -41,8 +42,8 @@ std::string Numbered(const char* what, const std::string& bank, long number) {
 }
 
 // One dump's record or bank, from its code; the banks when the code names none.
-std::string NameOfDump(ImageBankSet banks, long code) {
-  if (code < 0) return DescribeImageBanks(banks);
+std::string NameOfDump(ImageBankSet banks, long code, int namedMax) {
+  if (code < 0) return DescribeImageBanks(banks, namedMax);
   const long kind = code >> 16;
   const long bank = (code >> 8) & 0xFF;
   const long number = code & 0xFF;
@@ -54,7 +55,7 @@ std::string NameOfDump(ImageBankSet banks, long code) {
     return whole ? std::string("combination bank ") + CombiBankLabel(static_cast<int>(bank))
                  : Numbered("combination", CombiBankLabel(static_cast<int>(bank)), number);
   if (kind == 4 && (code & 0xFFFF) != 0xFFFF) return Numbered("song", "", code & 0xFFFF);
-  return DescribeImageBanks(banks);
+  return DescribeImageBanks(banks, namedMax);
 }
 
 }  // namespace
@@ -95,7 +96,7 @@ void CRefusedDumps::SRefused::Add(const SRefused& more) {
 }
 
 std::string CRefusedDumps::SRefused::Name(int namedMax) const {
-  return oneRecord ? NameOfDump(banks, firstCode) : DescribeImageBanks(banks, namedMax);
+  return oneRecord ? NameOfDump(banks, firstCode, namedMax) : DescribeImageBanks(banks, namedMax);
 }
 
 std::string CRefusedDumps::EndTransfer() {
@@ -146,11 +147,12 @@ std::string CRefusedDumps::TakeNotice(ImageBankSet reopenSends) {
     return "The synthesizer sent " + what + ", not taken: the restored project waits to be sent. " + advice +
            "; receiving it (Utility menu) keeps it.";
   };
-  // Named bank by bank when the alert holds it, else counted by kind.
-  const std::string text = notice(told.Name());
-  if (text.size() <= kNoticeMax) return text;
-  const std::string counted = notice(told.Name(0));
-  return counted.size() <= kNoticeMax ? counted : notice("data of several banks");
+  // Named bank by bank when the alert holds it, else counted by kind, else by kind alone.
+  for (const int namedMax : {3, 0, -1}) {
+    std::string text = notice(told.Name(namedMax));
+    if (text.size() <= kNoticeMax) return text;
+  }
+  return notice("data of several banks");
 }
 
 void CRefusedDumps::Reset() {

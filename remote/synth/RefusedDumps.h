@@ -16,7 +16,8 @@
 namespace Z6200 {
 
 // The banks named for a person, shortly: "program banks I-A, I-B, combination bank U-A and global data"; every bank of
-// a kind is "all programs", more than namedMax of a kind "5 program banks". Empty for none.
+// a kind is "all programs", more than namedMax of a kind "5 program banks" (namedMax below 0: "programs"). Empty for
+// none.
 std::string DescribeImageBanks(ImageBankSet banks, int namedMax = 3);
 
 class CRefusedDumps {

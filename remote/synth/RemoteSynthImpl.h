@@ -328,8 +328,8 @@ public:
   // Whether the bank chunk just read over copy carried a record that differs from the initial one, so that it
   // holds data whatever it was read over. False also when it cannot tell.
   bool CarriesOtherThanInitialRecords(const PERSISTPARAMS& params, const CHUNK_REMOTESYNTH& copy);
-  // Whether the bank chunk just read carries banks that hold an earlier project's data. Takes the model lock.
-  bool FilledByEarlierProject(const PERSISTPARAMS& params);
+  // Whether banks of the image hold an earlier project's data. Takes the model lock.
+  bool FilledByEarlierProject();
   // A host's bank chunk with nothing to restore, read over copy, applied unsent over the banks an earlier project
   // filled. False: it could not be applied.
   bool KeepEmptyProject(PERSISTPARAMS& params, CHUNK_REMOTESYNTH& copy, const CDirtyFlagSet& dirty);

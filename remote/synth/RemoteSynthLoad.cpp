@@ -79,12 +79,13 @@ bool CRemoteSynthImpl::LoadStream(std::istream& stream, unsigned index, bool aut
   // A host's project restores only the banks that hold data in it; the set rides in the params to the send.
   const bool project = fromHost && (params.type == kFTypeBankChunk || params.type == kFTypeWrappedBankChunk);
   // A host's bank chunk saved by an instance that never held the synthesizer's data has nothing to restore: sent
-  // or recalled, it would overwrite every sound of the synthesizer with initial data. It is sent nothing; only the
-  // banks an earlier project filled take its initial records, which are this project's.
+  // or recalled, it would overwrite every sound of the synthesizer with initial data. It is sent nothing. Over an
+  // earlier project it is applied all the same: the banks it carries that the earlier one filled take its initial
+  // records, which are this project's, and the next save is this project's.
   if (project &&
       (overInitialMemory ? HoldsInitialImage(*copy) : ChunkHoldsOnlyInitialData(stream, start, params, *copy))) {
     if (restored != nullptr) *restored = false;
-    return !FilledByEarlierProject(params) || KeepEmptyProject(params, *copy, dirty);
+    return !FilledByEarlierProject() || KeepEmptyProject(params, *copy, dirty);
   }
   if (project) params.heldBanks = kImageBankSetRecorded | KeepBanksWithoutData(params, *copy);
   const ImageBankSet projectBanks = project ? params.heldBanks & kAllImageBanks : 0;
@@ -123,19 +124,6 @@ bool CRemoteSynthImpl::LoadStream(std::istream& stream, unsigned index, bool aut
   if (!ApplyStream(params, *copy, live)) return false;
   OnLoadApplied(params, dirty, project, projectBanks);
   if (leftBySwitches != 0) KeepRestoreLeftBySwitches(leftBySwitches);
-  return true;
-}
-
-bool CRemoteSynthImpl::FilledByEarlierProject(const PERSISTPARAMS& params) {
-  CCriticalSectionGuard guard(&m_modelLock);
-  return (CarriedBanks(params.filter) & m_banks.FromProject()) != 0;
-}
-
-// Applied as any project is, without a send: the banks of the synthesizer's data stay as they were.
-bool CRemoteSynthImpl::KeepEmptyProject(PERSISTPARAMS& params, CHUNK_REMOTESYNTH& copy, const CDirtyFlagSet& dirty) {
-  params.heldBanks = kImageBankSetRecorded | KeepBanksWithoutData(params, copy);
-  if (!ApplyStream(params, copy, false)) return false;
-  OnLoadApplied(params, dirty, true, params.heldBanks & kAllImageBanks);
   return true;
 }
 

@@ -364,19 +364,21 @@ TEST_F(ProjectBanks, AProjectRestoredOverAnotherOfflineReadsBackAsItself) {
   Sim().SetSilent(false);
 }
 
-// The chunk of an instance that never held any data (nothing to restore) restored over a project that held data
-// everywhere, offline or over a connection: it reads back as itself, byte for byte, the earlier project's banks
-// giving way to its initial records, and the synthesizer is sent nothing for it.
+// A project that holds nothing to restore (every bank it carries holds its initial records, as an instance that never
+// held any bank's data saves it) restored over one that held the synthesizer's data in every bank, offline or over a
+// connection: the earlier project's banks give way to its initial records, so that it reads back as itself, byte for
+// byte (offline the instance then holds nothing but initial data, and gives no chunk, as with that project alone), and
+// the synthesizer is sent nothing for it.
 TEST_F(ProjectBanks, AnEmptyProjectRestoredOverAnotherReadsBackAsItselfAndSendsNothing) {
-  Sim().SetSilent(true);
-  Open();
-  const std::vector<uint8_t> empty = host->GetChunk(false);
-  host.reset();
-  Sim().SetSilent(false);
-  const std::vector<uint8_t> whole = WholeImageChunk(0x5A);
+  const auto initial = [](Z6200::CHUNK_REMOTESYNTH& image) {
+    using namespace Z6200;
+    InitAllChunk(&image, {INITCHUNK_GLOBAL, INITCHUNK_DRUMKIT, INITCHUNK_FMOTION, INITCHUNK_PROG, INITCHUNK_TESSELOSC,
+                          INITCHUNK_COMBI, INITCHUNK_SEQTIMBRE});
+  };
+  const std::vector<uint8_t> whole = Project();
+  const std::vector<uint8_t> empty = WithWord(EditedChunk(whole, initial), Z6200::kImageBankSetRecorded);
   ASSERT_FALSE(empty.empty());
   ASSERT_FALSE(whole.empty());
-  ASSERT_EQ(WordOf(empty), Z6200::kImageBankSetRecorded) << "the empty project records no bank with data";
   for (const bool offline : {true, false}) {
     SCOPED_TRACE(offline ? "offline" : "connected");
     Sim().SetSilent(offline);
@@ -389,8 +391,9 @@ TEST_F(ProjectBanks, AnEmptyProjectRestoredOverAnotherReadsBackAsItselfAndSendsN
     host.reset();
     Sim().SetSilent(false);
     EXPECT_EQ(sent, 0u) << "the empty project was sent";
-    EXPECT_EQ(saved.size(), empty.size());
-    EXPECT_TRUE(saved == empty) << "read back as the earlier project";
+    const std::vector<uint8_t> readBack = offline ? std::vector<uint8_t>() : empty;
+    EXPECT_EQ(saved.size(), readBack.size());
+    EXPECT_TRUE(saved == readBack) << "read back as the earlier project";
   }
 }
 

@@ -119,22 +119,22 @@ TEST(RefusedDumps, TheAdviceNamesReopeningOnlyWhereItSendsTheBanks) {
   }
 }
 
-// However much was left out, the editor's alert holds its whole text, every kind refused named.
+// However much was left out, the editor's alert holds its whole text, every kind refused named: bank by bank where
+// the alert has room, else counted or by kind.
 TEST(RefusedDumps, TheNoticeFitsTheEditorsAlert) {
   const struct {
     ImageBankSet banks;
-    const char* named;
+    const char* named;  // when all of it is named so in either advice
   } cases[] = {
       {kAllImageBanks, "all programs, all combinations, songs, drum kits, formant motions and global data"},
-      {kAllImageBanks & ~ProgramSlotBit(0) & ~CombiBankBit(0),
-       "12 program banks, 13 combination banks, songs, drum kits, formant motions and global data"},
+      {kAllImageBanks & ~ProgramSlotBit(0) & ~CombiBankBit(0), nullptr},
       {ProgramSlotBit(0) | ProgramSlotBit(1) | ProgramSlotBit(6) | CombiBankBit(0) | CombiBankBit(1) |
            CombiBankBit(13) | ImageBankBit(kImageBankSongs) | ImageBankBit(kImageBankDrumKits) |
            ImageBankBit(kImageBankFormantMotions) | ImageBankBit(kImageBankGlobal),
-       "3 program banks, 3 combination banks, songs, drum kits, formant motions and global data"},
+       nullptr},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.named);
+    SCOPED_TRACE(c.banks);
     for (const ImageBankSet reopenSends : {ImageBankSet{0}, kReopenSendsAll}) {
       CRefusedDumps refused;
       const Clock::time_point now = Clock::now();
@@ -142,8 +142,12 @@ TEST(RefusedDumps, TheNoticeFitsTheEditorsAlert) {
       refused.Ended(now + CRefusedDumps::kBurstGap);
       const std::string notice = refused.TakeNotice(reopenSends);
       EXPECT_LE(notice.size(), 255u) << notice;
-      EXPECT_NE(notice.find(std::string("The synthesizer sent ") + c.named + ", not taken"), std::string::npos)
-          << notice;
+      if (c.named != nullptr) {
+        EXPECT_NE(notice.find(std::string("The synthesizer sent ") + c.named + ", not taken"), std::string::npos)
+            << notice;
+      }
+      for (const char* kind : {"program", "combination", "songs", "drum kits", "formant motions", "global data"})
+        EXPECT_NE(notice.find(kind), std::string::npos) << kind << ": " << notice;
       EXPECT_NE(notice.find("; receiving it (Utility menu) keeps it."), std::string::npos) << notice;
     }
   }
