@@ -142,7 +142,7 @@ std::string CRefusedDumps::TakeNotice(ImageBankSet reopenSends) {
   const SRefused told = std::exchange(m_untold, SRefused{});
   // Reopening sends the project's banks only where the switches select them.
   const char* advice = (told.banks & ~reopenSends) == 0 ? "Transmit All or reopening the project replaces it there"
-                                                         : "Transmit All replaces it there";
+                                                        : "Transmit All replaces it there";
   const auto notice = [&](const std::string& what) {
     return "The synthesizer sent " + what + ", not taken: the restored project waits to be sent. " + advice +
            "; receiving it (Utility menu) keeps it.";

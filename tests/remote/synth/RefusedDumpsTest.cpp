@@ -79,7 +79,8 @@ TEST(RefusedDumps, EachTransferIsToldAsAWholeOnceItHasEnded) {
   at += 3 * CRefusedDumps::kBurstGap;
   refused.Refused(CombiBankBit(7), 7 * 256 + 5, at, &notify);
   EXPECT_FALSE(notify);
-  const std::string ended = refused.Refused(ProgramSlotBit(2), 0x20000 + 2 * 256 + 9, at + CRefusedDumps::kBurstGap, &notify);
+  const std::string ended =
+      refused.Refused(ProgramSlotBit(2), 0x20000 + 2 * 256 + 9, at + CRefusedDumps::kBurstGap, &notify);
   EXPECT_NE(ended.find("(combination U-A 005) was not taken"), std::string::npos) << ended;
   EXPECT_TRUE(notify);
   EXPECT_NE(refused.Ended(at + 2 * CRefusedDumps::kBurstGap).find("(program I-C 009)"), std::string::npos);
