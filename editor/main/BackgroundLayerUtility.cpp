@@ -87,11 +87,11 @@ bool IsReceiveCommand(int command) {
 }
 
 constexpr const char* kReceiveOverProjectText =
-    "?\n\nThe synthesizer does not hold the whole restored project yet. What it sends replaces the project's data, "
+    "?\n\nThe synthesizer may not hold the whole restored project. What it sends replaces the project's data, "
     "which is then lost; Transmit All sends the project instead.\nReceive anyway?";
 constexpr const char* kTransmitOverSynthText =
-    "?\n\nThe synthesizer does not hold the whole restored project yet. Transmit All sends it, and replaces what was "
-    "written on the synthesizer since, which is then lost there; Receive All takes the synthesizer's data instead."
+    "?\n\nThe synthesizer may hold other data than the restored project. Transmit All sends the project and "
+    "replaces that data, which is then lost there; Receive All takes the synthesizer's data instead."
     "\nTransmit anyway?";
 constexpr int kTransmitAllCommand = 1;
 

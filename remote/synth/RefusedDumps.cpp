@@ -17,20 +17,20 @@ std::string ProgramSlotLabel(int slot) {
 
 // The editor's alert holds a short text only.
 constexpr std::size_t kNoticeMax = 255;
-constexpr int kNamedBanksMax = 3;
 
 // "program bank I-A", "program banks I-A, U-B", "5 program banks", "all programs".
 std::string KindOfBanks(const char* kind, const char* all, ImageBankSet banks, ImageBankSet every, int first, int count,
-                        std::string (*label)(int)) {
+                        int namedMax, std::string (*label)(int)) {
   if ((banks & every) == 0) return {};
   if ((banks & every) == every) return all;
+  if (namedMax < 0) return std::string(kind) + "s";
   std::string labels;
   int named = 0;
   for (int i = 0; i < count; ++i) {
     if ((banks & ImageBankBit(first + i)) == 0) continue;
     labels += (named++ == 0 ? "" : ", ") + label(i);
   }
-  if (named > kNamedBanksMax) return std::to_string(named) + " " + kind + " banks";
+  if (named > namedMax) return std::to_string(named) + " " + kind + " banks";
   return std::string(kind) + (named == 1 ? " bank " : " banks ") + labels;
 }
 
@@ -42,8 +42,8 @@ std::string Numbered(const char* what, const std::string& bank, long number) {
 }
 
 // One dump's record or bank, from its code; the banks when the code names none.
-std::string NameOfDump(ImageBankSet banks, long code) {
-  if (code < 0) return DescribeImageBanks(banks);
+std::string NameOfDump(ImageBankSet banks, long code, int namedMax) {
+  if (code < 0) return DescribeImageBanks(banks, namedMax);
   const long kind = code >> 16;
   const long bank = (code >> 8) & 0xFF;
   const long number = code & 0xFF;
@@ -55,17 +55,18 @@ std::string NameOfDump(ImageBankSet banks, long code) {
     return whole ? std::string("combination bank ") + CombiBankLabel(static_cast<int>(bank))
                  : Numbered("combination", CombiBankLabel(static_cast<int>(bank)), number);
   if (kind == 4 && (code & 0xFFFF) != 0xFFFF) return Numbered("song", "", code & 0xFFFF);
-  return DescribeImageBanks(banks);
+  return DescribeImageBanks(banks, namedMax);
 }
 
 }  // namespace
 
-std::string DescribeImageBanks(ImageBankSet banks) {
+std::string DescribeImageBanks(ImageBankSet banks, int namedMax) {
   std::vector<std::string> parts;
-  for (std::string part : {KindOfBanks("program", "all programs", banks, kAllProgramSlots, kImageBankProgramSlot0,
-                                       kImageProgBankCount, [](int slot) { return ProgramSlotLabel(slot); }),
-                           KindOfBanks("combination", "all combinations", banks, kAllCombiBanks, kImageBankCombi0,
-                                       kCombiBankCount, [](int bank) { return std::string(CombiBankLabel(bank)); })})
+  for (std::string part :
+       {KindOfBanks("program", "all programs", banks, kAllProgramSlots, kImageBankProgramSlot0, kImageProgBankCount,
+                    namedMax, [](int slot) { return ProgramSlotLabel(slot); }),
+        KindOfBanks("combination", "all combinations", banks, kAllCombiBanks, kImageBankCombi0, kCombiBankCount,
+                    namedMax, [](int bank) { return std::string(CombiBankLabel(bank)); })})
     if (!part.empty()) parts.push_back(std::move(part));
   if (banks & ImageBankBit(kImageBankSongs)) parts.emplace_back("songs");
   if (banks & ImageBankBit(kImageBankDrumKits)) parts.emplace_back("drum kits");
@@ -77,48 +78,87 @@ std::string DescribeImageBanks(ImageBankSet banks) {
   return text;
 }
 
+void CRefusedDumps::SRefused::Add(ImageBankSet more, long code) {
+  if (count++ == 0) firstCode = code;
+  oneRecord = oneRecord && code == firstCode;
+  banks |= more;
+}
+
+void CRefusedDumps::SRefused::Add(const SRefused& more) {
+  if (more.count == 0) return;
+  if (count == 0) {
+    *this = more;
+    return;
+  }
+  count += more.count;
+  oneRecord = oneRecord && more.oneRecord && more.firstCode == firstCode;
+  banks |= more.banks;
+}
+
+std::string CRefusedDumps::SRefused::Name(int namedMax) const {
+  return oneRecord ? NameOfDump(banks, firstCode, namedMax) : DescribeImageBanks(banks, namedMax);
+}
+
+std::string CRefusedDumps::EndTransfer() {
+  if (m_transfer.count == 0) return {};
+  const std::string line = "J7: data the synthesizer sent (" + m_transfer.Name(kImageBankCount) +
+                           ") was not taken over the restored project, which waits to be sent; Receive All takes "
+                           "the synthesizer's data instead.";
+  m_untold.Add(m_transfer);
+  m_transfer = {};
+  return line;
+}
+
 std::string CRefusedDumps::Refused(ImageBankSet banks, long code, Clock::time_point now, bool* notify) {
   std::lock_guard guard(m_lock);
   const bool begins = !m_refusedBefore || now - m_lastRefused >= kBurstGap;
   m_refusedBefore = true;
   m_lastRefused = now;
-  if (!m_told) {
-    if (m_count++ == 0) m_firstCode = code;
-    m_oneRecord = m_oneRecord && code == m_firstCode;
-    m_banks |= banks;
-  }
-  if (notify != nullptr) *notify = !m_told && m_count == 1;
-  if (!begins) return {};
-  return "J7: data the synthesizer sent, beginning with " + NameOfDump(banks, code) +
-         ", was not taken over the restored project, which waits to be sent; Receive All takes the synthesizer's "
-         "data instead.";
+  const std::string line = begins ? EndTransfer() : std::string();
+  m_transfer.Add(banks, code);
+  if (notify != nullptr) *notify = !line.empty();
+  return line;
+}
+
+std::string CRefusedDumps::Ended(Clock::time_point now) {
+  std::lock_guard guard(m_lock);
+  if (now - m_lastRefused < kBurstGap) return {};
+  return EndTransfer();
+}
+
+bool CRefusedDumps::Running() {
+  std::lock_guard guard(m_lock);
+  return m_transfer.count > 0;
 }
 
 bool CRefusedDumps::HasNotice() {
   std::lock_guard guard(m_lock);
-  return !m_told && m_count > 0;
+  return m_untold.count > 0;
 }
 
-std::string CRefusedDumps::TakeNotice() {
+std::string CRefusedDumps::TakeNotice(ImageBankSet reopenSends) {
   std::lock_guard guard(m_lock);
-  if (m_told || m_count == 0) return {};
-  m_told = true;
-  const auto notice = [](const std::string& what) {
-    return "The synthesizer sent " + what +
-           ", which was not taken: the restored project waits to be sent. Transmit All or reopening the project "
-           "replaces it there; receiving it (Utility menu) keeps it.";
+  if (m_untold.count == 0) return {};
+  const SRefused told = std::exchange(m_untold, SRefused{});
+  // Reopening sends the project's banks only where the switches select them.
+  const char* advice = (told.banks & ~reopenSends) == 0 ? "Transmit All or reopening the project replaces it there"
+                                                        : "Transmit All replaces it there";
+  const auto notice = [&](const std::string& what) {
+    return "The synthesizer sent " + what + ", not taken: the restored project waits to be sent. " + advice +
+           "; receiving it (Utility menu) keeps it.";
   };
-  const std::string text = notice(m_oneRecord ? NameOfDump(m_banks, m_firstCode) : DescribeImageBanks(m_banks));
-  return text.size() <= kNoticeMax ? text : notice("data of several banks");
+  // Named bank by bank when the alert holds it, else counted by kind, else by kind alone.
+  for (const int namedMax : {3, 0, -1}) {
+    std::string text = notice(told.Name(namedMax));
+    if (text.size() <= kNoticeMax) return text;
+  }
+  return notice("data of several banks");
 }
 
 void CRefusedDumps::Reset() {
   std::lock_guard guard(m_lock);
-  m_banks = 0;
-  m_count = 0;
-  m_firstCode = -1;
-  m_oneRecord = true;
-  m_told = false;
+  m_transfer = {};
+  m_untold = {};
 }
 
 }  // namespace Z6200

@@ -1,9 +1,11 @@
 #pragma once
-// What the synthesizer sent on its own and was not taken over a host's project that waits to be sent. Standard output
-// gets one line per transfer, not one per dump: dumps refused less than kBurstGap after the one before belong to the
-// same transfer (another program's receive-all is hundreds of dumps). The editor gets, once per pending project, a
-// text naming what was refused: a single record by its number, more by their banks. Guarded by a lock of its own
-// (the MIDI read thread refuses, the main thread takes the text); never held while waiting.
+// What the synthesizer sent on its own and was not taken over a host's project that waits to be sent, told by the
+// transfer: dumps refused less than kBurstGap after the one before belong to the same transfer (another program's
+// receive-all is hundreds of dumps), which has ended once kBurstGap has passed without one. Each transfer is told
+// once it has ended, as a whole: one line for standard output, and a text for the editor naming what it refused (a
+// single record by its number, more by their banks). Transfers that ended before the editor took its text are told
+// together, so that alerts do not stack. Guarded by a lock of its own (the MIDI read thread refuses, the main thread
+// ends transfers and takes the text); never held while waiting.
 
 #include <chrono>
 #include <mutex>
@@ -14,8 +16,9 @@
 namespace Z6200 {
 
 // The banks named for a person, shortly: "program banks I-A, I-B, combination bank U-A and global data"; every bank of
-// a kind is "all programs", more than three "5 program banks". Empty for none.
-std::string DescribeImageBanks(ImageBankSet banks);
+// a kind is "all programs", more than namedMax of a kind "5 program banks" (namedMax below 0: "programs"). Empty for
+// none.
+std::string DescribeImageBanks(ImageBankSet banks, int namedMax = 3);
 
 class CRefusedDumps {
 public:
@@ -25,27 +28,42 @@ public:
 
   // A dump of banks refused at now. code names what it held as the bank-list events do (0x2bbnn a program,
   // 0xbbnn a combination, 0x4nnnn a song, 0xFF for the number: the whole bank, 0xFFFF: every bank), or is -1.
-  // Returns the line for standard output when the dump begins a transfer, else empty; *notify (when given) is set
-  // when the editor has a text to ask for that it was not told of.
+  // A dump that begins a transfer ends the one before if Ended has not: returns that one's line for standard output,
+  // and sets *notify (when given) when the editor has a text to ask for. Else empty, and *notify false.
   std::string Refused(ImageBankSet banks, long code, Clock::time_point now, bool* notify = nullptr);
-  // What the editor tells of the refused data, once per pending project, in an alert's short text: empty when
-  // nothing was refused or it was told already. HasNotice: whether TakeNotice would tell something.
-  std::string TakeNotice();
+  // The transfer under way has ended by now: its line for standard output, naming all it refused; the editor has a
+  // text to ask for then. Empty when none has ended.
+  std::string Ended(Clock::time_point now);
+  // Whether a transfer is under way, not ended yet.
+  bool Running();
+  // What the editor tells of the transfers that ended untold, in an alert's short text: empty when there are none.
+  // The advice names reopening the project only when every bank refused is among reopenSends (the banks a
+  // reopened project's restore sends under the Total Recall switches in force). HasNotice: whether TakeNotice would
+  // tell something.
+  std::string TakeNotice(ImageBankSet reopenSends = 0);
   bool HasNotice();
-  // A project begins to wait, or none waits any more: nothing refused, and the editor is to be told anew.
+  // A project begins to wait, or none waits any more: nothing refused is told any more, over that project.
   void Reset();
 
 private:
+  // Refused dumps: their banks, their count, the first one's code and whether every one held what the first did (a
+  // dump key pressed twice).
+  struct SRefused {
+    ImageBankSet banks = 0;
+    int count = 0;
+    long firstCode = -1;
+    bool oneRecord = true;
+    void Add(ImageBankSet more, long code);
+    void Add(const SRefused& more);
+    std::string Name(int namedMax = 3) const;
+  };
+  std::string EndTransfer();
+
   std::mutex m_lock;
   bool m_refusedBefore = false;
   Clock::time_point m_lastRefused{};
-  // Refused since the project began to wait and not told: the banks, the dumps, the first one's code and whether
-  // every one held what the first did (a dump key pressed twice).
-  ImageBankSet m_banks = 0;
-  int m_count = 0;
-  long m_firstCode = -1;
-  bool m_oneRecord = true;
-  bool m_told = false;
+  SRefused m_transfer;  // the transfer under way
+  SRefused m_untold;    // transfers ended and not told to the editor
 };
 
 }  // namespace Z6200

@@ -85,6 +85,19 @@ ImageBankSet CRemoteSynthImpl::KeepBanksWithoutData(const PERSISTPARAMS& params,
   return held;
 }
 
+bool CRemoteSynthImpl::FilledByEarlierProject() {
+  CCriticalSectionGuard guard(&m_modelLock);
+  return m_banks.FromProject() != 0;
+}
+
+// Applied as any project is, without a send: the banks of the synthesizer's data stay as they were.
+bool CRemoteSynthImpl::KeepEmptyProject(PERSISTPARAMS& params, CHUNK_REMOTESYNTH& copy, const CDirtyFlagSet& dirty) {
+  params.heldBanks = kImageBankSetRecorded | KeepBanksWithoutData(params, copy);
+  if (!ApplyStream(params, copy, false)) return false;
+  OnLoadApplied(params, dirty, true, params.heldBanks & kAllImageBanks);
+  return true;
+}
+
 // Records brought up from an older version are left to the probe: what their upgrade makes of them depends on what
 // they were read over.
 bool CRemoteSynthImpl::CarriesOtherThanInitialRecords(const PERSISTPARAMS& params, const CHUNK_REMOTESYNTH& copy) {

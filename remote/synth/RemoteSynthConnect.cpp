@@ -27,7 +27,7 @@ constexpr const char* kSyncOfflineText =
     "J7: receiving the synthesizer's data failed and nobody can be asked to retry; working offline.";
 constexpr const char* kRecallPartText =
     "The restored project did not wholly reach the synthesizer, which may hold only part of it. The project is kept; "
-    "Transmit All, or the next connection, sends it.";
+    "Transmit All sends it.";
 constexpr const char* kLinkLostText = "J7: the synthesizer has left its MIDI port; working offline.";
 // How often a lost link looks whether the transfer under way has ended.
 constexpr long kLinkLostRetryMs = 100;

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "files/PlexaConverter.h"
+#include "platform/HfcSystem.h"
 #include "sections/PlexaGE.h"
 #include "model/tables/InitImages.h"
 #include "remote/synth/BankLabels.h"
@@ -77,6 +78,7 @@ CRemoteSynthImpl::CRemoteSynthImpl(SRemoteSynthParts parts)
   m_dispatch->CreateTimer(this, &m_settleTimer);
   m_dispatch->CreateTimer(this, &m_programDumpTimer);
   m_dispatch->CreateTimer(this, &m_linkLostTimer);
+  m_dispatch->CreateTimer(this, &m_refusedTimer);
 
   m_midi = parts.transport ? std::move(parts.transport) : std::unique_ptr<IRemoteMIDI>(RemoteMIDICreate());
   m_transport = dynamic_cast<CRemoteMIDIImpl*>(m_midi.get());
@@ -107,6 +109,10 @@ CRemoteSynthImpl::~CRemoteSynthImpl() {
   }
   // Timers in reverse order of creation, then the transport before the dispatcher it posts through, and the
   // audio link last; the members follow in reverse order of construction.
+  // A transfer of refused dumps still under way is told on standard output now: nothing looks for its end later.
+  const std::string refused = m_refusedDumps.Ended(CRefusedDumps::Clock::now() + CRefusedDumps::kBurstGap);
+  if (!refused.empty()) HfcDebugStr(refused.c_str());
+  m_dispatch->DestroyTimer(m_refusedTimer);
   m_dispatch->DestroyTimer(m_linkLostTimer);
   m_dispatch->DestroyTimer(m_programDumpTimer);
   m_dispatch->DestroyTimer(m_settleTimer);
@@ -248,6 +254,7 @@ void CRemoteSynthImpl::OnAsyncEvent(long eventId, long param) {
         PutMode(eMode(byte0));
       return;
     case kEventProgramDumpTimer: m_dispatch->SetTimerPeriod(m_programDumpTimer, 100); return;
+    case kEventRefusedTransfer: m_dispatch->SetTimerPeriod(m_refusedTimer, kRefusedTimerMs); return;
     case kEventPutCurSound: PutCurSound({byte1, byte0}); return;
     case kEventConvertAll:
       m_bulk->DoConvertAllData(m_image.get(), ePCMSET(param));
@@ -313,6 +320,8 @@ void CRemoteSynthImpl::OnAsyncTimer(long timerId) {
   } else if (timerId == m_programDumpTimer) {
     m_midi->SendCurProgDumpReq();
     m_dispatch->SetTimerPeriod(m_programDumpTimer, 0);
+  } else if (timerId == m_refusedTimer) {
+    TellRefusedTransferEnded();
   } else if (timerId == m_linkLostTimer) {
     OnLinkLost(m_midi.get());
   }

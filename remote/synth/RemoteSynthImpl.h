@@ -103,9 +103,12 @@ public:
   static constexpr long kEventReceiveCurrentPlexa = 19;
   static constexpr long kEventImageChanged = 20;
   static constexpr long kEventRestoreNotice = 21;
+  static constexpr long kEventRefusedTransfer = 22;
 
   static constexpr unsigned kMaxMasterVolume = 0x3FFF;
   static constexpr long kSettlePeriodMs = 2000;
+  // How often the end of a transfer of refused dumps is looked for: a fraction of its gap.
+  static constexpr long kRefusedTimerMs = 500;
 
   // Main thread.
   explicit CRemoteSynthImpl(SRemoteSynthParts parts);
@@ -325,6 +328,11 @@ public:
   // Whether the bank chunk just read over copy carried a record that differs from the initial one, so that it
   // holds data whatever it was read over. False also when it cannot tell.
   bool CarriesOtherThanInitialRecords(const PERSISTPARAMS& params, const CHUNK_REMOTESYNTH& copy);
+  // Whether banks of the image hold an earlier project's data. Takes the model lock.
+  bool FilledByEarlierProject();
+  // A host's bank chunk with nothing to restore, read over copy, applied unsent over the banks an earlier project
+  // filled. False: it could not be applied.
+  bool KeepEmptyProject(PERSISTPARAMS& params, CHUNK_REMOTESYNTH& copy, const CDirtyFlagSet& dirty);
   // Puts the current program back as it was (a failed write) and tells the program sections. Main thread.
   void RestoreCurrentProgram(const CHUNK_PROG& program);
   // A host's restore kept unsent (RemoteSynthRestoreHold.cpp). Main thread. The line that says why a restore is not
@@ -345,6 +353,11 @@ public:
   // not wholly reach the synthesizer: text says what the synthesizer holds and what sends the project; detail, when
   // given, goes to standard output only. Main thread.
   void TellRestoreUnsent(const char* text, const char* detail = nullptr);
+  // The banks a host's restore sends under the Total Recall switches in force, the global data included.
+  ImageBankSet BanksTheSwitchesSend();
+  // Tells a transfer of refused dumps that has ended, on standard output and to the editor; stops the timer that
+  // looks for its end when none is under way any more. Main thread.
+  void TellRefusedTransferEnded();
   // What a dump from the synthesizer may not change of the image: while a project waits to be sent and no transfer of
   // the editor's own (the user's command, a connection) asks, the banks the project holds data in, and the current
   // sounds, selections and mode, which every chunk carries. Everything else (the global data, which no chunk carries,
@@ -585,6 +598,8 @@ private:
   long m_settleTimer = 0;
   long m_programDumpTimer = 0;
   long m_linkLostTimer = 0;  // runs while a lost link waits for the transfer under way to end
+  long m_refusedTimer = 0;   // runs while a transfer of refused dumps is under way, to tell it once it has ended
+  std::atomic<bool> m_refusedTimerAsked{false};
 
   mutable CHfcCriticalSection m_sinkLock;
   std::vector<IRemoteSynthSink*> m_sinks;

@@ -20,7 +20,7 @@ namespace {
 constexpr const char* kTransmitting = "Transmitting...";
 constexpr const char* kRecallUnsentText =
     "The restored project could not be sent to the synthesizer, which may hold part of it or none: the link was lost "
-    "and the editor works offline. The project is kept; the next connection sends it.";
+    "and the editor works offline. The project is kept: save it and reopen it, and Transmit All then sends it.";
 constexpr std::uint32_t kMinimumStreamSize = 5;
 constexpr unsigned kTesselPartSize = 3672;
 
@@ -76,15 +76,17 @@ bool CRemoteSynthImpl::LoadStream(std::istream& stream, unsigned index, bool aut
     return false;
   // The sound's copy holds only the parts of the type it was given for.
   if (oneSound && params.type != type) return false;
-  // A host's bank chunk saved by an instance that never held the synthesizer's data has nothing to restore: sent
-  // or recalled, it would overwrite every sound of the synthesizer with initial data.
-  if (fromHost && (params.type == kFTypeBankChunk || params.type == kFTypeWrappedBankChunk) &&
-      (overInitialMemory ? HoldsInitialImage(*copy) : ChunkHoldsOnlyInitialData(stream, start, params, *copy))) {
-    if (restored != nullptr) *restored = false;
-    return true;
-  }
   // A host's project restores only the banks that hold data in it; the set rides in the params to the send.
   const bool project = fromHost && (params.type == kFTypeBankChunk || params.type == kFTypeWrappedBankChunk);
+  // A host's bank chunk saved by an instance that never held the synthesizer's data has nothing to restore: sent
+  // or recalled, it would overwrite every sound of the synthesizer with initial data. It is sent nothing. Over an
+  // earlier project it is applied all the same: the banks it carries that the earlier one filled take its initial
+  // records, which are this project's, and the next save is this project's.
+  if (project &&
+      (overInitialMemory ? HoldsInitialImage(*copy) : ChunkHoldsOnlyInitialData(stream, start, params, *copy))) {
+    if (restored != nullptr) *restored = false;
+    return !FilledByEarlierProject() || KeepEmptyProject(params, *copy, dirty);
+  }
   if (project) params.heldBanks = kImageBankSetRecorded | KeepBanksWithoutData(params, *copy);
   const ImageBankSet projectBanks = project ? params.heldBanks & kAllImageBanks : 0;
   const bool live = m_connected && !autoLoad;

@@ -1,9 +1,9 @@
 // A host's restore that is not sent now: another transfer holds the link, or the user cancelled one. The project is
-// applied to the image and kept pending, as a restore without a synthesizer is: the next connection or Transmit All
-// sends it, Receive All gives it up for the synthesizer's data. A restore sent without banks that the Total Recall
-// switches do not select waits for those the same way. The user is told what the synthesizer holds meanwhile
-// (a line on standard output, and the editor's alert), and the synthesizer's dumps change nothing the project holds
-// (its banks with data, the current sounds, selections and mode) until the user says so; what they were is told too
+// applied to the image and kept pending, as a restore without a synthesizer is: Transmit All sends it, Receive All
+// gives it up for the synthesizer's data. A restore sent without banks that the Total Recall switches do not select
+// waits for those the same way. The user is told what the synthesizer may hold meanwhile (a line on standard output,
+// and the editor's alert), and the synthesizer's dumps change nothing the project holds (its banks with data, the
+// current sounds, selections and mode) until the user says so; what they were is told too, by the transfer
 // (RefusedDumps.h). The rest of the synthesizer's data is taken as ever, so that Transmit All sends it back as it was.
 
 #include <cstddef>
@@ -19,16 +19,16 @@ namespace Z6200 {
 namespace {
 
 constexpr const char* kBusyText =
-    "The restored project was not sent to the synthesizer: another transfer was under way, and the synthesizer holds "
-    "its own data. The project is kept; Transmit All, or the next connection, sends it.";
+    "The restored project was not sent to the synthesizer: another transfer was under way, and the synthesizer may "
+    "hold other data. The project is kept; Transmit All sends it.";
 constexpr const char* kStoppedText =
-    "The restored project was not sent to the synthesizer, whose transfer was cancelled: the synthesizer holds its "
-    "own data. The project is kept; Transmit All, or the next connection, sends it.";
+    "The restored project was not sent to the synthesizer, whose transfer was cancelled: the synthesizer may hold "
+    "other data. The project is kept; Transmit All sends it.";
 constexpr const char* kCancelledText =
     "Sending the restored project was cancelled: the synthesizer holds only part of the project. The project is "
-    "kept; Transmit All, or the next connection, sends the whole of it.";
+    "kept; Transmit All sends the whole of it.";
 constexpr const char* kLeftBySwitchesText =
-    "The Total Recall switches (GLOBAL mode) left the restored project's banks unsent: the synthesizer holds its own "
+    "The Total Recall switches (GLOBAL mode) left the restored project's banks unsent: the synthesizer may hold other "
     "data there. The project is kept, and the synthesizer's dumps do not replace it; Transmit All sends it.";
 
 }  // namespace
@@ -51,13 +51,18 @@ bool CRemoteSynthImpl::KeepCancelledRestore(const PERSISTPARAMS& params, CHUNK_R
   return KeepRestoreUnsent(params, copy, kCancelledText);
 }
 
-ImageBankSet CRemoteSynthImpl::BanksTheSwitchesLeave(const CHUNK_REMOTESYNTH& copy, ImageBankSet banks) {
-  if (m_setup.GetParamI(setupid::kAllSw) != 0) return 0;
+ImageBankSet CRemoteSynthImpl::BanksTheSwitchesSend() {
+  if (m_setup.GetParamI(setupid::kAllSw) != 0) return kAllImageBanks;
   FXBFILTERINFO filter{};
   m_setup.BuildFilter(&filter);
   // A selective send takes the global data along; without the board its bank and the formant motions go nowhere.
   ImageBankSet sent = CarriedBanks(filter) | ImageBankBit(kImageBankGlobal);
   if (!HasTessel()) sent |= ProgramSlotBit(ImageSlotOfBank(eBankIF)) | ImageBankBit(kImageBankFormantMotions);
+  return sent;
+}
+
+ImageBankSet CRemoteSynthImpl::BanksTheSwitchesLeave(const CHUNK_REMOTESYNTH& copy, ImageBankSet banks) {
+  const ImageBankSet sent = BanksTheSwitchesSend();
   if ((banks & ~sent) == 0) return 0;
   CCriticalSectionGuard guard(&m_modelLock);
   return m_banks.Unknown(*m_image, copy, banks & ~sent);
@@ -89,7 +94,7 @@ std::string CRemoteSynthImpl::TakeRestoreNotice() {
     m_restoreNotice.clear();
     m_refusedDumps.Reset();
   }
-  if (m_restoreNotice.empty()) return m_refusedDumps.TakeNotice();
+  if (m_restoreNotice.empty()) return m_refusedDumps.TakeNotice(BanksTheSwitchesSend());
   // One alert each: what was refused since is told by the next one.
   if (m_refusedDumps.HasNotice()) Post(kEventRestoreNotice, 0);
   return std::exchange(m_restoreNotice, std::string());
@@ -117,6 +122,22 @@ void CRemoteSynthImpl::TellRefused(const SDumpRefusal& refused, long code) {
   const std::string line = m_refusedDumps.Refused(refused.banks, code, CRefusedDumps::Clock::now(), &notify);
   if (!line.empty()) HfcDebugStr(line.c_str());
   if (notify) Post(kEventRestoreNotice, 0);
+  // The transfer is told once it has ended: the timer looks for its end.
+  if (!m_refusedTimerAsked.exchange(true)) Post(kEventRefusedTransfer, 0);
+}
+
+void CRemoteSynthImpl::TellRefusedTransferEnded() {
+  // Cleared before the look, so that a dump refused after it asks for the timer again.
+  m_refusedTimerAsked.store(false);
+  const std::string line = m_refusedDumps.Ended(CRefusedDumps::Clock::now());
+  if (!line.empty()) {
+    HfcDebugStr(line.c_str());
+    Post(kEventRestoreNotice, 0);
+  }
+  if (m_refusedDumps.Running())
+    m_refusedTimerAsked.store(true);
+  else
+    m_dispatch->SetTimerPeriod(m_refusedTimer, 0);
 }
 
 }  // namespace Z6200

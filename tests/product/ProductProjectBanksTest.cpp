@@ -199,9 +199,10 @@ TEST_F(ProjectBanks, AProjectOpenedUnderSwitchesThatSelectLessIsKeptWholeAndTheS
 }
 
 // With a newcomer's preferences (no switch on), a project whose sounds differ from the synthesizer's is opened: the
-// switches select none of its banks, so none is sent, and a line says that the synthesizer holds its own there. Another
-// program on the port then receives all from the synthesizer, and the plug-in hears every answer: none replaces the
-// project's banks, so the next save still holds the project, and one line says so for the whole transfer.
+// switches select none of its banks, so none is sent, and a line says that the synthesizer may hold other data there
+// (nothing received tells what it holds). Another program on the port then receives all from the synthesizer, and the
+// plug-in hears every answer: none replaces the project's banks, so the next save still holds the project, and one
+// line names all the transfer refused (told once it has ended, at the latest when the instance closes).
 TEST_F(ProjectBanks, AProjectTheSwitchesLeftUnsentKeepsItsBanksAgainstTheSynthesizersDumps) {
   const std::vector<uint8_t> project = Project();
   ASSERT_FALSE(project.empty());
@@ -212,15 +213,43 @@ TEST_F(ProjectBanks, AProjectTheSwitchesLeftUnsentKeepsItsBanksAgainstTheSynthes
   testing::internal::CaptureStdout();
   const intptr_t restored = host->SetChunk(project, false);
   const bool dealtWith = unasked::AllReceivedByAnotherProgram(*host, Sim());
-  const std::string said = testing::internal::GetCapturedStdout();
   const std::vector<uint8_t> saved = host->GetChunk(false);
   host.reset();
+  const std::string said = testing::internal::GetCapturedStdout();
   EXPECT_EQ(restored, 1);
   ASSERT_TRUE(dealtWith) << "the plug-in never dealt with the dumps";
   EXPECT_TRUE(combination.Edited() && program.Edited()) << "the switches select no bank: nothing was to be sent";
   EXPECT_NE(said.find("Total Recall switches"), std::string::npos) << said;
+  EXPECT_NE(said.find("the synthesizer may hold other data there"), std::string::npos) << said;
   EXPECT_TRUE(SameSounds(saved, project)) << "the synthesizer's dumps replaced the project's banks";
   EXPECT_EQ(Lines(said, "was not taken over the restored project"), 1u) << said;
+  EXPECT_NE(said.find("all programs, all combinations"), std::string::npos) << "not all was named: " << said;
+  EXPECT_NE(said.find("drum kits"), std::string::npos) << "not all was named: " << said;
+}
+
+// A project made from the synthesizer as it is, opened again: with the newcomer's preferences nothing received tells
+// what the synthesizer holds, and the line says only that it may hold other data; with ALL on, the connection's
+// receive-all shows that it holds the project's banks, and nothing is said at all.
+TEST_F(ProjectBanks, WhatTheSynthesizerHoldsIsToldOnlyAsFarAsItIsKnown) {
+  const std::vector<uint8_t> project = Project();
+  ASSERT_FALSE(project.empty());
+  for (const bool newcomer : {true, false}) {
+    SCOPED_TRACE(newcomer ? "no preferences" : "ALL on");
+    std::unique_ptr<NoPreferencesScope> scope(newcomer ? new NoPreferencesScope : nullptr);
+    Open();
+    testing::internal::CaptureStdout();
+    const intptr_t restored = host->SetChunk(project, false);
+    const std::string said = testing::internal::GetCapturedStdout();
+    host.reset();
+    EXPECT_EQ(restored, 1);
+    EXPECT_EQ(said.find("holds its own"), std::string::npos) << said;
+    if (newcomer) {
+      EXPECT_NE(said.find("the synthesizer may hold other data there"), std::string::npos) << said;
+      EXPECT_NE(said.find("Transmit All sends it"), std::string::npos) << said;
+    } else {
+      EXPECT_EQ(said, "") << "said of a synthesizer known to hold the project";
+    }
+  }
 }
 
 // The project with its current program and combination edited offline (values the synthesizer's do not hold) and
@@ -405,6 +434,39 @@ TEST_F(ProjectBanks, AProjectRestoredOverAnotherOfflineReadsBackAsItself) {
     EXPECT_TRUE(saved == part) << "read back as restored";
   }
   Sim().SetSilent(false);
+}
+
+// A project that holds nothing to restore (every bank it carries holds its initial records, as an instance that never
+// held any bank's data saves it) restored over one that held the synthesizer's data in every bank, offline or over a
+// connection: the earlier project's banks give way to its initial records, so that it reads back as itself, byte for
+// byte (offline the instance then holds nothing but initial data, and gives no chunk, as with that project alone), and
+// the synthesizer is sent nothing for it.
+TEST_F(ProjectBanks, AnEmptyProjectRestoredOverAnotherReadsBackAsItselfAndSendsNothing) {
+  const auto initial = [](Z6200::CHUNK_REMOTESYNTH& image) {
+    using namespace Z6200;
+    InitAllChunk(&image, {INITCHUNK_GLOBAL, INITCHUNK_DRUMKIT, INITCHUNK_FMOTION, INITCHUNK_PROG, INITCHUNK_TESSELOSC,
+                          INITCHUNK_COMBI, INITCHUNK_SEQTIMBRE});
+  };
+  const std::vector<uint8_t> whole = Project();
+  const std::vector<uint8_t> empty = WithWord(EditedChunk(whole, initial), Z6200::kImageBankSetRecorded);
+  ASSERT_FALSE(empty.empty());
+  ASSERT_FALSE(whole.empty());
+  for (const bool offline : {true, false}) {
+    SCOPED_TRACE(offline ? "offline" : "connected");
+    Sim().SetSilent(offline);
+    Open();
+    EXPECT_EQ(host->SetChunk(whole, false), 1);
+    const std::size_t before = Sim().Traffic().size();
+    EXPECT_EQ(host->SetChunk(empty, false), 1);
+    const std::vector<uint8_t> saved = host->GetChunk(false);
+    const std::size_t sent = Sim().Traffic().size() - before;
+    host.reset();
+    Sim().SetSilent(false);
+    EXPECT_EQ(sent, 0u) << "the empty project was sent";
+    const std::vector<uint8_t> readBack = offline ? std::vector<uint8_t>() : empty;
+    EXPECT_EQ(saved.size(), readBack.size());
+    EXPECT_TRUE(saved == readBack) << "read back as the earlier project";
+  }
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 // the project in the image, sends nothing more of it, and says what the synthesizer holds: on standard output, and
 // in an alert of the editor, at once when it is open, else when it opens. A bank the synthesizer sends meanwhile on
 // its own (another program's receive, a program sent with its dump key) does not replace the project's, nor anything
-// else the host saves of it, and the editor says once what was not taken. A restore whose banks the Total Recall
-// switches leave unsent waits the same way. Each alert is saved as a screenshot.
+// else the host saves of it, and the editor says what each such transfer left out once it has ended. A restore whose
+// banks the Total Recall switches leave unsent waits the same way. Each alert is saved as a screenshot.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -140,6 +141,58 @@ public:
 private:
   std::atomic<pid_t> m_tid{0};
   std::future<intptr_t> m_result;
+};
+
+// The switch set for the instances opened next, and put back on when the scope ends.
+class SwitchScope {
+public:
+  SwitchScope(const char* name, int value) : m_name(name) { SetSwitch(name, value); }
+  ~SwitchScope() { SetSwitch(m_name, 1); }
+  SwitchScope(const SwitchScope&) = delete;
+  SwitchScope& operator=(const SwitchScope&) = delete;
+
+private:
+  const char* m_name;
+};
+
+// Standard output read while it is written: the plug-in tells a transfer once it has ended, on its own thread. What
+// was written is passed on to the real standard output at the end.
+class CStdoutFollow {
+public:
+  CStdoutFollow() : m_file(std::tmpfile()) {
+    std::cout.flush();
+    std::fflush(stdout);
+    m_kept = dup(STDOUT_FILENO);
+    if (m_file != nullptr) dup2(fileno(m_file), STDOUT_FILENO);
+  }
+  ~CStdoutFollow() {
+    const std::string text = Text();
+    dup2(m_kept, STDOUT_FILENO);
+    close(m_kept);
+    if (m_file != nullptr) std::fclose(m_file);
+    std::fputs(text.c_str(), stdout);
+    std::fflush(stdout);
+  }
+  CStdoutFollow(const CStdoutFollow&) = delete;
+  CStdoutFollow& operator=(const CStdoutFollow&) = delete;
+  std::string Text() {
+    std::cout.flush();
+    std::fflush(stdout);
+    std::string text;
+    if (m_file == nullptr) return text;
+    char buffer[4096];
+    for (off_t at = 0;;) {
+      const ssize_t n = pread(fileno(m_file), buffer, sizeof buffer, at);
+      if (n <= 0) break;
+      text.append(buffer, static_cast<std::size_t>(n));
+      at += n;
+    }
+    return text;
+  }
+
+private:
+  std::FILE* m_file;
+  int m_kept = -1;
 };
 
 class ProductTransferX11 : public ::testing::Test {
@@ -434,15 +487,35 @@ TEST_F(ProductTransferX11, ARestoreTheSwitchesLeaveUnsentIsToldInTheEditorAndKep
   Open();
 }
 
-// While a cancelled restore's project waits (its alert read), the user writes program I-B 000 on the synthesizer and
-// sends it with its dump key, twice in a row, with the editor closed: the project's program stays, one line names what
-// was not taken, and the editor says it once when it opens. Sent again with the editor open, it is not told again.
-TEST_F(ProductTransferX11, ADumpNotTakenOverAPendingProjectIsToldOnceInTheEditor) {
+// With a newcomer's switches (none on) the restored project's banks wait to be sent. Another program on the port
+// receives all: the open editor says so once that transfer has ended, in one alert for all of it, and one line names
+// all it refused. Later, with the editor closed, the user sends program I-B 000 twice with its dump key: the
+// project's program stays, one line names it once that transfer has ended, and the editor tells it when it opens,
+// once.
+TEST_F(ProductTransferX11, EachTransferNotTakenOverAPendingProjectIsToldWholeOnceItHasEnded) {
+  host.Close();
+  SwitchScope noSwitch("Filter.AllSw", 0);
+  Open();
+  host.Text(effGetProgramName);  // the connection has ended
   ASSERT_TRUE(OpenEditor());
   const std::vector<uint8_t> edited = Edited(project, "Project restored", 0x5D);
   ASSERT_FALSE(edited.empty());
-  RestoreCancelledAfterTheFirstBank(edited);
-  EXPECT_TRUE(ExpectAlert("product_restore_cancelled_alert_before_dump.png")) << "the cancel was not told";
+  EXPECT_EQ(host.SetChunk(edited, false), 1);
+  EXPECT_TRUE(ExpectAlert("product_restore_switches_unsent_alert_before_receive.png")) << "the wait was not told";
+  std::string said;
+  {
+    CStdoutFollow out;
+    ASSERT_TRUE(unasked::AllReceivedByAnotherProgram(host, Sim())) << "the plug-in never dealt with the dumps";
+    EXPECT_TRUE(ExpectAlert("product_receive_all_not_taken_alert.png")) << "the editor did not say it";
+    said = out.Text();
+  }
+  EXPECT_EQ(Lines(said, "was not taken"), 1u) << said;
+  EXPECT_NE(said.find("all programs, all combinations"), std::string::npos) << said;
+  EXPECT_NE(said.find("drum kits"), std::string::npos) << said;
+  ASSERT_TRUE(ReopenEditorPainted());
+  EXPECT_EQ(AlertWindow(), 0u) << "the transfer was told twice";
+  EXPECT_EQ(ImageProgramMark(), 0x5D) << "the synthesizer's program replaced the project's";
+
   host.Dispatch(effEditClose);
   char written[kNameSize];
   std::memcpy(written, "Written on panel", kNameSize);
@@ -450,20 +523,23 @@ TEST_F(ProductTransferX11, ADumpNotTakenOverAPendingProjectIsToldOnceInTheEditor
     std::memcpy(image.programs[1][0].raw, written, kNameSize);
     image.programs[1][0].raw[100] = 0x21;
   });
-  testing::internal::CaptureStdout();
-  const bool dealtWith = unasked::ProgramDumped(host, Sim(), Z6200::eBankIA + 1, 0, 2);
-  const std::string said = testing::internal::GetCapturedStdout();
-  ASSERT_TRUE(dealtWith) << "the plug-in never dealt with the dumps";
-  EXPECT_EQ(ImageProgramMark(), 0x5D) << "the synthesizer's program replaced the project's";
+  {
+    CStdoutFollow out;
+    ASSERT_TRUE(unasked::ProgramDumped(host, Sim(), Z6200::eBankIA + 1, 0, 2));
+    EXPECT_TRUE(WaitFor([&] { return out.Text().find("was not taken") != std::string::npos; }))
+        << "the transfer never ended";
+    said = out.Text();
+  }
   EXPECT_EQ(Lines(said, "was not taken"), 1u) << said;
-  EXPECT_EQ(Lines(said, "program I-B 000"), 1u) << said;
+  EXPECT_EQ(Lines(said, "(program I-B 000)"), 1u) << said;
+  EXPECT_EQ(ImageProgramMark(), 0x5D) << "the synthesizer's program replaced the project's";
   EXPECT_EQ(AlertWindow(), 0u) << "an alert without the editor";
   ASSERT_TRUE(OpenEditor());
-  EXPECT_TRUE(ExpectAlert("product_dump_not_taken_alert_at_open.png")) << "the editor did not say it";
-  ASSERT_TRUE(unasked::ProgramDumped(host, Sim(), Z6200::eBankIA + 1, 0));
+  EXPECT_TRUE(ExpectAlert("product_dump_not_taken_alert_at_open.png")) << "the later transfer was not told";
   ASSERT_TRUE(ReopenEditorPainted());
   EXPECT_EQ(AlertWindow(), 0u) << "told twice";
-  EXPECT_EQ(ImageProgramMark(), 0x5D);
+  host.Dispatch(effEditClose);
+  host.Close();
 }
 
 // After a cancelled restore, the waiting project (edited offline: its current program and combination, and program

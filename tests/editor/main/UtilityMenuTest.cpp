@@ -186,7 +186,7 @@ TEST_F(UtilityMenu, AReceiveOverAProjectWaitingToBeSentAsksBeforeGivingItUp) {
   ASSERT_FALSE(Alerts().Shown().empty());
   const tagHfcAlert& asked = Alerts().Shown().back();
   EXPECT_EQ(asked.text.rfind("Receive All?", 0), 0u) << asked.text;
-  EXPECT_NE(asked.text.find("does not hold the whole restored project"), std::string::npos) << asked.text;
+  EXPECT_NE(asked.text.find("may not hold the whole restored project"), std::string::npos) << asked.text;
   EXPECT_NE(asked.text.find("Transmit All sends the project instead"), std::string::npos) << asked.text;
   EXPECT_EQ(asked.kind, kHfcAlertCaution);
   EXPECT_EQ(Requests(), before);
@@ -215,7 +215,9 @@ TEST_F(UtilityMenu, TransmitAllOverAProjectWaitingToBeSentSaysWhatItReplaces) {
   ASSERT_FALSE(Alerts().Shown().empty());
   const tagHfcAlert& asked = Alerts().Shown().back();
   EXPECT_EQ(asked.text.rfind("Transmit All?", 0), 0u) << asked.text;
-  EXPECT_NE(asked.text.find("replaces what was written on the synthesizer since"), std::string::npos) << asked.text;
+  EXPECT_NE(asked.text.find("The synthesizer may hold other data than the restored project"), std::string::npos)
+      << asked.text;
+  EXPECT_NE(asked.text.find("sends the project and replaces that data"), std::string::npos) << asked.text;
   EXPECT_EQ(asked.kind, kHfcAlertCaution);
   EXPECT_EQ(Requests(), before);
   EXPECT_TRUE(bench.Synth().GetRecallPending());

@@ -1,5 +1,6 @@
-// What the synthesizer sent over a pending project and was left out: one line per transfer, however many dumps it
-// held, and one text for the editor per pending project that names what was left out.
+// What the synthesizer sent over a pending project and was left out, told by the transfer once it has ended: one line
+// naming all of it, however many dumps it held, and one text for the editor per transfer, those that ended untold
+// together.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@ using Clock = CRefusedDumps::Clock;
 using std::chrono::milliseconds;
 
 constexpr long kProgramIB000 = 0x20000 + 1 * 256 + 0;
+constexpr ImageBankSet kReopenSendsAll = kAllImageBanks;
 
 std::size_t Count(const std::string& text, const std::string& what) {
   std::size_t count = 0;
@@ -22,65 +24,133 @@ std::size_t Count(const std::string& text, const std::string& what) {
   return count;
 }
 
-// Dumps less than the gap apart are one transfer and one line, named by its first dump; a dump after a quiet gap
-// begins the next. The editor is asked to look once, at the first dump, and told once per pending project.
-TEST(RefusedDumps, OneLinePerTransferAndOneNoticePerPendingProject) {
+// Another program's receive-all, hundreds of dumps close together, is one transfer: nothing is told while it runs,
+// and once the gap has passed without a dump one line and one notice name all it refused. A later transfer is told
+// again, on its own; transfers that ended before the editor took its text are told in one notice.
+TEST(RefusedDumps, EachTransferIsToldAsAWholeOnceItHasEnded) {
   CRefusedDumps refused;
   const Clock::time_point start = Clock::now();
-  bool notify = false;
-  const std::string first = refused.Refused(ProgramSlotBit(1), kProgramIB000, start, &notify);
-  EXPECT_NE(first.find("program I-B 000"), std::string::npos) << first;
-  EXPECT_EQ(first.rfind("J7: ", 0), 0u) << first;
-  EXPECT_TRUE(notify);
-  // Another program's receive-all: hundreds of dumps, each close after the one before.
+  bool notify = true;
+  EXPECT_EQ(refused.Refused(ImageBankBit(kImageBankGlobal), -1, start, &notify), "");
+  EXPECT_FALSE(notify);
   std::string lines;
   Clock::time_point at = start;
   for (int i = 0; i < 280; ++i) {
     at += CRefusedDumps::kBurstGap / 2;
-    lines += refused.Refused(CombiBankBit(i % kCombiBankCount), (i % kCombiBankCount) * 256 + 255, at, &notify);
+    const ImageBankSet bank =
+        i % 2 == 0 ? ProgramSlotBit(i / 2 % kImageProgBankCount) : CombiBankBit(i / 2 % kCombiBankCount);
+    lines += refused.Refused(bank, -1, at, &notify);
     EXPECT_FALSE(notify) << i;
+    lines += refused.Ended(at + CRefusedDumps::kBurstGap / 2);
   }
-  EXPECT_EQ(lines, "") << "a line per dump";
-  const std::string next = refused.Refused(ImageBankBit(kImageBankGlobal), -1, at + CRefusedDumps::kBurstGap);
-  EXPECT_NE(next.find("beginning with global data"), std::string::npos) << next;
-
-  EXPECT_TRUE(refused.HasNotice());
+  refused.Refused(ImageBankBit(kImageBankSongs), 0x4FFFF, at, &notify);
+  refused.Refused(ImageBankBit(kImageBankDrumKits), -1, at, &notify);
+  EXPECT_EQ(lines, "") << "told while the transfer ran";
+  EXPECT_TRUE(refused.Running());
+  EXPECT_FALSE(refused.HasNotice()) << "the editor is told before the transfer has ended";
+  EXPECT_EQ(refused.Ended(at + CRefusedDumps::kBurstGap - milliseconds(1)), "");
+  const std::string line = refused.Ended(at + CRefusedDumps::kBurstGap);
+  EXPECT_EQ(line.rfind("J7: ", 0), 0u) << line;
+  EXPECT_NE(line.find("(all programs, all combinations, songs, drum kits and global data) was not taken"),
+            std::string::npos)
+      << line;
+  EXPECT_FALSE(refused.Running());
+  EXPECT_EQ(refused.Ended(at + 2 * CRefusedDumps::kBurstGap), "") << "told twice";
+  ASSERT_TRUE(refused.HasNotice());
   const std::string notice = refused.TakeNotice();
-  EXPECT_EQ(notice.find("The synthesizer sent program bank I-B, all combinations and global data, which was not taken"),
+  EXPECT_EQ(notice.find("The synthesizer sent all programs, all combinations, songs, drum kits and global data, not "
+                        "taken: the restored project waits to be sent. Transmit All replaces it there"),
             0u)
       << notice;
-  EXPECT_NE(notice.find("Transmit All or reopening the project replaces it there"), std::string::npos) << notice;
   EXPECT_FALSE(refused.HasNotice());
   EXPECT_EQ(refused.TakeNotice(), "") << "told twice";
-  refused.Refused(ProgramSlotBit(2), -1, at + 3 * CRefusedDumps::kBurstGap, &notify);
-  EXPECT_FALSE(notify);
-  EXPECT_EQ(refused.TakeNotice(), "") << "told twice for one pending project";
 
-  // The next pending project is told of its own, a single record by its number.
-  refused.Reset();
-  const std::string line = refused.Refused(CombiBankBit(7), 7 * 256 + 5, at + 3 * CRefusedDumps::kBurstGap, &notify);
-  EXPECT_EQ(line, "") << "the transfer began before";
-  EXPECT_TRUE(notify);
-  // The dump key pressed again: still that one record.
-  refused.Refused(CombiBankBit(7), 7 * 256 + 5, at + 3 * CRefusedDumps::kBurstGap, &notify);
+  // A later transfer, a program sent twice with its dump key, is told again, by its number.
+  at += 3 * CRefusedDumps::kBurstGap;
+  refused.Refused(ProgramSlotBit(1), kProgramIB000, at, &notify);
+  refused.Refused(ProgramSlotBit(1), kProgramIB000, at + milliseconds(300), &notify);
   EXPECT_FALSE(notify);
-  EXPECT_EQ(Count(refused.TakeNotice(), "The synthesizer sent combination U-A 005,"), 1u);
+  const std::string second = refused.Ended(at + milliseconds(300) + CRefusedDumps::kBurstGap);
+  EXPECT_NE(second.find("(program I-B 000) was not taken"), std::string::npos) << second;
+  EXPECT_EQ(Count(refused.TakeNotice(), "The synthesizer sent program I-B 000,"), 1u);
+
+  // Two transfers end before the editor takes its text: one notice names both. A dump that begins a transfer ends the
+  // one before when nothing looked for its end.
+  at += 3 * CRefusedDumps::kBurstGap;
+  refused.Refused(CombiBankBit(7), 7 * 256 + 5, at, &notify);
+  EXPECT_FALSE(notify);
+  const std::string ended =
+      refused.Refused(ProgramSlotBit(2), 0x20000 + 2 * 256 + 9, at + CRefusedDumps::kBurstGap, &notify);
+  EXPECT_NE(ended.find("(combination U-A 005) was not taken"), std::string::npos) << ended;
+  EXPECT_TRUE(notify);
+  EXPECT_NE(refused.Ended(at + 2 * CRefusedDumps::kBurstGap).find("(program I-C 009)"), std::string::npos);
+  EXPECT_EQ(refused.TakeNotice().find("The synthesizer sent program bank I-C and combination bank U-A, not taken"), 0u);
+  EXPECT_FALSE(refused.HasNotice());
+
+  // A project that begins to wait tells nothing refused over the one before.
+  at += 3 * CRefusedDumps::kBurstGap;
+  refused.Refused(CombiBankBit(0), -1, at);
+  refused.Ended(at + CRefusedDumps::kBurstGap);
+  refused.Reset();
+  EXPECT_FALSE(refused.HasNotice());
 }
 
-// However much was left out, the editor's alert holds its whole text.
-TEST(RefusedDumps, TheNoticeFitsTheEditorsAlert) {
-  for (const ImageBankSet banks : {kAllImageBanks, kAllImageBanks & ~ProgramSlotBit(0) & ~CombiBankBit(0),
-                                   ProgramSlotBit(0) | ProgramSlotBit(1) | ProgramSlotBit(6) | CombiBankBit(0) |
-                                       CombiBankBit(1) | CombiBankBit(13) | ImageBankBit(kImageBankGlobal)}) {
-    SCOPED_TRACE(banks);
+// The advice names reopening the project only when the switches in force make a restore send every bank refused.
+TEST(RefusedDumps, TheAdviceNamesReopeningOnlyWhereItSendsTheBanks) {
+  const struct {
+    const char* what;
+    ImageBankSet reopenSends;
+    bool reopening;
+  } cases[] = {
+      {"no switch on: the global data only", ImageBankBit(kImageBankGlobal), false},
+      {"combination bank I-A selected", ImageBankBit(kImageBankGlobal) | CombiBankBit(0), false},
+      {"program banks selected", ImageBankBit(kImageBankGlobal) | kAllProgramSlots, true},
+      {"ALL", kReopenSendsAll, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     CRefusedDumps refused;
-    refused.Refused(banks, -1, Clock::now());
-    const std::string notice = refused.TakeNotice();
-    EXPECT_LE(notice.size(), 255u) << notice;
-    EXPECT_NE(notice.find("Transmit All or reopening the project replaces it there; receiving it (Utility menu) keeps "
-                          "it."),
-              std::string::npos)
-        << notice;
+    const Clock::time_point now = Clock::now();
+    refused.Refused(ProgramSlotBit(0), -1, now);
+    refused.Refused(ProgramSlotBit(1), -1, now);
+    refused.Ended(now + CRefusedDumps::kBurstGap);
+    const std::string notice = refused.TakeNotice(c.reopenSends);
+    EXPECT_NE(notice.find("Transmit All"), std::string::npos) << notice;
+    EXPECT_EQ(notice.find("reopening") != std::string::npos, c.reopening) << notice;
+  }
+}
+
+// However much was left out, the editor's alert holds its whole text, every kind refused named: bank by bank where
+// the alert has room, else counted or by kind.
+TEST(RefusedDumps, TheNoticeFitsTheEditorsAlert) {
+  const struct {
+    ImageBankSet banks;
+    const char* named;  // when all of it is named so in either advice
+  } cases[] = {
+      {kAllImageBanks, "all programs, all combinations, songs, drum kits, formant motions and global data"},
+      {kAllImageBanks & ~ProgramSlotBit(0) & ~CombiBankBit(0), nullptr},
+      {ProgramSlotBit(0) | ProgramSlotBit(1) | ProgramSlotBit(6) | CombiBankBit(0) | CombiBankBit(1) |
+           CombiBankBit(13) | ImageBankBit(kImageBankSongs) | ImageBankBit(kImageBankDrumKits) |
+           ImageBankBit(kImageBankFormantMotions) | ImageBankBit(kImageBankGlobal),
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.banks);
+    for (const ImageBankSet reopenSends : {ImageBankSet{0}, kReopenSendsAll}) {
+      CRefusedDumps refused;
+      const Clock::time_point now = Clock::now();
+      refused.Refused(c.banks, -1, now);
+      refused.Ended(now + CRefusedDumps::kBurstGap);
+      const std::string notice = refused.TakeNotice(reopenSends);
+      EXPECT_LE(notice.size(), 255u) << notice;
+      if (c.named != nullptr) {
+        EXPECT_NE(notice.find(std::string("The synthesizer sent ") + c.named + ", not taken"), std::string::npos)
+            << notice;
+      }
+      for (const char* kind : {"program", "combination", "songs", "drum kits", "formant motions", "global data"})
+        EXPECT_NE(notice.find(kind), std::string::npos) << kind << ": " << notice;
+      EXPECT_NE(notice.find("; receiving it (Utility menu) keeps it."), std::string::npos) << notice;
+    }
   }
 }
 
@@ -89,6 +159,7 @@ TEST(RefusedDumps, WhatWasLeftOutIsNamed) {
     ImageBankSet banks;
     long code;
     const char* name;
+    const char* line = nullptr;  // the standard output's name, when not name: there every bank is named
   } cases[] = {
       {ProgramSlotBit(1), kProgramIB000, "program I-B 000"},
       {ProgramSlotBit(7), 0x20000 + 18 * 256 + 127, "program U-B 127"},
@@ -101,14 +172,17 @@ TEST(RefusedDumps, WhatWasLeftOutIsNamed) {
       {ImageBankBit(kImageBankFormantMotions), -1, "formant motions"},
       {ProgramSlotBit(0) | ProgramSlotBit(6) | CombiBankBit(0) | ImageBankBit(kImageBankGlobal), -1,
        "program banks I-A, U-A, combination bank I-A and global data"},
-      {kAllProgramSlots & ~ProgramSlotBit(0), -1, "12 program banks"},
+      {kAllProgramSlots & ~ProgramSlotBit(0), -1, "12 program banks",
+       "program banks I-B, I-C, I-D, I-E, I-F, U-A, U-B, U-C, U-D, U-E, U-F, U-G"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     CRefusedDumps refused;
-    const std::string line = refused.Refused(c.banks, c.code, Clock::now());
-    EXPECT_NE(line.find(std::string("beginning with ") + c.name + ","), std::string::npos) << line;
-    EXPECT_EQ(refused.TakeNotice().find(std::string("The synthesizer sent ") + c.name + ", which"), 0u);
+    const Clock::time_point now = Clock::now();
+    refused.Refused(c.banks, c.code, now);
+    const std::string line = refused.Ended(now + CRefusedDumps::kBurstGap);
+    EXPECT_NE(line.find(std::string("(") + (c.line ? c.line : c.name) + ")"), std::string::npos) << line;
+    EXPECT_EQ(refused.TakeNotice().find(std::string("The synthesizer sent ") + c.name + ", not taken"), 0u);
   }
   EXPECT_EQ(DescribeImageBanks(0), "");
   EXPECT_EQ(DescribeImageBanks(kAllImageBanks),

@@ -299,7 +299,7 @@ TEST_F(Streams, ARestoreNotSentNowStaysPendingOverALinkThatStaysUp) {
     // The editor is told the same once, with what the synthesizer holds and what sends the project.
     const std::string notice = rig.m_synth->TakeRestoreNotice();
     EXPECT_NE(notice.find(line), std::string::npos) << notice;
-    EXPECT_NE(notice.find("Transmit All, or the next connection, sends"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("Transmit All sends"), std::string::npos) << notice;
     EXPECT_EQ(rig.m_synth->TakeRestoreNotice(), "");
   };
   // Combination bank C (its combination 5 marked by the project) as the synthesizer sends it, unasked.
