@@ -133,6 +133,9 @@ void CHfcVstEditor::DestroyChildWindow() {
 }
 
 void CHfcVstEditor::ReleaseLayers() {
+  // A file dialog stands over the window without a run of its own and answers to a layer: it ends first, as its
+  // Cancel does.
+  HfcEndStandingModalPanels();
   if (m_bRawListener && CHfcMouse::sm_pInstance) CHfcMouse::sm_pInstance->MacRemoveEventListener(this);
   m_bRawListener = false;
   OnDestroy();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
 #include "gui/CHfcDrawContext.h"
 #include "gui/dialogs/HfcDialogLayout.h"
@@ -246,6 +247,16 @@ void CHfcFileDialogPanel::Finish(int userAction, std::vector<std::string> select
     dialog->Act(userAction, selection, saveName);
     if (!alive.expired()) dialog->Terminate();
   });
+}
+
+void CHfcFileDialogPanel::EndNow() {
+  // Cancel, told before the window it stands over goes; an action still on its way from the loop finds the dialog
+  // gone. The end deletes this panel with the dialog.
+  CHfcNavDialog* dialog = m_dialog;
+  const std::weak_ptr<int> alive = dialog->Alive();
+  m_finishing = true;
+  dialog->Act(kHfcNavUserActionCancel, {}, "");
+  if (!alive.expired()) dialog->Terminate();
 }
 
 int CHfcFileDialogPanel::OnSystemMouse(const tagHfcMouseEvent& event) {

@@ -39,6 +39,7 @@ public:
 
 protected:
   void Paint(CHfcDrawContext& dc) override;
+  void EndNow() override;
 
 private:
   bool IsSave() const;

@@ -140,6 +140,17 @@ void CHfcPanel::CloseModalPanels() {
   }
 }
 
+void CHfcPanel::EndModalPanelsNow() {
+  const std::vector<const CHfcPanel*> panels = Panels();
+  for (auto it = panels.rbegin(); it != panels.rend(); ++it) {
+    // An end may take other panels with it, or delete this one.
+    const auto& live = Panels();
+    if (std::find(live.begin(), live.end(), *it) == live.end()) continue;
+    auto* panel = const_cast<CHfcPanel*>(*it);
+    if (panel->m_modal && panel->ClosesWithItsOwner()) panel->EndNow();
+  }
+}
+
 bool HfcRunModal(const std::function<bool()>& done) {
   RunLoop* loop = RunLoop::Current();
   if (!loop) return false;
@@ -159,3 +170,5 @@ void HfcRefuseModalRuns(bool refuse) {
 }
 
 bool HfcModalRunsRefused() { return tRefused; }
+
+void HfcEndStandingModalPanels() { CHfcPanel::EndModalPanelsNow(); }

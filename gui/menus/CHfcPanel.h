@@ -55,6 +55,8 @@ public:
   // Closes, as their close boxes do, the modal panels that go with the window they stand over (see
   // HfcRefuseModalRuns), the latest first.
   static void CloseModalPanels();
+  // The same, each panel ending before this returns (see HfcEndStandingModalPanels).
+  static void EndModalPanelsNow();
 
 protected:
   virtual void Paint(CHfcDrawContext& dc) = 0;
@@ -64,6 +66,9 @@ protected:
   // Whether a modal panel is closed when the window it stands over goes: a question to a person is; a transfer's
   // progress window stays with its transfer.
   virtual bool ClosesWithItsOwner() const { return true; }
+  // Ends the panel as its close box does, but at once, for a window that goes now: a panel whose close answers
+  // later, from the loop, answers here instead. It may delete the panel. By default the close box's own handling.
+  virtual void EndNow() { OnSystemClose(); }
 
 private:
   int OnAppMouseEvent(const tagHfcMouseEvent& event) override;
@@ -94,3 +99,10 @@ bool HfcRunModal(const std::function<bool()>& done);
 // transfer. Main (GUI) thread.
 void HfcRefuseModalRuns(bool refuse);
 bool HfcModalRunsRefused();
+
+// The window the modal panels stand over goes in the loop's outermost run, where no handler of theirs is under
+// way, but a panel may stand without a run of its own (a window-modal file dialog): each ends as its close box ends
+// it (a file dialog answers Cancel), and has told its listener and gone before this returns, so that nothing it
+// holds is used once the window's owners are freed. A transfer's progress window is left to its transfer. Main
+// (GUI) thread.
+void HfcEndStandingModalPanels();

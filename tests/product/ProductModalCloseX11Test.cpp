@@ -1,10 +1,12 @@
 // The host leaves while the shipped instrument's editor waits on a person or runs a transfer of its own, on a real X
 // server: the restore notice up (a restore cancelled while the editor was closed, told at its open), Transmit All's
-// question up, or Transmit All sending (the synthesizer holding back its reply). The host closes the instance
-// (mains off and close), closes the editor's window and then the instance, destroys the instance from another
-// thread, or exits without closing it. Nobody ever answers the alert: each close must return while it, or the
-// synthesizer's reply, still waits; an exit must find the instance closed (its lock free) when the exit's hook has
-// run, and end with status 0.
+// question up, Transmit All sending (the synthesizer holding back its reply), the Load or Save file dialog up, or a
+// knob held with the mouse. The host closes the instance (mains off and close), closes the editor's window and then
+// the instance (or first types Return where the file dialog stood), destroys the instance from another thread, or
+// exits without closing it. Nobody ever answers the alert or lets the knob go: each close must return while it, or
+// the synthesizer's reply, still waits, and take the file dialog with it unanswered; an exit must find the instance
+// closed (its lock free, no file dialog left) when the exit's hook has run, and end with status 0. After a file
+// dialog or a held knob, an editor opened again answers clicks.
 
 #include <gtest/gtest.h>
 
@@ -57,8 +59,14 @@ constexpr unsigned long kHostBackground = 0x202020;
 constexpr std::size_t kNameSize = 16;
 // The child process of an exit case runs the case named here, then exits without closing.
 constexpr const char* kChildCaseVariable = "J7_MODAL_CLOSE_CHILD";
-// The child's status when the instance still held its lock after the exit's hook had run.
+// The child's status when the instance still held its lock after the exit's hook had run, or a file dialog of the
+// editor still stood.
 constexpr int kLockStillHeld = 7;
+constexpr int kFileDialogStillUp = 8;
+// The file dialogs' size; Load's is titled Open.
+constexpr int kFileDialogWidth = 560, kFileDialogHeight = 420;
+// The first realtime control knob, in the host window.
+constexpr int kKnobX = 472, kKnobY = 38;
 
 ::testing::Environment* const kSim = ::testing::AddGlobalTestEnvironment(
     new ProductSimEnvironment("j7-product-modal-close", ProductSimEnvironment::EDisplay::Kept));
@@ -71,9 +79,21 @@ std::string NameOf(const std::uint8_t* record) { return std::string(reinterpret_
 bool IsDump(const Bytes& m) { return m.size() > 5 && m[4] == Z6200::kFnDump; }
 
 // What waits: the restore notice; Transmit All's question, also over a project that waits to be sent (its own
-// wording); Transmit All sending; the alert that tells how Transmit All ended.
-enum class EModal { kRestoreNotice, kTransmitQuestion, kTransmitOverPendingQuestion, kTransmitting, kTransmitEnded };
-enum class ELeave { kClose, kEditCloseThenClose, kCloseFromAnotherThread, kExit };
+// wording); Transmit All sending; the alert that tells how Transmit All ended; Utility > Load... or Save...'s file
+// dialog; a knob held with the mouse button.
+enum class EModal {
+  kRestoreNotice,
+  kTransmitQuestion,
+  kTransmitOverPendingQuestion,
+  kTransmitting,
+  kTransmitEnded,
+  kLoadDialog,
+  kSaveDialog,
+  kKnobHeld
+};
+// kEditCloseThenReturn: the editor's window closed, Return typed where the file dialog stood, the editor opened again,
+// then the close.
+enum class ELeave { kClose, kEditCloseThenClose, kEditCloseThenReturn, kCloseFromAnotherThread, kExit };
 
 struct SCase {
   const char* name;
@@ -100,11 +120,32 @@ const SCase kCases[] = {
     {"TransmitEndedClose", EModal::kTransmitEnded, ELeave::kClose},
     {"TransmitEndedEditCloseThenClose", EModal::kTransmitEnded, ELeave::kEditCloseThenClose},
     {"TransmitEndedExit", EModal::kTransmitEnded, ELeave::kExit},
+    {"LoadDialogClose", EModal::kLoadDialog, ELeave::kClose},
+    {"LoadDialogEditCloseThenClose", EModal::kLoadDialog, ELeave::kEditCloseThenClose},
+    {"LoadDialogEditCloseThenReturn", EModal::kLoadDialog, ELeave::kEditCloseThenReturn},
+    {"LoadDialogExit", EModal::kLoadDialog, ELeave::kExit},
+    {"SaveDialogClose", EModal::kSaveDialog, ELeave::kClose},
+    {"SaveDialogEditCloseThenClose", EModal::kSaveDialog, ELeave::kEditCloseThenClose},
+    {"SaveDialogEditCloseThenReturn", EModal::kSaveDialog, ELeave::kEditCloseThenReturn},
+    {"SaveDialogExit", EModal::kSaveDialog, ELeave::kExit},
+    {"KnobHeldClose", EModal::kKnobHeld, ELeave::kClose},
+    {"KnobHeldEditCloseThenClose", EModal::kKnobHeld, ELeave::kEditCloseThenClose},
 };
 
 // Whether the case's question, taken for OK, would send the synthesizer dumps.
 bool AsksToTransmit(EModal modal) {
   return modal == EModal::kTransmitQuestion || modal == EModal::kTransmitOverPendingQuestion;
+}
+bool IsFileDialog(EModal modal) { return modal == EModal::kLoadDialog || modal == EModal::kSaveDialog; }
+
+// The editor's file dialog that stands, else 0.
+Window FindFileDialog(Display* display) {
+  for (const char* title : {"Open", "Save"})
+    if (const Window found = FindTitledTopLevel(display, title, [](int width, int height) {
+          return width == kFileDialogWidth && height == kFileDialogHeight;
+        }))
+      return found;
+  return 0;
 }
 
 // The pop-up menu that stands, else 0: a viewable window that the window manager is to leave alone.
@@ -169,7 +210,11 @@ std::atomic<bool> g_exitingWithoutClose{false};
 // The child's last word, after the exit's hook (registered later, so run earlier) has closed what it closes.
 void AfterTheExitHook() {
   if (!g_exitingWithoutClose) return;
-  const int status = LockFree() ? 0 : kLockStillHeld;
+  int status = LockFree() ? 0 : kLockStillHeld;
+  if (Display* display = XOpenDisplay(nullptr)) {
+    if (status == 0 && FindFileDialog(display) != 0) status = kFileDialogStillUp;
+    XCloseDisplay(display);
+  }
   // The child's folders; the rest of the exit (the simulated synthesizer's threads, one of which a hold may keep
   // waiting) has nothing more to show.
   std::error_code ignored;
@@ -182,9 +227,14 @@ class CModalScene {
 public:
   bool Start() {
     if (!x11.display()) return false;
+    // Where the file dialogs start, and a save would write: the test's own folder.
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) setenv("HOME", runtime, 1);
     x11.Map(814, 600, kHostBackground);
-    if (!host.Load(J7_EDITOR_SO) || !host.Open()) return false;
-    // Connected, and holding the synthesizer's sounds.
+    return host.Load(J7_EDITOR_SO) && Connect();
+  }
+  // A new instance of the loaded plug-in, connected, and holding the synthesizer's sounds.
+  bool Connect() {
+    if (!host.Open()) return false;
     return WaitFor([&] {
       return host.Text(effGetProgramName).rfind("Combination ", 0) == 0 && !(project = host.GetChunk(false)).empty();
     });
@@ -193,12 +243,15 @@ public:
   bool OpenEditor() { return host.Dispatch(effEditOpen, 0, 0, x11.Handle()) == 1; }
   Window AlertWindow() { return FindPluginAlert(x11.display(), host.Text(effGetProductString).c_str()); }
   Window ProgressWindow() { return FindProgressWindow(x11.display()); }
+  Window FileDialog() { return FindFileDialog(x11.display()); }
   std::string SynthCombiName() { return NameOf(Sim().Image().combis[0][5]); }
 
   // Brings the modal state up; false (with a failure added) when it did not come.
   bool BringUp(EModal modal) {
     kept = SynthCombiName();
     if (modal == EModal::kRestoreNotice) return RestoreNoticeUp();
+    if (IsFileDialog(modal)) return FileDialogUp(modal);
+    if (modal == EModal::kKnobHeld) return KnobHeld();
     if (modal == EModal::kTransmitOverPendingQuestion) {
       // The notice read, the project still waits to be sent: Transmit All asks in words of its own.
       if (!RestoreNoticeUp()) return false;
@@ -234,13 +287,92 @@ public:
     return true;
   }
 
+  // The editor opened (again) answers a click: its utility menu pops up, and goes with Escape.
+  bool AnswersClicks() {
+    if (!OpenEditor() || !WaitPainted()) return false;
+    const Window menu = OpenUtilityMenu();
+    if (menu == 0) return false;
+    TypeKey(x11.display(), menu, XK_Escape);
+    return WaitFor([&] { return ShownPopup(x11.display()) == 0; });
+  }
+  // The mouse button the knob case holds goes up.
+  void ReleaseButton() {
+    if (!buttonHeld.exchange(false)) return;
+    XTestFakeButtonEvent(x11.display(), 1, False, CurrentTime);
+    XFlush(x11.display());
+  }
+
   CX11HostWindow x11;
   CVstTestHost host;
   std::vector<uint8_t> project;
   std::string kept;
   std::optional<CMessageHold> hold;
+  std::atomic<bool> buttonHeld{false};
 
 private:
+  bool WaitPainted() {
+    return WaitFor([&] { return x11.Pixel(400, 5) != kHostBackground && x11.Pixel(400, 5) != 0; });
+  }
+  void MovePointer(int x, int y) {
+    Display* display = x11.display();
+    int rootX = 0, rootY = 0;
+    Window child;
+    XTranslateCoordinates(display, x11.window(), DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
+    XFlush(display);
+  }
+  // Clicks the utility button of the editor: its menu, or 0 when it did not pop up.
+  Window OpenUtilityMenu() {
+    Display* display = x11.display();
+    MovePointer(117, 51);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XFlush(display);
+    Window menu = 0;
+    WaitFor([&] { return (menu = ShownPopup(display)) != 0; });
+    return menu;
+  }
+  // Utility > Load... or Save...: the file dialog stands.
+  bool FileDialogUp(EModal modal) {
+    if (!OpenEditor() || !WaitPainted()) {
+      ADD_FAILURE() << "the editor did not open";
+      return false;
+    }
+    Display* display = x11.display();
+    const Window menu = OpenUtilityMenu();
+    if (menu == 0) {
+      ADD_FAILURE() << "the utility menu did not open";
+      return false;
+    }
+    // Below Write Combination...: Load..., Save....
+    for (int down = 0; down < (modal == EModal::kLoadDialog ? 2 : 3); ++down) TypeKey(display, menu, XK_Down);
+    TypeKey(display, menu, XK_Return);
+    if (!WaitFor([&] { return FileDialog() != 0; })) {
+      ADD_FAILURE() << "no file dialog";
+      return false;
+    }
+    return true;
+  }
+  // A knob of the combination Play page pressed and turned; the button stays down.
+  bool KnobHeld() {
+    if (!OpenEditor() || !WaitPainted()) {
+      ADD_FAILURE() << "the editor did not open";
+      return false;
+    }
+    const std::size_t sent = Sim().Traffic().size();
+    MovePointer(kKnobX, kKnobY);
+    XTestFakeButtonEvent(x11.display(), 1, True, CurrentTime);
+    buttonHeld = true;
+    XFlush(x11.display());
+    // Up, the button still down: the knob's control reaches the synthesizer while the drag runs.
+    MovePointer(kKnobX, kKnobY - 30);
+    if (!WaitFor([&] { return Sim().Traffic().size() > sent; })) {
+      ADD_FAILURE() << "the knob did not turn";
+      return false;
+    }
+    return true;
+  }
+
   // A restore whose send the user cancels after its first bank, with the editor closed; the editor, opened, says so.
   bool RestoreNoticeUp() {
     // A mark of its own for each restore: the synthesizer keeps what an earlier case sent it.
@@ -283,20 +415,13 @@ private:
   }
   // Utility > Transmit All: its question stands.
   bool TransmitQuestionUp() {
-    if (!OpenEditor() || !WaitFor([&] { return x11.Pixel(400, 5) != kHostBackground && x11.Pixel(400, 5) != 0; })) {
+    if (!OpenEditor() || !WaitPainted()) {
       ADD_FAILURE() << "the editor did not open";
       return false;
     }
     Display* display = x11.display();
-    int rootX = 0, rootY = 0;
-    Window child;
-    XTranslateCoordinates(display, x11.window(), DefaultRootWindow(display), 117, 51, &rootX, &rootY, &child);
-    XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
-    XTestFakeButtonEvent(display, 1, True, CurrentTime);
-    XTestFakeButtonEvent(display, 1, False, CurrentTime);
-    XFlush(display);
-    Window menu = 0;
-    if (!WaitFor([&] { return (menu = ShownPopup(display)) != 0; })) {
+    const Window menu = OpenUtilityMenu();
+    if (menu == 0) {
       ADD_FAILURE() << "the utility menu did not open";
       return false;
     }
@@ -314,7 +439,8 @@ private:
 };
 
 // What a call waits for, let go after the guard so that a failing test still ends: the alert closed with its close
-// box, the synthesizer's reply sent. Its own connection to the display, as it runs beside the test's.
+// box, the synthesizer's reply sent, the held button released. Its own connection to the display, as it runs beside
+// the test's.
 class CUnblocker {
 public:
   explicit CUnblocker(CModalScene& scene) : m_scene(scene) {
@@ -325,6 +451,10 @@ public:
       for (int round = 0; round < 100 && !m_done; ++round) {
         if (display)
           if (const Window alert = FindPluginAlert(display, kPluginWindowTitle)) CloseWindow(display, alert);
+        if (display && m_scene.buttonHeld.exchange(false)) {
+          XTestFakeButtonEvent(display, 1, False, CurrentTime);
+          XFlush(display);
+        }
         if (m_scene.hold) m_scene.hold->Release();
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
       }
@@ -384,6 +514,7 @@ std::string RunExitingChild(const SCase& c) {
   if (WIFEXITED(status)) {
     if (WEXITSTATUS(status) == 0) return "";
     if (WEXITSTATUS(status) == kLockStillHeld) return "the instance still held its lock after the exit's hook";
+    if (WEXITSTATUS(status) == kFileDialogStillUp) return "the file dialog outlived the instance";
     return "exit status " + std::to_string(WEXITSTATUS(status));
   }
   if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
@@ -398,6 +529,7 @@ protected:
   }
   void TearDown() override {
     if (scene.hold) scene.hold->Release();
+    scene.ReleaseButton();
     scene.host.Close();
   }
 
@@ -415,16 +547,31 @@ TEST_P(ProductModalClose, TheHostsLeaveEndsWhatWaitsAndReleasesTheInstance) {
   CVstTestHost& host = scene.host;
   std::atomic<int> dumps{0};
   if (AsksToTransmit(c.modal)) Sim().OnRequest([&](const Bytes& m) { dumps += IsDump(m) ? 1 : 0; });
+  const Window dialog = scene.FileDialog();
   {
     CUnblocker unblocker(scene);
-    if (c.leave == ELeave::kEditCloseThenClose) {
+    if (c.leave == ELeave::kEditCloseThenClose || c.leave == ELeave::kEditCloseThenReturn) {
       host.Dispatch(effEditClose);
       // The alert went with the window, unanswered.
       EXPECT_TRUE(WaitFor([&] { return scene.AlertWindow() == 0; })) << "the alert stayed without its window";
+      if (IsFileDialog(c.modal)) {
+        EXPECT_TRUE(WaitFor([&] { return scene.FileDialog() == 0; })) << "the file dialog outlived the editor's window";
+      }
       if (c.modal == EModal::kRestoreNotice) {
         ASSERT_TRUE(scene.OpenEditor());
         EXPECT_TRUE(WaitFor([&] { return scene.AlertWindow() != 0; })) << "the unread notice was not told again";
       }
+    }
+    if (c.leave == ELeave::kEditCloseThenReturn) {
+      // Typed where the dialog stood: nobody takes it for Open or Save. The editor opened again answers a click
+      // taken after the key.
+      Display* display = scene.display();
+      const auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+      TypeKey(display, dialog, XK_Return);
+      XSync(display, False);
+      XSetErrorHandler(previous);
+      EXPECT_TRUE(scene.AnswersClicks()) << "the editor opened again took no click";
+      EXPECT_EQ(scene.AlertWindow(), 0u) << "the Return was taken for the dialog's answer";
     }
     if (c.leave == ELeave::kCloseFromAnotherThread)
       std::thread([&] { host.Close(); }).join();
@@ -433,9 +580,24 @@ TEST_P(ProductModalClose, TheHostsLeaveEndsWhatWaitsAndReleasesTheInstance) {
     EXPECT_FALSE(unblocker.Done()) << "the close waited for what nobody would give it";
   }
   if (scene.hold) scene.hold->Release();
+  scene.ReleaseButton();
   if (AsksToTransmit(c.modal)) Sim().OnRequest(nullptr);
   EXPECT_EQ(scene.AlertWindow(), 0u) << "an alert outlived the instance";
+  EXPECT_EQ(scene.FileDialog(), 0u) << "the file dialog outlived the instance";
   EXPECT_TRUE(LockFree()) << "the instance kept its lock";
+  if (IsFileDialog(c.modal)) {
+    // Nothing was saved on the close's account, nor on the Return's.
+    std::vector<std::string> saved;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(std::getenv("HOME"), error))
+      if (entry.path().filename().string().rfind("Untitled", 0) == 0) saved.push_back(entry.path().string());
+    EXPECT_TRUE(saved.empty()) << saved.front();
+  }
+  if (IsFileDialog(c.modal) || c.modal == EModal::kKnobHeld) {
+    // The next instance's editor is not held by what the last one left.
+    ASSERT_TRUE(scene.Connect());
+    EXPECT_TRUE(scene.AnswersClicks()) << "the next instance's editor took no click";
+  }
   // Nothing was sent on the close's account: the project stays pending, the question was not taken for OK.
   if (c.modal == EModal::kRestoreNotice || c.modal == EModal::kTransmitOverPendingQuestion) {
     EXPECT_EQ(scene.SynthCombiName(), scene.kept);

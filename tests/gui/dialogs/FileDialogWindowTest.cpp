@@ -12,6 +12,7 @@
 #include "gui/dialogs/CHfcFileDialog.h"
 #include "gui/dialogs/CHfcFileDialogWindow.h"
 #include "gui/dialogs/HfcFileTypeFilter.h"
+#include "gui/menus/CHfcPanel.h"
 #include "gui/menus/CHfcPopupMenuWindow.h"
 #include "gui/window/CHfcWindow.h"
 #include "menus/ModalScript.h"
@@ -241,6 +242,28 @@ TEST_F(FileDialogWindow, OnAParentWindowDoModalWaitsAndCtrlClicksChooseSeveralFi
   EXPECT_EQ(listener.action, 1);
   EXPECT_EQ(listener.count, 2);
   EXPECT_EQ(listener.path, (m_root / "Banks" / "one.J7all").string());
+  parent->Destroy();
+}
+
+// A dialog on a parent window stands without a run of its own: when that window goes, it answers Cancel and ends
+// before the call returns, so that its listener can go right after.
+TEST_F(FileDialogWindow, OnAParentWindowItEndsAsCancelledAtOnceWhenTheWindowGoes) {
+  auto* parent = new CHfcWindow();
+  ASSERT_TRUE(parent->Create("editor", 40, 40, 200, 120));
+  parent->Show();
+  Listener listener;
+  auto* dialog = new CHfcSaveFileDialog();
+  ASSERT_TRUE(dialog->Create(parent, &listener, nullptr));
+  ASSERT_EQ(dialog->GetOptions().modality, EHfcNavModality::kWindowModal);
+  dialog->SetFilePath("Untitled.J7all");
+  ASSERT_TRUE(dialog->GetOneFile());
+  ASSERT_NE(m_presenter.GetOpenWindow(), nullptr);
+  EXPECT_EQ(listener.action, -1);
+  HfcEndStandingModalPanels();
+  EXPECT_EQ(listener.action, 0);
+  EXPECT_EQ(listener.path, "<none>");
+  EXPECT_TRUE(listener.ended);
+  EXPECT_EQ(m_presenter.GetOpenWindow(), nullptr);
   parent->Destroy();
 }
 
