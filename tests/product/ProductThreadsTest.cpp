@@ -273,9 +273,9 @@ TEST(ProductThreadsSaving, ASavesBytesStayAsTheyWereWhileAnotherThreadSaves) {
 }
 
 // Two host threads save (preset chunks) over and over from the instance's open on, while its connection's receive-all
-// waits at its first bank: every save is answered while it waits, from the image as the receive-all began, those both
-// threads were waiting for as it began among them. A save left waiting for the receive-all would return only when the
-// link's time-out ends it, after which the instance works offline. The bound only guards against a hang.
+// waits at its first bank: every save is answered with a chunk while it waits, from the image as the receive-all began,
+// those both threads were waiting for as it began among them. A save left waiting for the receive-all would return only
+// when the link's time-out ends it, after which the instance works offline. The bound only guards against a hang.
 TEST(ProductThreadsSaving, SavesOnTwoThreadsFromTheOpenAreAnsweredWhileTheReceiveAllRuns) {
   CVstTestHost host;
   std::string error;
@@ -283,6 +283,7 @@ TEST(ProductThreadsSaving, SavesOnTwoThreadsFromTheOpenAreAnsweredWhileTheReceiv
   CMessageHold hold(Sim(), IsBankRequest);
   std::atomic<bool> opened{false}, saving{true};
   std::atomic<int> saves[2] = {0, 0};
+  std::atomic<int> empty{0};  // saves answered with no chunk
   std::vector<std::thread> threads;
   // Started before the open, so that both save as soon as it returns, before the connection begins.
   for (int t = 0; t < 2; ++t)
@@ -290,7 +291,7 @@ TEST(ProductThreadsSaving, SavesOnTwoThreadsFromTheOpenAreAnsweredWhileTheReceiv
       while (!opened) std::this_thread::yield();
       while (saving) {
         void* data = nullptr;
-        host.Dispatch(effGetChunk, 1, 0, &data);
+        if (host.Dispatch(effGetChunk, 1, 0, &data) <= 0 || data == nullptr) ++empty;
         ++saves[t];
       }
     });
@@ -310,6 +311,7 @@ TEST(ProductThreadsSaving, SavesOnTwoThreadsFromTheOpenAreAnsweredWhileTheReceiv
   ASSERT_TRUE(open);
   ASSERT_TRUE(held) << "no bank was asked for";
   EXPECT_TRUE(answered);
+  EXPECT_EQ(empty.load(), 0) << "of " << saves[0] + saves[1] << " saves";
   // The receive-all was still waiting when they were answered: released, it went on to its end.
   EXPECT_TRUE(HoldsTheSynthesizersNames(host)) << host.Text(effGetProgramNameIndexed, 1);
 }
