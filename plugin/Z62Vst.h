@@ -18,6 +18,7 @@
 #include "platform/XThread.h"
 #include "plugin/AudioEffectX.h"
 #include "plugin/CAtomicInstance.h"
+#include "plugin/CHandedChunks.h"
 #include "plugin/CMidiFifo.h"
 #include "plugin/ExitGuard.h"
 #include "plugin/Z62VstIdentity.h"
@@ -309,9 +310,11 @@ private:
   void CountNoteMessage(int row, uint8_t status, uint8_t data1, uint8_t data2);
   // MIDI worker or MIDI read thread. Hands a message to the editor's own MIDI queue.
   void Echo(uint8_t status, uint8_t data1, uint8_t data2);
-  // The bytes the last save of the kind handed out, which the host may read until its next save of that kind: only
-  // a save writes them, never a restore.
+  // The bytes the message thread's last save of the kind handed out, which the host may read until its next save of
+  // that kind: only a save writes them, never a restore. The host's other threads have theirs (m_handed).
   std::vector<uint8_t>& ChunkBuffer(bool isPreset) { return isPreset ? m_presetChunk : m_bankChunk; }
+  // Message thread. getChunk's save, into buffer.
+  int32_t SaveChunk(std::vector<uint8_t>& buffer, void** data, bool isPreset);
   // Host's threads. A refused instance's chunks: a restore keeps the host's bytes of its kind, a save gives them back
   // unchanged, so that a project that holds the instance loses nothing by saving.
   intptr_t KeptChunk(int32_t opcode, bool isPreset, intptr_t size, void* ptr);
@@ -321,8 +324,9 @@ private:
   // thread: while one runs, or begins before the request's turn, the chunk is the last complete image.
   struct SChunkCall;
   intptr_t GetChunkWithoutWaiting(void** data, bool isPreset);
-  // Message thread: a transfer began; a waiting chunk request looks again.
+  // Message thread: a transfer began; every waiting chunk request looks again (WakeChunkCalls, any thread).
   void OnTransferBegins();
+  void WakeChunkCalls();
   // Host's thread (Z62VstChunkCall.cpp): a host restore handed to the message thread, waiting there (behind a
   // transfer, possibly) until it returns; a chunk request of its kind meanwhile answers with its chunk, which is the
   // host's state. The end forgets it again.
@@ -351,11 +355,12 @@ private:
   bool m_startTried = false;
   // The start was refused (or failed): the instance stays inert, keeping the host's chunks (KeptChunk).
   bool m_refused = false;
-  // A refused instance's chunks, bank and preset: the host's last restore of each kind, and what the last save of
-  // each kind handed out. Guarded by m_keptLock; the host may save and restore on different threads.
+  // A refused instance's chunks, bank and preset: the host's last restore of each kind. Guarded by m_keptLock; the
+  // host may save and restore on different threads.
   std::mutex m_keptLock;
   std::shared_ptr<const std::vector<uint8_t>> m_kept[2];
-  std::shared_ptr<const std::vector<uint8_t>> m_keptHandedOut[2];
+  // What the last save of each kind on each of the host's threads handed out, but for the message thread's own.
+  CHandedChunks m_handed;
   // Message thread. The mode the last save carried or would carry (Z6200::SavedModeOf), -1 before the first.
   int m_savedMode = -1;
   // Held from the start to Uninitialize.
@@ -420,11 +425,10 @@ private:
   // The host's chunk calls of other threads still inside the object: a host that closes the instance on one thread
   // while another's restore is ended by that close must not delete the object under the restore's last steps.
   std::atomic<int> m_chunkCallsInside{0};
-  std::mutex m_chunkCallLock;  // guards m_chunkCall
-  std::weak_ptr<SChunkCall> m_chunkCall;
+  std::mutex m_chunkCallLock;  // guards m_chunkCalls
+  // The chunk requests waiting for their answer, one per host thread that saves.
+  std::vector<std::shared_ptr<SChunkCall>> m_chunkCalls;
   std::shared_ptr<const SPendingRestore> m_pendingRestore;  // guarded by m_chunkCallLock
-  // The pending restores last answered, bank and preset, kept for the host to read; guarded by m_chunkCallLock.
-  std::shared_ptr<const SPendingRestore> m_pendingAnswer[2];
 };
 
 // The entry's creation step: a constructed and initialised plug-in, or null (deleted again).

@@ -8,11 +8,14 @@
 
 #include "files/PersistParams.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 constexpr auto kChunkAnswerLimit = std::chrono::minutes(2);
@@ -25,6 +28,8 @@ struct Z62Vst::SChunkCall {
   bool done = false;       // and answered it
   bool abandoned = false;  // answered from the last complete image instead
   intptr_t result = 0;
+  // The message thread's answer, which the host's thread hands out: written by it alone, before done.
+  std::shared_ptr<std::vector<uint8_t>> bytes = std::make_shared<std::vector<uint8_t>>();
 };
 
 struct Z62Vst::SPendingRestore {
@@ -38,17 +43,12 @@ std::shared_ptr<const Z62Vst::SPendingRestore> Z62Vst::BeginPendingRestore(bool 
   pending->isPreset = isPreset;
   if (data != nullptr && size > 0)
     pending->bytes.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
-  std::shared_ptr<SChunkCall> call;
   {
     std::lock_guard guard(m_chunkCallLock);
     m_pendingRestore = pending;
-    call = m_chunkCall.lock();
   }
-  // A request already waiting looks again.
-  if (call) {
-    std::lock_guard guard(call->lock);
-    call->changed.notify_all();
-  }
+  // The requests already waiting look again.
+  WakeChunkCalls();
   return pending;
 }
 
@@ -72,22 +72,37 @@ intptr_t Z62Vst::SetChunkFromOtherThread(int32_t index, intptr_t value, void* pt
   return result;
 }
 
-void Z62Vst::OnTransferBegins() {
-  std::shared_ptr<SChunkCall> call;
+void Z62Vst::OnTransferBegins() { WakeChunkCalls(); }
+
+void Z62Vst::WakeChunkCalls() {
+  std::vector<std::shared_ptr<SChunkCall>> calls;
   {
     std::lock_guard guard(m_chunkCallLock);
-    call = m_chunkCall.lock();
+    calls = m_chunkCalls;
   }
-  if (!call) return;
-  std::lock_guard guard(call->lock);
-  call->changed.notify_all();
+  for (const auto& call : calls) {
+    std::lock_guard guard(call->lock);
+    call->changed.notify_all();
+  }
 }
 
 intptr_t Z62Vst::GetChunkWithoutWaiting(void** data, bool isPreset) {
+  if (data) *data = nullptr;
   auto call = std::make_shared<SChunkCall>();
+  // Waiting from here to the return: every request waiting when a transfer begins is answered then, whichever host
+  // thread made it.
+  struct SWaiting {
+    Z62Vst& self;
+    const std::shared_ptr<SChunkCall>& call;
+    ~SWaiting() {
+      std::lock_guard guard(self.m_chunkCallLock);
+      auto& calls = self.m_chunkCalls;
+      calls.erase(std::remove(calls.begin(), calls.end(), call), calls.end());
+    }
+  } waiting{*this, call};
   {
     std::lock_guard guard(m_chunkCallLock);
-    m_chunkCall = call;
+    m_chunkCalls.push_back(call);
   }
   // A request the ending message thread drops unrun is answered with no chunk rather than waited for.
   struct SAnswered {
@@ -99,7 +114,7 @@ intptr_t Z62Vst::GetChunkWithoutWaiting(void** data, bool isPreset) {
     }
   };
   auto answered = std::shared_ptr<SAnswered>(new SAnswered{call});
-  const bool posted = m_messageThread->PostHostCall([this, call, answered, data, isPreset] {
+  const bool posted = m_messageThread->PostHostCall([this, call, answered, isPreset] {
     {
       std::lock_guard guard(call->lock);
       if (call->abandoned) return;
@@ -109,7 +124,9 @@ intptr_t Z62Vst::GetChunkWithoutWaiting(void** data, bool isPreset) {
     try {
       // What the host automated before this call is in the model before the call reads it.
       FlushAutomation();
-      result = getChunk(data, isPreset);
+      // Into the request's own bytes, never through the host's pointer: a request given up on may still run.
+      void* bytes = nullptr;
+      result = SaveChunk(*call->bytes, &bytes, isPreset);
     } catch (...) {
     }
     std::lock_guard guard(call->lock);
@@ -129,6 +146,7 @@ intptr_t Z62Vst::GetChunkWithoutWaiting(void** data, bool isPreset) {
     if (m_pendingRestore && m_pendingRestore->isPreset == isPreset) pending = m_pendingRestore;
     return pending != nullptr;
   };
+  bool done = false;
   {
     std::unique_lock lock(call->lock);
     // Every piece of the message thread's work is bounded by the link's own time-outs, and a request its modal runs
@@ -150,33 +168,29 @@ intptr_t Z62Vst::GetChunkWithoutWaiting(void** data, bool isPreset) {
       }
       return fromComplete;
     });
-    if (call->done) return call->result;
-    call->abandoned = true;
+    done = call->done;
+    if (!done) call->abandoned = true;
     if (!answered) {
       std::fprintf(stderr, "J7: the plug-in's state could not be saved: its message thread did not answer\n");
       return 0;
     }
   }
-  if (pending) {
+  // Each answer in bytes of its own, kept for this thread: another thread's save never writes what it handed out.
+  CHandedChunks::Bytes answer;
+  if (done) {
+    if (call->result > 0) answer = call->bytes;
+  } else if (pending) {
     // Answered from the restore's own copy, which nothing writes while the host may still read this answer.
-    if (data) *data = nullptr;
-    if (pending->bytes.empty()) return 0;
-    {
-      std::lock_guard guard(m_chunkCallLock);
-      m_pendingAnswer[isPreset ? 1 : 0] = pending;
-    }
-    if (data) *data = const_cast<uint8_t*>(pending->bytes.data());
-    m_messageThread->Post([this] { m_getChunkSkipCount = m_getChunkBaseCount; });
-    return intptr_t(pending->bytes.size());
+    answer = CHandedChunks::Bytes(pending, &pending->bytes);
+  } else if (saved) {
+    // A part of a chunk is no chunk: the host is told there is none rather than keep a piece.
+    const std::string bytes = stream.str();
+    answer = std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end());
   }
-  std::vector<uint8_t>& buffer = ChunkBuffer(isPreset);
-  buffer.clear();
-  if (data) *data = nullptr;
-  // A part of a chunk is no chunk: the host is told there is none rather than keep a piece.
-  if (!saved) return 0;
-  const std::string bytes = stream.str();
-  buffer.assign(bytes.begin(), bytes.end());
-  if (data) *data = buffer.data();
-  m_messageThread->Post([this] { m_getChunkSkipCount = m_getChunkBaseCount; });
-  return intptr_t(buffer.size());
+  void* bytes = m_handed.Keep(isPreset, answer);
+  if (!bytes) return 0;
+  if (data) *data = bytes;
+  // The message thread's own save has set the skip count already.
+  if (!done) m_messageThread->Post([this] { m_getChunkSkipCount = m_getChunkBaseCount; });
+  return intptr_t(answer->size());
 }

@@ -152,9 +152,10 @@ void Z62Vst::getProgramName(char* text) {
   if (m_pModel) getProgramNameIndexed(0, m_pModel->GetCurSound().number, text);
 }
 
-int32_t Z62Vst::getChunk(void** data, bool isPreset) {
-  // The host reads the chunk through this buffer until the next chunk of the same kind.
-  std::vector<uint8_t>& buffer = ChunkBuffer(isPreset);
+// The host reads the chunk through this buffer until the next chunk of the same kind.
+int32_t Z62Vst::getChunk(void** data, bool isPreset) { return SaveChunk(ChunkBuffer(isPreset), data, isPreset); }
+
+int32_t Z62Vst::SaveChunk(std::vector<uint8_t>& buffer, void** data, bool isPreset) {
   buffer.clear();
   if (data) *data = nullptr;
   // Without the remote synthesizer there is no state to save; a chunk the host stored now
@@ -217,10 +218,14 @@ intptr_t Z62Vst::KeptChunk(int32_t opcode, bool isPreset, intptr_t size, void* p
     return 1;
   }
   void** data = static_cast<void**>(ptr);
-  std::lock_guard guard(m_keptLock);
-  // The bytes handed out stay as they are until the next save of their kind, whatever the host restores meanwhile.
-  m_keptHandedOut[kind] = m_kept[kind];
-  const std::vector<uint8_t>* handed = m_keptHandedOut[kind].get();
-  if (data) *data = handed && !handed->empty() ? const_cast<uint8_t*>(handed->data()) : nullptr;
-  return handed ? intptr_t(handed->size()) : 0;
+  std::shared_ptr<const std::vector<uint8_t>> kept;
+  {
+    std::lock_guard guard(m_keptLock);
+    kept = m_kept[kind];
+  }
+  // The bytes handed out stay as they are until this thread's next save of their kind, whatever the host restores
+  // or saves on its other threads meanwhile.
+  void* bytes = m_handed.Keep(isPreset, kept);
+  if (data) *data = bytes;
+  return bytes ? intptr_t(kept->size()) : 0;
 }

@@ -6,10 +6,12 @@
 //
 // A host's saves and restores on two of its threads: the bytes a save hands out stay as they were until the host's
 // next save, whatever it restores meanwhile, in the running instance and in a refused one that keeps the host's
-// chunks.
+// chunks; and until that thread's next save, whatever the host's other threads save meanwhile. Saves made on two
+// threads while the connection's receive-all runs are all answered without waiting for it.
 
 #include "tests/plugin/host/VstTestHost.h"
 
+#include "tests/product/MessageHold.h"
 #include "tests/product/ProductSimEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -207,6 +210,110 @@ TEST_F(ProductThreads, SavesAndRestoresOnTwoThreadsEachSaveAWholeState) {
   restorer.join();
   EXPECT_EQ(runningWhole, kRounds);
   EXPECT_EQ(refusedWhole, kRounds);
+}
+
+// Once the connection's receive-all has ended (the call runs behind it): whether it received the synthesizer's
+// sounds, which the simulated one names so. The second sound of the bank, which no other test renames.
+bool HoldsTheSynthesizersNames(CVstTestHost& host) {
+  const std::string name = host.Text(effGetProgramNameIndexed, 1);
+  return name.rfind("Combination ", 0) == 0 || name.rfind("Program ", 0) == 0;
+}
+
+// Bytes that differ between two chunks of one size; the size's difference when they differ in size.
+std::size_t Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  if (a.size() != b.size()) return a.size() > b.size() ? a.size() - b.size() : b.size() - a.size();
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) count += a[i] != b[i];
+  return count;
+}
+
+// A host thread saves and reads its bytes in two halves; between them another thread saves, and what it saves differs:
+// the first thread's bytes are still those it was handed. The running instance's first save is made while its
+// receive-all runs (held at its first bank), from the image as that began, and the other after the receive-all, from
+// the image received; the refused instance gives back the host's restores, another one in between.
+TEST(ProductThreadsSaving, ASavesBytesStayAsTheyWereWhileAnotherThreadSaves) {
+  CVstTestHost running;
+  std::string error;
+  ASSERT_TRUE(running.Load(J7_EDITOR_SO, &error)) << error;
+  CMessageHold hold(Sim(), IsBankRequest);
+  ASSERT_NE(running.Open(), nullptr);
+  ASSERT_TRUE(hold.WaitHeld()) << "no bank was asked for";
+  SRefused refused;
+  ASSERT_EQ(refused.host.SetChunk(Pattern(7000, 5), true), 1);
+  const struct {
+    const char* what;
+    CVstTestHost& instance;
+    std::function<bool()> between;
+  } cases[] = {
+      {"running, saved during the receive-all", running,
+       [&] {
+         hold.Release();
+         return HoldsTheSynthesizersNames(running);
+       }},
+      {"refused", refused.host, [&] { return refused.host.SetChunk(Pattern(7000, 6), true) == 1; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    void* data = nullptr;
+    const intptr_t size = c.instance.Dispatch(effGetChunk, 1, 0, &data);
+    ASSERT_GT(size, 0);
+    ASSERT_NE(data, nullptr);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    const std::size_t half = std::size_t(size) / 2;
+    std::vector<uint8_t> read(bytes, bytes + half);
+    const std::vector<uint8_t> handed(bytes, bytes + size);
+    ASSERT_TRUE(c.between());
+    std::vector<uint8_t> other;
+    std::thread([&] { other = c.instance.GetChunk(true); }).join();
+    ASSERT_FALSE(other.empty());
+    ASSERT_NE(Differing(other, handed), 0u) << "the other thread's save handed out the same bytes";
+    read.insert(read.end(), bytes + half, bytes + size);
+    EXPECT_EQ(Differing(read, handed), 0u) << "bytes of " << size << " changed under the host";
+  }
+}
+
+// Two host threads save (preset chunks) over and over from the instance's open on, while its connection's receive-all
+// waits at its first bank: every save is answered with a chunk while it waits, from the image as the receive-all began,
+// those both threads were waiting for as it began among them. A save left waiting for the receive-all would return only
+// when the link's time-out ends it, after which the instance works offline. The bound only guards against a hang.
+TEST(ProductThreadsSaving, SavesOnTwoThreadsFromTheOpenAreAnsweredWhileTheReceiveAllRuns) {
+  CVstTestHost host;
+  std::string error;
+  ASSERT_TRUE(host.Load(J7_EDITOR_SO, &error)) << error;
+  CMessageHold hold(Sim(), IsBankRequest);
+  std::atomic<bool> opened{false}, saving{true};
+  std::atomic<int> saves[2] = {0, 0};
+  std::atomic<int> empty{0};  // saves answered with no chunk
+  std::vector<std::thread> threads;
+  // Started before the open, so that both save as soon as it returns, before the connection begins.
+  for (int t = 0; t < 2; ++t)
+    threads.emplace_back([&, t] {
+      while (!opened) std::this_thread::yield();
+      while (saving) {
+        void* data = nullptr;
+        if (host.Dispatch(effGetChunk, 1, 0, &data) <= 0 || data == nullptr) ++empty;
+        ++saves[t];
+      }
+    });
+  const bool open = host.Open() != nullptr;
+  opened = true;
+  const bool held = open && hold.WaitHeld();
+  // Each thread's save under way as the receive-all waits has returned, and another after it.
+  const int atHold[2] = {saves[0].load(), saves[1].load()};
+  const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  bool answered = false;
+  while (held && !(answered = saves[0] >= atHold[0] + 2 && saves[1] >= atHold[1] + 2) &&
+         std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  hold.Release();
+  saving = false;
+  for (std::thread& thread : threads) thread.join();
+  ASSERT_TRUE(open);
+  ASSERT_TRUE(held) << "no bank was asked for";
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(empty.load(), 0) << "of " << saves[0] + saves[1] << " saves";
+  // The receive-all was still waiting when they were answered: released, it went on to its end.
+  EXPECT_TRUE(HoldsTheSynthesizersNames(host)) << host.Text(effGetProgramNameIndexed, 1);
 }
 
 }  // namespace
