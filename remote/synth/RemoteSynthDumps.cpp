@@ -34,7 +34,10 @@ ImageBankSet ProgramBankBits(int bank) {
 void CRemoteSynthImpl::Store(void* target, const void* data, std::size_t size) {
   m_complete.Keep(target, size);
   CCriticalSectionGuard guard(&m_modelLock);
+  // Data sent again as the image holds it changes nothing a save carries.
+  if (std::memcmp(target, data, size) == 0) return;
   std::memcpy(target, data, size);
+  CountStoredWrite();
 }
 
 // --- Current sounds
@@ -187,14 +190,7 @@ int CRemoteSynthImpl::OnRcvSongTimbreDump(IRemoteMIDI*, int song, const void* da
   const std::size_t size = song < 0 ? sizeof m_image->songs : kCombiSize;
   if (data == nullptr || length < size) return kRejected;
   if (KeepsPendingBanks(ImageBankBit(kImageBankSongs), song < 0 ? 0x4FFFF : 0x40000 + song)) return 0;
-  m_complete.Keep(song < 0 ? static_cast<void*>(m_image->songs) : m_image->songs[song].timbreSet, size);
-  {
-    CCriticalSectionGuard guard(&m_modelLock);
-    if (song < 0)
-      std::memcpy(m_image->songs, data, size);
-    else
-      std::memcpy(m_image->songs[song].timbreSet, data, size);
-  }
+  Store(song < 0 ? static_cast<void*>(m_image->songs) : m_image->songs[song].timbreSet, data, size);
   if (song < 0) {
     Post(kEventBankList, 0x4FFFF);
   } else {
@@ -214,6 +210,9 @@ int CRemoteSynthImpl::OnRcvSongCtrlDump(IRemoteMIDI*, int song, const void* data
   m_complete.Keep(&m_image->songs[song], sizeof m_image->songs[song]);
   CCriticalSectionGuard guard(&m_modelLock);
   CHUNK_SONG& slot = m_image->songs[song];
+  if (slot.currentTrack != (b[1] & 0x0F) || slot.timbreSet[kTempoByte] != b[4] ||
+      slot.timbreSet[kTempoByte + 1] != b[5])
+    CountStoredWrite();
   slot.currentTrack = b[1] & 0x0F;
   slot.timbreSet[kTempoByte] = b[4];
   slot.timbreSet[kTempoByte + 1] = b[5];

@@ -239,7 +239,9 @@ public:
   void SetExtCtlState(MIDIClock clock) override;
   void SetBankMap(BankMapSetting map) override { m_midi->SetBankMap(map); }
   void SetGlobalChannel(int channel) override;
+  void OnSectionDataWritten(const void* data) override;
   void OnSectionDataChanged() override {
+    CountStoredWrite();
     m_banks.OnEdit();
     Post(kEventImageChanged, 0);
   }
@@ -385,6 +387,10 @@ public:
 
   // The data image, the program storage and the song-control record; the model lock guards them.
   CHUNK_REMOTESYNTH* GetRawChunk() { return m_image.get(); }
+  // Every writer of the image's stored memory (kits, motions, programs, combinations, songs: all but the global data
+  // and the current-state area) counts its write here, after it and under the model lock, unless it found the bytes
+  // as they were. The saved-state stamp compares this count instead of reading those 23 MB. Any thread.
+  void CountStoredWrite() { m_storedWrites.fetch_add(1); }
   CProgramStorage& GetProgramStorage() { return *m_storage; }
   std::uint8_t* GetSongControlData() { return m_songControl.data(); }
   CProgPlaySectionImpl& ProgPlay() { return m_progPlay; }
@@ -513,7 +519,8 @@ private:
   int SelectedProgramBank() const;
   // While auditioning, sending all or visiting the modes, received current sounds are not applied. Any thread.
   bool IgnoresCurrentSounds() const { return GetAuditionState() || m_sendingAll || m_modeVisit; }
-  // Copies received bytes into the image under the model lock. MIDI read thread.
+  // Copies received bytes into the image under the model lock, counting the write when they differ from what it
+  // holds. MIDI read thread.
   void Store(void* target, const void* data, std::size_t size);
   // A stored-data dump arrived: unless a transfer of ours asked for it, the synthesizer changed on its own, and what
   // the receive-all learned of it holds no more. Any thread.
@@ -539,6 +546,7 @@ private:
   mutable CModelLock m_modelLock;
   CCompleteImage m_complete;
   CImageBankState m_banks;  // model lock
+  std::atomic<std::uint64_t> m_storedWrites{0};
   CCarriedBanks m_carried;  // model lock
   // The set the trailer of the host's chunk being restored recorded, as read, and the banks whose data an earlier
   // project left that it holds none in (main thread).
