@@ -391,6 +391,7 @@ public:
   // and the current-state area) counts its write here, after it and under the model lock, unless it found the bytes
   // as they were. The saved-state stamp compares this count instead of reading those 23 MB. Any thread.
   void CountStoredWrite() { m_storedWrites.fetch_add(1); }
+  std::uint64_t StoredWrites() const { return m_storedWrites.load(); }
   CProgramStorage& GetProgramStorage() { return *m_storage; }
   std::uint8_t* GetSongControlData() { return m_songControl.data(); }
   CProgPlaySectionImpl& ProgPlay() { return m_progPlay; }

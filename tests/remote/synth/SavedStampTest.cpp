@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <sstream>
@@ -39,6 +40,12 @@ public:
     return out.str();
   }
   CHUNK_REMOTESYNTH& Image() { return *m_synth->GetRawChunk(); }
+  // The image's stored memory, which the stamp does not read but counts the writes of.
+  std::string Stored() {
+    const auto* image = reinterpret_cast<const char*>(&Image());
+    return std::string(image + offsetof(CHUNK_REMOTESYNTH, drumKits),
+                       image + offsetof(CHUNK_REMOTESYNTH, currentProgram));
+  }
   IRemoteMIDI* Midi() { return m_synth->GetRemoteMidi(); }
 
   RecordingTransport::Shared m_link;  // outlives the remote synthesizer, whose destructor still sends
@@ -142,10 +149,16 @@ TEST(SavedStamp, MovesWithEveryWriteOfWhatAChunkCarriesAndStaysForDataReceivedAs
     StampRig rig;
     const std::uint64_t stamp = rig.m_synth->SavedStateStamp();
     const std::string chunk = rig.Chunk();
+    const std::string stored = rig.Stored();
+    const std::uint64_t writes = rig.m_synth->StoredWrites();
     ASSERT_NE(stamp, 0u);
     c.happens(rig);
     const bool changed = rig.Chunk() != chunk;
     EXPECT_EQ(changed, c.changes) << "the case does not do what it says";
+    // Other inputs of the stamp may change with the write (the knob state, the filter): the count must move itself.
+    if (rig.Stored() != stored) {
+      EXPECT_NE(rig.m_synth->StoredWrites(), writes) << "a write to the stored memory";
+    }
     if (changed) {
       EXPECT_NE(rig.m_synth->SavedStateStamp(), stamp) << "the chunk changed, the stamp did not";
     } else if (!c.changes) {
