@@ -89,7 +89,7 @@ void CRemoteSynthImpl::KnowOwnSelection() {
     }
     default: break;
   }
-  m_banks.Selected(*m_image, bank);
+  m_banks.Selected(*m_image, bank, StoredWrites());
 }
 
 int CRemoteSynthImpl::GetProgramMode(int bank, int number) {
