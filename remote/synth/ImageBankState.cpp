@@ -15,13 +15,10 @@ void CImageBankState::Restored(ImageBankSet carried, ImageBankSet held, ImageBan
   m_fromProject = (m_fromProject & ~carried) | (held & kAllImageBanks);
 }
 
-void CImageBankState::Selected(const CHUNK_REMOTESYNTH& image, int bank, std::uint64_t writes) {
+void CImageBankState::Selected(const CHUNK_REMOTESYNTH& image, int bank) {
   if (m_generation.load() != m_knownGeneration || !m_currentKnown) return;
-  // Nothing written to the stored memory since the known banks were read: the bank is as it was (a host that steps
-  // through programs does not read a bank of up to a megabyte each time). The global data is not counted there.
-  const bool unwritten = m_knownWrites == writes && bank != kImageBankGlobal;
   if (bank < 0 || bank >= kImageBankCount || (m_known & ImageBankBit(bank)) == 0 ||
-      (!unwritten && ImageBankFingerprint(image, bank) != m_fingerprints[static_cast<std::size_t>(bank)])) {
+      ImageBankFingerprint(image, bank) != m_fingerprints[static_cast<std::size_t>(bank)]) {
     // The synthesizer's current sound came from a record not known: the next restore sends the current sounds.
     m_currentKnown = false;
     return;
@@ -37,17 +34,13 @@ ImageBankSet CImageBankState::HeldIn(const CHUNK_REMOTESYNTH& image, const SImag
   return held;
 }
 
-void CImageBankState::Know(const CHUNK_REMOTESYNTH& image, ImageBankSet banks, bool current, std::uint64_t writes) {
+void CImageBankState::Know(const CHUNK_REMOTESYNTH& image, ImageBankSet banks, bool current) {
   const std::uint64_t generation = m_generation.load();
   if (generation != m_knownGeneration) {
     m_known = 0;
     m_currentKnown = false;
     m_knownGeneration = generation;
   }
-  if (m_known != 0 && m_knownWrites != writes)
-    m_knownWrites.reset();
-  else
-    m_knownWrites = writes;
   for (int bank = 0; bank < kImageBankCount; ++bank)
     if (banks & ImageBankBit(bank)) m_fingerprints[static_cast<std::size_t>(bank)] = ImageBankFingerprint(image, bank);
   m_known |= banks & kAllImageBanks;

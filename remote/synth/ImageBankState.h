@@ -17,7 +17,6 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <optional>
 
 #include "model/ImageBanks.h"
 
@@ -35,17 +34,16 @@ public:
   // bank is the user's data).
   ImageBankSet HeldIn(const CHUNK_REMOTESYNTH& image, const SImageInitRecords& records) const;
   // The synthesizer holds these banks, and the current sounds with their selections and mode when current, as
-  // image holds them now; writes is the owner's count of writes to the image's stored memory.
-  void Know(const CHUNK_REMOTESYNTH& image, ImageBankSet banks, bool current, std::uint64_t writes);
+  // image holds them now.
+  void Know(const CHUNK_REMOTESYNTH& image, ImageBankSet banks, bool current);
   // Of banks, those the synthesizer is not known to hold as wanted holds them: never known in this connection,
   // changed in image since they were known, or different in wanted. Nothing is known after Forget or an edit.
   ImageBankSet Unknown(const CHUNK_REMOTESYNTH& image, const CHUNK_REMOTESYNTH& wanted, ImageBankSet banks) const;
   // Whether the current sounds, selections and mode of wanted may differ from the synthesizer's.
   bool CurrentUnknown(const CHUNK_REMOTESYNTH& image, const CHUNK_REMOTESYNTH& wanted) const;
   // The plug-in selected the current sound of image from bank (-1: none of the image's banks) and the synthesizer
-  // took the same selection: its current sound is that bank's record, known while the bank is. With the stored
-  // memory's write count as the known banks were read, the bank is not read again.
-  void Selected(const CHUNK_REMOTESYNTH& image, int bank, std::uint64_t writes);
+  // took the same selection: its current sound is that bank's record, known while the bank is.
+  void Selected(const CHUNK_REMOTESYNTH& image, int bank);
   // What is known serves the restores that begin before nowUs + kKnowledgeWindowUs (link clock).
   void OpenWindow(std::uint64_t nowUs) { m_windowEndUs = nowUs + kKnowledgeWindowUs; }
   // A restore begins at nowUs: past the window, nothing is known any more.
@@ -82,8 +80,6 @@ private:
   bool m_currentKnown = false;
   std::uint64_t m_currentFingerprint = 0;
   std::uint64_t m_knownGeneration = 0;  // m_generation when the known sets were last written
-  // The stored-memory write count at which every known bank was read; none when they were read at different counts.
-  std::optional<std::uint64_t> m_knownWrites;
   std::uint64_t m_windowEndUs = 0;
   ImageBankSet m_fromProject = 0;
   std::atomic<std::uint64_t> m_generation{1};

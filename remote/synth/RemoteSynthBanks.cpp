@@ -161,7 +161,7 @@ void CRemoteSynthImpl::OnBanksReceived(ImageBankSet banks) {
 
 void CRemoteSynthImpl::OnReceiveComplete(ImageBankSet banks, bool current) {
   CCriticalSectionGuard guard(&m_modelLock);
-  m_banks.Know(*m_image, banks, current, StoredWrites());
+  m_banks.Know(*m_image, banks, current);
   m_banks.OpenWindow(LinkMicroseconds());
 }
 

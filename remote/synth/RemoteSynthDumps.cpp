@@ -37,7 +37,7 @@ void CRemoteSynthImpl::Store(void* target, const void* data, std::size_t size) {
   // Data sent again as the image holds it changes nothing a save carries.
   if (std::memcmp(target, data, size) == 0) return;
   std::memcpy(target, data, size);
-  CountStoredWrite();
+  CountWriteAt(target);
 }
 
 // --- Current sounds

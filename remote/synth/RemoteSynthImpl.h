@@ -239,9 +239,9 @@ public:
   void SetExtCtlState(MIDIClock clock) override;
   void SetBankMap(BankMapSetting map) override { m_midi->SetBankMap(map); }
   void SetGlobalChannel(int channel) override;
-  void OnSectionDataWritten(const void* data) override;
+  void OnSectionDataWritten(const void* data) override { CountWriteAt(data); }
   void OnSectionDataChanged() override {
-    CountStoredWrite();
+    CountStoredWrite();  // besides the write's own count: a told change is never missed
     m_banks.OnEdit();
     Post(kEventImageChanged, 0);
   }
@@ -391,6 +391,8 @@ public:
   // and the current-state area) counts its write here, after it and under the model lock, unless it found the bytes
   // as they were. The saved-state stamp compares this count instead of reading those 23 MB. Any thread.
   void CountStoredWrite() { m_storedWrites.fetch_add(1); }
+  // Counts a write at this address of the image when it lies in the stored memory.
+  void CountWriteAt(const void* at);
   std::uint64_t StoredWrites() const { return m_storedWrites.load(); }
   CProgramStorage& GetProgramStorage() { return *m_storage; }
   std::uint8_t* GetSongControlData() { return m_songControl.data(); }

@@ -89,7 +89,7 @@ void CRemoteSynthImpl::KnowOwnSelection() {
     }
     default: break;
   }
-  m_banks.Selected(*m_image, bank, StoredWrites());
+  m_banks.Selected(*m_image, bank);
 }
 
 int CRemoteSynthImpl::GetProgramMode(int bank, int number) {

@@ -53,7 +53,7 @@ private:
 
 }  // namespace
 
-void CRemoteSynthImpl::OnSectionDataWritten(const void* data) {
+void CRemoteSynthImpl::CountWriteAt(const void* data) {
   // The global data and the current-state area, which the edit buffers are bound to, are read by the stamp itself.
   const auto at = reinterpret_cast<std::uintptr_t>(data);
   const auto image = reinterpret_cast<std::uintptr_t>(m_image.get());
