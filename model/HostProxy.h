@@ -93,6 +93,9 @@ public:
   // A stored value of a section changed: an edit, a received change or a raw write. Any thread, model lock held;
   // the owner only takes note here (it tells whoever keeps its data later, without the lock).
   virtual void OnSectionDataChanged() {}
+  // A stored value of a section was written into the record at data, told or not: the owner counts it at once (a
+  // told change reaches OnSectionDataChanged later, through the dispatcher). Any thread, model lock held.
+  virtual void OnSectionDataWritten(const void* /*data*/) {}
 };
 
 // Holds a recursive lock for a scope; a null lock is no lock.

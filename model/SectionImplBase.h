@@ -130,6 +130,7 @@ public:
         if (flags & kPutSend) Impl().SendMIDIParam(desc);
       }
     }
+    Written(desc.data);
     if (flags & kPutNotify) Impl().OnParamChanged(id, source);
     return result;
   }
@@ -170,6 +171,7 @@ public:
         if (flags & kPutSend) Impl().SendMIDIParam(desc);
       }
     }
+    Written(desc.data);
     if (flags & kPutNotify) Impl().OnParamChanged(id, source);
     return result;
   }
@@ -240,6 +242,7 @@ public:
     const auto* accessor = IntAccessor(desc);
     if (accessor == nullptr) return;
     accessor->PutRaw(desc.data, unsigned(desc.offset), value);
+    Written(desc.data);
     Impl().OnParamChanged(id, source);
   }
 
@@ -314,6 +317,11 @@ protected:
   void Post(long eventId, long param) {
     if (m_pHostProxy == nullptr) return;
     if (IAsyncDispatch* dispatch = m_pHostProxy->GetDisp()) dispatch->NotifyEvent(this, eventId, param, false);
+  }
+
+  // Any thread, model lock held: a value was written into the record at data.
+  void Written(const void* data) {
+    if (m_pHostProxy != nullptr) m_pHostProxy->OnSectionDataWritten(data);
   }
 
   int PublicId(int rowId) const { return rowId == -1 ? -1 : int(std::uint32_t(rowId) + std::uint32_t(m_pidBase)); }

@@ -88,7 +88,10 @@ void CDrumKitSectionImpl::OnRcvMIDIGlobalArrayParam(int id, int kit, int value, 
   PARAMDESC desc{};
   const bool applies = GetParamDesc(id, &desc) && (desc.flags & kParamFlagsLocked) == 0 && desc.ptype != kPTypeLabel &&
                        desc.ptype != kPTypeText && desc.accessor != nullptr && desc.data != nullptr;
-  if (applies) static_cast<const IAccessorI*>(desc.accessor)->PutRaw(desc.data, unsigned(desc.offset), value);
+  if (applies) {
+    static_cast<const IAccessorI*>(desc.accessor)->PutRaw(desc.data, unsigned(desc.offset), value);
+    Written(desc.data);
+  }
   // Pages follow the kit switch even when the value itself was dropped.
   if (kitChanged) {
     Post(kSectionEventReinitialized, 0);

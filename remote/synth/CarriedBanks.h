@@ -27,6 +27,8 @@ public:
   // The set a bank chunk of filter records in its trailer, of an image whose banks held hold data: for a bank the
   // chunk does not carry, the restored project's word, so that a project reads back as it was restored.
   std::uint32_t RecordedSet(const FXBFILTERINFO& filter, ImageBankSet held) const;
+  // The restored project's word as RecordedSet uses it; beyond 32 bits when there is none.
+  std::uint64_t RecordedWord() const { return m_word ? *m_word : std::uint64_t{1} << 32; }
 
 private:
   std::optional<FXBFILTERINFO> m_restored;  // the restored project's filter

@@ -157,9 +157,9 @@ public:
   // Any thread. While a connection or a receive-all rewrites the image: writes the image as it was when that began
   // (the last complete one) and returns true with the writer's result in *saved; false when none runs.
   virtual bool SaveCompleteImage(std::ostream& /*stream*/, FTYPE /*type*/, bool* /*saved*/) { return false; }
-  // Main thread. A fingerprint of everything a chunk of the image carries (the image, its mode, the chunk's filter,
-  // the knob state, the banks recorded as held, the sample set): equal stamps, equal chunks. 0 while a transfer
-  // rewrites the image, or when not known: anything may have changed.
+  // Main thread. A stamp of everything a chunk of the image carries (the image, its mode, the chunk's filter, the
+  // knob state, the banks recorded as held, the sample set): equal stamps, equal chunks. It reads a few kilobytes,
+  // not the whole image. 0 while a transfer rewrites the image, or when not known: anything may have changed.
   virtual std::uint64_t SavedStateStamp() { return 0; }
   // Any thread. The observer is called on the main thread whenever such a transfer begins; null: none.
   virtual void SetTransferObserver(std::function<void()> /*observer*/) {}

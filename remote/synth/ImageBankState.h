@@ -28,6 +28,8 @@ public:
   // The image was reset to its initial records: no bank holds data, none is known on the synthesizer.
   void Reset();
   void MarkHeld(ImageBankSet banks) { m_held |= banks & kAllImageBanks; }
+  // The banks marked as holding data, whatever their bytes.
+  ImageBankSet MarkedHeld() const { return m_held; }
   // The banks of image that hold data: marked so, or different from the initial records (an edit of an initial
   // bank is the user's data).
   ImageBankSet HeldIn(const CHUNK_REMOTESYNTH& image, const SImageInitRecords& records) const;

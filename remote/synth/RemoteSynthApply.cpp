@@ -21,6 +21,8 @@ int OscModeOf(const std::uint8_t* program) { return program[kProgOscArea] & 7; }
 bool CRemoteSynthImpl::ApplyStream(const PERSISTPARAMS& params, CHUNK_REMOTESYNTH& copy, bool live) {
   // A stream loaded during a transfer: what it may rewrite is kept for the chunks made meanwhile.
   m_complete.Keep(m_image.get(), sizeof *m_image);
+  // Main thread, as the stamp is: counted once for whatever the stream writes below.
+  CountStoredWrite();
   const unsigned index = params.index;
   const auto sendSection = [this](ISection* section) {
     m_dispatch->NotifyEvent(dynamic_cast<IAsyncDispatchHandler*>(section), kSectionEventReinitialized, 0, false);
@@ -272,6 +274,7 @@ bool CRemoteSynthImpl::AutoLoadData(const char* path, ePCMSET* pcmSet) {
 void CRemoteSynthImpl::PatchProgramOrderV1ToV2() {
   CDirtyFlagSet dirty;
   RemoteSynthSetter setter(m_image.get());
+  CountStoredWrite();
   const int version = CPCMVersionHolder::m_version.load();
   const EPcmSet set = version == 0 ? kPcmSet1 : version == 1 ? kPcmSet2 : kPcmSetNone;
   const int bank = GetCurSound().bank;

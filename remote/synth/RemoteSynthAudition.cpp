@@ -97,6 +97,7 @@ bool CRemoteSynthImpl::EndAudition(bool keep) {
       {
         CCriticalSectionGuard guard(&m_modelLock);
         std::memcpy(m_image->drumKits[a.bank % kDrumKitCount], a.saved.data(), kDrumKitSize);
+        CountStoredWrite();
       }
       m_drumKit.PutParamI(1 + 256 * a.number, a.bank);
     } else if (c == kAudExtControl) {
@@ -112,6 +113,7 @@ bool CRemoteSynthImpl::EndAudition(bool keep) {
       {
         CCriticalSectionGuard guard(&m_modelLock);
         std::memcpy(m_image->formantMotions[a.bank], a.saved.data(), kFormantMotionSize);
+        CountStoredWrite();
       }
       m_formantMotion.Select(a.bank, 0);
     }

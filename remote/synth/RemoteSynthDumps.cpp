@@ -38,7 +38,11 @@ bool CRemoteSynthImpl::Store(void* target, const void* data, std::size_t size, l
     CCriticalSectionGuard guard(&m_modelLock);
     refused = PendingRefusal(offset, size);
     if (!refused.Any()) {
-      std::memcpy(to, from, size);
+      // Data sent again as the image holds it changes nothing a save carries.
+      if (std::memcmp(to, from, size) != 0) {
+        std::memcpy(to, from, size);
+        CountWriteAt(to);
+      }
       took = true;
     } else if (!refused.current) {
       // A dump of several banks still brings those the project holds no data in.
@@ -48,7 +52,10 @@ bool CRemoteSynthImpl::Store(void* target, const void* data, std::size_t size, l
         const std::size_t first = std::max(offset, span.offset);
         const std::size_t end = std::min(offset + size, span.offset + span.size);
         if (first >= end) continue;
-        std::memcpy(to + (first - offset), from + (first - offset), end - first);
+        if (std::memcmp(to + (first - offset), from + (first - offset), end - first) != 0) {
+          std::memcpy(to + (first - offset), from + (first - offset), end - first);
+          CountWriteAt(to + (first - offset));
+        }
         took = true;
       }
     }
@@ -232,6 +239,9 @@ int CRemoteSynthImpl::OnRcvSongCtrlDump(IRemoteMIDI*, int song, const void* data
   const auto* b = static_cast<const std::uint8_t*>(data);
   CHUNK_SONG& slot = m_image->songs[song];
   Store(&slot, sizeof slot, -1, [&] {
+    if (slot.currentTrack != (b[1] & 0x0F) || slot.timbreSet[kTempoByte] != b[4] ||
+        slot.timbreSet[kTempoByte + 1] != b[5])
+      CountStoredWrite();
     slot.currentTrack = b[1] & 0x0F;
     slot.timbreSet[kTempoByte] = b[4];
     slot.timbreSet[kTempoByte + 1] = b[5];

@@ -130,6 +130,7 @@ SImageInitRecords CRemoteSynthImpl::InitialRecords() {
 
 void CRemoteSynthImpl::ResetImage() {
   InitAllChunk(m_image.get(), InitialRecords());
+  CountStoredWrite();
   m_banks.Reset();
   m_carried.Reset();
 }
@@ -258,6 +259,7 @@ void CRemoteSynthImpl::OnAsyncEvent(long eventId, long param) {
     case kEventPutCurSound: PutCurSound({byte1, byte0}); return;
     case kEventConvertAll:
       m_bulk->DoConvertAllData(m_image.get(), ePCMSET(param));
+      CountStoredWrite();
       m_bulk->DoConvertAllGMData(ePCMSET(param));
       return;
     case kEventReceiveCurrentPlexa: ReceiveCurrentPlexa(); return;

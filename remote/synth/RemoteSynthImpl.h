@@ -242,7 +242,9 @@ public:
   void SetExtCtlState(MIDIClock clock) override;
   void SetBankMap(BankMapSetting map) override { m_midi->SetBankMap(map); }
   void SetGlobalChannel(int channel) override;
+  void OnSectionDataWritten(const void* data) override { CountWriteAt(data); }
   void OnSectionDataChanged() override {
+    CountStoredWrite();  // besides the write's own count: a told change is never missed
     m_banks.OnEdit();
     Post(kEventImageChanged, 0);
   }
@@ -407,6 +409,13 @@ public:
 
   // The data image, the program storage and the song-control record; the model lock guards them.
   CHUNK_REMOTESYNTH* GetRawChunk() { return m_image.get(); }
+  // Every writer of the image's stored memory (kits, motions, programs, combinations, songs: all but the global data
+  // and the current-state area) counts its write here, after it and under the model lock, unless it found the bytes
+  // as they were. The saved-state stamp compares this count instead of reading those 23 MB. Any thread.
+  void CountStoredWrite() { m_storedWrites.fetch_add(1); }
+  // Counts a write at this address of the image when it lies in the stored memory.
+  void CountWriteAt(const void* at);
+  std::uint64_t StoredWrites() const { return m_storedWrites.load(); }
   CProgramStorage& GetProgramStorage() { return *m_storage; }
   std::uint8_t* GetSongControlData() { return m_songControl.data(); }
   CProgPlaySectionImpl& ProgPlay() { return m_progPlay; }
@@ -537,8 +546,9 @@ private:
   bool IgnoresCurrentSounds() const { return GetAuditionState() || m_sendingAll || m_modeVisit; }
   // Every received dump enters the image here and nowhere else, so that what a waiting project holds is left alone
   // whatever the dump (PendingRefusal): size bytes at target (inside the image) take data, the parts refused excepted,
-  // or the whole is written by write, under the model lock, unless any part is refused. code names the dump for
-  // TellRefused. Returns whether anything was written. MIDI read thread; model lock not held.
+  // or the whole is written by write, under the model lock, unless any part is refused. The first form counts the
+  // write when the bytes differ from what the image holds; write counts its own. code names the dump for
+  // TellRefused. Returns whether anything was taken. MIDI read thread; model lock not held.
   bool Store(void* target, const void* data, std::size_t size, long code = -1);
   bool Store(void* target, std::size_t size, long code, const std::function<void()>& write);
   // A stored-data dump arrived: unless a transfer of ours asked for it, the synthesizer changed on its own, and what
@@ -565,6 +575,7 @@ private:
   mutable CModelLock m_modelLock;
   CCompleteImage m_complete;
   CImageBankState m_banks;  // model lock
+  std::atomic<std::uint64_t> m_storedWrites{0};
   CCarriedBanks m_carried;  // model lock
   // The set the trailer of the host's chunk being restored recorded, as read, and the banks whose data an earlier
   // project left that it holds none in (main thread).

@@ -92,7 +92,9 @@ void CRemoteSynthImpl::SelectSong(int song) {
     CURRENTSEL& selection = m_image->songSelection;
     selection.bank = 0;
     if (selection.number != song) {
-      m_image->songs[selection.number & 0x7F].currentTrack = static_cast<std::uint8_t>(m_multi.GetCurTrack());
+      std::uint8_t& track = m_image->songs[selection.number & 0x7F].currentTrack;
+      if (track != m_multi.GetCurTrack()) CountStoredWrite();
+      track = static_cast<std::uint8_t>(m_multi.GetCurTrack());
       selection.number = static_cast<std::uint8_t>(song);
       std::memcpy(m_image->currentSongTimbre, m_image->songs[song].timbreSet, kCombiSize);
     }

@@ -149,13 +149,17 @@ void CRemoteSynthImpl::ClearMultiEmptyStat(int song) {
   } else if (song < kSongCount) {
     m_image->songs[song].empty = 1;
   }
+  CountStoredWrite();
 }
 
 void CRemoteSynthImpl::SetMultiEmptyStat(int song) {
   if (static_cast<unsigned>(song) < static_cast<unsigned>(kSongCount))
     m_complete.Keep(&m_image->songs[song], sizeof m_image->songs[song]);
   CCriticalSectionGuard guard(&m_modelLock);
-  if (static_cast<unsigned>(song) < static_cast<unsigned>(kSongCount)) m_image->songs[song].empty = 0;
+  if (static_cast<unsigned>(song) < static_cast<unsigned>(kSongCount) && m_image->songs[song].empty != 0) {
+    m_image->songs[song].empty = 0;
+    CountStoredWrite();
+  }
 }
 
 void CRemoteSynthImpl::RenameMultiName(int song, char* name) {
@@ -165,11 +169,15 @@ void CRemoteSynthImpl::RenameMultiName(int song, char* name) {
   const std::size_t length = std::min(std::strlen(name), kNameSize);
   std::memset(field, ' ', kNameSize);
   std::memcpy(field, name, length);
+  CountStoredWrite();
 }
 
 void CRemoteSynthImpl::SetSeqCurTrack(int track) {
   CCriticalSectionGuard guard(&m_modelLock);
-  m_image->songs[m_image->songSelection.number & 0x7F].currentTrack = static_cast<std::uint8_t>(track & 0xF);
+  std::uint8_t& stored = m_image->songs[m_image->songSelection.number & 0x7F].currentTrack;
+  if (stored == (track & 0xF)) return;
+  stored = static_cast<std::uint8_t>(track & 0xF);
+  CountStoredWrite();
 }
 
 void CRemoteSynthImpl::CopySeqCurTrack2CURRENTSTAT() {

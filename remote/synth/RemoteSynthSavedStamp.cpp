@@ -1,9 +1,12 @@
 // The stamp of what a chunk carries, taken from the same inputs SaveStream writes the chunk from: a host told of a
 // change only when the stamp moved does not mark its project modified for a notice that changed nothing it saves
-// (the link lost, a dump kept out of a pending project).
+// (the link lost, a dump kept out of a pending project, data received as the image holds it). It is taken at every
+// save and restore and for every such notice, so it reads only the small inputs: of the image, the global data and
+// the current-state area (47 KB); the stored memory (the other 23 MB) enters by the count of its writes.
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "model/Mode.h"
@@ -20,7 +23,7 @@ inline std::uint64_t Mix(std::uint64_t lane, std::uint64_t word) {
   return ((lane << 31) | (lane >> 33)) * kPrime1;
 }
 
-// Four independent lanes, so that the 23 MB image takes a few milliseconds rather than a chain of multiplies.
+// Four independent lanes rather than a chain of multiplies.
 class CStampHash {
 public:
   void Add(const void* data, std::size_t size) {
@@ -50,6 +53,14 @@ private:
 
 }  // namespace
 
+void CRemoteSynthImpl::CountWriteAt(const void* data) {
+  // The global data and the current-state area, which the edit buffers are bound to, are read by the stamp itself.
+  const auto at = reinterpret_cast<std::uintptr_t>(data);
+  const auto image = reinterpret_cast<std::uintptr_t>(m_image.get());
+  if (at >= image + offsetof(CHUNK_REMOTESYNTH, drumKits) && at < image + offsetof(CHUNK_REMOTESYNTH, currentProgram))
+    CountStoredWrite();
+}
+
 std::uint64_t CRemoteSynthImpl::SavedStateStamp() {
   // A chunk made meanwhile is of the image as the transfer found it, not of the live one.
   if (m_complete.Running()) return 0;
@@ -62,13 +73,15 @@ std::uint64_t CRemoteSynthImpl::SavedStateStamp() {
   const int modes[] = {SavedModeOf(m_virtualMode.load()), m_soundMode.load(), CPCMVersionHolder::m_version.load()};
   hash.Add(modes, sizeof modes);
   CCriticalSectionGuard guard(&m_modelLock);
-  const std::uint32_t held = RecordedHeldBanks(*m_image, filter);
-  hash.Add(&held, sizeof held);
-  // The mode byte is written from the virtual mode as the chunk is made (SaveStream), so the image's own is left out.
+  // The banks a chunk records as held are those marked so, the restored project's word, and those of the image that
+  // differ from the initial records, which the write count and the global data hashed below stand for.
+  const std::uint64_t counts[] = {m_storedWrites.load(), m_banks.MarkedHeld(), m_carried.RecordedWord()};
+  hash.Add(counts, sizeof counts);
   const auto* image = reinterpret_cast<const unsigned char*>(m_image.get());
-  const std::size_t modeAt = offsetof(CHUNK_REMOTESYNTH, mode);
-  hash.Add(image, modeAt);
-  hash.Add(image + modeAt + 1, sizeof *m_image - modeAt - 1);
+  hash.Add(image, offsetof(CHUNK_REMOTESYNTH, drumKits));
+  // The mode byte is written from the virtual mode as the chunk is made (SaveStream), so the image's own is left out.
+  const std::size_t currentAt = offsetof(CHUNK_REMOTESYNTH, currentProgram);
+  hash.Add(image + currentAt, offsetof(CHUNK_REMOTESYNTH, mode) - currentAt);
   return hash.Value();
 }
 

@@ -80,6 +80,7 @@ bool CRemoteSynthImpl::TransmitPrograms(int p, int b, int c, int flags, std::int
     {
       CCriticalSectionGuard guard(&m_modelLock);
       m_storage->SetProgramToStorage(b, c, &m_image->currentProgram);
+      CountStoredWrite();
     }
     *status = tessel ? m_midi->SendTesselProgWriteReq(eBankID(b), c) : m_midi->SendProgWriteReq(eBankID(b), c);
   }
@@ -112,6 +113,7 @@ bool CRemoteSynthImpl::TransmitCombinations(int b, int c, int flags, std::int32_
     {
       CCriticalSectionGuard guard(&m_modelLock);
       std::memcpy(m_image->combis[b][c], m_image->currentCombi, kCombiSize);
+      CountStoredWrite();
     }
     *status = m_midi->SendCombiWriteReq(eBankID(b), c);
   }
@@ -126,6 +128,7 @@ void CRemoteSynthImpl::StoreCurrentSongRecord() {
   CHUNK_SONG& song = m_image->songs[m_image->songSelection.number & 0x7F];
   std::memcpy(song.timbreSet, m_image->currentSongTimbre, kCombiSize);
   song.currentTrack = static_cast<std::uint8_t>(track & 0xF);
+  CountStoredWrite();
 }
 
 bool CRemoteSynthImpl::TransmitSongs(int c, int flags, std::int32_t* status) {
@@ -219,6 +222,7 @@ bool CRemoteSynthImpl::WriteCurrentSound(int p, int b, int c, unsigned long* out
     {
       CCriticalSectionGuard guard(&m_modelLock);
       std::memcpy(m_image->combis[b][c], m_image->currentCombi, kCombiSize);
+      CountStoredWrite();
     }
     m_rtc.ResetStat(1);
     Post(kEventBankList, (b << 8) | c);
@@ -267,6 +271,7 @@ bool CRemoteSynthImpl::WriteCurrentSound(int p, int b, int c, unsigned long* out
     {
       CCriticalSectionGuard guard(&m_modelLock);
       m_storage->SetProgramToStorage(b, c, &m_image->currentProgram);
+      CountStoredWrite();
     }
     m_rtc.ResetStat(1);
     m_progPlay.InitToneAdjust();
@@ -282,6 +287,7 @@ bool CRemoteSynthImpl::WriteCurrentSound(int p, int b, int c, unsigned long* out
     {
       CCriticalSectionGuard guard(&m_modelLock);
       std::memcpy(m_image->songs[c].timbreSet, m_image->currentSongTimbre, kCombiSize);
+      CountStoredWrite();
     }
     m_rtc.ResetStat(1);
     Post(kEventBankList, 0x40000 | c);
@@ -315,6 +321,7 @@ bool CRemoteSynthImpl::NewSong(int c, int flags, unsigned long* out) {
       std::uint8_t* record = m_image->songs[c].timbreSet;
       std::memcpy(record, INITCHUNK_SEQTIMBRE, kCombiSize);
       std::memcpy(record, "NEW SONG", 8);
+      CountStoredWrite();
     }
     status = m_midi->SendSongSetDump(c, &m_image->songs[c], kCombiSize, m_songControl.data(),
                                      static_cast<unsigned>(m_songControl.size()), MINIMUM_SEQEVENT,
