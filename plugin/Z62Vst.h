@@ -246,8 +246,11 @@ public:
   // of its last restore or save, or of the last change it was told of. Hosts mark their project modified on the call.
   void NoteStateMayHaveChanged() { QueueStateNotice(false); }
   void QueueStateNotice(bool certain);
-  // Message thread: the host holds the state as it is now (its restore, or its save with no notice pending).
+  // Message thread: the host holds the state as it is now (its restore, or its save with no notice pending), or as
+  // stamp, taken by HostStampBeforeSave before the save's chunk was written.
   void NoteHostHoldsState();
+  void NoteHostHoldsState(std::uint64_t stamp);
+  std::uint64_t HostStampBeforeSave();
 
   // MIDI read thread. Counts notes, passes the message to the host and the editor.
   void OnRTMIDIIn(int64_t time, const void* bytes, unsigned length) override;

@@ -143,9 +143,17 @@ void Z62Vst::QueueStateNotice(bool certain) {
   });
 }
 
+std::uint64_t Z62Vst::HostStampBeforeSave() {
+  return m_messageThread && m_pRemoteSynth ? m_pRemoteSynth->SavedStateStamp() : 0;
+}
+
 void Z62Vst::NoteHostHoldsState() {
+  if (m_messageThread && m_pRemoteSynth) NoteHostHoldsState(m_pRemoteSynth->SavedStateStamp());
+}
+
+void Z62Vst::NoteHostHoldsState(std::uint64_t stamp) {
   if (!m_messageThread || !m_pRemoteSynth) return;
   // A change the host has not been told of yet is told when its pass runs, against what the host held before.
   if (m_stateChangeQueued) return;
-  m_hostStateStamp = m_pRemoteSynth->SavedStateStamp();
+  m_hostStateStamp = stamp;
 }

@@ -163,6 +163,9 @@ int32_t Z62Vst::SaveChunk(std::vector<uint8_t>& buffer, void** data, bool isPres
   if (!m_pRemoteSynth) return 0;
   // Nor is there in an image never received from the synthesizer, loaded nor edited, for the same reason.
   if (!isPreset && m_pRemoteSynth->HoldsOnlyInitialData()) return 0;
+  // Taken before the chunk is written: a dump that lands while it is written is then told to the host, which may
+  // not have it, rather than taken for what the host holds.
+  const std::uint64_t stamp = HostStampBeforeSave();
   std::ostringstream stream(std::ios::binary);
   Z6200::FTYPE type = isPreset ? PresetStreamType(int(m_pRemoteSynth->GetSoundMode())) : Z6200::kFTypeBankChunk;
   bool saved = false;
@@ -177,7 +180,7 @@ int32_t Z62Vst::SaveChunk(std::vector<uint8_t>& buffer, void** data, bool isPres
   buffer.assign(bytes.begin(), bytes.end());
   if (data) *data = buffer.data();
   m_getChunkSkipCount = m_getChunkBaseCount;
-  NoteHostHoldsState();
+  NoteHostHoldsState(stamp);
   return int32_t(buffer.size());
 }
 

@@ -310,12 +310,13 @@ TEST_F(ProjectBanks, ARefusedReceiveAllChangesNothingTheHostSavesAndIsNotTold) {
   EXPECT_EQ(host->SetChunk(project, false), 1);
   ASSERT_TRUE(host->GetChunk(false) == project) << "the project as it was opened";
   const int before = host->CountCalls(audioMasterUpdateDisplay);
+  // The refused transfer is told once it has ended, at the latest at the instance's close.
   testing::internal::CaptureStdout();
   const bool dealtWith = unasked::WholeReceiveByAnotherProgram(*host, Sim(), 71);
-  const std::string said = testing::internal::GetCapturedStdout();
   const std::vector<uint8_t> saved = host->GetChunk(false);
   const int told = host->CountCalls(audioMasterUpdateDisplay) - before;
   host.reset();
+  const std::string said = testing::internal::GetCapturedStdout();
   ASSERT_TRUE(dealtWith) << "the plug-in never dealt with the dumps";
   EXPECT_EQ(Lines(said, "was not taken over the restored project"), 1u) << said;
   EXPECT_EQ(KnobStateOf(saved), KnobStateOf(project));

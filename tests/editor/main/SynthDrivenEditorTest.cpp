@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@
 #include "model/Section.h"
 #include "remote/link/CriticalSectionLock.h"
 #include "remote/link/SysExWire.h"
+#include "remote/synth/SetupIds.h"
+#include "files/PersistParams.h"
 #include "tools/simsynth/SimMessages.h"
 
 namespace Z6200::test {
@@ -326,15 +329,35 @@ TEST_F(SynthDriven, ARestoreLeftUnsentIsToldOnceInAnAlertAndTheSynthesizersDumps
   };
   const std::string synthName(reinterpret_cast<const char*>(bench.Sim().Image().combis[0][5]), 16);
   ASSERT_NE(synthName, "Project restored");
+  // The project holds the combination bank, restored over the image.
+  std::string project;
   {
     CCriticalSectionLock guard(synth.GetModelLock());
     std::memcpy(synth.GetRawChunk()->combis[0][5], "Project restored", 16);
+    synth.GetRawChunk()->combis[0][5][100] ^= 0x22;
   }
+  {
+    // Every bank in the chunk.
+    synth.GetSetup()->PutParamI(setupid::kAllSw, 1);
+    std::ostringstream out;
+    ASSERT_TRUE(synth.SaveStream(out, kFTypeBankChunk, 0));
+    project = out.str();
+  }
+  {
+    CCriticalSectionLock guard(synth.GetModelLock());
+    std::memcpy(synth.GetRawChunk()->combis[0][5], bench.Sim().Image().combis[0][5],
+                sizeof synth.GetRawChunk()->combis[0][5]);
+  }
+  // Restored with the switches off, its banks wait to be sent.
+  synth.GetSetup()->PutParamI(setupid::kAllSw, 0);
+  std::istringstream in(project);
+  ASSERT_TRUE(synth.LoadStreamFromHost(in, false, false));
+  Idle();
   const std::size_t shown = Alerts().Shown().size();
   synth.SetRecallPending(true);
   const std::string said =
       "Sending the restored project was cancelled: the synthesizer holds only part of the project. The project is "
-      "kept; Transmit All, or the next connection, sends the whole of it.";
+      "kept; Transmit All sends the whole of it.";
   synth.TellRestoreUnsent(said.c_str());
   Idle();
   ASSERT_EQ(Alerts().Shown().size(), shown + 1);

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <memory>
 #include <sstream>
 
 #include "tests/remote/synth/RecordingTransport.h"
@@ -361,7 +362,9 @@ TEST_F(Streams, AWaitingProjectKeepsOnlyWhatItHoldsAgainstUnaskedDumps) {
     ASSERT_TRUE(synth.SaveStream(out, kFTypeBankChunk, 0));
     chunk = out.str();
   }
-  StreamRig rig;
+  // The refused transfer is told once it has ended, at the latest as the instance goes: the rig goes within the test.
+  auto owned = std::make_unique<StreamRig>();
+  StreamRig& rig = *owned;
   rig.GoLive();
   rig.m_link.busy = true;
   std::istringstream in(chunk);
@@ -379,11 +382,12 @@ TEST_F(Streams, AWaitingProjectKeepsOnlyWhatItHoldsAgainstUnaskedDumps) {
             0);
   EXPECT_EQ(rig.m_synth->OnRcvGlobalDump(nullptr, global.data(), kGlobalSize), 0);
   EXPECT_EQ(rig.m_synth->OnRcvCurCombiDump(nullptr, current.data(), kCombiSize), 0);
-  const std::string said = testing::internal::GetCapturedStdout();
   EXPECT_EQ(image.combis[2][5][100], 0x55) << "the project's bank was replaced";
   for (int bank : {0, 1, 3, 13}) EXPECT_EQ(image.combis[bank][5][100], 0x21) << "bank " << bank << " not taken";
   EXPECT_EQ(image.global[100], 0x02) << "the global data was not taken";
   EXPECT_EQ(image.currentCombi[100], currentCombi) << "the current combination was replaced";
+  owned.reset();
+  const std::string said = testing::internal::GetCapturedStdout();
   EXPECT_NE(said.find("combination bank I-C"), std::string::npos) << said;
 }
 
