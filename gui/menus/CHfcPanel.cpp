@@ -130,24 +130,21 @@ int CHfcPanel::OnAppKeyEvent(IHfcSystemWindow* window, const tagHfcKeyEvent& eve
 }
 
 void CHfcPanel::CloseModalPanels() {
-  const std::vector<const CHfcPanel*> panels = Panels();
-  for (auto it = panels.rbegin(); it != panels.rend(); ++it) {
-    // A close may take other panels with it.
-    const auto& live = Panels();
-    if (std::find(live.begin(), live.end(), *it) == live.end()) continue;
-    auto* panel = const_cast<CHfcPanel*>(*it);
-    if (panel->m_modal && panel->ClosesWithItsOwner()) panel->OnSystemClose();
-  }
+  ForEachClosingModalPanel([](CHfcPanel& panel) { panel.OnSystemClose(); });
 }
 
 void CHfcPanel::EndModalPanelsNow() {
+  ForEachClosingModalPanel([](CHfcPanel& panel) { panel.EndNow(); });
+}
+
+void CHfcPanel::ForEachClosingModalPanel(void (*end)(CHfcPanel&)) {
   const std::vector<const CHfcPanel*> panels = Panels();
   for (auto it = panels.rbegin(); it != panels.rend(); ++it) {
     // An end may take other panels with it, or delete this one.
     const auto& live = Panels();
     if (std::find(live.begin(), live.end(), *it) == live.end()) continue;
     auto* panel = const_cast<CHfcPanel*>(*it);
-    if (panel->m_modal && panel->ClosesWithItsOwner()) panel->EndNow();
+    if (panel->m_modal && panel->ClosesWithItsOwner()) end(*panel);
   }
 }
 

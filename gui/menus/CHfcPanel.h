@@ -71,6 +71,9 @@ protected:
   virtual void EndNow() { OnSystemClose(); }
 
 private:
+  // Calls end on each modal panel that goes with its owner's window and is still there when its turn comes, the
+  // latest first.
+  static void ForEachClosingModalPanel(void (*end)(CHfcPanel&));
   int OnAppMouseEvent(const tagHfcMouseEvent& event) override;
   int OnAppKeyEvent(IHfcSystemWindow* window, const tagHfcKeyEvent& event) override;
   // One of the panels opened since this one (a menu popped up from a dialog), or this one.
