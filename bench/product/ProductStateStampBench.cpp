@@ -6,10 +6,7 @@
 
 #include "EachCaseAlone.h"
 #include "ProductBenchSupport.h"
-#include "files/NativeStreamWriter.h"
-#include "files/PersistParams.h"
-#include "model/RemoteImage.h"
-#include "model/tables/InitImages.h"
+#include "tests/product/WholeImageChunk.h"
 #include "tools/simsynth/SimServer.h"
 
 #include <benchmark/benchmark.h>
@@ -18,7 +15,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,31 +23,11 @@ namespace {
 using namespace product_bench;
 using namespace Z6200;
 
-// The bank chunk of a whole image with data in every program and combination, saved in the sound mode given.
-std::vector<uint8_t> WholeImageChunk(std::uint8_t mode) {
-  auto image = std::make_unique<CHUNK_REMOTESYNTH>();
-  InitAllChunk(image.get(), {INITCHUNK_GLOBAL, INITCHUNK_DRUMKIT, INITCHUNK_FMOTION, INITCHUNK_PROG,
-                             INITCHUNK_TESSELOSC, INITCHUNK_COMBI, INITCHUNK_SEQTIMBRE});
-  for (auto& bank : image->programs)
-    for (CHUNK_PROG& program : bank) program.raw[100] = 0x5A;
-  for (auto& bank : image->combis)
-    for (auto& combi : bank) combi[100] = 0x5A;
-  image->mode = mode;
-  PERSISTPARAMS params{};
-  params.type = kFTypeBankChunk;
-  params.pChunk = image.get();
-  params.filter = {0xFF, 0xFF, 0x80, 0xFF, 0x80, 0xBF, 0xFF, 0x80, 0x90, 0x10, 1, 0};
-  std::ostringstream stream(std::ios::binary);
-  if (!PersistSaveStream(stream, 0, &params, ePCMSET(1))) return {};
-  const std::string bytes = stream.str();
-  return std::vector<uint8_t>(bytes.begin(), bytes.end());
-}
-
 // Offline, a whole image of data restored, in the sound mode given; null when the plug-in did not take it.
 std::unique_ptr<CVstTestHost> OpenWithData(std::uint8_t mode = 0) {
   Setting();
   auto host = OpenReady();
-  if (host && host->SetChunk(WholeImageChunk(mode), false) != 1) return nullptr;
+  if (host && host->SetChunk(WholeImageChunk(0x5A, mode), false) != 1) return nullptr;
   return host;
 }
 

@@ -334,19 +334,8 @@ private:
   }
   // Utility > Load... or Save...: the file dialog stands.
   bool FileDialogUp(EModal modal) {
-    if (!OpenEditor() || !WaitPainted()) {
-      ADD_FAILURE() << "the editor did not open";
-      return false;
-    }
-    Display* display = x11.display();
-    const Window menu = OpenUtilityMenu();
-    if (menu == 0) {
-      ADD_FAILURE() << "the utility menu did not open";
-      return false;
-    }
     // Below Write Combination...: Load..., Save....
-    for (int down = 0; down < (modal == EModal::kLoadDialog ? 2 : 3); ++down) TypeKey(display, menu, XK_Down);
-    TypeKey(display, menu, XK_Return);
+    if (!UtilityItemChosen(modal == EModal::kLoadDialog ? 2 : 3)) return false;
     if (!WaitFor([&] { return FileDialog() != 0; })) {
       ADD_FAILURE() << "no file dialog";
       return false;
@@ -415,6 +404,18 @@ private:
   }
   // Utility > Transmit All: its question stands.
   bool TransmitQuestionUp() {
+    // The combination Play page's menu from the top: Write Combination..., Load..., Save..., Import..., the program
+    // order's conversion, Receive All, Transmit All.
+    if (!UtilityItemChosen(7)) return false;
+    if (!WaitFor([&] { return AlertWindow() != 0; })) {
+      ADD_FAILURE() << "Transmit All asked nothing";
+      return false;
+    }
+    return true;
+  }
+  // The editor opened, its utility menu popped up and the item that many rows down from the top chosen, typed into
+  // the menu itself, which takes keys whether or not it holds the keyboard yet.
+  bool UtilityItemChosen(int downs) {
     if (!OpenEditor() || !WaitPainted()) {
       ADD_FAILURE() << "the editor did not open";
       return false;
@@ -425,15 +426,8 @@ private:
       ADD_FAILURE() << "the utility menu did not open";
       return false;
     }
-    // The combination Play page's menu from the top: Write Combination..., Load..., Save..., Import..., the program
-    // order's conversion, Receive All, Transmit All. Typed into the menu itself, which takes keys whether or not it
-    // holds the keyboard yet.
-    for (int down = 0; down < 7; ++down) TypeKey(display, menu, XK_Down);
+    for (int down = 0; down < downs; ++down) TypeKey(display, menu, XK_Down);
     TypeKey(display, menu, XK_Return);
-    if (!WaitFor([&] { return AlertWindow() != 0; })) {
-      ADD_FAILURE() << "Transmit All asked nothing";
-      return false;
-    }
     return true;
   }
 };

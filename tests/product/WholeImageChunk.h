@@ -1,6 +1,7 @@
 #pragma once
 // The bank chunk of a whole image as the plug-in writes it: the initial image, every bank in it, with a byte of every
-// program and combination set to mark (0: left initial, as an instance that never reached the synthesizer saves it).
+// program and combination set to mark (0: left initial, as an instance that never reached the synthesizer saves it),
+// saved in the sound mode given (-1: the initial image's).
 
 #include "files/NativeStreamWriter.h"
 #include "files/PersistParams.h"
@@ -13,7 +14,7 @@
 #include <string>
 #include <vector>
 
-inline std::vector<uint8_t> WholeImageChunk(std::uint8_t mark) {
+inline std::vector<uint8_t> WholeImageChunk(std::uint8_t mark, int mode = -1) {
   using namespace Z6200;
   auto image = std::make_unique<CHUNK_REMOTESYNTH>();
   InitAllChunk(image.get(), {INITCHUNK_GLOBAL, INITCHUNK_DRUMKIT, INITCHUNK_FMOTION, INITCHUNK_PROG,
@@ -24,6 +25,7 @@ inline std::vector<uint8_t> WholeImageChunk(std::uint8_t mark) {
     for (auto& bank : image->combis)
       for (auto& combi : bank) combi[100] = mark;
   }
+  if (mode >= 0) image->mode = static_cast<std::uint8_t>(mode);
   PERSISTPARAMS params{};
   params.type = kFTypeBankChunk;
   params.pChunk = image.get();
