@@ -9,6 +9,7 @@
 // section's put asks for its send under the lock, and the transport makes it once the lock has
 // been released (ModelLock.h).
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/AsyncDispatch.h"
@@ -96,6 +97,8 @@ public:
   // A stored value of a section was written into the record at data, told or not: the owner counts it at once (a
   // told change reaches OnSectionDataChanged later, through the dispatcher). Any thread, model lock held.
   virtual void OnSectionDataWritten(const void* /*data*/) {}
+  // The same for size bytes written at data (a raw write, which may span records).
+  virtual void OnSectionRangeWritten(const void* data, std::size_t /*size*/) { OnSectionDataWritten(data); }
 };
 
 // Holds a recursive lock for a scope; a null lock is no lock.

@@ -196,7 +196,10 @@ public:
     if (m_pData == nullptr || offset >= m_dataSize) return 0;
     const unsigned n = std::min(count, m_dataSize - offset);
     if (n != 0) std::memcpy(static_cast<std::uint8_t*>(m_pData) + offset, src, n);
-    if (n != 0 && m_pHostProxy != nullptr) m_pHostProxy->OnSectionDataChanged();
+    if (n != 0 && m_pHostProxy != nullptr) {
+      m_pHostProxy->OnSectionRangeWritten(static_cast<std::uint8_t*>(m_pData) + offset, n);
+      m_pHostProxy->OnSectionDataChanged();
+    }
     Impl().OnReinitialized(nullptr);
     return n;
   }

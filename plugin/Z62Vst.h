@@ -217,16 +217,11 @@ public:
   void OnRemoteSynthExtCtlStateChanged(Z6200::IRemoteSynth*, const Z6200::EXTCTLSTATE&) override {}
   void OnRemoteSynthMasterVolumeChanged(Z6200::IRemoteSynth*, unsigned) override {}
   void OnRemoteSynthModeChanged(Z6200::IRemoteSynth*, int mode) override;
-  void OnRemoteSynthCurSoundChanged(Z6200::IRemoteSynth*, const Z6200::SOUNDINDEX&) override {
-    NoteStateMayHaveChanged();
-    AutomationStale();
-  }
-  void OnRemoteSynthBankListChanged(Z6200::IRemoteSynth*, Z6200::eMode, const Z6200::SOUNDINDEX&) override {
-    NoteStateMayHaveChanged();
-  }
+  void OnRemoteSynthCurSoundChanged(Z6200::IRemoteSynth*, const Z6200::SOUNDINDEX&) override { AutomationStale(); }
+  void OnRemoteSynthBankListChanged(Z6200::IRemoteSynth*, Z6200::eMode, const Z6200::SOUNDINDEX&) override {}
   void OnRemoteSynthAuditionStateChanged(Z6200::IRemoteSynth*, bool) override {}
   virtual void OnRemoteSynthMIDIBroken(Z6200::IRemoteSynth*) {}
-  void OnRemoteSynthProgOSCModeChanged(Z6200::IRemoteSynth*, int) override { NoteStateMayHaveChanged(); }
+  void OnRemoteSynthProgOSCModeChanged(Z6200::IRemoteSynth*, int) override {}
   void OnRemoteSynthBeginUIUtility(Z6200::IRemoteSynth*) override;
   void OnRemoteSynthEndUIUtility(Z6200::IRemoteSynth*, bool) override;
   void OnRemoteSynthSeqStateChanged(Z6200::IRemoteSynth*, bool) override {}
@@ -234,18 +229,20 @@ public:
   void OnRemoteSynthPLEXAUserGEChanged(Z6200::IRemoteSynth*, int) override {}
   void OnRemoteSynthPCMVersionChanged(Z6200::IRemoteSynth*, int) override {}
   void OnRemoteSynthImageChanged(Z6200::IRemoteSynth*) override { NoteStateChanged(); }
+  void OnRemoteSynthSavedStateMayHaveChanged(Z6200::IRemoteSynth*) override { NoteStateMayHaveChanged(); }
 
-  // Message thread. Something a save carries changed (the sounds, their names, the selection, the mode): the host
-  // hears of it with audioMasterUpdateDisplay, which hosts take as "the plug-in's state changed" and which makes
-  // them refresh program names. Coalesced: one call from the next pass of the message thread, made with no lock
-  // held, however many changes came before it. Changes the host made itself (its chunk, its automation) are not
-  // told back: a project just restored would otherwise count as modified.
-  void NoteStateChanged() { QueueStateNotice(true); }
-  // Message thread. Something a save carries may have changed (a dump, a bank list or the current sound reported,
-  // the link lost): the host is told as above only when the saved state's stamp differs from the one it knows, that
-  // of its last restore or save, or of the last change it was told of. Hosts mark their project modified on the call.
-  void NoteStateMayHaveChanged() { QueueStateNotice(false); }
-  void QueueStateNotice(bool certain);
+  // Message thread. Something a save carries may have changed: the host hears of it with audioMasterUpdateDisplay,
+  // which hosts take as "the plug-in's state changed" (they mark their project modified) and which makes them refresh
+  // program names, when the saved state's stamp differs from the one it knows, that of its last restore or save, or
+  // of the last change it was told of. Coalesced: one call from the next pass of the message thread, made with no lock
+  // held, however many changes came before it. Changes the host made itself (its chunk, its automation) are not told
+  // back: a project just restored would otherwise count as modified. An edit (a value changed on a page or on the
+  // synthesizer) or the saved mode changed is told at once (NoteStateChanged); every write of the image reaches the
+  // remote synthesizer's count, which sends one notice a period (NoteStateMayHaveChanged), so that a change no handler
+  // tells is told all the same, and a transfer's hundreds of dumps give a handful of notices.
+  void NoteStateChanged() { QueueStateNotice(); }
+  void NoteStateMayHaveChanged() { QueueStateNotice(); }
+  void QueueStateNotice();
   // Message thread: the host holds the state as it is now (its restore, or its save with no notice pending), or as
   // stamp, taken by HostStampBeforeSave before the save's chunk was written.
   void NoteHostHoldsState();
@@ -413,10 +410,9 @@ private:
   int32_t m_setChunkBaseCount = 0;
   int32_t m_getChunkSkipCount = 0;
   int32_t m_getChunkBaseCount = 0;
-  // Message thread: a call to tell the host is queued, and whether a certain change (an edit) is among its causes;
+  // Message thread: a call to tell the host is queued;
   // the stamp of the saved state the host knows (0: not known); the host's own writes running.
   bool m_stateChangeQueued = false;
-  bool m_stateChangeCertain = false;
   std::uint64_t m_hostStateStamp = 0;
   int m_hostWrites = 0;
   // Set when the close begins: the host is told nothing more while it takes the plug-in down.

@@ -121,9 +121,8 @@ void Z62Vst::AbortForQuit() {
   if (m_pRemoteSynth) m_pRemoteSynth->AbortForClose();
 }
 
-void Z62Vst::QueueStateNotice(bool certain) {
+void Z62Vst::QueueStateNotice() {
   if (m_hostWrites > 0 || m_closing.load()) return;
-  if (certain) m_stateChangeCertain = true;
   if (m_stateChangeQueued) return;
   // The notification may come inside a model operation, with the model lock held: the host is called from a pass
   // of its own.
@@ -133,10 +132,10 @@ void Z62Vst::QueueStateNotice(bool certain) {
   }
   m_stateChangeQueued = m_messageThread->Post([this] {
     m_stateChangeQueued = false;
-    const bool certain = std::exchange(m_stateChangeCertain, false);
     if (m_closing.load()) return;
-    // An edit is told without the stamp's pass over the image; what the host knows is then not known here.
-    const std::uint64_t stamp = certain || !m_pRemoteSynth ? 0 : m_pRemoteSynth->SavedStateStamp();
+    // Edits too are judged by the stamp: a value of the global data, which no chunk carries, or set again as it was,
+    // changes nothing the host saves.
+    const std::uint64_t stamp = m_pRemoteSynth ? m_pRemoteSynth->SavedStateStamp() : 0;
     if (stamp != 0 && stamp == m_hostStateStamp) return;
     m_hostStateStamp = stamp;
     updateDisplay();

@@ -69,6 +69,10 @@ public:
   // A host's restore did not wholly reach the synthesizer and waits to be sent, or data the synthesizer sent was not
   // taken over it: TakeRestoreNotice says what to tell the user. An editor that is closed asks for it when it opens.
   virtual void OnRemoteSynthRestoreNotice(IRemoteSynth* /*synth*/) {}
+  // Something a save carries may have changed: every write of the image passes the one count that sends this, at
+  // most once a notice period, and not while a transfer rewrites the image (once it has ended instead). The sink
+  // compares SavedStateStamp with what its keeper holds.
+  virtual void OnRemoteSynthSavedStateMayHaveChanged(IRemoteSynth* /*synth*/) {}
 };
 
 class IRemoteSynthMIDISink {
@@ -158,8 +162,9 @@ public:
   // (the last complete one) and returns true with the writer's result in *saved; false when none runs.
   virtual bool SaveCompleteImage(std::ostream& /*stream*/, FTYPE /*type*/, bool* /*saved*/) { return false; }
   // Main thread. A stamp of everything a chunk of the image carries (the image, its mode, the chunk's filter, the
-  // knob state, the banks recorded as held, the sample set): equal stamps, equal chunks. It reads a few kilobytes,
-  // not the whole image. 0 while a transfer rewrites the image, or when not known: anything may have changed.
+  // knob state, the banks recorded as held, the sample set): equal stamps, equal chunks. It reads a few kilobytes
+  // and the parts of the stored memory written since the last stamp, not the whole image. 0 while a transfer
+  // rewrites the image, or when not known: anything may have changed.
   virtual std::uint64_t SavedStateStamp() { return 0; }
   // Any thread. The observer is called on the main thread whenever such a transfer begins; null: none.
   virtual void SetTransferObserver(std::function<void()> /*observer*/) {}

@@ -15,10 +15,19 @@ void CImageBankState::Restored(ImageBankSet carried, ImageBankSet held, ImageBan
   m_fromProject = (m_fromProject & ~carried) | (held & kAllImageBanks);
 }
 
-void CImageBankState::Selected(const CHUNK_REMOTESYNTH& image, int bank) {
+void CImageBankState::Selected(const CHUNK_REMOTESYNTH& image, int bank, const CStoredBlocks& blocks) {
   if (m_generation.load() != m_knownGeneration || !m_currentKnown) return;
-  if (bank < 0 || bank >= kImageBankCount || (m_known & ImageBankBit(bank)) == 0 ||
-      ImageBankFingerprint(image, bank) != m_fingerprints[static_cast<std::size_t>(bank)]) {
+  bool known = bank >= 0 && bank < kImageBankCount && (m_known & ImageBankBit(bank)) != 0;
+  if (known) {
+    const auto at = static_cast<std::size_t>(bank);
+    const std::uint64_t writes = blocks.BankWrites(bank);
+    // The global data has no count: it is read each time.
+    if (writes == 0 || writes != m_knownWrites[at]) {
+      known = ImageBankFingerprint(image, bank) == m_fingerprints[at];
+      if (known) m_knownWrites[at] = writes;
+    }
+  }
+  if (!known) {
     // The synthesizer's current sound came from a record not known: the next restore sends the current sounds.
     m_currentKnown = false;
     return;
@@ -34,7 +43,8 @@ ImageBankSet CImageBankState::HeldIn(const CHUNK_REMOTESYNTH& image, const SImag
   return held;
 }
 
-void CImageBankState::Know(const CHUNK_REMOTESYNTH& image, ImageBankSet banks, bool current) {
+void CImageBankState::Know(const CHUNK_REMOTESYNTH& image, ImageBankSet banks, bool current,
+                           const CStoredBlocks& blocks) {
   const std::uint64_t generation = m_generation.load();
   if (generation != m_knownGeneration) {
     m_known = 0;
@@ -42,7 +52,10 @@ void CImageBankState::Know(const CHUNK_REMOTESYNTH& image, ImageBankSet banks, b
     m_knownGeneration = generation;
   }
   for (int bank = 0; bank < kImageBankCount; ++bank)
-    if (banks & ImageBankBit(bank)) m_fingerprints[static_cast<std::size_t>(bank)] = ImageBankFingerprint(image, bank);
+    if (banks & ImageBankBit(bank)) {
+      m_fingerprints[static_cast<std::size_t>(bank)] = ImageBankFingerprint(image, bank);
+      m_knownWrites[static_cast<std::size_t>(bank)] = blocks.BankWrites(bank);
+    }
   m_known |= banks & kAllImageBanks;
   if (current) {
     m_currentFingerprint = CurrentFingerprint(image);

@@ -19,6 +19,7 @@
 #include <cstdint>
 
 #include "model/ImageBanks.h"
+#include "remote/synth/StoredBlocks.h"
 
 namespace Z6200 {
 
@@ -34,16 +35,19 @@ public:
   // bank is the user's data).
   ImageBankSet HeldIn(const CHUNK_REMOTESYNTH& image, const SImageInitRecords& records) const;
   // The synthesizer holds these banks, and the current sounds with their selections and mode when current, as
-  // image holds them now.
-  void Know(const CHUNK_REMOTESYNTH& image, ImageBankSet banks, bool current);
+  // image holds them now; blocks counts the writes to the image's stored memory.
+  void Know(const CHUNK_REMOTESYNTH& image, ImageBankSet banks, bool current, const CStoredBlocks& blocks);
   // Of banks, those the synthesizer is not known to hold as wanted holds them: never known in this connection,
   // changed in image since they were known, or different in wanted. Nothing is known after Forget or an edit.
   ImageBankSet Unknown(const CHUNK_REMOTESYNTH& image, const CHUNK_REMOTESYNTH& wanted, ImageBankSet banks) const;
   // Whether the current sounds, selections and mode of wanted may differ from the synthesizer's.
   bool CurrentUnknown(const CHUNK_REMOTESYNTH& image, const CHUNK_REMOTESYNTH& wanted) const;
   // The plug-in selected the current sound of image from bank (-1: none of the image's banks) and the synthesizer
-  // took the same selection: its current sound is that bank's record, known while the bank is.
-  void Selected(const CHUNK_REMOTESYNTH& image, int bank);
+  // took the same selection: its current sound is that bank's record, known while the bank is. A bank not written
+  // since it was last found as known (blocks' count) is not read again: a host that steps through programs does not
+  // read a bank of up to a megabyte each time; one written since (a dump that landed after the receive-all ended) is
+  // read once.
+  void Selected(const CHUNK_REMOTESYNTH& image, int bank, const CStoredBlocks& blocks);
   // What is known serves the restores that begin before nowUs + kKnowledgeWindowUs (link clock).
   void OpenWindow(std::uint64_t nowUs) { m_windowEndUs = nowUs + kKnowledgeWindowUs; }
   // A restore begins at nowUs: past the window, nothing is known any more.
@@ -77,6 +81,8 @@ private:
   ImageBankSet m_held = 0;
   ImageBankSet m_known = 0;
   std::array<std::uint64_t, kImageBankCount> m_fingerprints{};
+  // The bank's write count when its bytes were last found to be the known ones.
+  std::array<std::uint64_t, kImageBankCount> m_knownWrites{};
   bool m_currentKnown = false;
   std::uint64_t m_currentFingerprint = 0;
   std::uint64_t m_knownGeneration = 0;  // m_generation when the known sets were last written

@@ -21,8 +21,7 @@ int OscModeOf(const std::uint8_t* program) { return program[kProgOscArea] & 7; }
 bool CRemoteSynthImpl::ApplyStream(const PERSISTPARAMS& params, CHUNK_REMOTESYNTH& copy, bool live) {
   // A stream loaded during a transfer: what it may rewrite is kept for the chunks made meanwhile.
   m_complete.Keep(m_image.get(), sizeof *m_image);
-  // Main thread, as the stamp is: counted once for whatever the stream writes below.
-  CountStoredWrite();
+  // Each write below is counted where it changed bytes: a file holding what the image holds changes nothing.
   const unsigned index = params.index;
   const auto sendSection = [this](ISection* section) {
     m_dispatch->NotifyEvent(dynamic_cast<IAsyncDispatchHandler*>(section), kSectionEventReinitialized, 0, false);
@@ -40,14 +39,23 @@ bool CRemoteSynthImpl::ApplyStream(const PERSISTPARAMS& params, CHUNK_REMOTESYNT
     case kFTypeH47AllData: {
       {
         CCriticalSectionGuard guard(&m_modelLock);
-        *m_image = copy;
+        auto* image = reinterpret_cast<std::uint8_t*>(m_image.get());
+        const auto* from = reinterpret_cast<const std::uint8_t*>(&copy);
+        // The banks one by one, so that only those that changed are read again by the stamp.
+        for (int bank = 0; bank < kImageBankCount; ++bank) {
+          const SImageBankSpan span = ImageBankSpan(bank);
+          WriteCounted(image + span.offset, from + span.offset, span.size);
+        }
+        const std::size_t current = offsetof(CHUNK_REMOTESYNTH, currentProgram);
+        WriteCounted(image + current, from + current, sizeof copy - current);
       }
       ApplyAll(params, live);
       return true;
     }
     case kFTypeAllPrograms: {
       CCriticalSectionGuard guard(&m_modelLock);
-      std::memcpy(m_image->programs, copy.programs, sizeof copy.programs);
+      for (int slot = 0; slot < kImageProgBankCount; ++slot)
+        WriteCounted(m_image->programs[slot], copy.programs[slot], sizeof copy.programs[slot]);
     }
       LoadCurrentProgramFromSelection();
       Post(kEventBankList, 0x2FFFF);
@@ -55,7 +63,8 @@ bool CRemoteSynthImpl::ApplyStream(const PERSISTPARAMS& params, CHUNK_REMOTESYNT
       return true;
     case kFTypeAllCombinations: {
       CCriticalSectionGuard guard(&m_modelLock);
-      std::memcpy(m_image->combis, copy.combis, sizeof copy.combis);
+      for (int bank = 0; bank < kCombiBankCount; ++bank)
+        WriteCounted(m_image->combis[bank], copy.combis[bank], sizeof copy.combis[bank]);
     }
       LoadCurrentCombinationFromSelection();
       Post(kEventBankList, 0xFFFF);
@@ -63,7 +72,7 @@ bool CRemoteSynthImpl::ApplyStream(const PERSISTPARAMS& params, CHUNK_REMOTESYNT
       return true;
     case kFTypeAllSongs: {
       CCriticalSectionGuard guard(&m_modelLock);
-      std::memcpy(m_image->songs, copy.songs, sizeof copy.songs);
+      WriteCounted(m_image->songs, copy.songs, sizeof copy.songs);
     }
       LoadCurrentSongFromSelection();
       m_multi.OnReinitialized(nullptr);
@@ -72,8 +81,8 @@ bool CRemoteSynthImpl::ApplyStream(const PERSISTPARAMS& params, CHUNK_REMOTESYNT
       return true;
     case kFTypeProgramBank: {
       CCriticalSectionGuard guard(&m_modelLock);
-      std::memcpy(CProgramStorage::GetProgramFromBuffer(m_image.get(), index, 0),
-                  CProgramStorage::GetProgramFromBuffer(&copy, index, 0), kSoundsPerBank * kProgSize);
+      WriteCounted(CProgramStorage::GetProgramFromBuffer(m_image.get(), index, 0),
+                   CProgramStorage::GetProgramFromBuffer(&copy, index, 0), kSoundsPerBank * kProgSize);
     }
       if (m_image->progSelection.bank == index) LoadCurrentProgramFromSelection();
       Post(kEventBankList, 0x20000 + index * 256 + 0xFF);
@@ -81,7 +90,7 @@ bool CRemoteSynthImpl::ApplyStream(const PERSISTPARAMS& params, CHUNK_REMOTESYNT
       return true;
     case kFTypeCombinationBank: {
       CCriticalSectionGuard guard(&m_modelLock);
-      std::memcpy(m_image->combis[index], copy.combis[index], sizeof copy.combis[index]);
+      WriteCounted(m_image->combis[index], copy.combis[index], sizeof copy.combis[index]);
     }
       if (m_image->combiSelection.bank == index) LoadCurrentCombinationFromSelection();
       Post(kEventBankList, static_cast<long>(index * 256 + 0xFF));
@@ -91,8 +100,8 @@ bool CRemoteSynthImpl::ApplyStream(const PERSISTPARAMS& params, CHUNK_REMOTESYNT
     case kFTypeWrappedProgram: {
       CCriticalSectionGuard guard(&m_modelLock);
       // A selection in a General MIDI bank has no writable slot; only the current program changes then.
-      m_storage->SetProgramToStorage(m_image->progSelection.bank, m_image->progSelection.number, &copy.currentProgram);
-      m_image->currentProgram = copy.currentProgram;
+      SetProgramCounted(m_image->progSelection.bank, m_image->progSelection.number, copy.currentProgram);
+      WriteCounted(&m_image->currentProgram, &copy.currentProgram, sizeof copy.currentProgram);
     }
       m_progPlay.InitSolo();
       m_progPlay.OnReinitialized(nullptr);
@@ -107,8 +116,8 @@ bool CRemoteSynthImpl::ApplyStream(const PERSISTPARAMS& params, CHUNK_REMOTESYNT
         CCriticalSectionGuard guard(&m_modelLock);
         const CURRENTSEL& s = m_image->combiSelection;
         if (s.bank < kCombiBankCount)
-          std::memcpy(m_image->combis[s.bank][s.number & 0x7F], copy.currentCombi, kCombiSize);
-        std::memcpy(m_image->currentCombi, copy.currentCombi, kCombiSize);
+          WriteCounted(m_image->combis[s.bank][s.number & 0x7F], copy.currentCombi, kCombiSize);
+        WriteCounted(m_image->currentCombi, copy.currentCombi, kCombiSize);
       }
       m_combiPlay.InitSolo();
       m_combiPlay.OnReinitialized(nullptr);
@@ -127,9 +136,9 @@ bool CRemoteSynthImpl::ApplyStream(const PERSISTPARAMS& params, CHUNK_REMOTESYNT
     case kFTypeDrumKit: {
       CCriticalSectionGuard guard(&m_modelLock);
       if (params.type == kFTypeDrumKit)
-        std::memcpy(m_image->drumKits[index], copy.drumKits[index], kDrumKitSize);
+        WriteCounted(m_image->drumKits[index], copy.drumKits[index], kDrumKitSize);
       else
-        std::memcpy(m_image->drumKits, copy.drumKits, sizeof copy.drumKits);
+        WriteCounted(m_image->drumKits, copy.drumKits, sizeof copy.drumKits);
     }
       sendSection(&m_drumKit);
       return true;
@@ -137,9 +146,9 @@ bool CRemoteSynthImpl::ApplyStream(const PERSISTPARAMS& params, CHUNK_REMOTESYNT
     case kFTypeFormantMotion: {
       CCriticalSectionGuard guard(&m_modelLock);
       if (params.type == kFTypeFormantMotion)
-        std::memcpy(m_image->formantMotions[index], copy.formantMotions[index], kFormantMotionSize);
+        WriteCounted(m_image->formantMotions[index], copy.formantMotions[index], kFormantMotionSize);
       else
-        std::memcpy(m_image->formantMotions, copy.formantMotions, sizeof copy.formantMotions);
+        WriteCounted(m_image->formantMotions, copy.formantMotions, sizeof copy.formantMotions);
     }
       sendSection(&m_formantMotion);
       return true;
@@ -152,9 +161,10 @@ bool CRemoteSynthImpl::ApplyStream(const PERSISTPARAMS& params, CHUNK_REMOTESYNT
 void CRemoteSynthImpl::ApplySong(const CHUNK_REMOTESYNTH& copy) {
   CCriticalSectionGuard guard(&m_modelLock);
   CHUNK_SONG& song = m_image->songs[m_image->songSelection.number & 0x7F];
-  std::memcpy(song.timbreSet, copy.currentSongTimbre, kCombiSize);
-  song.currentTrack = copy.songSelection.currentTrack & 0xF;
-  std::memcpy(m_image->currentSongTimbre, copy.currentSongTimbre, kCombiSize);
+  WriteCounted(song.timbreSet, copy.currentSongTimbre, kCombiSize);
+  const auto track = static_cast<std::uint8_t>(copy.songSelection.currentTrack & 0xF);
+  WriteCounted(&song.currentTrack, &track, 1);
+  WriteCounted(m_image->currentSongTimbre, copy.currentSongTimbre, kCombiSize);
   m_multi.SetCurTrack(song.currentTrack);
 }
 
@@ -274,7 +284,6 @@ bool CRemoteSynthImpl::AutoLoadData(const char* path, ePCMSET* pcmSet) {
 void CRemoteSynthImpl::PatchProgramOrderV1ToV2() {
   CDirtyFlagSet dirty;
   RemoteSynthSetter setter(m_image.get());
-  CountStoredWrite();
   const int version = CPCMVersionHolder::m_version.load();
   const EPcmSet set = version == 0 ? kPcmSet1 : version == 1 ? kPcmSet2 : kPcmSetNone;
   const int bank = GetCurSound().bank;
@@ -306,6 +315,7 @@ void CRemoteSynthImpl::PatchProgramOrderV1ToV2() {
       }
       patchTimbres(image.currentSongTimbre);
       setter.setCurrentSequence(data, &dirty);
+      CountWrite(image.songs, sizeof image.songs);
       m_multi.OnReinitialized(nullptr);
     } else if ((mode == eModeProgPlay || mode == eModeProgEdit) && ImageSlotOfBank(bank) >= 0) {
       const int slot = ImageSlotOfBank(bank);
@@ -315,6 +325,7 @@ void CRemoteSynthImpl::PatchProgramOrderV1ToV2() {
       }
       patchProgram(image.currentProgram.raw);
       setter.setCurrentProgram(data, &dirty);
+      CountWrite(image.programs[slot], sizeof image.programs[slot]);
     } else if ((mode == eModeCombiPlay || mode == eModeCombiEdit) && bank < kCombiBankCount) {
       for (int n = 0; n < kSoundsPerBank; ++n) {
         patchTimbres(image.combis[bank][n]);
@@ -322,6 +333,7 @@ void CRemoteSynthImpl::PatchProgramOrderV1ToV2() {
       }
       patchTimbres(image.currentCombi);
       setter.setCurrentCombination(data, &dirty);
+      CountWrite(image.combis[bank], sizeof image.combis[bank]);
     } else {
       return;
     }
@@ -343,6 +355,7 @@ void CRemoteSynthImpl::PatchProgramOrderV1ToV2() {
         CCriticalSectionGuard guard(&m_modelLock);
         m_image->currentProgram =
             *m_storage->GetProgramFromStorage(m_image->progSelection.bank, m_image->progSelection.number);
+        NoteSavedWrite();
       }
       ExecCommand(3, mode, bank, -1, 0xFF, &result);
     }

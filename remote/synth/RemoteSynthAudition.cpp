@@ -96,8 +96,7 @@ bool CRemoteSynthImpl::EndAudition(bool keep) {
       m_midi->SendDrumkitDump(eBankID(-1), a.bank, a.saved.data(), kDrumKitSize, false);
       {
         CCriticalSectionGuard guard(&m_modelLock);
-        std::memcpy(m_image->drumKits[a.bank % kDrumKitCount], a.saved.data(), kDrumKitSize);
-        CountStoredWrite();
+        WriteCounted(m_image->drumKits[a.bank % kDrumKitCount], a.saved.data(), kDrumKitSize);
       }
       m_drumKit.PutParamI(1 + 256 * a.number, a.bank);
     } else if (c == kAudExtControl) {
@@ -112,8 +111,7 @@ bool CRemoteSynthImpl::EndAudition(bool keep) {
       m_midi->SendFormantMotionDump(a.bank, a.saved.data(), kFormantMotionSize, false);
       {
         CCriticalSectionGuard guard(&m_modelLock);
-        std::memcpy(m_image->formantMotions[a.bank], a.saved.data(), kFormantMotionSize);
-        CountStoredWrite();
+        WriteCounted(m_image->formantMotions[a.bank], a.saved.data(), kFormantMotionSize);
       }
       m_formantMotion.Select(a.bank, 0);
     }

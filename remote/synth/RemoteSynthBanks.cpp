@@ -174,7 +174,7 @@ void CRemoteSynthImpl::OnBanksReceived(ImageBankSet banks) {
 
 void CRemoteSynthImpl::OnReceiveComplete(ImageBankSet banks, bool current) {
   CCriticalSectionGuard guard(&m_modelLock);
-  m_banks.Know(*m_image, banks, current);
+  m_banks.Know(*m_image, banks, current, m_blocks);
   m_banks.OpenWindow(LinkMicroseconds());
 }
 

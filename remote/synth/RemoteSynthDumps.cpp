@@ -39,10 +39,7 @@ bool CRemoteSynthImpl::Store(void* target, const void* data, std::size_t size, l
     refused = PendingRefusal(offset, size);
     if (!refused.Any()) {
       // Data sent again as the image holds it changes nothing a save carries.
-      if (std::memcmp(to, from, size) != 0) {
-        std::memcpy(to, from, size);
-        CountWriteAt(to);
-      }
+      WriteCounted(to, from, size);
       took = true;
     } else if (!refused.current) {
       // A dump of several banks still brings those the project holds no data in.
@@ -52,10 +49,7 @@ bool CRemoteSynthImpl::Store(void* target, const void* data, std::size_t size, l
         const std::size_t first = std::max(offset, span.offset);
         const std::size_t end = std::min(offset + size, span.offset + span.size);
         if (first >= end) continue;
-        if (std::memcmp(to + (first - offset), from + (first - offset), end - first) != 0) {
-          std::memcpy(to + (first - offset), from + (first - offset), end - first);
-          CountWriteAt(to + (first - offset));
-        }
+        WriteCounted(to + (first - offset), from + (first - offset), end - first);
         took = true;
       }
     }
@@ -72,7 +66,10 @@ bool CRemoteSynthImpl::Store(void* target, std::size_t size, long code, const st
   {
     CCriticalSectionGuard guard(&m_modelLock);
     refused = PendingRefusal(offset, size);
-    if (!refused.Any()) write();
+    if (!refused.Any()) {
+      write();
+      NoteSavedWrite();  // the stamp reads the current-state area whole; a stored write counts its own
+    }
   }
   if (!refused.Any()) return true;
   TellRefused(refused, code);
@@ -85,11 +82,15 @@ int CRemoteSynthImpl::OnRcvCurProgDump(IRemoteMIDI*, const void* data, unsigned 
   if (IgnoresCurrentSounds() || IsTesselOSCBank(eModeProgPlay, eBankID(SelectedProgramBank()))) return 0;
   if (data == nullptr || length < kProgSize) return kRejected;
   int oldMode = 0;
+  bool changed = false;
   if (!Store(m_image->currentProgram.raw, kProgSize, -1, [&] {
         oldMode = m_image->currentProgram.raw[kProgOscArea] & 0x07;
-        std::memcpy(m_image->currentProgram.raw, data, kProgSize);
+        changed = std::memcmp(m_image->currentProgram.raw, data, kProgSize) != 0;
+        if (changed) std::memcpy(m_image->currentProgram.raw, data, kProgSize);
       }))
     return 0;
+  // The program as held: nothing to take again, and the knob state, which a reinitialisation may reset, stays.
+  if (!changed) return 0;
   SModeChangeInfo info{eModeProgPlay, eModeProgPlay};
   m_progPlay.OnReinitialized(&info);
   m_progEdit.OnReinitialized(&info);
@@ -102,11 +103,14 @@ int CRemoteSynthImpl::OnRcvCurProgTesselDump(IRemoteMIDI*, const void* data, uns
     return 0;
   if (data == nullptr || length < kTesselProgSize) return kRejected;
   int oldMode = 0;
+  bool changed = false;
   if (!Store(m_image->currentProgram.raw, kTesselProgSize, -1, [&] {
         oldMode = m_image->currentProgram.raw[kProgOscArea] & 0x07;
-        std::memcpy(m_image->currentProgram.raw, data, kTesselProgSize);
+        changed = std::memcmp(m_image->currentProgram.raw, data, kTesselProgSize) != 0;
+        if (changed) std::memcpy(m_image->currentProgram.raw, data, kTesselProgSize);
       }))
     return 0;
+  if (!changed) return 0;
   m_progPlay.OnReinitialized(nullptr);
   m_progEdit.OnReinitialized(nullptr);
   if (oldMode != kTesselOSCMode) Post(kEventProgOSCMode, CurrentOSCMode());
@@ -116,7 +120,13 @@ int CRemoteSynthImpl::OnRcvCurProgTesselDump(IRemoteMIDI*, const void* data, uns
 int CRemoteSynthImpl::OnRcvCurCombiDump(IRemoteMIDI*, const void* data, unsigned length) {
   if (IgnoresCurrentSounds()) return 0;
   if (data == nullptr || length < kCombiSize) return kRejected;
-  if (!Store(m_image->currentCombi, data, kCombiSize)) return 0;
+  bool changed = false;
+  if (!Store(m_image->currentCombi, kCombiSize, -1, [&] {
+        changed = std::memcmp(m_image->currentCombi, data, kCombiSize) != 0;
+        if (changed) std::memcpy(m_image->currentCombi, data, kCombiSize);
+      }))
+    return 0;
+  if (!changed) return 0;
   m_combiPlay.InitSolo();
   m_combiPlay.OnReinitialized(nullptr);
   m_combiEdit.OnReinitialized(nullptr);
@@ -127,13 +137,18 @@ int CRemoteSynthImpl::OnRcvCurCombiDump(IRemoteMIDI*, const void* data, unsigned
 int CRemoteSynthImpl::OnRcvCurSongTimbreDump(IRemoteMIDI*, const void* data, unsigned length) {
   if (IgnoresCurrentSounds()) return 0;
   if (data == nullptr || length < kCombiSize) return kRejected;
+  bool changed = false;
   if (!Store(m_image->currentSongTimbre, kCombiSize, -1, [&] {
-        std::memcpy(m_image->currentSongTimbre, data, kCombiSize);
+        std::uint8_t timbres[kCombiSize];
+        std::memcpy(timbres, data, kCombiSize);
         const int tempo = m_multi.GetSongTempo();
-        m_image->currentSongTimbre[kTempoByte] = static_cast<std::uint8_t>((tempo >> 8) & 0xFF);
-        m_image->currentSongTimbre[kTempoByte + 1] = static_cast<std::uint8_t>(tempo & 0xFF);
+        timbres[kTempoByte] = static_cast<std::uint8_t>((tempo >> 8) & 0xFF);
+        timbres[kTempoByte + 1] = static_cast<std::uint8_t>(tempo & 0xFF);
+        changed = std::memcmp(m_image->currentSongTimbre, timbres, kCombiSize) != 0;
+        if (changed) std::memcpy(m_image->currentSongTimbre, timbres, kCombiSize);
       }))
     return 0;
+  if (!changed) return 0;
   m_multi.OnReinitialized(nullptr);
   const SOUNDINDEX sound = GetCurSound();
   Post(kEventCurSound, (sound.bank << 8) | sound.number);
@@ -239,12 +254,12 @@ int CRemoteSynthImpl::OnRcvSongCtrlDump(IRemoteMIDI*, int song, const void* data
   const auto* b = static_cast<const std::uint8_t*>(data);
   CHUNK_SONG& slot = m_image->songs[song];
   Store(&slot, sizeof slot, -1, [&] {
-    if (slot.currentTrack != (b[1] & 0x0F) || slot.timbreSet[kTempoByte] != b[4] ||
-        slot.timbreSet[kTempoByte + 1] != b[5])
-      CountStoredWrite();
+    const bool differs = slot.currentTrack != (b[1] & 0x0F) || slot.timbreSet[kTempoByte] != b[4] ||
+                         slot.timbreSet[kTempoByte + 1] != b[5];
     slot.currentTrack = b[1] & 0x0F;
     slot.timbreSet[kTempoByte] = b[4];
     slot.timbreSet[kTempoByte + 1] = b[5];
+    if (differs) CountWrite(&slot, sizeof slot);
     if (m_image->songSelection.number == song) {
       m_multi.SetCurTrack(b[1] & 0x0F);
       m_multi.SetSongTempo(b[4] * 256 + b[5]);

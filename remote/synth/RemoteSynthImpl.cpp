@@ -79,6 +79,8 @@ CRemoteSynthImpl::CRemoteSynthImpl(SRemoteSynthParts parts)
   m_dispatch->CreateTimer(this, &m_programDumpTimer);
   m_dispatch->CreateTimer(this, &m_linkLostTimer);
   m_dispatch->CreateTimer(this, &m_refusedTimer);
+  m_dispatch->CreateTimer(this, &m_savedNoticeTimer);
+  m_savedNoticeAsked = false;  // the initial image is no change
 
   m_midi = parts.transport ? std::move(parts.transport) : std::unique_ptr<IRemoteMIDI>(RemoteMIDICreate());
   m_transport = dynamic_cast<CRemoteMIDIImpl*>(m_midi.get());
@@ -112,6 +114,7 @@ CRemoteSynthImpl::~CRemoteSynthImpl() {
   // A transfer of refused dumps still under way is told on standard output now: nothing looks for its end later.
   const std::string refused = m_refusedDumps.Ended(CRefusedDumps::Clock::now() + CRefusedDumps::kBurstGap);
   if (!refused.empty()) HfcDebugStr(refused.c_str());
+  m_dispatch->DestroyTimer(m_savedNoticeTimer);
   m_dispatch->DestroyTimer(m_refusedTimer);
   m_dispatch->DestroyTimer(m_linkLostTimer);
   m_dispatch->DestroyTimer(m_programDumpTimer);
@@ -130,7 +133,7 @@ SImageInitRecords CRemoteSynthImpl::InitialRecords() {
 
 void CRemoteSynthImpl::ResetImage() {
   InitAllChunk(m_image.get(), InitialRecords());
-  CountStoredWrite();
+  CountStoredWrite();  // the global data and the current-state area are read whole
   m_banks.Reset();
   m_carried.Reset();
 }
@@ -239,7 +242,10 @@ bool CRemoteSynthImpl::SetRTMIDISink(IRTMIDISink* sink) {
 
 // --- Events and timers
 
-void CRemoteSynthImpl::Post(long eventId, long param) { m_dispatch->NotifyEvent(this, eventId, param, false); }
+void CRemoteSynthImpl::Post(long eventId, long param) {
+  // The image is reset before the dispatcher is made.
+  if (m_dispatch) m_dispatch->NotifyEvent(this, eventId, param, false);
+}
 
 void CRemoteSynthImpl::OnAsyncEvent(long eventId, long param) {
   const auto byte0 = static_cast<std::uint8_t>(param & 0xFF);
@@ -256,14 +262,21 @@ void CRemoteSynthImpl::OnAsyncEvent(long eventId, long param) {
       return;
     case kEventProgramDumpTimer: m_dispatch->SetTimerPeriod(m_programDumpTimer, 100); return;
     case kEventRefusedTransfer: m_dispatch->SetTimerPeriod(m_refusedTimer, kRefusedTimerMs); return;
+    case kEventSavedStateWritten: m_dispatch->SetTimerPeriod(m_savedNoticeTimer, kSavedStateNoticeMs); return;
     case kEventPutCurSound: PutCurSound({byte1, byte0}); return;
     case kEventConvertAll:
       m_bulk->DoConvertAllData(m_image.get(), ePCMSET(param));
-      CountStoredWrite();
+      {
+        CCriticalSectionGuard guard(&m_modelLock);
+        CountStoredWrite();
+      }
       m_bulk->DoConvertAllGMData(ePCMSET(param));
       return;
     case kEventReceiveCurrentPlexa: ReceiveCurrentPlexa(); return;
     default:
+      // A selection, a bank's sounds or the current program's kind was written: the writes that say nothing of their
+      // own (a selection made, a current sound loaded from it) are asked for here.
+      if (eventId == kEventCurSound || eventId == kEventBankList || eventId == kEventProgOSCMode) NoteSavedWrite();
       if ((eventId >= kEventConnectionState && eventId <= kEventUserGE) || eventId == kEventImageChanged ||
           eventId == kEventRestoreNotice)
         NotifySinks(eventId, param);
@@ -309,6 +322,7 @@ void CRemoteSynthImpl::NotifySinks(long eventId, long param) {
       case kEventUserGE: sink->OnRemoteSynthPLEXAUserGEChanged(this, static_cast<int>(param)); break;
       case kEventImageChanged: sink->OnRemoteSynthImageChanged(this); break;
       case kEventRestoreNotice: sink->OnRemoteSynthRestoreNotice(this); break;
+      case kEventSavedStateWritten: sink->OnRemoteSynthSavedStateMayHaveChanged(this); break;
       default: break;
     }
   }
@@ -324,6 +338,12 @@ void CRemoteSynthImpl::OnAsyncTimer(long timerId) {
     m_dispatch->SetTimerPeriod(m_programDumpTimer, 0);
   } else if (timerId == m_refusedTimer) {
     TellRefusedTransferEnded();
+  } else if (timerId == m_savedNoticeTimer) {
+    // While a transfer rewrites the image the stamp knows nothing: its writes are told together once it has ended.
+    if (m_complete.Running()) return;
+    m_dispatch->SetTimerPeriod(m_savedNoticeTimer, 0);
+    m_savedNoticeAsked = false;
+    NotifySinks(kEventSavedStateWritten, 0);
   } else if (timerId == m_linkLostTimer) {
     OnLinkLost(m_midi.get());
   }

@@ -40,6 +40,7 @@
 #include "remote/synth/ProgramStorage.h"
 #include "remote/synth/RefusedDumps.h"
 #include "remote/synth/SoundLoadCopy.h"
+#include "remote/synth/StoredBlocks.h"
 #include "model/RemoteImage.h"
 #include "sections/AutomationSection.h"
 #include "sections/CombiEditSection.h"
@@ -104,11 +105,14 @@ public:
   static constexpr long kEventImageChanged = 20;
   static constexpr long kEventRestoreNotice = 21;
   static constexpr long kEventRefusedTransfer = 22;
+  static constexpr long kEventSavedStateWritten = 23;
 
   static constexpr unsigned kMaxMasterVolume = 0x3FFF;
   static constexpr long kSettlePeriodMs = 2000;
   // How often the end of a transfer of refused dumps is looked for: a fraction of its gap.
   static constexpr long kRefusedTimerMs = 500;
+  // The writes of one notice period are told together (OnRemoteSynthSavedStateMayHaveChanged).
+  static constexpr long kSavedStateNoticeMs = 150;
 
   // Main thread.
   explicit CRemoteSynthImpl(SRemoteSynthParts parts);
@@ -243,8 +247,9 @@ public:
   void SetBankMap(BankMapSetting map) override { m_midi->SetBankMap(map); }
   void SetGlobalChannel(int channel) override;
   void OnSectionDataWritten(const void* data) override { CountWriteAt(data); }
+  void OnSectionRangeWritten(const void* data, std::size_t size) override { CountWrite(data, size); }
   void OnSectionDataChanged() override {
-    CountStoredWrite();  // besides the write's own count: a told change is never missed
+    NoteSavedWrite();
     m_banks.OnEdit();
     Post(kEventImageChanged, 0);
   }
@@ -409,13 +414,25 @@ public:
 
   // The data image, the program storage and the song-control record; the model lock guards them.
   CHUNK_REMOTESYNTH* GetRawChunk() { return m_image.get(); }
-  // Every writer of the image's stored memory (kits, motions, programs, combinations, songs: all but the global data
-  // and the current-state area) counts its write here, after it and under the model lock, unless it found the bytes
-  // as they were. The saved-state stamp compares this count instead of reading those 23 MB. Any thread.
-  void CountStoredWrite() { m_storedWrites.fetch_add(1); }
-  // Counts a write at this address of the image when it lies in the stored memory.
-  void CountWriteAt(const void* at);
+  // Every writer of the image counts its write here, after it and under the model lock, unless it found the bytes
+  // as they were: the stored memory (kits, motions, programs, combinations, songs) by the blocks it touched, which
+  // the saved-state stamp reads again instead of the 23 MB; the global data and the current-state area, which the
+  // stamp reads whole, only for the notice. Each count asks for the one notice of its period that tells the host
+  // when the stamp moved (NoteSavedWrite). Any thread.
+  void CountWrite(const void* at, std::size_t size);
+  // A write of one record at this address, of a size not known here (a section's record: at most a drum kit).
+  void CountWriteAt(const void* at) { CountWrite(at, kDrumKitSize); }
+  // A write anywhere in the stored memory (a conversion of the whole image).
+  void CountStoredWrite();
+  // Copies size bytes to at (inside the image) and counts them, unless they are there already; whether they were not.
+  bool WriteCounted(void* at, const void* from, std::size_t size);
+  // Something a save carries may have been written: the notice of this period is asked for. Any thread.
+  void NoteSavedWrite() {
+    if (!m_savedNoticeAsked.exchange(true)) Post(kEventSavedStateWritten, 0);
+  }
   std::uint64_t StoredWrites() const { return m_storedWrites.load(); }
+  // Whether a write waits for its notice. Any thread.
+  bool SavedNoticePending() const { return m_savedNoticeAsked.load(); }
   CProgramStorage& GetProgramStorage() { return *m_storage; }
   std::uint8_t* GetSongControlData() { return m_songControl.data(); }
   CProgPlaySectionImpl& ProgPlay() { return m_progPlay; }
@@ -526,6 +543,8 @@ private:
   bool FormantMotionCommand(int command, int p);
   bool CopyGlobalRecord(int from, int to);
   void StoreCurrentSongRecord();
+  // Stores program into the slot of the image or the storage, counted as any write. Model lock held.
+  void SetProgramCounted(int bank, int number, const CHUNK_PROG& program);
   void Configure(const std::string& title, const char* label);
 
   // The pause of a fixed wait; the transport's when it has one, so queued short messages go out first.
@@ -576,7 +595,10 @@ private:
   CCompleteImage m_complete;
   CImageBankState m_banks;  // model lock
   std::atomic<std::uint64_t> m_storedWrites{0};
-  CCarriedBanks m_carried;  // model lock
+  CStoredBlocks m_blocks;  // model lock
+  std::atomic<bool> m_savedNoticeAsked{false};
+  long m_savedNoticeTimer = 0;  // runs from the first write of a notice period to its notice
+  CCarriedBanks m_carried;      // model lock
   // The set the trailer of the host's chunk being restored recorded, as read, and the banks whose data an earlier
   // project left that it holds none in (main thread).
   std::uint32_t m_restoreWord = 0;

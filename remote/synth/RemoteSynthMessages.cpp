@@ -93,8 +93,9 @@ void CRemoteSynthImpl::SelectSong(int song) {
     selection.bank = 0;
     if (selection.number != song) {
       std::uint8_t& track = m_image->songs[selection.number & 0x7F].currentTrack;
-      if (track != m_multi.GetCurTrack()) CountStoredWrite();
+      const bool differs = track != m_multi.GetCurTrack();
       track = static_cast<std::uint8_t>(m_multi.GetCurTrack());
+      if (differs) CountWrite(&track, 1);
       selection.number = static_cast<std::uint8_t>(song);
       std::memcpy(m_image->currentSongTimbre, m_image->songs[song].timbreSet, kCombiSize);
     }

@@ -46,6 +46,7 @@ void CRemoteSynthImpl::SetSelection(int soundMode, const SOUNDINDEX& sound) {
     m_image->progSelection.bank = sound.bank;
     m_image->progSelection.number = sound.number;
   }
+  NoteSavedWrite();
 }
 
 SOUNDINDEX CRemoteSynthImpl::PutCurSound(const SOUNDINDEX& sound) {
@@ -89,7 +90,7 @@ void CRemoteSynthImpl::KnowOwnSelection() {
     }
     default: break;
   }
-  m_banks.Selected(*m_image, bank);
+  m_banks.Selected(*m_image, bank, m_blocks);
 }
 
 int CRemoteSynthImpl::GetProgramMode(int bank, int number) {
@@ -141,15 +142,21 @@ void CRemoteSynthImpl::ClearMultiEmptyStat(int song) {
   else if (song < kSongCount)
     m_complete.Keep(&m_image->songs[song], sizeof m_image->songs[song]);
   CCriticalSectionGuard guard(&m_modelLock);
-  if (song < 0) {
-    for (CHUNK_SONG& record : m_image->songs) {
+  const auto clear = [this](CHUNK_SONG& record, bool name) {
+    if (record.empty != 1) {
       record.empty = 1;
-      std::memset(record.timbreSet, ' ', kNameSize);
+      CountWrite(&record.empty, 1);
     }
+    if (!name) return;
+    std::uint8_t blank[kNameSize];
+    std::memset(blank, ' ', kNameSize);
+    WriteCounted(record.timbreSet, blank, kNameSize);
+  };
+  if (song < 0) {
+    for (CHUNK_SONG& record : m_image->songs) clear(record, true);
   } else if (song < kSongCount) {
-    m_image->songs[song].empty = 1;
+    clear(m_image->songs[song], false);
   }
-  CountStoredWrite();
 }
 
 void CRemoteSynthImpl::SetMultiEmptyStat(int song) {
@@ -158,18 +165,19 @@ void CRemoteSynthImpl::SetMultiEmptyStat(int song) {
   CCriticalSectionGuard guard(&m_modelLock);
   if (static_cast<unsigned>(song) < static_cast<unsigned>(kSongCount) && m_image->songs[song].empty != 0) {
     m_image->songs[song].empty = 0;
-    CountStoredWrite();
+    CountWrite(&m_image->songs[song].empty, 1);
   }
 }
 
 void CRemoteSynthImpl::RenameMultiName(int song, char* name) {
   if (name == nullptr || song < 0 || song >= kSongCount) return;
   CCriticalSectionGuard guard(&m_modelLock);
-  std::uint8_t* field = m_image->songs[song].timbreSet;
+  std::uint8_t field[kNameSize];
   const std::size_t length = std::min(std::strlen(name), kNameSize);
   std::memset(field, ' ', kNameSize);
   std::memcpy(field, name, length);
-  CountStoredWrite();
+  // A song renamed to its own name changes nothing.
+  WriteCounted(m_image->songs[song].timbreSet, field, kNameSize);
 }
 
 void CRemoteSynthImpl::SetSeqCurTrack(int track) {
@@ -177,13 +185,15 @@ void CRemoteSynthImpl::SetSeqCurTrack(int track) {
   std::uint8_t& stored = m_image->songs[m_image->songSelection.number & 0x7F].currentTrack;
   if (stored == (track & 0xF)) return;
   stored = static_cast<std::uint8_t>(track & 0xF);
-  CountStoredWrite();
+  CountWrite(&stored, 1);
 }
 
 void CRemoteSynthImpl::CopySeqCurTrack2CURRENTSTAT() {
   const int track = m_multi.GetCurTrack();
   CCriticalSectionGuard guard(&m_modelLock);
+  if (m_image->songSelection.currentTrack == track) return;
   m_image->songSelection.currentTrack = static_cast<std::uint8_t>(track);
+  NoteSavedWrite();
 }
 
 bool CRemoteSynthImpl::LoadUIState(std::uint8_t mode, UISTATEDATA* state) {

@@ -1,14 +1,18 @@
 // The stamp of what a chunk carries, taken from the same inputs SaveStream writes the chunk from: a host told of a
 // change only when the stamp moved does not mark its project modified for a notice that changed nothing it saves
-// (the link lost, a dump kept out of a pending project, data received as the image holds it). It is taken at every
-// save and restore and for every such notice, so it reads only the small inputs: of the image, the global data and
-// the current-state area (47 KB); the stored memory (the other 23 MB) enters by the count of its writes.
+// (the link lost, a dump kept out of a pending project or landing in a bank the chunk leaves out, data received as
+// the image holds it, an edit of the global data, which a bank chunk never carries). It is taken at every save and
+// restore and for every such notice, so it reads only the small inputs: of the image, the current-state area (19 KB)
+// and the global data when the chunk carries it; the stored memory (the other 23 MB) enters by the fingerprints of
+// its blocks, read again only where written since (StoredBlocks.h). Every write passes the count (CountWrite) that
+// asks for the notice, which this stamp then judges.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
+#include "files/BankFilter.h"
 #include "model/Mode.h"
 #include "remote/synth/RemoteSynthImpl.h"
 
@@ -53,12 +57,29 @@ private:
 
 }  // namespace
 
-void CRemoteSynthImpl::CountWriteAt(const void* data) {
-  // The global data and the current-state area, which the edit buffers are bound to, are read by the stamp itself.
-  const auto at = reinterpret_cast<std::uintptr_t>(data);
+void CRemoteSynthImpl::CountWrite(const void* at, std::size_t size) {
+  const auto from = reinterpret_cast<std::uintptr_t>(at);
   const auto image = reinterpret_cast<std::uintptr_t>(m_image.get());
-  if (at >= image + offsetof(CHUNK_REMOTESYNTH, drumKits) && at < image + offsetof(CHUNK_REMOTESYNTH, currentProgram))
-    CountStoredWrite();
+  if (from < image || from >= image + sizeof(CHUNK_REMOTESYNTH)) return;
+  const std::size_t offset = from - image;
+  if (offset < offsetof(CHUNK_REMOTESYNTH, currentProgram) && offset + size > offsetof(CHUNK_REMOTESYNTH, drumKits)) {
+    m_blocks.CountRange(offset, size);
+    m_storedWrites.fetch_add(1);
+  }
+  NoteSavedWrite();
+}
+
+void CRemoteSynthImpl::CountStoredWrite() {
+  m_blocks.CountAll();
+  m_storedWrites.fetch_add(1);
+  NoteSavedWrite();
+}
+
+bool CRemoteSynthImpl::WriteCounted(void* at, const void* from, std::size_t size) {
+  if (size == 0 || std::memcmp(at, from, size) == 0) return false;
+  std::memmove(at, from, size);
+  CountWrite(at, size);
+  return true;
 }
 
 std::uint64_t CRemoteSynthImpl::SavedStateStamp() {
@@ -72,13 +93,15 @@ std::uint64_t CRemoteSynthImpl::SavedStateStamp() {
   hash.Add(&rtcStat, sizeof rtcStat);
   const int modes[] = {SavedModeOf(m_virtualMode.load()), m_soundMode.load(), CPCMVersionHolder::m_version.load()};
   hash.Add(modes, sizeof modes);
+  const ImageBankSet carried = CarriedBanks(filter);
   CCriticalSectionGuard guard(&m_modelLock);
   // The banks a chunk records as held are those marked so, the restored project's word, and those of the image that
-  // differ from the initial records, which the write count and the global data hashed below stand for.
-  const std::uint64_t counts[] = {m_storedWrites.load(), m_banks.MarkedHeld(), m_carried.RecordedWord()};
+  // differ from the initial records, which the stored banks' digest and the global data below stand for. Of the
+  // stored memory only the banks the chunk carries count, read again where written since the last stamp.
+  const std::uint64_t counts[] = {m_blocks.Digest(*m_image, carried), m_banks.MarkedHeld(), m_carried.RecordedWord()};
   hash.Add(counts, sizeof counts);
   const auto* image = reinterpret_cast<const unsigned char*>(m_image.get());
-  hash.Add(image, offsetof(CHUNK_REMOTESYNTH, drumKits));
+  if ((carried & ImageBankBit(kImageBankGlobal)) != 0) hash.Add(image, offsetof(CHUNK_REMOTESYNTH, drumKits));
   // The mode byte is written from the virtual mode as the chunk is made (SaveStream), so the image's own is left out.
   const std::size_t currentAt = offsetof(CHUNK_REMOTESYNTH, currentProgram);
   hash.Add(image + currentAt, offsetof(CHUNK_REMOTESYNTH, mode) - currentAt);

@@ -79,8 +79,7 @@ bool CRemoteSynthImpl::TransmitPrograms(int p, int b, int c, int flags, std::int
   if (storeSlot && *status >= 0 && matches) {
     {
       CCriticalSectionGuard guard(&m_modelLock);
-      m_storage->SetProgramToStorage(b, c, &m_image->currentProgram);
-      CountStoredWrite();
+      SetProgramCounted(b, c, m_image->currentProgram);
     }
     *status = tessel ? m_midi->SendTesselProgWriteReq(eBankID(b), c) : m_midi->SendProgWriteReq(eBankID(b), c);
   }
@@ -112,8 +111,7 @@ bool CRemoteSynthImpl::TransmitCombinations(int b, int c, int flags, std::int32_
   if (storeSlot && *status >= 0) {
     {
       CCriticalSectionGuard guard(&m_modelLock);
-      std::memcpy(m_image->combis[b][c], m_image->currentCombi, kCombiSize);
-      CountStoredWrite();
+      WriteCounted(m_image->combis[b][c], m_image->currentCombi, kCombiSize);
     }
     *status = m_midi->SendCombiWriteReq(eBankID(b), c);
   }
@@ -121,14 +119,22 @@ bool CRemoteSynthImpl::TransmitCombinations(int b, int c, int flags, std::int32_
   return true;
 }
 
+void CRemoteSynthImpl::SetProgramCounted(int bank, int number, const CHUNK_PROG& program) {
+  CHUNK_PROG* slot = CProgramStorage::GetProgramFromBuffer(m_image.get(), bank, number);
+  CHUNK_PROG before{};
+  if (slot != nullptr) before = *slot;
+  m_storage->SetProgramToStorage(bank, number, &program);
+  if (slot != nullptr && std::memcmp(slot, &before, sizeof before) != 0) CountWrite(slot, sizeof *slot);
+}
+
 // The current song timbre set and sequencer track go into the selected song's record.
 void CRemoteSynthImpl::StoreCurrentSongRecord() {
   const int track = m_multi.GetCurTrack();
   CCriticalSectionGuard guard(&m_modelLock);
   CHUNK_SONG& song = m_image->songs[m_image->songSelection.number & 0x7F];
-  std::memcpy(song.timbreSet, m_image->currentSongTimbre, kCombiSize);
-  song.currentTrack = static_cast<std::uint8_t>(track & 0xF);
-  CountStoredWrite();
+  WriteCounted(song.timbreSet, m_image->currentSongTimbre, kCombiSize);
+  const auto current = static_cast<std::uint8_t>(track & 0xF);
+  WriteCounted(&song.currentTrack, &current, 1);
 }
 
 bool CRemoteSynthImpl::TransmitSongs(int c, int flags, std::int32_t* status) {
@@ -221,8 +227,7 @@ bool CRemoteSynthImpl::WriteCurrentSound(int p, int b, int c, unsigned long* out
     m_midi->SendCurCombiDumpReq();
     {
       CCriticalSectionGuard guard(&m_modelLock);
-      std::memcpy(m_image->combis[b][c], m_image->currentCombi, kCombiSize);
-      CountStoredWrite();
+      WriteCounted(m_image->combis[b][c], m_image->currentCombi, kCombiSize);
     }
     m_rtc.ResetStat(1);
     Post(kEventBankList, (b << 8) | c);
@@ -270,8 +275,7 @@ bool CRemoteSynthImpl::WriteCurrentSound(int p, int b, int c, unsigned long* out
     m_midi->SendCurProgDumpReq();
     {
       CCriticalSectionGuard guard(&m_modelLock);
-      m_storage->SetProgramToStorage(b, c, &m_image->currentProgram);
-      CountStoredWrite();
+      SetProgramCounted(b, c, m_image->currentProgram);
     }
     m_rtc.ResetStat(1);
     m_progPlay.InitToneAdjust();
@@ -286,8 +290,7 @@ bool CRemoteSynthImpl::WriteCurrentSound(int p, int b, int c, unsigned long* out
     if (status < 0) return false;
     {
       CCriticalSectionGuard guard(&m_modelLock);
-      std::memcpy(m_image->songs[c].timbreSet, m_image->currentSongTimbre, kCombiSize);
-      CountStoredWrite();
+      WriteCounted(m_image->songs[c].timbreSet, m_image->currentSongTimbre, kCombiSize);
     }
     m_rtc.ResetStat(1);
     Post(kEventBankList, 0x40000 | c);
@@ -303,6 +306,7 @@ void CRemoteSynthImpl::RestoreCurrentProgram(const CHUNK_PROG& program) {
     CCriticalSectionGuard guard(&m_modelLock);
     if (std::memcmp(&m_image->currentProgram, &program, sizeof program) == 0) return;
     m_image->currentProgram = program;
+    NoteSavedWrite();
   }
   m_progPlay.OnReinitialized(nullptr);
   m_progEdit.OnReinitialized(nullptr);
@@ -318,10 +322,10 @@ bool CRemoteSynthImpl::NewSong(int c, int flags, unsigned long* out) {
     Configure(kTransmitting, "SEQ");
     {
       CCriticalSectionGuard guard(&m_modelLock);
-      std::uint8_t* record = m_image->songs[c].timbreSet;
+      std::uint8_t record[kCombiSize];
       std::memcpy(record, INITCHUNK_SEQTIMBRE, kCombiSize);
       std::memcpy(record, "NEW SONG", 8);
-      CountStoredWrite();
+      WriteCounted(m_image->songs[c].timbreSet, record, kCombiSize);
     }
     status = m_midi->SendSongSetDump(c, &m_image->songs[c], kCombiSize, m_songControl.data(),
                                      static_cast<unsigned>(m_songControl.size()), MINIMUM_SEQEVENT,

@@ -379,8 +379,11 @@ TEST_F(PluginEvents, ModeChangesResetTheBankSelectMemoryAndTellTheHostOfTheSaved
 
 TEST_F(PluginEvents, DisplayRefreshesAndSinkSettings) {
   int displays = host.Count(audioMasterUpdateDisplay);
+  // The remote synthesizer's one notice of its writes tells the host (the fake's stamp is never known); the kind of
+  // the current program changed is such a write, told by that notice, not by its own.
   Notify([](auto* sink, auto* synth) {
     sink->OnRemoteSynthProgOSCModeChanged(synth, 3);
+    sink->OnRemoteSynthSavedStateMayHaveChanged(synth);
     sink->OnRemoteSynthAuditionStateChanged(synth, true);
     sink->OnRemoteSynthSeqStateChanged(synth, true);
   });

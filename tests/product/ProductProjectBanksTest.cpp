@@ -297,7 +297,8 @@ TEST_F(ProjectBanks, AWaitingProjectIsSavedByteForByteAfterAnotherProgramsReceiv
 // A project that waits (a combination of its own, which the switches leave unsent) and saved in combination mode with
 // the knob state of an instance that never moved a knob, 0x40 in every byte. Another program's receive-all is refused:
 // the knob state stays (a current program taken would have reset it for a change to program mode), the next save is
-// the project byte for byte, and the host hears of nothing but the global change that follows the receive-all.
+// the project byte for byte, and the host hears of nothing, the global change that follows the receive-all included
+// (no chunk carries the global data).
 TEST_F(ProjectBanks, ARefusedReceiveAllChangesNothingTheHostSavesAndIsNotTold) {
   std::vector<uint8_t> project = EditedChunk(Project(), [](Z6200::CHUNK_REMOTESYNTH& image) {
     image.combis[3][5][100] ^= 0x33;
@@ -321,7 +322,7 @@ TEST_F(ProjectBanks, ARefusedReceiveAllChangesNothingTheHostSavesAndIsNotTold) {
   EXPECT_EQ(Lines(said, "was not taken over the restored project"), 1u) << said;
   EXPECT_EQ(KnobStateOf(saved), KnobStateOf(project));
   EXPECT_TRUE(saved == project) << "the refused receive-all changed what the host saves";
-  EXPECT_EQ(told, 1) << "only the global change after the receive-all is the host's to hear of";
+  EXPECT_EQ(told, 0) << "nothing the host saves changed";
 }
 
 // A trailer whose set contradicts the chunk's banks drops none of them: the plug-in holds the project and the

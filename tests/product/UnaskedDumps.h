@@ -1,14 +1,16 @@
 #pragma once
 // What the synthesizer sends without the plug-in asking: a program the user wrote on its panel and sent with its dump
 // key, and the dumps another program on the port receives when it receives all (every peer of the port hears them).
-// Each returns once the plug-in has dealt with them: a change on the synthesizer's panel follows them, and the host
-// hears of that one: by default the tempo of the current program, else a value of the global data, which no chunk
-// carries.
+// Each returns once the plug-in has dealt with them: a change on the synthesizer's panel follows them. By default the
+// tempo of the current program, which the host hears of; else a value of the global data, which no chunk carries and
+// the host does not hear of: the synthesizer then says that a user effect bank changed, and the plug-in's request for
+// it, which it makes once it has read all that came before, ends the wait.
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "remote/link/SysExWire.h"
 #include "tests/plugin/host/VstTestHost.h"
@@ -29,15 +31,31 @@ inline bool DealtWith(CVstTestHost& host, CSimSynth& synth, const std::function<
   host.Text(effGetProgramName);
   host.Text(effGetProgramName);
   const int before = host.CountCalls(audioMasterUpdateDisplay);
+  const std::size_t requests = synth.Requests().size();
+  // A tempo other than the one the last call set, so that the program changes each time.
+  static int turn = 0;
   send();
-  if (change == EChange::kGlobal)
+  if (change == EChange::kGlobal) {
     synth.Send(Z6200::sim::ParamChange(0, 6, 0x401, value));
-  else
-    synth.Send(Z6200::sim::ParamChange(0, 2, 0x1100, 12345));
+    synth.Send(Z6200::sim::Notify(0, 1, 0));
+  } else {
+    synth.Send(Z6200::sim::ParamChange(0, 2, 0x1100, 12345 + (turn++ & 1)));
+  }
+  const auto dealtWith = [&] {
+    if (change != EChange::kGlobal) return host.CountCalls(audioMasterUpdateDisplay) > before;
+    const std::vector<Z6200::sim::Bytes> all = synth.Requests();
+    for (std::size_t i = requests; i < all.size(); ++i)
+      if (all[i].size() > 5 && all[i][4] == Z6200::kFnDumpReq && all[i][5] == Z6200::kTypeUserGEBank) return true;
+    return false;
+  };
   const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-  while (host.CountCalls(audioMasterUpdateDisplay) == before && std::chrono::steady_clock::now() < guard)
+  while (!dealtWith() && std::chrono::steady_clock::now() < guard)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  return host.CountCalls(audioMasterUpdateDisplay) > before;
+  if (!dealtWith()) return false;
+  // What the plug-in queued on its message thread meanwhile has run.
+  host.Text(effGetProgramName);
+  host.Text(effGetProgramName);
+  return true;
 }
 
 // Program number of the image bank (eBankID), as its dump key sends it, pressed times in a row.

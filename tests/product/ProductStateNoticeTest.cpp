@@ -1,0 +1,402 @@
+// The shipped parts in process, in the test host, against the simulated synthesizer: the host hears of every change
+// of what it saves, whoever wrote it, and of nothing else. Every writer of the image passes the remote synthesizer's
+// one count, whose notice the saved-state stamp judges. Each row does what a user, the host or the synthesizer does
+// and compares the bank chunk before and after it: changed, the host was told (audioMasterUpdateDisplay after the
+// last save); unchanged, it was not. The editor's commands are run as its menu items run them (ExecCommand, the
+// file flows' LoadFile and SaveFile) on the message thread.
+
+#include "tests/plugin/host/VstTestHost.h"
+
+#include "tests/product/ProductSimEnvironment.h"
+
+#include "files/PersistParams.h"
+#include "model/ImageBanks.h"
+#include "plugin/Z62Vst.h"
+#include "remote/link/CriticalSectionLock.h"
+#include "remote/link/SysExWire.h"
+#include "remote/synth/RemoteSynthImpl.h"
+#include "remote/synth/SetupIds.h"
+#include "tools/simsynth/SimMessages.h"
+#include "tools/simsynth/SimServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace Z6200;
+
+::testing::Environment* const kSim = ::testing::AddGlobalTestEnvironment(new ProductSimEnvironment("j7-notice"));
+
+sim::CSimSynth& Sim() { return ProductSimEnvironment::Sim(); }
+
+AEffect* InstrumentEntry(audioMasterCallback audioMaster) {
+  return Z62VstPluginMain(audioMaster, kJ7EditorIdentity, Z62VstBuildParts());
+}
+
+Z62Vst& ObjectOf(CVstTestHost& host) { return *static_cast<Z62Vst*>(static_cast<AudioEffect*>(host.Effect()->object)); }
+
+constexpr unsigned kFlagCurrent = 1, kFlagStored = 2, kFlagStore = 4;
+constexpr std::size_t kMarkByte = 100;  // of the global data: what tells that the synthesizer's sends were read
+constexpr int kGlobalPan = 0x401;       // a value of the global data (the pan of its first row)
+constexpr int kProgramTempo = 0x1100;   // of the current program
+constexpr auto kGuard = std::chrono::seconds(60);
+
+class StateNotice : public ::testing::Test {
+protected:
+  void SetUp() override {
+    m_folder = std::string(std::getenv("XDG_RUNTIME_DIR"));
+    host = std::make_unique<CVstTestHost>();
+    host->Use(&InstrumentEntry, "J7Editor in process");
+    ASSERT_NE(host->Open(), nullptr);
+    // The connection's receive-all runs ahead of every host call after the opening.
+    ASSERT_EQ(host->Text(effGetProgramName).rfind("Combination ", 0), 0u);
+  }
+  void TearDown() override { host.reset(); }
+
+  // Runs fn with the remote synthesizer on the plug-in's message thread, as the editor's calls run.
+  void WithSynth(const std::function<void(CRemoteSynthImpl&)>& fn) {
+    Z62Vst& object = ObjectOf(*host);
+    object.RunOnMessageThread([&] {
+      auto* synth = dynamic_cast<CRemoteSynthImpl*>(object.GetRemoteSynth());
+      ASSERT_NE(synth, nullptr);
+      fn(*synth);
+    });
+  }
+  std::unique_ptr<CHUNK_REMOTESYNTH> LiveImage() {
+    auto copy = std::make_unique<CHUNK_REMOTESYNTH>();
+    WithSynth([&](CRemoteSynthImpl& synth) {
+      CCriticalSectionLock guard(synth.GetModelLock());
+      std::memcpy(copy.get(), synth.GetRawChunk(), sizeof *copy);
+    });
+    return copy;
+  }
+  // Sends what the synthesizer sends and returns once the plug-in has read it: a global change of no chunk follows.
+  void FromSynth(const std::function<void()>& send) {
+    send();
+    CHUNK_REMOTESYNTH& image = Sim().Image();
+    image.global[kMarkByte] = static_cast<std::uint8_t>(image.global[kMarkByte] ^ 0x01);
+    const std::uint8_t mark = image.global[kMarkByte];
+    Sim().Send(sim::Dump(0, kTypeGlobal, 0, 0, 0, 0x10, image.global, kGlobalSize));
+    const auto end = std::chrono::steady_clock::now() + kGuard;
+    std::uint8_t read = 0;
+    do {
+      WithSynth([&](CRemoteSynthImpl& synth) {
+        CCriticalSectionLock guard(synth.GetModelLock());
+        read = synth.GetRawChunk()->global[kMarkByte];
+      });
+    } while (read != mark && std::chrono::steady_clock::now() < end && (Pause(), true));
+    EXPECT_EQ(read, mark) << "the plug-in never read what the synthesizer sent";
+  }
+  // Returns once the notice of every write so far has been judged: no notice asked for, and what the last one
+  // queued on the message thread has run.
+  void Quiet() {
+    const auto end = std::chrono::steady_clock::now() + kGuard;
+    bool pending = true;
+    while (pending && std::chrono::steady_clock::now() < end) {
+      WithSynth([&](CRemoteSynthImpl& synth) { pending = synth.SavedNoticePending(); });
+      if (pending) Pause();
+    }
+    EXPECT_FALSE(pending) << "the notice never came";
+    WithSynth([](CRemoteSynthImpl&) {});
+    WithSynth([](CRemoteSynthImpl&) {});
+  }
+  static void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
+  std::string File(const char* name) const { return m_folder + "/" + name; }
+
+  std::unique_ptr<CVstTestHost> host;
+
+private:
+  std::string m_folder;
+};
+
+// One step: what happens, and whether the chunk changes (empty: as it happens to, the host told accordingly).
+struct SRow {
+  const char* what;
+  std::function<void(StateNotice&)> happens;
+  std::optional<bool> changes;
+};
+
+std::vector<std::uint8_t> Changed(const std::uint8_t* record, std::size_t size, std::size_t at = 200) {
+  std::vector<std::uint8_t> bytes(record, record + size);
+  bytes[at] = static_cast<std::uint8_t>(bytes[at] ^ 0x05);
+  return bytes;
+}
+
+// The answers of another program's receive-all of exactly what the plug-in holds.
+void ReceiveAllAsHeld(const CHUNK_REMOTESYNTH& image) {
+  Sim().Send(sim::Dump(0, kTypeGlobal, 0, 0, 0, 0x10, image.global, kGlobalSize));
+  for (int bank : {0, 1, 2, 3, 4, 5, 17, 18, 19, 20, 21, 22, 23}) {
+    const std::uint8_t type = bank == eBankIF ? kTypeTesselProgBank : kTypeProgBank;
+    Sim().Send(sim::Dump(0, type, WireProgBank(bank), 0, 0, 0, image.programs[ImageSlotOfBank(bank)][0].raw,
+                         sizeof image.programs[0]));
+  }
+  Sim().Send(sim::CurrentDump(0, kTypeProg, 0, image.currentProgram.raw, kProgSize));
+  for (int bank = 0; bank < kCombiBankCount; ++bank)
+    Sim().Send(
+        sim::Dump(0, kTypeCombiBank, WireCombiBank(bank), 0, 0, 0, image.combis[bank][0], sizeof image.combis[0]));
+  Sim().Send(sim::CurrentDump(0, kTypeCombi, 0, image.currentCombi, kCombiSize));
+  for (int kitBank = 0; kitBank < 8; ++kitBank)
+    Sim().Send(sim::Dump(0, kTypeDrumkitBank, WireKitBank(kitBank), 0, 0, 0,
+                         image.drumKits[kitBank == 0 ? 0 : 32 + (kitBank - 1) * 16],
+                         (kitBank == 0 ? 32 : 16) * kDrumKitSize));
+}
+
+void Command(StateNotice& t, int command, int p, int b, int c, int flags) {
+  t.WithSynth([&](CRemoteSynthImpl& synth) {
+    unsigned long out = 0;
+    EXPECT_TRUE(synth.ExecCommand(command, p, b, c, flags, &out)) << "command " << command;
+  });
+}
+
+void Load(StateNotice& t, const std::string& path, unsigned index = 0) {
+  t.WithSynth([&](CRemoteSynthImpl& synth) { EXPECT_TRUE(synth.LoadFile(path.c_str(), index)) << path; });
+}
+
+void Save(StateNotice& t, const std::string& path, FTYPE type, unsigned index = 0) {
+  t.WithSynth([&](CRemoteSynthImpl& synth) { EXPECT_TRUE(synth.SaveFile(path.c_str(), type, index)) << path; });
+}
+
+void Kit(StateNotice& t, int kit) {
+  const std::vector<std::uint8_t> bytes = Changed(t.LiveImage()->drumKits[kit], kDrumKitSize);
+  t.FromSynth([&] {
+    Sim().Send(
+        sim::Dump(0, kTypeDrumkit, WireKitBank(0), 0, static_cast<std::uint8_t>(kit), 0, bytes.data(), bytes.size()));
+  });
+}
+
+void Motion(StateNotice& t, int motion) {
+  const std::vector<std::uint8_t> bytes = Changed(t.LiveImage()->formantMotions[motion], kFormantMotionSize);
+  t.FromSynth([&] {
+    Sim().Send(
+        sim::Dump(0, kTypeFormantMotion, 0, 0, static_cast<std::uint8_t>(motion), 0, bytes.data(), bytes.size()));
+  });
+}
+
+void Switch(StateNotice& t, int id, int value) {
+  t.WithSynth([&](CRemoteSynthImpl& synth) { synth.GetSetup()->PutParamI(id, value); });
+}
+
+std::string SongName(StateNotice& t, int song) {
+  return std::string(reinterpret_cast<const char*>(t.LiveImage()->songs[song].timbreSet), kNameSize);
+}
+
+std::vector<SRow> Rows() {
+  return {
+      // The synthesizer's dumps and changes, taken as they come.
+      {"a drum kit received", [](StateNotice& t) { Kit(t, 3); }, true},
+      {"a bank of drum kits received",
+       [](StateNotice& t) {
+         auto image = t.LiveImage();
+         std::vector<std::uint8_t> bank(image->drumKits[32][0], image->drumKits[32][0] + 16 * kDrumKitSize);
+         bank[kDrumKitSize + 300] ^= 0x09;
+         t.FromSynth(
+             [&] { Sim().Send(sim::Dump(0, kTypeDrumkitBank, WireKitBank(1), 0, 0, 0, bank.data(), bank.size())); });
+       },
+       true},
+      {"a formant motion received", [](StateNotice& t) { Motion(t, 2); }, true},
+      {"the current combination received",
+       [](StateNotice& t) {
+         const auto bytes = Changed(t.LiveImage()->currentCombi, kCombiSize);
+         t.FromSynth([&] { Sim().Send(sim::CurrentDump(0, kTypeCombi, 0, bytes.data(), bytes.size())); });
+       },
+       true},
+      {"the current program received",
+       [](StateNotice& t) {
+         const auto bytes = Changed(t.LiveImage()->currentProgram.raw, kProgSize);
+         t.FromSynth([&] { Sim().Send(sim::CurrentDump(0, kTypeProg, 0, bytes.data(), bytes.size())); });
+       },
+       true},
+      {"a song's control data received",
+       [](StateNotice& t) {
+         const auto image = t.LiveImage();
+         const std::uint8_t control[8] = {0,
+                                          static_cast<std::uint8_t>((image->songs[0].currentTrack + 1) & 0x0F),
+                                          0,
+                                          0,
+                                          image->songs[0].timbreSet[1728],
+                                          image->songs[0].timbreSet[1729],
+                                          0,
+                                          0};
+         t.FromSynth([&] { Sim().Send(sim::Dump(0, kTypeSongControl, 0, 0, 0, 0x10, control, sizeof control)); });
+       },
+       true},
+      {"a drum kit value received for a kit not shown",
+       [](StateNotice& t) { t.FromSynth([] { Sim().Send(sim::DrumkitParamChange(0, 40, 5, 3, 7)); }); }, std::nullopt},
+      {"a drum kit received as held",
+       [](StateNotice& t) {
+         const auto image = t.LiveImage();
+         t.FromSynth([&] {
+           Sim().Send(sim::Dump(0, kTypeDrumkit, WireKitBank(0), 0, 3, 0, image->drumKits[3], kDrumKitSize));
+         });
+       },
+       false},
+      {"a global value changed on the synthesizer",
+       [](StateNotice& t) { t.FromSynth([] { Sim().Send(sim::ParamChange(0, 6, kGlobalPan, 33)); }); }, false},
+      {"a global value edited on a GLOBAL page",
+       [](StateNotice& t) {
+         t.WithSynth([](CRemoteSynthImpl& synth) { synth.GetGlobal()->PutParamI(kGlobalPan, 44); });
+       },
+       false},
+      {"another program's receive-all of what the plug-in holds",
+       [](StateNotice& t) {
+         const auto image = t.LiveImage();
+         t.FromSynth([&] { ReceiveAllAsHeld(*image); });
+       },
+       false},
+      {"the program mode chosen on the synthesizer", [](StateNotice& t) { t.FromSynth([] { Sim().ChangeMode(2); }); },
+       true},
+      {"another program's receive-all of what the plug-in holds, in program mode",
+       [](StateNotice& t) {
+         const auto image = t.LiveImage();
+         t.FromSynth([&] { ReceiveAllAsHeld(*image); });
+       },
+       false},
+      {"a program value changed on the synthesizer",
+       [](StateNotice& t) { t.FromSynth([] { Sim().Send(sim::ParamChange(0, 2, kProgramTempo, 9000)); }); }, true},
+      {"the host selects another program", [](StateNotice& t) { t.host->Dispatch(effSetProgram, 0, 5); }, true},
+      // The editor's commands.
+      {"Transmit Current Prog with store",
+       [](StateNotice& t) {
+         t.FromSynth([] { Sim().Send(sim::ParamChange(0, 2, kProgramTempo, 9100)); });
+         Command(t, 3, eModeProgPlay, 2, 9, kFlagCurrent | kFlagStore);
+       },
+       true},
+      {"Receive Drum Kit",
+       [](StateNotice& t) {
+         Sim().ChangeSilently([](CHUNK_REMOTESYNTH& image) { image.drumKits[7][500] ^= 0x21; });
+         Command(t, 19, 7, 0, 0, 0);
+         t.FromSynth([] {});
+       },
+       true},
+      {"Receive Formant Motion",
+       [](StateNotice& t) {
+         Sim().ChangeSilently([](CHUNK_REMOTESYNTH& image) { image.formantMotions[5][500] ^= 0x21; });
+         Command(t, 24, 5, 0, 0, 0);
+         t.FromSynth([] {});
+       },
+       true},
+      {"the combination mode chosen on the synthesizer",
+       [](StateNotice& t) { t.FromSynth([] { Sim().ChangeMode(0); }); }, true},
+      {"Transmit Current Combi with store",
+       [](StateNotice& t) {
+         const auto bytes = Changed(t.LiveImage()->currentCombi, kCombiSize, 300);
+         t.FromSynth([&] { Sim().Send(sim::CurrentDump(0, kTypeCombi, 0, bytes.data(), bytes.size())); });
+         Command(t, 3, eModeCombiPlay, 4, 9, kFlagCurrent | kFlagStore);
+       },
+       true},
+      {"Transmit 1 SEQ (the current song stored into its record)",
+       [](StateNotice& t) {
+         const auto bytes = Changed(t.LiveImage()->currentSongTimbre, kCombiSize, 300);
+         t.FromSynth([&] { Sim().Send(sim::CurrentDump(0, kTypeSongTimbre, 0x10, bytes.data(), bytes.size())); });
+         Command(t, 3, eModeMulti, 0, 0, kFlagStored);
+       },
+       true},
+      {"Transmit All SEQ of a current song stored already",
+       [](StateNotice& t) { Command(t, 3, eModeMulti, 0, -1, kFlagStored); }, false},
+      {"a new song", [](StateNotice& t) { Command(t, 13, 0, 0, 6, kFlagStored); }, true},
+      {"the same new song again", [](StateNotice& t) { Command(t, 13, 0, 0, 6, kFlagStored); }, false},
+      {"a song renamed",
+       [](StateNotice& t) {
+         t.WithSynth([](CRemoteSynthImpl& synth) { synth.RenameMultiName(6, const_cast<char*>("Renamed")); });
+       },
+       true},
+      {"a song renamed to its own name",
+       [](StateNotice& t) {
+         std::string name = SongName(t, 6);
+         t.WithSynth([&](CRemoteSynthImpl& synth) { synth.RenameMultiName(6, name.data()); });
+       },
+       false},
+      {"the songs' empty marks cleared again",
+       [](StateNotice& t) {
+         t.WithSynth([](CRemoteSynthImpl& synth) {
+           synth.ClearMultiEmptyStat(9);
+           synth.ClearMultiEmptyStat(9);
+         });
+       },
+       std::nullopt},
+      // Files.
+      {"all drum kits saved to a file", [](StateNotice& t) { Save(t, t.File("kits.dat"), kFTypeAllDrumKits); }, false},
+      {"one drum kit saved to a file", [](StateNotice& t) { Save(t, t.File("kit.dat"), kFTypeDrumKit, 3); }, false},
+      {"all formant motions saved to a file",
+       [](StateNotice& t) { Save(t, t.File("motions.dat"), kFTypeAllFormantMotions); }, false},
+      {"one formant motion saved to a file",
+       [](StateNotice& t) { Save(t, t.File("motion.dat"), kFTypeFormantMotion, 2); }, false},
+      {"the file of all drum kits loaded as held", [](StateNotice& t) { Load(t, t.File("kits.dat")); }, false},
+      {"the file of one drum kit loaded as held", [](StateNotice& t) { Load(t, t.File("kit.dat"), 3); }, false},
+      {"the file of all motions loaded as held", [](StateNotice& t) { Load(t, t.File("motions.dat")); }, false},
+      {"the file of one motion loaded as held", [](StateNotice& t) { Load(t, t.File("motion.dat"), 2); }, false},
+      {"a drum kit and a motion received",
+       [](StateNotice& t) {
+         Kit(t, 3);
+         Motion(t, 2);
+       },
+       true},
+      {"the file of one drum kit loaded", [](StateNotice& t) { Load(t, t.File("kit.dat"), 3); }, true},
+      {"the file of one motion loaded", [](StateNotice& t) { Load(t, t.File("motion.dat"), 2); }, true},
+      {"a drum kit and a motion received again",
+       [](StateNotice& t) {
+         Kit(t, 3);
+         Motion(t, 2);
+       },
+       true},
+      {"the file of all drum kits loaded", [](StateNotice& t) { Load(t, t.File("kits.dat")); }, true},
+      {"the file of all motions loaded", [](StateNotice& t) { Load(t, t.File("motions.dat")); }, true},
+      {"Convert Preload Program Order of the current combination bank",
+       [](StateNotice& t) { t.WithSynth([](CRemoteSynthImpl& synth) { synth.PatchProgramOrderV1ToV2(); }); },
+       std::nullopt},
+      {"a song file saved (the song's current track taken)",
+       [](StateNotice& t) {
+         const std::string path = t.File("song.dat");
+         t.WithSynth([&](CRemoteSynthImpl& synth) {
+           synth.Multi().SetCurTrack((synth.GetRawChunk()->songSelection.currentTrack + 3) & 0x0F);
+           synth.CopySeqCurTrack2CURRENTSTAT();
+           EXPECT_TRUE(synth.SaveFile(path.c_str(), kFTypeSong, 0));
+         });
+       },
+       true},
+      // The Total Recall switches: the chunk carries other banks.
+      {"the bank switches changed to none", [](StateNotice& t) { Switch(t, setupid::kAllSw, 0); }, true},
+      {"a combination bank received that the chunk does not carry",
+       [](StateNotice& t) {
+         auto image = t.LiveImage();
+         std::vector<std::uint8_t> bank(image->combis[5][0], image->combis[5][0] + sizeof image->combis[5]);
+         bank[1000] ^= 0x11;
+         t.FromSynth(
+             [&] { Sim().Send(sim::Dump(0, kTypeCombiBank, WireCombiBank(5), 0, 0, 0, bank.data(), bank.size())); });
+       },
+       false},
+      {"the bank switches changed to all", [](StateNotice& t) { Switch(t, setupid::kAllSw, 1); }, true},
+  };
+}
+
+TEST_F(StateNotice, TheHostIsToldOfEveryChangeOfWhatItSavesAndOfNothingElse) {
+  for (const SRow& row : Rows()) {
+    SCOPED_TRACE(row.what);
+    Quiet();
+    const std::vector<std::uint8_t> before = host->GetChunk(false);
+    ASSERT_FALSE(before.empty());
+    const int told = host->CountCalls(audioMasterUpdateDisplay);
+    row.happens(*this);
+    Quiet();
+    const int calls = host->CountCalls(audioMasterUpdateDisplay) - told;
+    const bool changed = host->GetChunk(false) != before;
+    if (row.changes) EXPECT_EQ(changed, *row.changes) << "the step does not do what it says";
+    if (changed)
+      EXPECT_GE(calls, 1) << "the chunk changed and the host was not told";
+    else
+      EXPECT_EQ(calls, 0) << "the host was told though nothing it saves changed";
+  }
+}
+
+}  // namespace
