@@ -60,7 +60,12 @@ private:
 void CRemoteSynthImpl::CountWrite(const void* at, std::size_t size) {
   const auto from = reinterpret_cast<std::uintptr_t>(at);
   const auto image = reinterpret_cast<std::uintptr_t>(m_image.get());
-  if (from < image || from >= image + sizeof(CHUNK_REMOTESYNTH)) return;
+  if (from < image || from >= image + sizeof(CHUNK_REMOTESYNTH)) {
+    // The setup's switches choose what the chunk carries (its filter, which the stamp reads).
+    const auto setup = reinterpret_cast<std::uintptr_t>(&m_setupData);
+    if (from >= setup && from < setup + sizeof m_setupData) NoteSavedWrite();
+    return;
+  }
   const std::size_t offset = from - image;
   if (offset < offsetof(CHUNK_REMOTESYNTH, currentProgram) && offset + size > offsetof(CHUNK_REMOTESYNTH, drumKits)) {
     m_blocks.CountRange(offset, size);

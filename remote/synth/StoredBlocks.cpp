@@ -48,6 +48,7 @@ CStoredBlocks::CStoredBlocks() {
     }
   }
   m_first[kImageBankCount] = m_count;
+  for (auto& writes : m_bankWrites) writes.store(1);
 }
 
 void CStoredBlocks::CountRange(std::size_t offset, std::size_t size) {
@@ -61,6 +62,7 @@ void CStoredBlocks::CountRange(std::size_t offset, std::size_t size) {
     const std::size_t last = (std::min(end, span.offset + span.size) - 1 - span.offset) / kBlockSize;
     for (std::size_t block = first; block <= last; ++block)
       m_blocks[m_first[static_cast<std::size_t>(bank)] + block].writes.fetch_add(1);
+    m_bankWrites[static_cast<std::size_t>(bank)].fetch_add(1);
   }
 }
 
@@ -89,17 +91,24 @@ std::uint64_t CStoredBlocks::Digest(const CHUNK_REMOTESYNTH& image, ImageBankSet
   std::uint64_t digest = 0x243F6A8885A308D3ull;
   for (int bank = 0; bank < kImageBankCount; ++bank) {
     if (!Stored(bank) || (banks & ImageBankBit(bank)) == 0) continue;
-    for (std::size_t i = m_first[static_cast<std::size_t>(bank)]; i < m_first[static_cast<std::size_t>(bank) + 1];
-         ++i) {
-      SBlock& block = m_blocks[i];
-      const std::uint64_t writes = block.writes.load();
-      if (block.readAt != writes) {
-        block.fingerprint = Fingerprint(bytes + block.offset, block.size);
-        block.readAt = writes;
+    const auto at = static_cast<std::size_t>(bank);
+    // Never read yet (0, as no count is) or written since: the blocks written are read again.
+    const std::uint64_t bankWrites = m_bankWrites[at].load();
+    if (m_bankReadAt[at] != bankWrites) {
+      std::uint64_t value = static_cast<std::uint64_t>(bank) + 1;
+      for (std::size_t i = m_first[at]; i < m_first[at + 1]; ++i) {
+        SBlock& block = m_blocks[i];
+        const std::uint64_t writes = block.writes.load();
+        if (block.readAt != writes) {
+          block.fingerprint = Fingerprint(bytes + block.offset, block.size);
+          block.readAt = writes;
+        }
+        value = Mix(value, block.fingerprint);
       }
-      digest = Mix(digest, block.fingerprint);
+      m_bankDigests[at] = value;
+      m_bankReadAt[at] = bankWrites;
     }
-    digest = Mix(digest, static_cast<std::uint64_t>(bank));
+    digest = Mix(digest, m_bankDigests[at]);
   }
   return digest;
 }

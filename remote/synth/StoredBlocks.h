@@ -19,7 +19,7 @@ namespace Z6200 {
 
 class CStoredBlocks {
 public:
-  static constexpr std::size_t kBlockSize = 64 * 1024;
+  static constexpr std::size_t kBlockSize = 16 * 1024;
 
   CStoredBlocks();
 
@@ -28,7 +28,7 @@ public:
   void CountRange(std::size_t offset, std::size_t size);
   void CountBank(int bank);
   void CountAll();
-  // The writes counted in a bank so far. Any thread.
+  // The writes counted in a bank so far, from 1; 0 for the global data, which has no count. Any thread.
   std::uint64_t BankWrites(int bank) const;
   // One value for the bytes of the stored banks in banks: equal bytes give equal values. Model lock held.
   std::uint64_t Digest(const CHUNK_REMOTESYNTH& image, ImageBankSet banks);
@@ -47,6 +47,11 @@ private:
   std::unique_ptr<SBlock[]> m_blocks;
   std::size_t m_count = 0;
   std::array<std::size_t, kImageBankCount + 1> m_first{};  // the bank's first block; m_first[bank + 1] ends it
+  // Each bank's writes, its blocks' in all, and the value of its blocks at the count last read: a stamp with nothing
+  // written since reads one count a bank.
+  std::array<std::atomic<std::uint64_t>, kImageBankCount> m_bankWrites{};
+  std::array<std::uint64_t, kImageBankCount> m_bankReadAt{};
+  std::array<std::uint64_t, kImageBankCount> m_bankDigests{};
 };
 
 }  // namespace Z6200

@@ -53,7 +53,7 @@ constexpr int kProgramTempo = 0x1100;   // of the current program
 constexpr auto kGuard = std::chrono::seconds(60);
 
 class StateNotice : public ::testing::Test {
-protected:
+public:
   void SetUp() override {
     m_folder = std::string(std::getenv("XDG_RUNTIME_DIR"));
     host = std::make_unique<CVstTestHost>();
@@ -198,7 +198,8 @@ std::vector<SRow> Rows() {
       {"a bank of drum kits received",
        [](StateNotice& t) {
          auto image = t.LiveImage();
-         std::vector<std::uint8_t> bank(image->drumKits[32][0], image->drumKits[32][0] + 16 * kDrumKitSize);
+         const auto* first = reinterpret_cast<const std::uint8_t*>(image->drumKits) + 32 * kDrumKitSize;
+         std::vector<std::uint8_t> bank(first, first + 16 * kDrumKitSize);
          bank[kDrumKitSize + 300] ^= 0x09;
          t.FromSynth(
              [&] { Sim().Send(sim::Dump(0, kTypeDrumkitBank, WireKitBank(1), 0, 0, 0, bank.data(), bank.size())); });
@@ -370,7 +371,8 @@ std::vector<SRow> Rows() {
       {"a combination bank received that the chunk does not carry",
        [](StateNotice& t) {
          auto image = t.LiveImage();
-         std::vector<std::uint8_t> bank(image->combis[5][0], image->combis[5][0] + sizeof image->combis[5]);
+         const auto* first = reinterpret_cast<const std::uint8_t*>(image->combis) + 5 * sizeof image->combis[5];
+         std::vector<std::uint8_t> bank(first, first + sizeof image->combis[5]);
          bank[1000] ^= 0x11;
          t.FromSynth(
              [&] { Sim().Send(sim::Dump(0, kTypeCombiBank, WireCombiBank(5), 0, 0, 0, bank.data(), bank.size())); });
@@ -391,11 +393,14 @@ TEST_F(StateNotice, TheHostIsToldOfEveryChangeOfWhatItSavesAndOfNothingElse) {
     Quiet();
     const int calls = host->CountCalls(audioMasterUpdateDisplay) - told;
     const bool changed = host->GetChunk(false) != before;
-    if (row.changes) EXPECT_EQ(changed, *row.changes) << "the step does not do what it says";
-    if (changed)
+    if (row.changes) {
+      EXPECT_EQ(changed, *row.changes) << "the step does not do what it says";
+    }
+    if (changed) {
       EXPECT_GE(calls, 1) << "the chunk changed and the host was not told";
-    else
+    } else {
       EXPECT_EQ(calls, 0) << "the host was told though nothing it saves changed";
+    }
   }
 }
 
