@@ -14,6 +14,7 @@
 #include "platform/services/HfcPreferences.h"
 #include "plugin/Z62Vst.h"
 #include "remote/synth/RemoteSynthImpl.h"
+#include "remote/synth/SetupIds.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -240,14 +242,19 @@ TEST_F(Offline, TheHostHearsOfEveryChangeOncePerPassButNotOfSelectionsNorOfItsOw
 }
 
 // A notice that may or may not have changed what a save carries (a bank received, the bank lists re-read when the
-// link is lost) reaches the host only when the saved state differs from the one the host knows: that of its last save
-// or restore, or of the last change it was told of. Data the synthesizer sends again as the image holds it changes
-// nothing; a received byte that differs does, and so does an edit.
+// link is lost, an edit) reaches the host only when the saved state differs from the one the host knows: that of its
+// last save or restore, or of the last change it was told of. Data the synthesizer sends again as the image holds it
+// changes nothing, nor does an edit that writes what was there; a received byte that differs does, and so does an
+// edit that changes a byte.
 TEST_F(Offline, TheHostHearsOfReceivedDataOnlyWhenWhatItSavesChanged) {
   Start();
   Z62Vst& object = ObjectOf(*host);
   auto& synth = dynamic_cast<Z6200::CRemoteSynthImpl&>(*object.GetRemoteSynth());
+  // Once the notice of every write so far has been judged: none asked for, and what the last one queued has run.
   auto told = [&] {
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (synth.SavedNoticePending() && std::chrono::steady_clock::now() < guard)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     object.RunOnMessageThread([] {});
     object.RunOnMessageThread([] {});
     return host->CountCalls(audioMasterUpdateDisplay);
@@ -260,6 +267,8 @@ TEST_F(Offline, TheHostHearsOfReceivedDataOnlyWhenWhatItSavesChanged) {
       synth.OnRcvCombiDump(nullptr, Z6200::eBankID(0), -1, bytes.data(), static_cast<unsigned>(bytes.size()));
     }).join();
   };
+  // Every bank in the chunk (a newcomer's switches select none, and the chunk then carries no bank received).
+  object.RunOnMessageThread([&] { synth.GetSetup()->PutParamI(Z6200::setupid::kAllSw, 1); });
   // The image holds data of its own, as after a receive, and the host has saved it.
   object.RunOnMessageThread([&] { synth.GetEditBuffer(2)->RawPut("Edited", 0, 6); });
   int expected = told();
@@ -284,7 +293,10 @@ TEST_F(Offline, TheHostHearsOfReceivedDataOnlyWhenWhatItSavesChanged) {
   receive(bank);
   EXPECT_EQ(told(), expected) << "a bank received as the restored project holds it";
   object.RunOnMessageThread([&] { synth.GetEditBuffer(2)->RawPut("Edited", 0, 6); });
-  EXPECT_EQ(told(), ++expected) << "an edit is told, even one that writes what was there";
+  EXPECT_EQ(told(), expected) << "an edit that writes what was there";
+  object.RunOnMessageThread([&] { synth.GetEditBuffer(2)->RawPut("Edited again", 0, 12); });
+  EXPECT_EQ(told(), ++expected) << "an edit that changes a byte";
+  object.RunOnMessageThread([&] { synth.GetSetup()->PutParamI(Z6200::setupid::kAllSw, 0); });
 }
 
 // Showing or hiding a page changes nothing a save carries, and the host hears nothing of it: the program play page
