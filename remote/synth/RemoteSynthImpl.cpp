@@ -133,7 +133,10 @@ SImageInitRecords CRemoteSynthImpl::InitialRecords() {
 
 void CRemoteSynthImpl::ResetImage() {
   InitAllChunk(m_image.get(), InitialRecords());
-  CountStoredWrite();  // the global data and the current-state area are read whole
+  // Counted as a write of the whole image, without reading the initial records again.
+  m_blocks.MarkInitial();
+  m_storedWrites.fetch_add(1);
+  NoteSavedWrite();
   m_banks.Reset();
   m_carried.Reset();
 }

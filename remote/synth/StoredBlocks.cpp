@@ -77,6 +77,14 @@ void CStoredBlocks::CountAll() {
   for (std::size_t block = 0; block < m_count; ++block) m_blocks[block].writes.fetch_add(1);
 }
 
+void CStoredBlocks::MarkInitial() {
+  CountAll();
+  for (std::size_t i = 0; i < m_count; ++i) {
+    m_blocks[i].readAt = m_blocks[i].writes.load();
+    m_blocks[i].fingerprint = Mix(0x510E527FADE682D1ull, i);
+  }
+}
+
 std::uint64_t CStoredBlocks::BankWrites(int bank) const {
   if (!Stored(bank)) return 0;
   std::uint64_t writes = 0;

@@ -28,6 +28,10 @@ public:
   void CountRange(std::size_t offset, std::size_t size);
   void CountBank(int bank);
   void CountAll();
+  // The image was reset to its initial records, the same in every instance: each block is taken as read, with a value
+  // of its own, so that an instance never written does not read its 23 MB. (A block written back to its initial bytes
+  // later reads as changed: the host is told once more than needed.) Model lock held.
+  void MarkInitial();
   // The writes counted in a bank so far, from 1; 0 for the global data, which has no count. Any thread.
   std::uint64_t BankWrites(int bank) const;
   // One value for the bytes of the stored banks in banks: equal bytes give equal values. Model lock held.
