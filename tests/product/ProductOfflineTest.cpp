@@ -408,6 +408,63 @@ TEST_F(Offline, TheDrumKitPageShownTellsTheHostNothingAndLeavesTheKitsAsSaved) {
   host->Dispatch(effEditClose);
 }
 
+// Every page of every mode's strip shown in turn, each for the first time, then again, over varied data: showing a page
+// reads what it shows and changes nothing the host saves, nor tells the host of anything. (A click on the play page's
+// tab enters its mode again, which reinitialises the sections: the effects' "Time Over" indicators, found right, are
+// left alone.)
+TEST_F(Offline, EveryPageShownTellsTheHostNothingAndLeavesTheChunkAsSaved) {
+  Start();
+  Z62Vst& object = ObjectOf(*host);
+  auto& synth = dynamic_cast<Z6200::CRemoteSynthImpl&>(*object.GetRemoteSynth());
+  ASSERT_EQ(host->Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(1)), 1) << "the headless window system";
+  auto told = [&] {
+    for (int pass = 0; pass < 3; ++pass) {
+      object.RunOnMessageThread([&] { static_cast<CHfcVstEditor&>(*object.getEditor()).OnIdle(); });
+      object.RunOnMessageThread([] {});
+    }
+    return host->CountCalls(audioMasterUpdateDisplay);
+  };
+  auto main = [&]() -> BackgroundLayer& { return *dynamic_cast<Z62VstEditor&>(*object.getEditor()).GetMainLayer(); };
+  // Varied data everywhere but in the selections, taken up by the sections as after a receive.
+  object.RunOnMessageThread([&] {
+    auto* bytes = reinterpret_cast<std::uint8_t*>(synth.GetRawChunk());
+    std::uint32_t x = 12345;
+    for (std::size_t at = 0; at < offsetof(Z6200::CHUNK_REMOTESYNTH, progSelection); ++at) {
+      x = x * 1664525u + 1013904223u;
+      bytes[at] = std::uint8_t(x >> 24);
+    }
+    for (int mode : {0, 2, 4}) {
+      Z6200::ISoundSection* sound = synth.GetEditBuffer(mode);
+      std::vector<std::uint8_t> data(sound->RawSize());
+      sound->RawGet(data.data(), 0, unsigned(data.size()));
+      sound->RawPut(data.data(), 0, unsigned(data.size()));
+    }
+  });
+  struct Strip {
+    int gui;
+    int mode;
+    const char* name;
+  } const strips[] = {{0, 0, "COMBI"}, {2, 2, "PROG"}, {1, 4, "SEQ"}, {3, 6, "GLOBAL"}};
+  for (const Strip& strip : strips) {
+    object.RunOnMessageThread([&] { synth.PutMode(Z6200::eMode(strip.mode)); });
+    int expected = told();
+    const std::vector<uint8_t> saved = host->GetChunk(false);
+    ASSERT_FALSE(saved.empty());
+    int pages = 0;
+    object.RunOnMessageThread([&] { pages = main().GetMainTab(strip.gui)->GetTabPageCount(); });
+    for (int round = 0; round < 2; ++round) {
+      for (int page = 0; page < pages; ++page) {
+        object.RunOnMessageThread([&] { main().OnHfcCtrlIntValueChanged(main().GetMainTab(strip.gui), page); });
+        const int now = told();
+        EXPECT_EQ(now, expected) << strip.name << " page " << page << ", round " << round;
+        EXPECT_TRUE(host->GetChunk(false) == saved) << strip.name << " page " << page << ", round " << round;
+        expected = now;
+      }
+    }
+  }
+  host->Dispatch(effEditClose);
+}
+
 TEST_F(Offline, AVanishedSavedPortAsksTheRescanQuestionOnceAndNeverBlocksWithoutAWindow) {
   SaveMidiPort("Vanished Port 1");
   // The first attempt runs while no window exists: the question takes its default (rescan),
