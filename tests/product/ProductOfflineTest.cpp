@@ -10,6 +10,7 @@
 #include "editor/main/Z62VstEditor.h"
 #include "editor/pages/global/GlobalDrumKitLayer.h"
 #include "editor/shell/CTabControl.h"
+#include "editor/shell/EditTabPageLayerBase.h"
 #include "gui/controls/CHfcControl.h"
 #include "platform/services/HfcAlertScripted.h"
 #include "platform/services/HfcPreferences.h"
@@ -440,11 +441,12 @@ TEST_F(Offline, EveryPageShownTellsTheHostNothingAndLeavesTheChunkAsSaved) {
       sound->RawPut(data.data(), 0, unsigned(data.size()));
     }
   });
+  constexpr int kMostSubPages = 10;
   struct Strip {
     int gui;
     int mode;
     const char* name;
-  } const strips[] = {{0, 0, "COMBI"}, {2, 2, "PROG"}, {1, 4, "SEQ"}, {3, 6, "GLOBAL"}};
+  } const strips[] = {{0, 0, "COMBI"}, {1, 4, "SEQ"}, {2, 2, "PROG"}, {3, 6, "GLOBAL"}};  // GLOBAL after a program
   for (const Strip& strip : strips) {
     object.RunOnMessageThread([&] { synth.PutMode(Z6200::eMode(strip.mode)); });
     int expected = told();
@@ -459,6 +461,17 @@ TEST_F(Offline, EveryPageShownTellsTheHostNothingAndLeavesTheChunkAsSaved) {
         EXPECT_EQ(now, expected) << strip.name << " page " << page << ", round " << round;
         EXPECT_TRUE(host->GetChunk(false) == saved) << strip.name << " page " << page << ", round " << round;
         expected = now;
+        // The page's sub-level pages, where it has them, on the first round.
+        for (int sub = 1; round == 0 && sub < kMostSubPages; ++sub) {
+          object.RunOnMessageThread([&] {
+            auto* edit = dynamic_cast<EditTabPageLayerBase*>(main().GetMainTab(strip.gui)->GetActivePage());
+            if (edit) edit->SetActiveSublevelTabIndex(sub, false);
+          });
+          const int afterSub = told();
+          EXPECT_EQ(afterSub, expected) << strip.name << " page " << page << " sub-page " << sub;
+          EXPECT_TRUE(host->GetChunk(false) == saved) << strip.name << " page " << page << " sub-page " << sub;
+          expected = afterSub;
+        }
       }
     }
   }
