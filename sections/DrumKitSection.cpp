@@ -111,15 +111,17 @@ void CDrumKitSectionImpl::OnParamChanged(int id, eChgSource source) {
       for (int p = s + 1; p <= last; ++p) Post(kSectionEventPropsChanged, key + p);
       return;
     }
+    // A new bank or sample starts the layer at its start, also where the new sample has no second starts and the
+    // row is locked.
     if (sub == s + 1) {
       for (int p = s + 2; p <= s + 4; ++p) Post(kSectionEventPropsChanged, key + p);
-      PutParamIEx(key + s + 3, 0, kPutNotify, source);
+      PutParamIEx(key + s + 3, 0, kPutForce | kPutNotify, source);
       if (source != eChgSourceRemote) PutParamIEx(key + s + 2, 0, kPutAll, source);
       return;
     }
     if (sub == s + 2) {
       Post(kSectionEventPropsChanged, key + s + 3);
-      PutParamIEx(key + s + 3, 0, kPutNotify, source);
+      PutParamIEx(key + s + 3, 0, kPutForce | kPutNotify, source);
       Post(kSectionEventPropsChanged, key + s + 4);
       return;
     }
@@ -211,9 +213,10 @@ void CDrumKitSectionImpl::PrepareSecondStartRow(PARAMDESC* desc) const {
     desc->maxValue = count;
     return;
   }
-  if (desc->accessor != nullptr && desc->data != nullptr) {
-    static_cast<const IAccessorI*>(desc->accessor)->PutRaw(desc->data, unsigned(desc->offset), 0);
-  }
+  // A sample without second starts plays from its start: the row reads Off, whatever the kit holds. Reading
+  // leaves the stored value alone; a change of bank or sample writes Off (OnParamChanged).
+  desc->minValue = 0;
+  desc->maxValue = 0;
   desc->flags |= kParamFlagsLocked;
 }
 

@@ -120,7 +120,11 @@ void CFXSectionImpl::updatetimeoverhelper() {
                             GetParamI(Pid(d.times)), adjust) ||
              over;
     }
-    PutParamIEx(Pid(indicator.id), over ? 1 : 0, kPutForce | kPutNotify, eChgSourceEditor);
+    // Written only when it differs: a reinitialisation (a mode switch, a page's refresh) that finds the indicator
+    // right changes nothing and tells no one.
+    const int value = over ? 1 : 0;
+    if (GetParamI_AvoidToCallISectionsPrepareParamDesc(Pid(indicator.id)) == value) continue;
+    PutParamIEx(Pid(indicator.id), value, kPutForce | kPutNotify, eChgSourceEditor);
   }
 }
 

@@ -160,13 +160,15 @@ void CProgEditOSCSectionImpl::OnPCMParamChanged(int id, eChgSource source) {
   if (id == 0x400 || id == 0x500 || id == 0x1400 || id == 0x1500) return post({id + 4, id + 5});
   if (IsLayerSwitch(id)) return post({id + 1, id + 2, id + 3, id + 4, id + 5});
   if (const int layer = LayerOf(id); layer != 0) {
+    // A new bank or sample plays from its start, also where the new sample has no alternative starts and the
+    // offset row is locked.
     if (id == layer + 1) {
       post({id + 1, id + 4, id + 3});
-      PutParamIEx(id + 3, 0, kPutNotify, eChgSourceEditor);
+      PutParamIEx(id + 3, 0, kPutForce | kPutNotify, eChgSourceEditor);
       if (source != eChgSourceRemote) PutParamIEx(id + 1, 0, kPutAll, eChgSourceEditor);
     } else if (id == layer + 2) {
       post({id + 3, id + 2});
-      PutParamIEx(id + 2, 0, kPutNotify, eChgSourceEditor);
+      PutParamIEx(id + 2, 0, kPutForce | kPutNotify, eChgSourceEditor);
     }
     return;
   }
@@ -288,10 +290,10 @@ void CProgEditOSCSectionImpl::PrepareStartOffsetDesc(PARAMDESC* desc) const {
     desc->maxValue = count;
     return;
   }
-  // A sample without alternative starts plays from its start: the stored offset goes, unsent.
-  if (desc->accessor != nullptr && desc->data != nullptr) {
-    static_cast<const IAccessorI*>(desc->accessor)->PutRaw(desc->data, unsigned(desc->offset), 0);
-  }
+  // A sample without alternative starts plays from its start: the row reads Off, whatever the program holds.
+  // Reading leaves the stored offset alone; a change of bank or sample writes Off (OnPCMParamChanged).
+  desc->minValue = 0;
+  desc->maxValue = 0;
   Disable(desc);
 }
 

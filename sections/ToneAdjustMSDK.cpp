@@ -1,6 +1,6 @@
 // The multisample and drum-kit numbers of tone adjust: which bank a control addresses, the
-// highest number of that bank, the bounds other controls set, and the range, text and in-image
-// pull of a number's description.
+// highest number of that bank, the bounds other controls set, and the range and text of a number's
+// description.
 
 #include "model/AccessorExBank.h"
 #include "model/ExBank.h"
@@ -97,37 +97,33 @@ void CToneAdjustSectionImpl::ReplaceStrConvForMSDKitName(PARAMDESC* desc, int se
 
 void CToneAdjustSectionImpl::SetupMinMaxForPCMToneAdjust(PARAMDESC* desc, int assignment) const {
   const int mode = GetOSCMode();
-  const int stored = GetParamI_AvoidToCallISectionsPrepareParamDesc(desc->id);
   const int osc2 = assignment >= kToneAdjustOsc2Select ? 1 : 0;
   const int select = osc2 != 0 ? kToneAdjustOsc2Select : kToneAdjustOsc1Select;
   int minimum = 0;
   int maximum = 0;
-  int value = 0;
   switch (assignment - select) {
     case 0:  // Select: one below the lowest number is "PROG"
       maximum = GetMaxForToneAdjustMSDK(select, mode, osc2);
       minimum = GetMinForToneAdjustMSDK(select) - 1;
       if (osc2 != 0 && minimum > maximum) minimum = 0;
-      value = GetMSIndexByBank(select, osc2, stored);
       break;
     case kBankOffset:
       maximum = int(m_bankNames.count()) - 1;
       minimum = 0;
-      value = stored >= NUM_OF_DEFAULTBANKS ? BankValueFromExId(stored) : stored;
       break;
     case kMinOffset:
       maximum = GetMaxForToneAdjustMSDK(select, mode, osc2);
       minimum = 0;
-      value = GetMSIndexByBank(select, osc2, stored);
       break;
     case kMaxOffset:
       maximum = GetNumOfBankMSForToneAdjust(select, mode, osc2);
       minimum = GetMinForToneAdjustMSDK(select);
       if (osc2 == 0 && minimum > maximum) minimum = 0;
-      value = GetMSIndexByBank(select, osc2, stored);
       break;
     default: return;  // the other oscillator values keep the template's range
   }
+  // A stored number the range no longer holds stays as it is: reads show it clamped into the range, and an edit
+  // writes a number of the range.
   desc->minValue = minimum;
   desc->maxValue = maximum;
   const bool isSelect = assignment == select;
@@ -135,18 +131,6 @@ void CToneAdjustSectionImpl::SetupMinMaxForPCMToneAdjust(PARAMDESC* desc, int as
     desc->converter = &m_bankNames;
   } else {
     ReplaceStrConvForMSDKitName(desc, select, mode, osc2, isSelect);
-  }
-  // A value the new range no longer holds is pulled in, in the image, without telling anyone.
-  int pulled = 0;
-  if (value > maximum) {
-    pulled = assignment - select == kMinOffset ? 0 : maximum;
-  } else if (value <= minimum) {
-    pulled = isSelect ? -1 : minimum;
-  } else {
-    return;
-  }
-  if (const auto* accessor = static_cast<const IAccessorI*>(desc->accessor); accessor != nullptr && desc->data) {
-    accessor->Put(desc->data, unsigned(desc->offset), pulled);
   }
 }
 

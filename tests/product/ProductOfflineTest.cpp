@@ -8,7 +8,9 @@
 
 #include "editor/main/BackgroundLayer.h"
 #include "editor/main/Z62VstEditor.h"
+#include "editor/pages/global/GlobalDrumKitLayer.h"
 #include "editor/shell/CTabControl.h"
+#include "editor/shell/EditTabPageLayerBase.h"
 #include "gui/controls/CHfcControl.h"
 #include "platform/services/HfcAlertScripted.h"
 #include "platform/services/HfcPreferences.h"
@@ -344,6 +346,146 @@ TEST_F(Offline, PagesShownAndHiddenTellTheHostNothingButAModeSwitchDoes) {
   object.RunOnMessageThread([&] { synth.PutMode(Z6200::eMode(2)); });
   EXPECT_EQ(told(), ++expected) << "back into the program mode";
   EXPECT_EQ(host->GetChunk(false), saved);
+  host->Dispatch(effEditClose);
+}
+
+// The GLOBAL > Drum Kit page shown for the first time, as for any later time, tells the host nothing and leaves what it
+// saves byte for byte: in program mode it takes the kit of the program's drums without writing it anywhere, and its
+// rows read a kit whose layer plays a sample without second starts while one is stored without changing the kit.
+TEST_F(Offline, TheDrumKitPageShownTellsTheHostNothingAndLeavesTheKitsAsSaved) {
+  Start();
+  Z62Vst& object = ObjectOf(*host);
+  auto& synth = dynamic_cast<Z6200::CRemoteSynthImpl&>(*object.GetRemoteSynth());
+  ASSERT_EQ(host->Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(1)), 1) << "the headless window system";
+  // The editor's idles (which show a chosen page, and in which the page follows its kit) run here rather than on the
+  // editor's own timer alone, so that each has run when the host's calls are counted.
+  auto told = [&] {
+    for (int pass = 0; pass < 3; ++pass) {
+      object.RunOnMessageThread([&] { static_cast<CHfcVstEditor&>(*object.getEditor()).OnIdle(); });
+      object.RunOnMessageThread([] {});
+    }
+    return host->CountCalls(audioMasterUpdateDisplay);
+  };
+  auto click = [&](int strip, int page) {
+    object.RunOnMessageThread([&] {
+      BackgroundLayer& main = *dynamic_cast<Z62VstEditor&>(*object.getEditor()).GetMainLayer();
+      main.OnHfcCtrlIntValueChanged(main.GetMainTab(strip), page);
+    });
+  };
+  auto drumKitPageShown = [&] {
+    bool shown = false;
+    object.RunOnMessageThread([&] {
+      BackgroundLayer& main = *dynamic_cast<Z62VstEditor&>(*object.getEditor()).GetMainLayer();
+      auto* page = dynamic_cast<GlobalDrumKitLayer*>(main.GetMainTab(3)->GetActivePage());
+      shown = page != nullptr && page->IsShown();
+    });
+    return shown;
+  };
+  // "ALL" ticked, so that the chunk carries the drum kits; unticked again whatever the test's end, for the tests after.
+  object.RunOnMessageThread([&] { synth.GetSetup()->PutParamI(Z6200::setupid::kAllSw, 1); });
+  struct AllUnticked {
+    Z62Vst& object;
+    ~AllUnticked() {
+      object.RunOnMessageThread([&] { object.GetRemoteSynth()->GetSetup()->PutParamI(Z6200::setupid::kAllSw, 0); });
+    }
+  } untick{object};
+  object.RunOnMessageThread([&] {
+    synth.GetEditBuffer(2)->RawPut("Edited", 0, 6);
+    // Kit 0, key 0 (where the page opens): its first layer on, playing ROM sample 0, which has no second start, with
+    // second start 1 stored, as a file or the synthesizer may bring it.
+    std::uint8_t* layer = synth.GetRawChunk()->drumKits[0] + 24;
+    layer[0] |= 1;
+    layer[1] = 0;
+    layer[2] = 0;
+    layer[3] = 0;
+    layer[5] = std::uint8_t((layer[5] & 0xF0) | 1);
+    synth.PutMode(Z6200::eMode(2));
+    synth.PutMode(Z6200::eMode(6));  // GLOBAL, on its first page
+  });
+  int expected = told();
+  const std::vector<uint8_t> saved = host->GetChunk(false);
+  ASSERT_FALSE(saved.empty());
+  object.RunOnMessageThread([&] { synth.GetRawChunk()->drumKits[0][29] ^= 1; });
+  ASSERT_TRUE(host->GetChunk(false) != saved) << "the chunk carries the kits";
+  object.RunOnMessageThread([&] { synth.GetRawChunk()->drumKits[0][29] ^= 1; });
+
+  for (int round = 0; round < 2; ++round) {
+    click(3, 6);  // Drum Kit
+    EXPECT_EQ(told(), expected) << "showing the drum kit page, round " << round;
+    ASSERT_TRUE(drumKitPageShown()) << "round " << round;
+    EXPECT_TRUE(host->GetChunk(false) == saved) << "showing the drum kit page, round " << round;
+    click(3, 0);
+    EXPECT_EQ(told(), expected) << "leaving the drum kit page, round " << round;
+  }
+  host->Dispatch(effEditClose);
+}
+
+// Every page of every mode's strip shown in turn, each for the first time, then again, over varied data: showing a page
+// reads what it shows and changes nothing the host saves, nor tells the host of anything. (A click on the play page's
+// tab enters its mode again, which reinitialises the sections: the effects' "Time Over" indicators, found right, are
+// left alone.)
+TEST_F(Offline, EveryPageShownTellsTheHostNothingAndLeavesTheChunkAsSaved) {
+  Start();
+  Z62Vst& object = ObjectOf(*host);
+  auto& synth = dynamic_cast<Z6200::CRemoteSynthImpl&>(*object.GetRemoteSynth());
+  ASSERT_EQ(host->Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(1)), 1) << "the headless window system";
+  auto told = [&] {
+    for (int pass = 0; pass < 3; ++pass) {
+      object.RunOnMessageThread([&] { static_cast<CHfcVstEditor&>(*object.getEditor()).OnIdle(); });
+      object.RunOnMessageThread([] {});
+    }
+    return host->CountCalls(audioMasterUpdateDisplay);
+  };
+  auto main = [&]() -> BackgroundLayer& { return *dynamic_cast<Z62VstEditor&>(*object.getEditor()).GetMainLayer(); };
+  // Varied data everywhere but in the selections, taken up by the sections as after a receive.
+  object.RunOnMessageThread([&] {
+    auto* bytes = reinterpret_cast<std::uint8_t*>(synth.GetRawChunk());
+    std::uint32_t x = 12345;
+    for (std::size_t at = 0; at < offsetof(Z6200::CHUNK_REMOTESYNTH, progSelection); ++at) {
+      x = x * 1664525u + 1013904223u;
+      bytes[at] = std::uint8_t(x >> 24);
+    }
+    for (int mode : {0, 2, 4}) {
+      Z6200::ISoundSection* sound = synth.GetEditBuffer(mode);
+      std::vector<std::uint8_t> data(sound->RawSize());
+      sound->RawGet(data.data(), 0, unsigned(data.size()));
+      sound->RawPut(data.data(), 0, unsigned(data.size()));
+    }
+  });
+  constexpr int kMostSubPages = 10;
+  struct Strip {
+    int gui;
+    int mode;
+    const char* name;
+  } const strips[] = {{0, 0, "COMBI"}, {1, 4, "SEQ"}, {2, 2, "PROG"}, {3, 6, "GLOBAL"}};  // GLOBAL after a program
+  for (const Strip& strip : strips) {
+    object.RunOnMessageThread([&] { synth.PutMode(Z6200::eMode(strip.mode)); });
+    int expected = told();
+    const std::vector<uint8_t> saved = host->GetChunk(false);
+    ASSERT_FALSE(saved.empty());
+    int pages = 0;
+    object.RunOnMessageThread([&] { pages = main().GetMainTab(strip.gui)->GetTabPageCount(); });
+    for (int round = 0; round < 2; ++round) {
+      for (int page = 0; page < pages; ++page) {
+        object.RunOnMessageThread([&] { main().OnHfcCtrlIntValueChanged(main().GetMainTab(strip.gui), page); });
+        const int now = told();
+        EXPECT_EQ(now, expected) << strip.name << " page " << page << ", round " << round;
+        EXPECT_TRUE(host->GetChunk(false) == saved) << strip.name << " page " << page << ", round " << round;
+        expected = now;
+        // The page's sub-level pages, where it has them, on the first round.
+        for (int sub = 1; round == 0 && sub < kMostSubPages; ++sub) {
+          object.RunOnMessageThread([&] {
+            auto* edit = dynamic_cast<EditTabPageLayerBase*>(main().GetMainTab(strip.gui)->GetActivePage());
+            if (edit) edit->SetActiveSublevelTabIndex(sub, false);
+          });
+          const int afterSub = told();
+          EXPECT_EQ(afterSub, expected) << strip.name << " page " << page << " sub-page " << sub;
+          EXPECT_TRUE(host->GetChunk(false) == saved) << strip.name << " page " << page << " sub-page " << sub;
+          expected = afterSub;
+        }
+      }
+    }
+  }
   host->Dispatch(effEditClose);
 }
 

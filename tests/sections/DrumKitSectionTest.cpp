@@ -106,6 +106,14 @@ TEST_F(DrumKitSectionTest, BankChangeResetsSecondStartAndForEditsTheSample) {
   EXPECT_EQ(KeyByte(0, key, 5) & 0x0F, 0);
   EXPECT_EQ(KeyByte(0, key, 2) << 8 | KeyByte(0, key, 3), 1);
   EXPECT_TRUE(m_host.m_midi.DrumkitChanges().empty());
+
+  // The editor chooses a sample without second starts: its locked second start is written Off all the same.
+  SetLayer(0, key, 0, 0, 1, 3);
+  m_host.m_midi.ClearSent();
+  m_kits.PutParamI(id + 15, 0);
+  EXPECT_EQ(KeyByte(0, key, 5) & 0x0F, 0);
+  EXPECT_EQ(Flags(id + 16), kParamFlagsLocked);
+  EXPECT_EQ(m_host.m_midi.DrumkitChanges(), (std::vector<SDrumkitChange>{{0, key, 15, 0}}));
 }
 
 TEST_F(DrumKitSectionTest, SampleRulesFollowTheRomTables) {
@@ -113,7 +121,8 @@ TEST_F(DrumKitSectionTest, SampleRulesFollowTheRomTables) {
   const int id = int(key) * 256;
   SetLayer(0, key, 0, 0, 0, 4);  // ROM mono sample 0: no second start, not compressed
   EXPECT_EQ(Flags(id + 16), kParamFlagsLocked);
-  EXPECT_EQ(KeyByte(0, key, 5) & 0x0F, 0);  // forced to Off by the description itself
+  EXPECT_EQ(m_kits.GetParamI(id + 16), 0) << "reads Off";
+  EXPECT_EQ(KeyByte(0, key, 5) & 0x0F, 4) << "the kit keeps what it holds";
   EXPECT_EQ(Flags(id + 17), 0u);
 
   SetLayer(0, key, 0, 0, 1, 0);  // sample 1: five second starts, compressed

@@ -206,6 +206,25 @@ TEST_F(FXTimeOverSectionTest, IndicatorsAreShownDisabledWrittenNotifiedAndNeverS
   }
 }
 
+// A recomputation that finds an indicator right leaves it: a reinitialisation (a mode switch re-entering the same
+// mode) writes nothing and posts no change, which the host would take for an edit.
+TEST_F(FXTimeOverSectionTest, AnIndicatorFoundRightIsNotWrittenAgain) {
+  for (unsigned type : {64u, 65u}) {
+    const auto& types = Types();
+    const auto t = std::find_if(types.begin(), types.end(), [&](const SType& s) { return s.type == type; });
+    ASSERT_NE(t, types.end());
+    Bind(type);
+    AllShort(*t);
+    Scramble(*t, 1);
+    m_fx.OnReinitialized(nullptr);
+    for (const SDelay& d : t->delays) ASSERT_EQ(Get(d.indicator), 0) << "type " << type;
+    m_host.m_dispatch.Clear();
+    m_fx.OnReinitialized(nullptr);
+    const auto posted = m_host.m_dispatch.PostedFor(&m_fx);
+    EXPECT_EQ(posted, (std::vector<std::pair<long, long>>{{kSectionEventReinitialized, 0}})) << "type " << type;
+  }
+}
+
 TEST_F(FXTimeOverSectionTest, SentEditsSendOnlyTheEditedParameter) {
   Bind(64);
   m_host.m_midi.ClearSent();

@@ -121,11 +121,20 @@ TEST_F(ProgEditOSCSectionTest, StartOffsetAndReverseFollowTheRomSample) {
   EXPECT_EQ(Flags(0x304), 0u);
   EXPECT_EQ(Flags(0x305), rom.IsCompressSample(unsigned(withStart)) ? kParamFlagsLocked : 0u);
 
-  OscSection().PutParamIEx(0x302, noStart, kPutForce, eChgSourceEditor);
-  OscSection().PutParamIEx(0x304, 1, kPutForce, eChgSourceEditor);
+  // Choosing a sample without alternative starts writes the offset Off, unsent, though its row is locked.
   m_host.m_midi.ClearSent();
+  OscSection().PutParamI(0x302, noStart);
   EXPECT_EQ(Flags(0x304), kParamFlagsLocked);
-  EXPECT_EQ(OscSection().GetParamI_AvoidToCallISectionsPrepareParamDesc(0x304), 0) << "written back by preparing";
+  EXPECT_EQ(OscSection().GetParamI_AvoidToCallISectionsPrepareParamDesc(0x304), 0);
+  EXPECT_EQ(m_host.m_midi.ParamChanges().size(), 1u) << "the sample alone";
+
+  // An offset stored with such a sample (a file, a dump) reads Off and stays as stored.
+  const PARAMDESC offset = Desc(0x304);
+  static_cast<const IAccessorI*>(offset.accessor)->PutRaw(offset.data, unsigned(offset.offset), 1);
+  m_host.m_midi.ClearSent();
+  EXPECT_EQ(Desc(0x304).maxValue, 0);
+  EXPECT_EQ(OscSection().GetParamI(0x304), 0);
+  EXPECT_EQ(OscSection().GetParamI_AvoidToCallISectionsPrepareParamDesc(0x304), 1);
   EXPECT_TRUE(m_host.m_midi.ParamChanges().empty());
 }
 

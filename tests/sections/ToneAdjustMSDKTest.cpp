@@ -1,6 +1,6 @@
 // Multisample and drum-kit numbers of tone adjust: the bank a control addresses, its highest
-// number, the bounds that the "Min #" and "Max #" controls set, the pull of a stored number into
-// the range, the texts of the numbers, and how Select and Max # values are written.
+// number, the bounds that the "Min #" and "Max #" controls set, a stored number outside the range
+// (shown in it, kept as stored), the texts of the numbers, and how Select and Max # values are written.
 
 #include <gtest/gtest.h>
 
@@ -53,13 +53,14 @@ TEST_F(ToneAdjustMSDKTest, SelectWithoutAMinimumStartsAtProg) {
   CPCMVersionHolder::m_version = 1;
   EXPECT_EQ(Text(SliderValueId(0)), RomMono(5, true));
   EXPECT_EQ(Desc(SliderValueId(0)).maxValue, 1076);
-  // The minimum is stored as -1; a number past the maximum is kept until the next preparation.
+  // The minimum is stored as -1; a number past the maximum is kept, and shown as the maximum.
   m_ta.PutParamIExForToneAdjustValue(SliderValueId(0), -1, 0, SliderAssignId(0), eChgSourceEditor);
   EXPECT_EQ(SliderValue(0), -1);
   m_ta.PutParamIExForToneAdjustValue(SliderValueId(0), 2000, 0, SliderAssignId(0), eChgSourceEditor);
   EXPECT_EQ(SliderValue(0), 2000);
   Desc(SliderValueId(0));
-  EXPECT_EQ(SliderValue(0), 1076);
+  EXPECT_EQ(m_ta.GetParamI(SliderValueId(0)), 1076);
+  EXPECT_EQ(SliderValue(0), 2000);
 }
 
 TEST_F(ToneAdjustMSDKTest, HighestNumberOfTheAddressedBank) {
@@ -129,29 +130,34 @@ TEST_F(ToneAdjustMSDKTest, BoundsFromTheMinAndMaxControls) {
   EXPECT_EQ(Desc(SliderValueId(0)).minValue, 9);
 }
 
-TEST_F(ToneAdjustMSDKTest, StoredNumbersArePulledIntoTheRange) {
+// A number the range no longer holds (another control moved a bound, the bank changed) reads as the nearest number of
+// the range; reading it writes nothing, tells no one and sends nothing. Select's lowest number is "PROG".
+TEST_F(ToneAdjustMSDKTest, StoredNumbersOutsideTheRangeReadInItAndStayAsStored) {
   struct Case {
     int assignment;
     int minimumControl;  // "Min #" of the same oscillator on slider 5; -1 none
     int stored;
-    int after;
+    int shown;
   };
   const Case cases[] = {
-      {40, -1, 2000, 1031}, {40, -1, -1, -1}, {40, -1, 0, 0},       {40, 10, 9, -1},  {40, 10, 10, 10},
-      {40, 10, 3, -1},      {60, 2000, 5, 5}, {42, -1, 2000, 0},    {42, -1, -5, 0},  {62, -1, 2000, 0},
+      {40, -1, 2000, 1031}, {40, -1, -1, -1}, {40, -1, 0, 0},       {40, 10, 9, 9},   {40, 10, 10, 10},
+      {40, 10, 3, 9},       {60, 2000, 5, 5}, {42, -1, 2000, 1031}, {42, -1, -5, 0},  {62, -1, 2000, 1031},
       {43, -1, 2000, 1031}, {43, -1, -3, 0},  {43, 10, 5, 10},      {43, 10, 11, 11}, {63, 10, 1031, 1031},
-      {41, -1, 7, 1},       {41, -1, -1, 0},  {38, -1, 2000, 2000},  // other oscillator values keep theirs
+      {41, -1, 7, 1},       {41, -1, -1, 0},
   };
   for (const Case& c : cases) {
     m_block.fill(0);
     if (c.minimumControl >= 0) SetSlider(5, c.assignment >= 60 ? 62 : 42, c.minimumControl);
     SetSlider(0, c.assignment, c.stored);
     m_host.m_dispatch.Clear();
+    const auto block = m_block;
     Desc(SliderValueId(0));
-    EXPECT_EQ(SliderValue(0), c.after) << c.assignment << " stored " << c.stored << " min " << c.minimumControl;
-    EXPECT_TRUE(Posted().empty()) << "the pull tells no one";
+    EXPECT_EQ(m_ta.GetParamI(SliderValueId(0)), c.shown)
+        << c.assignment << " stored " << c.stored << " min " << c.minimumControl;
+    EXPECT_TRUE(m_block == block) << c.assignment << " stored " << c.stored << " min " << c.minimumControl;
+    EXPECT_TRUE(Posted().empty());
   }
-  EXPECT_TRUE(m_host.m_midi.ParamChanges().empty()) << "nor sends";
+  EXPECT_TRUE(m_host.m_midi.ParamChanges().empty());
 }
 
 TEST_F(ToneAdjustMSDKTest, ExpansionBanksMapSampleNumbersToPositions) {

@@ -269,9 +269,10 @@ bool GlobalDrumKitLayer::Show(bool redraw) {
   } else {
     m_keptKit = 0;
   }
-  // Written with the notification only: the page follows it to the kit on its next idles.
-  if (Z6200::ISection* kits = GetParamSection(GetTargetMode(), DrumKitKeys::KeyedId(kKitIndex, key)))
-    kits->PutParamIEx(DrumKitKeys::KeyedId(kKitIndex, key), m_keptKit, Z6200::kPutNotify, Z6200::eChgSource(0));
+  // The page follows the program's kit on its next idle, as after a kit chosen in its list. Showing the page writes
+  // nothing: a change posted from here would reach the host as an edit of what it saves.
+  m_pendingKit = m_keptKit;
+  m_kitPending = true;
   return true;
 }
 
