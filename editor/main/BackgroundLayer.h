@@ -302,6 +302,9 @@ private:
   // A stop alert (error) or a note alert with OK and Cancel (question) on the editor window; true for OK.
   void ShowError(const std::string& text);
   bool AskQuestion(const std::string& text);
+  // How one of the editor's own transfers ended, with the alert's icon: on standard output, and in an alert, or at
+  // the next open of the window when it is closed before or under the alert.
+  void TellTransferEnd(const std::string& told, long icon);
   // Runs the oldest waiting command, if any.
   void RunNextCommand();
   struct ModalFrame;

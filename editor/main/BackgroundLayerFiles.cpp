@@ -231,7 +231,12 @@ void BackgroundLayer::OnHfcFileDialogAction(CHfcFileDialog* dialog, int action, 
     if (!AskQuestion(question)) return;
   }
   const bool linked = TransferEnd::LinkUp(m_pSynth);
-  if (!m_pSynth->LoadFile(path.c_str(), index))
-    ShowError("Load Error" + TransferEnd::Explanation("file", m_pSynth->LoadLeftSynthPartly(),
-                                                      linked && !TransferEnd::LinkUp(m_pSynth)));
+  if (m_pSynth->LoadFile(path.c_str(), index)) return;
+  const bool partly = m_pSynth->LoadLeftSynthPartly();
+  const bool linkLost = linked && !TransferEnd::LinkUp(m_pSynth);
+  // The user's own cancel is no error, as with the utility menu's transfers.
+  if (m_pSynth->LoadCancelled() && !linkLost)
+    TellTransferEnd("Load Cancelled" + TransferEnd::Explanation("file", partly, false), partly ? 3 : 2);
+  else
+    TellTransferEnd("Load Error" + TransferEnd::Explanation("file", partly, linkLost), 4);
 }

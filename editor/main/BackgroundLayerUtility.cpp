@@ -7,6 +7,7 @@
 #include "editor/shell/CTabControl.h"
 #include "editor/main/BackgroundLayer.h"
 #include "editor/main/TransferEndText.h"
+#include "editor/main/Z62VstEditor.h"
 #include "editor/shell/EditTabPageLayerBase.h"
 #include "editor/shell/XEUtils.h"
 #include "gui/menus/CHfcPopupMenu.h"
@@ -251,11 +252,20 @@ void BackgroundLayer::OnRemoteSynthCommand(int id, const std::string& text) {
                                                   : " Error";
     told = text + suffix + TransferEnd::Explanation("data", cut, linkLost);
   }
+  TellTransferEnd(told, icon);
+}
+
+void BackgroundLayer::TellTransferEnd(const std::string& told, long icon) {
   // On standard output too, as the ends of the link's other transfers are told.
   std::string line = "J7: " + told;
   std::replace(line.begin(), line.end(), '\n', ' ');
   HfcDebugStr(line.c_str());
-  HfcMessageBoxForWindow(told.c_str(), GetProductName().c_str(), GetParentWindow(), 0, icon);
+  // The host may close the editor's window while the transfer runs, or under the alert: nobody has read it then, and
+  // the editor tells it when its window opens again.
+  auto* editor = dynamic_cast<Z62VstEditor*>(GetParentWindow());
+  if (editor == nullptr || editor->isOpen())
+    HfcMessageBoxForWindow(told.c_str(), GetProductName().c_str(), GetParentWindow(), 0, icon);
+  if (editor != nullptr && !editor->isOpen()) editor->KeepUnreadTransferEnd(told, icon);
 }
 
 void BackgroundLayer::AllSoundOff() {

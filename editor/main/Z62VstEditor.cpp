@@ -177,15 +177,29 @@ void Z62VstEditor::OnIdle() {
   IdleShownLayers(elapsed);
   m_lastIdleTime = now;
   FlushUpdateRect();
+  TellUnreadTransferEnd();
   TellRestoreNotice();
 }
 
 // Over the painted window, outside any modal run (a transfer's progress window, another alert), and only where a
 // person reads it: standard output, where the synthesizer also says it, is not seen in a host.
-void Z62VstEditor::TellRestoreNotice() {
-  if (!m_bRestoreNoticeDue || !isOpen() || !m_pMainLayer || !m_pSynth) return;
+bool Z62VstEditor::CanTellNow() {
+  if (!isOpen() || !m_pMainLayer) return false;
   const RunLoop* loop = RunLoop::Current();
-  if ((loop && loop->Depth() > 1) || !HfcAlertCanAsk()) return;
+  return (!loop || loop->Depth() <= 1) && HfcAlertCanAsk();
+}
+
+void Z62VstEditor::TellUnreadTransferEnd() {
+  if (m_unreadTransferEnds.empty() || !CanTellNow()) return;
+  const auto [text, icon] = m_unreadTransferEnds.front();
+  m_unreadTransferEnds.pop_front();
+  HfcMessageBox(text.c_str(), XEUtils::mProductName.c_str(), kAlertOK, icon);
+  // Closed under the alert: nobody acknowledged it.
+  if (!isOpen()) m_unreadTransferEnds.emplace_front(text, icon);
+}
+
+void Z62VstEditor::TellRestoreNotice() {
+  if (!m_bRestoreNoticeDue || !m_pSynth || !CanTellNow()) return;
   m_bRestoreNoticeDue = false;
   std::string text = m_pSynth->TakeRestoreNotice();
   if (text.empty()) text.swap(m_unreadRestoreNotice);

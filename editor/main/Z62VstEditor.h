@@ -10,6 +10,7 @@
 // thread that delivers the synthesizer's real-time MIDI); everything else runs on it.
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <utility>
@@ -68,6 +69,9 @@ public:
   void SetAllParametersChanged() { m_bAllParams = true; }
 
   BackgroundLayer* GetMainLayer() const { return m_pMainLayer; }
+  // The end of one of the editor's own transfers that nobody read (the window closed before or under its alert), with
+  // the alert's icon: told at the next idle of an open window.
+  void KeepUnreadTransferEnd(const std::string& text, long icon) { m_unreadTransferEnds.emplace_back(text, icon); }
   int GetQueuedMidiCount() const;
 
   // --- The synthesizer's notifications: the pages react, not the editor --------------------------------
@@ -97,6 +101,10 @@ private:
   void IdleShownLayers(std::uint32_t elapsed);
   // Tells the user, in an alert, of a host's restore that did not wholly reach the synthesizer.
   void TellRestoreNotice();
+  // Tells the oldest transfer end kept unread, when the window can show it.
+  void TellUnreadTransferEnd();
+  // Whether an alert may be shown now: over the open window, outside any modal run.
+  bool CanTellNow();
 
   AudioEffect* m_pEffect;
   Z6200::IRemoteSynth* m_pSynth;
@@ -115,4 +123,5 @@ private:
   bool m_bRestoreNoticeDue = false;
   // A notice whose alert the window's close took down before anybody read it: told again at the next open.
   std::string m_unreadRestoreNotice;
+  std::deque<std::pair<std::string, long>> m_unreadTransferEnds;
 };

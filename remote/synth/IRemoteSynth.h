@@ -171,6 +171,8 @@ public:
   virtual bool LoadFile(const char* path, unsigned index) = 0;
   // After a failed load: its send to the synthesizer was cut part-way, so the synthesizer may hold part of the file.
   virtual bool LoadLeftSynthPartly() const { return false; }
+  // After a failed load: its send was ended by the user's cancel or by the plug-in's close, not by a failure.
+  virtual bool LoadCancelled() const { return false; }
   virtual bool SaveFile(const char* path, FTYPE type, unsigned index) = 0;
   // Main thread. After a failed SaveFile: a line for the user when the file may be damaged and where the saved data
   // was kept instead; empty when the old file is as it was.

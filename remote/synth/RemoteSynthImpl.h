@@ -164,6 +164,7 @@ public:
   void SetTransferObserver(std::function<void()> observer) override { m_complete.SetObserver(std::move(observer)); }
   bool LoadFile(const char* path, unsigned index) override;
   bool LoadLeftSynthPartly() const override { return m_loadLeftSynthPartly; }
+  bool LoadCancelled() const override { return m_loadCancelled; }
   bool SaveFile(const char* path, FTYPE type, unsigned index) override;
   std::string SaveFileProblem() const override { return m_saveProblem; }
   bool SelectFileName(const char* path, unsigned unused) override;
@@ -654,6 +655,7 @@ private:
   // synthesizer are brought together (main thread).
   bool m_sendsStoppedByUser = false;
   bool m_loadLeftSynthPartly = false;  // main thread: the last load's live send failed
+  bool m_loadCancelled = false;        // main thread: the last load's send was cancelled
   // What the user is still to be told of a restore kept unsent (main thread).
   std::string m_restoreNotice;
   // What the synthesizer sent over a pending project and was left out (any thread).

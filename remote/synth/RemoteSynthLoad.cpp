@@ -46,6 +46,7 @@ bool CRemoteSynthImpl::LoadStream(std::istream& stream, unsigned index, bool aut
     ~SSpend() { banks.Forget(); }
   } spend{m_banks};
   m_loadLeftSynthPartly = false;
+  m_loadCancelled = false;
   // Too short to hold a header: nothing was loaded, and a caller must not act as if it had.
   if (StreamSize(stream) < kMinimumStreamSize) return false;
   const std::streampos start = stream.tellg();
@@ -106,6 +107,7 @@ bool CRemoteSynthImpl::LoadStream(std::istream& stream, unsigned index, bool aut
     // connection. A send the user cancelled keeps the link.
     // A live send cut part-way (the synthesizer switched off) may have stored the banks sent before the cut.
     m_loadLeftSynthPartly = live;
+    m_loadCancelled = m_midi->UIUserCancels() != cancels || m_midi->UIIsAborted();
     if (!live || !project) return false;
     if (m_midi->UIUserCancels() != cancels) {
       if (!KeepCancelledRestore(params, *copy)) return false;
