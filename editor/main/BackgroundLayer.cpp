@@ -255,6 +255,8 @@ void BackgroundLayer::OnIdleRemoteSynthConnectionStateChanged(Z6200::IRemoteSynt
   UpdateLogoSwitches();
 }
 
+void BackgroundLayer::OnIdleRemoteSynthAudioConnectionStateChanged(Z6200::IRemoteSynth*, bool) { UpdateLogoSwitches(); }
+
 void BackgroundLayer::OnIdleRemoteSynthModeChanged(Z6200::IRemoteSynth*, int) { OnModeChanged(); }
 
 void BackgroundLayer::OnIdleRemoteSynthCurSoundChanged(Z6200::IRemoteSynth*, const Z6200::SOUNDINDEX&) {

@@ -260,6 +260,9 @@ public:
 
   // --- Replays -------------------------------------------------------------------------------------
   void OnIdleRemoteSynthConnectionStateChanged(Z6200::IRemoteSynth*, bool, bool) override;
+  // The logo shows the audio link too. Its notice comes as soon as a connection has found the synthesizer, while
+  // the MIDI link's own comes only at the connection's end, after the receive-all.
+  void OnIdleRemoteSynthAudioConnectionStateChanged(Z6200::IRemoteSynth*, bool) override;
   void OnIdleRemoteSynthModeChanged(Z6200::IRemoteSynth*, int mode) override;
   void OnIdleRemoteSynthCurSoundChanged(Z6200::IRemoteSynth*, const Z6200::SOUNDINDEX&) override;
   void OnIdleRemoteSynthBankListChanged(Z6200::IRemoteSynth*, Z6200::eMode, const Z6200::SOUNDINDEX&) override;

@@ -241,9 +241,12 @@ void CHfcFileDialogPanel::Finish(int userAction, std::vector<std::string> select
   RunLoop* loop = RunLoop::Current();
   if (m_finishing || !loop) return;
   m_finishing = true;
-  loop->Post([dialog = m_dialog, alive = m_dialog->Alive(), userAction, selection = std::move(selection),
+  loop->Post([this, dialog = m_dialog, alive = m_dialog->Alive(), userAction, selection = std::move(selection),
               saveName = std::move(saveName)] {
     if (alive.expired()) return;
+    // The answer is taken: the window goes before the listener acts on it, which may run a whole transfer (a load)
+    // that nobody could end from a dialog that no longer answers. The panel itself goes with the dialog.
+    DestroyWindow();
     dialog->Act(userAction, selection, saveName);
     if (!alive.expired()) dialog->Terminate();
   });

@@ -49,7 +49,7 @@ private:
   void PressDefault();
   void ChooseType();
   // The user's action and the dialog's end, run from the loop rather than from inside an event
-  // handler of this window, which the end deletes.
+  // handler of this window, which the end deletes; the window goes before the action is told.
   void Finish(int userAction, std::vector<std::string> selection, std::string saveName);
   std::string Path(const Entry& entry) const;
 

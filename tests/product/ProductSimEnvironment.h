@@ -23,8 +23,10 @@ class ProductSimEnvironment : public ::testing::Environment {
 public:
   enum class EDisplay { Hidden, Kept };
 
-  explicit ProductSimEnvironment(std::string folderPrefix, EDisplay display = EDisplay::Hidden)
-      : m_prefix(std::move(folderPrefix)), m_display(display) {}
+  // setup: the synthesizer's; the maker "VELD" makes a port whose requests wait minutes for an answer.
+  explicit ProductSimEnvironment(std::string folderPrefix, EDisplay display = EDisplay::Hidden,
+                                 Z6200::sim::CSimSynth::Setup setup = {})
+      : m_prefix(std::move(folderPrefix)), m_display(display), m_setup(std::move(setup)) {}
 
   void SetUp() override {
     std::string pattern = (std::filesystem::temp_directory_path() / (m_prefix + "-XXXXXX")).string();
@@ -41,7 +43,7 @@ public:
     preferences.WriteInteger("Filter.AllSw", 1);
     preferences.Synchronize();
     preferences.Close();
-    server = std::make_unique<Z6200::sim::CSimSynthServer>(m_folder + "/midi.sock");
+    server = std::make_unique<Z6200::sim::CSimSynthServer>(m_folder + "/midi.sock", m_setup);
     Z6200::sim::FillSounds(server->Synth().Image());
   }
   void TearDown() override {
@@ -57,6 +59,7 @@ public:
 private:
   std::string m_prefix;
   EDisplay m_display;
+  Z6200::sim::CSimSynth::Setup m_setup;
   std::string m_folder;
 };
 

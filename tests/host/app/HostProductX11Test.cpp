@@ -3,7 +3,9 @@
 // shows the sound the synthesizer selects, follows a mode chosen on the synthesizer's panel, and
 // SIGTERM ends the host with status 0. A quit during the start-up's receive-all (SIGTERM, SIGINT,
 // or Ctrl+Q over the progress window, the only window up then) ends the host while the
-// synthesizer still holds its answer. Screenshots name each state.
+// synthesizer still holds its answer. An editor that came before the synthesizer answered shows
+// the link in its logo as soon as it answers, while the receive-all runs. Screenshots name each
+// state.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -36,6 +39,7 @@
 #include <X11/keysym.h>
 
 #include "X11TopLevel.h"
+#include "tests/product/X11Input.h"
 
 extern char** environ;
 
@@ -115,10 +119,10 @@ int Differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32
 }
 
 // A folder of its own for the host's home, settings and runtime files, with the editor's setup as a user leaves
-// it: receive all data when connecting.
+// it: receive all data when connecting, and look first on the MIDI port saved (none: on every port).
 class HostFolder {
 public:
-  HostFolder() {
+  explicit HostFolder(const char* savedPort = "") {
     char pattern[] = "/tmp/j7hostproductXXXXXX";
     m_dir = mkdtemp(pattern);
     for (const char* sub : {"home", "config", "runtime"}) fs::create_directories(m_dir / sub);
@@ -126,6 +130,7 @@ public:
     CHfcPreferences preferences;
     m_ok = preferences.Open("J7 Editor");
     preferences.WriteInteger("Filter.AllSw", 1);
+    preferences.WriteString("MIDIInName", savedPort);
     preferences.Synchronize();
     preferences.Close();
   }
@@ -143,14 +148,17 @@ private:
 // leaves it running, so that it never outlives the test.
 class HostProcess {
 public:
-  explicit HostProcess(const HostFolder& folder) : m_out((folder.Path() / "host.out").string()) {
+  // instrumentPauses: the link pauses as it does for the instrument (else not at all).
+  explicit HostProcess(const HostFolder& folder, bool instrumentPauses = false)
+      : m_out((folder.Path() / "host.out").string()) {
     const fs::path& dir = folder.Path();
     std::vector<std::string> variables;
     for (char** entry = environ; *entry; ++entry) variables.emplace_back(*entry);
     for (const std::string& extra :
          {"HOME=" + (dir / "home").string(), "XDG_CONFIG_HOME=" + (dir / "config").string(),
           "XDG_RUNTIME_DIR=" + (dir / "runtime").string(), "J7_MIDI_SOCKET=" + folder.Socket(),
-          std::string("J7_LINK_PAUSE_PERCENT=0"), std::string("J7FX_COMPONENT_PATH=")})
+          std::string("J7_LINK_PAUSE_PERCENT=") + (instrumentPauses ? "100" : "0"),
+          std::string("J7FX_COMPONENT_PATH=")})
       variables.push_back(extra);
     std::vector<char*> envp;
     for (std::string& variable : variables) envp.push_back(variable.data());
@@ -256,6 +264,10 @@ public:
     m_held = true;
     m_changed.notify_all();
     m_changed.wait_for(lock, std::chrono::seconds(180), [this] { return m_open; });
+  }
+  bool Held() {
+    std::lock_guard lock(m_lock);
+    return m_held;
   }
   bool WaitHeld() {
     std::unique_lock lock(m_lock);
@@ -363,3 +375,119 @@ INSTANTIATE_TEST_SUITE_P(Quits, HostQuitDuringStartUp,
                          testing::Values(QuitCase{"Sigterm", EQuit::kSigterm}, QuitCase{"Sigint", EQuit::kSigint},
                                          QuitCase{"CtrlQOverTheProgressWindow", EQuit::kCtrlQOverProgress}),
                          [](const testing::TestParamInfo<QuitCase>& info) { return info.param.name; });
+
+namespace {
+
+// The effect's view stands under the host's menu bar. The logo of its front panel doubles as the link's display:
+// its lamp, 8 pixels in from its lower left corner, is dark offline, green with the MIDI link up and blue with the
+// audio link too.
+constexpr int kMenuBarHeight = 20;
+constexpr int kLampX = 4 + 8, kLampY = kMenuBarHeight + 545 + 50 - 8;
+
+enum class ELamp { kDark, kGreen, kBlue, kUnknown };
+
+ELamp Lamp(std::uint32_t pixel) {
+  const int r = int(pixel >> 16) & 0xFF, g = int(pixel >> 8) & 0xFF, b = int(pixel) & 0xFF;
+  if (std::max({r, g, b}) < 0x90) return ELamp::kDark;
+  if (g > std::max(r, b) + 0x30) return ELamp::kGreen;
+  if (b > std::max(r, g) + 0x30) return ELamp::kBlue;
+  return ELamp::kUnknown;
+}
+
+// A top-level window of the effect's own that is neither its progress window nor one of the host's: its alert, else 0.
+// A window that goes while it is looked at is passed over.
+Window FindEffectAlert(Display* display) {
+  Window root = 0, parent = 0, *children = nullptr, found = 0;
+  unsigned count = 0;
+  XSync(display, False);
+  const auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) count = 0;
+  for (unsigned i = 0; i < count && !found; ++i) {
+    XWindowAttributes attributes{};
+    char* name = nullptr;
+    if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
+        !attributes.override_redirect && XFetchName(display, children[i], &name) && name &&
+        std::string(name).rfind("J7FxHost", 0) != 0 && !(attributes.width == 360 && attributes.height == 104))
+      found = children[i];
+    if (name) XFree(name);
+  }
+  if (children) XFree(children);
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  return found;
+}
+
+bool IsDeviceInquiry(const std::vector<std::uint8_t>& message) {
+  return message.size() >= 5 && message[1] == 0x7E && message[3] == 0x06 && message[4] == 0x01;
+}
+
+// The port the synthesizer of maker "VELD" serves on, as the effect saves it.
+constexpr const char* kMakersPort = "FW-MIDI";
+
+}  // namespace
+
+// J7FxHost opens the effect's editor at its start, while the effect looks for the synthesizer: the editor may come
+// before the synthesizer has answered. Here it does: the synthesizer answers neither J7FxHost's own inquiry at its
+// start nor the effect's first, on the port the effect saved, so that the effect looks on every port a second later;
+// the editor's open waits by then, and runs in the instrument's pause before the inquiry there. (Had the editor come
+// before the first inquiry ended, the effect asks whether to look on every port: Return answers it.) The logo shows
+// the link as soon as the synthesizer has answered: by the time the start-up's receive-all asks for the first bank
+// of sounds (held there), not only at the receive-all's end.
+TEST(HostProduct, TheLogoShowsTheLinkOnceTheSynthesizerAnswersBeforeTheReceiveAllBringsData) {
+  XScreen screen;
+  if (!screen.display()) GTEST_SKIP() << "no X server";
+  HostFolder folder(kMakersPort);
+  ASSERT_TRUE(folder.Ok());
+  Z6200::sim::CSimSynth::Setup setup;
+  setup.maker = "VELD";  // its requests wait minutes for an answer: the hold outlasts no time-out
+  Z6200::sim::CSimSynthServer server(folder.Socket(), setup);
+  Z6200::sim::FillSounds(server.Synth().Image());
+  Z6200::sim::CSimSynth& synth = server.Synth();
+  AnswerGate gate;
+  int inquiries = 0;  // delivery thread
+  synth.OnRequest([&](const std::vector<std::uint8_t>& message) {
+    if (IsDeviceInquiry(message)) synth.SetSilent(++inquiries <= 2);
+    if (IsProgramBankRequest(message)) gate.Hold();
+  });
+  struct Release {
+    AnswerGate& gate;
+    Z6200::sim::CSimSynth& synth;
+    ~Release() {
+      gate.Open();
+      synth.OnRequest(nullptr);
+    }
+  } release{gate, synth};
+  HostProcess host(folder, true);
+  ASSERT_NE(host.Pid(), 0);
+
+  Window edit = 0;
+  ASSERT_TRUE(WaitFor([&] { return (edit = screen.Find("J7FxHost")) != 0; })) << host.Output();
+  if (Window settings = 0; WaitFor([&] { return (settings = screen.Find("J7FxHost Settings")) != 0; })) {
+    XMoveWindow(screen.display(), settings, 900, 0);
+    XSync(screen.display(), False);
+  }
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;
+  auto lamp = [&] {
+    pixels = screen.Pixels(edit, &width, &height);
+    return kLampY < height && kLampX < width ? Lamp(pixels[std::size_t(kLampY * width + kLampX)]) : ELamp::kUnknown;
+  };
+  Window question = 0;
+  ASSERT_TRUE(WaitFor([&] { return gate.Held() || (question = FindEffectAlert(screen.display())) != 0; }))
+      << host.Output();
+  if (question != 0) {
+    ASSERT_TRUE(WaitFor([&] { return lamp() == ELamp::kDark; })) << "the editor does not show the link down";
+    SavePng(pixels, width, height, "host_logo_before_the_link");
+    TypeKey(screen.display(), question, XK_Return);
+  }
+  ASSERT_TRUE(gate.WaitHeld()) << host.Output();
+
+  // The receive-all waits for its first bank: the logo shows the MIDI link.
+  const bool shown = WaitFor([&] { return lamp() == ELamp::kGreen; });
+  SavePng(pixels, width, height, "host_logo_link_during_receive_all");
+  EXPECT_TRUE(shown) << "the logo does not show the link while the receive-all runs";
+  gate.Open();
+  ASSERT_EQ(kill(host.Pid(), SIGTERM), 0);
+  int status = -1;
+  ASSERT_TRUE(WaitFor([&] { return host.Ended(&status); })) << "SIGTERM did not end the host";
+}
