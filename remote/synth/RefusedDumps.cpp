@@ -116,8 +116,9 @@ void CRefusedDumps::SRefused::Add(const SRefused& more) {
   current |= more.current;
 }
 
-std::string CRefusedDumps::SRefused::Name(int namedMax) const {
-  return oneRecord ? NameOfDump(banks, current, firstCode, namedMax) : DescribeDumps(banks, current, namedMax);
+std::string CRefusedDumps::SRefused::Name(int namedMax, bool withCurrent) const {
+  const CurrentSoundSet sounds = withCurrent ? current : 0;
+  return oneRecord ? NameOfDump(banks, sounds, firstCode, namedMax) : DescribeDumps(banks, sounds, namedMax);
 }
 
 std::string CRefusedDumps::EndTransfer() {
@@ -170,9 +171,14 @@ std::string CRefusedDumps::TakeNotice(ImageBankSet reopenSends, CurrentSoundSet 
     return "The synthesizer sent " + what + ", not taken: the restored project waits to be sent. " + advice +
            "; receiving it (Utility menu) keeps it.";
   };
-  // Named bank by bank when the alert holds it, else counted by kind, else by kind alone.
+  // Named bank by bank when the alert holds it, else counted by kind, else by kind alone, else without the current
+  // sounds, which follow the banks (the line on standard output names them all).
   for (const int namedMax : {3, 0, -1}) {
     std::string text = notice(told.Name(namedMax));
+    if (text.size() <= kNoticeMax) return text;
+  }
+  if (told.banks != 0) {
+    std::string text = notice(told.Name(-1, false));
     if (text.size() <= kNoticeMax) return text;
   }
   return notice("data of several banks");

@@ -69,7 +69,7 @@ private:
     bool oneRecord = true;
     void Add(ImageBankSet more, CurrentSoundSet moreCurrent, long code);
     void Add(const SRefused& more);
-    std::string Name(int namedMax = 3) const;
+    std::string Name(int namedMax = 3, bool withCurrent = true) const;
   };
   std::string EndTransfer();
 

@@ -129,7 +129,7 @@ TEST(RefusedDumps, TheAdviceNamesReopeningOnlyWhereItSendsTheBanks) {
 }
 
 // However much was left out, the editor's alert holds its whole text, every kind refused named: bank by bank where
-// the alert has room, else counted or by kind.
+// the alert has room, else counted or by kind, the current sounds last (left out where there is no room for them).
 TEST(RefusedDumps, TheNoticeFitsTheEditorsAlert) {
   const struct {
     ImageBankSet banks;
@@ -154,9 +154,6 @@ TEST(RefusedDumps, TheNoticeFitsTheEditorsAlert) {
       refused.Ended(now + CRefusedDumps::kBurstGap);
       const std::string notice = refused.TakeNotice(reopenSends);
       EXPECT_LE(notice.size(), 255u) << notice;
-      if (c.current != 0) {
-        EXPECT_NE(notice.find("the current"), std::string::npos) << notice;
-      }
       if (c.named != nullptr) {
         EXPECT_NE(notice.find(std::string("The synthesizer sent ") + c.named + ", not taken"), std::string::npos)
             << notice;
