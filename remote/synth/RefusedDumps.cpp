@@ -34,16 +34,30 @@ std::string KindOfBanks(const char* kind, const char* all, ImageBankSet banks, I
   return std::string(kind) + (named == 1 ? " bank " : " banks ") + labels;
 }
 
-// "program I-B 000", "song 003".
-std::string Numbered(const char* what, const std::string& bank, long number) {
+// "program I-B 000", "song 003", "formant motion 05" (two digits, as the editor numbers them).
+std::string Numbered(const char* what, const std::string& bank, long number, int width = 3) {
   char digits[8];
-  std::snprintf(digits, sizeof digits, "%03ld", number);
+  std::snprintf(digits, sizeof digits, "%0*ld", width, number);
   return std::string(what) + " " + bank + (bank.empty() ? "" : " ") + digits;
 }
 
-// One dump's record or bank, from its code; the banks when the code names none.
-std::string NameOfDump(ImageBankSet banks, long code, int namedMax) {
-  if (code < 0) return DescribeImageBanks(banks, namedMax);
+// "the current program"; more than one current sound, "the current sounds". Empty for none.
+std::string CurrentSounds(CurrentSoundSet current) {
+  std::string sounds;
+  switch (current & (kCurrentProgram | kCurrentCombination | kCurrentSong)) {
+    case 0: break;
+    case kCurrentProgram: sounds = "the current program"; break;
+    case kCurrentCombination: sounds = "the current combination"; break;
+    case kCurrentSong: sounds = "the current song"; break;
+    default: sounds = "the current sounds"; break;
+  }
+  if ((current & kCurrentSelections) == 0) return sounds;
+  return sounds.empty() ? "the current selections" : sounds + " and selections";
+}
+
+// One dump's record or bank, from its code; the banks and current sounds when the code names none.
+std::string NameOfDump(ImageBankSet banks, CurrentSoundSet current, long code, int namedMax) {
+  if (code < 0) return DescribeDumps(banks, current, namedMax);
   const long kind = code >> 16;
   const long bank = (code >> 8) & 0xFF;
   const long number = code & 0xFF;
@@ -55,12 +69,16 @@ std::string NameOfDump(ImageBankSet banks, long code, int namedMax) {
     return whole ? std::string("combination bank ") + CombiBankLabel(static_cast<int>(bank))
                  : Numbered("combination", CombiBankLabel(static_cast<int>(bank)), number);
   if (kind == 4 && (code & 0xFFFF) != 0xFFFF) return Numbered("song", "", code & 0xFFFF);
-  return DescribeImageBanks(banks, namedMax);
+  if (kind == 5) return Numbered("drum kit", "", code & 0xFFFF);
+  if (kind == 6) return Numbered("formant motion", "", code & 0xFFFF, 2);
+  return DescribeDumps(banks, current, namedMax);
 }
 
 }  // namespace
 
-std::string DescribeImageBanks(ImageBankSet banks, int namedMax) {
+std::string DescribeImageBanks(ImageBankSet banks, int namedMax) { return DescribeDumps(banks, 0, namedMax); }
+
+std::string DescribeDumps(ImageBankSet banks, CurrentSoundSet current, int namedMax) {
   std::vector<std::string> parts;
   for (std::string part :
        {KindOfBanks("program", "all programs", banks, kAllProgramSlots, kImageBankProgramSlot0, kImageProgBankCount,
@@ -72,16 +90,18 @@ std::string DescribeImageBanks(ImageBankSet banks, int namedMax) {
   if (banks & ImageBankBit(kImageBankDrumKits)) parts.emplace_back("drum kits");
   if (banks & ImageBankBit(kImageBankFormantMotions)) parts.emplace_back("formant motions");
   if (banks & ImageBankBit(kImageBankGlobal)) parts.emplace_back("global data");
+  if (std::string sounds = CurrentSounds(current); !sounds.empty()) parts.push_back(std::move(sounds));
   std::string text;
   for (std::size_t i = 0; i < parts.size(); ++i)
     text += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
   return text;
 }
 
-void CRefusedDumps::SRefused::Add(ImageBankSet more, long code) {
+void CRefusedDumps::SRefused::Add(ImageBankSet more, CurrentSoundSet moreCurrent, long code) {
   if (count++ == 0) firstCode = code;
   oneRecord = oneRecord && code == firstCode;
   banks |= more;
+  current |= moreCurrent;
 }
 
 void CRefusedDumps::SRefused::Add(const SRefused& more) {
@@ -93,10 +113,12 @@ void CRefusedDumps::SRefused::Add(const SRefused& more) {
   count += more.count;
   oneRecord = oneRecord && more.oneRecord && more.firstCode == firstCode;
   banks |= more.banks;
+  current |= more.current;
 }
 
-std::string CRefusedDumps::SRefused::Name(int namedMax) const {
-  return oneRecord ? NameOfDump(banks, firstCode, namedMax) : DescribeImageBanks(banks, namedMax);
+std::string CRefusedDumps::SRefused::Name(int namedMax, bool withCurrent) const {
+  const CurrentSoundSet sounds = withCurrent ? current : 0;
+  return oneRecord ? NameOfDump(banks, sounds, firstCode, namedMax) : DescribeDumps(banks, sounds, namedMax);
 }
 
 std::string CRefusedDumps::EndTransfer() {
@@ -109,13 +131,14 @@ std::string CRefusedDumps::EndTransfer() {
   return line;
 }
 
-std::string CRefusedDumps::Refused(ImageBankSet banks, long code, Clock::time_point now, bool* notify) {
+std::string CRefusedDumps::Refused(ImageBankSet banks, CurrentSoundSet current, long code, Clock::time_point now,
+                                   bool* notify) {
   std::lock_guard guard(m_lock);
   const bool begins = !m_refusedBefore || now - m_lastRefused >= kBurstGap;
   m_refusedBefore = true;
   m_lastRefused = now;
   const std::string line = begins ? EndTransfer() : std::string();
-  m_transfer.Add(banks, code);
+  m_transfer.Add(banks, current, code);
   if (notify != nullptr) *notify = !line.empty();
   return line;
 }
@@ -136,20 +159,26 @@ bool CRefusedDumps::HasNotice() {
   return m_untold.count > 0;
 }
 
-std::string CRefusedDumps::TakeNotice(ImageBankSet reopenSends) {
+std::string CRefusedDumps::TakeNotice(ImageBankSet reopenSends, CurrentSoundSet reopenSendsCurrent) {
   std::lock_guard guard(m_lock);
   if (m_untold.count == 0) return {};
   const SRefused told = std::exchange(m_untold, SRefused{});
-  // Reopening sends the project's banks only where the switches select them.
-  const char* advice = (told.banks & ~reopenSends) == 0 ? "Transmit All or reopening the project replaces it there"
-                                                        : "Transmit All replaces it there";
+  // Reopening sends the project's banks and current sounds only where the switches select them.
+  const bool reopenSendsAll = (told.banks & ~reopenSends) == 0 && (told.current & ~reopenSendsCurrent) == 0;
+  const char* advice =
+      reopenSendsAll ? "Transmit All or reopening the project replaces it there" : "Transmit All replaces it there";
   const auto notice = [&](const std::string& what) {
     return "The synthesizer sent " + what + ", not taken: the restored project waits to be sent. " + advice +
            "; receiving it (Utility menu) keeps it.";
   };
-  // Named bank by bank when the alert holds it, else counted by kind, else by kind alone.
+  // Named bank by bank when the alert holds it, else counted by kind, else by kind alone, else without the current
+  // sounds, which follow the banks (the line on standard output names them all).
   for (const int namedMax : {3, 0, -1}) {
     std::string text = notice(told.Name(namedMax));
+    if (text.size() <= kNoticeMax) return text;
+  }
+  if (told.banks != 0) {
+    std::string text = notice(told.Name(-1, false));
     if (text.size() <= kNoticeMax) return text;
   }
   return notice("data of several banks");

@@ -61,7 +61,7 @@ bool CRemoteSynthImpl::Connect(bool standalone, bool synchronise) {
   }
   SetParentWindow(m_parentWindow);
   // What the synthesizer sends while connecting answers the connection's own requests.
-  COwnTransferScope own(*this);
+  COwnTransferScope own(*this, kEveryDump);
   // A cancel of this connection's transfers (the search, the receive-all, the recall) holds the host's restores
   // that follow it, too: they are kept until the user brings the image and the synthesizer together.
   m_sendsStoppedByUser = false;

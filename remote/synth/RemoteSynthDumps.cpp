@@ -253,7 +253,7 @@ int CRemoteSynthImpl::OnRcvSongCtrlDump(IRemoteMIDI*, int song, const void* data
   if (song < 0 || song >= kSongCount || data == nullptr || length < kNeeded) return kRejected;
   const auto* b = static_cast<const std::uint8_t*>(data);
   CHUNK_SONG& slot = m_image->songs[song];
-  Store(&slot, sizeof slot, -1, [&] {
+  Store(&slot, sizeof slot, 0x40000 + song, [&] {
     const bool differs = slot.currentTrack != (b[1] & 0x0F) || slot.timbreSet[kTempoByte] != b[4] ||
                          slot.timbreSet[kTempoByte + 1] != b[5];
     slot.currentTrack = b[1] & 0x0F;
@@ -298,7 +298,7 @@ int CRemoteSynthImpl::OnRcvDrumkitDump(IRemoteMIDI*, eBankID kitBank, int number
   }
   const std::size_t size = static_cast<std::size_t>(count) * kDrumKitSize;
   if (data == nullptr || length < size) return kRejected;
-  if (!Store(m_image->drumKits[first], data, size)) return 0;
+  if (!Store(m_image->drumKits[first], data, size, count == 1 ? DrumKitDumpCode(first) : -1)) return 0;
   m_drumKit.OnReinitialized(nullptr);
   return 0;
 }
@@ -307,7 +307,7 @@ int CRemoteSynthImpl::OnRcvFormantMotionDump(IRemoteMIDI*, int motion, const voi
   OnDumpArrived();
   if (motion < 0 || data == nullptr || length < kFormantMotionSize) return kRejected;
   const int index = std::min(motion, kFormantMotionCount - 1);
-  if (!Store(m_image->formantMotions[index], data, kFormantMotionSize)) return 0;
+  if (!Store(m_image->formantMotions[index], data, kFormantMotionSize, FormantMotionDumpCode(index))) return 0;
   m_formantMotion.OnReinitialized(nullptr);
   return 0;
 }

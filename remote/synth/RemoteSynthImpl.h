@@ -30,6 +30,7 @@
 #include "model/StringConverterEnumLive.h"
 #include "platform/LargeBlock.h"
 #include "stream/OPBFWLink.h"
+#include "remote/synth/AskedDumps.h"
 #include "remote/synth/CompleteImage.h"
 #include "remote/synth/ExBankManager.h"
 #include "remote/synth/CarriedBanks.h"
@@ -361,36 +362,55 @@ public:
   // not wholly reach the synthesizer: text says what the synthesizer holds and what sends the project; detail, when
   // given, goes to standard output only. Main thread.
   void TellRestoreUnsent(const char* text, const char* detail = nullptr);
-  // The banks a host's restore sends under the Total Recall switches in force, the global data included.
+  // The banks a host's restore sends under the Total Recall switches in force, the global data included, and the
+  // current sounds it sends.
   ImageBankSet BanksTheSwitchesSend();
+  CurrentSoundSet CurrentTheSwitchesSend();
   // Tells a transfer of refused dumps that has ended, on standard output and to the editor; stops the timer that
   // looks for its end when none is under way any more. Main thread.
   void TellRefusedTransferEnded();
-  // What a dump from the synthesizer may not change of the image: while a project waits to be sent and no transfer of
-  // the editor's own (the user's command, a connection) asks, the banks the project holds data in, and the current
-  // sounds, selections and mode, which every chunk carries. Everything else (the global data, which no chunk carries,
-  // and the banks the project holds no data in) is taken as without a waiting project.
+  // What a dump from the synthesizer may not change of the image: while a project waits to be sent, the banks the
+  // project holds data in, and the current sounds, selections and mode, which every chunk carries, unless a transfer
+  // of the editor's own (the user's command, a connection) asked for them. Everything else (the global data, which no
+  // chunk carries, and the banks the project holds no data in) is taken as without a waiting project.
   struct SDumpRefusal {
     ImageBankSet banks = 0;
-    bool current = false;
-    bool Any() const { return banks != 0 || current; }
+    CurrentSoundSet current = 0;
+    bool Any() const { return banks != 0 || current != 0; }
   };
   // Of size bytes at offset of the image. Model lock held.
   SDumpRefusal PendingRefusal(std::size_t offset, std::size_t size) const;
-  // Tells what was left out (RefusedDumps.h); code names the dump as the bank-list events do, or is -1. MIDI read
-  // thread; model lock not held.
+  // Tells what was left out (RefusedDumps.h), current sounds alone too; code names the dump as CRefusedDumps::Refused
+  // reads it, or is -1. MIDI read thread; model lock not held.
   void TellRefused(const SDumpRefusal& refused, long code);
-  // Counts a transfer of the editor's own for as long as it lives (see PendingRefusal). Main thread.
+  // Counts a transfer of the editor's own for as long as it lives, and adds what it asks the synthesizer to send to
+  // what passes the gate meanwhile (see PendingRefusal). Scopes nest on the main thread's stack. Main thread.
   class COwnTransferScope {
   public:
-    explicit COwnTransferScope(CRemoteSynthImpl& synth) : m_count(synth.m_ownTransfers) { ++m_count; }
-    ~COwnTransferScope() { --m_count; }
+    COwnTransferScope(CRemoteSynthImpl& synth, SAskedDumps asked)
+        : m_count(synth.m_ownTransfers), m_asked(synth.m_askedDumps), m_before(m_asked.load()) {
+      m_asked.store(m_before | PackAsked(asked));
+      ++m_count;
+    }
+    ~COwnTransferScope() {
+      --m_count;
+      m_asked.store(m_before);
+    }
     COwnTransferScope(const COwnTransferScope&) = delete;
     COwnTransferScope& operator=(const COwnTransferScope&) = delete;
 
   private:
     std::atomic<int>& m_count;
+    std::atomic<std::uint64_t>& m_asked;
+    const std::uint64_t m_before;
   };
+  // What the transfers of the editor's own running ask for, in one word: read with one load on the MIDI read thread.
+  static constexpr std::uint64_t PackAsked(SAskedDumps asked) {
+    return std::uint64_t{asked.banks} | std::uint64_t{asked.current} << 32;
+  }
+  static constexpr SAskedDumps UnpackAsked(std::uint64_t word) {
+    return {static_cast<ImageBankSet>(word & 0xFFFFFFFFu), static_cast<CurrentSoundSet>(word >> 32)};
+  }
   // The records the initial image is made of.
   static SImageInitRecords InitialRecords();
   // After the whole image was replaced: reinitialises the sections and tells the sinks.
@@ -660,9 +680,11 @@ private:
   std::string m_restoreNotice;
   // What the synthesizer sent over a pending project and was left out (any thread).
   CRefusedDumps m_refusedDumps;
-  // Transfers of the editor's own running (a command, a connection): the dumps that answer them are taken even over
-  // a pending project's banks. Written on the main thread, read on the MIDI read thread.
+  // Transfers of the editor's own running (a command, a connection), and what they ask the synthesizer to send
+  // (PackAsked): the dumps that answer them are taken even over a pending project's banks, and nothing else is.
+  // Written on the main thread, read on the MIDI read thread.
   std::atomic<int> m_ownTransfers{0};
+  std::atomic<std::uint64_t> m_askedDumps{0};
   int m_storagePCMSet = 0;
   std::atomic<bool> m_modeVisit{false};
   std::atomic<bool> m_sendingAll{false};

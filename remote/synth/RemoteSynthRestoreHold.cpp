@@ -5,6 +5,7 @@
 // and the editor's alert), and the synthesizer's dumps change nothing the project holds (its banks with data, the
 // current sounds, selections and mode) until the user says so; what they were is told too, by the transfer
 // (RefusedDumps.h). The rest of the synthesizer's data is taken as ever, so that Transmit All sends it back as it was.
+// During a transfer of the editor's own (a command, the connection) what it asked for is taken, and nothing more.
 
 #include <cstddef>
 #include <string>
@@ -68,6 +69,15 @@ ImageBankSet CRemoteSynthImpl::BanksTheSwitchesLeave(const CHUNK_REMOTESYNTH& co
   return m_banks.Unknown(*m_image, copy, banks & ~sent);
 }
 
+CurrentSoundSet CRemoteSynthImpl::CurrentTheSwitchesSend() {
+  if (m_setup.GetParamI(setupid::kAllSw) != 0) return kAllCurrent;
+  // A selective send takes each kind's current sound along with its banks: the song's in its slot.
+  FXBFILTERINFO filter{};
+  m_setup.BuildFilter(&filter);
+  return (filter.progCount != 0 ? kCurrentProgram : 0) | (filter.combiCount != 0 ? kCurrentCombination : 0) |
+         (filter.songCount != 0 ? kCurrentSong : 0);
+}
+
 void CRemoteSynthImpl::KeepRestoreLeftBySwitches(ImageBankSet banks) {
   SetRecallPending(true);
   TellRestoreUnsent(kLeftBySwitchesText, ("banks left unsent: " + DescribeImageBanks(banks) + ".").c_str());
@@ -94,7 +104,7 @@ std::string CRemoteSynthImpl::TakeRestoreNotice() {
     m_restoreNotice.clear();
     m_refusedDumps.Reset();
   }
-  if (m_restoreNotice.empty()) return m_refusedDumps.TakeNotice(BanksTheSwitchesSend());
+  if (m_restoreNotice.empty()) return m_refusedDumps.TakeNotice(BanksTheSwitchesSend(), CurrentTheSwitchesSend());
   // One alert each: what was refused since is told by the next one.
   if (m_refusedDumps.HasNotice()) Post(kEventRestoreNotice, 0);
   return std::exchange(m_restoreNotice, std::string());
@@ -102,7 +112,7 @@ std::string CRemoteSynthImpl::TakeRestoreNotice() {
 
 CRemoteSynthImpl::SDumpRefusal CRemoteSynthImpl::PendingRefusal(std::size_t offset, std::size_t size) const {
   SDumpRefusal refused;
-  if (!m_recallPending || m_ownTransfers.load() > 0 || size == 0) return refused;
+  if (!m_recallPending || size == 0) return refused;
   const std::size_t end = offset + size;
   for (int bank = 0; bank < kImageBankCount; ++bank) {
     const SImageBankSpan span = ImageBankSpan(bank);
@@ -111,15 +121,19 @@ CRemoteSynthImpl::SDumpRefusal CRemoteSynthImpl::PendingRefusal(std::size_t offs
   // Only a project's own data waits: what the synthesizer holds elsewhere is what Transmit All is to send back.
   refused.banks &= m_banks.FromProject() & ~ImageBankBit(kImageBankGlobal);
   // The current sounds, the selections and the mode follow the banks in the image.
-  refused.current = end > offsetof(CHUNK_REMOTESYNTH, currentProgram);
+  refused.current = CurrentSoundsAt(offset, size);
+  // A transfer of the editor's own takes what it asked for, and only that: the user gave that much of the project up
+  // (the editor asks first), not what another program or the panel sends meanwhile.
+  const SAskedDumps asked = UnpackAsked(m_askedDumps.load());
+  refused.banks &= ~asked.banks;
+  refused.current &= ~asked.current;
   return refused;
 }
 
 void CRemoteSynthImpl::TellRefused(const SDumpRefusal& refused, long code) {
-  // The current sounds come with the banks of the transfer that asked for them, which tell it.
-  if (refused.banks == 0) return;
   bool notify = false;
-  const std::string line = m_refusedDumps.Refused(refused.banks, code, CRefusedDumps::Clock::now(), &notify);
+  const std::string line =
+      m_refusedDumps.Refused(refused.banks, refused.current, code, CRefusedDumps::Clock::now(), &notify);
   if (!line.empty()) HfcDebugStr(line.c_str());
   if (notify) Post(kEventRestoreNotice, 0);
   // The transfer is told once it has ended: the timer looks for its end.

@@ -96,16 +96,23 @@ TEST(RefusedDumps, EachTransferIsToldAsAWholeOnceItHasEnded) {
 }
 
 // The advice names reopening the project only when the switches in force make a restore send every bank refused.
+// With a current sound refused too, only when they send that current sound.
 TEST(RefusedDumps, TheAdviceNamesReopeningOnlyWhereItSendsTheBanks) {
   const struct {
     const char* what;
     ImageBankSet reopenSends;
     bool reopening;
+    CurrentSoundSet refusedCurrent = 0;
+    CurrentSoundSet reopenSendsCurrent = 0;
   } cases[] = {
       {"no switch on: the global data only", ImageBankBit(kImageBankGlobal), false},
       {"combination bank I-A selected", ImageBankBit(kImageBankGlobal) | CombiBankBit(0), false},
       {"program banks selected", ImageBankBit(kImageBankGlobal) | kAllProgramSlots, true},
       {"ALL", kReopenSendsAll, true},
+      {"the current program too, program banks selected", ImageBankBit(kImageBankGlobal) | kAllProgramSlots, true,
+       kCurrentProgram, kCurrentProgram},
+      {"the current program too, not sent", kReopenSendsAll, false, kCurrentProgram, kCurrentCombination},
+      {"the current song too, ALL", kReopenSendsAll, true, kCurrentSong, kAllCurrent},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -113,21 +120,25 @@ TEST(RefusedDumps, TheAdviceNamesReopeningOnlyWhereItSendsTheBanks) {
     const Clock::time_point now = Clock::now();
     refused.Refused(ProgramSlotBit(0), -1, now);
     refused.Refused(ProgramSlotBit(1), -1, now);
+    if (c.refusedCurrent != 0) refused.Refused(0, c.refusedCurrent, -1, now);
     refused.Ended(now + CRefusedDumps::kBurstGap);
-    const std::string notice = refused.TakeNotice(c.reopenSends);
+    const std::string notice = refused.TakeNotice(c.reopenSends, c.reopenSendsCurrent);
     EXPECT_NE(notice.find("Transmit All"), std::string::npos) << notice;
     EXPECT_EQ(notice.find("reopening") != std::string::npos, c.reopening) << notice;
   }
 }
 
 // However much was left out, the editor's alert holds its whole text, every kind refused named: bank by bank where
-// the alert has room, else counted or by kind.
+// the alert has room, else counted or by kind, the current sounds last (left out where there is no room for them).
 TEST(RefusedDumps, TheNoticeFitsTheEditorsAlert) {
   const struct {
     ImageBankSet banks;
     const char* named;  // when all of it is named so in either advice
+    CurrentSoundSet current = 0;
   } cases[] = {
       {kAllImageBanks, "all programs, all combinations, songs, drum kits, formant motions and global data"},
+      {kAllImageBanks, nullptr, kAllCurrent},
+      {kAllImageBanks & ~ProgramSlotBit(0) & ~CombiBankBit(0), nullptr, kCurrentProgram | kCurrentCombination},
       {kAllImageBanks & ~ProgramSlotBit(0) & ~CombiBankBit(0), nullptr},
       {ProgramSlotBit(0) | ProgramSlotBit(1) | ProgramSlotBit(6) | CombiBankBit(0) | CombiBankBit(1) |
            CombiBankBit(13) | ImageBankBit(kImageBankSongs) | ImageBankBit(kImageBankDrumKits) |
@@ -139,7 +150,7 @@ TEST(RefusedDumps, TheNoticeFitsTheEditorsAlert) {
     for (const ImageBankSet reopenSends : {ImageBankSet{0}, kReopenSendsAll}) {
       CRefusedDumps refused;
       const Clock::time_point now = Clock::now();
-      refused.Refused(c.banks, -1, now);
+      refused.Refused(c.banks, c.current, -1, now);
       refused.Ended(now + CRefusedDumps::kBurstGap);
       const std::string notice = refused.TakeNotice(reopenSends);
       EXPECT_LE(notice.size(), 255u) << notice;
@@ -154,12 +165,15 @@ TEST(RefusedDumps, TheNoticeFitsTheEditorsAlert) {
   }
 }
 
+// A single record by its number (songs, their control data, drum kits and formant motions too), a bank by its label,
+// and the current sounds after the banks, also alone.
 TEST(RefusedDumps, WhatWasLeftOutIsNamed) {
   const struct {
     ImageBankSet banks;
     long code;
     const char* name;
     const char* line = nullptr;  // the standard output's name, when not name: there every bank is named
+    CurrentSoundSet current = 0;
   } cases[] = {
       {ProgramSlotBit(1), kProgramIB000, "program I-B 000"},
       {ProgramSlotBit(7), 0x20000 + 18 * 256 + 127, "program U-B 127"},
@@ -174,16 +188,33 @@ TEST(RefusedDumps, WhatWasLeftOutIsNamed) {
        "program banks I-A, U-A, combination bank I-A and global data"},
       {kAllProgramSlots & ~ProgramSlotBit(0), -1, "12 program banks",
        "program banks I-B, I-C, I-D, I-E, I-F, U-A, U-B, U-C, U-D, U-E, U-F, U-G"},
+      {ImageBankBit(kImageBankSongs), 0x4007F, "song 127"},
+      {ImageBankBit(kImageBankDrumKits), DrumKitDumpCode(5), "drum kit 005"},
+      {ImageBankBit(kImageBankDrumKits), DrumKitDumpCode(143), "drum kit 143"},
+      {ImageBankBit(kImageBankFormantMotions), FormantMotionDumpCode(3), "formant motion 03"},
+      {0, -1, "the current program", nullptr, kCurrentProgram},
+      {0, -1, "the current combination", nullptr, kCurrentCombination},
+      {0, -1, "the current song", nullptr, kCurrentSong},
+      {0, -1, "the current sounds", nullptr, kCurrentCombination | kCurrentSong},
+      {ProgramSlotBit(0), -1, "program bank I-A and the current program", nullptr, kCurrentProgram},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     CRefusedDumps refused;
     const Clock::time_point now = Clock::now();
-    refused.Refused(c.banks, c.code, now);
+    refused.Refused(c.banks, c.current, c.code, now);
     const std::string line = refused.Ended(now + CRefusedDumps::kBurstGap);
     EXPECT_NE(line.find(std::string("(") + (c.line ? c.line : c.name) + ")"), std::string::npos) << line;
     EXPECT_EQ(refused.TakeNotice().find(std::string("The synthesizer sent ") + c.name + ", not taken"), 0u);
   }
+  // A bank's dump and the current sound's in one transfer name both.
+  CRefusedDumps refused;
+  const Clock::time_point now = Clock::now();
+  refused.Refused(CombiBankBit(1), 1 * 256 + 255, now);
+  refused.Refused(0, kCurrentCombination, -1, now + milliseconds(10));
+  EXPECT_NE(refused.Ended(now + milliseconds(10) + CRefusedDumps::kBurstGap)
+                .find("(combination bank I-B and the current combination)"),
+            std::string::npos);
   EXPECT_EQ(DescribeImageBanks(0), "");
   EXPECT_EQ(DescribeImageBanks(kAllImageBanks),
             "all programs, all combinations, songs, drum kits, formant motions and global data");

@@ -17,6 +17,7 @@
 #include <future>
 #include <memory>
 #include <sstream>
+#include <utility>
 
 #include "tests/remote/synth/RecordingTransport.h"
 #include "tests/remote/synth/RemoteSynthTestSupport.h"
@@ -389,6 +390,89 @@ TEST_F(Streams, AWaitingProjectKeepsOnlyWhatItHoldsAgainstUnaskedDumps) {
   owned.reset();
   const std::string said = testing::internal::GetCapturedStdout();
   EXPECT_NE(said.find("combination bank I-C"), std::string::npos) << said;
+}
+
+// A project waits (another transfer held the link at its restore). The editor's own commands then run, and while each
+// runs the synthesizer sends a dump of every kind: those the command asked for are taken over the project, the others
+// are not, and once the command has ended nothing is taken any more.
+TEST_F(Streams, TheEditorsOwnTransferOverAWaitingProjectTakesOnlyWhatItAskedFor) {
+  std::string chunk;
+  {
+    RecordingTransport::Shared link;
+    RemoteSynthBench source;
+    CRemoteSynthImpl& synth = source.Make(std::make_unique<RecordingTransport>(link));
+    synth.GetSetup()->PutParamI(setupid::kAllSw, 1);
+    StreamRig::Mark(*synth.GetRawChunk(), 0x55);
+    std::ostringstream out;
+    ASSERT_TRUE(synth.SaveStream(out, kFTypeBankChunk, 0));
+    chunk = out.str();
+  }
+  enum : unsigned { kProgramIA = 1, kCombiIC = 2, kCurProgram = 4, kCurCombi = 8, kKits = 16, kAll = 31 };
+  const struct {
+    const char* what;
+    int command, p, b, c, flags;
+    unsigned taken;
+  } cases[] = {
+      {"Receive All Combi", 4, eModeCombiPlay, -1, -1, 255, kCombiIC | kCurCombi},
+      {"Receive Current Combi Bank I-C", 4, eModeCombiPlay, 2, -1, 255, kCombiIC | kCurCombi},
+      {"Receive Current Combi Bank I-A", 4, eModeCombiPlay, 0, -1, 255, kCurCombi},
+      {"Receive All Prog", 4, eModeProgEdit, -1, -1, 255, kProgramIA | kCurProgram},
+      {"Receive Current Prog, the current one only", 4, eModeProgPlay, 0, 0, 1, kCurProgram},
+      {"Receive Drum Kit", 19, -1, 0, 0, 0, kKits},
+      {"Transmit All Combi", 3, eModeCombiPlay, -1, -1, 2, 0},
+      {"Write Combination I-C 005", 5, eModeCombiPlay, 2, 5, 0, kCombiIC | kCurCombi},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    StreamRig rig;
+    rig.GoLive();
+    rig.m_link.busy = true;
+    std::istringstream in(chunk);
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(rig.m_synth->LoadStreamFromHost(in, false, false));
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(rig.m_synth->GetRecallPending());
+    rig.m_link.busy = false;
+    CRemoteSynthImpl& synth = *rig.m_synth;
+    const auto send = [&synth](std::uint8_t value) {
+      const std::vector<std::uint8_t> programs(kSoundsPerBank * kProgSize, value);
+      const std::vector<std::uint8_t> combis(kSoundsPerBank * kCombiSize, value);
+      const std::vector<std::uint8_t> kits(kDrumKitCount * kDrumKitSize, value);
+      const unsigned programBank = static_cast<unsigned>(programs.size());
+      synth.OnRcvProgDump(nullptr, eBankID(0), -1, programs.data(), programBank);
+      synth.OnRcvCombiDump(nullptr, eBankID(2), -1, combis.data(), static_cast<unsigned>(combis.size()));
+      synth.OnRcvCurProgDump(nullptr, programs.data(), kProgSize);
+      synth.OnRcvCurCombiDump(nullptr, combis.data(), kCombiSize);
+      synth.OnRcvDrumkitDump(nullptr, eBankID(-1), -1, kits.data(), static_cast<unsigned>(kits.size()));
+    };
+    // The byte each kind of dump writes, in the order of the bits.
+    const auto bytes = [&synth] {
+      const CHUNK_REMOTESYNTH& image = *synth.GetRawChunk();
+      return std::vector<std::uint8_t>{image.programs[0][0].raw[100], image.combis[2][5][100],
+                                       image.currentProgram.raw[100], image.currentCombi[100], image.drumKits[9][100]};
+    };
+    const auto differing = [&bytes](const std::vector<std::uint8_t>& from) {
+      const std::vector<std::uint8_t> now = bytes();
+      unsigned bits = 0;
+      for (std::size_t i = 0; i < now.size(); ++i) bits |= now[i] != from[i] ? 1u << i : 0u;
+      return bits;
+    };
+    const auto taken = [&](std::uint8_t value) { return kAll & ~differing(std::vector<std::uint8_t>(5, value)); };
+    const std::vector<std::uint8_t> project = bytes();
+    ASSERT_EQ(taken(0x55) & (kProgramIA | kCombiIC | kKits), unsigned{kProgramIA | kCombiIC | kKits})
+        << "the project's banks as restored";
+    bool sent = false;
+    rig.m_link.onCall = [&](const std::string&) {
+      if (!std::exchange(sent, true)) send(0x21);
+    };
+    synth.ExecCommand(c.command, c.p, c.b, c.c, c.flags, nullptr);
+    rig.m_link.onCall = nullptr;
+    ASSERT_TRUE(sent) << "the command reached no transport";
+    EXPECT_EQ(taken(0x21), c.taken);
+    EXPECT_EQ(differing(project), c.taken) << "the project's data the command did not ask for";
+    send(0x22);
+    EXPECT_EQ(taken(0x22), 0u) << "taken once the command had ended";
+  }
 }
 
 // The image an instance starts with, never received, loaded nor edited, holds nothing of the synthesizer's: a bank

@@ -1,0 +1,303 @@
+// The shipped instrument's editor on a real X server (the in-tree test host, the simulated synthesizer, XTest and sent
+// input), over a host's project that waits to be sent (the Total Recall switches leave it unsent): what the
+// synthesizer sends on its own is refused and told, also during the editor's own receive, which takes what it asked
+// for and nothing more, and a refusal is told whatever it held, a current sound or a single record alone. Each alert is
+// saved as a screenshot.
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "remote/link/SysExWire.h"
+#include "tests/plugin/host/VstTestHost.h"
+#include "tests/plugin/host/X11HostWindow.h"
+#include "tests/product/EditedChunk.h"
+#include "tests/product/MessageHold.h"
+#include "tests/product/PluginWindowsX11.h"
+#include "tests/product/ProductSimEnvironment.h"
+#include "tests/product/StdoutFollow.h"
+#include "tests/product/X11Input.h"
+#include "tests/product/X11Screenshot.h"
+#include "tools/simsynth/SimMessages.h"
+#include "tools/simsynth/SimServer.h"
+
+namespace {
+
+using Z6200::sim::Bytes;
+
+constexpr unsigned long kHostBackground = 0x202020;
+constexpr std::size_t kNameSize = 16;
+// The project's mark in byte 100 of every program, which the synthesizer's programs do not hold.
+constexpr std::uint8_t kProjectMark = 0x4D;
+constexpr char kProjectCombi[kNameSize + 1] = "Project's combi ";
+constexpr char kPanelProgram[kNameSize + 1] = "Written on panel";
+// The utility switch, and Receive All Combi in the combination Play page's menu: Write Combination..., Load...,
+// Save..., Import..., the program order's conversion, Receive All, Transmit All, Receive All Combi.
+constexpr int kUtilityX = 117, kUtilityY = 51;
+constexpr int kReceiveAllCombiRow = 8;
+
+::testing::Environment* const kSim = ::testing::AddGlobalTestEnvironment(
+    new ProductSimEnvironment("j7-product-own-receive", ProductSimEnvironment::EDisplay::Kept));
+Z6200::sim::CSimSynth& Sim() { return ProductSimEnvironment::Sim(); }
+
+// Bounds only: every wait here ends on a condition.
+bool WaitFor(const std::function<bool()>& done) { return CX11HostWindow::WaitFor(done, std::chrono::seconds(60)); }
+
+std::string NameOf(const std::uint8_t* record) { return std::string(reinterpret_cast<const char*>(record), kNameSize); }
+
+bool IsCombiBankRequest(const Bytes& m) {
+  return m.size() == 10 && m[4] == Z6200::kFnDumpReq && m[5] == Z6200::kTypeCombiBank;
+}
+bool IsCurrentCombiRequest(const Bytes& m) {
+  return m.size() > 5 && m[4] == Z6200::kFnCurDumpReq && m[5] == Z6200::kTypeCombi;
+}
+
+// The editor's switch for the instances opened next.
+void SetSwitch(const char* name, int value) {
+  CHfcPreferences preferences;
+  ASSERT_TRUE(preferences.Open("J7 Editor"));
+  preferences.WriteInteger(name, value);
+  preferences.Synchronize();
+  preferences.Close();
+}
+
+// The viewable pop-up window (the utility menu), else 0.
+Window ShownPopup(Display* display) {
+  Window root = 0, parent = 0, *children = nullptr, found = 0;
+  unsigned count = 0;
+  XSync(display, False);
+  const auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) count = 0;
+  for (unsigned i = 0; i < count && !found; ++i) {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
+        attributes.override_redirect)
+      found = children[i];
+  }
+  if (children) XFree(children);
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  return found;
+}
+
+// What the synthesizer sends without the plug-in asking, as it comes: the answers to another program's receive-all
+// (the global data, every program bank, the current program and the first drum-kit bank), or a program sent from
+// the panel with its dump key.
+void AnotherProgramsReceiveAll(Z6200::sim::CSimSynth& synth) {
+  using namespace Z6200;
+  CHUNK_REMOTESYNTH& image = synth.Image();
+  synth.Send(sim::Dump(0, kTypeGlobal, 0, 0, 0, 0x10, image.global, kGlobalSize));
+  for (int bank : {0, 1, 2, 3, 4, 5, 17, 18, 19, 20, 21, 22, 23}) {
+    const std::uint8_t type = bank == eBankIF ? kTypeTesselProgBank : kTypeProgBank;
+    synth.Send(sim::Dump(0, type, WireProgBank(bank), 0, 0, 0, image.programs[ImageSlotOfBank(bank)][0].raw,
+                         sizeof image.programs[0]));
+  }
+  synth.Send(sim::CurrentDump(0, kTypeProg, 0, image.currentProgram.raw, kProgSize));
+  synth.Send(sim::Dump(0, kTypeDrumkitBank, WireKitBank(0), 0, 0, 0, image.drumKits[0], 32 * kDrumKitSize));
+}
+
+void ProgramIB000FromThePanel(Z6200::sim::CSimSynth& synth) {
+  using namespace Z6200;
+  const CHUNK_PROG& program = synth.Image().programs[ImageSlotOfBank(eBankIA + 1)][0];
+  synth.Send(sim::Dump(0, kTypeProg, WireProgBank(eBankIA + 1), 0, 0, 0, program.raw, kProgSize));
+}
+
+class ProductOwnReceiveX11 : public ::testing::Test {
+protected:
+  void SetUp() override {
+    display = x11.display();
+    if (!display) GTEST_SKIP() << "no X display";
+    int event, error, major, minor;
+    if (!XTestQueryExtension(display, &event, &error, &major, &minor)) GTEST_SKIP() << "no XTest";
+    x11.Map(814, 600, kHostBackground);
+    // The project: the synthesizer's data, received with every switch on, with a mark of its own in every program and
+    // a combination of its own, which the synthesizer does not hold.
+    ASSERT_TRUE(host.Load(J7_EDITOR_SO));
+    ASSERT_NE(host.Open(), nullptr);
+    host.Text(effGetProgramName);  // the connection has ended
+    project = EditedChunk(host.GetChunk(false), [](Z6200::CHUNK_REMOTESYNTH& image) {
+      for (auto& bank : image.programs)
+        for (Z6200::CHUNK_PROG& program : bank) program.raw[100] = kProjectMark;
+      image.currentProgram.raw[100] = kProjectMark;
+      image.currentCombi[100] = kProjectMark;
+      image.drumKits[5][100] = kProjectMark;
+      std::memcpy(image.combis[0][5], kProjectCombi, kNameSize);
+    });
+    ASSERT_FALSE(project.empty());
+    host.Close();
+    std::memcpy(kept, Sim().Image().programs[1][0].raw, kNameSize);
+    // A newcomer's switches (none on): the restored project waits, unsent.
+    SetSwitch("Filter.AllSw", 0);
+    ASSERT_TRUE(host.Load(J7_EDITOR_SO));
+    ASSERT_NE(host.Open(), nullptr);
+    host.Text(effGetProgramName);
+    ASSERT_EQ(host.Dispatch(effEditOpen, 0, 0, x11.Handle()), 1);
+    ASSERT_TRUE(WaitFor([&] { return x11.Pixel(400, 5) != kHostBackground && x11.Pixel(400, 5) != 0; }));
+  }
+  void TearDown() override {
+    if (!display) return;
+    for (const std::string& path : screenshots) std::cout << "screenshot: " << path << std::endl;
+    host.Dispatch(effEditClose);
+    host.Close();
+    Sim().ChangeSilently(
+        [&](Z6200::CHUNK_REMOTESYNTH& image) { std::memcpy(image.programs[1][0].raw, kept, kNameSize); });
+    SetSwitch("Filter.AllSw", 1);
+  }
+
+  Window AlertWindow() { return FindPluginAlert(display, host.Text(effGetProductString).c_str()); }
+  Window ProgressWindow() { return FindProgressWindow(display); }
+  // The editor's alert once drawn, saved as a screenshot and closed with its close box; false when none came.
+  bool ExpectAlert(const std::string& screenshot) {
+    Window alert = 0;
+    if (!WaitFor([&] { return (alert = AlertWindow()) != 0; })) return false;
+    screenshots.push_back(SaveX11Screenshot(display, alert, screenshot));
+    CloseWindow(display, alert);
+    return WaitFor([&] { return AlertWindow() == 0; });
+  }
+  // The host restores the project, which waits: the editor says so in an alert, closed then.
+  void RestoreWaitingProject() {
+    EXPECT_EQ(host.SetChunk(project, false), 1);
+    EXPECT_TRUE(ExpectAlert("product_own_receive_project_waits_alert.png")) << "the wait was not told";
+  }
+  // Utility > Receive All Combi, and OK to its question, which warns of the waiting project.
+  bool ReceiveAllCombiChosen() {
+    int rootX = 0, rootY = 0;
+    Window child;
+    XTranslateCoordinates(display, x11.window(), DefaultRootWindow(display), kUtilityX, kUtilityY, &rootX, &rootY,
+                          &child);
+    XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XFlush(display);
+    Window menu = 0;
+    if (!WaitFor([&] { return (menu = ShownPopup(display)) != 0; })) {
+      ADD_FAILURE() << "the utility menu did not open";
+      return false;
+    }
+    for (int row = 0; row < kReceiveAllCombiRow; ++row) TypeKey(display, menu, XK_Down);
+    TypeKey(display, menu, XK_Return);
+    Window question = 0;
+    if (!WaitFor([&] { return (question = AlertWindow()) != 0; })) {
+      ADD_FAILURE() << "no question";
+      return false;
+    }
+    TypeKey(display, question, XK_Return);
+    return true;
+  }
+  // The project's data in the image, as the host saves it next.
+  std::unique_ptr<Z6200::CHUNK_REMOTESYNTH> Saved() { return ImageOfChunk(host.GetChunk(false)); }
+
+  CX11HostWindow x11;
+  Display* display = nullptr;
+  CVstTestHost host;
+  std::vector<uint8_t> project;
+  char kept[kNameSize] = {};
+  std::vector<std::string> screenshots;
+};
+
+// Over the waiting project the user receives all combinations (Utility > Receive All Combi, and OK to the question
+// that warns of the project). While the editor's receive runs, the synthesizer sends what it did not ask for: the
+// answers to another program's receive-all, or a program written on the panel and sent with its dump key. The receive
+// takes the combination banks it asked for (the project's own combination gives way to the synthesizer's), and
+// nothing else: the next save keeps the project's programs and current program, and one line and one alert tell what
+// was refused.
+TEST_F(ProductOwnReceiveX11, TheEditorsOwnReceiveTakesOnlyWhatItAskedFor) {
+  const struct {
+    const char* what;
+    void (*send)(Z6200::sim::CSimSynth&);
+    const char* named;  // in the line that tells the refusal
+    const char* screenshot;
+  } cases[] = {
+      {"another program's receive-all", AnotherProgramsReceiveAll, "(all programs, drum kits and the current program)",
+       "product_own_receive_refused_receive_all_alert.png"},
+      {"a program from the panel", ProgramIB000FromThePanel, "(program I-B 000)",
+       "product_own_receive_refused_panel_alert.png"},
+  };
+  Sim().ChangeSilently(
+      [](Z6200::CHUNK_REMOTESYNTH& image) { std::memcpy(image.programs[1][0].raw, kPanelProgram, kNameSize); });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RestoreWaitingProject();
+    std::string said;
+    {
+      CStdoutFollow out;
+      const std::size_t before = Sim().Requests().size();
+      {
+        // The editor's first request waits for its answer while the synthesizer sends the rest.
+        CMessageHold hold(Sim(), IsCombiBankRequest);
+        ASSERT_TRUE(ReceiveAllCombiChosen());
+        ASSERT_TRUE(hold.WaitHeld()) << "no combination bank was asked for";
+        c.send(Sim());
+      }
+      // The receive ends with the current combination, asked for once every bank came.
+      ASSERT_TRUE(WaitFor([&] {
+        const std::vector<Bytes> all = Sim().Requests();
+        for (std::size_t i = before; i < all.size(); ++i)
+          if (IsCurrentCombiRequest(all[i])) return ProgressWindow() == 0;
+        return false;
+      })) << "the receive did not end";
+      EXPECT_TRUE(WaitFor([&] { return out.Text().find("was not taken") != std::string::npos; }))
+          << "the refusal was not told";
+      said = out.Text();
+    }
+    EXPECT_NE(said.find(c.named), std::string::npos) << said;
+    EXPECT_TRUE(ExpectAlert(c.screenshot)) << "the editor did not tell the refusal";
+    auto saved = Saved();
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(NameOf(saved->combis[0][5]), NameOf(Sim().Image().combis[0][5])) << "the combinations were not received";
+    int marked = 0;
+    for (const auto& bank : saved->programs)
+      for (const Z6200::CHUNK_PROG& program : bank) marked += program.raw[100] == kProjectMark ? 1 : 0;
+    EXPECT_EQ(marked, Z6200::kImageProgBankCount * Z6200::kSoundsPerBank) << "programs the receive did not ask for";
+    EXPECT_EQ(saved->currentProgram.raw[100], kProjectMark) << "the current program was taken";
+    EXPECT_NE(NameOf(saved->programs[1][0].raw), kPanelProgram) << "the panel's program was taken";
+  }
+}
+
+// Over the waiting project the synthesizer sends one record alone: the current combination, a drum kit. Neither is
+// taken, and each is told by what it held, on standard output and in the open editor's alert.
+TEST_F(ProductOwnReceiveX11, ALoneRecordRefusedIsToldByWhatItHeld) {
+  using namespace Z6200;
+  const struct {
+    const char* what;
+    Bytes dump;
+    const char* named;
+    const char* screenshot;
+  } cases[] = {
+      {"the current combination", sim::CurrentDump(0, kTypeCombi, 0, Sim().Image().currentCombi, kCombiSize),
+       "(the current combination) was not taken", "product_current_combination_refused_alert.png"},
+      {"drum kit 005", sim::Dump(0, kTypeDrumkit, WireKitBank(0), 0, 5, 0, Sim().Image().drumKits[5], kDrumKitSize),
+       "(drum kit 005) was not taken", "product_drum_kit_refused_alert.png"},
+  };
+  RestoreWaitingProject();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string said;
+    {
+      CStdoutFollow out;
+      Sim().Send(c.dump);
+      EXPECT_TRUE(WaitFor([&] { return out.Text().find("was not taken") != std::string::npos; }))
+          << "the refusal was not told";
+      said = out.Text();
+    }
+    EXPECT_NE(said.find(c.named), std::string::npos) << said;
+    EXPECT_TRUE(ExpectAlert(c.screenshot)) << "the editor did not tell the refusal";
+  }
+  auto saved = Saved();
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(saved->currentCombi[100], kProjectMark) << "the current combination was taken";
+  EXPECT_EQ(saved->drumKits[5][100], kProjectMark) << "the drum kit was taken";
+}
+
+}  // namespace
