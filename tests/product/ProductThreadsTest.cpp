@@ -225,11 +225,22 @@ TEST_F(ProductThreads, SavesAndRestoresOnTwoThreadsEachSaveAWholeState) {
   EXPECT_EQ(refusedWhole, kRounds);
 }
 
+// An instance that holds the lock, so that the next one is refused.
+struct SRunning {
+  SRunning() {
+    std::string error;
+    if (!host.Load(J7_EDITOR_SO, &error)) ADD_FAILURE() << error;
+    if (host.Open() == nullptr) ADD_FAILURE() << "no instance";
+  }
+  CVstTestHost host;
+};
+
 // The host closes a refused instance on its main thread while another of its threads restores a large chunk into it:
 // the close waits for the restore's last step before the object goes, so once it has returned the restore has read
 // all of the host's bytes. The close comes once the restore has begun to read them, the host's bytes being a mapping
 // whose reads this thread sees.
-TEST_F(ProductThreads, ARefusedInstanceClosedWhileAnotherThreadRestoresGoesAfterThatRestore) {
+TEST(ProductThreadsRefused, AnInstanceClosedWhileAnotherThreadRestoresGoesAfterThatRestore) {
+  SRunning running;
   for (const std::size_t megabytes : {16, 64}) {
     SCOPED_TRACE(std::to_string(megabytes) + " MB");
     SRefused refused;
@@ -256,7 +267,8 @@ TEST_F(ProductThreads, ARefusedInstanceClosedWhileAnotherThreadRestoresGoesAfter
 // A host thread saves, reads all of its save's bytes and ends; later another thread saves, nothing but the save's own
 // lock between the two. The bytes of the ended thread go at that save, once the thread is seen to have ended (its
 // task is gone), and only after its reads: under ThreadSanitizer a free not ordered after them is reported.
-TEST_F(ProductThreads, AnEndedSavingThreadsBytesGoAfterItsReads) {
+TEST(ProductThreadsRefused, AnEndedSavingThreadsBytesGoAfterItsReads) {
+  SRunning running;
   SRefused refused;
   const std::vector<uint8_t> first = Pattern(300000, 41);
   const std::vector<uint8_t> second = Pattern(300000, 42);
