@@ -412,13 +412,14 @@ TEST(ProductThreadsSaving, SavesWhileTheHostsRestoreIsSentAreAnsweredWithTheRest
   ASSERT_NE(host.Open(), nullptr);
   ASSERT_TRUE(HoldsTheSynthesizersNames(host));
   const std::vector<uint8_t> presetBefore = host.GetChunk(true);
-  // Every bank changed, so that the restore sends them, and the other sound mode, its current sound as its bank
-  // holds it.
+  // Every bank changed (a byte of each sound other than the first one's), so that the restore sends them, and the
+  // other sound mode, its current sound as its bank holds it.
   const std::vector<uint8_t> project = EditedChunk(host.GetChunk(false), [](Z6200::CHUNK_REMOTESYNTH& image) {
+    const uint8_t mark = uint8_t(image.programs[0][0].raw[100] + 1);
     for (auto& bank : image.programs)
-      for (Z6200::CHUNK_PROG& program : bank) program.raw[100] = 0x5A;
+      for (Z6200::CHUNK_PROG& program : bank) program.raw[100] = mark;
     for (auto& bank : image.combis)
-      for (auto& combi : bank) combi[100] = 0x5A;
+      for (auto& combi : bank) combi[100] = mark;
     image.mode = Z6200::SavedModeOf(image.mode) == Z6200::eModeProgPlay ? Z6200::eModeCombiPlay : Z6200::eModeProgPlay;
     const Z6200::CURRENTSEL& program = image.progSelection;
     if (const int slot = Z6200::ImageSlotOfBank(program.bank); slot >= 0)
