@@ -39,8 +39,9 @@ Z62Vst::Z62Vst(audioMasterCallback audioMaster, const SZ62VstIdentity& identity,
 
 Z62Vst::~Z62Vst() {
   if (m_bInitialised) Uninitialize();
-  // Taken down, the message thread answers nothing more: a chunk call of another thread leaves at once. Bounded only
-  // against a host that calls on while it deletes the object.
+  // Taken down, the message thread answers nothing more: a chunk call of another thread leaves at once, or once it has
+  // copied the host's bytes (a refused instance's restore). Bounded only against a host that calls on while it
+  // deletes the object.
   for (int waited = 0; m_chunkCallsInside.load() > 0 && waited < 2000; ++waited)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
@@ -327,18 +328,25 @@ bool Z62Vst::StartsTheInstance(int32_t opcode, intptr_t value) {
 }
 
 intptr_t Z62Vst::dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
+  // A chunk call, which may run long, is counted from its first step to its last, in a refused instance as in a
+  // running one: a close on another of the host's threads waits for it before the object goes (~Z62Vst).
+  const bool chunkCall = opcode == effGetChunk || opcode == effSetChunk;
+  struct SInside {
+    std::atomic<int>* const count;
+    explicit SInside(std::atomic<int>* counted) : count(counted) {
+      if (count) ++*count;
+    }
+    ~SInside() {
+      if (count) --*count;
+    }
+  } inside(chunkCall && !IsOwnThread() ? &m_chunkCallsInside : nullptr);
   // Taken down by the exit's hook: what the host asks now finds nothing to ask.
   if (m_exited && opcode != effClose) return 0;
   if (StartsTheInstance(opcode, value)) EnsureStarted();
-  if (m_refused && (opcode == effSetChunk || opcode == effGetChunk)) return KeptChunk(opcode, index != 0, value, ptr);
+  if (m_refused && chunkCall) return KeptChunk(opcode, index != 0, value, ptr);
   if (opcode == effClose || !NeedsMessageThread(opcode))
     return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
-  if ((opcode == effGetChunk || opcode == effSetChunk) && m_messageThread && !m_messageThread->IsCurrent()) {
-    ++m_chunkCallsInside;
-    struct SInside {
-      std::atomic<int>& count;
-      ~SInside() { --count; }
-    } inside{m_chunkCallsInside};
+  if (chunkCall && inside.count && m_messageThread) {
     if (opcode == effGetChunk) return GetChunkWithoutWaiting(static_cast<void**>(ptr), index != 0);
     return SetChunkFromOtherThread(index, value, ptr, opt);
   }

@@ -421,8 +421,8 @@ private:
   std::atomic<bool> m_exited{false};
   // Held while the object is taken out of service: the host's close and the exit's hook take turns.
   std::mutex m_closeLock;
-  // The host's chunk calls of other threads still inside the object: a host that closes the instance on one thread
-  // while another's restore is ended by that close must not delete the object under the restore's last steps.
+  // The host's chunk calls of other threads still inside the object, a refused instance's too: a host that closes the
+  // instance on one thread while another restores or saves must not delete the object under that call's last steps.
   std::atomic<int> m_chunkCallsInside{0};
   std::mutex m_chunkCallLock;  // guards m_chunkCalls
   // The chunk requests waiting for their answer, one per host thread that saves.

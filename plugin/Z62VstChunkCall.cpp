@@ -2,7 +2,7 @@
 // for as long as the link's time-outs when the synthesizer stops answering), and a host asking for its state
 // meanwhile would stand still with it. The request goes to the message thread as every other; when a transfer
 // runs there before its turn comes, it is answered on the host's thread from the image as it was when the transfer
-// began.
+// began; while the host's own restore runs there, from what the host restores.
 
 #include "plugin/Z62Vst.h"
 
@@ -161,7 +161,10 @@ intptr_t Z62Vst::GetChunkWithoutWaiting(void** data, bool isPreset) {
       const Z6200::FTYPE type =
           isPreset ? PresetStreamType(int(m_pRemoteSynth->GetSoundMode())) : Z6200::kFTypeBankChunk;
       try {
-        fromComplete = m_pRemoteSynth->SaveCompleteImage(stream, type, &saved);
+        // A preset while the host's restore of its project is sent: the project's current sound, as the save after
+        // the restore holds it.
+        fromComplete = m_pRemoteSynth->SaveCompleteImage(stream, type, &saved) ||
+                       (isPreset && m_pRemoteSynth->SaveRestoringSound(stream, &PresetStreamType, &saved));
       } catch (...) {
         fromComplete = true;
         saved = false;

@@ -161,12 +161,18 @@ public:
   // Any thread. While a connection or a receive-all rewrites the image: writes the image as it was when that began
   // (the last complete one) and returns true with the writer's result in *saved; false when none runs.
   virtual bool SaveCompleteImage(std::ostream& /*stream*/, FTYPE /*type*/, bool* /*saved*/) { return false; }
+  // Any thread. While a host's restore of a whole image (a project) is sent to the synthesizer, before it is applied:
+  // writes the current sound of the state it restores, of the type typeOf gives for that state's sound mode, and
+  // returns true with the writer's result in *saved; false when no such send runs.
+  virtual bool SaveRestoringSound(std::ostream& /*stream*/, FTYPE (* /*typeOf*/)(int soundMode), bool* /*saved*/) {
+    return false;
+  }
   // Main thread. A stamp of everything a chunk of the image carries (the image, its mode, the chunk's filter, the
   // knob state, the banks recorded as held, the sample set): equal stamps, equal chunks. It reads a few kilobytes
   // and the parts of the stored memory written since the last stamp, not the whole image. 0 while a transfer
   // rewrites the image, or when not known: anything may have changed.
   virtual std::uint64_t SavedStateStamp() { return 0; }
-  // Any thread. The observer is called on the main thread whenever such a transfer begins; null: none.
+  // Any thread. The observer is called on the main thread whenever such a transfer or such a send begins; null: none.
   virtual void SetTransferObserver(std::function<void()> /*observer*/) {}
   virtual bool LoadFile(const char* path, unsigned index) = 0;
   // After a failed load: its send to the synthesizer was cut part-way, so the synthesizer may hold part of the file.

@@ -215,6 +215,10 @@ bool CRemoteSynthImpl::SaveCompleteImage(std::ostream& stream, FTYPE type, bool*
   return m_complete.Save(stream, type, 0, m_modelVariant, ePCMSET(CPCMVersionHolder::m_version.load()), saved);
 }
 
+bool CRemoteSynthImpl::SaveRestoringSound(std::ostream& stream, FTYPE (*typeOf)(int soundMode), bool* saved) {
+  return m_restoring.SaveSound(stream, typeOf, m_modelVariant, ePCMSET(CPCMVersionHolder::m_version.load()), saved);
+}
+
 void CRemoteSynthImpl::BeginCompleteImage() {
   const FXBFILTERINFO filter = BankChunkFilter();
   RTCSTAT rtcStat{};

@@ -40,6 +40,7 @@
 #include "remote/synth/IRemoteSynthBulk.h"
 #include "remote/synth/ProgramStorage.h"
 #include "remote/synth/RefusedDumps.h"
+#include "remote/synth/RestoringImage.h"
 #include "remote/synth/SoundLoadCopy.h"
 #include "remote/synth/StoredBlocks.h"
 #include "model/RemoteImage.h"
@@ -161,8 +162,12 @@ public:
   bool SaveStream(std::ostream& stream, FTYPE type, unsigned index) override;
   bool HoldsOnlyInitialData() override;
   bool SaveCompleteImage(std::ostream& stream, FTYPE type, bool* saved) override;
+  bool SaveRestoringSound(std::ostream& stream, FTYPE (*typeOf)(int soundMode), bool* saved) override;
   std::uint64_t SavedStateStamp() override;
-  void SetTransferObserver(std::function<void()> observer) override { m_complete.SetObserver(std::move(observer)); }
+  void SetTransferObserver(std::function<void()> observer) override {
+    m_restoring.SetObserver(observer);
+    m_complete.SetObserver(std::move(observer));
+  }
   bool LoadFile(const char* path, unsigned index) override;
   bool LoadLeftSynthPartly() const override { return m_loadLeftSynthPartly; }
   bool LoadCancelled() const override { return m_loadCancelled; }
@@ -614,7 +619,8 @@ private:
   std::unique_ptr<CProgramStorage> m_storage;
   mutable CModelLock m_modelLock;
   CCompleteImage m_complete;
-  CImageBankState m_banks;  // model lock
+  CRestoringImage m_restoring;  // the image a host's restore sends
+  CImageBankState m_banks;      // model lock
   std::atomic<std::uint64_t> m_storedWrites{0};
   CStoredBlocks m_blocks;  // model lock
   std::atomic<bool> m_savedNoticeAsked{false};

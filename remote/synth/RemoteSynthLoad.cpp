@@ -166,8 +166,12 @@ bool CRemoteSynthImpl::SendStreamLive(const PERSISTPARAMS& params, CHUNK_REMOTES
                       : copy.progSelection.bank > eBankUG)
         copy.progSelection.bank = 0;
       if (!live) return true;
-      // A host's project sends only its banks with data that the synthesizer may not hold already.
-      if (fromHost) return SendRestoredBanks(copy, params.heldBanks & kAllImageBanks) >= 0;
+      // A host's project sends only its banks with data that the synthesizer may not hold already. The host's chunk
+      // asked for meanwhile is made of the project, which is applied after the send.
+      if (fromHost) {
+        CRestoringImageScope restoring(m_restoring, copy);
+        return SendRestoredBanks(copy, params.heldBanks & kAllImageBanks) >= 0;
+      }
       return m_bulk->HandleSendAll_withSelected(copy, kTransmitting, false) >= 0;
     case kFTypePcg:
     case kFTypeH47Pcg:

@@ -6,13 +6,21 @@
 //
 // A host's saves and restores on two of its threads: the bytes a save hands out stay as they were until the host's
 // next save, whatever it restores meanwhile, in the running instance and in a refused one that keeps the host's
-// chunks; and until that thread's next save, whatever the host's other threads save meanwhile. Saves made on two
-// threads while the connection's receive-all runs are all answered without waiting for it.
+// chunks; and until that thread's next save, whatever the host's other threads save meanwhile; once that thread has
+// ended, they go only after its last reads. Saves made on two threads while the connection's receive-all runs are all
+// answered without waiting for it, and a preset saved while the host's restore of its project is sent without
+// waiting for the send. A refused instance closed while another thread restores it goes only once that restore has
+// ended.
 
 #include "tests/plugin/host/VstTestHost.h"
 
+#include "tests/product/EditedChunk.h"
 #include "tests/product/MessageHold.h"
 #include "tests/product/ProductSimEnvironment.h"
+#include "tests/product/WatchedBytes.h"
+
+#include "model/Mode.h"
+#include "model/RemoteImage.h"
 
 #include <gtest/gtest.h>
 
@@ -21,12 +29,17 @@
 #include <chrono>
 #include <cstdint>
 #include <cstddef>
+#include <cstring>
+#include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -212,6 +225,78 @@ TEST_F(ProductThreads, SavesAndRestoresOnTwoThreadsEachSaveAWholeState) {
   EXPECT_EQ(refusedWhole, kRounds);
 }
 
+// An instance that holds the lock, so that the next one is refused.
+struct SRunning {
+  SRunning() {
+    std::string error;
+    if (!host.Load(J7_EDITOR_SO, &error)) ADD_FAILURE() << error;
+    if (host.Open() == nullptr) ADD_FAILURE() << "no instance";
+  }
+  CVstTestHost host;
+};
+
+// The host closes a refused instance on its main thread while another of its threads restores a large chunk into it:
+// the close waits for the restore's last step before the object goes, so once it has returned the restore has read
+// all of the host's bytes. The close comes once the restore has begun to read them, the host's bytes being a mapping
+// whose reads this thread sees.
+TEST(ProductThreadsRefused, AnInstanceClosedWhileAnotherThreadRestoresGoesAfterThatRestore) {
+  SRunning running;
+  for (const std::size_t megabytes : {16, 64}) {
+    SCOPED_TRACE(std::to_string(megabytes) + " MB");
+    SRefused refused;
+    ASSERT_EQ(refused.host.SetChunk(Pattern(1000, 31), false), 1);
+    CWatchedBytes bytes(megabytes << 20, 0x5A);
+    ASSERT_NE(bytes.Data(), nullptr) << "no mapping or no page table";
+    ASSERT_EQ(bytes.PagesRead(), 0u);
+    AEffect* const effect = refused.host.Effect();
+    std::atomic<intptr_t> restored{-1};
+    std::thread restorer(
+        [&] { restored = effect->dispatcher(effect, effSetChunk, 0, intptr_t(bytes.Size()), bytes.Data(), 0); });
+    // The bound only guards against a hang; the restore is then waited for before the close.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (bytes.PagesRead() == 0 && std::chrono::steady_clock::now() < end) std::this_thread::yield();
+    if (bytes.PagesRead() == 0) restorer.join();
+    refused.host.Close();
+    const std::size_t readAtClose = bytes.PagesRead();
+    if (restorer.joinable()) restorer.join();
+    EXPECT_EQ(readAtClose, bytes.Pages()) << "the close returned while the restore was still reading";
+    EXPECT_EQ(restored.load(), 1);
+  }
+}
+
+// A host thread saves, reads all of its save's bytes and ends; later another thread saves, nothing but the save's own
+// lock between the two. The bytes of the ended thread go at that save, once the thread is seen to have ended (its
+// task is gone), and only after its reads: under ThreadSanitizer a free not ordered after them is reported.
+TEST(ProductThreadsRefused, AnEndedSavingThreadsBytesGoAfterItsReads) {
+  SRunning running;
+  SRefused refused;
+  const std::vector<uint8_t> first = Pattern(300000, 41);
+  const std::vector<uint8_t> second = Pattern(300000, 42);
+  ASSERT_EQ(refused.host.SetChunk(first, false), 1);
+  // Relaxed: nothing the saving thread does may be ordered before this thread's save but by the plug-in itself.
+  std::atomic<pid_t> task{0};
+  std::vector<uint8_t> read;
+  std::thread saver([&] {
+    task.store(gettid(), std::memory_order_relaxed);
+    read = refused.host.GetChunk(false);
+  });
+  const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  const auto ended = [&] {
+    const pid_t id = task.load(std::memory_order_relaxed);
+    return id != 0 && !std::filesystem::exists("/proc/self/task/" + std::to_string(id));
+  };
+  // The bound only guards against a hang.
+  while (!ended() && std::chrono::steady_clock::now() < end) std::this_thread::yield();
+  const bool sawEnd = ended();
+  // The ended thread's save now holds the only reference to its bytes: the next save of any thread frees them.
+  ASSERT_EQ(refused.host.SetChunk(second, false), 1);
+  const std::vector<uint8_t> saved = refused.host.GetChunk(false);
+  saver.join();
+  EXPECT_TRUE(sawEnd) << "the saving thread did not end";
+  EXPECT_TRUE(read == first) << "the ended thread read other bytes than it was handed";
+  EXPECT_TRUE(saved == second);
+}
+
 // Once the connection's receive-all has ended (the call runs behind it): whether it received the synthesizer's
 // sounds, which the simulated one names so. The second sound of the bank, which no other test renames.
 bool HoldsTheSynthesizersNames(CVstTestHost& host) {
@@ -314,6 +399,57 @@ TEST(ProductThreadsSaving, SavesOnTwoThreadsFromTheOpenAreAnsweredWhileTheReceiv
   EXPECT_EQ(empty.load(), 0) << "of " << saves[0] + saves[1] << " saves";
   // The receive-all was still waiting when they were answered: released, it went on to its end.
   EXPECT_TRUE(HoldsTheSynthesizersNames(host)) << host.Text(effGetProgramNameIndexed, 1);
+}
+
+// No display: the host restores its project on a thread of its own, its send held by the synthesizer at the first
+// program bank, and saves meanwhile. Each save is answered while the send still waits: the bank with the project
+// itself, the preset with the project's current sound, in the project's sound mode, as the save after the restore
+// holds it. A preset save that waited for the send would return only once the link gave up on the synthesizer.
+TEST(ProductThreadsSaving, SavesWhileTheHostsRestoreIsSentAreAnsweredWithTheRestoredState) {
+  CVstTestHost host;
+  std::string error;
+  ASSERT_TRUE(host.Load(J7_EDITOR_SO, &error)) << error;
+  ASSERT_NE(host.Open(), nullptr);
+  ASSERT_TRUE(HoldsTheSynthesizersNames(host));
+  const std::vector<uint8_t> presetBefore = host.GetChunk(true);
+  // Every bank changed (a byte of each sound other than the first one's), so that the restore sends them, and the
+  // other sound mode, its current sound as its bank holds it.
+  const std::vector<uint8_t> project = EditedChunk(host.GetChunk(false), [](Z6200::CHUNK_REMOTESYNTH& image) {
+    const uint8_t mark = uint8_t(image.programs[0][0].raw[100] + 1);
+    for (auto& bank : image.programs)
+      for (Z6200::CHUNK_PROG& program : bank) program.raw[100] = mark;
+    for (auto& bank : image.combis)
+      for (auto& combi : bank) combi[100] = mark;
+    image.mode = Z6200::SavedModeOf(image.mode) == Z6200::eModeProgPlay ? Z6200::eModeCombiPlay : Z6200::eModeProgPlay;
+    const Z6200::CURRENTSEL& program = image.progSelection;
+    if (const int slot = Z6200::ImageSlotOfBank(program.bank); slot >= 0)
+      image.currentProgram = image.programs[slot][program.number & 0x7F];
+    const Z6200::CURRENTSEL& combi = image.combiSelection;
+    if (combi.bank < Z6200::kCombiBankCount)
+      std::memcpy(image.currentCombi, image.combis[combi.bank][combi.number & 0x7F], Z6200::kCombiSize);
+  });
+  ASSERT_FALSE(project.empty());
+  std::future<intptr_t> restore;
+  std::vector<uint8_t> bankDuring, presetDuring;
+  bool sendWaited = false;
+  {
+    CMessageHold hold(Sim(), IsProgramBankDump);
+    restore = std::async(std::launch::async, [&] { return host.SetChunk(project, false); });
+    ASSERT_TRUE(hold.WaitHeld()) << "the restore sent no program bank";
+    bankDuring = host.GetChunk(false);
+    presetDuring = host.GetChunk(true);
+    sendWaited = restore.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+  }
+  EXPECT_EQ(restore.get(), 1);
+  const std::vector<uint8_t> presetAfter = host.GetChunk(true);
+  host.Close();
+  // The next instance finds the synthesizer in the mode the fixture's expects.
+  Sim().ChangeMode(0);
+  EXPECT_TRUE(sendWaited) << "the saves waited for the restore's send";
+  EXPECT_TRUE(bankDuring == project);
+  ASSERT_FALSE(presetDuring.empty());
+  EXPECT_TRUE(presetDuring == presetAfter) << "the preset saved during the send is not the restored sound";
+  EXPECT_FALSE(presetDuring == presetBefore);
 }
 
 }  // namespace

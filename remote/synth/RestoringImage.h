@@ -1,0 +1,48 @@
+#pragma once
+// The image a host's restore sends to the synthesizer, offered for the length of the send, before it is applied: a
+// host's chunk asked for meanwhile is made of it, the state the host restores, rather than wait for the send's end.
+// The send only reads the image, and it is not written while offered.
+
+#include <functional>
+#include <mutex>
+#include <ostream>
+
+#include "files/PersistParams.h"
+#include "model/RemoteImage.h"
+
+namespace Z6200 {
+
+class CRestoringImage {
+public:
+  // Main thread, model lock not held. Offers image, which must outlive the offer, then tells the observer.
+  void Begin(const CHUNK_REMOTESYNTH& image);
+  // Main thread. Ends the offer once a save that reads the image has ended.
+  void End();
+  // Any thread. While an image is offered: writes its current sound, of the type typeOf gives for the image's sound
+  // mode (the play mode of its mode, as the restore applies it), and returns true with the writer's result in
+  // *saved; false when none is offered.
+  bool SaveSound(std::ostream& stream, FTYPE (*typeOf)(int soundMode), unsigned char variant, ePCMSET set, bool* saved);
+  // Called on the main thread, model lock not held, whenever an image is offered. Any thread; null: none.
+  void SetObserver(std::function<void()> observer);
+
+private:
+  std::mutex m_lock;
+  const CHUNK_REMOTESYNTH* m_image = nullptr;
+  std::function<void()> m_observer;
+};
+
+// Offers an image for as long as it lives.
+class CRestoringImageScope {
+public:
+  CRestoringImageScope(CRestoringImage& offer, const CHUNK_REMOTESYNTH& image) : m_offer(offer) {
+    m_offer.Begin(image);
+  }
+  ~CRestoringImageScope() { m_offer.End(); }
+  CRestoringImageScope(const CRestoringImageScope&) = delete;
+  CRestoringImageScope& operator=(const CRestoringImageScope&) = delete;
+
+private:
+  CRestoringImage& m_offer;
+};
+
+}  // namespace Z6200
