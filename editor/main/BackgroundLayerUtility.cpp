@@ -89,11 +89,17 @@ bool IsReceiveCommand(int command) {
 constexpr const char* kReceiveOverProjectText =
     "?\n\nThe synthesizer may not hold the whole restored project. What it sends replaces the project's data, "
     "which is then lost; Transmit All sends the project instead.\nReceive anyway?";
-constexpr const char* kTransmitOverSynthText =
-    "?\n\nThe synthesizer may hold other data than the restored project. Transmit All sends the project and "
-    "replaces that data, which is then lost there; Receive All takes the synthesizer's data instead."
-    "\nTransmit anyway?";
 constexpr int kTransmitAllCommand = 1;
+
+// Transmit All over a project that waits sends only what holds data, named by sends; the banks of the editor's
+// initial records keep the synthesizer's data.
+std::string TransmitOverSynthText(const std::string& sends) {
+  return "?\n\nThe synthesizer may hold other data than the restored project. Transmit All sends the banks the editor "
+         "holds data in, the project's among them" +
+         (sends.empty() ? std::string() : " (" + sends + ")") +
+         ", and the current sounds, and replaces the synthesizer's data there, which is then lost; the other banks "
+         "keep the synthesizer's data. Receive All takes the synthesizer's data instead.\nTransmit anyway?";
+}
 
 }  // namespace
 
@@ -219,11 +225,12 @@ void BackgroundLayer::OnRemoteSynthCommand(int id, const std::string& text) {
   // A project waiting to be sent is given up only on the user's word, asked as such; sent, it replaces on the
   // synthesizer what the user may have written there meanwhile.
   const bool pending = m_pSynth->GetRecallPending();
-  const char* overText = !pending                             ? nullptr
-                         : IsReceiveCommand(row.command)      ? kReceiveOverProjectText
-                         : row.command == kTransmitAllCommand ? kTransmitOverSynthText
-                                                              : nullptr;
-  if (overText != nullptr) {
+  const std::string overText = !pending                        ? std::string()
+                               : IsReceiveCommand(row.command) ? std::string(kReceiveOverProjectText)
+                               : row.command == kTransmitAllCommand
+                                   ? TransmitOverSynthText(m_pSynth->DescribeTransmitAll())
+                                   : std::string();
+  if (!overText.empty()) {
     if (HfcMessageBoxForWindow((text + overText).c_str(), GetProductName().c_str(), GetParentWindow(), 1, 3) !=
         kHfcAlertDefault)
       return;

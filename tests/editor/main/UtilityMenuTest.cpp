@@ -204,8 +204,8 @@ TEST_F(UtilityMenu, AReceiveOverAProjectWaitingToBeSentAsksBeforeGivingItUp) {
 }
 
 // While a restored project waits to be sent, the synthesizer may hold what the user wrote on it since: Transmit All
-// would replace that, and its question says so in a caution alert. Cancelled, nothing is sent and the project still
-// waits; confirmed, the project is sent and nothing waits any more.
+// would replace that where the editor holds data, and its question says so, and what it sends, in a caution alert.
+// Cancelled, nothing is sent and the project still waits; confirmed, the project is sent and nothing waits any more.
 TEST_F(UtilityMenu, TransmitAllOverAProjectWaitingToBeSentSaysWhatItReplaces) {
   ShowListingPage({M::kMenuItemInfo_TransmitAll});
   bench.Synth().SetRecallPending(true);
@@ -217,7 +217,10 @@ TEST_F(UtilityMenu, TransmitAllOverAProjectWaitingToBeSentSaysWhatItReplaces) {
   EXPECT_EQ(asked.text.rfind("Transmit All?", 0), 0u) << asked.text;
   EXPECT_NE(asked.text.find("The synthesizer may hold other data than the restored project"), std::string::npos)
       << asked.text;
-  EXPECT_NE(asked.text.find("sends the project and replaces that data"), std::string::npos) << asked.text;
+  EXPECT_NE(asked.text.find("Transmit All sends the banks the editor holds data in, the project's among them"),
+            std::string::npos)
+      << asked.text;
+  EXPECT_NE(asked.text.find("the other banks keep the synthesizer's data"), std::string::npos) << asked.text;
   EXPECT_EQ(asked.kind, kHfcAlertCaution);
   EXPECT_EQ(Requests(), before);
   EXPECT_TRUE(bench.Synth().GetRecallPending());
