@@ -3,6 +3,8 @@
 // shares.
 
 #include <algorithm>
+#include <functional>
+#include <string>
 
 #include "editor/shell/CTabControl.h"
 #include "editor/main/BackgroundLayer.h"
@@ -91,14 +93,20 @@ constexpr const char* kReceiveOverProjectText =
     "which is then lost; Transmit All sends the project instead.\nReceive anyway?";
 constexpr int kTransmitAllCommand = 1;
 
-// Transmit All over a project that waits sends only what holds data, named by sends; the banks of the editor's
-// initial records keep the synthesizer's data.
-std::string TransmitOverSynthText(const std::string& sends) {
-  return "?\n\nThe synthesizer may hold other data than the restored project. Transmit All sends the banks the editor "
-         "holds data in, the project's among them" +
-         (sends.empty() ? std::string() : " (" + sends + ")") +
-         ", and the current sounds, and replaces the synthesizer's data there, which is then lost; the other banks "
-         "keep the synthesizer's data. Receive All takes the synthesizer's data instead.\nTransmit anyway?";
+// Transmit All over a project that waits sends only the banks with data, named by describe (its argument as
+// DescribeImageBanks's); the banks of the editor's initial records keep the synthesizer's data. Named as fully as the
+// alert's text holds.
+std::string TransmitOverSynthText(const std::string& title, const std::function<std::string(int)>& describe) {
+  const auto text = [&](const std::string& banks) {
+    return title + "?\n\nA restored project waits. Transmit All sends the banks with data" +
+           (banks.empty() ? std::string() : " (" + banks + ")") +
+           " over the synthesizer's, which is then lost; the others keep its data.\nTransmit anyway?";
+  };
+  for (const int namedMax : {3, -1}) {
+    const std::string named = text(describe(namedMax));
+    if (named.size() <= kHfcAlertTextMax) return named;
+  }
+  return text({});
 }
 
 }  // namespace
@@ -225,14 +233,15 @@ void BackgroundLayer::OnRemoteSynthCommand(int id, const std::string& text) {
   // A project waiting to be sent is given up only on the user's word, asked as such; sent, it replaces on the
   // synthesizer what the user may have written there meanwhile.
   const bool pending = m_pSynth->GetRecallPending();
-  const std::string overText = !pending                        ? std::string()
-                               : IsReceiveCommand(row.command) ? std::string(kReceiveOverProjectText)
-                               : row.command == kTransmitAllCommand
-                                   ? TransmitOverSynthText(m_pSynth->DescribeTransmitAll())
-                                   : std::string();
+  Z6200::IRemoteSynth* synth = m_pSynth;
+  const std::string overText =
+      !pending                        ? std::string()
+      : IsReceiveCommand(row.command) ? text + kReceiveOverProjectText
+      : row.command == kTransmitAllCommand
+          ? TransmitOverSynthText(text, [synth](int namedMax) { return synth->DescribeTransmitAll(namedMax); })
+          : std::string();
   if (!overText.empty()) {
-    if (HfcMessageBoxForWindow((text + overText).c_str(), GetProductName().c_str(), GetParentWindow(), 1, 3) !=
-        kHfcAlertDefault)
+    if (HfcMessageBoxForWindow(overText.c_str(), GetProductName().c_str(), GetParentWindow(), 1, 3) != kHfcAlertDefault)
       return;
   } else if (!AskQuestion(text + "?")) {
     return;

@@ -163,12 +163,12 @@ std::int32_t CRemoteSynthImpl::TransmitAll() {
   return m_bulk->HandleSendAll(*m_image, kTransmitting, true, false);
 }
 
-std::string CRemoteSynthImpl::DescribeTransmitAll() {
+std::string CRemoteSynthImpl::DescribeTransmitAll(int namedMax) {
   if (!m_recallPending) return {};
   ImageBankSet banks = BanksTransmitAllSends();
   // Without the board its bank and the formant motions go nowhere.
   if (!HasTessel()) banks &= ~(ProgramSlotBit(ImageSlotOfBank(eBankIF)) | ImageBankBit(kImageBankFormantMotions));
-  return DescribeImageBanks(banks);
+  return DescribeImageBanks(banks, namedMax);
 }
 
 void CRemoteSynthImpl::OnLoadApplied(const PERSISTPARAMS& params, const CDirtyFlagSet& dirty, bool project,

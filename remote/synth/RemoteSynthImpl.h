@@ -134,7 +134,7 @@ public:
   bool GetRecallPending() const override { return m_recallPending; }
   void SetRecallPending(bool pending) override { m_recallPending = pending; }
   std::string TakeRestoreNotice() override;
-  std::string DescribeTransmitAll() override;
+  std::string DescribeTransmitAll(int namedMax = 3) override;
   bool LoadUIState(std::uint8_t mode, UISTATEDATA* state) override;
   bool SaveUIState(std::uint8_t mode, const UISTATEDATA& state) override;
   unsigned GetMasterVolume() const override { return m_masterVolume; }

@@ -382,7 +382,7 @@ TEST_F(ProductTransferWordsX11, ATransmitAllCutByTheSynthesizerLeavingSaysWhatBr
 // from the synthesizer's. On the synthesizer's panel the user then changes a global setting and a combination of bank
 // I-C, and another program on the port receives the global data and that bank, which the plug-in hears too: the
 // project holds neither, so they are taken. The user runs Transmit All: the synthesizer gets the project's bank, and
-// keeps its own global data and combination.
+// keeps its own global data and combination, and its own sounds in every bank the editor never received.
 TEST_F(ProductTransferWordsX11, TransmitAllOverAWaitingProjectGivesTheSynthesizerBackWhatTheProjectHoldsNot) {
   Z6200::sim::CSimSynth& sim = ProductSimEnvironment::Sim();
   constexpr std::size_t kGlobalByte = 27000;
@@ -448,6 +448,15 @@ TEST_F(ProductTransferWordsX11, TransmitAllOverAWaitingProjectGivesTheSynthesize
   EXPECT_EQ(sim.Image().global[kGlobalByte], global) << "the synthesizer's global data went back to the connection's";
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(sim.Image().combis[2][7]), 16), kCombiName)
       << "a bank no project holds went back to the connection's";
+  // The banks the editor never received keep the synthesizer's sounds, not the editor's initial records.
+  int initial = 0;
+  sim.ChangeSilently([&](Z6200::CHUNK_REMOTESYNTH& image) {
+    for (const auto& bank : image.programs)
+      for (const Z6200::CHUNK_PROG& program : bank) initial += std::memcmp(program.raw, "Init", 4) == 0 ? 1 : 0;
+    for (const auto& bank : image.combis)
+      for (const auto& combination : bank) initial += std::memcmp(combination, "Init", 4) == 0 ? 1 : 0;
+  });
+  EXPECT_EQ(initial, 0) << "initial records sent over the synthesizer's sounds";
 }
 
 // A project saved under switches that select program bank I-A and the songs holds nothing else: its song 0 has a

@@ -215,12 +215,13 @@ TEST_F(UtilityMenu, TransmitAllOverAProjectWaitingToBeSentSaysWhatItReplaces) {
   ASSERT_FALSE(Alerts().Shown().empty());
   const tagHfcAlert& asked = Alerts().Shown().back();
   EXPECT_EQ(asked.text.rfind("Transmit All?", 0), 0u) << asked.text;
-  EXPECT_NE(asked.text.find("The synthesizer may hold other data than the restored project"), std::string::npos)
+  EXPECT_NE(asked.text.find("A restored project waits. Transmit All sends the banks with data ("), std::string::npos)
       << asked.text;
-  EXPECT_NE(asked.text.find("Transmit All sends the banks the editor holds data in, the project's among them"),
-            std::string::npos)
+  EXPECT_NE(
+      asked.text.find(") over the synthesizer's, which is then lost; the others keep its data.\nTransmit anyway?"),
+      std::string::npos)
       << asked.text;
-  EXPECT_NE(asked.text.find("the other banks keep the synthesizer's data"), std::string::npos) << asked.text;
+  EXPECT_LE(asked.text.size(), kHfcAlertTextMax) << "the alert cuts its text";
   EXPECT_EQ(asked.kind, kHfcAlertCaution);
   EXPECT_EQ(Requests(), before);
   EXPECT_TRUE(bench.Synth().GetRecallPending());
