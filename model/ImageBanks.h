@@ -47,4 +47,12 @@ bool HoldsInitialBank(const CHUNK_REMOTESYNTH& image, int bank, const SImageInit
 // The same for the bank's first count records (kits, motions, sounds or songs); the global data has one.
 bool HoldsInitialRecords(const CHUNK_REMOTESYNTH& image, int bank, int count, const SImageInitRecords& records);
 
+// Which current sounds hold what InitAllChunk writes there (the song timbre set: song 0's initial one).
+struct SInitialCurrentSounds {
+  bool program = false;
+  bool combination = false;
+  bool song = false;
+};
+SInitialCurrentSounds InitialCurrentSounds(const CHUNK_REMOTESYNTH& image, const SImageInitRecords& records);
+
 }  // namespace Z6200

@@ -177,6 +177,16 @@ bool HoldsInitialBank(const CHUNK_REMOTESYNTH& image, int bank, const SImageInit
   return HoldsInitialRecords(image, bank, INT_MAX, records);
 }
 
+SInitialCurrentSounds InitialCurrentSounds(const CHUNK_REMOTESYNTH& image, const SImageInitRecords& records) {
+  std::vector<std::uint8_t> song(kCombiSize);
+  InitSongTimbre(song.data(), records, 0);
+  SInitialCurrentSounds initial;
+  initial.program = std::memcmp(image.currentProgram.raw, records.program, kProgSize) == 0;
+  initial.combination = std::memcmp(image.currentCombi, records.combi, kCombiSize) == 0;
+  initial.song = std::memcmp(image.currentSongTimbre, song.data(), kCombiSize) == 0;
+  return initial;
+}
+
 bool HoldsInitialMemory(const CHUNK_REMOTESYNTH& image, const SImageInitRecords& records) {
   for (int bank = 0; bank < kImageBankCount; ++bank)
     if (!HoldsInitialBank(image, bank, records)) return false;

@@ -3,6 +3,8 @@
 // shares.
 
 #include <algorithm>
+#include <functional>
+#include <string>
 
 #include "editor/shell/CTabControl.h"
 #include "editor/main/BackgroundLayer.h"
@@ -90,11 +92,23 @@ bool IsReceiveCommand(int command) {
 constexpr const char* kReceiveOverProjectText =
     "?\n\nThe synthesizer may not hold the whole restored project. What it sends replaces the project's data, "
     "which is then lost; Transmit All sends the project instead.\nReceive anyway?";
-constexpr const char* kTransmitOverSynthText =
-    "?\n\nThe synthesizer may hold other data than the restored project. Transmit All sends the project and "
-    "replaces that data, which is then lost there; Receive All takes the synthesizer's data instead."
-    "\nTransmit anyway?";
 constexpr int kTransmitAllCommand = 1;
+
+// Transmit All over a project that waits sends only the banks with data, named by describe (its argument as
+// DescribeImageBanks's); the banks of the editor's initial records keep the synthesizer's data. Named as fully as the
+// alert's text holds.
+std::string TransmitOverSynthText(const std::string& title, const std::function<std::string(int)>& describe) {
+  const auto text = [&](const std::string& banks) {
+    return title + "?\n\nA restored project waits. Transmit All sends the banks with data" +
+           (banks.empty() ? std::string() : " (" + banks + ")") +
+           " over the synthesizer's, which is then lost; the others keep its data.\nTransmit anyway?";
+  };
+  for (const int namedMax : {3, -1}) {
+    const std::string named = text(describe(namedMax));
+    if (named.size() <= kHfcAlertTextMax) return named;
+  }
+  return text({});
+}
 
 }  // namespace
 
@@ -220,13 +234,15 @@ void BackgroundLayer::OnRemoteSynthCommand(int id, const std::string& text) {
   // A project waiting to be sent is given up only on the user's word, asked as such; sent, it replaces on the
   // synthesizer what the user may have written there meanwhile.
   const bool pending = m_pSynth->GetRecallPending();
-  const char* overText = !pending                             ? nullptr
-                         : IsReceiveCommand(row.command)      ? kReceiveOverProjectText
-                         : row.command == kTransmitAllCommand ? kTransmitOverSynthText
-                                                              : nullptr;
-  if (overText != nullptr) {
-    if (HfcMessageBoxForWindow((text + overText).c_str(), GetProductName().c_str(), GetParentWindow(), 1, 3) !=
-        kHfcAlertDefault)
+  Z6200::IRemoteSynth* synth = m_pSynth;
+  const std::string overText =
+      !pending                        ? std::string()
+      : IsReceiveCommand(row.command) ? text + kReceiveOverProjectText
+      : row.command == kTransmitAllCommand
+          ? TransmitOverSynthText(text, [synth](int namedMax) { return synth->DescribeTransmitAll(namedMax); })
+          : std::string();
+  if (!overText.empty()) {
+    if (HfcMessageBoxForWindow(overText.c_str(), GetProductName().c_str(), GetParentWindow(), 1, 3) != kHfcAlertDefault)
       return;
   } else if (!AskQuestion(text + "?")) {
     return;

@@ -7,6 +7,7 @@
 #include "files/BankFilter.h"
 #include "files/CDirtyFlagSet.h"
 #include "remote/link/LinkTime.h"
+#include "remote/synth/RefusedDumps.h"
 #include "remote/synth/RemoteSynthImpl.h"
 
 namespace Z6200 {
@@ -138,6 +139,36 @@ std::int32_t CRemoteSynthImpl::SendRecall() {
   if (limit.banks == 0) return 0;
   CSendLimitScope scope(m_sendLimit, limit);
   return m_bulk->HandleSendAll_withSelected(*m_image, kTransmitting, false);
+}
+
+// The image's own rule, applied while a project waits: a bank or a current sound still holding the initial records
+// is the editor's blank, never sent over what the synthesizer holds. Without a project waiting, the whole image goes.
+ImageBankSet CRemoteSynthImpl::BanksTransmitAllSends() {
+  if (!m_recallPending) return kAllImageBanks;
+  CCriticalSectionGuard guard(&m_modelLock);
+  return m_banks.HeldIn(*m_image, InitialRecords());
+}
+
+std::int32_t CRemoteSynthImpl::TransmitAll() {
+  SSendLimit limit;
+  limit.banks = BanksTransmitAllSends();
+  if (m_recallPending) {
+    CCriticalSectionGuard guard(&m_modelLock);
+    const SInitialCurrentSounds initial = InitialCurrentSounds(*m_image, InitialRecords());
+    limit.initialProgram = initial.program;
+    limit.initialCombination = initial.combination;
+    limit.initialSong = initial.song;
+  }
+  CSendLimitScope scope(m_sendLimit, limit);
+  return m_bulk->HandleSendAll(*m_image, kTransmitting, true, false);
+}
+
+std::string CRemoteSynthImpl::DescribeTransmitAll(int namedMax) {
+  if (!m_recallPending) return {};
+  ImageBankSet banks = BanksTransmitAllSends();
+  // Without the board its bank and the formant motions go nowhere.
+  if (!HasTessel()) banks &= ~(ProgramSlotBit(ImageSlotOfBank(eBankIF)) | ImageBankBit(kImageBankFormantMotions));
+  return DescribeImageBanks(banks, namedMax);
 }
 
 void CRemoteSynthImpl::OnLoadApplied(const PERSISTPARAMS& params, const CDirtyFlagSet& dirty, bool project,

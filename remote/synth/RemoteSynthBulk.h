@@ -69,6 +69,7 @@ private:
     bool songs = true;
     bool current = true;
     bool currentCombination = true;
+    bool currentSong = true;  // the song stage puts the current song timbre set in the current song
     bool drumKits = true;
     bool formantMotions = true;
     bool keepCurrentProgramStatus = true;

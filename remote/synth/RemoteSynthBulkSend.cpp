@@ -101,11 +101,12 @@ CRemoteSynthBulk::SSendPlan CRemoteSynthBulk::SelectedPlan() {
 
 // --- The stages
 
-// The plan within the owner's limit of a restore or a recall: the banks left out, and the current sounds when they
-// are. A limited send is a selective one, which puts the synthesizer into each kind's mode itself.
+// The plan within the owner's limit of a restore, a recall or Transmit All over a waiting project: the banks left out,
+// and the current sounds when they are. A limited send is a selective one, which puts the synthesizer into each kind's
+// mode itself.
 CRemoteSynthBulk::SSendPlan CRemoteSynthBulk::Limited(const SSendPlan& plan) {
   const CRemoteSynthImpl::SSendLimit& limit = m_synth.GetSendLimit();
-  if (limit.banks == kAllImageBanks && limit.current) return plan;
+  if (limit.LimitsNothing()) return plan;
   SSendPlan limited = plan;
   limited.selective = true;
   limited.global = plan.global && (limit.banks & ImageBankBit(kImageBankGlobal)) != 0;
@@ -118,8 +119,9 @@ CRemoteSynthBulk::SSendPlan CRemoteSynthBulk::Limited(const SSendPlan& plan) {
   limited.songs = plan.songs && (limit.banks & ImageBankBit(kImageBankSongs)) != 0;
   limited.drumKits = plan.drumKits && (limit.banks & ImageBankBit(kImageBankDrumKits)) != 0;
   limited.formantMotions = plan.formantMotions && (limit.banks & ImageBankBit(kImageBankFormantMotions)) != 0;
-  limited.current = plan.current && limit.current;
-  limited.currentCombination = plan.currentCombination && limit.current;
+  limited.current = plan.current && limit.current && !limit.initialProgram;
+  limited.currentCombination = plan.currentCombination && limit.current && !limit.initialCombination;
+  limited.currentSong = plan.currentSong && !limit.initialSong;
   return limited;
 }
 
@@ -271,7 +273,7 @@ void CRemoteSynthBulk::SendSongs(SSendRun& run, const SSendPlan& plan) {
     CCriticalSectionGuard guard(&m_synth.GetModelLock());
     std::memcpy(songs.data(), run.image.songs, kSongSetSize);
     CHUNK_SONG& current = songs[run.image.songSelection.number & 0x7F];
-    std::memcpy(current.timbreSet, run.image.currentSongTimbre, kCombiSize);
+    if (plan.currentSong) std::memcpy(current.timbreSet, run.image.currentSongTimbre, kCombiSize);
     track = current.currentTrack;
   }
   m_synth.SetSeqCurTrack(track);

@@ -14,7 +14,6 @@ namespace Z6200 {
 namespace {
 
 constexpr const char* kReceiving = "Receiving...";
-constexpr const char* kTransmitting = "Transmitting...";
 constexpr std::size_t kUserScaleOffset = 15410;  // sixteen 12-byte user scales of the global data
 constexpr std::size_t kUserScaleSize = 12;
 constexpr int kUserScaleCount = 16;
@@ -45,7 +44,7 @@ bool CRemoteSynthImpl::ExecCommand(int command, int p, int b, int c, int flags, 
 bool CRemoteSynthImpl::RunCommand(int command, int p, int b, int c, int flags, unsigned long* out) {
   switch (command) {
     case 1: {
-      if (m_bulk->HandleSendAll(*m_image, kTransmitting, true, false) < 0) return false;
+      if (TransmitAll() < 0) return false;
       OnWholeImageInStep();
       return true;
     }

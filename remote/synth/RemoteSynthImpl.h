@@ -140,6 +140,7 @@ public:
   bool GetRecallPending() const override { return m_recallPending; }
   void SetRecallPending(bool pending) override { m_recallPending = pending; }
   std::string TakeRestoreNotice() override;
+  std::string DescribeTransmitAll(int namedMax = 3) override;
   bool LoadUIState(std::uint8_t mode, UISTATEDATA* state) override;
   bool SaveUIState(std::uint8_t mode, const UISTATEDATA& state) override;
   unsigned GetMasterVolume() const override { return m_masterVolume; }
@@ -376,8 +377,9 @@ public:
   void TellRefusedTransferEnded();
   // What a dump from the synthesizer may not change of the image: while a project waits to be sent, the banks the
   // project holds data in, and the current sounds, selections and mode, which every chunk carries, unless a transfer
-  // of the editor's own (the user's command, a connection) asked for them. Everything else (the global data, which no
-  // chunk carries, and the banks the project holds no data in) is taken as without a waiting project.
+  // of the editor's own (the user's command, a connection) asked for them. Everything else (the banks the project
+  // holds no data in, the global data among them unless the project's chunk carried it) is taken as without a waiting
+  // project.
   struct SDumpRefusal {
     ImageBankSet banks = 0;
     CurrentSoundSet current = 0;
@@ -482,6 +484,12 @@ public:
   struct SSendLimit {
     ImageBankSet banks = kAllImageBanks;
     bool current = true;
+    // Of the current sounds, each still holding its initial record is left out too (Transmit All over a project that
+    // waits): the program, the combination, and the song timbre set that the song stage puts in the current song.
+    bool initialProgram = false, initialCombination = false, initialSong = false;
+    bool LimitsNothing() const {
+      return banks == kAllImageBanks && current && !initialProgram && !initialCombination && !initialSong;
+    }
   };
   const SSendLimit& GetSendLimit() const { return m_sendLimit; }
   // A receive begins (nothing is known of the synthesizer until it ends complete), a step of it brought these
@@ -548,6 +556,10 @@ private:
   std::int32_t SendRestoredBanks(const CHUNK_REMOTESYNTH& copy, ImageBankSet banks);
   // The recall at a connection: the image's banks with data. Main thread.
   std::int32_t SendRecall();
+  // Transmit All: the whole image; over a project that waits, only the banks and current sounds that hold data, so
+  // that the editor's initial records never replace what the synthesizer holds. Main thread.
+  std::int32_t TransmitAll();
+  ImageBankSet BanksTransmitAllSends();
   // After a load applied: the banks it brought hold data.
   void OnLoadApplied(const PERSISTPARAMS& params, const CDirtyFlagSet& dirty, bool project, ImageBankSet projectBanks);
   // The set of banks with data that a saved bank chunk of filter records. Model lock held.

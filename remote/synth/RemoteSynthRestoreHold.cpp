@@ -118,8 +118,9 @@ CRemoteSynthImpl::SDumpRefusal CRemoteSynthImpl::PendingRefusal(std::size_t offs
     const SImageBankSpan span = ImageBankSpan(bank);
     if (offset < span.offset + span.size && span.offset < end) refused.banks |= ImageBankBit(bank);
   }
-  // Only a project's own data waits: what the synthesizer holds elsewhere is what Transmit All is to send back.
-  refused.banks &= m_banks.FromProject() & ~ImageBankBit(kImageBankGlobal);
+  // Only a project's own data waits, the global data too when its chunk carried it: what the synthesizer holds
+  // elsewhere is what Transmit All is to send back.
+  refused.banks &= m_banks.FromProject();
   // The current sounds, the selections and the mode follow the banks in the image.
   refused.current = CurrentSoundsAt(offset, size);
   // A transfer of the editor's own takes what it asked for, and only that: the user gave that much of the project up

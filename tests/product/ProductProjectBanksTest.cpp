@@ -12,6 +12,7 @@
 #include "tests/product/WholeImageChunk.h"
 
 #include "files/BigEndian.h"
+#include "files/NativeStreamWriter.h"
 #include "files/PersistParams.h"
 #include "model/ImageBanks.h"
 #include "platform/services/HfcPreferences.h"
@@ -27,6 +28,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -469,6 +471,52 @@ TEST_F(ProjectBanks, AnEmptyProjectRestoredOverAnotherReadsBackAsItselfAndSendsN
     EXPECT_EQ(saved.size(), readBack.size());
     EXPECT_TRUE(saved == readBack) << "read back as the earlier project";
   }
+}
+
+// A chunk of another writer or an older version that carries the global data (this plug-in never writes one), opened
+// with a newcomer's preferences: its banks wait. The user then changes a global setting on the synthesizer's panel, and
+// another program's receive-all brings the global data with the rest: it is refused as the project's banks are, and
+// the next save holds the chunk's global data as restored.
+TEST_F(ProjectBanks, AWaitingChunkThatCarriesTheGlobalDataKeepsItAgainstTheSynthesizersDump) {
+  constexpr std::size_t kGlobalByte = 27000;
+  Z6200::PERSISTPARAMS read{};
+  const std::vector<uint8_t> whole = Project();
+  auto image = ImageOfChunk(whole, &read);
+  ASSERT_NE(image, nullptr);
+  ASSERT_EQ(read.filter.global, 0) << "the plug-in wrote the global data";
+  // The project's own sounds and global data, written with the global byte of the filter set.
+  image->programs[2][7].raw[100] ^= 0x21;
+  image->global[kGlobalByte] = static_cast<std::uint8_t>(Sim().Image().global[kGlobalByte] ^ 0x3C);
+  read.type = Z6200::kFTypeBankChunk;
+  read.pChunk = image.get();
+  read.filter.global = 1;
+  std::ostringstream out(std::ios::binary);
+  ASSERT_TRUE(Z6200::PersistSaveStream(out, 0, &read, Z6200::ePCMSET(1)));
+  const std::string bytes = out.str();
+  const std::vector<uint8_t> project(bytes.begin(), bytes.end());
+
+  NoPreferencesScope scope;
+  const std::uint8_t kept = Sim().Image().global[kGlobalByte];
+  Open();
+  testing::internal::CaptureStdout();
+  const intptr_t restored = host->SetChunk(project, false);
+  const std::string said = testing::internal::GetCapturedStdout();
+  const std::uint8_t panel = static_cast<std::uint8_t>(image->global[kGlobalByte] ^ 0x0F);
+  Sim().ChangeSilently([&](Z6200::CHUNK_REMOTESYNTH& synth) { synth.global[kGlobalByte] = panel; });
+  const bool dealtWith = unasked::AllReceivedByAnotherProgram(*host, Sim());
+  const std::vector<uint8_t> saved = host->GetChunk(false);
+  host.reset();
+  Sim().ChangeSilently([&](Z6200::CHUNK_REMOTESYNTH& synth) { synth.global[kGlobalByte] = kept; });
+  EXPECT_EQ(restored, 1);
+  EXPECT_NE(said.find("Total Recall switches"), std::string::npos) << said;
+  ASSERT_TRUE(dealtWith) << "the plug-in never dealt with the dumps";
+  Z6200::PERSISTPARAMS savedRead{};
+  auto savedImage = ImageOfChunk(saved, &savedRead);
+  ASSERT_NE(savedImage, nullptr);
+  EXPECT_NE(savedRead.filter.global, 0) << "the save left the chunk's global data out";
+  EXPECT_EQ(savedImage->global[kGlobalByte], image->global[kGlobalByte]) << "the synthesizer's global dump was taken";
+  EXPECT_EQ(std::memcmp(savedImage->global, image->global, Z6200::kGlobalSize), 0);
+  EXPECT_TRUE(SameSounds(saved, project)) << "the synthesizer's dumps replaced the project's banks";
 }
 
 }  // namespace

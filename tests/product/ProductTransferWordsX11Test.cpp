@@ -16,6 +16,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -204,6 +205,32 @@ protected:
     EXPECT_TRUE(WaitFor([&] { return Alert() == 0; })) << "the alert stayed";
     return icon;
   }
+  // Once a Transmit All that began after the synthesizer's request number before has ended: it asks the
+  // synthesizer's mode and state as its window opens, and the host's calls wait for the transfer while the window
+  // stands. False when it never began.
+  bool WaitTransmitAllEnded(std::size_t before) {
+    const bool began = WaitFor([&] {
+      const std::vector<Bytes> all = ProductSimEnvironment::Sim().Requests();
+      for (std::size_t i = before; i < all.size(); ++i)
+        if (all[i].size() > 4 && all[i][4] == Z6200::kFnModeAndStateReq) return true;
+      return false;
+    });
+    host.Text(effGetProgramName);
+    return began;
+  }
+  // The editor opens and tells what waits; each alert read is closed.
+  void OpenEditorAndReadItsAlerts() {
+    ASSERT_EQ(host.Dispatch(effEditOpen, 0, 0, x11.Handle()), 1);
+    ASSERT_TRUE(WaitFor([&] { return x11.Pixel(400, 5) != kHostBackground && x11.Pixel(400, 5) != 0; }));
+    for (int told = 0; told < 4; ++told) {
+      host.Text(effGetProgramName);  // runs once the idle that tells has ended, or shows its alert
+      const Window alert = Alert();
+      if (!alert) break;
+      ASSERT_TRUE(WaitFor([&] { return DrawnAlert() != 0; }));
+      CloseWindow(display, alert);
+      ASSERT_TRUE(WaitFor([&] { return Alert() != alert; }));
+    }
+  }
   // The editor's own window, in the host's.
   Window EditorWindow() {
     Window root = 0, parent = 0, *children = nullptr;
@@ -355,7 +382,7 @@ TEST_F(ProductTransferWordsX11, ATransmitAllCutByTheSynthesizerLeavingSaysWhatBr
 // from the synthesizer's. On the synthesizer's panel the user then changes a global setting and a combination of bank
 // I-C, and another program on the port receives the global data and that bank, which the plug-in hears too: the
 // project holds neither, so they are taken. The user runs Transmit All: the synthesizer gets the project's bank, and
-// keeps its own global data and combination.
+// keeps its own global data and combination, and its own sounds in every bank the editor never received.
 TEST_F(ProductTransferWordsX11, TransmitAllOverAWaitingProjectGivesTheSynthesizerBackWhatTheProjectHoldsNot) {
   Z6200::sim::CSimSynth& sim = ProductSimEnvironment::Sim();
   constexpr std::size_t kGlobalByte = 27000;
@@ -411,30 +438,146 @@ TEST_F(ProductTransferWordsX11, TransmitAllOverAWaitingProjectGivesTheSynthesize
       unasked::EChange::kGlobal, kPan))
       << "the plug-in never dealt with the dumps";
 
-  // The editor opens and tells what waits (the banks left unsent); each alert read is closed.
-  ASSERT_EQ(host.Dispatch(effEditOpen, 0, 0, x11.Handle()), 1);
-  ASSERT_TRUE(WaitFor([&] { return x11.Pixel(400, 5) != kHostBackground && x11.Pixel(400, 5) != 0; }));
-  for (int told = 0; told < 4; ++told) {
-    host.Text(effGetProgramName);  // runs once the idle that tells has ended, or shows its alert
-    const Window alert = Alert();
-    if (!alert) break;
-    ASSERT_TRUE(WaitFor([&] { return DrawnAlert() != 0; }));
-    CloseWindow(display, alert);
-    ASSERT_TRUE(WaitFor([&] { return Alert() != alert; }));
-  }
+  // The editor opens and tells what waits (the banks left unsent).
+  OpenEditorAndReadItsAlerts();
+  if (HasFatalFailure()) return;
   const std::size_t before = sim.Requests().size();
   ASSERT_TRUE(StartTransmitAll());
-  // The drum kits' last bank goes after the global data, the programs and the combinations.
-  ASSERT_TRUE(WaitFor([&] {
-    const std::vector<Bytes> all = sim.Requests();
-    for (std::size_t i = before; i < all.size(); ++i)
-      if (IsDump(all[i]) && all[i][5] == Z6200::kTypeDrumkitBank && all[i][6] == Z6200::WireKitBank(7)) return true;
-    return false;
-  })) << "Transmit All did not send everything";
+  ASSERT_TRUE(WaitTransmitAllEnded(before)) << "Transmit All never began";
   EXPECT_EQ(sim.Image().programs[0][5].raw[100], 0x66) << "the project's bank was not sent";
   EXPECT_EQ(sim.Image().global[kGlobalByte], global) << "the synthesizer's global data went back to the connection's";
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(sim.Image().combis[2][7]), 16), kCombiName)
       << "a bank no project holds went back to the connection's";
+  // The banks the editor never received keep the synthesizer's sounds, not the editor's initial records.
+  int initial = 0;
+  sim.ChangeSilently([&](Z6200::CHUNK_REMOTESYNTH& image) {
+    for (const auto& bank : image.programs)
+      for (const Z6200::CHUNK_PROG& program : bank) initial += std::memcmp(program.raw, "Init", 4) == 0 ? 1 : 0;
+    for (const auto& bank : image.combis)
+      for (const auto& combination : bank) initial += std::memcmp(combination, "Init", 4) == 0 ? 1 : 0;
+  });
+  EXPECT_EQ(initial, 0) << "initial records sent over the synthesizer's sounds";
 }
 
+// A project saved under switches that select program bank I-A and the songs holds nothing else: its song 0 has a
+// current track of its own, and so has its current song timbre set. The synthesizer holds data of its own in every
+// bank, kit, formant motion and song. Opened with a newcomer's preferences (no switch on), the project waits; another
+// program's receive-all is refused where the project holds data (its program bank, its songs with their control data,
+// the current sounds) and taken elsewhere. The user runs Transmit All: the synthesizer then holds the project's bank,
+// songs, current track and current song timbre set, and its own data everywhere else. No initial record of the
+// editor's (a bank, a kit or a motion it never received, a current sound it never had) goes over the synthesizer's.
+TEST_F(ProductTransferWordsX11, TransmitAllOverAWaitingProjectSendsNoInitialRecordsOverTheSynthesizersData) {
+  using Z6200::CHUNK_REMOTESYNTH;
+  Z6200::sim::CSimSynth& sim = ProductSimEnvironment::Sim();
+  constexpr std::size_t kPanByte = 27405;  // the global change that follows the receive-all sets it
+  constexpr int kPan = 71;
+  struct SSwitchesBack {
+    ~SSwitchesBack() {
+      SetSwitches({{"Filter.AllSw", 1}, {"Filter.ProgSw", 0}, {"Filter.ProgI-ASw", 0}, {"Filter.MultiSw", 0}});
+    }
+  } switchesBack;
+  host.Dispatch(effEditClose);
+  host.Close();
+  const auto name = [](std::uint8_t* record, const char* text) {
+    std::memset(record, ' ', 24);
+    std::memcpy(record, text, std::strlen(text));
+  };
+  sim.ChangeSilently([&](CHUNK_REMOTESYNTH& image) {
+    char text[25];
+    for (int kit = 0; kit < Z6200::kDrumKitCount; ++kit) {
+      std::snprintf(text, sizeof text, "Own kit %03d", kit);
+      name(image.drumKits[kit], text);
+    }
+    for (int motion = 0; motion < Z6200::kFormantMotionCount; ++motion) {
+      std::snprintf(text, sizeof text, "Own motion %02d", motion);
+      name(image.formantMotions[motion], text);
+    }
+    for (int song = 0; song < Z6200::kSongCount; ++song) {
+      std::snprintf(text, sizeof text, "Own song %03d", song);
+      name(image.songs[song].timbreSet, text);
+      image.songs[song].empty = 0;
+      image.songs[song].currentTrack = 0;
+    }
+    std::memcpy(image.currentSongTimbre, image.songs[0].timbreSet, Z6200::kCombiSize);
+    name(image.currentProgram.raw, "Own current program");
+    name(image.currentCombi, "Own current combination");
+  });
+  SetSwitches({{"Filter.AllSw", 0}, {"Filter.ProgSw", 1}, {"Filter.ProgI-ASw", 1}, {"Filter.MultiSw", 1}});
+  ASSERT_NE(host.Open(), nullptr);
+  host.Text(effGetProgramName);
+  const std::vector<uint8_t> project = EditedChunk(host.GetChunk(false), [](CHUNK_REMOTESYNTH& image) {
+    for (Z6200::CHUNK_PROG& program : image.programs[0]) program.raw[100] = 0x66;
+    image.songs[4].timbreSet[100] = 0x67;
+    image.songs[0].currentTrack = 2;
+    for (std::size_t at : {200, 201, 202}) image.currentSongTimbre[at] = static_cast<std::uint8_t>(0x60 + at % 8);
+  });
+  host.Close();
+  const std::unique_ptr<CHUNK_REMOTESYNTH> wanted = ImageOfChunk(project);
+  ASSERT_NE(wanted, nullptr);
+  ASSERT_EQ(wanted->songSelection.number, 0) << "the test reads song 0 as the current song";
+
+  // What the synthesizer holds meanwhile, as its receive-all answers tell: song 0 on track 1, its current song
+  // timbre set of its own.
+  SetSwitches({{"Filter.ProgSw", 0}, {"Filter.ProgI-ASw", 0}, {"Filter.MultiSw", 0}});
+  sim.ChangeSilently([&](CHUNK_REMOTESYNTH& image) {
+    image.songs[0].currentTrack = 1;
+    image.currentSongTimbre[201] = 0x11;
+    image.global[kPanByte] = kPan;
+  });
+  ASSERT_NE(host.Open(), nullptr);
+  host.Text(effGetProgramName);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(host.SetChunk(project, false), 1);
+  const bool dealtWith = unasked::WholeReceiveByAnotherProgram(host, sim, kPan);
+  const std::string said = testing::internal::GetCapturedStdout();
+  EXPECT_NE(said.find("Total Recall switches"), std::string::npos) << said;
+  ASSERT_TRUE(dealtWith) << "the plug-in never dealt with the dumps";
+  auto own = std::make_unique<CHUNK_REMOTESYNTH>();
+  sim.ChangeSilently([&](CHUNK_REMOTESYNTH& image) { *own = image; });
+
+  OpenEditorAndReadItsAlerts();
+  if (HasFatalFailure()) return;
+  const std::size_t before = sim.Requests().size();
+  ASSERT_TRUE(StartTransmitAll());
+  ASSERT_TRUE(WaitTransmitAllEnded(before)) << "Transmit All never began";
+
+  auto now = std::make_unique<CHUNK_REMOTESYNTH>();
+  sim.ChangeSilently([&](CHUNK_REMOTESYNTH& image) { *now = image; });
+  const auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  EXPECT_TRUE(same(now->programs[0], wanted->programs[0])) << "the project's bank was not sent";
+  for (int slot = 1; slot < Z6200::kImageProgBankCount; ++slot)
+    EXPECT_TRUE(same(now->programs[slot], own->programs[slot])) << "program bank of slot " << slot;
+  for (int bank = 0; bank < Z6200::kCombiBankCount; ++bank)
+    EXPECT_TRUE(same(now->combis[bank], own->combis[bank])) << "combination bank " << bank;
+  EXPECT_TRUE(same(now->drumKits, own->drumKits)) << "the drum kits";
+  EXPECT_TRUE(same(now->formantMotions, own->formantMotions)) << "the formant motions";
+  for (int song = 0; song < Z6200::kSongCount; ++song) {
+    const std::uint8_t* sent = song == 0 ? wanted->currentSongTimbre : wanted->songs[song].timbreSet;
+    EXPECT_EQ(std::memcmp(now->songs[song].timbreSet, sent, Z6200::kCombiSize), 0) << "song " << song;
+  }
+  EXPECT_EQ(now->songs[0].currentTrack, 2) << "song 0's control data is the synthesizer's";
+  EXPECT_EQ(std::memcmp(now->currentProgram.raw, wanted->currentProgram.raw, Z6200::kProgSize), 0)
+      << "the current program is not the project's";
+  EXPECT_EQ(std::memcmp(now->currentCombi, own->currentCombi, Z6200::kCombiSize), 0)
+      << "the project's initial current combination went over the synthesizer's";
+  EXPECT_EQ(std::memcmp(now->currentSongTimbre, wanted->currentSongTimbre, Z6200::kCombiSize), 0)
+      << "the current song timbre set is the synthesizer's";
+  // Nothing of the editor's initial records reached the synthesizer's memory or its current sounds.
+  std::size_t initial = 0;
+  std::string first;
+  const auto count = [&](const std::uint8_t* record, const char* prefix) {
+    if (std::memcmp(record, prefix, std::strlen(prefix)) != 0) return;
+    if (initial++ == 0) first = std::string(reinterpret_cast<const char*>(record), 24);
+  };
+  for (const auto& bank : now->programs)
+    for (const Z6200::CHUNK_PROG& program : bank) count(program.raw, "Init");
+  for (const auto& bank : now->combis)
+    for (const auto& combination : bank) count(combination, "Init");
+  for (const auto& kit : now->drumKits) count(kit, "Drumkit");
+  for (const auto& motion : now->formantMotions) count(motion, "Formant Motion");
+  for (const Z6200::CHUNK_SONG& song : now->songs) count(song.timbreSet, "NEW SONG");
+  count(now->currentProgram.raw, "Init");
+  count(now->currentCombi, "Init");
+  EXPECT_EQ(initial, 0u) << "initial records on the synthesizer, the first named \"" << first << "\"";
+}
 }  // namespace

@@ -17,6 +17,7 @@ constexpr std::uint8_t kNoSuchItem = 0x03;
 constexpr std::uint8_t kWrongKind = 0x04;
 constexpr std::size_t kTesselSize = 3672;
 constexpr std::size_t kSongControlSize = 8;
+constexpr std::uint8_t kSongSelect = 0xF3;
 
 VirtualEndpointProperties Properties(const CSimSynth::Setup& setup, const char* endpoint) {
   return {setup.maker, "J7", setup.deviceName, std::string(endpoint), true};
@@ -237,6 +238,7 @@ void CSimSynth::OnPackets(const MidiPacketList& list) {
     if (!packet.empty() && packet[0] != kSysExStart && m_collecting.empty()) {
       Record(Bytes(packet.begin(), packet.end()));
       if (packet[0] < 0xF0) OnShort(Bytes(packet.begin(), packet.end()));
+      if (packet[0] == kSongSelect && packet.size() >= 2) SelectSong(packet[1]);
       // A waiter woken by this message sees everything it changed.
       m_arrived.notify_all();
       continue;
@@ -285,6 +287,12 @@ void CSimSynth::OnShort(const Bytes& m) {
   } else if ((m[0] & 0xF0) == 0xC0) {
     ++m_programChanges;
   }
+}
+
+void CSimSynth::SelectSong(std::uint8_t song) {
+  // The selected song's timbre set becomes the current one, which a store request would write back.
+  std::lock_guard lock(m_lock);
+  std::memcpy(m_image->currentSongTimbre, m_image->songs[song & 0x7F].timbreSet, kCombiSize);
 }
 
 void CSimSynth::Reply(Bytes message) {
@@ -478,6 +486,10 @@ std::uint8_t CSimSynth::ApplyDump(const Bytes& m) {
       return put(image.drumKits[first], (index == 0 ? 32 : 16) * kDrumKitSize);
     }
     case kTypeSongControl:
+      if (m_songsProtected) return kProtected;
+      // Byte 1 of a song's control data is its current track (a single byte only marks the song empty).
+      if (body.size() > 1) image.songs[song].currentTrack = body[1] & 0x0F;
+      return kOk;
     case kTypeSongEvents: return m_songsProtected ? kProtected : kOk;
     default: return kNoSuchItem;
   }

@@ -2,8 +2,9 @@
 // A simulated synthesizer on a pair of virtual MIDI endpoints: it answers the device inquiry and the mode-and-state
 // request, serves dumps from its own data image in the image's layout, applies dumps, writes and stores with
 // results, takes parameter, drum-kit parameter, master-volume and mode changes, keeps bank-select and program-change
-// state, sends any message on its own, and injects faults (no reply, late replies, another channel, cut messages,
-// split deliveries, a port that never completes a send). Several may share one virtual MIDI system.
+// state, makes a song selected by Song Select current, sends any message on its own, and injects faults (no reply, late
+// replies, another channel, cut messages, split deliveries, a port that never completes a send). Several may share one
+// virtual MIDI system.
 
 #include <chrono>
 #include <condition_variable>
@@ -101,6 +102,7 @@ public:
 private:
   void OnPackets(const MidiPacketList& list);  // delivery thread
   void OnMessage(const Bytes& m);              // delivery thread
+  void SelectSong(std::uint8_t song);          // delivery thread
   void OnShort(const Bytes& m);                // delivery thread
   void Record(const Bytes& m);                 // delivery thread
   void RecordChange(const Bytes& m);           // delivery thread, m_lock held

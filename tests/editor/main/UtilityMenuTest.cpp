@@ -204,8 +204,8 @@ TEST_F(UtilityMenu, AReceiveOverAProjectWaitingToBeSentAsksBeforeGivingItUp) {
 }
 
 // While a restored project waits to be sent, the synthesizer may hold what the user wrote on it since: Transmit All
-// would replace that, and its question says so in a caution alert. Cancelled, nothing is sent and the project still
-// waits; confirmed, the project is sent and nothing waits any more.
+// would replace that where the editor holds data, and its question says so, and what it sends, in a caution alert.
+// Cancelled, nothing is sent and the project still waits; confirmed, the project is sent and nothing waits any more.
 TEST_F(UtilityMenu, TransmitAllOverAProjectWaitingToBeSentSaysWhatItReplaces) {
   ShowListingPage({M::kMenuItemInfo_TransmitAll});
   bench.Synth().SetRecallPending(true);
@@ -215,9 +215,13 @@ TEST_F(UtilityMenu, TransmitAllOverAProjectWaitingToBeSentSaysWhatItReplaces) {
   ASSERT_FALSE(Alerts().Shown().empty());
   const tagHfcAlert& asked = Alerts().Shown().back();
   EXPECT_EQ(asked.text.rfind("Transmit All?", 0), 0u) << asked.text;
-  EXPECT_NE(asked.text.find("The synthesizer may hold other data than the restored project"), std::string::npos)
+  EXPECT_NE(asked.text.find("A restored project waits. Transmit All sends the banks with data ("), std::string::npos)
       << asked.text;
-  EXPECT_NE(asked.text.find("sends the project and replaces that data"), std::string::npos) << asked.text;
+  EXPECT_NE(
+      asked.text.find(") over the synthesizer's, which is then lost; the others keep its data.\nTransmit anyway?"),
+      std::string::npos)
+      << asked.text;
+  EXPECT_LE(asked.text.size(), kHfcAlertTextMax) << "the alert cuts its text";
   EXPECT_EQ(asked.kind, kHfcAlertCaution);
   EXPECT_EQ(Requests(), before);
   EXPECT_TRUE(bench.Synth().GetRecallPending());
