@@ -5,6 +5,7 @@
 #include "editor/shell/XEUtils.h"
 #include "gui/controls/CHfcCtrlCharEditText.h"
 #include "gui/controls/CHfcCtrlSwitch.h"
+#include "model/ParamDesc.h"
 #include "model/Section.h"
 #include "model/Sound.h"
 #include "platform/services/HfcAlert.h"
@@ -95,11 +96,20 @@ void RenameBrowser::OnOK() {
     const auto index = static_cast<unsigned>(section->GetSelection() & 0xFFFFFFFFu);
     CHfcControl* field = GetControlById(kIdName, 0);
     const std::string name = FixedName(field ? static_cast<const char*>(field->GetPtrValue()) : nullptr);
-    section->PutParamS(static_cast<int>(0xFFFF0000u), name.c_str());
-    if (m_pSynth->ExecCommand(TransmitCommand(), static_cast<int>(index), 0, 0, 0, nullptr))
-      section->PutCurSel(index);
-    else
-      HfcMessageBoxForWindow("Rename Error!", XEUtils::mProductName.c_str(), GetParentWindow(), 0, 4);
+    Z6200::PARAMDESC desc{};
+    // A locked item (a formant motion without the board that plays it) keeps its name, and the dialog says so.
+    if (section->GetParamDesc(kIdItemName, &desc) && (desc.flags & Z6200::kParamFlagsLocked) != 0) {
+      HfcMessageBoxForWindow("Rename Error! (locked)", XEUtils::mProductName.c_str(), GetParentWindow(), 0, 4);
+    } else {
+      section->PutParamS(kIdItemName, name.c_str());
+      // Offline the name is kept in the model as every offline edit is, with nothing to send; connected, the item
+      // goes to the synthesizer, and a send that fails is told.
+      if (!m_pSynth->GetConnected() ||
+          m_pSynth->ExecCommand(TransmitCommand(), static_cast<int>(index), 0, 0, 0, nullptr))
+        section->PutCurSel(index);
+      else
+        HfcMessageBoxForWindow("Rename Error!", XEUtils::mProductName.c_str(), GetParentWindow(), 0, 4);
+    }
   }
   EndModal();
 }

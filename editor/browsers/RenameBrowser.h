@@ -1,8 +1,9 @@
 #pragma once
 // The rename dialog: gives the selected drum kit, formant motion or external-control set a new
-// name, stores it in the model and transmits the item with its new name to the synthesizer. A modal
-// page on the main window's overlay; OK and Cancel end it, and the main window removes it on its
-// next idle. The name stays changed in the model even when the transmission fails.
+// name, stores it in the model and, connected, transmits the item with its new name to the
+// synthesizer. A modal page on the main window's overlay; OK and Cancel end it, and the main window
+// removes it on its next idle. The name stays changed in the model even when the transmission fails;
+// a locked item keeps its name.
 //
 // Main (GUI) thread only; the transmission runs synchronously.
 
@@ -38,6 +39,9 @@ public:
   static std::string FixedName(const char* text);
 
 private:
+  // The item's name in its section.
+  static constexpr int kIdItemName = static_cast<int>(0xFFFF0000u);
+
   Z6200::IGlobalArraySection* Section();
   // The transmit command of the kind: the item's dump, or the whole global dump for the
   // external-control sets.

@@ -5,6 +5,7 @@
 
 #include "gui/appframe/CHfcDialogPanel.h"
 #include "platform/RunLoop.h"
+#include "platform/Utf8Cut.h"
 
 namespace {
 
@@ -27,8 +28,8 @@ bool CHfcDialog::Create(int dialogId, CHfcWindow* parent) {
   system->GetScreenSize(&screenWidth, &screenHeight);
   const int width = panel->Width(), height = panel->Height();
   // The description's title is at most 255 bytes already.
-  char title[256] = {};
-  std::strncpy(title, panel->Title().c_str(), 255);
+  char title[256];
+  HfcUtf8CopyCut(title, sizeof title, panel->Title().c_str());
   if (!panel->CreateTopLevel(title, std::max(0, (screenWidth - width) / 2), std::max(0, (screenHeight - height) / 3),
                              width, height))
     return false;
@@ -81,8 +82,8 @@ void CHfcDialog::OnItemHit(int item) {
 
 bool CHfcDialog::SetTitle(const char* title) {
   if (!m_panel || !m_panel->GetSystemWindow()) return false;
-  char cut[256] = {};
-  if (title) std::strncpy(cut, title, 255);
+  char cut[256];
+  HfcUtf8CopyCut(cut, sizeof cut, title);
   m_panel->GetSystemWindow()->SetTitle(cut);
   return true;
 }

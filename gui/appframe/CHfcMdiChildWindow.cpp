@@ -4,6 +4,7 @@
 
 #include "gui/appframe/CHfcMdiFrameWindow.h"
 #include "gui/menus/CHfcMenuBar.h"
+#include "platform/Utf8Cut.h"
 
 CHfcMdiChildWindow::~CHfcMdiChildWindow() {
   if (m_pFrame) m_pFrame->RemoveChild(this);
@@ -15,8 +16,8 @@ bool CHfcMdiChildWindow::Create(const char* title, int x, int y, int width, int 
   m_pFrame = frame;
   m_pApp = frame->GetApp();
   // Window titles hold at most 255 bytes.
-  char cut[256] = {};
-  if (title) std::strncpy(cut, title, 255);
+  char cut[256];
+  HfcUtf8CopyCut(cut, sizeof cut, title);
   if (!CHfcWindow::Create(cut, x, y, width, height)) {
     m_pApp = nullptr;
     m_pFrame = nullptr;

@@ -5,6 +5,7 @@
 
 #include "gui/appframe/CHfcMdiChildWindow.h"
 #include "gui/menus/CHfcMenuBar.h"
+#include "platform/Utf8Cut.h"
 
 CHfcMdiFrameWindow::~CHfcMdiFrameWindow() {
   // Document windows that outlive their frame must not reach back into it.
@@ -12,8 +13,7 @@ CHfcMdiFrameWindow::~CHfcMdiFrameWindow() {
 }
 
 bool CHfcMdiFrameWindow::Create(const char* title, int, int, int, int, unsigned, CHfcMenuBar* menuBar) {
-  std::memset(m_title, 0, sizeof m_title);
-  if (title) std::strncpy(m_title, title, sizeof m_title - 1);
+  HfcUtf8CopyCut(m_title, sizeof m_title, title);
   m_pMenuBar = menuBar;
   if (m_pMenuBar) m_pMenuBar->SetMenuBar();
   return true;

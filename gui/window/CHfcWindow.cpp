@@ -8,6 +8,7 @@
 #include "gui/CHfcOffscreenContext.h"
 #include "gui/window/CHfcKeyFocus.h"
 #include "gui/window/CHfcWindowLayer.h"
+#include "platform/Utf8Cut.h"
 
 CHfcWindow::CHfcWindow() : m_pKeyFocus(new CHfcKeyFocus) {}
 
@@ -78,8 +79,8 @@ void CHfcWindow::Activate() {
 bool CHfcWindow::SetTitle(const char* title) {
   if (!m_pSystemWindow) return false;
   // Titles are length-prefixed strings of at most 255 characters on the window's side.
-  char cut[256] = {};
-  if (title) std::strncpy(cut, title, 255);
+  char cut[256];
+  HfcUtf8CopyCut(cut, sizeof cut, title);
   m_pSystemWindow->SetTitle(cut);
   return true;
 }

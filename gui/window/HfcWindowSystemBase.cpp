@@ -10,6 +10,7 @@
 #include "gui/CHfcOffscreenContext.h"
 #include "gui/window/CHfcDrag.h"
 #include "platform/HfcSystem.h"
+#include "platform/Utf8Cut.h"
 
 namespace {
 
@@ -34,10 +35,7 @@ CHfcSystemWindowBase::~CHfcSystemWindowBase() {
 }
 
 void CHfcSystemWindowBase::GetTitle(char* buffer, int size) {
-  if (!buffer || size <= 0) return;
-  const size_t count = std::min(m_title.size(), static_cast<size_t>(size - 1));
-  std::memcpy(buffer, m_title.data(), count);
-  buffer[count] = '\0';
+  if (size > 0) HfcUtf8CopyCut(buffer, static_cast<size_t>(size), m_title.c_str());
 }
 
 bool CHfcSystemWindowBase::ClipToPort(const tagHfcRect* rect, tagHfcRect* area) const {

@@ -1,6 +1,7 @@
 #include "platform/services/HfcAlert.h"
 
 #include "platform/services/IHfcAlertView.h"
+#include "platform/Utf8Cut.h"
 
 #include <atomic>
 #include <cstdarg>
@@ -10,12 +11,7 @@ namespace {
 
 std::atomic<IHfcAlertView*> g_view{nullptr};
 
-std::string Cut(const char* text) {
-  if (!text) return {};
-  std::string s(text);
-  if (s.size() > kHfcAlertTextMax) s.resize(kHfcAlertTextMax);
-  return s;
-}
+std::string Cut(const char* text) { return text ? HfcUtf8Cut(text, kHfcAlertTextMax) : std::string(); }
 
 const char* KindName(eHfcAlertKind kind) {
   switch (kind) {

@@ -15,8 +15,8 @@ enum { kHfcAlertDefault = 1, kHfcAlertCancel = 2, kHfcAlertOther = 3 };
 
 // One alert as the view shows it. Button 1 is the default button, button 2 (when present) the cancel button.
 struct tagHfcAlert {
-  std::string caption;               // the bold line, at most 255 bytes
-  std::string text;                  // the explanation, at most 255 bytes
+  std::string caption;               // the bold line, at most 255 bytes, cut at a character's start
+  std::string text;                  // the explanation, the same
   std::vector<std::string> buttons;  // one to three texts, button 1 first
   eHfcAlertKind kind;
   long buttonsCode;  // the buttons and icon arguments as given, for logs and tests

@@ -117,7 +117,8 @@ CHfcSavingFile::~CHfcSavingFile() {
 }
 
 bool CHfcSavingFile::Begin(const std::string& path) {
-  if (path.empty() || !m_temporary.empty()) return false;
+  m_reason.clear();
+  if (path.empty() || !m_temporary.empty()) return Failed(EINVAL);
   m_target = HfcFollowLinks(path);
   RemoveStaleTemporaries(HfcFolderOfPath(m_target));
   struct stat existing {};
@@ -128,44 +129,52 @@ bool CHfcSavingFile::Begin(const std::string& path) {
     const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
       if (errno == EEXIST) continue;
-      return false;
+      return Failed(errno);
     }
     const bool ok = !exists || ::fchmod(fd, existing.st_mode & 07777) == 0;
+    const int error = errno;
     ::close(fd);
     m_temporary = candidate;
-    return ok;
+    return ok || Failed(error);
   }
-  return false;
+  return Failed(EEXIST);
 }
 
 bool CHfcSavingFile::Commit() {
-  if (m_temporary.empty()) return false;
   m_problem.clear();
+  m_reason.clear();
+  if (m_temporary.empty()) return Failed(EINVAL);
   const int fd = ::open(m_temporary.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return Failed(errno);
   bool ok = ::fsync(fd) == 0;
+  const int error = errno;
   ::close(fd);
-  if (!ok) return false;
+  if (!ok) return Failed(error);
   struct stat existing {};
   const bool linked = ::stat(m_target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) && existing.st_nlink > 1;
   if (linked) {
     // A rename would leave the file's other names on the old content: the new one is written into the file.
     bool overwritten = false;
     if (!CopyInto(m_temporary, m_target, &overwritten)) {
+      Failed(errno);
       if (overwritten) {
         // The file may hold part of the new content: the whole of it is kept for the user.
-        const std::string reason = std::strerror(errno);
         m_problem =
-            m_target + " may be incomplete (" + reason + "); the saved data is kept in " + KeepTemporary(m_temporary);
+            m_target + " may be incomplete (" + m_reason + "); the saved data is kept in " + KeepTemporary(m_temporary);
         m_temporary.clear();
       }
       return false;
     }
     ::unlink(m_temporary.c_str());
   } else {
-    if (::rename(m_temporary.c_str(), m_target.c_str()) != 0) return false;
+    if (::rename(m_temporary.c_str(), m_target.c_str()) != 0) return Failed(errno);
     HfcSyncFolderOf(m_target);  // makes the rename itself durable
   }
   m_temporary.clear();
   return true;
+}
+
+bool CHfcSavingFile::Failed(int error) {
+  m_reason = std::strerror(error != 0 ? error : EIO);
+  return false;
 }

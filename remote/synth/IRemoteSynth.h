@@ -184,8 +184,8 @@ public:
   // After a failed load: its send was ended by the user's cancel or by the plug-in's close, not by a failure.
   virtual bool LoadCancelled() const { return false; }
   virtual bool SaveFile(const char* path, FTYPE type, unsigned index) = 0;
-  // Main thread. After a failed SaveFile: a line for the user when the file may be damaged and where the saved data
-  // was kept instead; empty when the old file is as it was.
+  // Main thread. After a failed SaveFile: a line for the user, the file's name and why it cannot be written, or, when
+  // the file may be damaged, where the saved data was kept instead; empty when the model refused the type.
   virtual std::string SaveFileProblem() const { return {}; }
   virtual bool SelectFileName(const char* path, unsigned unused) = 0;
   virtual bool AutoLoadData(const char* path, ePCMSET* pcmSet) = 0;

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/services/HfcAlert.h"
 #include "remote/synth/BankLabels.h"
 
 namespace Z6200 {
@@ -14,9 +15,6 @@ constexpr int kUserProgramSlot0 = 6;  // slots 6-12 are banks U-A to U-G
 std::string ProgramSlotLabel(int slot) {
   return ProgramBankLabel(slot < kUserProgramSlot0 ? slot : eBankUA + slot - kUserProgramSlot0);
 }
-
-// The editor's alert holds a short text only.
-constexpr std::size_t kNoticeMax = 255;
 
 // "program bank I-A", "program banks I-A, U-B", "5 program banks", "all programs".
 std::string KindOfBanks(const char* kind, const char* all, ImageBankSet banks, ImageBankSet every, int first, int count,
@@ -171,15 +169,15 @@ std::string CRefusedDumps::TakeNotice(ImageBankSet reopenSends, CurrentSoundSet 
     return "The synthesizer sent " + what + ", not taken: the restored project waits to be sent. " + advice +
            "; receiving it (Utility menu) keeps it.";
   };
-  // Named bank by bank when the alert holds it, else counted by kind, else by kind alone, else without the current
-  // sounds, which follow the banks (the line on standard output names them all).
+  // Named bank by bank when the alert holds it (whole: never cut there), else counted by kind, else by kind alone,
+  // else without the current sounds, which follow the banks (the line on standard output names them all).
   for (const int namedMax : {3, 0, -1}) {
     std::string text = notice(told.Name(namedMax));
-    if (text.size() <= kNoticeMax) return text;
+    if (text.size() <= kHfcAlertTextMax) return text;
   }
   if (told.banks != 0) {
     std::string text = notice(told.Name(-1, false));
-    if (text.size() <= kNoticeMax) return text;
+    if (text.size() <= kHfcAlertTextMax) return text;
   }
   return notice("data of several banks");
 }

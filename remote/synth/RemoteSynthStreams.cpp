@@ -1,5 +1,7 @@
 // Streams and files: host chunks, the editor's data files and the automatic load at start, and the saved stream.
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -39,21 +41,36 @@ bool CRemoteSynthImpl::LoadFile(const char* path, unsigned index) {
 bool CRemoteSynthImpl::SaveFile(const char* path, FTYPE type, unsigned index) {
   m_saveProblem.clear();
   if (!path || !*path) return false;
+  // As a load that cannot open its file says: the file's name and the system's reason.
+  const auto cannotWrite = [&](const std::string& reason) {
+    const std::string name(path);
+    m_saveProblem = name.substr(name.rfind('/') + 1) + " cannot be written (" + reason + ")";
+    return false;
+  };
   // Written beside the file and put in its place only once complete: a save that fails half-way (a full disk, a
   // refused stream type) leaves the user's old file as it was.
   CHfcSavingFile saving;
-  if (!saving.Begin(path)) return false;
+  if (!saving.Begin(path)) return cannotWrite(saving.Reason());
   bool saved = false;
+  int error = 0;  // the system's, when writing failed (a model that refuses the type sets none)
   {
     std::ofstream file(saving.TemporaryPath(), std::ios::binary | std::ios::trunc);
-    saved = file.is_open() && SaveStream(file, type, index);
+    if (!file.is_open()) return cannotWrite(std::strerror(errno));
+    errno = 0;
+    saved = SaveStream(file, type, index);
     if (saved) file.flush();
-    saved = saved && file.good();
-    file.close();
-    saved = saved && !file.fail();
+    // A write the system refused leaves the stream bad; the close writes what is still buffered.
+    if (file.bad()) {
+      error = errno != 0 ? errno : EIO;
+    } else if (saved) {
+      file.close();
+      if (file.fail()) error = errno != 0 ? errno : EIO;
+    }
   }
+  if (error != 0) return cannotWrite(std::strerror(error));
   if (!saved) return false;
   if (saving.Commit()) return true;
+  if (saving.Problem().empty()) return cannotWrite(saving.Reason());
   m_saveProblem = saving.Problem();
   return false;
 }

@@ -2,6 +2,8 @@
 #include "platform/HfcGeometry.h"
 #include "platform/HfcMemory.h"
 #include "platform/HfcSystem.h"
+#include "platform/Utf8Cut.h"
+#include "tests/platform/Utf8Valid.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 TEST(HfcSystemTime, CountsMillisecondsAcrossThe32BitMicrosecondBoundary) {
   // A microsecond count that truncates before dividing would fall back to 0 here.
@@ -206,4 +209,46 @@ TEST(HfcBytes, CountedStringsUseUnsignedCounts) {
   }
   HfcMacC2PStringCopy(counted, nullptr);
   EXPECT_EQ(counted[0], 0);
+}
+
+// A cut to a byte limit never splits a character: one of two, three or four bytes across the limit is left out
+// whole, one that ends at the limit is kept, and bytes that are no UTF-8 are cut where the limit is.
+TEST(HfcUtf8Cut, CutsAtACharactersStartAndKeepsTheTextValid) {
+  const std::string two = "\xC3\xA9", three = "\xE2\x82\xAC", four = "\xF0\x9F\x8E\xB9";
+  struct Case {
+    std::string text;
+    std::size_t max;
+    std::size_t kept;
+  };
+  const Case cases[] = {
+      {"abc", 5, 3},
+      {"abc", 3, 3},
+      {"abc", 2, 2},
+      {"a" + two, 2, 1},         // the two-byte character across the limit
+      {"a" + two, 3, 3},         // ending at the limit
+      {"ab" + three, 3, 2},      // one byte of three in
+      {"ab" + three, 4, 2},      // two bytes of three in
+      {"a" + four, 2, 1},        // one byte of four in
+      {"a" + four, 4, 1},        // three bytes of four in
+      {"a" + four + "b", 5, 5},  // ending at the limit
+      {two, 1, 0},               // nothing fits
+      {std::string(254, 'x') + two, 255, 254},
+      {std::string(253, 'x') + two + "y", 255, 255},
+      {"a\x80\x80\x80\x80\x80", 3, 3},  // no UTF-8: a plain byte cut
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.text.size() << " bytes to " << c.max);
+    EXPECT_EQ(HfcUtf8CutLength(c.text, c.max), c.kept);
+    const std::string cut = HfcUtf8Cut(c.text, c.max);
+    EXPECT_EQ(cut, c.text.substr(0, c.kept));
+    if (j7test::IsValidUtf8(c.text)) {
+      EXPECT_TRUE(j7test::IsValidUtf8(cut));
+    }
+    std::vector<char> buffer(c.max + 1, '?');
+    HfcUtf8CopyCut(buffer.data(), buffer.size(), c.text.c_str());
+    EXPECT_EQ(std::string(buffer.data()), cut);
+  }
+  char buffer[4] = "abc";
+  HfcUtf8CopyCut(buffer, sizeof buffer, nullptr);
+  EXPECT_STREQ(buffer, "");
 }

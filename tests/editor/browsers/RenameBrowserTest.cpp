@@ -1,13 +1,16 @@
 // The rename dialog opened by the main window from the Global drum-kit, formant-motion and
 // external-control pages: the selected item's name in the model and the item the simulated
-// synthesizer receives with it.
+// synthesizer receives with it; offline, the name kept and shown without an error.
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "BrowserWindowBench.h"
 #include "editor/browsers/RenameBrowser.h"
+#include "editor/controls/XEDropdownList.h"
+#include "editor/controls/XESoundSelector.h"
 #include "gui/controls/CHfcCtrlCharEditText.h"
 #include "model/RemoteImage.h"
 #include "model/Section.h"
@@ -47,6 +50,8 @@ protected:
     Idle();
     Idle();
     Section(k)->Select(k.index, k.subItem);
+    // The external-control page shows the set its parameter 0 names, as its browser chooses it.
+    if (k.kind == RenameBrowser::kExtControls) Section(k)->PutParamI(0, static_cast<int>(k.index));
     Idle();
     Main().OpenRenameBrowser(k.kind);
     return OpenAs<RenameBrowser>();
@@ -70,6 +75,25 @@ protected:
   bool SimHolds(const Kind& k, const std::string& bytes) {
     const auto [data, size] = SimItem(k);
     return std::search(data, data + size, bytes.begin(), bytes.end()) != data + size;
+  }
+  // Whether a name box or list of the kind's Global page (or of its sub-pages) shows the text.
+  bool PageShows(const Kind& k, const std::string& text) {
+    std::vector<std::string> shown;
+    std::function<void(CTabPageLayer*)> collect = [&](CTabPageLayer* page) {
+      for (int i = 0; page && i < page->GetControlCount(); ++i) {
+        if (auto* box = dynamic_cast<XESoundSelector*>(page->GetControl(i))) shown.push_back(box->GetShownText());
+        if (auto* list = dynamic_cast<XEDropdownList*>(page->GetControl(i))) shown.push_back(list->GetShownText());
+      }
+      if (CTabControl* sub = page ? page->GetSubTabControl() : nullptr)
+        for (int j = 0; j < sub->GetTabPageCount(); ++j) collect(sub->GetTabPageLayer(j));
+    };
+    collect(Main().GetMainTab(3)->GetTabPageLayer(k.globalPage));
+    for (const std::string& one : shown)
+      if (one.find(text) != std::string::npos) return true;
+    std::string all;
+    for (const std::string& one : shown) all += "[" + one + "]";
+    ADD_FAILURE() << "shown: " << all;
+    return false;
   }
   bool Closed() {
     Idle();
@@ -125,22 +149,36 @@ TEST_F(RenameDialog, CommittedTextIsCutToANameAndCancelChangesNothing) {
   EXPECT_EQ(bench.Sim().Requests().size(), requests);
 }
 
-TEST_F(RenameDialog, FailedTransmissionKeepsTheNameAndSaysSo) {
-  const Kind& kit = kKinds[0];
-  RenameBrowser* dialog = Open(kit);
-  ASSERT_NE(dialog, nullptr);
-  dialog->OnHfcCtrlPtrValueChanged(Field(dialog), const_cast<char*>("Kept"));
+// Offline the rename is kept as every offline edit is: the model and the Global page show the new name, the item is
+// made current, and nothing is said. A formant motion is locked offline (no board is known to play it): it keeps its
+// name, and the dialog says so.
+TEST_F(RenameDialog, OfflineTheNewNameIsKeptAndShownWithoutAnError) {
   bench.Synth().Disconnect();
   bench.Pump();
-  Press(dialog, RenameBrowser::kIdOK);
-  ASSERT_EQ(Alerts().Shown().size(), 1u);
-  EXPECT_EQ(Alerts().Shown()[0].text, "Rename Error!");
-  EXPECT_EQ(Alerts().Shown()[0].kind, kHfcAlertStop);
-  EXPECT_EQ(Alerts().Shown()[0].buttons.size(), 1u);
-  EXPECT_EQ(Trim(ItemName(kit)), "Kept");
-  // Not made current: the key stays where it was.
-  EXPECT_EQ(kit.subItem, Section(kit)->GetSelection() >> 32);
-  EXPECT_TRUE(Closed());
+  ASSERT_FALSE(bench.Synth().GetConnected());
+  for (const Kind& k : kKinds) {
+    SCOPED_TRACE(k.title);
+    const bool locked = k.kind == RenameBrowser::kFormantMotion;
+    RenameBrowser* dialog = Open(k);
+    ASSERT_NE(dialog, nullptr);
+    const std::string before = Trim(ItemName(k));
+    std::string typed = (std::string("Kept ") + k.title).substr(0, RenameBrowser::kNameLength);
+    dialog->OnHfcCtrlPtrValueChanged(Field(dialog), typed.data());
+    const std::size_t shown = Alerts().Shown().size();
+    Press(dialog, RenameBrowser::kIdOK);
+    EXPECT_TRUE(Closed());
+    Idle();
+    const std::string kept = locked ? before : Trim(typed);
+    EXPECT_EQ(Trim(ItemName(k)), kept);
+    EXPECT_TRUE(PageShows(k, kept));
+    if (locked) {
+      ASSERT_EQ(Alerts().Shown().size(), shown + 1);
+      EXPECT_EQ(Alerts().Shown().back().text, "Rename Error! (locked)");
+      continue;
+    }
+    EXPECT_EQ(Alerts().Shown().size(), shown) << Alerts().Shown().back().text;
+    EXPECT_EQ(Section(k)->GetSelection(), MakeSelection(k.index, 0));
+  }
 }
 
 }  // namespace

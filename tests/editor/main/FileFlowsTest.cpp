@@ -21,6 +21,7 @@
 #include "model/Section.h"
 #include "model/Sound.h"
 #include "remote/synth/SetupIds.h"
+#include "tests/platform/FileSizeLimit.h"
 
 namespace Z6200::test {
 namespace {
@@ -315,17 +316,39 @@ TEST_F(FileFlows, AFailingSaveLeavesTheOldFileIntact) {
   EXPECT_EQ(Read(old), "the user's old data");
   EXPECT_EQ(std::distance(fs::directory_iterator(Folder()), fs::directory_iterator()), 1);
 
-  // A save into a folder that is not there reports the failure and makes nothing.
-  const std::string missing = (Folder() / "gone" / "new.J7all").string();
-  dialogs.QueueSave(missing);
-  Run(1004);
-  EXPECT_EQ(AlertTexts(), (std::vector<std::string>{"Save Error"}));
-  EXPECT_FALSE(fs::exists(Folder() / "gone"));
+  // A save that cannot be written says why, as a load that cannot open its file does, and leaves nothing behind:
+  // where no file can be made (also for root), and a write the system refuses part-way.
+  const std::string plain = Write("plain", "a file, not a folder");
+  struct Case {
+    std::string path;
+    rlim_t sizeLimit;
+    const char* told;
+  } cases[] = {
+      {(Folder() / "gone" / "new.J7all").string(), RLIM_INFINITY,
+       "Save Error: new.J7all cannot be written (No such file or directory)"},
+      {plain + "/new.J7all", RLIM_INFINITY, "Save Error: new.J7all cannot be written (Not a directory)"},
+      {old, 4096, "Save Error: precious.J7all cannot be written (File too large)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const std::size_t shown = Alerts().Shown().size();
+    dialogs.QueueSave(c.path);
+    {
+      j7test::FileSizeLimit limit(c.sizeLimit);
+      Run(1004);
+    }
+    ASSERT_EQ(Alerts().Shown().size(), shown + 1);
+    EXPECT_EQ(AlertTexts().back(), c.told);
+    EXPECT_EQ(Read(old), "the user's old data");
+    EXPECT_EQ(std::distance(fs::directory_iterator(Folder()), fs::directory_iterator()), 2);
+  }
+  fs::remove(plain);
 
   // A save over the old file replaces it once written.
+  const std::size_t shown = Alerts().Shown().size();
   dialogs.QueueSave(old);
   Run(1004);
-  EXPECT_EQ(Alerts().Shown().size(), 1u);
+  EXPECT_EQ(Alerts().Shown().size(), shown);
   unsigned char kind = 0;
   EXPECT_TRUE(PersistFindStreamType(old.c_str(), nullptr, &kind));
   EXPECT_EQ(std::distance(fs::directory_iterator(Folder()), fs::directory_iterator()), 1);

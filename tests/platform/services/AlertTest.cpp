@@ -1,5 +1,6 @@
 #include "platform/services/HfcAlert.h"
 #include "platform/services/HfcAlertScripted.h"
+#include "tests/platform/Utf8Valid.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -41,6 +42,25 @@ TEST(Alerts, TheCaptionIsTheBoldLineAndBothTextsAreCutTo255Bytes) {
   EXPECT_EQ(view.Shown()[0].text, std::string(255, 't'));
   EXPECT_EQ(view.Shown()[1].caption, "");
   EXPECT_EQ(view.Shown()[1].text, "");
+}
+
+// A two-byte character across the limit is left out whole, on screen and in the line logged without a view.
+TEST(Alerts, TheCutNeverSplitsACharacter) {
+  const std::string e = "\xC3\xA9";
+  const std::string text = std::string(254, 't') + e + "rest", caption = std::string(253, 'c') + e + e;
+  CHfcScriptedAlertView view;
+  HfcMessageBox(text.c_str(), caption.c_str(), 0, 4);
+  ASSERT_EQ(view.Shown().size(), 1u);
+  EXPECT_EQ(view.Shown()[0].text, std::string(254, 't'));
+  EXPECT_EQ(view.Shown()[0].caption, std::string(253, 'c') + e);
+
+  IHfcAlertView* previous = HfcSetAlertView(nullptr);
+  ::testing::internal::CaptureStderr();
+  HfcMessageBox(text.c_str(), caption.c_str(), 0, 4);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  HfcSetAlertView(previous);
+  EXPECT_TRUE(j7test::IsValidUtf8(log));
+  EXPECT_NE(log.find(std::string(254, 't') + " -> OK"), std::string::npos) << log;
 }
 
 TEST(Alerts, AScriptedViewAnswersInOrderThenWithTheDefault) {

@@ -4,15 +4,16 @@
 
 #include "platform/services/SavingFile.h"
 #include "TempFolder.h"
+#include "tests/platform/FileSizeLimit.h"
 #include "tests/platform/PrivateTmpfs.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -38,26 +39,7 @@ std::vector<std::string> Names(const fs::path& folder) {
   return names;
 }
 
-// The process's file size limit for the length of a scope: writes past it fail as a failing disk's would, while
-// reserving room within the file's old size still succeeds.
-class FileSizeLimit {
-public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    m_oldSignal = ::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &m_old);
-    rlimit limit = m_old;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &m_old);
-    ::signal(SIGXFSZ, m_oldSignal);
-  }
-
-private:
-  rlimit m_old{};
-  sighandler_t m_oldSignal = SIG_DFL;
-};
+using j7test::FileSizeLimit;
 
 TEST(SavingAHardLinkedFile, AFullDiskRefusesTheSaveAndKeepsTheOldContentUnderEveryName) {
   TempFolder folder;
@@ -82,6 +64,7 @@ TEST(SavingAHardLinkedFile, AFullDiskRefusesTheSaveAndKeepsTheOldContentUnderEve
 
       EXPECT_FALSE(saving.Commit());
       EXPECT_EQ(saving.Problem(), "") << "the old file is whole: nothing to tell beyond the failure";
+      EXPECT_EQ(saving.Reason(), std::strerror(ENOSPC));
     }
     EXPECT_TRUE(Read(file) == old) << "the old content is gone";
     EXPECT_TRUE(Read(other) == old);
