@@ -26,6 +26,7 @@
 #include "tests/product/ProductSimEnvironment.h"
 #include "tests/product/UnaskedDumps.h"
 #include "tests/product/X11Input.h"
+#include "tests/product/X11Pointer.h"
 #include "tests/product/X11Screenshot.h"
 #include "tools/simsynth/SimServer.h"
 
@@ -60,25 +61,6 @@ bool IsDump(const Bytes& m) { return m.size() > 5 && m[4] == Z6200::kFnDump; }
 Window FindFileDialog(Display* display, const char* title) {
   return FindTitledTopLevel(
       display, title, [](int width, int height) { return width == kFileDialogWidth && height == kFileDialogHeight; });
-}
-
-// The pop-up menu that stands, else 0: a viewable window that the window manager is to leave alone.
-Window ShownPopup(Display* display) {
-  Window root = 0, parent = 0, *children = nullptr, found = 0;
-  unsigned count = 0;
-  XSync(display, False);
-  const auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) count = 0;
-  for (unsigned i = 0; i < count && !found; ++i) {
-    XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
-        attributes.override_redirect)
-      found = children[i];
-  }
-  if (children) XFree(children);
-  XSync(display, False);
-  XSetErrorHandler(previous);
-  return found;
 }
 
 class ProductLoadDialogX11 : public ::testing::Test {

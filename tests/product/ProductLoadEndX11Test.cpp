@@ -32,8 +32,10 @@
 #include "tests/product/EditedChunk.h"
 #include "tests/product/PluginWindowsX11.h"
 #include "tests/product/ProductSimEnvironment.h"
+#include "tests/product/StdoutFollow.h"
 #include "tests/product/X11AlertText.h"
 #include "tests/product/X11Input.h"
+#include "tests/product/X11Pointer.h"
 #include "tests/product/X11Screenshot.h"
 #include "tools/simsynth/SimServer.h"
 
@@ -71,37 +73,6 @@ std::string Line(std::string text) {
   return "J7: " + text;
 }
 
-// One press and release of the left button at a point of a window.
-void Click(Display* display, Window window, int x, int y) {
-  int rootX = 0, rootY = 0;
-  Window child;
-  XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
-  XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
-  XTestFakeButtonEvent(display, 1, True, CurrentTime);
-  XTestFakeButtonEvent(display, 1, False, CurrentTime);
-  XFlush(display);
-}
-
-// The viewable pop-up window (a menu) whose top-left corner lies near the point of the screen, else 0: the plug-in may
-// show other pop-up windows of its own for a moment.
-Window FindPopup(Display* display, int rootX, int rootY) {
-  Window root = 0, parent = 0, *children = nullptr, found = 0;
-  unsigned count = 0;
-  XSync(display, False);
-  const auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) count = 0;
-  for (unsigned i = 0; i < count && !found; ++i) {
-    XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
-        attributes.override_redirect && std::abs(attributes.x - rootX) < 40 && std::abs(attributes.y - rootY) < 60)
-      found = children[i];
-  }
-  if (children) XFree(children);
-  XSync(display, False);
-  XSetErrorHandler(previous);
-  return found;
-}
-
 // Holds the simulated synthesizer's delivery at the second program bank of a send until released, as the tests'
 // message hold does; its hook is taken off only while the synthesizer lives, since a case ends the synthesizer while
 // the delivery is held.
@@ -135,46 +106,6 @@ private:
     bool held = false, released = false;
   };
   std::shared_ptr<SState> m_state;
-};
-
-// Standard output read while it is written: the plug-in tells the load's end on its own thread. What was written is
-// passed on to the real standard output at the end.
-class CStdoutFollow {
-public:
-  CStdoutFollow() : m_file(std::tmpfile()) {
-    std::cout.flush();
-    std::fflush(stdout);
-    m_kept = dup(STDOUT_FILENO);
-    if (m_file != nullptr) dup2(fileno(m_file), STDOUT_FILENO);
-  }
-  ~CStdoutFollow() {
-    const std::string text = Text();
-    dup2(m_kept, STDOUT_FILENO);
-    close(m_kept);
-    if (m_file != nullptr) std::fclose(m_file);
-    std::fputs(text.c_str(), stdout);
-    std::fflush(stdout);
-  }
-  CStdoutFollow(const CStdoutFollow&) = delete;
-  CStdoutFollow& operator=(const CStdoutFollow&) = delete;
-  std::string Text() {
-    std::cout.flush();
-    std::fflush(stdout);
-    std::string text;
-    if (m_file == nullptr) return text;
-    char buffer[4096];
-    for (off_t at = 0;;) {
-      const ssize_t n = pread(fileno(m_file), buffer, sizeof buffer, at);
-      if (n <= 0) break;
-      text.append(buffer, static_cast<std::size_t>(n));
-      at += n;
-    }
-    return text;
-  }
-
-private:
-  std::FILE* m_file;
-  int m_kept = -1;
 };
 
 class ProductLoadEndX11 : public ::testing::Test {

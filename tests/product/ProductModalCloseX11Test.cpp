@@ -46,6 +46,7 @@
 #include "tests/product/PluginWindowsX11.h"
 #include "tests/product/ProductSimEnvironment.h"
 #include "tests/product/X11Input.h"
+#include "tests/product/X11Pointer.h"
 #include "tools/simsynth/SimMessages.h"
 #include "tools/simsynth/SimServer.h"
 
@@ -146,25 +147,6 @@ Window FindFileDialog(Display* display) {
         }))
       return found;
   return 0;
-}
-
-// The pop-up menu that stands, else 0: a viewable window that the window manager is to leave alone.
-Window ShownPopup(Display* display) {
-  Window root = 0, parent = 0, *children = nullptr, found = 0;
-  unsigned count = 0;
-  XSync(display, False);
-  const auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) count = 0;
-  for (unsigned i = 0; i < count && !found; ++i) {
-    XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
-        attributes.override_redirect)
-      found = children[i];
-  }
-  if (children) XFree(children);
-  XSync(display, False);
-  XSetErrorHandler(previous);
-  return found;
 }
 
 // A host call made on a thread of its own; Waiting() once it sleeps in the plug-in or has returned.

@@ -28,6 +28,7 @@
 #include "tests/product/ProductSimEnvironment.h"
 #include "tests/product/StdoutFollow.h"
 #include "tests/product/X11Input.h"
+#include "tests/product/X11Pointer.h"
 #include "tests/product/X11Screenshot.h"
 #include "tools/simsynth/SimMessages.h"
 #include "tools/simsynth/SimServer.h"
@@ -70,25 +71,6 @@ void SetSwitch(const char* name, int value) {
   preferences.WriteInteger(name, value);
   preferences.Synchronize();
   preferences.Close();
-}
-
-// The viewable pop-up window (the utility menu), else 0.
-Window ShownPopup(Display* display) {
-  Window root = 0, parent = 0, *children = nullptr, found = 0;
-  unsigned count = 0;
-  XSync(display, False);
-  const auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) count = 0;
-  for (unsigned i = 0; i < count && !found; ++i) {
-    XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
-        attributes.override_redirect)
-      found = children[i];
-  }
-  if (children) XFree(children);
-  XSync(display, False);
-  XSetErrorHandler(previous);
-  return found;
 }
 
 // What the synthesizer sends without the plug-in asking, as it comes: the answers to another program's receive-all

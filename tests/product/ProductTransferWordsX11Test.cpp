@@ -36,6 +36,7 @@
 #include "tests/product/PluginWindowsX11.h"
 #include "tests/product/ProductSimEnvironment.h"
 #include "tests/product/X11Input.h"
+#include "tests/product/X11Pointer.h"
 #include "tests/product/UnaskedDumps.h"
 #include "tests/product/X11Screenshot.h"
 #include "tools/simsynth/SimMessages.h"
@@ -64,37 +65,6 @@ constexpr unsigned long kStopColour = 0xC83232, kCautionColour = 0xE0A020, kNote
 bool WaitFor(const std::function<bool()>& done) { return CX11HostWindow::WaitFor(done, std::chrono::seconds(60)); }
 
 bool IsDump(const Bytes& m) { return m.size() > 5 && m[4] == Z6200::kFnDump; }
-
-// One press and release of the left button at a point of a window.
-void Click(Display* display, Window window, int x, int y) {
-  int rootX = 0, rootY = 0;
-  Window child;
-  XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
-  XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
-  XTestFakeButtonEvent(display, 1, True, CurrentTime);
-  XTestFakeButtonEvent(display, 1, False, CurrentTime);
-  XFlush(display);
-}
-
-// The viewable pop-up window (a menu) whose top-left corner lies near the point of the screen, else 0: the plug-in may
-// show other pop-up windows of its own for a moment.
-Window FindPopup(Display* display, int rootX, int rootY) {
-  Window root = 0, parent = 0, *children = nullptr, found = 0;
-  unsigned count = 0;
-  XSync(display, False);
-  const auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) count = 0;
-  for (unsigned i = 0; i < count && !found; ++i) {
-    XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
-        attributes.override_redirect && std::abs(attributes.x - rootX) < 40 && std::abs(attributes.y - rootY) < 60)
-      found = children[i];
-  }
-  if (children) XFree(children);
-  XSync(display, False);
-  XSetErrorHandler(previous);
-  return found;
-}
 
 // The pixels of a window's part, row by row; empty when it cannot be read (the window went).
 std::vector<unsigned long> Pixels(Display* display, Window window, int x, int y, int w, int h) {

@@ -1,0 +1,51 @@
+#pragma once
+// The pointer as a person moves it, through XTest, and the menus it opens: for the product's window tests that go
+// through the editor's own menus.
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <cstdlib>
+
+// One press and release of the left button at a point of a window.
+inline void Click(Display* display, Window window, int x, int y) {
+  int rootX = 0, rootY = 0;
+  Window child;
+  XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+  XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  XFlush(display);
+}
+
+// The first viewable pop-up window (a menu: a window that the window manager is to leave alone) that near accepts by
+// its top-left corner, else 0.
+template <class Near>
+Window FindPopupWhere(Display* display, Near near) {
+  Window root = 0, parent = 0, *children = nullptr, found = 0;
+  unsigned count = 0;
+  XSync(display, False);
+  const auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) count = 0;
+  for (unsigned i = 0; i < count && !found; ++i) {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
+        attributes.override_redirect && near(attributes.x, attributes.y))
+      found = children[i];
+  }
+  if (children) XFree(children);
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  return found;
+}
+
+// The pop-up window whose top-left corner lies near the point of the screen, else 0: the plug-in may show other pop-up
+// windows of its own for a moment.
+inline Window FindPopup(Display* display, int rootX, int rootY) {
+  return FindPopupWhere(display, [&](int x, int y) { return std::abs(x - rootX) < 40 && std::abs(y - rootY) < 60; });
+}
+
+// The pop-up window that stands, else 0.
+inline Window ShownPopup(Display* display) {
+  return FindPopupWhere(display, [](int, int) { return true; });
+}
