@@ -85,8 +85,7 @@ int CRemoteSynthImpl::OnRcvCurProgDump(IRemoteMIDI*, const void* data, unsigned 
   bool changed = false;
   if (!Store(m_image->currentProgram.raw, kProgSize, -1, [&] {
         oldMode = m_image->currentProgram.raw[kProgOscArea] & 0x07;
-        changed = std::memcmp(m_image->currentProgram.raw, data, kProgSize) != 0;
-        if (changed) std::memcpy(m_image->currentProgram.raw, data, kProgSize);
+        changed = WriteCounted(m_image->currentProgram.raw, data, kProgSize);
       }))
     return 0;
   // The program as held: nothing to take again, and the knob state, which a reinitialisation may reset, stays.
@@ -106,8 +105,7 @@ int CRemoteSynthImpl::OnRcvCurProgTesselDump(IRemoteMIDI*, const void* data, uns
   bool changed = false;
   if (!Store(m_image->currentProgram.raw, kTesselProgSize, -1, [&] {
         oldMode = m_image->currentProgram.raw[kProgOscArea] & 0x07;
-        changed = std::memcmp(m_image->currentProgram.raw, data, kTesselProgSize) != 0;
-        if (changed) std::memcpy(m_image->currentProgram.raw, data, kTesselProgSize);
+        changed = WriteCounted(m_image->currentProgram.raw, data, kTesselProgSize);
       }))
     return 0;
   if (!changed) return 0;
@@ -121,10 +119,8 @@ int CRemoteSynthImpl::OnRcvCurCombiDump(IRemoteMIDI*, const void* data, unsigned
   if (IgnoresCurrentSounds()) return 0;
   if (data == nullptr || length < kCombiSize) return kRejected;
   bool changed = false;
-  if (!Store(m_image->currentCombi, kCombiSize, -1, [&] {
-        changed = std::memcmp(m_image->currentCombi, data, kCombiSize) != 0;
-        if (changed) std::memcpy(m_image->currentCombi, data, kCombiSize);
-      }))
+  if (!Store(m_image->currentCombi, kCombiSize, -1,
+             [&] { changed = WriteCounted(m_image->currentCombi, data, kCombiSize); }))
     return 0;
   if (!changed) return 0;
   m_combiPlay.InitSolo();
@@ -144,8 +140,7 @@ int CRemoteSynthImpl::OnRcvCurSongTimbreDump(IRemoteMIDI*, const void* data, uns
         const int tempo = m_multi.GetSongTempo();
         timbres[kTempoByte] = static_cast<std::uint8_t>((tempo >> 8) & 0xFF);
         timbres[kTempoByte + 1] = static_cast<std::uint8_t>(tempo & 0xFF);
-        changed = std::memcmp(m_image->currentSongTimbre, timbres, kCombiSize) != 0;
-        if (changed) std::memcpy(m_image->currentSongTimbre, timbres, kCombiSize);
+        changed = WriteCounted(m_image->currentSongTimbre, timbres, kCombiSize);
       }))
     return 0;
   if (!changed) return 0;
