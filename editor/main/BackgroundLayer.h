@@ -18,7 +18,9 @@
 #include <cstdint>
 #include <deque>
 #include <list>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/main/FiletypeInfo.h"
@@ -249,13 +251,15 @@ public:
   // oneSound: the type of the current sound alone is chosen first, where Load/Save offers it.
   void RunFileDialog(int id, int selector, bool oneSound = false);
   // A host's own bank and preset commands: the Load... or Save... dialog of the utility menu,
-  // with all data first for a bank and the current sound's own type for a preset.
+  // with all data first for a bank and the current sound's own type for a preset. One that comes
+  // while a dialog of ours is up, or still acting on its answer (a load), runs after its end.
   void RunFileFlow(bool save, bool oneSound);
   void OnHfcFileDialogAction(CHfcFileDialog* dialog, int action, void* userData) override;
   void OnHfcFileDialogFileTypeChanged(CHfcFileDialog* dialog, int index, void* userData) override;
   bool OnHfcFileDialogBrowseFilterFSRef(CHfcFileDialog* dialog, const tagHfcFileRef* item, bool isFolder,
                                         void* userData) override;
   bool OnHfcFileDialogBrowseFilter_Common(CHfcFileDialog* dialog, const char* path, bool isFolder);
+  void OnHfcFileDialogTerminate(CHfcFileDialog* dialog, void* userData) override;
   const std::vector<FiletypeInfo>& GetFileTypes() const { return m_fileTypes; }
 
   // --- Replays -------------------------------------------------------------------------------------
@@ -353,4 +357,9 @@ private:
   std::vector<Z6200::ISection*> m_advisedSections;
   // The file types of the dialog that runs, or ran last.
   std::vector<FiletypeInfo> m_fileTypes;
+  // The dialog that runs, until its end; the host's file commands that came meanwhile (save,
+  // one sound), in order. The token lets the start of the next one, posted, outlive the layer.
+  CHfcFileDialog* m_pRunningFileDialog = nullptr;
+  std::deque<std::pair<bool, bool>> m_waitingFileFlows;
+  std::shared_ptr<int> m_fileFlowToken = std::make_shared<int>(0);
 };

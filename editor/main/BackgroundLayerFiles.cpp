@@ -15,6 +15,7 @@
 #include "editor/shell/XEUtils.h"
 #include "files/StreamTypeDetection.h"
 #include "platform/RegularFile.h"
+#include "platform/RunLoop.h"
 #include "model/Section.h"
 
 namespace {
@@ -85,6 +86,12 @@ bool IsOneSoundType(int type) {
 
 void BackgroundLayer::RunFileFlow(bool save, bool oneSound) {
   if (!m_pSynth) return;
+  // Our dialogs come one at a time: a second would be refused, and the user's command lost.
+  if (m_pRunningFileDialog) {
+    if (m_waitingFileFlows.empty() || m_waitingFileFlows.back() != std::pair(save, oneSound))
+      m_waitingFileFlows.emplace_back(save, oneSound);
+    return;
+  }
   m_pSynth->BeginUtility();
   RunFileDialog(save ? 1004 : 1003, FileTypeSelector(), oneSound);
   m_pSynth->EndUtility(true);
@@ -129,15 +136,31 @@ void BackgroundLayer::RunFileDialog(int id, int selector, bool oneSound) {
     dialog->SetFileTypeIndex(int(first));
     if (id == 1004) dialog->SetFilePath(UntitledName(m_fileTypes[first]).c_str());
     // The dialog runs as a sheet: the answer comes through the callbacks, and its end deletes it.
+    m_pRunningFileDialog = dialog;
     if (auto* save = dynamic_cast<CHfcSaveFileDialog*>(dialog))
       running = save->GetOneFile();
     else
       running = static_cast<CHfcOpenFileDialog*>(dialog)->GetOneFile();
   }
   if (!running) {
+    if (m_pRunningFileDialog == dialog) m_pRunningFileDialog = nullptr;
     dialog->Destroy();
     delete dialog;
   }
+}
+
+void BackgroundLayer::OnHfcFileDialogTerminate(CHfcFileDialog* dialog, void* userData) {
+  if (dialog == m_pRunningFileDialog) m_pRunningFileDialog = nullptr;
+  CHfcFileDialogListener::OnHfcFileDialogTerminate(dialog, userData);
+  RunLoop* loop = RunLoop::Current();
+  if (m_waitingFileFlows.empty() || !loop) return;
+  // Started from the loop: the ended dialog's own calls are still on the stack.
+  loop->Post([this, alive = std::weak_ptr<int>(m_fileFlowToken)] {
+    if (alive.expired() || m_pRunningFileDialog || m_waitingFileFlows.empty()) return;
+    const auto [save, oneSound] = m_waitingFileFlows.front();
+    m_waitingFileFlows.pop_front();
+    RunFileFlow(save, oneSound);
+  });
 }
 
 void BackgroundLayer::OnHfcFileDialogFileTypeChanged(CHfcFileDialog* dialog, int index, void*) {

@@ -28,11 +28,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Holds the dialog that was put on screen and lets the test answer it later, as the user would.
+// Holds the dialog that was put on screen and lets the test answer it later, as the user would. As
+// on screen, a second dialog cannot be shown while one is up.
 class LaterPresenter : public IHfcFileDialogPresenter {
 public:
   explicit LaterPresenter(CHfcFileDialogScripted& script) : m_script(script) {}
   bool Run(CHfcNavDialog* dialog) override {
+    if (pending) return false;
     pending = dialog;
     return true;
   }
@@ -406,6 +408,35 @@ TEST_F(FileFlows, TheDialogAnswersOutsideTheUtilityThatOpenedIt) {
   Main().OnHfcCtrlMouseLButtonDown(Control(BackgroundLayer::kIdUtilitySwitch), 0, 0, 0);
   EXPECT_EQ(utility.events, (std::vector<std::string>{"begin", "end"}));
   EXPECT_EQ(AlertTexts(), std::vector<std::string>{});
+}
+
+TEST_F(FileFlows, AHostsFileCommandGivenWhileADialogRunsComesAfterItsEnd) {
+  LaterPresenter later(dialogs);
+  HfcSetFileDialogPresenter(&later);
+  const std::string bank = (Folder() / "bank.J7all").string();
+  const std::string again = (Folder() / "again.J7all").string();
+  ASSERT_TRUE(bench.Synth().SaveFile(bank.c_str(), FTYPE(1), 0));
+
+  Main().RunFileFlow(false, false);  // the host's Open Bank...
+  ASSERT_NE(later.pending, nullptr);
+  CHfcNavDialog* open = later.pending;
+  Main().RunFileFlow(true, false);  // Save Bank As..., given twice while the open dialog is up
+  Main().RunFileFlow(true, false);
+  Idle();
+  EXPECT_EQ(later.pending, open) << "one dialog at a time";
+
+  dialogs.QueueOpen({bank});
+  later.Answer();
+  Idle();
+  ASSERT_NE(later.pending, nullptr) << "the save was dropped";
+  EXPECT_EQ(later.pending->GetKind(), CHfcNavDialog::EKind::kPutFile);
+  dialogs.QueueSave(again);
+  later.Answer();
+  Idle();
+  EXPECT_EQ(later.pending, nullptr) << "the repeated command runs once";
+  EXPECT_EQ(Read(again), Read(bank)) << "the save ran after the load, on what it loaded";
+  EXPECT_EQ(AlertTexts(), std::vector<std::string>{});
+  HfcSetFileDialogPresenter(&dialogs);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The File menu's bank commands on the shipped effect in the host's edit window, on an X server:
 // Save Bank As... and Open Bank... run the editor's own Save and Load dialogs; a bank saved
-// through the menu and loaded back saves again byte for byte; Cancel writes and loads nothing.
+// through the menu and loaded back saves again byte for byte; Cancel writes and loads nothing; a
+// command given while another dialog runs waits for its end.
 
 #include <gtest/gtest.h>
 
@@ -128,22 +129,23 @@ TEST_F(HostFileFlow, ABankSavedThroughTheMenuLoadsBackAndCancelChangesNothing) {
       },
       [&] { return !dialogs.Shown("Save") && fs::exists(bank) && fs::file_size(bank) > 0; });
   script.Then([&] { press(XK_Escape); }, [&] { return dialogs.Shown("Open"); });
-  // Open for real: the only file listed is chosen.
+  // Open for real: the only file listed is chosen, and Save Bank As... is asked for at once, while the open dialog
+  // is up or its load runs. It is not dropped: its dialog comes once the load has ended.
   script.Then([&] { menu(kCmdBankOpen); }, [&] { return !dialogs.Shown("Open"); });
   script.Then(
       [&] {
         press(XK_Down);
         press(XK_Return);
+        menu(kCmdBankSaveAs);
       },
       [&] { return dialogs.Shown("Open"); });
   // Saved again over the first file: the same bytes.
   script.Then(
       [&] {
         fs::remove(bank);
-        menu(kCmdBankSaveAs);
+        press(XK_Return);
       },
-      [&] { return !dialogs.Shown("Open"); });
-  script.Then([&] { press(XK_Return); }, [&] { return dialogs.Shown("Save"); });
+      [&] { return !dialogs.Shown("Open") && dialogs.Shown("Save"); });
   script.Then([&] { windows.Quit(); },
               [&] { return !dialogs.Shown("Save") && fs::exists(bank) && fs::file_size(bank) == saved.size(); });
   const RunLoop::TimerId guard = m_loop.AddTimer(std::chrono::milliseconds(50), [&] {
