@@ -189,14 +189,14 @@ protected:
     return began;
   }
   // The editor opens and tells what waits; each alert read is closed.
-  void OpenEditorAndReadItsAlerts() {
+  // The editor opens and tells what it has to, one alert after the other (the next may come on a later idle, or once
+  // a transfer of refused dumps has ended): each is waited for and closed.
+  void OpenEditorAndCloseItsAlerts(int alerts) {
     ASSERT_EQ(host.Dispatch(effEditOpen, 0, 0, x11.Handle()), 1);
     ASSERT_TRUE(WaitFor([&] { return x11.Pixel(400, 5) != kHostBackground && x11.Pixel(400, 5) != 0; }));
-    for (int told = 0; told < 4; ++told) {
-      host.Text(effGetProgramName);  // runs once the idle that tells has ended, or shows its alert
-      const Window alert = Alert();
-      if (!alert) break;
-      ASSERT_TRUE(WaitFor([&] { return DrawnAlert() != 0; }));
+    for (int told = 0; told < alerts; ++told) {
+      Window alert = 0;
+      ASSERT_TRUE(WaitFor([&] { return (alert = DrawnAlert()) != 0; })) << "alert " << told + 1 << " of " << alerts;
       CloseWindow(display, alert);
       ASSERT_TRUE(WaitFor([&] { return Alert() != alert; }));
     }
@@ -409,7 +409,7 @@ TEST_F(ProductTransferWordsX11, TransmitAllOverAWaitingProjectGivesTheSynthesize
       << "the plug-in never dealt with the dumps";
 
   // The editor opens and tells what waits (the banks left unsent).
-  OpenEditorAndReadItsAlerts();
+  OpenEditorAndCloseItsAlerts(1);
   if (HasFatalFailure()) return;
   const std::size_t before = sim.Requests().size();
   ASSERT_TRUE(StartTransmitAll());
@@ -505,7 +505,8 @@ TEST_F(ProductTransferWordsX11, TransmitAllOverAWaitingProjectSendsNoInitialReco
   auto own = std::make_unique<CHUNK_REMOTESYNTH>();
   sim.ChangeSilently([&](CHUNK_REMOTESYNTH& image) { *own = image; });
 
-  OpenEditorAndReadItsAlerts();
+  // The editor tells what waits, then what it refused of the dumps.
+  OpenEditorAndCloseItsAlerts(2);
   if (HasFatalFailure()) return;
   const std::size_t before = sim.Requests().size();
   ASSERT_TRUE(StartTransmitAll());
