@@ -161,3 +161,34 @@ TEST_F(HostFileFlow, ABankSavedThroughTheMenuLoadsBackAndCancelChangesNothing) {
   EXPECT_EQ(Bytes(bank), saved) << "the bank loaded back saves byte for byte";
   EXPECT_EQ(std::distance(fs::directory_iterator(home), fs::directory_iterator()), 1) << "no other file";
 }
+
+// The host quits while the Open dialog is up and a Save Bank As... waits behind it: the quit ends the dialog, the
+// waiting command never shows its own, nothing is written and the host's run returns.
+TEST_F(HostFileFlow, QuittingWithADialogUpAndACommandWaitingBehindItEndsBoth) {
+  if (!m_driver) return;
+  CHostApplication app(m_loop, Environment());
+  CHostWindows windows(app, m_loop);
+  ASSERT_EQ(windows.Start(), 0);
+  const fs::path home = m_dir / "home";
+  DialogFinder dialogs;
+
+  ModalScript script(m_loop, *m_driver);
+  auto menu = [&](std::uint32_t command) { m_loop.Post([command] { Command(command); }); };
+  script.Then([&] {
+    menu(kCmdBankOpen);
+    menu(kCmdBankSaveAs);
+  });
+  script.Then([&] { windows.Quit(); }, [&] { return dialogs.Shown("Open"); });
+  const RunLoop::TimerId guard = m_loop.AddTimer(std::chrono::milliseconds(50), [&] {
+    if (script.TimedOut()) windows.Quit();
+  });
+  script.Start();
+  EXPECT_EQ(windows.Run(-1), 0);
+  script.Stop();
+  m_loop.RemoveTimer(guard);
+  EXPECT_TRUE(script.Finished());
+  EXPECT_FALSE(script.TimedOut());
+  EXPECT_FALSE(dialogs.Shown("Open"));
+  EXPECT_FALSE(dialogs.Shown("Save")) << "the waiting command showed its dialog as the effect closed";
+  EXPECT_TRUE(fs::is_empty(home));
+}
