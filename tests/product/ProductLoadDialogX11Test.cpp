@@ -94,19 +94,7 @@ protected:
   // The utility menu popped up and the item that many rows down chosen, typed into the menu itself. The combination
   // Play page's menu from the top: Write Combination..., Load..., Save..., ...
   bool UtilityItemChosen(int downs) {
-    int rootX = 0, rootY = 0;
-    Window child;
-    XTranslateCoordinates(display, x11.window(), DefaultRootWindow(display), kUtilityX, kUtilityY, &rootX, &rootY,
-                          &child);
-    XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
-    XTestFakeButtonEvent(display, 1, True, CurrentTime);
-    XTestFakeButtonEvent(display, 1, False, CurrentTime);
-    XFlush(display);
-    Window menu = 0;
-    if (!WaitFor([&] { return (menu = ShownPopup(display)) != 0; })) return false;
-    for (int down = 0; down < downs; ++down) TypeKey(display, menu, XK_Down);
-    TypeKey(display, menu, XK_Return);
-    return true;
+    return ChooseFromMenuAt(display, x11.window(), kUtilityX, kUtilityY, downs, WaitFor);
   }
 
   CX11HostWindow x11;

@@ -163,18 +163,7 @@ protected:
   }
   // Utility > Load..., the file chosen and Open pressed with the keyboard.
   bool StartLoad() {
-    Click(display, x11.window(), kUtilityX, kUtilityY);
-    int rootX = 0, rootY = 0;
-    Window child;
-    XTranslateCoordinates(display, x11.window(), DefaultRootWindow(display), kUtilityX, kUtilityY, &rootX, &rootY,
-                          &child);
-    Window menu = 0;
-    if (!WaitFor([&] { return (menu = FindPopup(display, rootX, rootY)) != 0; })) {
-      ADD_FAILURE() << "no Utility menu";
-      return false;
-    }
-    for (int row = 0; row < kLoadRow; ++row) TypeKey(display, menu, XK_Down);
-    TypeKey(display, menu, XK_Return);
+    if (!ChooseFromMenuAt(display, x11.window(), kUtilityX, kUtilityY, kLoadRow, WaitFor)) return false;
     Window dialog = 0;
     if (!WaitFor([&] {
           return (dialog = FindTitledTopLevel(display, "Open", [](int width, int height) {

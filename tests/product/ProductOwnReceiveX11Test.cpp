@@ -154,21 +154,7 @@ protected:
   }
   // Utility > Receive All Combi, and OK to its question, which warns of the waiting project.
   bool ReceiveAllCombiChosen() {
-    int rootX = 0, rootY = 0;
-    Window child;
-    XTranslateCoordinates(display, x11.window(), DefaultRootWindow(display), kUtilityX, kUtilityY, &rootX, &rootY,
-                          &child);
-    XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
-    XTestFakeButtonEvent(display, 1, True, CurrentTime);
-    XTestFakeButtonEvent(display, 1, False, CurrentTime);
-    XFlush(display);
-    Window menu = 0;
-    if (!WaitFor([&] { return (menu = ShownPopup(display)) != 0; })) {
-      ADD_FAILURE() << "the utility menu did not open";
-      return false;
-    }
-    for (int row = 0; row < kReceiveAllCombiRow; ++row) TypeKey(display, menu, XK_Down);
-    TypeKey(display, menu, XK_Return);
+    if (!ChooseFromMenuAt(display, x11.window(), kUtilityX, kUtilityY, kReceiveAllCombiRow, WaitFor)) return false;
     Window question = 0;
     if (!WaitFor([&] { return (question = AlertWindow()) != 0; })) {
       ADD_FAILURE() << "no question";

@@ -135,18 +135,7 @@ protected:
   }
   // Utility > Transmit All, and OK to its question; true once the question has gone.
   bool StartTransmitAll() {
-    Click(display, x11.window(), kUtilityX, kUtilityY);
-    int rootX = 0, rootY = 0;
-    Window child;
-    XTranslateCoordinates(display, x11.window(), DefaultRootWindow(display), kUtilityX, kUtilityY, &rootX, &rootY,
-                          &child);
-    Window menu = 0;
-    if (!WaitFor([&] { return (menu = FindPopup(display, rootX, rootY)) != 0; })) {
-      ADD_FAILURE() << "no Utility menu";
-      return false;
-    }
-    for (int row = 0; row < kTransmitAllRow; ++row) TypeKey(display, menu, XK_Down, false);
-    TypeKey(display, menu, XK_Return, false);
+    if (!ChooseFromMenuAt(display, x11.window(), kUtilityX, kUtilityY, kTransmitAllRow, WaitFor)) return false;
     Window question = 0;
     if (!WaitFor([&] { return (question = DrawnAlert()) != 0; })) {
       ADD_FAILURE() << "no question";

@@ -2,10 +2,17 @@
 // The pointer as a person moves it, through XTest, and the menus it opens: for the product's window tests that go
 // through the editor's own menus.
 
+#include <gtest/gtest.h>
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include <X11/keysym.h>
+
 #include <cstdlib>
+#include <functional>
+
+#include "tests/product/X11Input.h"
 
 // One press and release of the left button at a point of a window.
 inline void Click(Display* display, Window window, int x, int y) {
@@ -48,4 +55,22 @@ inline Window FindPopup(Display* display, int rootX, int rootY) {
 // The pop-up window that stands, else 0.
 inline Window ShownPopup(Display* display) {
   return FindPopupWhere(display, [](int, int) { return true; });
+}
+
+// A click on the switch at (x, y) of the window and, in the menu it opens there, the item that many rows down chosen,
+// typed into the menu itself; false (and a failure) when no menu came within waitFor's bound.
+inline bool ChooseFromMenuAt(Display* display, Window window, int x, int y, int downs,
+                             const std::function<bool(const std::function<bool()>&)>& waitFor) {
+  Click(display, window, x, y);
+  int rootX = 0, rootY = 0;
+  Window child;
+  XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+  Window menu = 0;
+  if (!waitFor([&] { return (menu = FindPopup(display, rootX, rootY)) != 0; })) {
+    ADD_FAILURE() << "no menu at " << x << "," << y;
+    return false;
+  }
+  for (int down = 0; down < downs; ++down) TypeKey(display, menu, XK_Down);
+  TypeKey(display, menu, XK_Return);
+  return true;
 }
