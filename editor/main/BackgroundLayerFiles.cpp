@@ -156,10 +156,13 @@ void BackgroundLayer::OnHfcFileDialogTerminate(CHfcFileDialog* dialog, void* use
   if (m_waitingFileFlows.empty() || !loop) return;
   // Started from the loop: the ended dialog's own calls are still on the stack.
   loop->Post([this, alive = std::weak_ptr<int>(m_fileFlowToken)] {
-    if (alive.expired() || m_pRunningFileDialog || m_waitingFileFlows.empty()) return;
-    const auto [save, oneSound] = m_waitingFileFlows.front();
-    m_waitingFileFlows.pop_front();
-    RunFileFlow(save, oneSound);
+    if (alive.expired()) return;
+    // The next that shows a dialog; one that cannot is done with, and the one after it tried.
+    while (!m_pRunningFileDialog && !m_waitingFileFlows.empty()) {
+      const auto [save, oneSound] = m_waitingFileFlows.front();
+      m_waitingFileFlows.pop_front();
+      RunFileFlow(save, oneSound);
+    }
   });
 }
 
