@@ -162,9 +162,16 @@ TEST_F(ArdourSession, AChangeFromTheSynthesizerMarksTheSessionModified) {
   ASSERT_EQ(ardour.NextLine("ardour-test: ", kGuardSeconds), "READY") << "the session with the plug-in was not made";
   ASSERT_EQ(ask("CLEAN"), "CLEAN");
   ASSERT_EQ(ask("STATE"), "UNMODIFIED") << "modified before any change";
-  // The current program's tempo, changed on the synthesizer's panel.
-  server->Synth().Send(Z6200::sim::ParamChange(0, 2, 0x1100, 12345));
-  EXPECT_EQ(ask("MODIFIED"), "MODIFIED");
+  // The current program's tempo, changed on the synthesizer's panel. The session is ready before the plug-in has
+  // surely connected (later on a loaded machine), and a change sent meanwhile may be lost to the connection: the same
+  // change is sent again until the session is marked. Again the same value, so that a change taken and not told is
+  // never told by a later one.
+  std::string state;
+  for (int attempt = 0; attempt < 60 && state != "MODIFIED"; ++attempt) {
+    server->Synth().Send(Z6200::sim::ParamChange(0, 2, 0x1100, 12345));
+    state = ask("MODIFIED 20");
+  }
+  EXPECT_EQ(state, "MODIFIED");
   EXPECT_EQ(ask("QUIT"), "DONE");
   ardour.Wait();
 }

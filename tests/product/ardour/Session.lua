@@ -4,7 +4,7 @@
 --   WAIT i v     waits until the plug-in reports v for parameter i ("ok", or the value it kept reporting)
 --   CLEAN        marks the plug-in's state as the user's own: a preset saved and loaded again ("CLEAN")
 --   STATE        whether Ardour has heard of a change of the plug-in's state since ("MODIFIED", "UNMODIFIED")
---   MODIFIED     waits until it has (the answer as for STATE)
+--   MODIFIED [n] waits until it has, n polls at most (the answer as for STATE)
 --   QUIT         closes the session ("DONE")
 -- Ardour marks a session modified in Plugin::state_changed, which also marks the plug-in's "parameter changed since
 -- the last preset"; Ardour 7's Lua reads neither directly (it has no Session:dirty()), so the saved session tells.
@@ -76,7 +76,7 @@ local function run()
       say(modified() and "MODIFIED" or "UNMODIFIED")
     elseif command == "MODIFIED" then
       local changed = modified()
-      for _ = 1, kPolls do
+      for _ = 1, tonumber(a) or kPolls do
         if changed then break end
         ARDOUR.LuaAPI.usleep(kPollMicroseconds)
         changed = modified()
