@@ -84,6 +84,19 @@ protected:
     CHfcAppBase::sm_pInstance->OnMacEventCommand(event, kHfcEventCommandProcess);
   }
 
+  // Runs the host with the script until the script quits it (or, timed out, the guard does).
+  void RunToTheEnd(CHostWindows& windows, ModalScript& script) {
+    const RunLoop::TimerId guard = m_loop.AddTimer(std::chrono::milliseconds(50), [&] {
+      if (script.TimedOut()) windows.Quit();
+    });
+    script.Start();
+    EXPECT_EQ(windows.Run(-1), 0);
+    script.Stop();
+    m_loop.RemoveTimer(guard);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_FALSE(script.TimedOut());
+  }
+
   fs::path m_dir;
   CFakeHostClock m_clock;
 };
@@ -148,15 +161,7 @@ TEST_F(HostFileFlow, ABankSavedThroughTheMenuLoadsBackAndCancelChangesNothing) {
       [&] { return !dialogs.Shown("Open") && dialogs.Shown("Save"); });
   script.Then([&] { windows.Quit(); },
               [&] { return !dialogs.Shown("Save") && fs::exists(bank) && fs::file_size(bank) == saved.size(); });
-  const RunLoop::TimerId guard = m_loop.AddTimer(std::chrono::milliseconds(50), [&] {
-    if (script.TimedOut()) windows.Quit();
-  });
-  script.Start();
-  EXPECT_EQ(windows.Run(-1), 0);
-  script.Stop();
-  m_loop.RemoveTimer(guard);
-  EXPECT_TRUE(script.Finished());
-  EXPECT_FALSE(script.TimedOut());
+  RunToTheEnd(windows, script);
   ASSERT_FALSE(saved.empty());
   EXPECT_EQ(Bytes(bank), saved) << "the bank loaded back saves byte for byte";
   EXPECT_EQ(std::distance(fs::directory_iterator(home), fs::directory_iterator()), 1) << "no other file";
@@ -179,15 +184,7 @@ TEST_F(HostFileFlow, QuittingWithADialogUpAndACommandWaitingBehindItEndsBoth) {
     menu(kCmdBankSaveAs);
   });
   script.Then([&] { windows.Quit(); }, [&] { return dialogs.Shown("Open"); });
-  const RunLoop::TimerId guard = m_loop.AddTimer(std::chrono::milliseconds(50), [&] {
-    if (script.TimedOut()) windows.Quit();
-  });
-  script.Start();
-  EXPECT_EQ(windows.Run(-1), 0);
-  script.Stop();
-  m_loop.RemoveTimer(guard);
-  EXPECT_TRUE(script.Finished());
-  EXPECT_FALSE(script.TimedOut());
+  RunToTheEnd(windows, script);
   EXPECT_FALSE(dialogs.Shown("Open"));
   EXPECT_FALSE(dialogs.Shown("Save")) << "the waiting command showed its dialog as the effect closed";
   EXPECT_TRUE(fs::is_empty(home));
