@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "model/RemoteImage.h"
 
@@ -46,6 +47,13 @@ std::uint64_t ImageBankFingerprint(const CHUNK_REMOTESYNTH& image, int bank);
 bool HoldsInitialBank(const CHUNK_REMOTESYNTH& image, int bank, const SImageInitRecords& records);
 // The same for the bank's first count records (kits, motions, sounds or songs); the global data has one.
 bool HoldsInitialRecords(const CHUNK_REMOTESYNTH& image, int bank, int count, const SImageInitRecords& records);
+
+// The records of a bank in its order: kits, motions, sounds or songs (the global data is one).
+int ImageBankRecordCount(int bank);
+// Which records of the bank hold what InitAllChunk writes there, one flag a record in its order.
+std::vector<bool> InitialRecordsOf(const CHUNK_REMOTESYNTH& image, int bank, const SImageInitRecords& records);
+// Whether song number's timbre set and empty flag are what InitAllChunk writes there.
+bool HoldsInitialSong(const std::uint8_t* timbreSet, std::uint8_t empty, int number, const SImageInitRecords& records);
 
 // Which current sounds hold what InitAllChunk writes there (the song timbre set: song 0's initial one).
 struct SInitialCurrentSounds {

@@ -127,50 +127,72 @@ void InitCurrentState(CHUNK_REMOTESYNTH* image, const SImageInitRecords& records
   image->mode = 0;
 }
 
-bool HoldsInitialRecords(const CHUNK_REMOTESYNTH& image, int bank, int count, const SImageInitRecords& records) {
-  // One record at a time, so that a bank with data is told at its first record that differs.
-  std::vector<std::uint8_t> scratch(std::max({kDrumKitSize, kFormantMotionSize, kProgSize, kCombiSize}));
-  std::uint8_t* const record = scratch.data();
+namespace {
+
+// Whether record index of the bank holds its initial bytes; scratch holds the largest record.
+bool RecordIsInitial(const CHUNK_REMOTESYNTH& image, int bank, int index, const SImageInitRecords& records,
+                     std::uint8_t* scratch) {
   if (bank == kImageBankGlobal) return std::memcmp(image.global, records.global, kGlobalSize) == 0;
   if (bank == kImageBankDrumKits) {
-    for (int kit = 0; kit < std::min(count, kDrumKitCount); ++kit) {
-      InitDrumKit(record, records, kit);
-      if (std::memcmp(image.drumKits[kit], record, kDrumKitSize) != 0) return false;
-    }
-    return true;
+    InitDrumKit(scratch, records, index);
+    return std::memcmp(image.drumKits[index], scratch, kDrumKitSize) == 0;
   }
   if (bank == kImageBankFormantMotions) {
-    for (int motion = 0; motion < std::min(count, kFormantMotionCount); ++motion) {
-      InitFormantMotion(record, records, motion);
-      if (std::memcmp(image.formantMotions[motion], record, kFormantMotionSize) != 0) return false;
-    }
-    return true;
+    InitFormantMotion(scratch, records, index);
+    return std::memcmp(image.formantMotions[index], scratch, kFormantMotionSize) == 0;
   }
-  if (bank == kImageBankSongs) {
-    for (int song = 0; song < std::min(count, kSongCount); ++song) {
-      InitSongTimbre(record, records, song);
-      if (std::memcmp(image.songs[song].timbreSet, record, kCombiSize) != 0) return false;
-      if (image.songs[song].empty != (song == 0 ? 0 : 1)) return false;
-    }
-    return true;
-  }
+  if (bank == kImageBankSongs)
+    return HoldsInitialSong(image.songs[index].timbreSet, image.songs[index].empty, index, records);
   if (bank >= kImageBankCombi0 && bank < kImageBankCombi0 + kCombiBankCount) {
     const int combiBank = bank - kImageBankCombi0;
-    for (int number = 0; number < std::min(count, kSoundsPerBank); ++number) {
-      InitCombi(record, records, combiBank, number);
-      if (std::memcmp(image.combis[combiBank][number], record, kCombiSize) != 0) return false;
-    }
-    return true;
+    InitCombi(scratch, records, combiBank, index);
+    return std::memcmp(image.combis[combiBank][index], scratch, kCombiSize) == 0;
   }
   if (bank >= kImageBankProgramSlot0 && bank < kImageBankProgramSlot0 + kImageProgBankCount) {
     const int slot = bank - kImageBankProgramSlot0;
-    for (int number = 0; number < std::min(count, kSoundsPerBank); ++number) {
-      InitProgram(record, records, slot, number);
-      if (std::memcmp(image.programs[slot][number].raw, record, kProgSize) != 0) return false;
-    }
-    return true;
+    InitProgram(scratch, records, slot, index);
+    return std::memcmp(image.programs[slot][index].raw, scratch, kProgSize) == 0;
   }
   return false;
+}
+
+std::vector<std::uint8_t> RecordScratch() {
+  return std::vector<std::uint8_t>(std::max({kDrumKitSize, kFormantMotionSize, kProgSize, kCombiSize}));
+}
+
+}  // namespace
+
+int ImageBankRecordCount(int bank) {
+  if (bank == kImageBankDrumKits) return kDrumKitCount;
+  if (bank == kImageBankFormantMotions) return kFormantMotionCount;
+  if (bank == kImageBankSongs) return kSongCount;
+  if (bank >= kImageBankProgramSlot0 && bank < kImageBankSongs) return kSoundsPerBank;
+  return bank == kImageBankGlobal ? 1 : 0;
+}
+
+bool HoldsInitialSong(const std::uint8_t* timbreSet, std::uint8_t empty, int number, const SImageInitRecords& records) {
+  std::vector<std::uint8_t> initial(kCombiSize);
+  InitSongTimbre(initial.data(), records, number);
+  return empty == (number == 0 ? 0 : 1) && std::memcmp(timbreSet, initial.data(), kCombiSize) == 0;
+}
+
+std::vector<bool> InitialRecordsOf(const CHUNK_REMOTESYNTH& image, int bank, const SImageInitRecords& records) {
+  std::vector<std::uint8_t> scratch = RecordScratch();
+  std::vector<bool> initial(static_cast<std::size_t>(ImageBankRecordCount(bank)));
+  for (std::size_t i = 0; i < initial.size(); ++i)
+    initial[i] = RecordIsInitial(image, bank, static_cast<int>(i), records, scratch.data());
+  return initial;
+}
+
+bool HoldsInitialRecords(const CHUNK_REMOTESYNTH& image, int bank, int count, const SImageInitRecords& records) {
+  // One record at a time, so that a bank with data is told at its first record that differs.
+  std::vector<std::uint8_t> scratch = RecordScratch();
+  if (bank == kImageBankGlobal) return RecordIsInitial(image, bank, 0, records, scratch.data());
+  const int total = ImageBankRecordCount(bank);
+  if (total == 0) return false;
+  for (int index = 0; index < std::min(count, total); ++index)
+    if (!RecordIsInitial(image, bank, index, records, scratch.data())) return false;
+  return true;
 }
 
 bool HoldsInitialBank(const CHUNK_REMOTESYNTH& image, int bank, const SImageInitRecords& records) {

@@ -94,12 +94,12 @@ constexpr const char* kReceiveOverProjectText =
     "which is then lost; Transmit All sends the project instead.\nReceive anyway?";
 constexpr int kTransmitAllCommand = 1;
 
-// Transmit All over a project that waits sends only the banks with data, named by describe (its argument as
-// DescribeImageBanks's); the banks of the editor's initial records keep the synthesizer's data. Named as fully as the
-// alert's text holds.
+// Transmit All over a project that waits sends only the records with data, named by describe (its argument as
+// DescribeHeldRecords's); every record still holding the editor's initial one keeps the synthesizer's data. Named as
+// fully as the alert's text holds.
 std::string TransmitOverSynthText(const std::string& title, const std::function<std::string(int)>& describe) {
   const auto text = [&](const std::string& banks) {
-    return title + "?\n\nA restored project waits. Transmit All sends the banks with data" +
+    return title + "?\n\nA restored project waits. Transmit All sends the records with data" +
            (banks.empty() ? std::string() : " (" + banks + ")") +
            " over the synthesizer's, which is then lost; the others keep its data.\nTransmit anyway?";
   };

@@ -14,7 +14,6 @@ namespace Z6200 {
 
 namespace {
 
-constexpr std::int32_t kStatusNoControl = static_cast<std::int32_t>(0xC0000001u);
 constexpr std::uint32_t kTesselProgSize = 3672;
 constexpr std::size_t kSongTempoOffset = 1728;  // in a song record: the tempo, two bytes
 constexpr unsigned kSongControlMinimum = 6;     // the control bytes the song set adjusts

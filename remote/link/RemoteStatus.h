@@ -13,6 +13,8 @@ inline constexpr std::int32_t kStatusCanceled = static_cast<std::int32_t>(0x8000
 inline constexpr std::int32_t kStatusBusy = static_cast<std::int32_t>(0x80000003u);
 inline constexpr std::int32_t kStatusTimeout = static_cast<std::int32_t>(0x80000004u);
 inline constexpr std::int32_t kStatusQueueFull = static_cast<std::int32_t>(0x80000005u);
+// The synthesizer's answer for an item it has not (a song past its count).
+inline constexpr std::int32_t kStatusNoControl = static_cast<std::int32_t>(0xC0000001u);
 inline constexpr std::uint32_t kStatusSynthBit = 0x40000000u;  // set in the synthesizer's own result codes
 
 }  // namespace Z6200

@@ -125,9 +125,9 @@ public:
   // meanwhile that was not taken over the project. Taking it forgets it; empty when there is nothing to tell, also
   // once the project is no longer pending.
   virtual std::string TakeRestoreNotice() { return {}; }
-  // What Transmit All sends over a project that waits: its banks with data, named for a person as DescribeImageBanks
-  // names them with namedMax (remote/synth/RefusedDumps.h); empty when nothing waits, and Transmit All sends the whole
-  // image.
+  // What Transmit All sends over a project that waits: its records with data, named for a person as
+  // DescribeHeldRecords names them with namedMax (remote/synth/HeldRecords.h); empty when nothing waits, and Transmit
+  // All sends the whole image.
   virtual std::string DescribeTransmitAll(int /*namedMax*/ = 3) { return {}; }
   virtual bool LoadUIState(std::uint8_t mode, UISTATEDATA* state) = 0;
   virtual bool SaveUIState(std::uint8_t mode, const UISTATEDATA& state) = 0;

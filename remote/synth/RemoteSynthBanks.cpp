@@ -112,11 +112,26 @@ bool CRemoteSynthImpl::CarriesOtherThanInitialRecords(const PERSISTPARAMS& param
   return false;
 }
 
+namespace {
+
+// A current sound that still holds its initial record is the editor's blank: a restore or a recall leaves the
+// synthesizer's own (an edit not written yet) in its place, as Transmit All does.
+void LeaveInitialCurrentSounds(CRemoteSynthImpl::SSendLimit& limit, const CHUNK_REMOTESYNTH& image,
+                               const SImageInitRecords& records) {
+  const SInitialCurrentSounds initial = InitialCurrentSounds(image, records);
+  limit.initialProgram = initial.program;
+  limit.initialCombination = initial.combination;
+  limit.initialSong = initial.song;
+}
+
+}  // namespace
+
 // What is known of the synthesizer serves this restore alone: the load that runs it spends it (LoadStream).
 std::int32_t CRemoteSynthImpl::SendRestoredBanks(const CHUNK_REMOTESYNTH& copy, ImageBankSet banks) {
   SSendLimit limit;
   {
     CCriticalSectionGuard guard(&m_modelLock);
+    LeaveInitialCurrentSounds(limit, copy, InitialRecords());
     limit.banks = m_banks.Unknown(*m_image, copy, banks);
     // The bank of a selected sound, sent, may change what the synthesizer's current sound is made of.
     ImageBankSet selected = ImageBankBit(kImageBankSongs);
@@ -125,7 +140,7 @@ std::int32_t CRemoteSynthImpl::SendRestoredBanks(const CHUNK_REMOTESYNTH& copy, 
     if (copy.combiSelection.bank < kCombiBankCount) selected |= CombiBankBit(copy.combiSelection.bank);
     limit.current = m_banks.CurrentUnknown(*m_image, copy) || (limit.banks & selected) != 0;
   }
-  if (limit.banks == 0 && !limit.current) return 0;
+  if (limit.banks == 0 && (!limit.current || (limit.initialProgram && limit.initialCombination))) return 0;
   CSendLimitScope scope(m_sendLimit, limit);
   return m_bulk->HandleSendAll_withSelected(copy, kTransmitting, false);
 }
@@ -135,29 +150,34 @@ std::int32_t CRemoteSynthImpl::SendRecall() {
   {
     CCriticalSectionGuard guard(&m_modelLock);
     limit.banks = m_banks.HeldIn(*m_image, InitialRecords());
+    LeaveInitialCurrentSounds(limit, *m_image, InitialRecords());
   }
   if (limit.banks == 0) return 0;
   CSendLimitScope scope(m_sendLimit, limit);
   return m_bulk->HandleSendAll_withSelected(*m_image, kTransmitting, false);
 }
 
-// The image's own rule, applied while a project waits: a bank or a current sound still holding the initial records
-// is the editor's blank, never sent over what the synthesizer holds. Without a project waiting, the whole image goes.
-ImageBankSet CRemoteSynthImpl::BanksTransmitAllSends() {
-  if (!m_recallPending) return kAllImageBanks;
+// The image's own rule, applied while a project waits: a record or a current sound still holding the initial record is
+// the editor's blank, never sent over what the synthesizer holds; a bank that holds data in part goes record by record.
+// Without a project waiting, the whole image goes.
+SHeldRecords CRemoteSynthImpl::RecordsTransmitAllSends() {
+  SHeldRecords held;
+  if (!m_recallPending) {
+    held.banks = kAllImageBanks;
+    return held;
+  }
   CCriticalSectionGuard guard(&m_modelLock);
-  return m_banks.HeldIn(*m_image, InitialRecords());
+  return HeldRecordsOf(*m_image, InitialRecords());
 }
 
 std::int32_t CRemoteSynthImpl::TransmitAll() {
   SSendLimit limit;
-  limit.banks = BanksTransmitAllSends();
+  SHeldRecords held = RecordsTransmitAllSends();
+  limit.banks = held.banks;
+  limit.parts = std::move(held.parts);
   if (m_recallPending) {
     CCriticalSectionGuard guard(&m_modelLock);
-    const SInitialCurrentSounds initial = InitialCurrentSounds(*m_image, InitialRecords());
-    limit.initialProgram = initial.program;
-    limit.initialCombination = initial.combination;
-    limit.initialSong = initial.song;
+    LeaveInitialCurrentSounds(limit, *m_image, InitialRecords());
   }
   CSendLimitScope scope(m_sendLimit, limit);
   return m_bulk->HandleSendAll(*m_image, kTransmitting, true, false);
@@ -165,10 +185,10 @@ std::int32_t CRemoteSynthImpl::TransmitAll() {
 
 std::string CRemoteSynthImpl::DescribeTransmitAll(int namedMax) {
   if (!m_recallPending) return {};
-  ImageBankSet banks = BanksTransmitAllSends();
+  SHeldRecords held = RecordsTransmitAllSends();
   // Without the board its bank and the formant motions go nowhere.
-  if (!HasTessel()) banks &= ~(ProgramSlotBit(ImageSlotOfBank(eBankIF)) | ImageBankBit(kImageBankFormantMotions));
-  return DescribeImageBanks(banks, namedMax);
+  if (!HasTessel()) held.Drop(ProgramSlotBit(ImageSlotOfBank(eBankIF)) | ImageBankBit(kImageBankFormantMotions));
+  return DescribeHeldRecords(held, namedMax);
 }
 
 void CRemoteSynthImpl::OnLoadApplied(const PERSISTPARAMS& params, const CDirtyFlagSet& dirty, bool project,

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "remote/synth/IRemoteSynthBulk.h"
+#include "model/ImageBanks.h"
 #include "model/RemoteImage.h"
 
 namespace Z6200 {
@@ -75,6 +76,10 @@ private:
     bool keepCurrentProgramStatus = true;
     std::array<bool, kProgramBanks> programBanks{};
     std::array<bool, kCombiBankCount> combinationBanks{};
+    // Of the banks sent, each that goes only in part (the owner's limit): which records go, one flag a record in the
+    // bank's order (model/ImageBanks.h); empty: the whole bank.
+    std::array<std::vector<bool>, kImageBankCount> parts;
+    const std::vector<bool>& Part(int bank) const { return parts[static_cast<std::size_t>(bank)]; }
   };
   // One send in progress.
   struct SSendRun {
@@ -108,8 +113,12 @@ private:
   void SendSongs(SSendRun& run, const SSendPlan& plan);
   void SendCurrentProgram(SSendRun& run, const SSendPlan& plan);
   void SendCurrentCombination(SSendRun& run, const SSendPlan& plan);
-  bool SendDrumKits(SSendRun& run);
-  void SendFormantMotions(SSendRun& run);
+  bool SendProgramRecords(SSendRun& run, int index, const std::vector<bool>& part);
+  bool SendCombinationRecords(SSendRun& run, int index, const std::vector<bool>& part);
+  void SendSongRecords(SSendRun& run, const std::vector<CHUNK_SONG>& songs, const std::vector<bool>& part);
+  bool SendDrumKits(SSendRun& run, const SSendPlan& plan);
+  bool SendDrumKitRecords(SSendRun& run, const std::vector<bool>& part);
+  void SendFormantMotions(SSendRun& run, const SSendPlan& plan);
   bool SkipsProgramBank(const CHUNK_REMOTESYNTH& image, int index);
   SSendPlan SelectedPlan();
   SSendPlan Limited(const SSendPlan& plan);

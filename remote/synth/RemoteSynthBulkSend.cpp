@@ -11,6 +11,7 @@
 #include "model/tables/InitImages.h"
 #include "remote/synth/RemoteSynthBulk.h"
 #include "remote/link/RemoteMIDITypes.h"
+#include "remote/link/RemoteStatus.h"
 #include "remote/synth/RemoteSynthBulkTables.h"
 #include "remote/synth/RemoteSynthImpl.h"
 #include "remote/synth/SetupIds.h"
@@ -27,6 +28,21 @@ constexpr std::size_t kSongSetSize = sizeof(CHUNK_SONG) * kSongCount;
 constexpr std::size_t kSongControlSize = 5840;
 
 int OscModeOf(const CHUNK_PROG& program) { return program.raw[kProgOscArea] & 0x07; }
+
+// The records of a bank that goes in part, in order.
+std::vector<int> RecordsOf(const std::vector<bool>& part) {
+  std::vector<int> records;
+  for (std::size_t i = 0; i < part.size(); ++i)
+    if (part[i]) records.push_back(static_cast<int>(i));
+  return records;
+}
+
+// "PROGRAM I-B 005 ", "DRUMKIT 004 ": a record's entry on the progress window.
+std::string RecordEntry(const std::string& bankEntry, int number) {
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%03d ", number);
+  return bankEntry + digits;
+}
 
 }  // namespace
 
@@ -122,6 +138,7 @@ CRemoteSynthBulk::SSendPlan CRemoteSynthBulk::Limited(const SSendPlan& plan) {
   limited.current = plan.current && limit.current && !limit.initialProgram;
   limited.currentCombination = plan.currentCombination && limit.current && !limit.initialCombination;
   limited.currentSong = plan.currentSong && !limit.initialSong;
+  limited.parts = limit.parts;
   return limited;
 }
 
@@ -157,8 +174,8 @@ std::int32_t CRemoteSynthBulk::RunSend(const CHUNK_REMOTESYNTH& image, const cha
     if (!cancelled && plan.current && run.status >= 0) SendCurrentProgram(run, plan);
     if (!cancelled && plan.currentCombination && run.status >= 0) SendCurrentCombination(run, plan);
     if (run.status >= 0 && run.songStatus < 0) run.status = run.songStatus;
-    if (run.status >= 0 && (!plan.drumKits || SendDrumKits(run)) && plan.formantMotions && HasTessel())
-      SendFormantMotions(run);
+    if (run.status >= 0 && (!plan.drumKits || SendDrumKits(run, plan)) && plan.formantMotions && HasTessel())
+      SendFormantMotions(run, plan);
   }
 
   // A cancel holds for every request while the window shows: the window it was given in closes first, so that
@@ -178,17 +195,38 @@ std::int32_t CRemoteSynthBulk::RunSend(const CHUNK_REMOTESYNTH& image, const cha
 
 void CRemoteSynthBulk::WeighSend(SSendRun& run, const SSendPlan& plan) {
   CBarPlan& bar = run.bar;
+  // A bank that goes in part weighs its records, one request each.
+  const auto records = [&bar](const std::vector<bool>& part, std::size_t size) {
+    for (std::size_t i = 0; i < part.size(); ++i)
+      if (part[i]) bar.Add(size);
+  };
   if (plan.global) bar.Add(kGlobalSize);
-  for (int i = 0; plan.programs && i < kProgramBanks; ++i)
-    if (plan.programBanks[i] && !SkipsProgramBank(run.image, i)) bar.Add(sizeof run.image.programs[0]);
-  for (int i = 0; plan.combinations && i < kCombiBankCount; ++i)
-    if (plan.combinationBanks[i]) bar.Add(sizeof run.image.combis[0]);
-  if (plan.songs) bar.Add(kSongSetSize + kSongControlSize);
+  for (int i = 0; plan.programs && i < kProgramBanks; ++i) {
+    if (!plan.programBanks[i]) continue;
+    const std::vector<bool>& part = plan.Part(kImageBankProgramSlot0 + i);
+    if (!part.empty())
+      records(part, kProgSize);
+    else if (!SkipsProgramBank(run.image, i))
+      bar.Add(sizeof run.image.programs[0]);
+  }
+  for (int i = 0; plan.combinations && i < kCombiBankCount; ++i) {
+    if (!plan.combinationBanks[i]) continue;
+    const std::vector<bool>& part = plan.Part(kImageBankCombi0 + i);
+    if (!part.empty())
+      records(part, kCombiSize);
+    else
+      bar.Add(sizeof run.image.combis[0]);
+  }
+  if (plan.songs && plan.Part(kImageBankSongs).empty()) bar.Add(kSongSetSize + kSongControlSize);
+  if (plan.songs) records(plan.Part(kImageBankSongs), sizeof(CHUNK_SONG) + kSongControlSize);
   if (plan.current) bar.Add(kProgSize);
   if (plan.currentCombination) bar.Add(kCombiSize);
-  for (int i = 0; plan.drumKits && i < kDrumKitBanks; ++i)
+  if (plan.drumKits && !plan.Part(kImageBankDrumKits).empty()) records(plan.Part(kImageBankDrumKits), kDrumKitSize);
+  for (int i = 0; plan.drumKits && plan.Part(kImageBankDrumKits).empty() && i < kDrumKitBanks; ++i)
     bar.Add(static_cast<std::size_t>(kDrumKitBankSizes[i]) * kDrumKitSize);
-  for (int i = 0; plan.formantMotions && HasTessel() && i < kFormantMotionCount; ++i) bar.Add(kFormantMotionSize);
+  const std::vector<bool>& motions = plan.Part(kImageBankFormantMotions);
+  for (int i = 0; plan.formantMotions && HasTessel() && i < kFormantMotionCount; ++i)
+    if (motions.empty() || motions[static_cast<std::size_t>(i)]) bar.Add(kFormantMotionSize);
 }
 
 bool CRemoteSynthBulk::SendGlobal(SSendRun& run, const SSendPlan& plan) {
@@ -227,7 +265,12 @@ bool CRemoteSynthBulk::SendProgramBanks(SSendRun& run, const SSendPlan& plan) {
   if (plan.selective) m_midi.SendModeChange(eModeProgPlay);
   std::vector<std::uint8_t> bank(sizeof run.image.programs[0]);
   for (int i = 0; i < kProgramBanks; ++i) {
-    if (!plan.programBanks[i] || SkipsProgramBank(run.image, i)) continue;
+    if (!plan.programBanks[i]) continue;
+    if (const std::vector<bool>& part = plan.Part(kImageBankProgramSlot0 + i); !part.empty()) {
+      if (!SendProgramRecords(run, i, part)) return false;
+      continue;
+    }
+    if (SkipsProgramBank(run.image, i)) continue;
     {
       CCriticalSectionGuard guard(&m_synth.GetModelLock());
       std::memcpy(bank.data(), run.image.programs[i], bank.size());
@@ -241,6 +284,27 @@ bool CRemoteSynthBulk::SendProgramBanks(SSendRun& run, const SSendPlan& plan) {
   return true;
 }
 
+// A bank that holds data only in part: its records with data, each dumped to its place and written there. Without the
+// board its bank, and any Tessel program, has nowhere to go.
+bool CRemoteSynthBulk::SendProgramRecords(SSendRun& run, int index, const std::vector<bool>& part) {
+  if (!HasTessel() && kProgramBankIds[index] == eBankIF) return true;
+  for (const int number : RecordsOf(part)) {
+    CHUNK_PROG program{};
+    {
+      CCriticalSectionGuard guard(&m_synth.GetModelLock());
+      program = run.image.programs[index][number];
+    }
+    if (!HasTessel() && OscModeOf(program) == kOscModeTessel) continue;
+    Progress(RecordEntry(kProgramBankEntries[index], number) + run.title, run.bar, kProgSize,
+             kProgramBankEntries[index]);
+    run.status = m_midi.SendProgDump(eBankID(kProgramBankIds[index]), number, program.raw,
+                                     static_cast<unsigned>(kProgSize), run.store);
+    if (run.status < 0) return false;
+    Pause(100);
+  }
+  return true;
+}
+
 bool CRemoteSynthBulk::SendCombinationBanks(SSendRun& run, const SSendPlan& plan) {
   if (!plan.combinations) return true;
   m_midi.SendModeChange(eModeCombiPlay);
@@ -248,12 +312,32 @@ bool CRemoteSynthBulk::SendCombinationBanks(SSendRun& run, const SSendPlan& plan
   std::vector<std::uint8_t> bank(sizeof run.image.combis[0]);
   for (int i = 0; i < kCombiBankCount; ++i) {
     if (!plan.combinationBanks[i]) continue;
+    if (const std::vector<bool>& part = plan.Part(kImageBankCombi0 + i); !part.empty()) {
+      if (!SendCombinationRecords(run, i, part)) return false;
+      continue;
+    }
     {
       CCriticalSectionGuard guard(&m_synth.GetModelLock());
       std::memcpy(bank.data(), run.image.combis[i], bank.size());
     }
     Progress(kCombiBankEntries[i] + run.title, run.bar, bank.size(), kCombiBankEntries[i]);
     run.status = m_midi.SendCombiDump(eBankID(i), -1, bank.data(), static_cast<unsigned>(bank.size()), run.store);
+    if (run.status < 0) return false;
+    Pause(100);
+  }
+  return true;
+}
+
+bool CRemoteSynthBulk::SendCombinationRecords(SSendRun& run, int index, const std::vector<bool>& part) {
+  std::vector<std::uint8_t> combination(kCombiSize);
+  for (const int number : RecordsOf(part)) {
+    {
+      CCriticalSectionGuard guard(&m_synth.GetModelLock());
+      std::memcpy(combination.data(), run.image.combis[index][number], kCombiSize);
+    }
+    Progress(RecordEntry(kCombiBankEntries[index], number) + run.title, run.bar, kCombiSize, kCombiBankEntries[index]);
+    run.status =
+        m_midi.SendCombiDump(eBankID(index), number, combination.data(), static_cast<unsigned>(kCombiSize), run.store);
     if (run.status < 0) return false;
     Pause(100);
   }
@@ -280,10 +364,14 @@ void CRemoteSynthBulk::SendSongs(SSendRun& run, const SSendPlan& plan) {
   run.soundMode = m_synth.GetSoundMode();
   m_midi.SendModeChange(eModeMulti);
   Sleep(200);
-  Progress("SEQ " + run.title, run.bar, kSongSetSize + kSongControlSize, "SEQ");
-  run.songStatus =
-      m_midi.SendSongSetDump(-1, songs.data(), static_cast<unsigned>(kSongSetSize), m_synth.GetSongControlData(),
-                             static_cast<unsigned>(kSongControlSize), MINIMUM_SEQEVENT, sizeof MINIMUM_SEQEVENT, false);
+  if (const std::vector<bool>& part = plan.Part(kImageBankSongs); !part.empty()) {
+    SendSongRecords(run, songs, part);
+  } else {
+    Progress("SEQ " + run.title, run.bar, kSongSetSize + kSongControlSize, "SEQ");
+    run.songStatus = m_midi.SendSongSetDump(-1, songs.data(), static_cast<unsigned>(kSongSetSize),
+                                            m_synth.GetSongControlData(), static_cast<unsigned>(kSongControlSize),
+                                            MINIMUM_SEQEVENT, sizeof MINIMUM_SEQEVENT, false);
+  }
   if (plan.selective || run.songStatus >= 0) Sleep(100);
   if (run.songStatus >= 0) {
     m_midi.SendProgramChange(eBankID(0), run.image.songSelection.number);
@@ -294,6 +382,20 @@ void CRemoteSynthBulk::SendSongs(SSendRun& run, const SSendPlan& plan) {
   if (Cancelled(run.songStatus)) return;
   m_midi.SendModeChange(static_cast<unsigned char>(run.soundMode));
   Sleep(run.soundMode == eModeMulti ? 1000 : 200);
+}
+
+// The songs with data one by one, as the song set sends each; a song the synthesizer has not is passed over as there.
+void CRemoteSynthBulk::SendSongRecords(SSendRun& run, const std::vector<CHUNK_SONG>& songs,
+                                       const std::vector<bool>& part) {
+  for (const int song : RecordsOf(part)) {
+    Progress(RecordEntry("SEQ SONG ", song) + run.title, run.bar, sizeof(CHUNK_SONG) + kSongControlSize, "SEQ");
+    run.songStatus = m_midi.SendSongSetDump(song, &songs[static_cast<std::size_t>(song)], sizeof(CHUNK_SONG),
+                                            m_synth.GetSongControlData(), static_cast<unsigned>(kSongControlSize),
+                                            MINIMUM_SEQEVENT, sizeof MINIMUM_SEQEVENT, false);
+    if (run.songStatus == kStatusNoControl) run.songStatus = kStatusOK;
+    if (run.songStatus < 0) return;
+    Pause(100);
+  }
 }
 
 void CRemoteSynthBulk::SendCurrentProgram(SSendRun& run, const SSendPlan& plan) {
@@ -368,7 +470,9 @@ void CRemoteSynthBulk::SendCurrentCombination(SSendRun& run, const SSendPlan& pl
 }
 
 // A failed bank ends the send: what follows would hide the failure behind a later success.
-bool CRemoteSynthBulk::SendDrumKits(SSendRun& run) {
+bool CRemoteSynthBulk::SendDrumKits(SSendRun& run, const SSendPlan& plan) {
+  if (const std::vector<bool>& part = plan.Part(kImageBankDrumKits); !part.empty())
+    return SendDrumKitRecords(run, part);
   std::vector<std::uint8_t> kits;
   for (int i = 0; i < kDrumKitBanks; ++i) {
     kits.resize(static_cast<std::size_t>(kDrumKitBankSizes[i]) * kDrumKitSize);
@@ -384,9 +488,32 @@ bool CRemoteSynthBulk::SendDrumKits(SSendRun& run) {
   return true;
 }
 
-void CRemoteSynthBulk::SendFormantMotions(SSendRun& run) {
+// Kits with data one by one, each to its place; the kits are then stored as a bank dump's are.
+bool CRemoteSynthBulk::SendDrumKitRecords(SSendRun& run, const std::vector<bool>& part) {
+  std::vector<std::uint8_t> kit(kDrumKitSize);
+  for (const int number : RecordsOf(part)) {
+    {
+      CCriticalSectionGuard guard(&m_synth.GetModelLock());
+      std::memcpy(kit.data(), run.image.drumKits[number], kDrumKitSize);
+    }
+    Progress(RecordEntry("DRUMKIT ", number) + run.title, run.bar, kDrumKitSize, "DRUMKIT");
+    run.status = m_midi.SendDrumkitDump(eBankID(-1), number, kit.data(), static_cast<unsigned>(kDrumKitSize), false);
+    if (run.status < 0) return false;
+    Pause(100);
+  }
+  if (run.store) {
+    run.status = m_midi.SendDrumKitStoreBankReq();
+    if (run.status < 0) return false;
+    Pause(100);
+  }
+  return true;
+}
+
+void CRemoteSynthBulk::SendFormantMotions(SSendRun& run, const SSendPlan& plan) {
+  const std::vector<bool>& part = plan.Part(kImageBankFormantMotions);
   std::vector<std::uint8_t> motion(kFormantMotionSize);
   for (int i = 0; i < kFormantMotionCount; ++i) {
+    if (!part.empty() && !part[static_cast<std::size_t>(i)]) continue;
     char label[32];
     std::snprintf(label, sizeof label, "FORMANT MOTION %02d ", i);
     {

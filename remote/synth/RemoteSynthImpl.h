@@ -12,6 +12,8 @@
 // receive handlers run on the MIDI read thread and reach the sinks only through the dispatcher. The model lock
 // guards the image and the sections and is never held while a transfer waits or a pause sleeps.
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -33,6 +35,7 @@
 #include "remote/synth/AskedDumps.h"
 #include "remote/synth/CompleteImage.h"
 #include "remote/synth/ExBankManager.h"
+#include "remote/synth/HeldRecords.h"
 #include "remote/synth/CarriedBanks.h"
 #include "remote/synth/ImageBankState.h"
 #include "remote/audio/IRemoteAudio.h"
@@ -487,8 +490,12 @@ public:
     // Of the current sounds, each still holding its initial record is left out too (Transmit All over a project that
     // waits): the program, the combination, and the song timbre set that the song stage puts in the current song.
     bool initialProgram = false, initialCombination = false, initialSong = false;
+    // Of the banks, each that goes only in part (Transmit All over a project that waits: a bank holding data in some
+    // records), which records go, one flag a record in the bank's order; empty: the whole bank.
+    std::array<std::vector<bool>, kImageBankCount> parts;
     bool LimitsNothing() const {
-      return banks == kAllImageBanks && current && !initialProgram && !initialCombination && !initialSong;
+      return banks == kAllImageBanks && current && !initialProgram && !initialCombination && !initialSong &&
+             std::all_of(parts.begin(), parts.end(), [](const std::vector<bool>& part) { return part.empty(); });
     }
   };
   const SSendLimit& GetSendLimit() const { return m_sendLimit; }
@@ -556,10 +563,10 @@ private:
   std::int32_t SendRestoredBanks(const CHUNK_REMOTESYNTH& copy, ImageBankSet banks);
   // The recall at a connection: the image's banks with data. Main thread.
   std::int32_t SendRecall();
-  // Transmit All: the whole image; over a project that waits, only the banks and current sounds that hold data, so
+  // Transmit All: the whole image; over a project that waits, only the records and current sounds that hold data, so
   // that the editor's initial records never replace what the synthesizer holds. Main thread.
   std::int32_t TransmitAll();
-  ImageBankSet BanksTransmitAllSends();
+  SHeldRecords RecordsTransmitAllSends();
   // After a load applied: the banks it brought hold data.
   void OnLoadApplied(const PERSISTPARAMS& params, const CDirtyFlagSet& dirty, bool project, ImageBankSet projectBanks);
   // The set of banks with data that a saved bank chunk of filter records. Model lock held.

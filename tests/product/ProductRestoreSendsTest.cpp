@@ -10,6 +10,7 @@
 #include "tests/product/ProductSimEnvironment.h"
 #include "tests/product/SameSounds.h"
 
+#include "model/tables/InitImages.h"
 #include "remote/link/SysExWire.h"
 #include "tools/simsynth/SimMessages.h"
 #include "tools/simsynth/SimServer.h"
@@ -234,6 +235,39 @@ TEST_F(ProductRestore, AfterEditsOfTheCurrentSoundTheRestoreSendsTheWholeProject
   auto want = ImageOfChunk(project);
   ASSERT_NE(want, nullptr);
   EXPECT_EQ(std::memcmp(Sim().Image().currentCombi, want->currentCombi, sizeof want->currentCombi), 0);
+}
+
+// The user has edited the synthesizer's current program and combination on its panel and written neither; the host
+// restores a project whose current program and combination were never received (the editor's initial records). The
+// restore leaves both edits on the synthesizer, the restore right after the connection's receive-all as a later one
+// that sends the whole project, and still gives the synthesizer the project's banks.
+TEST_F(ProductRestore, TheProjectsInitialCurrentSoundsAreNotSentOverTheSynthesizersEdits) {
+  const std::vector<uint8_t> project = EditedChunk(SavedProject(), [](Z6200::CHUNK_REMOTESYNTH& image) {
+    std::memcpy(image.currentProgram.raw, Z6200::INITCHUNK_PROG, Z6200::kProgSize);
+    std::memcpy(image.currentCombi, Z6200::INITCHUNK_COMBI, Z6200::kCombiSize);
+  });
+  ASSERT_FALSE(project.empty());
+  constexpr char kProgramEdit[17] = "Program on board";
+  constexpr char kCombinationEdit[17] = "Combi on board!!";
+  Open();
+  // The synthesizer's bank changed without a word makes the later restore send every bank.
+  for (const bool later : {false, true}) {
+    SCOPED_TRACE(later ? "later, sending the whole project" : "right after the receive-all");
+    Sim().ChangeSilently([&](Z6200::CHUNK_REMOTESYNTH& image) {
+      std::memcpy(image.currentProgram.raw, kProgramEdit, 16);
+      std::memcpy(image.currentCombi, kCombinationEdit, 16);
+    });
+    if (later) ChangeCombinationBank3Silently();
+    const Sent sent = Restore(project);
+    if (later) {
+      EXPECT_GE(sent.bytes, kWholeProject);
+    }
+    const Z6200::CHUNK_REMOTESYNTH& image = Sim().Image();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(image.currentProgram.raw), 16), kProgramEdit);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(image.currentCombi), 16), kCombinationEdit);
+    ExpectTheSynthesizerHolds(project);
+  }
+  host.reset();
 }
 
 }  // namespace

@@ -90,6 +90,35 @@ void SetSwitches(const std::vector<std::pair<const char*, int>>& switches) {
   preferences.Close();
 }
 
+// The synthesizer's own drum kits, formant motions, songs and current sounds, named as none of the editor's initial
+// records is, each song holding data.
+void NameTheSynthesizersOwnRecords(Z6200::sim::CSimSynth& sim) {
+  const auto name = [](std::uint8_t* record, const char* text) {
+    std::memset(record, ' ', 24);
+    std::memcpy(record, text, std::strlen(text));
+  };
+  sim.ChangeSilently([&](Z6200::CHUNK_REMOTESYNTH& image) {
+    char text[25];
+    for (int kit = 0; kit < Z6200::kDrumKitCount; ++kit) {
+      std::snprintf(text, sizeof text, "Own kit %03d", kit);
+      name(image.drumKits[kit], text);
+    }
+    for (int motion = 0; motion < Z6200::kFormantMotionCount; ++motion) {
+      std::snprintf(text, sizeof text, "Own motion %02d", motion);
+      name(image.formantMotions[motion], text);
+    }
+    for (int song = 0; song < Z6200::kSongCount; ++song) {
+      std::snprintf(text, sizeof text, "Own song %03d", song);
+      name(image.songs[song].timbreSet, text);
+      image.songs[song].empty = 0;
+      image.songs[song].currentTrack = 0;
+    }
+    std::memcpy(image.currentSongTimbre, image.songs[0].timbreSet, Z6200::kCombiSize);
+    name(image.currentProgram.raw, "Own current program");
+    name(image.currentCombi, "Own current combination");
+  });
+}
+
 bool Holds(const std::vector<unsigned long>& pixels, unsigned long colour) {
   return std::find(pixels.begin(), pixels.end(), colour) != pixels.end();
 }
@@ -437,30 +466,7 @@ TEST_F(ProductTransferWordsX11, TransmitAllOverAWaitingProjectSendsNoInitialReco
   } switchesBack;
   host.Dispatch(effEditClose);
   host.Close();
-  const auto name = [](std::uint8_t* record, const char* text) {
-    std::memset(record, ' ', 24);
-    std::memcpy(record, text, std::strlen(text));
-  };
-  sim.ChangeSilently([&](CHUNK_REMOTESYNTH& image) {
-    char text[25];
-    for (int kit = 0; kit < Z6200::kDrumKitCount; ++kit) {
-      std::snprintf(text, sizeof text, "Own kit %03d", kit);
-      name(image.drumKits[kit], text);
-    }
-    for (int motion = 0; motion < Z6200::kFormantMotionCount; ++motion) {
-      std::snprintf(text, sizeof text, "Own motion %02d", motion);
-      name(image.formantMotions[motion], text);
-    }
-    for (int song = 0; song < Z6200::kSongCount; ++song) {
-      std::snprintf(text, sizeof text, "Own song %03d", song);
-      name(image.songs[song].timbreSet, text);
-      image.songs[song].empty = 0;
-      image.songs[song].currentTrack = 0;
-    }
-    std::memcpy(image.currentSongTimbre, image.songs[0].timbreSet, Z6200::kCombiSize);
-    name(image.currentProgram.raw, "Own current program");
-    name(image.currentCombi, "Own current combination");
-  });
+  NameTheSynthesizersOwnRecords(sim);
   SetSwitches({{"Filter.AllSw", 0}, {"Filter.ProgSw", 1}, {"Filter.ProgI-ASw", 1}, {"Filter.MultiSw", 1}});
   ASSERT_NE(host.Open(), nullptr);
   host.Text(effGetProgramName);
@@ -539,5 +545,129 @@ TEST_F(ProductTransferWordsX11, TransmitAllOverAWaitingProjectSendsNoInitialReco
   count(now->currentProgram.raw, "Init");
   count(now->currentCombi, "Init");
   EXPECT_EQ(initial, 0u) << "initial records on the synthesizer, the first named \"" << first << "\"";
+}
+
+// A project of program bank I-A waits (a newcomer's preferences). On the synthesizer's panel the user dumps program
+// I-B 000, combination I-C 005, drum kit 4, formant motion 2 and song 3: the project holds none of them, so each is
+// taken, into banks that hold the editor's initial records elsewhere. The user runs Transmit All: the project's bank
+// goes whole, the records taken beside it each alone, and the synthesizer keeps every other record as it held it (no
+// initial record of the editor's goes over its data).
+TEST_F(ProductTransferWordsX11, TransmitAllOverAWaitingProjectSendsRecordsTakenBesideItOneByOne) {
+  using Z6200::CHUNK_REMOTESYNTH;
+  Z6200::sim::CSimSynth& sim = ProductSimEnvironment::Sim();
+  constexpr std::size_t kPanByte = 27405;  // the global change that follows the dumps sets it
+  constexpr int kPan = 72;
+  struct SSwitchesBack {
+    ~SSwitchesBack() { SetSwitches({{"Filter.AllSw", 1}, {"Filter.ProgSw", 0}, {"Filter.ProgI-ASw", 0}}); }
+  } switchesBack;
+  host.Dispatch(effEditClose);
+  host.Close();
+  NameTheSynthesizersOwnRecords(sim);
+  SetSwitches({{"Filter.AllSw", 0}, {"Filter.ProgSw", 1}, {"Filter.ProgI-ASw", 1}});
+  ASSERT_NE(host.Open(), nullptr);
+  host.Text(effGetProgramName);
+  const std::vector<uint8_t> project = EditedChunk(host.GetChunk(false), [](CHUNK_REMOTESYNTH& image) {
+    for (Z6200::CHUNK_PROG& program : image.programs[0]) program.raw[100] = 0x66;
+  });
+  host.Close();
+  const std::unique_ptr<CHUNK_REMOTESYNTH> wanted = ImageOfChunk(project);
+  ASSERT_NE(wanted, nullptr);
+
+  SetSwitches({{"Filter.ProgSw", 0}, {"Filter.ProgI-ASw", 0}});
+  sim.ChangeSilently([&](CHUNK_REMOTESYNTH& image) { image.global[kPanByte] = kPan; });
+  ASSERT_NE(host.Open(), nullptr);
+  host.Text(effGetProgramName);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(host.SetChunk(project, false), 1);
+  const std::string said = testing::internal::GetCapturedStdout();
+  EXPECT_NE(said.find("Total Recall switches"), std::string::npos) << said;
+  constexpr int kKit = 4, kMotion = 2, kSong = 3;
+  ASSERT_TRUE(unasked::DealtWith(
+      host, sim,
+      [&] {
+        using namespace Z6200;
+        CHUNK_REMOTESYNTH& image = sim.Image();
+        sim.Send(sim::Dump(0, kTypeProg, WireProgBank(1), 0, 0, 0, image.programs[1][0].raw, kProgSize));
+        sim.Send(sim::Dump(0, kTypeCombi, WireCombiBank(2), 0, 5, 0, image.combis[2][5], kCombiSize));
+        std::uint8_t kitBank = 0, kitNumber = 0;
+        WireKit(kKit, &kitBank, &kitNumber);
+        sim.Send(sim::Dump(0, kTypeDrumkit, kitBank, 0, kitNumber, 0, image.drumKits[kKit], kDrumKitSize));
+        sim.Send(sim::Dump(0, kTypeFormantMotion, 0, 0, kMotion, 0, image.formantMotions[kMotion], kFormantMotionSize));
+        const std::uint8_t control[8] = {0, 0, 0, 0, 0x2E, 0xE0, 0, 0};
+        sim.Send(sim::Dump(0, kTypeSongTimbre, 0, 0, kSong, 0x10, image.songs[kSong].timbreSet, kCombiSize));
+        sim.Send(sim::Dump(0, kTypeSongControl, 0, 0, kSong, 0x10, control, sizeof control));
+      },
+      unasked::EChange::kGlobal, kPan))
+      << "the plug-in never dealt with the dumps";
+  auto own = std::make_unique<CHUNK_REMOTESYNTH>();
+  sim.ChangeSilently([&](CHUNK_REMOTESYNTH& image) { *own = image; });
+
+  // The editor opens and tells what waits.
+  OpenEditorAndCloseItsAlerts(1);
+  if (HasFatalFailure()) return;
+  const std::size_t before = sim.Requests().size();
+  ASSERT_TRUE(StartTransmitAll());
+  ASSERT_TRUE(WaitTransmitAllEnded(before)) << "Transmit All never began";
+
+  auto now = std::make_unique<CHUNK_REMOTESYNTH>();
+  sim.ChangeSilently([&](CHUNK_REMOTESYNTH& image) { *now = image; });
+  EXPECT_EQ(std::memcmp(now->programs[0], wanted->programs[0], sizeof wanted->programs[0]), 0)
+      << "the project's bank was not sent";
+  // Every other record as the synthesizer held it: those taken came back as they were, the rest were not sent.
+  std::size_t changed = 0;
+  std::string first;
+  const auto compare = [&](const std::uint8_t* record, const std::uint8_t* held, std::size_t size, const char* what,
+                           int number) {
+    if (std::memcmp(record, held, size) == 0) return;
+    if (changed++ == 0)
+      first = std::string(what) + " " + std::to_string(number) + " \"" +
+              std::string(reinterpret_cast<const char*>(record), 24) + "\"";
+  };
+  for (int slot = 1; slot < Z6200::kImageProgBankCount; ++slot)
+    for (int number = 0; number < Z6200::kSoundsPerBank; ++number)
+      compare(now->programs[slot][number].raw, own->programs[slot][number].raw, Z6200::kProgSize, "program",
+              slot * 1000 + number);
+  for (int bank = 0; bank < Z6200::kCombiBankCount; ++bank)
+    for (int number = 0; number < Z6200::kSoundsPerBank; ++number)
+      compare(now->combis[bank][number], own->combis[bank][number], Z6200::kCombiSize, "combination",
+              bank * 1000 + number);
+  for (int kit = 0; kit < Z6200::kDrumKitCount; ++kit)
+    compare(now->drumKits[kit], own->drumKits[kit], Z6200::kDrumKitSize, "drum kit", kit);
+  for (int motion = 0; motion < Z6200::kFormantMotionCount; ++motion)
+    compare(now->formantMotions[motion], own->formantMotions[motion], Z6200::kFormantMotionSize, "formant motion",
+            motion);
+  for (int song = 0; song < Z6200::kSongCount; ++song)
+    compare(now->songs[song].timbreSet, own->songs[song].timbreSet, Z6200::kCombiSize, "song", song);
+  compare(now->currentProgram.raw, own->currentProgram.raw, Z6200::kProgSize, "current program", 0);
+  compare(now->currentCombi, own->currentCombi, Z6200::kCombiSize, "current combination", 0);
+  EXPECT_EQ(changed, 0u) << "records of the synthesizer replaced, the first " << first;
+
+  // The records taken went as single records, into their places; no bank of theirs went whole.
+  std::vector<std::string> sent;
+  const std::vector<Bytes> requests = sim.Requests();
+  for (std::size_t i = before; i < requests.size(); ++i) {
+    const Bytes& m = requests[i];
+    if (!IsDump(m) || m.size() < 9) continue;
+    char text[24];
+    std::snprintf(text, sizeof text, "%02X %02X %02X %02X", m[5], m[6], m[7], m[8]);
+    sent.emplace_back(text);
+  }
+  const auto has = [&](std::uint8_t type, std::uint8_t bank, std::uint8_t high, std::uint8_t number) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%02X %02X %02X %02X", type, bank, high, number);
+    return std::find(sent.begin(), sent.end(), text) != sent.end();
+  };
+  std::uint8_t kitBank = 0, kitNumber = 0;
+  Z6200::WireKit(kKit, &kitBank, &kitNumber);
+  EXPECT_TRUE(has(Z6200::kTypeProg, Z6200::WireProgBank(1), 0, 0)) << "program I-B 000";
+  EXPECT_TRUE(has(Z6200::kTypeCombi, Z6200::WireCombiBank(2), 0, 5)) << "combination I-C 005";
+  EXPECT_TRUE(has(Z6200::kTypeDrumkit, kitBank, 0, kitNumber)) << "drum kit 4";
+  EXPECT_TRUE(has(Z6200::kTypeFormantMotion, 0, 0, kMotion)) << "formant motion 2";
+  EXPECT_TRUE(has(Z6200::kTypeSongTimbre, 0, 0, kSong)) << "song 3";
+  for (const std::string& dump : sent) {
+    const int type = std::stoi(dump.substr(0, 2), nullptr, 16);
+    EXPECT_NE(type, Z6200::kTypeCombiBank) << dump;
+    EXPECT_NE(type, Z6200::kTypeDrumkitBank) << dump;
+  }
 }
 }  // namespace

@@ -215,7 +215,7 @@ TEST_F(UtilityMenu, TransmitAllOverAProjectWaitingToBeSentSaysWhatItReplaces) {
   ASSERT_FALSE(Alerts().Shown().empty());
   const tagHfcAlert& asked = Alerts().Shown().back();
   EXPECT_EQ(asked.text.rfind("Transmit All?", 0), 0u) << asked.text;
-  EXPECT_NE(asked.text.find("A restored project waits. Transmit All sends the banks with data ("), std::string::npos)
+  EXPECT_NE(asked.text.find("A restored project waits. Transmit All sends the records with data ("), std::string::npos)
       << asked.text;
   EXPECT_NE(
       asked.text.find(") over the synthesizer's, which is then lost; the others keep its data.\nTransmit anyway?"),

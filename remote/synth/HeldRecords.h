@@ -1,0 +1,39 @@
+#pragma once
+// Which records of an image hold data rather than the editor's initial records, bank by bank: what Transmit All sends
+// over a project that waits, so that no initial record goes over what the synthesizer holds and a bank that holds data
+// only in part goes record by record. Read from the image's bytes (a record received, restored or edited into what
+// the editor writes as its initial one holds nothing the synthesizer lacks), once for Transmit All's question and once
+// for its send, under the owner's model lock.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "model/ImageBanks.h"
+
+namespace Z6200 {
+
+struct SHeldRecords {
+  // The banks with at least one record that holds data.
+  ImageBankSet banks = 0;
+  // Of those, each that holds data only in part: which records do, one flag a record in the bank's order. Empty for a
+  // bank held whole (or not at all).
+  std::array<std::vector<bool>, kImageBankCount> parts;
+
+  bool Whole(int bank) const {
+    return (banks & ImageBankBit(bank)) != 0 && parts[static_cast<std::size_t>(bank)].empty();
+  }
+  // Leaves banks out, whole.
+  void Drop(ImageBankSet dropped);
+};
+
+// The records of image with data. The song that the send gives the current song timbre set (the selected one, unless
+// that set is the initial one, which the send leaves out) is read with it.
+SHeldRecords HeldRecordsOf(const CHUNK_REMOTESYNTH& image, const SImageInitRecords& records);
+
+// The records named for a person, shortly, as DescribeImageBanks names banks: "program bank I-A, program I-B 000,
+// 12 combinations of bank I-C, drum kit 004 and song 003"; more than namedMax partly held banks of a kind are
+// "programs of 5 banks"; namedMax below 0 names kinds alone ("programs, drum kits"). Empty for none.
+std::string DescribeHeldRecords(const SHeldRecords& held, int namedMax = 3);
+
+}  // namespace Z6200
