@@ -78,7 +78,7 @@ private:
     std::array<bool, kCombiBankCount> combinationBanks{};
     // Of the banks sent, each that goes only in part (the owner's limit): which records go, one flag a record in the
     // bank's order (model/ImageBanks.h); empty: the whole bank.
-    std::array<std::vector<bool>, kImageBankCount> parts;
+    std::array<std::vector<bool>, kImageBankCount> parts{};
     const std::vector<bool>& Part(int bank) const { return parts[static_cast<std::size_t>(bank)]; }
   };
   // One send in progress.

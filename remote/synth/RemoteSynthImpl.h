@@ -492,7 +492,7 @@ public:
     bool initialProgram = false, initialCombination = false, initialSong = false;
     // Of the banks, each that goes only in part (Transmit All over a project that waits: a bank holding data in some
     // records), which records go, one flag a record in the bank's order; empty: the whole bank.
-    std::array<std::vector<bool>, kImageBankCount> parts;
+    std::array<std::vector<bool>, kImageBankCount> parts{};
     bool LimitsNothing() const {
       return banks == kAllImageBanks && current && !initialProgram && !initialCombination && !initialSong &&
              std::all_of(parts.begin(), parts.end(), [](const std::vector<bool>& part) { return part.empty(); });

@@ -1,0 +1,82 @@
+// Which records of an image hold data, bank by bank, and how Transmit All's question names them: a bank that holds
+// data in part is told record by record, a record edited back to its initial bytes holds none, and the song that takes
+// the current song timbre set is read with it.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/ImageFixtures.h"
+#include "remote/synth/HeldRecords.h"
+
+namespace Z6200::test {
+namespace {
+
+class HeldRecords : public ::testing::Test {
+protected:
+  HeldRecords() : m_image(std::make_unique<CHUNK_REMOTESYNTH>()) { InitAllChunk(m_image.get(), m_records.Records()); }
+
+  SHeldRecords Held() const { return HeldRecordsOf(*m_image, m_records.Records()); }
+  // The records of a bank held in part, by number.
+  static std::vector<int> Part(const SHeldRecords& held, int bank) {
+    std::vector<int> numbers;
+    const std::vector<bool>& part = held.parts[static_cast<std::size_t>(bank)];
+    for (std::size_t i = 0; i < part.size(); ++i)
+      if (part[i]) numbers.push_back(static_cast<int>(i));
+    return numbers;
+  }
+
+  InitRecords m_records;
+  std::unique_ptr<CHUNK_REMOTESYNTH> m_image;
+};
+
+TEST_F(HeldRecords, SingleRecordsBesideAWholeBankAreToldOneByOne) {
+  EXPECT_EQ(Held().banks, 0u);
+  EXPECT_EQ(DescribeHeldRecords(Held()), "");
+
+  for (CHUNK_PROG& program : m_image->programs[0]) program.raw[100] ^= 1;  // program bank I-A, whole
+  m_image->programs[1][0].raw[100] ^= 1;                                   // program I-B 000
+  m_image->combis[2][5][100] ^= 1;                                         // combination I-C 005
+  m_image->drumKits[4][100] ^= 1;
+  m_image->formantMotions[2][100] ^= 1;
+  m_image->songs[3].empty = 0;  // a song taken, its timbre set as the initial one
+  const SHeldRecords held = Held();
+  EXPECT_EQ(held.banks, ProgramSlotBit(0) | ProgramSlotBit(1) | CombiBankBit(2) | ImageBankBit(kImageBankSongs) |
+                            ImageBankBit(kImageBankDrumKits) | ImageBankBit(kImageBankFormantMotions));
+  EXPECT_TRUE(held.Whole(kImageBankProgramSlot0));
+  EXPECT_EQ(Part(held, kImageBankProgramSlot0 + 1), std::vector<int>{0});
+  EXPECT_EQ(Part(held, kImageBankCombi0 + 2), std::vector<int>{5});
+  EXPECT_EQ(Part(held, kImageBankDrumKits), std::vector<int>{4});
+  EXPECT_EQ(Part(held, kImageBankFormantMotions), std::vector<int>{2});
+  EXPECT_EQ(Part(held, kImageBankSongs), std::vector<int>{3});
+  EXPECT_EQ(DescribeHeldRecords(held),
+            "program bank I-A, program I-B 000, combination I-C 005, song 003, drum kit 004 and formant motion 02");
+  EXPECT_EQ(DescribeHeldRecords(held, -1), "programs, combinations, songs, drum kits and formant motions");
+
+  // Edited back to its initial bytes, a record holds nothing the synthesizer lacks.
+  m_image->drumKits[4][100] ^= 1;
+  EXPECT_EQ(Held().banks & ImageBankBit(kImageBankDrumKits), 0u);
+}
+
+TEST_F(HeldRecords, MoreRecordsAndBanksAreCountedAndTheCurrentSongIsReadWithItsSet) {
+  for (int number = 0; number < 12; ++number) m_image->combis[2][number][100] ^= 1;
+  for (int slot : {1, 2, 3, 7}) m_image->programs[slot][9].raw[100] ^= 1;
+  for (int kit = 0; kit < kDrumKitCount; ++kit) m_image->drumKits[kit][100] ^= 1;
+  m_image->global[0] ^= 1;
+  // The current song timbre set goes into the selected song, which then holds data.
+  m_image->songSelection.number = 5;
+  m_image->currentSongTimbre[100] ^= 1;
+  const SHeldRecords held = Held();
+  EXPECT_EQ(Part(held, kImageBankSongs), std::vector<int>{5});
+  EXPECT_EQ(DescribeHeldRecords(held),
+            "programs of 4 banks, 12 combinations of bank I-C, song 005, drum kits and global data");
+  EXPECT_EQ(DescribeHeldRecords(held, 4),
+            "program I-B 009, program I-C 009, program I-D 009, program U-B 009, 12 combinations of bank I-C, song "
+            "005, drum kits and global data");
+}
+
+}  // namespace
+}  // namespace Z6200::test
