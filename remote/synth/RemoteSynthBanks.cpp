@@ -140,7 +140,7 @@ std::int32_t CRemoteSynthImpl::SendRestoredBanks(const CHUNK_REMOTESYNTH& copy, 
     if (copy.combiSelection.bank < kCombiBankCount) selected |= CombiBankBit(copy.combiSelection.bank);
     limit.current = m_banks.CurrentUnknown(*m_image, copy) || (limit.banks & selected) != 0;
   }
-  if (limit.banks == 0 && (!limit.current || (limit.initialProgram && limit.initialCombination))) return 0;
+  if (limit.banks == 0 && !limit.current) return 0;
   CSendLimitScope scope(m_sendLimit, limit);
   return m_bulk->HandleSendAll_withSelected(copy, kTransmitting, false);
 }
