@@ -8,8 +8,10 @@
 #include <sstream>
 #include <vector>
 
+#include "files/BlockArchiveCache.h"
 #include "files/CDirtyFlagSet.h"
 #include "files/NativeStreamReader.h"
+#include "files/NativeStreamWriter.h"
 #include "model/RemoteImage.h"
 #include "model/tables/InitImages.h"
 #include "platform/LargeBlock.h"
@@ -122,6 +124,34 @@ TEST_F(CompleteImage, NestedTransfersShareOneCopyThatTheLastEndLetsGo) {
   complete.Keep(image->programs[2], kProgramBank);
   EXPECT_EQ(complete.KeptBytes(), 0u) << "nothing is kept without a transfer";
   complete.Begin(*image, lock, FXBFILTERINFO{}, RTCSTAT{}, 0, false);  // for TearDown's end
+}
+
+// The bank chunk a host asks for during a transfer that has rewritten nothing (a send) is the live image's, as its last
+// save wrote it: made of the copy with that save's archives, no block is compressed again, and asked for again it is
+// the same.
+TEST_F(CompleteImage, ABankChunkOfTheCopyIsTheLiveImagesWithoutCompressingAgain) {
+  complete.End();
+  CBlockArchiveCache archives;
+  complete.SetArchives(&archives);
+  const FXBFILTERINFO filter{0xFF, 0xFF, 0x80, 0xFF, 0x80, 0xBF, 0xFF, 0x80, 0x90, 0x10, 1, 0};
+  PERSISTPARAMS params{};
+  params.type = kFTypeBankChunk;
+  params.pChunk = image.get();
+  params.filter = filter;
+  params.archives = &archives;
+  std::ostringstream live(std::ios::binary);
+  ASSERT_TRUE(PersistSaveStream(live, 0, &params, ePCMSET(1)));
+  const std::size_t compressions = archives.compressions();
+  ASSERT_GT(compressions, 0u);
+  complete.Begin(*image, lock, filter, RTCSTAT{}, image->mode, false);
+  for (int ask = 0; ask < 2; ++ask) {
+    std::ostringstream out(std::ios::binary);
+    bool saved = false;
+    EXPECT_TRUE(complete.Save(out, kFTypeBankChunk, 0, 0, ePCMSET(1), &saved));
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(out.str() == live.str()) << "ask " << ask;
+    EXPECT_EQ(archives.compressions(), compressions) << "ask " << ask;
+  }
 }
 
 // A receive into an image that mostly holds the initial records (a new instance's): the parts that hold them are
