@@ -126,10 +126,10 @@ TEST_F(CompleteImage, NestedTransfersShareOneCopyThatTheLastEndLetsGo) {
   complete.Begin(*image, lock, FXBFILTERINFO{}, RTCSTAT{}, 0, false);  // for TearDown's end
 }
 
-// The bank chunk a host asks for during a transfer that has rewritten nothing (a send) is the live image's, as its last
-// save wrote it: made of the copy with that save's archives, no block is compressed again, and asked for again it is
-// the same.
-TEST_F(CompleteImage, ABankChunkOfTheCopyIsTheLiveImagesWithoutCompressingAgain) {
+// The bank chunk a host asks for during a transfer that has rewritten nothing (a send) is made of the copy with the
+// live image's archives: of the blocks saved before, only the one changed since is compressed, once however often it
+// is asked for, and the chunk is the live image's as a save after the transfer writes it.
+TEST_F(CompleteImage, ABankChunkOfTheCopyCompressesOnlyTheBlocksChangedSinceTheLastSave) {
   complete.End();
   CBlockArchiveCache archives;
   complete.SetArchives(&archives);
@@ -139,19 +139,30 @@ TEST_F(CompleteImage, ABankChunkOfTheCopyIsTheLiveImagesWithoutCompressingAgain)
   params.pChunk = image.get();
   params.filter = filter;
   params.archives = &archives;
-  std::ostringstream live(std::ios::binary);
-  ASSERT_TRUE(PersistSaveStream(live, 0, &params, ePCMSET(1)));
+  const auto liveChunk = [&] {
+    std::ostringstream live(std::ios::binary);
+    EXPECT_TRUE(PersistSaveStream(live, 0, &params, ePCMSET(1)));
+    return live.str();
+  };
+  liveChunk();
   const std::size_t compressions = archives.compressions();
-  ASSERT_GT(compressions, 0u);
+  ASSERT_GT(compressions, 1u);
+  image->combis[3][5][200] ^= 0x5A;
   complete.Begin(*image, lock, filter, RTCSTAT{}, image->mode, false);
-  for (int ask = 0; ask < 2; ++ask) {
+  std::string asked[2];
+  for (std::string& chunk : asked) {
     std::ostringstream out(std::ios::binary);
     bool saved = false;
     EXPECT_TRUE(complete.Save(out, kFTypeBankChunk, 0, 0, ePCMSET(1), &saved));
     EXPECT_TRUE(saved);
-    EXPECT_TRUE(out.str() == live.str()) << "ask " << ask;
-    EXPECT_EQ(archives.compressions(), compressions) << "ask " << ask;
+    chunk = out.str();
+    EXPECT_EQ(archives.compressions(), compressions + 1);
   }
+  complete.End();
+  EXPECT_TRUE(asked[0] == asked[1]);
+  EXPECT_TRUE(asked[0] == liveChunk());
+  EXPECT_EQ(archives.compressions(), compressions + 1);
+  complete.Begin(*image, lock, FXBFILTERINFO{}, RTCSTAT{}, 0, false);  // for TearDown's end
 }
 
 // A receive into an image that mostly holds the initial records (a new instance's): the parts that hold them are
