@@ -1,8 +1,8 @@
-// The host's chunk request without waiting for a transfer: a connection's receive-all takes many seconds (and
-// for as long as the link's time-outs when the synthesizer stops answering), and a host asking for its state
-// meanwhile would stand still with it. The request goes to the message thread as every other; when a transfer
-// runs there before its turn comes, it is answered on the host's thread from the image as it was when the transfer
-// began; while the host's own restore runs there, from what the host restores.
+// The host's chunk request without waiting for a transfer: a connection's receive-all or the editor's Transmit All
+// takes many seconds (and for as long as the link's time-outs when the synthesizer stops answering), and a host asking
+// for its state meanwhile would stand still with it. The request goes to the message thread as every other; when a
+// transfer runs there before its turn comes, it is answered on the host's thread from the image as it was when the
+// transfer began; while the host's own restore runs there, from what the host restores.
 
 #include "plugin/Z62Vst.h"
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <sstream>
+#include <string>
 
 #include "files/NativeStreamWriter.h"
 #include "model/RemoteImage.h"
@@ -35,7 +37,9 @@ void CCompleteImage::Begin(const CHUNK_REMOTESYNTH& image, CHfcCriticalSection& 
     m_params.filter = filter;
     m_params.rtcStat = rtcStat;
     m_params.heldBanks = heldBanks;
+    m_params.archives = m_archives;
     m_initialOnly = initialOnly;
+    m_made.clear();
     observer = m_observer;
   }
   if (observer) observer();
@@ -47,6 +51,7 @@ void CCompleteImage::End() {
   m_copy.reset();
   m_kept.clear();
   m_scratch = {};
+  m_made = {};
   m_keptBytes = 0;
   m_image = nullptr;
   m_modelLock = nullptr;
@@ -121,10 +126,21 @@ bool CCompleteImage::Save(std::ostream& stream, FTYPE type, unsigned index, unsi
     m_kept[part] = EPart::kCopied;
     m_keptBytes += length;
   }
+  // The copy is complete from here to the end: what was made of it once is made alike again.
+  for (const SMade& made : m_made)
+    if (made.type == type && made.index == index && made.variant == variant && made.set == set) {
+      stream.write(made.bytes.data(), static_cast<std::streamsize>(made.bytes.size()));
+      *saved = made.saved;
+      return true;
+    }
   PERSISTPARAMS params = m_params;
   params.type = type;
   params.index = index;
-  *saved = PersistSaveStream(stream, variant, &params, set);
+  std::ostringstream made(std::ios::binary);
+  *saved = PersistSaveStream(made, variant, &params, set);
+  m_made.push_back(SMade{type, index, variant, set, *saved, made.str()});
+  const std::string& bytes = m_made.back().bytes;
+  stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return true;
 }
 
@@ -138,6 +154,11 @@ bool CCompleteImage::HoldsOnlyInitialData(bool* initialOnly) const {
 void CCompleteImage::SetInitialRecords(const SImageInitRecords& records) {
   std::lock_guard guard(m_lock);
   m_initialRecords = records;
+}
+
+void CCompleteImage::SetArchives(CBlockArchiveCache* archives) {
+  std::lock_guard guard(m_lock);
+  m_archives = archives;
 }
 
 void CCompleteImage::SetObserver(std::function<void()> observer) {

@@ -1,13 +1,16 @@
 #pragma once
-// The last complete data image while a transfer rewrites the live one (a connection's receive-all or recall, a
-// receive-all from the menu), with what a chunk of it carries, from which a host's chunk is made until the transfer
-// ends. A host asking for its state then neither waits for the transfer nor gets a half-received image.
+// The last complete data image while a transfer runs (a connection's receive-all or recall, the editor's receives,
+// which rewrite the live one, and its sends, which hold the thread and the link), with what a chunk of it carries,
+// from which a host's chunk is made until the transfer ends. A host asking for its state then neither waits for the
+// transfer nor gets a half-received image.
 //
 // Nothing is copied until it is about to change: the transfer keeps each part of the image (Keep) before it writes
 // there, and only the parts it rewrites are copied. The global data and the current-state area (the current sounds,
 // selections and mode), which edits and automation change during a transfer too, are kept as it begins. A chunk
 // asked for meanwhile keeps what is left and is made of the copy. A part that holds the initial records as it is
 // kept (the receive of a new instance's image, say) is only marked so: its bytes are made again if a chunk asks.
+// Once a chunk has completed it, the copy changes no more until the transfer ends: each chunk made of it is kept, and
+// a later request of the same kind is answered with those bytes rather than by reading the whole copy again.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,8 +19,10 @@
 #include <mutex>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
 
+#include "files/BlockArchiveCache.h"
 #include "files/PersistParams.h"
 #include "model/RemoteImage.h"
 #include "platform/CHfcCriticalSection.h"
@@ -53,11 +58,23 @@ public:
   void SetInitialRecords(const SImageInitRecords& records);
   // Called on the main thread, model lock not held, whenever a transfer begins. Any thread; null: none.
   void SetObserver(std::function<void()> observer);
+  // Any thread, before the first Begin: the archives of the image's blocks that the live image's chunks keep, which
+  // the copy's chunks reuse where a block is as it was at the last save. Null: every block is compressed.
+  void SetArchives(CBlockArchiveCache* archives);
   // Any thread. How many bytes of the image the running transfer has copied so far (0 when none runs).
   std::size_t KeptBytes() const;
 
 private:
   enum class EPart : std::uint8_t { kNotKept, kCopied, kInitial };
+  // A chunk made of the completed copy.
+  struct SMade {
+    FTYPE type;
+    unsigned index;
+    unsigned char variant;
+    ePCMSET set;
+    bool saved;
+    std::string bytes;
+  };
   void KeepRange(std::size_t from, std::size_t to);  // m_lock held, model lock not held
   // m_lock and the model lock held: whether the image's bytes [from, to) are the initial records'.
   bool HoldsInitialBytes(std::size_t from, std::size_t to);
@@ -74,6 +91,8 @@ private:
   std::size_t m_keptBytes = 0;
   PERSISTPARAMS m_params{};
   bool m_initialOnly = false;
+  std::vector<SMade> m_made;  // since the copy was completed
+  CBlockArchiveCache* m_archives = nullptr;
   std::function<void()> m_observer;
 };
 

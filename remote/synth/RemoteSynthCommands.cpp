@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "platform/services/UnattendedTransferHold.h"
@@ -18,6 +19,32 @@ constexpr std::size_t kUserScaleOffset = 15410;  // sixteen 12-byte user scales 
 constexpr std::size_t kUserScaleSize = 12;
 constexpr int kUserScaleCount = 16;
 
+// The commands that exchange data with the synthesizer. Each runs in a progress window, which holds the host's calls
+// until it ends: a host's save meanwhile is answered on the host's thread from the image as the transfer began, which
+// a receive rewrites and a send leaves as it was (SaveCompleteImage).
+bool IsTransfer(int command) {
+  switch (command) {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 14:
+    case 15:
+    case 17:
+    case 18:
+    case 19:
+    case 22:
+    case 23:
+    case 24:
+    case 26:
+    case 31:
+    case 32:
+    case 33:
+    case 34: return true;
+    default: return false;
+  }
+}
+
 std::string TwoDigits(int n) {
   char text[8];
   std::snprintf(text, sizeof text, "%02d", n);
@@ -32,6 +59,8 @@ bool CRemoteSynthImpl::ExecCommand(int command, int p, int b, int c, int flags, 
   // The user's command: what the synthesizer sends in answer is taken, also over a project waiting to be sent (the
   // editor asks before it gives such a project up); what else it sends meanwhile is not.
   COwnTransferScope own(*this, DumpsAskedBy(command, p, b, c, flags));
+  std::optional<CCompleteImageScope> complete;
+  if (IsTransfer(command)) complete.emplace(m_complete, [this] { BeginCompleteImage(); });
   const std::uint32_t cancels = m_midi->UIUserCancels();
   if (RunCommand(command, p, b, c, flags, out)) return true;
   // A transfer ended by the user's cancel (its window's Cancel, close box, Escape, Ctrl+Q) or by the plug-in's close
@@ -50,7 +79,6 @@ bool CRemoteSynthImpl::RunCommand(int command, int p, int b, int c, int flags, u
     }
     case 2: {
       CUnattendedTransferHold hold;
-      CCompleteImageScope complete(m_complete, [this] { BeginCompleteImage(); });
       int counter = 0;
       if (m_bulk->HandleReceiveAll(kReceiving, &counter) < 0) return false;
       OnWholeImageInStep();

@@ -71,6 +71,7 @@ CRemoteSynthImpl::CRemoteSynthImpl(SRemoteSynthParts parts)
   std::memcpy(m_setupData.bytes, INITCHUNK_SETUP, sizeof m_setupData.bytes);
   ResetImage();
   m_complete.SetInitialRecords(InitialRecords());
+  m_complete.SetArchives(&m_chunkArchives);
   m_storage = std::make_unique<CProgramStorage>(m_image.get(), TableGMPrograms());
 
   m_dispatch.reset(AsyncDispatchCreate());

@@ -8,8 +8,10 @@
 #include <sstream>
 #include <vector>
 
+#include "files/BlockArchiveCache.h"
 #include "files/CDirtyFlagSet.h"
 #include "files/NativeStreamReader.h"
+#include "files/NativeStreamWriter.h"
 #include "model/RemoteImage.h"
 #include "model/tables/InitImages.h"
 #include "platform/LargeBlock.h"
@@ -121,6 +123,45 @@ TEST_F(CompleteImage, NestedTransfersShareOneCopyThatTheLastEndLetsGo) {
   EXPECT_FALSE(complete.Save(out, kFTypeAllData, 0, 0, ePCMSET(1), &saved)) << "no transfer runs";
   complete.Keep(image->programs[2], kProgramBank);
   EXPECT_EQ(complete.KeptBytes(), 0u) << "nothing is kept without a transfer";
+  complete.Begin(*image, lock, FXBFILTERINFO{}, RTCSTAT{}, 0, false);  // for TearDown's end
+}
+
+// The bank chunk a host asks for during a transfer that has rewritten nothing (a send) is made of the copy with the
+// live image's archives: of the blocks saved before, only the one changed since is compressed, once however often it
+// is asked for, and the chunk is the live image's as a save after the transfer writes it.
+TEST_F(CompleteImage, ABankChunkOfTheCopyCompressesOnlyTheBlocksChangedSinceTheLastSave) {
+  complete.End();
+  CBlockArchiveCache archives;
+  complete.SetArchives(&archives);
+  const FXBFILTERINFO filter{0xFF, 0xFF, 0x80, 0xFF, 0x80, 0xBF, 0xFF, 0x80, 0x90, 0x10, 1, 0};
+  PERSISTPARAMS params{};
+  params.type = kFTypeBankChunk;
+  params.pChunk = image.get();
+  params.filter = filter;
+  params.archives = &archives;
+  const auto liveChunk = [&] {
+    std::ostringstream live(std::ios::binary);
+    EXPECT_TRUE(PersistSaveStream(live, 0, &params, ePCMSET(1)));
+    return live.str();
+  };
+  liveChunk();
+  const std::size_t compressions = archives.compressions();
+  ASSERT_GT(compressions, 1u);
+  image->combis[3][5][200] ^= 0x5A;
+  complete.Begin(*image, lock, filter, RTCSTAT{}, image->mode, false);
+  std::string asked[2];
+  for (std::string& chunk : asked) {
+    std::ostringstream out(std::ios::binary);
+    bool saved = false;
+    EXPECT_TRUE(complete.Save(out, kFTypeBankChunk, 0, 0, ePCMSET(1), &saved));
+    EXPECT_TRUE(saved);
+    chunk = out.str();
+    EXPECT_EQ(archives.compressions(), compressions + 1);
+  }
+  complete.End();
+  EXPECT_TRUE(asked[0] == asked[1]);
+  EXPECT_TRUE(asked[0] == liveChunk());
+  EXPECT_EQ(archives.compressions(), compressions + 1);
   complete.Begin(*image, lock, FXBFILTERINFO{}, RTCSTAT{}, 0, false);  // for TearDown's end
 }
 
