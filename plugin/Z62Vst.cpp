@@ -361,8 +361,8 @@ intptr_t Z62Vst::dispatcher(int32_t opcode, int32_t index, intptr_t value, void*
   if (opcode == effClose || !NeedsMessageThread(opcode))
     return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
   if (counted) {
-    // Without the message thread (not started, or taken down by the exit's hook) there is nothing to save and nothing
-    // to restore into: a restore never runs on the host's thread.
+    // Without the message thread (never started) there is nothing to save and nothing to restore into: a restore
+    // never runs on the host's thread.
     if (!m_messageThread) return 0;
     if (opcode == effGetChunk) return GetChunkWithoutWaiting(static_cast<void**>(ptr), index != 0);
     return SetChunkFromOtherThread(index, value, ptr, opt);
