@@ -38,12 +38,17 @@ Z62Vst::Z62Vst(audioMasterCallback audioMaster, const SZ62VstIdentity& identity,
 }
 
 Z62Vst::~Z62Vst() {
-  if (m_bInitialised) Uninitialize();
-  // Taken down, the message thread answers nothing more: a chunk call of another thread leaves at once, or once it has
-  // copied the host's bytes (a refused instance's restore). Bounded only against a host that calls on while it
-  // deletes the object.
-  for (int waited = 0; m_chunkCallsInside.load() > 0 && waited < 2000; ++waited)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // A chunk call of another thread may still be inside, or may be starting the instance: the object goes only once
+  // the last one has left, and whatever the close reads of the instance is what that start left.
+  ShutChunkCalls();
+  const bool onMessageThread = IsOwnThread();
+  ExitGuard::Withdraw(*this);
+  {
+    std::lock_guard lock(m_closeLock);
+    if (m_bInitialised) TakeDown(true);
+  }
+  // Not started, refused (a call copying the host's bytes) or taken down by the exit's hook.
+  WaitForChunkCalls(onMessageThread);
 }
 
 void Z62Vst::Describe() {
@@ -192,12 +197,15 @@ void Z62Vst::CloseForExit() {
   if (m_bInitialised) TakeDown();
 }
 
-void Z62Vst::TakeDown() {
+void Z62Vst::TakeDown(bool deleting) {
   m_closing = true;
   // From the host's thread: a transfer the message thread runs would keep the close waiting for as long as the
   // synthesizer does not answer.
   if (m_pRemoteSynth && !(m_messageThread && m_messageThread->IsCurrent()))
     Guarded([&] { m_pRemoteSynth->AbortForClose(); });
+  // The calls inside read the message thread and the parts to their last step: all stay until they have left. Those
+  // the message thread has not taken were answered (ShutChunkCalls), and it goes on running those it took.
+  if (deleting) WaitForChunkCalls(m_messageThread && m_messageThread->IsCurrent());
   Guarded([&] {
     RunOnMessageThread([&] {
       // A window the host left open closes first, on the thread that runs it, while
@@ -328,25 +336,34 @@ bool Z62Vst::StartsTheInstance(int32_t opcode, intptr_t value) {
 }
 
 intptr_t Z62Vst::dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
-  // A chunk call, which may run long, is counted from its first step to its last, in a refused instance as in a
-  // running one: a close on another of the host's threads waits for it before the object goes (~Z62Vst).
+  // A chunk call of another thread, which may run long, is counted from its first step to its last, in a refused
+  // instance as in a running one: the close waits for it before the object goes (~Z62Vst). One that comes once the
+  // close has begun finds nothing.
   const bool chunkCall = opcode == effGetChunk || opcode == effSetChunk;
+  const EChunkEntry entry = chunkCall ? EnterChunkCall() : EChunkEntry::kOwnThread;
+  if (entry == EChunkEntry::kRefused) return 0;
+  const bool counted = entry == EChunkEntry::kCounted;
   struct SInside {
-    std::atomic<int>* const count;
-    explicit SInside(std::atomic<int>* counted) : count(counted) {
-      if (count) ++*count;
-    }
+    Z62Vst* const self;
     ~SInside() {
-      if (count) --*count;
+      if (self) self->LeaveChunkCall();
     }
-  } inside(chunkCall && !IsOwnThread() ? &m_chunkCallsInside : nullptr);
+  } inside{counted ? this : nullptr};
   // Taken down by the exit's hook: what the host asks now finds nothing to ask.
   if (m_exited && opcode != effClose) return 0;
-  if (StartsTheInstance(opcode, value)) EnsureStarted();
+  if (StartsTheInstance(opcode, value)) {
+    if (counted)
+      StartForChunkCall();
+    else
+      EnsureStarted();
+  }
   if (m_refused && chunkCall) return KeptChunk(opcode, index != 0, value, ptr);
   if (opcode == effClose || !NeedsMessageThread(opcode))
     return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
-  if (chunkCall && inside.count && m_messageThread) {
+  if (counted) {
+    // Without the message thread (never started) there is nothing to save and nothing to restore into: a restore
+    // never runs on the host's thread.
+    if (!m_messageThread) return 0;
     if (opcode == effGetChunk) return GetChunkWithoutWaiting(static_cast<void**>(ptr), index != 0);
     return SetChunkFromOtherThread(index, value, ptr, opt);
   }

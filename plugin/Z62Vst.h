@@ -29,6 +29,7 @@
 #include "stream/AudioOut.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -64,7 +65,9 @@ public:
 
   // Host's thread. Makes nothing yet.
   Z62Vst(audioMasterCallback audioMaster, const SZ62VstIdentity& identity, IZ62VstParts& parts);
-  // Host's thread (the host's close).
+  // Host's thread (the host's close), or the message thread (a host that closes from inside a callback made there).
+  // Returns once no chunk call of another thread is inside: those waiting for the message thread are answered with
+  // no chunk, the others end as they would, each bounded by what it waits for.
   ~Z62Vst() override;
 
   // Host's thread (the entry). Fills in what the host reads of the record: channels, flags, identity. Takes no
@@ -287,11 +290,13 @@ public:
   // The remote synthesizer this object made; null without one. Message thread.
   Z6200::IRemoteSynth* GetRemoteSynth() const { return m_pRemoteSynth; }
   bool IsInitialised() const { return m_bInitialised; }
+  // Any thread: the host's chunk calls of other threads inside the object now.
+  int ChunkCallsInside();
 
 private:
   void ResetBankSelect(int entry);
-  // Uninitialize's steps, m_closeLock held.
-  void TakeDown();
+  // Uninitialize's steps, m_closeLock held. The close that deletes the object first waits for the chunk calls inside.
+  void TakeDown(bool deleting = false);
   void ConnectRemoteSynth();
   void CreateStream();
   void ReleaseStream();
@@ -334,6 +339,22 @@ private:
   std::shared_ptr<const SPendingRestore> BeginPendingRestore(bool isPreset, const void* data, intptr_t size);
   void EndPendingRestore(const std::shared_ptr<const SPendingRestore>& pending);
   intptr_t SetChunkFromOtherThread(int32_t index, intptr_t value, void* ptr, float opt);
+  // Any thread: a chunk call enters (counted when it comes from another thread than the message thread; refused once
+  // the close has begun), starts the instance while counted as starting, and leaves.
+  enum class EChunkEntry { kRefused, kOwnThread, kCounted };
+  EChunkEntry EnterChunkCall();
+  bool StartForChunkCall();
+  void LeaveChunkCall();
+  // Host's thread: a chunk call of another thread waits for the message thread; false once the close has begun.
+  bool AddChunkCall(const std::shared_ptr<SChunkCall>& call);
+  void RemoveChunkCall(const std::shared_ptr<SChunkCall>& call);
+  // Hands work to the message thread for call, unless the close answers it first; false when the thread has ended.
+  bool PostChunkCall(const std::shared_ptr<SChunkCall>& call, std::function<intptr_t()> work);
+  // The close (~Z62Vst): no chunk call enters from now on, those waiting for the message thread are answered with
+  // nothing, and a start one of them makes ends before the close reads what it made. Then waits until every call
+  // inside has left, but for those the message thread runs further down its own stack (a close made on it).
+  void ShutChunkCalls();
+  void WaitForChunkCalls(bool onMessageThread);
   // Message thread. The model may hold automation values the cache lacks: a flush comes.
   void AutomationStale();
   // Message thread. Program changes and chunk loads wait while the sequencer plays a song.
@@ -408,7 +429,8 @@ private:
   bool m_hostChecked = false;
   int32_t m_setChunkSkipCount = 0;
   int32_t m_setChunkBaseCount = 0;
-  int32_t m_getChunkSkipCount = 0;
+  // Set also by a save answered on the host's thread: posted to the message thread, it could outlive the object.
+  std::atomic<int32_t> m_getChunkSkipCount{0};
   int32_t m_getChunkBaseCount = 0;
   // Message thread: a call to tell the host is queued;
   // the stamp of the saved state the host knows (0: not known); the host's own writes running.
@@ -421,13 +443,21 @@ private:
   std::atomic<bool> m_exited{false};
   // Held while the object is taken out of service: the host's close and the exit's hook take turns.
   std::mutex m_closeLock;
+  // Guards the chunk calls' entry and the lists below. A call entered before the close shut the entry reads the
+  // message thread, the start flag and the parts as the close leaves them only once it has left.
+  std::mutex m_chunkCallLock;
+  std::condition_variable m_chunkCallLeft;
+  bool m_chunkCallsShut = false;
   // The host's chunk calls of other threads still inside the object, a refused instance's too: a host that closes the
-  // instance on one thread while another restores or saves must not delete the object under that call's last steps.
-  std::atomic<int> m_chunkCallsInside{0};
-  std::mutex m_chunkCallLock;  // guards m_chunkCalls
-  // The chunk requests waiting for their answer, one per host thread that saves.
+  // instance on one thread while another restores or saves must not delete the object under that call's last steps;
+  // and of those the ones starting the instance.
+  int m_chunkCallsInside = 0;
+  int m_chunkCallsStarting = 0;
+  // Message thread: the chunk calls it runs now.
+  int m_chunkCallsRunning = 0;
+  // The chunk calls waiting for the message thread, one per host thread that saves or restores.
   std::vector<std::shared_ptr<SChunkCall>> m_chunkCalls;
-  std::shared_ptr<const SPendingRestore> m_pendingRestore;  // guarded by m_chunkCallLock
+  std::shared_ptr<const SPendingRestore> m_pendingRestore;
 };
 
 // The entry's creation step: a constructed and initialised plug-in, or null (deleted again).

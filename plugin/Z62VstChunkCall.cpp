@@ -7,6 +7,7 @@
 #include "plugin/Z62Vst.h"
 
 #include "files/PersistParams.h"
+#include "platform/services/UnattendedTransferHold.h"
 
 #include <algorithm>
 #include <chrono>
@@ -27,6 +28,7 @@ struct Z62Vst::SChunkCall {
   bool started = false;    // the message thread took the request
   bool done = false;       // and answered it
   bool abandoned = false;  // answered from the last complete image instead
+  bool refused = false;    // answered by the close before the message thread took it: no chunk, nothing restored
   intptr_t result = 0;
   // The message thread's answer, which the host's thread hands out: written by it alone, before done.
   std::shared_ptr<std::vector<uint8_t>> bytes = std::make_shared<std::vector<uint8_t>>();
@@ -58,18 +60,138 @@ void Z62Vst::EndPendingRestore(const std::shared_ptr<const SPendingRestore>& pen
 }
 
 intptr_t Z62Vst::SetChunkFromOtherThread(int32_t index, intptr_t value, void* ptr, float opt) {
+  auto call = std::make_shared<SChunkCall>();
+  if (!AddChunkCall(call)) return 0;
+  struct SWaiting {
+    Z62Vst& self;
+    const std::shared_ptr<SChunkCall>& call;
+    ~SWaiting() { self.RemoveChunkCall(call); }
+  } waiting{*this, call};
   struct SPendingScope {
     Z62Vst& self;
     std::shared_ptr<const SPendingRestore> pending;
     ~SPendingScope() { self.EndPendingRestore(pending); }
   } scope{*this, BeginPendingRestore(index != 0, ptr, value)};
-  intptr_t result = 0;
-  RunOnMessageThread([&] {
+  // The host's bytes are read on the message thread only while this call waits for it: a call the close answers
+  // first never runs.
+  const bool posted = PostChunkCall(call, [this, index, value, ptr, opt] {
+    // The host's other calls wait for this one's end in its nested runs, in their order.
+    CUnattendedTransferHold hold;
     // What the host automated before this call is in the model before the call reads it.
     FlushAutomation();
-    result = AudioEffectX::dispatcher(effSetChunk, index, value, ptr, opt);
+    return AudioEffectX::dispatcher(effSetChunk, index, value, ptr, opt);
   });
-  return result;
+  if (!posted) return 0;
+  std::unique_lock lock(call->lock);
+  call->changed.wait(lock, [&] { return call->done || call->refused; });
+  return call->done ? call->result : 0;
+}
+
+Z62Vst::EChunkEntry Z62Vst::EnterChunkCall() {
+  std::lock_guard guard(m_chunkCallLock);
+  if (m_chunkCallsShut) return EChunkEntry::kRefused;
+  if (IsOwnThread()) return EChunkEntry::kOwnThread;
+  ++m_chunkCallsInside;
+  return EChunkEntry::kCounted;
+}
+
+bool Z62Vst::StartForChunkCall() {
+  {
+    std::lock_guard guard(m_chunkCallLock);
+    if (m_chunkCallsShut) return false;
+    ++m_chunkCallsStarting;
+  }
+  struct SStarting {
+    Z62Vst& self;
+    ~SStarting() {
+      std::lock_guard guard(self.m_chunkCallLock);
+      --self.m_chunkCallsStarting;
+      self.m_chunkCallLeft.notify_all();
+    }
+  } starting{*this};
+  return EnsureStarted();
+}
+
+void Z62Vst::LeaveChunkCall() {
+  // Told with the lock held: the close that wakes deletes the object, and may do so only once this call has let go.
+  std::lock_guard guard(m_chunkCallLock);
+  --m_chunkCallsInside;
+  m_chunkCallLeft.notify_all();
+}
+
+int Z62Vst::ChunkCallsInside() {
+  std::lock_guard guard(m_chunkCallLock);
+  return m_chunkCallsInside;
+}
+
+bool Z62Vst::AddChunkCall(const std::shared_ptr<SChunkCall>& call) {
+  std::lock_guard guard(m_chunkCallLock);
+  if (m_chunkCallsShut) return false;
+  m_chunkCalls.push_back(call);
+  return true;
+}
+
+void Z62Vst::RemoveChunkCall(const std::shared_ptr<SChunkCall>& call) {
+  std::lock_guard guard(m_chunkCallLock);
+  m_chunkCalls.erase(std::remove(m_chunkCalls.begin(), m_chunkCalls.end(), call), m_chunkCalls.end());
+}
+
+bool Z62Vst::PostChunkCall(const std::shared_ptr<SChunkCall>& call, std::function<intptr_t()> work) {
+  // A request the ending message thread drops unrun is answered with no chunk rather than waited for.
+  struct SAnswered {
+    std::shared_ptr<SChunkCall> call;
+    ~SAnswered() {
+      std::lock_guard guard(call->lock);
+      call->done = true;
+      call->changed.notify_all();
+    }
+  };
+  auto answered = std::shared_ptr<SAnswered>(new SAnswered{call});
+  // The request outlives the object when a close on the message thread answered it: then it touches nothing of it.
+  const bool posted = m_messageThread->PostHostCall([this, call, answered, work = std::move(work)] {
+    {
+      std::lock_guard guard(call->lock);
+      if (call->abandoned || call->refused) return;
+      call->started = true;
+    }
+    intptr_t result = 0;
+    ++m_chunkCallsRunning;
+    try {
+      result = work();
+    } catch (...) {
+    }
+    --m_chunkCallsRunning;
+    std::lock_guard guard(call->lock);
+    call->result = result;
+    call->done = true;
+    call->changed.notify_all();
+  });
+  return posted;
+}
+
+void Z62Vst::ShutChunkCalls() {
+  std::vector<std::shared_ptr<SChunkCall>> calls;
+  {
+    std::unique_lock guard(m_chunkCallLock);
+    m_chunkCallsShut = true;
+    calls = m_chunkCalls;
+    m_chunkCallLeft.wait(guard, [this] { return m_chunkCallsStarting == 0; });
+  }
+  // Answered as a message thread that ends answers the calls it drops; those it runs already end as they would.
+  for (const auto& call : calls) {
+    std::lock_guard guard(call->lock);
+    if (!call->started) call->refused = true;
+    call->changed.notify_all();
+  }
+}
+
+void Z62Vst::WaitForChunkCalls(bool onMessageThread) {
+  // Every call inside is bounded by what it waits for: the message thread's work (the link's time-outs, which the
+  // close's abort cuts short), a copy of the host's bytes. Those the message thread runs below a close made on it
+  // cannot end before the close does.
+  std::unique_lock guard(m_chunkCallLock);
+  const int running = onMessageThread ? m_chunkCallsRunning : 0;
+  m_chunkCallLeft.wait(guard, [&] { return m_chunkCallsInside <= running; });
 }
 
 void Z62Vst::OnTransferBegins() { WakeChunkCalls(); }
@@ -91,50 +213,19 @@ intptr_t Z62Vst::GetChunkWithoutWaiting(void** data, bool isPreset) {
   auto call = std::make_shared<SChunkCall>();
   // Waiting from here to the return: every request waiting when a transfer begins is answered then, whichever host
   // thread made it.
+  if (!AddChunkCall(call)) return 0;
   struct SWaiting {
     Z62Vst& self;
     const std::shared_ptr<SChunkCall>& call;
-    ~SWaiting() {
-      std::lock_guard guard(self.m_chunkCallLock);
-      auto& calls = self.m_chunkCalls;
-      calls.erase(std::remove(calls.begin(), calls.end(), call), calls.end());
-    }
+    ~SWaiting() { self.RemoveChunkCall(call); }
   } waiting{*this, call};
-  {
-    std::lock_guard guard(m_chunkCallLock);
-    m_chunkCalls.push_back(call);
-  }
-  // A request the ending message thread drops unrun is answered with no chunk rather than waited for.
-  struct SAnswered {
-    std::shared_ptr<SChunkCall> call;
-    ~SAnswered() {
-      std::lock_guard guard(call->lock);
-      call->done = true;
-      call->changed.notify_all();
-    }
-  };
-  auto answered = std::shared_ptr<SAnswered>(new SAnswered{call});
-  const bool posted = m_messageThread->PostHostCall([this, call, answered, isPreset] {
-    {
-      std::lock_guard guard(call->lock);
-      if (call->abandoned) return;
-      call->started = true;
-    }
-    intptr_t result = 0;
-    try {
-      // What the host automated before this call is in the model before the call reads it.
-      FlushAutomation();
-      // Into the request's own bytes, never through the host's pointer: a request given up on may still run.
-      void* bytes = nullptr;
-      result = SaveChunk(*call->bytes, &bytes, isPreset);
-    } catch (...) {
-    }
-    std::lock_guard guard(call->lock);
-    call->result = result;
-    call->done = true;
-    call->changed.notify_all();
+  const bool posted = PostChunkCall(call, [this, call, isPreset]() -> intptr_t {
+    // What the host automated before this call is in the model before the call reads it.
+    FlushAutomation();
+    // Into the request's own bytes, never through the host's pointer: a request given up on may still run.
+    void* bytes = nullptr;
+    return SaveChunk(*call->bytes, &bytes, isPreset);
   });
-  answered.reset();
   if (!posted) return 0;
 
   std::ostringstream stream(std::ios::binary);
@@ -154,7 +245,7 @@ intptr_t Z62Vst::GetChunkWithoutWaiting(void** data, bool isPreset) {
     // thread that has not answered in minutes is stuck, and the host is told there is no chunk, with a line that
     // says why, rather than stand still with it.
     const bool answered = call->changed.wait_for(lock, kChunkAnswerLimit, [&] {
-      if (call->done) return true;
+      if (call->done || call->refused) return true;
       if (call->started || !m_pRemoteSynth) return false;
       // The host's own restore waits before this request: its chunk is the state the host has given.
       if (pendingRestore()) return true;
@@ -173,6 +264,7 @@ intptr_t Z62Vst::GetChunkWithoutWaiting(void** data, bool isPreset) {
     });
     done = call->done;
     if (!done) call->abandoned = true;
+    if (call->refused && !done) return 0;
     if (!answered) {
       std::fprintf(stderr, "J7: the plug-in's state could not be saved: its message thread did not answer\n");
       return 0;
@@ -194,6 +286,6 @@ intptr_t Z62Vst::GetChunkWithoutWaiting(void** data, bool isPreset) {
   if (!bytes) return 0;
   if (data) *data = bytes;
   // The message thread's own save has set the skip count already.
-  if (!done) m_messageThread->Post([this] { m_getChunkSkipCount = m_getChunkBaseCount; });
+  if (!done) m_getChunkSkipCount = m_getChunkBaseCount;
   return intptr_t(answer->size());
 }

@@ -195,6 +195,11 @@ public:
     stream.write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
     return !saveFails.load();
   }
+  // Host's thread (a save answered without waiting for the message thread): the hook may hold the call there.
+  bool SaveCompleteImage(std::ostream&, Z6200::FTYPE, bool*) override {
+    if (onSaveCompleteImage) onSaveCompleteImage();
+    return false;
+  }
   void DispLatency(const char* text) override { latencyText = text; }
   void SaveLatency() override { latencySaved.Add(latencyText); }
   bool GetSongRunning() override { return songRunning.load(); }
@@ -217,6 +222,7 @@ public:
   std::atomic<bool> saveFails{false};  // SaveStream writes the chunk, then reports failure
   bool modalConnect = false;
   std::atomic<bool> disconnected{false};
+  std::function<void()> onSaveCompleteImage;  // set before the calls that reach it
 
 private:
   PartsLog& m_log;
@@ -367,11 +373,19 @@ public:
   long deviceInputLatency = 0;
   SOPBFWStreamParams streamParams{};
 
+  // Run on the starting and the closing thread, within the start and the close; set before either.
+  std::function<void()> onInitializeCaches;
+  std::function<void()> onUninitializeCaches;
+
   bool InitializeCaches() override {
     log.Add("InitializeCaches");
+    if (onInitializeCaches) onInitializeCaches();
     return cachesInitialize;
   }
-  void UninitializeCaches() override { log.Add("UninitializeCaches"); }
+  void UninitializeCaches() override {
+    log.Add("UninitializeCaches");
+    if (onUninitializeCaches) onUninitializeCaches();
+  }
   Z6200::IRemoteSynth* CreateRemoteSynth(AudioEffect*) override {
     synth = withSynth ? new FakeRemoteSynth(log, connectThrows, disconnectThrows) : nullptr;
     if (synth) synth->modalConnect = modalConnect;
@@ -408,6 +422,8 @@ struct FakeVstHost {
   std::vector<int32_t> opcodes;
   // The MIDI the plug-in sent with audioMasterProcessEvents, one list per call.
   SharedList<std::vector<VstMidiEvent>> sentEvents;
+  // Run by audioMasterUpdateDisplay, on the thread that calls it; set before the call.
+  std::function<void()> onUpdateDisplay;
 
   static inline FakeVstHost* current = nullptr;
   static intptr_t Callback(AEffect*, int32_t opcode, int32_t, intptr_t, void* ptr, float) {
@@ -430,6 +446,9 @@ struct FakeVstHost {
         host->sentEvents.Add(events);
         return 1;
       }
+      case audioMasterUpdateDisplay:
+        if (host->onUpdateDisplay) host->onUpdateDisplay();
+        return 0;
       default: return 0;
     }
   }

@@ -10,7 +10,7 @@
 // ended, they go only after its last reads. Saves made on two threads while the connection's receive-all runs are all
 // answered without waiting for it, and a preset saved while the host's restore of its project is sent without
 // waiting for the send. A refused instance closed while another thread restores it goes only once that restore has
-// ended.
+// ended, and a running one closed during another thread's restore of a whole project once that restore has left.
 
 #include "tests/plugin/host/VstTestHost.h"
 
@@ -450,6 +450,31 @@ TEST(ProductThreadsSaving, SavesWhileTheHostsRestoreIsSentAreAnsweredWithTheRest
   ASSERT_FALSE(presetDuring.empty());
   EXPECT_TRUE(presetDuring == presetAfter) << "the preset saved during the send is not the restored sound";
   EXPECT_FALSE(presetDuring == presetBefore);
+}
+
+// The host closes the instance on its main thread while another of its threads restores a whole project, its send held
+// by the synthesizer at the first program bank: the close ends the send, the restore returns, and the close returns
+// once it has left. Under ThreadSanitizer nothing the restore reads is reset by the close unordered.
+TEST(ProductThreadsClose, AnInstanceClosedDuringAWholeImageRestoreOnAnotherThreadGoesAfterIt) {
+  CVstTestHost host;
+  std::string error;
+  ASSERT_TRUE(host.Load(J7_EDITOR_SO, &error)) << error;
+  ASSERT_NE(host.Open(), nullptr);
+  ASSERT_TRUE(HoldsTheSynthesizersNames(host));
+  // Every program changed, so that the restore sends the banks.
+  const std::vector<uint8_t> project = EditedChunk(host.GetChunk(false), [](Z6200::CHUNK_REMOTESYNTH& image) {
+    const uint8_t mark = uint8_t(image.programs[0][0].raw[100] + 1);
+    for (auto& bank : image.programs)
+      for (Z6200::CHUNK_PROG& program : bank) program.raw[100] = mark;
+  });
+  ASSERT_FALSE(project.empty());
+  CMessageHold hold(Sim(), IsProgramBankDump);
+  std::future<intptr_t> restore = std::async(std::launch::async, [&] { return host.SetChunk(project, false); });
+  ASSERT_TRUE(hold.WaitHeld()) << "the restore sent no program bank";
+  host.Close();
+  ASSERT_EQ(restore.wait_for(std::chrono::minutes(2)), std::future_status::ready);
+  const intptr_t restored = restore.get();
+  EXPECT_TRUE(restored == 0 || restored == 1) << restored;
 }
 
 }  // namespace

@@ -1,0 +1,199 @@
+// The host's close against its chunk calls on other threads: no close returns, and nothing of the instance goes, while
+// a call is inside, however long it stays there and whichever thread closes; a close made on the plug-in's message
+// thread answers the calls waiting for that thread with nothing; a call made while the close takes the instance down
+// finds nothing, and under ThreadSanitizer reads nothing the close writes.
+
+#include "PluginFixture.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Longer than any wait a close could put in place of knowing that the calls inside have left: the close is still
+// waiting when it ends.
+constexpr auto kHeldLongerThanAnyGuess = std::chrono::seconds(5);
+
+// Opened once by one thread, waited for by others.
+class CGate {
+public:
+  void Open() {
+    std::lock_guard lock(m_mutex);
+    m_open = true;
+    m_opened.notify_all();
+  }
+  bool Wait(std::chrono::milliseconds limit = kFakePartsPatience) {
+    std::unique_lock lock(m_mutex);
+    return m_opened.wait_for(lock, limit, [this] { return m_open; });
+  }
+
+private:
+  std::mutex m_mutex;
+  std::condition_variable m_opened;
+  bool m_open = false;
+};
+
+// Opens the gate when the test leaves, so that a part it holds never outlasts a failed expectation.
+struct SOpenAtEnd {
+  CGate& gate;
+  ~SOpenAtEnd() { gate.Open(); }
+};
+
+bool Logged(const PartsLog& log, const std::string& what) {
+  const std::vector<std::string> names = log.Names();
+  return std::find(names.begin(), names.end(), what) != names.end();
+}
+
+intptr_t Restore(AEffect* e, std::vector<uint8_t>& chunk) {
+  return e->dispatcher(e, effSetChunk, 0, intptr_t(chunk.size()), chunk.data(), 0);
+}
+
+intptr_t Save(AEffect* e) {
+  void* data = nullptr;
+  return e->dispatcher(e, effGetChunk, 0, 0, &data, 0);
+}
+
+// The host closes the instance from inside audioMasterUpdateDisplay, on the plug-in's message thread, once told to.
+struct SCloseInTheDisplayCall {
+  CGate inDisplay, closeNow, closed;
+  std::function<void()> afterClose = [] {};
+  SOpenAtEnd closing{closeNow};
+};
+
+class PluginClose : public PluginObject {
+protected:
+  ~PluginClose() override { host.onUpdateDisplay = nullptr; }
+  // The message thread calls the host from a pass of its own, as after any change the host did not make itself.
+  void CloseInTheDisplayCall(AEffect* e, SCloseInTheDisplayCall& close) {
+    host.onUpdateDisplay = [e, &close] {
+      close.inDisplay.Open();
+      close.closeNow.Wait();
+      e->dispatcher(e, effClose, 0, 0, nullptr, 0);
+      close.afterClose();
+      close.closed.Open();
+    };
+    ObjectOf(e)->RunOnMessageThread([&] { parts.synth->sink->OnRemoteSynthImageChanged(parts.synth); });
+  }
+
+  std::vector<uint8_t> chunk = std::vector<uint8_t>(4097, 0x5A);  // the fake image's stream type and bytes
+};
+
+// A call held inside, on the host's thread that made it: the close still waits when the hold has lasted longer than
+// any guess, nothing it takes down has gone, and it returns once the call has left.
+TEST_F(PluginClose, NoCloseReturnsWhileAChunkCallIsInsideWhicheverThreadCloses) {
+  {
+    SCOPED_TRACE("a restore that starts the instance, closed on another host thread");
+    CGate held, release;
+    SOpenAtEnd released{release};
+    parts.onInitializeCaches = [&] {
+      held.Open();
+      release.Wait();
+    };
+    AEffect* const e = Create().release();
+    auto restore = std::async(std::launch::async, [&] { return Restore(e, chunk); });
+    ASSERT_TRUE(held.Wait());
+    auto close = std::async(std::launch::async, [e] { e->dispatcher(e, effClose, 0, 0, nullptr, 0); });
+    EXPECT_EQ(close.wait_for(kHeldLongerThanAnyGuess), std::future_status::timeout) << "closed with a call inside";
+    release.Open();
+    ASSERT_EQ(close.wait_for(kFakePartsPatience), std::future_status::ready);
+    ASSERT_EQ(restore.wait_for(kFakePartsPatience), std::future_status::ready);
+    // The start it made is taken down again; the restore itself came after the close had begun.
+    EXPECT_EQ(restore.get(), 0);
+    EXPECT_TRUE(Logged(parts.log, "synth deleted"));
+    parts.onInitializeCaches = nullptr;
+    parts.log.Clear();
+  }
+  {
+    SCOPED_TRACE("a save on another host thread, closed on the message thread");
+    AEffect* const e = Open().release();
+    ASSERT_NE(e, nullptr);
+    SCloseInTheDisplayCall close;
+    CGate held, release;
+    SOpenAtEnd released{release};
+    parts.synth->onSaveCompleteImage = [&] {
+      held.Open();
+      release.Wait();
+    };
+    CloseInTheDisplayCall(e, close);
+    ASSERT_TRUE(close.inDisplay.Wait());
+    // The message thread is in the host's call: the save is answered on its own thread.
+    auto save = std::async(std::launch::async, [e] { return Save(e); });
+    ASSERT_TRUE(held.Wait());
+    close.closeNow.Open();
+    EXPECT_FALSE(close.closed.Wait(kHeldLongerThanAnyGuess)) << "closed with a call inside";
+    EXPECT_FALSE(Logged(parts.log, "synth deleted"));
+    release.Open();
+    EXPECT_TRUE(close.closed.Wait());
+    ASSERT_EQ(save.wait_for(kFakePartsPatience), std::future_status::ready);
+    EXPECT_EQ(save.get(), 0);
+    EXPECT_TRUE(Logged(parts.log, "synth deleted"));
+  }
+}
+
+// The host closes from inside audioMasterUpdateDisplay, on the plug-in's message thread, while another of its threads
+// waits for that thread with a restore or a save: the close answers it with nothing (it cannot run before the close
+// has returned, and must not run after), so the call has returned while the message thread is still in the host's
+// call.
+TEST_F(PluginClose, ACloseOnTheMessageThreadAnswersTheChunkCallsWaitingForIt) {
+  const struct {
+    const char* what;
+    bool restore;
+  } cases[] = {{"restore", true}, {"save", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    AEffect* const e = Open().release();
+    ASSERT_NE(e, nullptr);
+    SCloseInTheDisplayCall close;
+    std::future<intptr_t> call;
+    bool answeredInTheHostsCall = false;
+    close.afterClose = [&] { answeredInTheHostsCall = call.wait_for(kFakePartsPatience) == std::future_status::ready; };
+    CloseInTheDisplayCall(e, close);
+    ASSERT_TRUE(close.inDisplay.Wait());
+    call = std::async(std::launch::async, [&, e] { return c.restore ? Restore(e, chunk) : Save(e); });
+    const auto end = std::chrono::steady_clock::now() + kFakePartsPatience;
+    while (ObjectOf(e)->ChunkCallsInside() == 0 && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    close.closeNow.Open();
+    ASSERT_TRUE(close.closed.Wait());
+    EXPECT_TRUE(answeredInTheHostsCall);
+    ASSERT_EQ(call.wait_for(kFakePartsPatience), std::future_status::ready);
+    EXPECT_EQ(call.get(), 0);
+    host.onUpdateDisplay = nullptr;
+  }
+}
+
+// A restore and a save made on another host thread while the close takes the instance down (it has stopped the
+// message thread and let the parts go) answer 0 at once: neither runs on that thread nor reads what the close resets.
+// Nothing but the plug-in orders the two threads (relaxed flags), so that ThreadSanitizer sees any read the close
+// does not order.
+TEST_F(PluginClose, AChunkCallMadeWhileTheCloseTakesTheInstanceDownFindsNothing) {
+  AEffect* const e = Open().release();
+  ASSERT_NE(e, nullptr);
+  std::atomic<int> phase{0};  // 1: the close is taking the instance down; 2: the calls have returned
+  intptr_t restored = -1, saved = -1;
+  const auto wait = [&phase](int value) {
+    const auto end = std::chrono::steady_clock::now() + kFakePartsPatience;
+    while (phase.load(std::memory_order_relaxed) < value && std::chrono::steady_clock::now() < end)
+      std::this_thread::yield();
+  };
+  std::thread caller([&] {
+    wait(1);
+    restored = Restore(e, chunk);
+    saved = Save(e);
+    phase.store(2, std::memory_order_relaxed);
+  });
+  parts.onUninitializeCaches = [&] {
+    phase.store(1, std::memory_order_relaxed);
+    wait(2);
+  };
+  e->dispatcher(e, effClose, 0, 0, nullptr, 0);
+  caller.join();
+  EXPECT_EQ(restored, 0);
+  EXPECT_EQ(saved, 0);
+}
+
+}  // namespace
