@@ -246,10 +246,14 @@ public:
   void NoteStateChanged() { QueueStateNotice(); }
   void NoteStateMayHaveChanged() { QueueStateNotice(); }
   void QueueStateNotice();
-  // Message thread: the host holds the state as it is now (its restore, or its save with no notice pending), or as
-  // stamp, taken by HostStampBeforeSave before the save's chunk was written.
+  // Message thread, what the host holds. NoteHostHoldsState: the state as it is now (its restore of the whole state).
+  // NoteHostSavedState: the state as stamp, taken by HostStampBeforeSave before its save of the whole state (a bank
+  // chunk) was written, unless a change waits for its notice (a preset holds no banks and settles nothing).
+  // NoteHostWrote: after the host's own write of a part (a preset, automation), with the stamp before it: the state
+  // as it is now when the host held it before, else the change it was not told of is told.
   void NoteHostHoldsState();
-  void NoteHostHoldsState(std::uint64_t stamp);
+  void NoteHostSavedState(std::uint64_t stamp);
+  void NoteHostWrote(std::uint64_t before);
   std::uint64_t HostStampBeforeSave();
 
   // MIDI read thread. Counts notes, passes the message to the host and the editor.

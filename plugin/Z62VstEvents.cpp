@@ -147,12 +147,25 @@ std::uint64_t Z62Vst::HostStampBeforeSave() {
 }
 
 void Z62Vst::NoteHostHoldsState() {
-  if (m_messageThread && m_pRemoteSynth) NoteHostHoldsState(m_pRemoteSynth->SavedStateStamp());
+  if (m_messageThread && m_pRemoteSynth) m_hostStateStamp = m_pRemoteSynth->SavedStateStamp();
 }
 
-void Z62Vst::NoteHostHoldsState(std::uint64_t stamp) {
+void Z62Vst::NoteHostSavedState(std::uint64_t stamp) {
   if (!m_messageThread || !m_pRemoteSynth) return;
-  // A change the host has not been told of yet is told when its pass runs, against what the host held before.
-  if (m_stateChangeQueued) return;
+  // A change not told yet is told whatever the host saves meanwhile, against what it held before: a save that holds
+  // it already is then told once more than needed, one that does not (it began before the change landed) is not lost.
+  if (m_stateChangeQueued || m_pRemoteSynth->SavedNoticePending()) return;
   m_hostStateStamp = stamp;
+}
+
+void Z62Vst::NoteHostWrote(std::uint64_t before) {
+  if (!m_messageThread || !m_pRemoteSynth) return;
+  if (before == m_hostStateStamp) {
+    // The host held the state as it was: it holds its own write too, which is not told back.
+    m_hostStateStamp = m_pRemoteSynth->SavedStateStamp();
+    return;
+  }
+  // A change the host was not told of came before its write, which may not hold it (automation, the current sound):
+  // it is told, against what the host held before.
+  QueueStateNotice();
 }

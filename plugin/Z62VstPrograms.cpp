@@ -69,7 +69,11 @@ void Z62Vst::FlushAutomation() {
   // Nothing set and nothing reported since the last flush: the cache is the model's.
   if (!m_automationStale && m_paramPending.load(std::memory_order_acquire) == 0) return;
   m_automationStale = false;
+  // The host's values are its own write, not told back; a flush that only reads the model writes nothing.
+  const bool sets = m_paramPending.load(std::memory_order_acquire) != 0;
+  const std::uint64_t before = sets ? HostStampBeforeSave() : 0;
   HostWrite([&] { FlushAutomationValues(); });
+  if (sets) NoteHostWrote(before);
 }
 
 void Z62Vst::FlushAutomationValues() {
@@ -164,8 +168,9 @@ int32_t Z62Vst::SaveChunk(std::vector<uint8_t>& buffer, void** data, bool isPres
   // Nor is there in an image never received from the synthesizer, loaded nor edited, for the same reason.
   if (!isPreset && m_pRemoteSynth->HoldsOnlyInitialData()) return 0;
   // Taken before the chunk is written: a dump that lands while it is written is then told to the host, which may
-  // not have it, rather than taken for what the host holds.
-  const std::uint64_t stamp = HostStampBeforeSave();
+  // not have it, rather than taken for what the host holds. A preset holds the current sound only: the host holds
+  // no more of the state by it.
+  const std::uint64_t stamp = isPreset ? 0 : HostStampBeforeSave();
   std::ostringstream stream(std::ios::binary);
   Z6200::FTYPE type = isPreset ? PresetStreamType(int(m_pRemoteSynth->GetSoundMode())) : Z6200::kFTypeBankChunk;
   bool saved = false;
@@ -180,13 +185,14 @@ int32_t Z62Vst::SaveChunk(std::vector<uint8_t>& buffer, void** data, bool isPres
   buffer.assign(bytes.begin(), bytes.end());
   if (data) *data = buffer.data();
   m_getChunkSkipCount = m_getChunkBaseCount;
-  NoteHostHoldsState(stamp);
+  if (!isPreset) NoteHostSavedState(stamp);
   return int32_t(buffer.size());
 }
 
 int32_t Z62Vst::setChunk(void* data, int32_t byteSize, bool isPreset) {
   if (SongRunsInSequencer()) return 0;
   bool loaded = false;
+  std::uint64_t before = 0;
   if (m_pRemoteSynth) {
     // Read from a copy of the host's bytes, never through the chunk buffers: those hold what the last saves handed
     // out, which the host may still be reading on another thread.
@@ -194,6 +200,8 @@ int32_t Z62Vst::setChunk(void* data, int32_t byteSize, bool isPreset) {
     if (data && byteSize > 0) bytes.assign(static_cast<const char*>(data), std::size_t(byteSize));
     std::istringstream stream(std::move(bytes), std::ios::binary);
     CheckHost();
+    // A preset writes the current sound only: a change the host was not told of may stand beside it.
+    before = isPreset ? HostStampBeforeSave() : 0;
     try {
       HostWrite([&] { loaded = m_pRemoteSynth->LoadStreamFromHost(stream, isPreset, m_hostIsRTASWrapper); });
     } catch (...) {
@@ -203,7 +211,10 @@ int32_t Z62Vst::setChunk(void* data, int32_t byteSize, bool isPreset) {
   }
   if (!loaded) return 0;
   m_setChunkSkipCount = m_setChunkBaseCount;
-  NoteHostHoldsState();
+  if (isPreset)
+    NoteHostWrote(before);
+  else
+    NoteHostHoldsState();
   return 1;
 }
 

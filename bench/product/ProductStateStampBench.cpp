@@ -1,8 +1,9 @@
 // The shipped J7Editor.so as a host meets what it is told of its saved state: every save and restore notes what the
 // host holds, and every notice that may have changed it is judged against that. The cases a host repeats: a preset
 // (the current program, the current combination) loaded through a chunk, a program change (effSetProgram) offline and
-// connected to the simulated synthesizer, the bank chunk again with nothing changed, and an instance made until it
-// answers. Each case runs in a process of its own (EachCaseAlone.h); read the CPU column, every thread's.
+// connected to the simulated synthesizer, the host's automation, the bank chunk again with nothing changed, and an
+// instance made until it answers. Each case runs in a process of its own (EachCaseAlone.h); read the CPU column, every
+// thread's.
 
 #include "EachCaseAlone.h"
 #include "ProductBenchSupport.h"
@@ -105,6 +106,24 @@ void BM_HostProgramChange(benchmark::State& state) {
   state.SetLabel(connected ? "connected" : "offline");
 }
 BENCHMARK(BM_HostProgramChange)->ArgName("connected")->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Iterations(50);
+
+// The host's automation: one parameter set to another value, then a call that reads it, which takes the value into
+// the model first, as a host's next call after an automation point does. Offline on a whole image.
+void BM_HostAutomation(benchmark::State& state) {
+  auto host = OpenWithData();
+  if (!host) {
+    state.SkipWithError("the plug-in did not open");
+    return;
+  }
+  AEffect* effect = host->Effect();
+  float value = 0;
+  for (auto _ : state) {
+    value = value < 0.5f ? 1.0f : 0.0f;
+    effect->setParameter(effect, 8, value);
+    host->Text(effGetParamDisplay, 8);
+  }
+}
+BENCHMARK(BM_HostAutomation)->MeasureProcessCPUTime()->Iterations(200);
 
 // The bank chunk again with nothing changed since the last one (auto-save, undo snapshots).
 void BM_GetChunkUnchangedBank(benchmark::State& state) {

@@ -176,6 +176,8 @@ public:
   // and the parts of the stored memory written since the last stamp, not the whole image. 0 while a transfer
   // rewrites the image, or when not known: anything may have changed.
   virtual std::uint64_t SavedStateStamp() { return 0; }
+  // Any thread. Whether a write waits for the notice of its period (OnRemoteSynthSavedStateMayHaveChanged).
+  virtual bool SavedNoticePending() const { return false; }
   // Any thread. The observer is called on the main thread whenever such a transfer or such a send begins; null: none.
   virtual void SetTransferObserver(std::function<void()> /*observer*/) {}
   virtual bool LoadFile(const char* path, unsigned index) = 0;

@@ -43,6 +43,26 @@ ImageBankSet CImageBankState::HeldIn(const CHUNK_REMOTESYNTH& image, const SImag
   return held;
 }
 
+ImageBankSet CImageBankState::HeldAmong(const CHUNK_REMOTESYNTH& image, const SImageInitRecords& records,
+                                        ImageBankSet banks, const CStoredBlocks& blocks) {
+  for (int bank = 0; bank < kImageBankCount; ++bank) {
+    const ImageBankSet bit = ImageBankBit(bank);
+    if ((banks & bit) == 0 || (m_held & bit) != 0) continue;
+    const auto at = static_cast<std::size_t>(bank);
+    const std::uint64_t writes = blocks.BankWrites(bank);
+    if (writes != 0 && m_comparedAt[at] == writes) continue;
+    m_differs = HoldsInitialBank(image, bank, records) ? m_differs & ~bit : m_differs | bit;
+    m_comparedAt[at] = writes;
+  }
+  return (m_held | m_differs) & banks;
+}
+
+void CImageBankState::TakeInitial(const CStoredBlocks& blocks) {
+  m_differs = 0;
+  for (int bank = 0; bank < kImageBankCount; ++bank)
+    m_comparedAt[static_cast<std::size_t>(bank)] = blocks.BankWrites(bank);
+}
+
 void CImageBankState::Know(const CHUNK_REMOTESYNTH& image, ImageBankSet banks, bool current,
                            const CStoredBlocks& blocks) {
   const std::uint64_t generation = m_generation.load();

@@ -34,6 +34,13 @@ public:
   // The banks of image that hold data: marked so, or different from the initial records (an edit of an initial
   // bank is the user's data).
   ImageBankSet HeldIn(const CHUNK_REMOTESYNTH& image, const SImageInitRecords& records) const;
+  // Of banks, those HeldIn counts, each compared with the initial records again only when written since its last
+  // comparison here (blocks' counts; the global data, which has none, always): the saved-state stamp's reading of the
+  // banks a chunk records as held without carrying them, which stays off the bulk of the stored memory.
+  ImageBankSet HeldAmong(const CHUNK_REMOTESYNTH& image, const SImageInitRecords& records, ImageBankSet banks,
+                         const CStoredBlocks& blocks);
+  // The image was just reset to its initial records: every bank is taken as compared, holding them.
+  void TakeInitial(const CStoredBlocks& blocks);
   // The synthesizer holds these banks, and the current sounds with their selections and mode when current, as
   // image holds them now; blocks counts the writes to the image's stored memory.
   void Know(const CHUNK_REMOTESYNTH& image, ImageBankSet banks, bool current, const CStoredBlocks& blocks);
@@ -88,6 +95,10 @@ private:
   std::uint64_t m_knownGeneration = 0;  // m_generation when the known sets were last written
   std::uint64_t m_windowEndUs = 0;
   ImageBankSet m_fromProject = 0;
+  // HeldAmong's last comparisons: the banks found different from the initial records, and each bank's write count
+  // then (0: never compared).
+  ImageBankSet m_differs = 0;
+  std::array<std::uint64_t, kImageBankCount> m_comparedAt{};
   std::atomic<std::uint64_t> m_generation{1};
 };
 

@@ -16,6 +16,8 @@ constexpr std::size_t kSongTrackByte = 7493;  // the song's current track, kept 
 
 bool CRemoteSynthImpl::BeginAudition(AUDCTX context) {
   if (m_audition.context != kAudNone) return false;
+  // The saved state as it stands before the trial, which stands for it until the audition ends (SavedStateStamp).
+  m_auditionStamp = SavedStateStamp();
   // It sends other sounds into the synthesizer.
   m_banks.Forget();
   const int soundMode = m_soundMode;
@@ -118,6 +120,9 @@ bool CRemoteSynthImpl::EndAudition(bool keep) {
   }
   m_audition = SAuditionState{};
   m_auditioning = false;
+  // The sound put back is written without a count: what the audition leaves is judged now, against what the host
+  // holds, so that a cancelled one tells nothing and a kept one is told.
+  NoteSavedWrite();
   Post(kEventAudition, 0);
   return true;
 }

@@ -139,6 +139,7 @@ void CRemoteSynthImpl::ResetImage() {
   m_storedWrites.fetch_add(1);
   NoteSavedWrite();
   m_banks.Reset();
+  m_banks.TakeInitial(m_blocks);
   m_carried.Reset();
 }
 

@@ -462,8 +462,7 @@ public:
     if (!m_savedNoticeAsked.exchange(true)) Post(kEventSavedStateWritten, 0);
   }
   std::uint64_t StoredWrites() const { return m_storedWrites.load(); }
-  // Whether a write waits for its notice. Any thread.
-  bool SavedNoticePending() const { return m_savedNoticeAsked.load(); }
+  bool SavedNoticePending() const override { return m_savedNoticeAsked.load(); }
   CProgramStorage& GetProgramStorage() { return *m_storage; }
   std::uint8_t* GetSongControlData() { return m_songControl.data(); }
   CProgPlaySectionImpl& ProgPlay() { return m_progPlay; }
@@ -672,6 +671,7 @@ private:
   CStringConverterEnumDKit m_drumKitName;
   SAuditionState m_audition;  // main thread
   std::atomic<bool> m_auditioning{false};
+  std::uint64_t m_auditionStamp = 0;  // main thread: the saved-state stamp as the running audition began
 
   std::unique_ptr<IAsyncDispatch> m_dispatch;
   long m_settleTimer = 0;

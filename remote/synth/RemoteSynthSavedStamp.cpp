@@ -90,6 +90,8 @@ bool CRemoteSynthImpl::WriteCounted(void* at, const void* from, std::size_t size
 std::uint64_t CRemoteSynthImpl::SavedStateStamp() {
   // A chunk made meanwhile is of the image as the transfer found it, not of the live one.
   if (m_complete.Running()) return 0;
+  // An audition only tries sounds: what it leaves is judged when it ends (kept, or put back as it was).
+  if (m_auditioning.load()) return m_auditionStamp;
   CStampHash hash;
   const FXBFILTERINFO filter = BankChunkFilter();
   hash.Add(&filter, sizeof filter);
@@ -101,9 +103,12 @@ std::uint64_t CRemoteSynthImpl::SavedStateStamp() {
   const ImageBankSet carried = CarriedBanks(filter);
   CCriticalSectionGuard guard(&m_modelLock);
   // The banks a chunk records as held are those marked so, the restored project's word, and those of the image that
-  // differ from the initial records, which the stored banks' digest and the global data below stand for. Of the
-  // stored memory only the banks the chunk carries count, read again where written since the last stamp.
-  const std::uint64_t counts[] = {m_blocks.Digest(*m_image, carried), m_banks.MarkedHeld(), m_carried.RecordedWord()};
+  // differ from the initial records: of the banks the chunk carries, the stored banks' digest and the global data
+  // below stand for them; of the others (with the default switches, most), whether they hold data, compared again
+  // only where written since. Of the stored memory only the banks the chunk carries count, read again where written
+  // since the last stamp.
+  const std::uint64_t counts[] = {m_blocks.Digest(*m_image, carried), m_banks.MarkedHeld(), m_carried.RecordedWord(),
+                                  m_banks.HeldAmong(*m_image, InitialRecords(), ~carried & kAllImageBanks, m_blocks)};
   hash.Add(counts, sizeof counts);
   const auto* image = reinterpret_cast<const unsigned char*>(m_image.get());
   if ((carried & ImageBankBit(kImageBankGlobal)) != 0) hash.Add(image, offsetof(CHUNK_REMOTESYNTH, drumKits));

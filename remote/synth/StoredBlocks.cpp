@@ -71,10 +71,12 @@ void CStoredBlocks::CountBank(int bank) {
   for (std::size_t block = m_first[static_cast<std::size_t>(bank)]; block < m_first[static_cast<std::size_t>(bank) + 1];
        ++block)
     m_blocks[block].writes.fetch_add(1);
+  // The bank's own count too: the digest reads a bank again only when that moved.
+  m_bankWrites[static_cast<std::size_t>(bank)].fetch_add(1);
 }
 
 void CStoredBlocks::CountAll() {
-  for (std::size_t block = 0; block < m_count; ++block) m_blocks[block].writes.fetch_add(1);
+  for (int bank = 0; bank < kImageBankCount; ++bank) CountBank(bank);
 }
 
 void CStoredBlocks::MarkInitial() {
@@ -86,12 +88,7 @@ void CStoredBlocks::MarkInitial() {
 }
 
 std::uint64_t CStoredBlocks::BankWrites(int bank) const {
-  if (!Stored(bank)) return 0;
-  std::uint64_t writes = 0;
-  for (std::size_t block = m_first[static_cast<std::size_t>(bank)]; block < m_first[static_cast<std::size_t>(bank) + 1];
-       ++block)
-    writes += m_blocks[block].writes.load();
-  return writes;
+  return Stored(bank) ? m_bankWrites[static_cast<std::size_t>(bank)].load() : 0;
 }
 
 std::uint64_t CStoredBlocks::Digest(const CHUNK_REMOTESYNTH& image, ImageBankSet banks) {

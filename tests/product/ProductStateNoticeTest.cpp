@@ -10,6 +10,7 @@
 #include "tests/product/ProductSimEnvironment.h"
 
 #include "files/PersistParams.h"
+#include "platform/services/HfcPreferences.h"
 #include "model/ImageBanks.h"
 #include "plugin/Z62Vst.h"
 #include "remote/link/CriticalSectionLock.h"
@@ -60,7 +61,9 @@ public:
     host->Use(&InstrumentEntry, "J7Editor in process");
     ASSERT_NE(host->Open(), nullptr);
     // The connection's receive-all runs ahead of every host call after the opening.
-    ASSERT_EQ(host->Text(effGetProgramName).rfind("Combination ", 0), 0u);
+    // With the bank switches off, it receives no sound: the current combination stays the initial one.
+    const std::string name = host->Text(effGetProgramName);
+    ASSERT_EQ(name.rfind(m_receivesAll ? "Combination " : "InitCombi", 0), 0u) << name;
   }
   void TearDown() override { host.reset(); }
 
@@ -115,6 +118,9 @@ public:
   std::string File(const char* name) const { return m_folder + "/" + name; }
 
   std::unique_ptr<CVstTestHost> host;
+
+protected:
+  bool m_receivesAll = true;
 
 private:
   std::string m_folder;
@@ -189,6 +195,31 @@ void Switch(StateNotice& t, int id, int value) {
 
 std::string SongName(StateNotice& t, int song) {
   return std::string(reinterpret_cast<const char*>(t.LiveImage()->songs[song].timbreSet), kNameSize);
+}
+
+// A drum kit the synthesizer sent, written as the MIDI read thread writes it, then what the host does, in the same
+// pass of the message thread: the host's call lands inside the kit's notice period whatever the machine's speed.
+void KitThenInWindow(StateNotice& t, const std::function<void(Z62Vst&)>& hostCall) {
+  const std::vector<std::uint8_t> bytes = Changed(t.LiveImage()->drumKits[5], kDrumKitSize);
+  Z62Vst& object = ObjectOf(*t.host);
+  t.WithSynth([&](CRemoteSynthImpl& synth) {
+    EXPECT_EQ(synth.OnRcvDrumkitDump(synth.GetRemoteMidi(), eBankID(0), 5, bytes.data(), kDrumKitSize), 0);
+    EXPECT_TRUE(synth.SavedNoticePending());
+    hostCall(object);
+  });
+}
+
+// Browses to the next sound of the bank, as a browser's list does, with the notice of each step judged meanwhile;
+// keep: OK, else Cancel.
+void Audition(StateNotice& t, bool keep) {
+  t.WithSynth([](CRemoteSynthImpl& synth) {
+    ASSERT_TRUE(synth.BeginAudition(kAudCurSound));
+    SOUNDINDEX sound = synth.GetCurSound();
+    sound.number = static_cast<std::uint8_t>((sound.number + 1) & 0x7F);
+    synth.PutCurSound(sound);
+  });
+  t.Quiet();
+  t.WithSynth([&](CRemoteSynthImpl& synth) { EXPECT_TRUE(synth.EndAudition(keep)); });
 }
 
 std::vector<SRow> Rows() {
@@ -266,6 +297,37 @@ std::vector<SRow> Rows() {
       {"a program value changed on the synthesizer",
        [](StateNotice& t) { t.FromSynth([] { Sim().Send(sim::ParamChange(0, 2, kProgramTempo, 9000)); }); }, true},
       {"the host selects another program", [](StateNotice& t) { t.host->Dispatch(effSetProgram, 0, 5); }, true},
+      // The host's saves and loads inside a change's notice period: only a save of the whole state holds it, and
+      // the change is told all the same.
+      {"a drum kit received, then a preset saved before its notice",
+       [](StateNotice& t) {
+         KitThenInWindow(t, [](Z62Vst& object) {
+           void* data = nullptr;
+           EXPECT_GT(object.getChunk(&data, true), 0);
+         });
+       },
+       true},
+      {"a drum kit received, then the current sound loaded as a preset before its notice",
+       [](StateNotice& t) {
+         const std::vector<std::uint8_t> preset = t.host->GetChunk(true);
+         ASSERT_FALSE(preset.empty());
+         KitThenInWindow(t, [&](Z62Vst& object) {
+           std::vector<std::uint8_t> bytes = preset;
+           EXPECT_EQ(object.setChunk(bytes.data(), static_cast<int32_t>(bytes.size()), true), 1);
+         });
+       },
+       true},
+      {"a drum kit received, then the bank chunk saved before its notice",
+       [](StateNotice& t) {
+         KitThenInWindow(t, [](Z62Vst& object) {
+           void* data = nullptr;
+           EXPECT_GT(object.getChunk(&data, false), 0);
+         });
+       },
+       true},
+      // An audition tries sounds on the synthesizer: only one kept is a change.
+      {"an audition cancelled", [](StateNotice& t) { Audition(t, false); }, false},
+      {"an audition kept", [](StateNotice& t) { Audition(t, true); }, true},
       // The editor's commands.
       {"Transmit Current Prog with store",
        [](StateNotice& t) {
@@ -382,26 +444,105 @@ std::vector<SRow> Rows() {
   };
 }
 
-TEST_F(StateNotice, TheHostIsToldOfEveryChangeOfWhatItSavesAndOfNothingElse) {
-  for (const SRow& row : Rows()) {
+// Runs the rows in order. A row of the host's own writes changes the chunk without telling it: the host holds what it
+// wrote.
+void RunRows(StateNotice& t, const std::vector<SRow>& rows, bool hostsOwn = false) {
+  for (const SRow& row : rows) {
     SCOPED_TRACE(row.what);
-    Quiet();
-    const std::vector<std::uint8_t> before = host->GetChunk(false);
+    t.Quiet();
+    const std::vector<std::uint8_t> before = t.host->GetChunk(false);
     ASSERT_FALSE(before.empty());
-    const int told = host->CountCalls(audioMasterUpdateDisplay);
-    row.happens(*this);
-    Quiet();
-    const int calls = host->CountCalls(audioMasterUpdateDisplay) - told;
-    const bool changed = host->GetChunk(false) != before;
+    const int told = t.host->CountCalls(audioMasterUpdateDisplay);
+    row.happens(t);
+    t.Quiet();
+    const int calls = t.host->CountCalls(audioMasterUpdateDisplay) - told;
+    const bool changed = t.host->GetChunk(false) != before;
     if (row.changes) {
       EXPECT_EQ(changed, *row.changes) << "the step does not do what it says";
     }
-    if (changed) {
+    if (hostsOwn) {
+      EXPECT_EQ(calls, 0) << "the host was told of its own write";
+    } else if (changed) {
       EXPECT_GE(calls, 1) << "the chunk changed and the host was not told";
     } else {
       EXPECT_EQ(calls, 0) << "the host was told though nothing it saves changed";
     }
   }
+}
+
+TEST_F(StateNotice, TheHostIsToldOfEveryChangeOfWhatItSavesAndOfNothingElse) { RunRows(*this, Rows()); }
+
+// Each automation parameter set to another value, as a host's automation lane does; flushed into the model before the
+// host's next call.
+void Automate(StateNotice& t, int sweeps) {
+  AEffect* effect = t.host->Effect();
+  for (int sweep = 0; sweep < sweeps; ++sweep) {
+    for (int32_t index = 0; index < Z62Vst::kNumParams; ++index)
+      effect->setParameter(effect, index, effect->getParameter(effect, index) < 0.5f ? 1.0f : 0.0f);
+    t.host->Text(effGetParamDisplay, 0);
+  }
+}
+
+TEST_F(StateNotice, TheHostsOwnWritesAreNotToldBack) {
+  RunRows(*this,
+          {
+              {"the host's automation", [](StateNotice& t) { Automate(t, 1); }, true},
+              {"the host's automation, swept", [](StateNotice& t) { Automate(t, 6); }, std::nullopt},
+              {"the current sound loaded as a preset",
+               [](StateNotice& t) {
+                 const std::vector<std::uint8_t> preset = t.host->GetChunk(true);
+                 ASSERT_FALSE(preset.empty());
+                 EXPECT_EQ(t.host->SetChunk(preset, true), 1);
+               },
+               std::nullopt},
+              {"the bank chunk restored",
+               [](StateNotice& t) {
+                 auto chunk = t.host->GetChunk(false);
+                 Automate(t, 1);
+                 t.Quiet();
+                 EXPECT_EQ(t.host->SetChunk(chunk, false), 1);
+               },
+               std::nullopt},
+          },
+          true);
+}
+
+// With the bank switches at their defaults (none): the chunk carries no bank, yet records the banks that hold data.
+class StateNoticeWithoutBanks : public StateNotice {
+public:
+  StateNoticeWithoutBanks() { m_receivesAll = false; }
+  void SetUp() override {
+    SetAllSwitch(0);
+    StateNotice::SetUp();
+  }
+  void TearDown() override {
+    StateNotice::TearDown();
+    SetAllSwitch(1);
+  }
+
+private:
+  static void SetAllSwitch(int on) {
+    CHfcPreferences preferences;
+    ASSERT_TRUE(preferences.Open("J7 Editor"));
+    preferences.WriteInteger("Filter.AllSw", on);
+    preferences.Synchronize();
+    preferences.Close();
+  }
+};
+
+TEST_F(StateNoticeWithoutBanks, ADumpIntoABankTheChunkLeavesOutIsToldByTheBanksItRecords) {
+  RunRows(*this, {
+                     {"a drum kit received", [](StateNotice& t) { Kit(t, 3); }, true},
+                     {"another drum kit received", [](StateNotice& t) { Kit(t, 4); }, false},
+                     {"a program received",
+                      [](StateNotice& t) {
+                        const auto bytes = Changed(t.LiveImage()->programs[ImageSlotOfBank(2)][9].raw, kProgSize);
+                        t.FromSynth([&] {
+                          Sim().Send(sim::Dump(0, kTypeProg, WireProgBank(2), 0, 9, 0, bytes.data(), bytes.size()));
+                        });
+                      },
+                      true},
+                 });
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "files/CDirtyFlagSet.h"
+#include "remote/link/CriticalSectionLock.h"
 #include "tests/remote/synth/RecordingTransport.h"
 #include "tests/remote/synth/RemoteSynthTestSupport.h"
 
@@ -130,6 +131,13 @@ TEST(SavedStamp, MovesWithEveryWriteOfWhatAChunkCarriesAndStaysForDataReceivedAs
       {"the current combination written to a slot",
        [](StampRig& r) { EXPECT_TRUE(r.m_synth->ExecCommand(5, eModeCombiPlay, 4, 9, 0, nullptr)); }, true},
       {"a drum kit edited", [](StampRig& r) { r.m_synth->GetDrumKits()->RawPut("Kit", 0, 3); }, true},
+      {"the stored memory rewritten whole (a conversion)",
+       [](StampRig& r) {
+         CCriticalSectionLock guard(r.m_synth->GetModelLock());
+         r.Image().combis[6][3][100] ^= 0x11;
+         r.m_synth->CountStoredWrite();
+       },
+       true},
       {"a file of all programs loaded",
        [](StampRig& r) {
          // The file holds a program as the image does not: the test's own writes leave the image as it was.
