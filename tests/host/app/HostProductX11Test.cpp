@@ -490,10 +490,10 @@ TEST_P(HostQuitOverTheRetryQuestion, EndsTheHostWithTheQuestionUnanswered) {
     const std::vector<std::uint32_t> pixels = screen.Pixels(question, &width, &height);
     if (!pixels.empty()) SavePng(pixels, width, height, "host_retry_question_left");
   }
+  EXPECT_FALSE(openDialog) << "the bank command ran during the connection or the quit";
   ASSERT_TRUE(ended) << "the quit waited for the question\n" << host.Output();
   EXPECT_TRUE(WIFEXITED(status)) << host.Output();
   EXPECT_EQ(WEXITSTATUS(status), 0) << host.Output();
-  EXPECT_FALSE(openDialog) << "the bank command ran during the connection or the quit";
 }
 
 INSTANTIATE_TEST_SUITE_P(Quits, HostQuitOverTheRetryQuestion,
