@@ -172,7 +172,8 @@ public:
   // Any thread. The synthesizer's global MIDI channel (0 to 15); 0 without a synthesizer.
   int GlobalMidiChannel();
   // Host's thread. Hands the editor's file flow to the message thread and returns at once: the
-  // flow's dialog runs there while the host's thread goes on.
+  // flow's dialog runs there while the host's thread goes on, once a transfer under way (the
+  // connection's receive-all) has ended, as the host's other calls wait for it.
   void RunFileFlow(EZ62VstFileFlow flow);
   // Any thread, before the close. The standalone host quits: the running transfer ends as at the close, and no later
   // one starts, so that a host call held behind it (the editor's open during the start-up's receive-all) returns.

@@ -4,6 +4,7 @@
 #include "plugin/Z62Vst.h"
 
 #include "platform/HfcSystem.h"
+#include "platform/services/HfcAlert.h"
 
 #include <cstdio>
 #include <utility>
@@ -112,8 +113,10 @@ void Z62Vst::SetMode(int mode) {
 
 void Z62Vst::RunFileFlow(EZ62VstFileFlow flow) {
   if (!m_messageThread) return;
-  m_messageThread->Post([this, flow] {
-    if (m_pEditor) m_pEditor->RunFileFlow(flow);
+  // A host's command, held as its other calls are while a transfer runs (the connection's receive-all): run inside
+  // it, the load would find the link busy. A close or quit that came meanwhile leaves nobody to answer its dialog.
+  m_messageThread->PostHostCall([this, flow] {
+    if (m_pEditor && !m_closing.load() && !HfcAlertsEnded()) m_pEditor->RunFileFlow(flow);
   });
 }
 

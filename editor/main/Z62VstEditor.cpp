@@ -193,6 +193,7 @@ void Z62VstEditor::TellUnreadTransferEnd() {
   if (m_unreadTransferEnds.empty() || !CanTellNow()) return;
   const auto [text, icon] = m_unreadTransferEnds.front();
   m_unreadTransferEnds.pop_front();
+  const CHfcUnaskedAlerts unasked;
   HfcMessageBox(text.c_str(), XEUtils::mProductName.c_str(), kAlertOK, icon);
   // Closed under the alert: nobody acknowledged it.
   if (!isOpen()) m_unreadTransferEnds.emplace_front(text, icon);
@@ -205,6 +206,8 @@ void Z62VstEditor::TellRestoreNotice() {
   if (text.empty()) text.swap(m_unreadRestoreNotice);
   m_unreadRestoreNotice.clear();
   if (text.empty()) return;
+  // Told from the idle, whatever the user is doing meanwhile, perhaps in another program.
+  const CHfcUnaskedAlerts unasked;
   HfcMessageBox(text.c_str(), XEUtils::mProductName.c_str(), kAlertOK, kAlertCaution);
   // Closed under the alert: nobody acknowledged it.
   if (!isOpen()) m_unreadRestoreNotice = text;

@@ -1,6 +1,7 @@
 #include "gui/dialogs/CHfcAlertWindow.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@
 namespace {
 
 constexpr int kKeyReturn = 13, kKeyEscape = 27;
+// How often an alert that came on its own looks whether the keyboard has come to us.
+constexpr long kUnaskedFocusLookMs = 200;
 
 }  // namespace
 
@@ -108,8 +111,8 @@ int CHfcAlertWindow::RunAlert(const tagHfcAlert& alert) {
   // One alert at a time; an alert asked for while one is up answers its default. A display opened only for a
   // transfer's progress has nobody known to be in front of it: the alert answers as it does without one.
   if (!system || !RunLoop::Current() || m_panel || HfcOwnWindowSystemOnlyForProgress()) return kHfcAlertDefault;
-  // The window it would stand over has gone: answered as its close box would answer it.
-  if (HfcModalRunsRefused()) return alert.buttons.size() >= 2 ? kHfcAlertCancel : kHfcAlertDefault;
+  // The window it would stand over has gone, or nobody is left to answer: answered as its close box would answer it.
+  if (HfcModalRunsRefused() || HfcAlertsEnded()) return alert.buttons.size() >= 2 ? kHfcAlertCancel : kHfcAlertDefault;
   auto panel = std::make_unique<CHfcAlertPanel>(alert);
   int screenWidth = 0, screenHeight = 0;
   system->GetScreenSize(&screenWidth, &screenHeight);
@@ -117,18 +120,30 @@ int CHfcAlertWindow::RunAlert(const tagHfcAlert& alert) {
   if (!panel->CreateTopLevel(alert.caption.c_str(), x, y, panel->Width(), panel->Height())) return kHfcAlertDefault;
   // Classed by its caption and owned by the host's window, as the progress window is, so that a window manager
   // keeps it above the window it speaks for.
+  // An alert that came on its own while the user works in another program's window shows without taking the keyboard
+  // from it (a menu open there would close, and a click meant for it land elsewhere): it takes it once the user
+  // comes to us, looked for a few times a second.
+  const bool unasked = HfcAlertsUnasked();
   if (IHfcSystemWindow* window = panel->GetSystemWindow()) {
     window->SetClassName(alert.caption.c_str());
     window->SetOwner(system->GetHostWindow());
+    if (unasked && !system->KeyboardFocusWithUs()) window->SetFocusOnShow(false);
   }
   system->SetCursor(0);
   m_panel = std::move(panel);
   m_panel->SetModal(true);
   m_panel->Show();
-  HfcRunModal([this] {
-    m_panel->FocusWhenShown();
-    return m_panel->Answer() != 0;
+  RunLoop* loop = RunLoop::Current();
+  bool lookAgain = true;
+  const RunLoop::TimerId look =
+      unasked ? loop->AddTimer(std::chrono::milliseconds(kUnaskedFocusLookMs), [&lookAgain] { lookAgain = true; }) : 0;
+  HfcRunModal([this, unasked, &lookAgain] {
+    if (!unasked || lookAgain) m_panel->FocusWhenShown(unasked);
+    lookAgain = false;
+    // The instance it speaks for closes, or its host quits: it ends as its Cancel would.
+    return m_panel->Answer() != 0 || HfcAlertsEnded();
   });
+  if (look) loop->RemoveTimer(look);
   const int answer = m_panel->Answer();
   m_panel.reset();
   const int count = static_cast<int>(alert.buttons.size());

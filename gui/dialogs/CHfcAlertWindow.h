@@ -6,7 +6,10 @@
 // application-modal through a nested run of the thread's loop, so posted calls and timers go on.
 // Without a window system or a loop, or on a display opened only for a transfer's progress window
 // while no editor is open, it answers the default button at once. While modal runs are refused
-// (HfcRefuseModalRuns: the window it stands over went) it answers as its close box does.
+// (HfcRefuseModalRuns: the window it stands over went), or once the thread's alerts are ended
+// (HfcEndAlerts), it answers as its close box does. An alert that came on its own
+// (CHfcUnaskedAlerts) takes the keyboard only while it is with us (the host's window that holds
+// the editor, or a window of ours), and otherwise shows and waits for the user to come to it.
 //
 // Main (GUI) thread only.
 

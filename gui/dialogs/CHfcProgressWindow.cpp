@@ -7,6 +7,7 @@
 #include "gui/menus/CHfcPanel.h"
 #include "gui/menus/HfcUiDraw.h"
 #include "gui/window/HfcOwnWindowSystem.h"
+#include "platform/services/HfcAlert.h"
 #include "platform/services/HfcAppQuit.h"
 
 namespace {
@@ -29,6 +30,7 @@ public:
   int m_value = 0;
   std::string m_text;
   bool m_cancelEnabled = true;
+  bool m_unasked = false;  // shown for a transfer the user did not start
   tagHfcRect m_cancel;
 
   int OnSystemMouse(const tagHfcMouseEvent& event) override {
@@ -132,7 +134,7 @@ bool CHfcProgressWindow::SetControlText(int id, const char* text) {
   if (id != kProgressTextId) return false;
   m_panel->m_text = text ? text : "";
   m_panel->Redraw();
-  m_panel->FocusWhenShown();
+  m_panel->FocusWhenShown(m_panel->m_unasked);
   return true;
 }
 
@@ -147,9 +149,14 @@ void CHfcProgressWindow::Show() {
   // Over the host's window while the editor shows in it, so that a window manager keeps the window above it.
   IHfcWindowSystem* system = HfcGetWindowSystem();
   if (system && m_panel->GetSystemWindow()) m_panel->GetSystemWindow()->SetOwner(system->GetHostWindow());
+  // A transfer the user did not start (the host's connection, a restore) takes the keyboard from no other program's
+  // window: the window shows without it, and takes it at a later step once the user has come to us.
+  m_panel->m_unasked = HfcAlertsUnasked();
+  if (m_panel->m_unasked && system && m_panel->GetSystemWindow() && !system->KeyboardFocusWithUs())
+    m_panel->GetSystemWindow()->SetFocusOnShow(false);
   m_panel->SetModal(true);
   m_panel->Show();
-  m_panel->FocusWhenShown();
+  m_panel->FocusWhenShown(m_panel->m_unasked);
 }
 
 IHfcSystemWindow* CHfcProgressWindow::GetSystemWindow() const { return m_panel->GetSystemWindow(); }

@@ -94,8 +94,8 @@ bool CHfcPanel::ContainsScreenPoint(int screenX, int screenY) const {
   return x >= 0 && y >= 0 && x < m_width && y < m_height;
 }
 
-bool CHfcPanel::FocusWhenShown() {
-  if (!m_focusAsked && IsOnScreen()) {
+bool CHfcPanel::FocusWhenShown(bool fromUsOnly) {
+  if (!m_focusAsked && IsOnScreen() && (!fromUsOnly || !m_system || m_system->KeyboardFocusWithUs())) {
     m_window->SetInputFocus();
     m_focusAsked = true;
   }

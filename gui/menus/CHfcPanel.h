@@ -43,8 +43,10 @@ public:
   void ScreenToLocal(int screenX, int screenY, int* x, int* y) const;
   bool ContainsScreenPoint(int screenX, int screenY) const;
   // Asks for the keyboard once the window is on the screen (asking earlier is refused); true
-  // once asked. Call it until it returns true (a modal run's condition).
-  bool FocusWhenShown();
+  // once asked. Call it until it returns true (a modal run's condition). fromUsOnly: a window
+  // that came on its own takes the keyboard only while it is with us (KeyboardFocusWithUs), never
+  // from another program's window the user works in; until then it is not asked for.
+  bool FocusWhenShown(bool fromUsOnly = false);
   // While modal, the mouse events of our other windows are swallowed: nothing behind an alert or
   // a dialog can be clicked. Their keys go to OnModalKey first.
   void SetModal(bool modal);

@@ -139,6 +139,19 @@ public:
   void SetOwner(unsigned long window) override;
   void Present(const tagHfcRect* rect) override;
   void ShapeToOpaquePixels() override;
+  void SetFocusOnShow(bool takes) override {
+    if (!m_topLevel || m_gone) return;
+    const Atom userTime = XInternAtom(m_display, "_NET_WM_USER_TIME", False);
+    if (takes) {
+      XDeleteProperty(m_display, m_id, userTime);
+    } else {
+      // A user time of 0: the window was not asked for by any action of the user, and is mapped without the focus.
+      const long never = 0;
+      XChangeProperty(m_display, m_id, userTime, XA_CARDINAL, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(&never), 1);
+    }
+    XFlush(m_display);
+  }
   void SetInputFocus() override {
     // Asking for the focus of a window that is not viewable is a protocol error.
     if (m_gone || !IsOnScreen()) return;
@@ -414,6 +427,53 @@ unsigned long CHfcX11WindowSystem::GetHostWindow() const {
     if (!FindWindow(window->GetParent())) return window->GetParent();
   }
   return 0;
+}
+
+Window CHfcX11WindowSystem::TopLevelOf(Window window) {
+  const Window root = DefaultRootWindow(m_display);
+  for (Window at = window; at != 0 && at != root;) {
+    Window top = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(m_display, at, &top, &parent, &children, &count)) return 0;
+    if (children) XFree(children);
+    if (parent == root) return at;
+    at = parent;
+  }
+  return 0;
+}
+
+bool CHfcX11WindowSystem::KeyboardFocusWithUs() {
+  Window focus = None;
+  int revert = 0;
+  XSync(m_display, False);  // errors of earlier requests are not this one's
+  g_xError = false;
+  XGetInputFocus(m_display, &focus, &revert);
+  if (focus == PointerRoot) {
+    // The keyboard follows the pointer: the top-level window under it has it.
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned mask = 0;
+    XQueryPointer(m_display, DefaultRootWindow(m_display), &root, &child, &rootX, &rootY, &x, &y, &mask);
+    focus = child;
+  }
+  bool ours = false;
+  if (focus != None) {
+    const Window top = TopLevelOf(focus);
+    for (CHfcSystemWindowBase* base : m_windows) {
+      const auto* window = static_cast<const CHfcX11Window*>(base);
+      if (window->IsGone()) continue;
+      const Window id = window->GetNativeId();
+      if (id == focus || (top != 0 && TopLevelOf(id) == top)) {
+        ours = true;
+        break;
+      }
+    }
+  }
+  // A window that went while it was looked at is no error of anybody's.
+  XSync(m_display, False);
+  g_xError = false;
+  ReadQueuedSoon();
+  return ours;
 }
 
 IHfcSystemWindow* CHfcX11WindowSystem::CreatePopup(int x, int y, int width, int height) {

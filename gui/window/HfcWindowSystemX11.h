@@ -24,6 +24,7 @@ public:
   IHfcSystemWindow* CreatePopup(int x, int y, int width, int height) override;
   IHfcSystemWindow* CreateChild(unsigned long parent, int x, int y, int width, int height) override;
   unsigned long GetHostWindow() const override;
+  bool KeyboardFocusWithUs() override;
   void GetPointer(tagHfcPoint* point) override;
   void SetCursor(int index) override;
   void GetScreenSize(int* width, int* height) override;
@@ -49,6 +50,8 @@ private:
   void EndDragGrab() override;
   bool DragInputEnded() override;
   void PassKeyOn(CHfcSystemWindowBase* window, const tagHfcRawInput& input) override;
+  // The window just below the root that holds the window (itself when it is one), else 0 (gone, or the root).
+  Window TopLevelOf(Window window);
 
   Display* m_display;
   RunLoop::WatchId m_watch = 0;

@@ -82,6 +82,10 @@ public:
   virtual cairo_surface_t* GetPort() = 0;
   virtual void Present(const tagHfcRect* rect) = 0;
 
+  // A top-level window shown later: whether a window manager hands it the keyboard as it maps (X11: a
+  // _NET_WM_USER_TIME of 0 when not), for a window that comes on its own while the user works elsewhere. By default
+  // it does.
+  virtual void SetFocusOnShow(bool /*takes*/) {}
   // Asks for the keyboard focus; the key sink hears OnSystemKeyFocus(true) once it arrives.
   virtual void SetInputFocus() = 0;
   virtual bool HasInputFocus() const = 0;
@@ -123,6 +127,10 @@ public:
   virtual IHfcSystemWindow* CreateChild(unsigned long parent, int x, int y, int width, int height) = 0;
   // The window a host handed over that holds a child window of ours now (the editor's), else 0.
   virtual unsigned long GetHostWindow() const = 0;
+  // Whether the keyboard focus is with us: in a window of ours, or in the top-level window that holds one (the host's
+  // window with the editor in it); where the keyboard follows the pointer, the pointer is there. False when it is in
+  // another program's window, or nowhere. A system without other programs' windows has it always.
+  virtual bool KeyboardFocusWithUs() { return true; }
 
   // The pointer in screen coordinates.
   virtual void GetPointer(tagHfcPoint* point) = 0;

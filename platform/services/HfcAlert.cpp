@@ -10,6 +10,9 @@
 namespace {
 
 std::atomic<IHfcAlertView*> g_view{nullptr};
+// The thread's alerts were ended (HfcEndAlerts); how many unasked scopes stand on it.
+thread_local bool tEnded = false;
+thread_local int tUnasked = 0;
 
 std::string Cut(const char* text) { return text ? HfcUtf8Cut(text, kHfcAlertTextMax) : std::string(); }
 
@@ -50,8 +53,18 @@ tagHfcAlert HfcMakeAlert(const char* text, const char* caption, long buttons, lo
 
 bool HfcAlertCanAsk() {
   IHfcAlertView* view = g_view.load();
-  return view != nullptr && view->CanShow();
+  return view != nullptr && !tEnded && view->CanShow();
 }
+
+void HfcEndAlerts() { tEnded = true; }
+
+bool HfcAlertsEnded() { return tEnded; }
+
+CHfcUnaskedAlerts::CHfcUnaskedAlerts() { ++tUnasked; }
+
+CHfcUnaskedAlerts::~CHfcUnaskedAlerts() { --tUnasked; }
+
+bool HfcAlertsUnasked() { return tUnasked > 0; }
 
 int HfcMessageBoxForWindow(const char* text, const char* caption, CHfcWindow* /*window*/, long buttons, long icon) {
   tagHfcAlert alert = HfcMakeAlert(text, caption, buttons, icon);
@@ -63,9 +76,17 @@ int HfcMessageBoxForWindow(const char* text, const char* caption, CHfcWindow* /*
                  alert.buttons[0].c_str());
     return kHfcAlertDefault;
   }
+  if (tEnded) {
+    // Nobody is left to answer: as its Cancel would, and told where the other unanswered alerts are.
+    const int cancel = count >= 2 ? kHfcAlertCancel : kHfcAlertDefault;
+    std::fprintf(stderr, "alert (%s): %s: %s -> %s (ended)\n", KindName(alert.kind), alert.caption.c_str(),
+                 alert.text.c_str(), alert.buttons[static_cast<std::size_t>(cancel) - 1].c_str());
+    return cancel;
+  }
   int answer = view->RunAlert(alert);
-  if (answer >= 1 && answer <= count) return answer;
-  return count >= 2 ? kHfcAlertCancel : kHfcAlertDefault;
+  // Ended while it stood: nobody's answer is acted on any more.
+  if (tEnded || answer < 1 || answer > count) return count >= 2 ? kHfcAlertCancel : kHfcAlertDefault;
+  return answer;
 }
 
 int HfcMessageBox(const char* text, const char* caption, long buttons, long icon) {

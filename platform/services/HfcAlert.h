@@ -37,5 +37,28 @@ int HfcMessageBox(const char* text, const char* caption, long buttons, long icon
 // True when a question asked now reaches a person who can answer it: an alert view is registered and can show
 // the alert. Main thread.
 bool HfcAlertCanAsk();
+
+// Nobody is left to answer this thread's alerts: the instance they speak for closes, or its host quits, while one
+// stands (a question during the connection waits for a person, and every call of the host's waits behind it). The
+// alert standing ends as its Cancel would (its only button when it has no other), and every alert asked on this
+// thread from now on answers so at once, without showing. For good: the thread's alerts have nobody to speak for
+// any more. Main thread.
+void HfcEndAlerts();
+bool HfcAlertsEnded();
+
+// While one lives, the alerts asked on this thread come on their own, not in answer to something the user did (a
+// notice told from the idle, the connection's questions): such an alert takes the keyboard focus only from a window
+// of ours, or the host's window that holds the editor, and otherwise shows and waits for the user to come to it.
+// Nested scopes count. Main thread.
+class CHfcUnaskedAlerts {
+public:
+  CHfcUnaskedAlerts();
+  ~CHfcUnaskedAlerts();
+  CHfcUnaskedAlerts(const CHfcUnaskedAlerts&) = delete;
+  CHfcUnaskedAlerts& operator=(const CHfcUnaskedAlerts&) = delete;
+};
+// True inside a CHfcUnaskedAlerts scope of this thread. Main thread.
+bool HfcAlertsUnasked();
+
 // Formats the text printf-style (cut to the formatting buffer), then HfcMessageBox with buttons 0 and icon 0.
 int HfcMessageBoxFormated(const char* format, const char* caption, ...) __attribute__((format(printf, 1, 3)));

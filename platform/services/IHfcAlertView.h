@@ -8,7 +8,8 @@ public:
   virtual ~IHfcAlertView() = default;
   // Shows the alert application-modal (pointer set to the arrow first; button 1 the default, button 2 the
   // cancel button) and returns when the user has answered: a button number from 1 to the number of buttons.
-  // Any other answer is taken as the cancel button (or button 1 when there is none). Main thread.
+  // Any other answer is taken as the cancel button (or button 1 when there is none). An alert standing when
+  // HfcEndAlerts ends the thread's alerts returns too, and counts as cancelled whatever it answers. Main thread.
   virtual int RunAlert(const tagHfcAlert& alert) = 0;
   // True when an alert run now would be seen and answered by a person; a view that cannot show one (no display)
   // answers at once with the default button, which must not be taken for a person's answer. Main thread.

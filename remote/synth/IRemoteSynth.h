@@ -109,7 +109,8 @@ public:
   // Ends the MIDI link; the audio link stays.
   virtual void Disconnect() = 0;
   // Any thread, before the plug-in closes: a transfer running on the main thread ends at once and none starts
-  // any more, so the Disconnect queued behind it follows within moments whatever the link does.
+  // any more, and an alert or question standing there ends as its Cancel would (none is shown any more), so the
+  // Disconnect queued behind them follows within moments whatever the link or the user does.
   virtual void AbortForClose() {}
   virtual bool GetMIDIConnectionState(MIDIDevKey* out, MIDIDevKey* in, DEVICEINQUIRYDATA* inquiry, MODEANDSTATE* state,
                                       bool* attempted) const = 0;

@@ -60,6 +60,9 @@ bool CRemoteSynthImpl::Connect(bool standalone, bool synchronise) {
     return true;
   }
   SetParentWindow(m_parentWindow);
+  // The host starts the connection, not the user: its questions and alerts come on their own, and take the keyboard
+  // from no other program's window.
+  CHfcUnaskedAlerts unasked;
   // What the synthesizer sends while connecting answers the connection's own requests.
   COwnTransferScope own(*this, kEveryDump);
   // A cancel of this connection's transfers (the search, the receive-all, the recall) holds the host's restores
@@ -316,7 +319,15 @@ void CRemoteSynthImpl::OnLinkLost(IRemoteMIDI*) {
   GoOffline();
 }
 
-void CRemoteSynthImpl::AbortForClose() { m_midi->AbortForClose(); }
+void CRemoteSynthImpl::AbortForClose() {
+  // An alert or question standing on the main thread (the connection's "Retry?", another alert over its transfer)
+  // waits for a person, and the close's own calls wait behind it: it ends there as its Cancel would, and the ones
+  // asked after it answer so at once. Posted, as the close comes from the host's thread (the dispatcher's event also
+  // runs inside the alert's nested run), and before the abort, so that it runs before anything the transfer's end
+  // lets go on that thread (a host's command held behind the transfer).
+  if (m_dispatch) m_dispatch->NotifyEvent(this, kEventEndAlerts, 0, true);
+  m_midi->AbortForClose();
+}
 
 void CRemoteSynthImpl::Disconnect() {
   if (m_localControl == 1)

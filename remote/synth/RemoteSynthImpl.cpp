@@ -9,6 +9,7 @@
 
 #include "files/PlexaConverter.h"
 #include "platform/HfcSystem.h"
+#include "platform/services/HfcAlert.h"
 #include "sections/PlexaGE.h"
 #include "model/tables/InitImages.h"
 #include "remote/synth/BankLabels.h"
@@ -278,6 +279,7 @@ void CRemoteSynthImpl::OnAsyncEvent(long eventId, long param) {
       m_bulk->DoConvertAllGMData(ePCMSET(param));
       return;
     case kEventReceiveCurrentPlexa: ReceiveCurrentPlexa(); return;
+    case kEventEndAlerts: HfcEndAlerts(); return;
     default:
       // A selection, a bank's sounds or the current program's kind was written: the writes that say nothing of their
       // own (a selection made, a current sound loaded from it) are asked for here.

@@ -111,6 +111,7 @@ public:
   static constexpr long kEventRestoreNotice = 21;
   static constexpr long kEventRefusedTransfer = 22;
   static constexpr long kEventSavedStateWritten = 23;
+  static constexpr long kEventEndAlerts = 24;
 
   static constexpr unsigned kMaxMasterVolume = 0x3FFF;
   static constexpr long kSettlePeriodMs = 2000;

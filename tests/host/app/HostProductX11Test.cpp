@@ -3,9 +3,11 @@
 // shows the sound the synthesizer selects, follows a mode chosen on the synthesizer's panel, and
 // SIGTERM ends the host with status 0. A quit during the start-up's receive-all (SIGTERM, SIGINT,
 // or Ctrl+Q over the progress window, the only window up then) ends the host while the
-// synthesizer still holds its answer. An editor that came before the synthesizer answered shows
-// the link in its logo as soon as it answers, while the receive-all runs. Screenshots name each
-// state.
+// synthesizer still holds its answer. A quit while the effect's "Retry?" question stands (the
+// synthesizer fell silent during the receive-all) ends the host unanswered, and a bank command
+// given during the connection waits for its end. An editor that came before the synthesizer
+// answered shows the link in its logo as soon as it answers, while the receive-all runs.
+// Screenshots name each state.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -375,6 +378,131 @@ INSTANTIATE_TEST_SUITE_P(Quits, HostQuitDuringStartUp,
                          testing::Values(QuitCase{"Sigterm", EQuit::kSigterm}, QuitCase{"Sigint", EQuit::kSigint},
                                          QuitCase{"CtrlQOverTheProgressWindow", EQuit::kCtrlQOverProgress}),
                          [](const testing::TestParamInfo<QuitCase>& info) { return info.param.name; });
+
+namespace {
+
+// The effect's alerts in the host are captioned as its progress window is titled; told apart by their size.
+constexpr const char* kEffectCaption = "J7 Editor";
+
+Window FindEffectQuestion(Display* display) {
+  Window root = 0, parent = 0, *children = nullptr, found = 0;
+  unsigned count = 0;
+  XSync(display, False);
+  const auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) count = 0;
+  for (unsigned i = 0; i < count && !found; ++i) {
+    XWindowAttributes attributes{};
+    char* name = nullptr;
+    if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
+        XFetchName(display, children[i], &name) && name && std::string(name) == kEffectCaption &&
+        !(attributes.width == 360 && attributes.height == 104))
+      found = children[i];
+    if (name) XFree(name);
+  }
+  if (children) XFree(children);
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  return found;
+}
+
+// Ctrl and a letter typed into the window, as a user does with the window in front.
+void PressCtrl(Display* display, Window window, KeySym letter) {
+  XSetInputFocus(display, window, RevertToParent, CurrentTime);
+  const KeyCode control = XKeysymToKeycode(display, XK_Control_L);
+  const KeyCode key = XKeysymToKeycode(display, letter);
+  XTestFakeKeyEvent(display, control, True, CurrentTime);
+  XTestFakeKeyEvent(display, key, True, CurrentTime);
+  XTestFakeKeyEvent(display, key, False, CurrentTime);
+  XTestFakeKeyEvent(display, control, False, CurrentTime);
+  XSync(display, False);
+}
+
+// How the user quits while the question stands: a signal, the edit window's close box, Ctrl+Q in it; or File > Open
+// Bank... (Ctrl+O) given during the connection, before the question came, and then SIGTERM.
+enum class EQuitOverQuestion { kSigterm, kCloseBox, kCtrlQ, kOpenBankThenSigterm };
+
+struct QuestionQuitCase {
+  const char* name;
+  EQuitOverQuestion how;
+};
+
+void PrintTo(const QuestionQuitCase& quit, std::ostream* out) { *out << quit.name; }
+
+class HostQuitOverTheRetryQuestion : public testing::TestWithParam<QuestionQuitCase> {};
+
+}  // namespace
+
+// The synthesizer falls silent at the start-up's receive-all: the link gives up on it, and the effect asks "Retry?"
+// over its progress window. Nobody answers; the user quits. The host ends, with status 0, and the question with it. A
+// bank command given while the connection ran waits for its end: no Open dialog comes over the receive-all, nor
+// during the quit.
+TEST_P(HostQuitOverTheRetryQuestion, EndsTheHostWithTheQuestionUnanswered) {
+  XScreen screen;
+  if (!screen.display()) GTEST_SKIP() << "no X server";
+  int event = 0, error = 0, major = 0, minor = 0;
+  if (!XTestQueryExtension(screen.display(), &event, &error, &major, &minor)) GTEST_SKIP() << "no XTest";
+  HostFolder folder;
+  ASSERT_TRUE(folder.Ok());
+  Z6200::sim::CSimSynthServer server(folder.Socket());
+  Z6200::sim::FillSounds(server.Synth().Image());
+  Z6200::sim::CSimSynth& synth = server.Synth();
+  std::atomic<bool> silenced{false};
+  synth.OnRequest([&](const std::vector<std::uint8_t>& message) {
+    if (IsProgramBankRequest(message) && !silenced.exchange(true)) synth.SetSilent(true);
+  });
+  struct Unhook {
+    Z6200::sim::CSimSynth& synth;
+    ~Unhook() { synth.OnRequest(nullptr); }
+  } unhook{synth};
+  HostProcess host(folder);
+  ASSERT_NE(host.Pid(), 0);
+  Window edit = 0;
+  ASSERT_TRUE(WaitFor([&] { return (edit = screen.Find("J7FxHost")) != 0; })) << host.Output();
+  ASSERT_TRUE(WaitFor([&] { return silenced.load(); })) << "the receive-all asked for no bank\n" << host.Output();
+
+  const EQuitOverQuestion how = GetParam().how;
+  if (how == EQuitOverQuestion::kOpenBankThenSigterm) PressCtrl(screen.display(), edit, XK_o);
+  bool openDialog = false;
+  Window question = 0;
+  ASSERT_TRUE(WaitFor([&] {
+    openDialog = openDialog || screen.Find("Open") != 0;
+    return (question = FindEffectQuestion(screen.display())) != 0;
+  })) << "no question\n"
+      << host.Output();
+  int width = 0, height = 0;
+  if (how == EQuitOverQuestion::kSigterm) {
+    const std::vector<std::uint32_t> pixels = screen.Pixels(question, &width, &height);
+    if (!pixels.empty()) SavePng(pixels, width, height, "host_retry_question");
+  }
+  switch (how) {
+    case EQuitOverQuestion::kSigterm:
+    case EQuitOverQuestion::kOpenBankThenSigterm: ASSERT_EQ(kill(host.Pid(), SIGTERM), 0); break;
+    case EQuitOverQuestion::kCloseBox: CloseWindow(screen.display(), edit); break;
+    case EQuitOverQuestion::kCtrlQ: PressCtrl(screen.display(), edit, XK_q); break;
+  }
+  // Bounded only as a guard: a quit that waits for the question waits for as long as nobody answers it.
+  int status = -1;
+  const bool ended = WaitFor([&] {
+    openDialog = openDialog || screen.Find("Open") != 0;
+    return host.Ended(&status);
+  });
+  if (!ended) {
+    const std::vector<std::uint32_t> pixels = screen.Pixels(question, &width, &height);
+    if (!pixels.empty()) SavePng(pixels, width, height, "host_retry_question_left");
+  }
+  EXPECT_FALSE(openDialog) << "the bank command ran during the connection or the quit";
+  ASSERT_TRUE(ended) << "the quit waited for the question\n" << host.Output();
+  EXPECT_TRUE(WIFEXITED(status)) << host.Output();
+  EXPECT_EQ(WEXITSTATUS(status), 0) << host.Output();
+}
+
+INSTANTIATE_TEST_SUITE_P(Quits, HostQuitOverTheRetryQuestion,
+                         testing::Values(QuestionQuitCase{"Sigterm", EQuitOverQuestion::kSigterm},
+                                         QuestionQuitCase{"CloseBox", EQuitOverQuestion::kCloseBox},
+                                         QuestionQuitCase{"CtrlQ", EQuitOverQuestion::kCtrlQ},
+                                         QuestionQuitCase{"OpenBankThenSigterm",
+                                                          EQuitOverQuestion::kOpenBankThenSigterm}),
+                         [](const testing::TestParamInfo<QuestionQuitCase>& info) { return info.param.name; });
 
 namespace {
 
