@@ -58,10 +58,35 @@ void Z62Vst::Describe() {
   SetFlag(effFlagsHasEditor, m_parts.HasEditor());
 }
 
+void Z62Vst::AwaitStart(std::unique_lock<std::mutex>& lock) {
+  lock = std::unique_lock(m_startLock);
+  const std::thread::id self = std::this_thread::get_id();
+  m_startEnded.wait(lock, [&] {
+    return m_startThread == std::thread::id() || m_startThread == self || m_startMessageThread == self;
+  });
+}
+
 bool Z62Vst::EnsureStarted() {
-  if (m_bInitialised) return true;
-  if (m_startTried || m_closing) return false;
-  m_startTried = true;
+  {
+    std::unique_lock<std::mutex> lock;
+    AwaitStart(lock);
+    if (m_bInitialised) return true;
+    if (m_startTried || m_closing) return false;
+    m_startTried = true;
+    m_startThread = std::this_thread::get_id();
+  }
+  // The calls that waited go on once the start has ended, refused or not, whatever it threw.
+  struct SStartEnds {
+    Z62Vst& self;
+    ~SStartEnds() {
+      {
+        std::lock_guard lock(self.m_startLock);
+        self.m_startThread = {};
+        self.m_startMessageThread = {};
+      }
+      self.m_startEnded.notify_all();
+    }
+  } ends{*this};
   bool started = false;
   try {
     started = Initialize();
@@ -112,6 +137,11 @@ bool Z62Vst::Initialize() {
   m_messageThread = std::make_unique<CMessageThread>();
   bool result = false;
   RunOnMessageThread([&] {
+    {
+      // A host call made on this thread while it starts the object (from inside a call to the host) goes on at once.
+      std::lock_guard lock(m_startLock);
+      m_startMessageThread = std::this_thread::get_id();
+    }
     m_pRemoteSynth = m_parts.CreateRemoteSynth(this);
     if (m_pRemoteSynth) {
       m_pModel.reset(m_parts.CreateSynthModel(m_pRemoteSynth));
@@ -342,7 +372,13 @@ intptr_t Z62Vst::dispatcher(int32_t opcode, int32_t index, intptr_t value, void*
   } inside(chunkCall && !IsOwnThread() ? &m_chunkCallsInside : nullptr);
   // Taken down by the exit's hook: what the host asks now finds nothing to ask.
   if (m_exited && opcode != effClose) return 0;
-  if (StartsTheInstance(opcode, value)) EnsureStarted();
+  // A call of another thread while one starts the object runs once the start has ended, on what it made.
+  if (StartsTheInstance(opcode, value)) {
+    EnsureStarted();
+  } else if (NeedsMessageThread(opcode)) {
+    std::unique_lock<std::mutex> lock;
+    AwaitStart(lock);
+  }
   if (m_refused && chunkCall) return KeptChunk(opcode, index != 0, value, ptr);
   if (opcode == effClose || !NeedsMessageThread(opcode))
     return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
