@@ -361,6 +361,14 @@ intptr_t Z62Vst::dispatcher(int32_t opcode, int32_t index, intptr_t value, void*
   // A chunk call, which may run long, is counted from its first step to its last, in a refused instance as in a
   // running one: a close on another of the host's threads waits for it before the object goes (~Z62Vst).
   const bool chunkCall = opcode == effGetChunk || opcode == effSetChunk;
+  // A call made while another thread starts the object waits for the start's end, then runs as it would after it, on
+  // what the start made; the thread it reads here is then the start's. The audio thread's calls never wait.
+  bool ownThread = false;
+  if (chunkCall || StartsTheInstance(opcode, value) || NeedsMessageThread(opcode)) {
+    std::unique_lock<std::mutex> lock;
+    AwaitStart(lock);
+    ownThread = IsOwnThread();
+  }
   struct SInside {
     std::atomic<int>* const count;
     explicit SInside(std::atomic<int>* counted) : count(counted) {
@@ -369,16 +377,10 @@ intptr_t Z62Vst::dispatcher(int32_t opcode, int32_t index, intptr_t value, void*
     ~SInside() {
       if (count) --*count;
     }
-  } inside(chunkCall && !IsOwnThread() ? &m_chunkCallsInside : nullptr);
+  } inside(chunkCall && !ownThread ? &m_chunkCallsInside : nullptr);
   // Taken down by the exit's hook: what the host asks now finds nothing to ask.
   if (m_exited && opcode != effClose) return 0;
-  // A call of another thread while one starts the object runs once the start has ended, on what it made.
-  if (StartsTheInstance(opcode, value)) {
-    EnsureStarted();
-  } else if (NeedsMessageThread(opcode)) {
-    std::unique_lock<std::mutex> lock;
-    AwaitStart(lock);
-  }
+  if (StartsTheInstance(opcode, value)) EnsureStarted();
   if (m_refused && chunkCall) return KeptChunk(opcode, index != 0, value, ptr);
   if (opcode == effClose || !NeedsMessageThread(opcode))
     return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
