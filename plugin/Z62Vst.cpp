@@ -63,10 +63,35 @@ void Z62Vst::Describe() {
   SetFlag(effFlagsHasEditor, m_parts.HasEditor());
 }
 
+void Z62Vst::AwaitStart(std::unique_lock<std::mutex>& lock) {
+  lock = std::unique_lock(m_startLock);
+  const std::thread::id self = std::this_thread::get_id();
+  m_startEnded.wait(lock, [&] {
+    return m_startThread == std::thread::id() || m_startThread == self || m_startMessageThread == self;
+  });
+}
+
 bool Z62Vst::EnsureStarted() {
-  if (m_bInitialised) return true;
-  if (m_startTried || m_closing) return false;
-  m_startTried = true;
+  {
+    std::unique_lock<std::mutex> lock;
+    AwaitStart(lock);
+    if (m_bInitialised) return true;
+    if (m_startTried || m_closing) return false;
+    m_startTried = true;
+    m_startThread = std::this_thread::get_id();
+  }
+  // The calls that waited go on once the start has ended, refused or not, whatever it threw.
+  struct SStartEnds {
+    Z62Vst& self;
+    ~SStartEnds() {
+      {
+        std::lock_guard lock(self.m_startLock);
+        self.m_startThread = {};
+        self.m_startMessageThread = {};
+      }
+      self.m_startEnded.notify_all();
+    }
+  } ends{*this};
   bool started = false;
   try {
     started = Initialize();
@@ -117,6 +142,11 @@ bool Z62Vst::Initialize() {
   m_messageThread = std::make_unique<CMessageThread>();
   bool result = false;
   RunOnMessageThread([&] {
+    {
+      // A host call made on this thread while it starts the object (from inside a call to the host) goes on at once.
+      std::lock_guard lock(m_startLock);
+      m_startMessageThread = std::this_thread::get_id();
+    }
     m_pRemoteSynth = m_parts.CreateRemoteSynth(this);
     if (m_pRemoteSynth) {
       m_pModel.reset(m_parts.CreateSynthModel(m_pRemoteSynth));
@@ -340,6 +370,12 @@ intptr_t Z62Vst::dispatcher(int32_t opcode, int32_t index, intptr_t value, void*
   // instance as in a running one: the close waits for it before the object goes (~Z62Vst). One that comes once the
   // close has begun finds nothing.
   const bool chunkCall = opcode == effGetChunk || opcode == effSetChunk;
+  // A call made while another thread starts the object waits for the start's end, then runs as it would after it, on
+  // what the start made; the thread it reads next is then the start's. The audio thread's calls never wait.
+  if (chunkCall || StartsTheInstance(opcode, value) || NeedsMessageThread(opcode)) {
+    std::unique_lock<std::mutex> lock;
+    AwaitStart(lock);
+  }
   const EChunkEntry entry = chunkCall ? EnterChunkCall() : EChunkEntry::kOwnThread;
   if (entry == EChunkEntry::kRefused) return 0;
   const bool counted = entry == EChunkEntry::kCounted;

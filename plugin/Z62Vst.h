@@ -35,6 +35,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 class Z62Vst : public IXThreadProc,
@@ -78,7 +79,8 @@ public:
   // whatever it made (Uninitialize).
   bool Initialize();
   // Host's thread. Starts the object at its first activation or real use (StartsTheInstance); a refused or
-  // failed start is tried once, leaves the object inert and holding nothing. True while in service.
+  // failed start is tried once, leaves the object inert and holding nothing. True while in service. A call of
+  // another of the host's threads meanwhile waits for the start's end (AwaitStart).
   bool EnsureStarted();
   // Whether a dispatcher opcode puts the object to use: mains on, a chunk either way, a program change, the editor.
   static bool StartsTheInstance(int32_t opcode, intptr_t value);
@@ -300,6 +302,11 @@ public:
 
 private:
   void ResetBankSelect(int entry);
+  // Host's threads. Waits while another thread starts the object, so that a call made meanwhile runs as it would
+  // after the start, on what the start made; the start's own threads (its host thread, the message thread it runs
+  // on) go on at once. The start is bounded by what it makes: the connection runs after it, on the message thread.
+  // Returns with lock (of m_startLock) held.
+  void AwaitStart(std::unique_lock<std::mutex>& lock);
   // Uninitialize's steps, m_closeLock held. The close that deletes the object first waits for the chunk calls inside.
   void TakeDown(bool deleting = false);
   void ConnectRemoteSynth();
@@ -379,6 +386,11 @@ private:
   std::atomic<bool> m_midiOutToDaw{false};
   std::atomic<int> m_audioOutCh{-1};
   bool m_startTried = false;
+  // Guards m_startTried and the start's threads, which are set while a start runs; m_startEnded tells its end.
+  std::mutex m_startLock;
+  std::condition_variable m_startEnded;
+  std::thread::id m_startThread;
+  std::thread::id m_startMessageThread;
   // The start was refused (or failed): the instance stays inert, keeping the host's chunks (KeptChunk).
   bool m_refused = false;
   // A refused instance's chunks, bank and preset: the host's last restore of each kind. Guarded by m_keptLock; the

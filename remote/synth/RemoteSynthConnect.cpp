@@ -255,6 +255,8 @@ void CRemoteSynthImpl::SendLocalControl(bool on) {
 // Sends the state the host restored before the connection, or receives all data (retrying on the user's word).
 bool CRemoteSynthImpl::SynchroniseData(bool standalone) {
   if (m_recallPending) {
+    // A project restored before the connection waits for what the switches leave of it, as one restored after it.
+    const ImageBankSet leftBySwitches = BanksTheRecallLeaves();
     const std::int32_t status = SendRecall();
     if (status >= 0 && GetMode() != eModeMulti) m_rtc.RestoreStat(m_savedRTCState, 0xFF);
     if (m_substitutedProgramBank != -1) {
@@ -264,7 +266,10 @@ bool CRemoteSynthImpl::SynchroniseData(bool standalone) {
     }
     // What did not reach the synthesizer (a cancel, a failure part-way) stays pending, and is said to.
     SetRecallPending(status < 0);
-    if (status < 0) TellRestoreUnsent(kRecallPartText);
+    if (status < 0)
+      TellRestoreUnsent(kRecallPartText);
+    else if (leftBySwitches != 0)
+      KeepRestoreLeftBySwitches(leftBySwitches);
   } else {
     int count = 0;
     std::int32_t status = 0;

@@ -364,6 +364,9 @@ public:
   // Of a live restore's banks with data, those its send leaves out because the Total Recall switches do not select
   // them and that the synthesizer is not known to hold as copy does. Taken before the send.
   ImageBankSet BanksTheSwitchesLeave(const CHUNK_REMOTESYNTH& copy, ImageBankSet banks);
+  // Of the banks a project restored before the connection brought, those the recall leaves out because the switches
+  // do not select them. Taken before the recall.
+  ImageBankSet BanksTheRecallLeaves();
   // A restore sent without these banks waits for them as a cancelled one does, saying so.
   void KeepRestoreLeftBySwitches(ImageBankSet banks);
   // The image and the synthesizer hold the same data again (a whole send or receive): nothing waits any more.

@@ -78,6 +78,14 @@ CurrentSoundSet CRemoteSynthImpl::CurrentTheSwitchesSend() {
          (filter.songCount != 0 ? kCurrentSong : 0);
 }
 
+ImageBankSet CRemoteSynthImpl::BanksTheRecallLeaves() {
+  const ImageBankSet sent = BanksTheSwitchesSend();
+  // Nothing is known of the synthesizer at the connection: every bank of the project that the recall does not send
+  // may hold other data there.
+  CCriticalSectionGuard guard(&m_modelLock);
+  return m_banks.FromProject() & m_banks.HeldIn(*m_image, InitialRecords()) & ~sent;
+}
+
 void CRemoteSynthImpl::KeepRestoreLeftBySwitches(ImageBankSet banks) {
   SetRecallPending(true);
   TellRestoreUnsent(kLeftBySwitchesText, ("banks left unsent: " + DescribeImageBanks(banks) + ".").c_str());

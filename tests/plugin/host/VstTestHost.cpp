@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 #include <filesystem>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -210,11 +211,19 @@ intptr_t CVstTestHost::Callback(AEffect* effect, int32_t opcode, int32_t index, 
   return host->Answer(opcode, index, value, ptr, opt);
 }
 
+void CVstTestHost::SetCallHook(CallHook hook) {
+  std::lock_guard lock(m_mutex);
+  m_hook = std::move(hook);
+}
+
 intptr_t CVstTestHost::Answer(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
+  CallHook hook;
   {
     std::lock_guard lock(m_mutex);
     m_calls.push_back({opcode, index, value, opt, std::this_thread::get_id()});
+    hook = m_hook;
   }
+  if (hook) hook(opcode);
   switch (opcode) {
     case audioMasterVersion: return m_options.vstVersion;
     case audioMasterGetTime: return reinterpret_cast<intptr_t>(&m_timeInfo);

@@ -6,6 +6,7 @@
 #include "plugin/VstInterface.h"
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -76,6 +77,9 @@ public:
   std::vector<HostCall> Calls() const;
   int CountCalls(int32_t opcode) const;
   Options& HostOptions() { return m_options; }
+  // Runs before each host call the plug-in makes is answered, on the thread that makes it; null for none.
+  using CallHook = std::function<void(int32_t opcode)>;
+  void SetCallHook(CallHook hook);
 
 private:
   static intptr_t Callback(AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
@@ -91,4 +95,5 @@ private:
   VstTimeInfo m_timeInfo{};
   mutable std::mutex m_mutex;
   std::vector<HostCall> m_calls;
+  CallHook m_hook;  // guarded by m_mutex
 };

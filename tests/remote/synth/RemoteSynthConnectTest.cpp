@@ -6,7 +6,11 @@
 #include "platform/services/IHfcAlertView.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "model/tables/InitImages.h"
 #include "tests/remote/synth/RemoteSynthTestSupport.h"
@@ -76,6 +80,51 @@ TEST_F(Connecting, ARecallSendsTheRestoredStateInsteadOfReceiving) {
   EXPECT_EQ(m_bench.m_bulk->calls.front(), "SendAllSelected Transmitting...");
   EXPECT_FALSE(synth.GetRecallPending());
   EXPECT_EQ(synth.GetRawChunk()->progSelection.bank, 0);
+}
+
+// Under switches that select none of its banks (a newcomer's), a host's project waits after the connection's recall
+// exactly as one restored after the connection: the recall sends only the global data, and the project stays pending,
+// is told (on standard output and to the editor) and refuses another program's dump of one of its banks.
+TEST_F(Connecting, AProjectRestoredBeforeTheConnectionWaitsAfterTheRecallAsOneRestoredAfterIt) {
+  std::string project;
+  {
+    RemoteSynthBench source;
+    CRemoteSynthImpl& synth = source.Make();
+    synth.GetSetup()->PutParamI(sid::kAllSw, 1);
+    synth.GetRawChunk()->programs[0][0].raw[100] = 0x55;
+    synth.GetRawChunk()->combis[2][5][100] = 0x55;
+    std::ostringstream out;
+    ASSERT_TRUE(synth.SaveStream(out, kFTypeBankChunk, 0));
+    project = out.str();
+  }
+  for (const bool beforeConnection : {true, false}) {
+    SCOPED_TRACE(beforeConnection ? "restored before the connection" : "restored after it");
+    RemoteSynthBench bench;
+    bench.m_sims.Add();
+    CRemoteSynthImpl& synth = bench.Make();
+    bench.SetSetup(sid::kAllSw, 0);
+    for (int id : {sid::kAutoSyncPCMBank, sid::kAutoSyncUserGE, sid::kAutoSyncUserDrumPat}) bench.SetSetup(id, 0);
+    const auto restore = [&] {
+      std::istringstream in(project);
+      return synth.LoadStreamFromHost(in, false, false);
+    };
+    testing::internal::CaptureStdout();
+    const bool restoredBefore = beforeConnection && restore();
+    const bool connected = synth.Connect(false, true);
+    const bool restored = beforeConnection ? restoredBefore : restore();
+    const std::string said = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(restored);
+    ASSERT_TRUE(connected);
+    EXPECT_TRUE(synth.GetRecallPending()) << "the project no longer waits";
+    EXPECT_NE(said.find("Total Recall switches"), std::string::npos) << said;
+    const std::string notice = synth.TakeRestoreNotice();
+    EXPECT_NE(notice.find("Total Recall switches"), std::string::npos) << notice;
+    const std::vector<std::uint8_t> bank(sizeof synth.GetRawChunk()->combis[2], 0x21);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(synth.OnRcvCombiDump(nullptr, eBankID(2), -1, bank.data(), static_cast<unsigned>(bank.size())), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(synth.GetRawChunk()->combis[2][5][100], 0x55) << "another program's dump replaced the project's bank";
+  }
 }
 
 TEST_F(Connecting, OfflineWhenNoSynthesizerAnswersOrTheRescanIsCancelled) {

@@ -1,0 +1,198 @@
+// The host's first call on one of its threads starts the instance while another thread restores the host's project.
+// The start is held by the host itself, in its answer to the first call the start makes to it: on the starting
+// thread, before the plug-in's message thread exists, or on that message thread, before the connection is posted;
+// it goes on once the restoring thread has come in and waits (or has returned). The restore waits for the start, then
+// runs as it would after it: it is kept, and with a newcomer's Total Recall switches (none on) it waits after the
+// connection's recall, is told, and another program's receive-all replaces none of its sounds.
+
+#include "tests/plugin/host/VstTestHost.h"
+
+#include "tests/product/ProductSimEnvironment.h"
+#include "tests/product/UnaskedDumps.h"
+#include "tests/product/EditedChunk.h"
+
+#include "platform/services/HfcPreferences.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+Z6200::sim::CSimSynth& Sim() { return ProductSimEnvironment::Sim(); }
+
+// Holds the first host call that pick chooses, on the thread that makes it, until released; first runs held there,
+// as a host that calls the plug-in from inside its answer. Every wait is bounded only as a guard against a hang; the
+// destructor releases the hold and removes the hook.
+class CHostCallHold {
+public:
+  CHostCallHold(CVstTestHost& host, std::function<bool(int32_t opcode)> pick, std::function<void()> first)
+      : m_host(host) {
+    m_host.SetCallHook([this, pick = std::move(pick), first = std::move(first)](int32_t opcode) {
+      if (!pick(opcode) || m_taken.exchange(true)) return;
+      first();
+      std::unique_lock lock(m_mutex);
+      m_held = true;
+      m_changed.notify_all();
+      m_changed.wait_for(lock, std::chrono::minutes(2), [&] { return m_released; });
+    });
+  }
+  ~CHostCallHold() {
+    Release();
+    m_host.SetCallHook(nullptr);
+  }
+  CHostCallHold(const CHostCallHold&) = delete;
+  CHostCallHold& operator=(const CHostCallHold&) = delete;
+
+  bool WaitHeld() {
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::minutes(2), [&] { return m_held; });
+  }
+  void Release() {
+    std::lock_guard lock(m_mutex);
+    m_released = true;
+    m_changed.notify_all();
+  }
+
+private:
+  CVstTestHost& m_host;
+  std::atomic<bool> m_taken{false};
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  bool m_held = false, m_released = false;
+};
+
+// Whether the thread (its task id) waits in the kernel for a lock or a condition: the restore, for the start or for
+// the message thread to run it.
+bool WaitsInKernel(pid_t task) {
+  std::ifstream syscall("/proc/self/task/" + std::to_string(task) + "/syscall");
+  long number = -1;
+  syscall >> number;
+  return number == SYS_futex;
+}
+
+void SetAllSwitch(int value) {
+  CHfcPreferences preferences;
+  ASSERT_TRUE(preferences.Open("J7 Editor"));
+  preferences.WriteInteger("Filter.AllSw", value);
+  preferences.Synchronize();
+  preferences.Close();
+}
+
+std::size_t Lines(const std::string& said, const std::string& what) {
+  std::size_t count = 0;
+  for (std::size_t at = said.find(what); at != std::string::npos; at = said.find(what, at + 1)) ++count;
+  return count;
+}
+
+bool SameSounds(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  auto x = ImageOfChunk(a);
+  auto y = ImageOfChunk(b);
+  return x && y && std::memcmp(x->programs, y->programs, sizeof x->programs) == 0 &&
+         std::memcmp(x->combis, y->combis, sizeof x->combis) == 0 &&
+         std::memcmp(x->drumKits, y->drumKits, sizeof x->drumKits) == 0;
+}
+
+TEST(ProductStartThreads, ARestoreFromAnotherThreadDuringTheStartIsKeptAndWaitsAfterTheRecall) {
+  // The project: all of the synthesizer's data, received with ALL on (the environment's switches).
+  std::vector<uint8_t> project;
+  {
+    CVstTestHost source;
+    std::string error;
+    ASSERT_TRUE(source.Load(J7_EDITOR_SO, &error)) << error;
+    ASSERT_NE(source.Open(), nullptr);
+    // Runs behind the connection's receive-all.
+    source.Text(effGetProgramName);
+    project = source.GetChunk(false);
+  }
+  ASSERT_FALSE(project.empty());
+  // Edited on the synthesizer since (a name of a program and of a combination), so that what it holds differs from
+  // the project: the switches of a newcomer send neither.
+  constexpr char kEdited[] = "Edited elsewhere";
+  const std::vector<uint8_t> program(Sim().Image().programs[2][7].raw, Sim().Image().programs[2][7].raw + 16);
+  const std::vector<uint8_t> combination(Sim().Image().combis[3][5], Sim().Image().combis[3][5] + 16);
+  std::memcpy(Sim().Image().programs[2][7].raw, kEdited, 16);
+  std::memcpy(Sim().Image().combis[3][5], kEdited, 16);
+  SetAllSwitch(0);
+
+  const struct {
+    const char* what;
+    bool onMessageThread;  // where the start is held: else on the starting thread
+  } cases[] = {
+      {"held on the starting thread", false},
+      {"held on the message thread", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CVstTestHost host;
+    std::string error;
+    ASSERT_TRUE(host.Load(J7_EDITOR_SO, &error)) << error;
+    ASSERT_NE(host.Create(), nullptr);
+    const std::thread::id test = std::this_thread::get_id();
+    std::atomic<std::thread::id> starter{};
+    // The host's own call made in its answer on the start's thread runs at once, without waiting for the start.
+    std::atomic<bool> answeredInside{false};
+    CHostCallHold hold(
+        host,
+        [&](int32_t) {
+          const std::thread::id self = std::this_thread::get_id();
+          const bool onStarter = self == starter.load();
+          return c.onMessageThread ? !onStarter && self != test : onStarter;
+        },
+        [&] {
+          host.Text(effGetParamName);
+          answeredInside = true;
+        });
+    std::thread first([&] {
+      starter = std::this_thread::get_id();
+      host.Open();
+    });
+    const bool held = hold.WaitHeld();
+    testing::internal::CaptureStdout();
+    std::atomic<pid_t> task{0};
+    std::future<intptr_t> restore = std::async(std::launch::async, [&] {
+      task = gettid();
+      return host.SetChunk(project, false);
+    });
+    // The bound only guards against a hang.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (restore.wait_for(std::chrono::seconds(0)) != std::future_status::ready &&
+           !(task.load() != 0 && WaitsInKernel(task.load())) && std::chrono::steady_clock::now() < end)
+      std::this_thread::yield();
+    hold.Release();
+    first.join();
+    const intptr_t restored = restore.get();
+    const bool dealtWith = unasked::AllReceivedByAnotherProgram(host, Sim());
+    const std::vector<uint8_t> saved = host.GetChunk(false);
+    host.Close();
+    const std::string said = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(held) << "the start made no host call there";
+    EXPECT_TRUE(answeredInside);
+    EXPECT_EQ(restored, 1);
+    ASSERT_TRUE(dealtWith) << "the plug-in never dealt with the dumps";
+    EXPECT_NE(said.find("Total Recall switches"), std::string::npos) << "not told: " << said;
+    EXPECT_TRUE(SameSounds(saved, project)) << "the project was lost or replaced by the synthesizer's dumps";
+    EXPECT_EQ(Lines(said, "was not taken over the restored project"), 1u) << said;
+  }
+  std::memcpy(Sim().Image().programs[2][7].raw, program.data(), 16);
+  std::memcpy(Sim().Image().combis[3][5], combination.data(), 16);
+  SetAllSwitch(1);
+}
+
+}  // namespace
