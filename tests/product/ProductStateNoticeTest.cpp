@@ -404,4 +404,18 @@ TEST_F(StateNotice, TheHostIsToldOfEveryChangeOfWhatItSavesAndOfNothingElse) {
   }
 }
 
+// The editor's Receive All from a synthesizer that holds what the plug-in holds changes nothing the host saves, and the
+// host hears nothing: each song's timbre set and its control data say the same tempo, so that neither dump undoes what
+// the other wrote.
+TEST_F(StateNotice, AReceiveAllOfWhatThePluginHoldsTellsTheHostNothing) {
+  Quiet();
+  const std::vector<std::uint8_t> before = host->GetChunk(false);
+  ASSERT_FALSE(before.empty());
+  const int told = host->CountCalls(audioMasterUpdateDisplay);
+  Command(*this, 2, 0, 0, 0, 0);
+  Quiet();
+  EXPECT_TRUE(host->GetChunk(false) == before) << "the receive-all changed what the host saves";
+  EXPECT_EQ(host->CountCalls(audioMasterUpdateDisplay) - told, 0) << "the host was told of an unchanged receive-all";
+}
+
 }  // namespace
