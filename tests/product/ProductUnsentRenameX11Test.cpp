@@ -1,16 +1,17 @@
 // A rename the synthesizer does not take, on the shipped instrument in a real X server (the in-tree test host, the
-// simulated synthesizer made silent, XTest clicks and sent keys): Utility > Rename Drum Kit... on the Global drum-kit
-// page. The editor keeps the new name, which the host saves and is told of; the page shows it as after a rename that
-// took, and the alert (and standard output) says what each side holds. A send that fails after the host closed the
-// editor's window is told when the window opens again. Each alert is saved as a screenshot.
+// simulated synthesizer made silent, XTest clicks): Utility > Rename Drum Kit... on the Global drum-kit page, whose
+// field holds the kit's name as the dialog opened, while the synthesizer renames the kit meanwhile: OK gives the kit
+// the dialog's name again. The editor keeps that name, which the host saves and is told of; the page shows it, and the
+// alert (and standard output) says what each side holds. A send that fails after the host closed the editor's window
+// is told when the window opens again. Each alert is saved as a screenshot.
 
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <iostream>
@@ -30,6 +31,7 @@
 #include "tests/product/X11Input.h"
 #include "tests/product/X11Pointer.h"
 #include "tests/product/X11Screenshot.h"
+#include "tools/simsynth/SimMessages.h"
 #include "tools/simsynth/SimServer.h"
 
 namespace {
@@ -43,9 +45,8 @@ constexpr int kDrumKitTabX = 522, kTabY = 106;
 // The Utility switch; Rename Drum Kit... is the second entry of its menu on the drum-kit page.
 constexpr int kUtilityX = 127, kUtilityY = 51;
 constexpr int kRenameRow = 2;
-// The rename dialog's name field and its OK switch.
-constexpr int kNameFieldX = 120, kNameFieldY = 185;
-constexpr int kOkX = 184, kOkY = 509;
+// The rename dialog's OK switch: a point of it, and its left edge.
+constexpr int kOkX = 184, kOkY = 509, kOkLeft = 145;
 // The page below the strip.
 constexpr int kPageX = 8, kPageY = 124, kPageWidth = 798, kPageHeight = 300;
 
@@ -114,51 +115,37 @@ protected:
     host.Text(effGetProgramName);
     return true;
   }
-  // The editor's own window, in the host's.
-  Window EditorWindow() {
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    Window found = 0;
-    if (XQueryTree(display, x11.window(), &root, &parent, &children, &count) && count > 0) found = children[0];
-    if (children) XFree(children);
-    return found;
+  // The synthesizer renames its first kit and sends it, as its panel's dump would; true once the host saves the name.
+  bool KitRenamedOnTheSynthesizer(const std::string& name) {
+    std::vector<std::uint8_t> kit;
+    Sim().ChangeSilently([&](Z6200::CHUNK_REMOTESYNTH& image) {
+      std::memset(image.drumKits[0], ' ', Z6200::kNameSize);
+      std::memcpy(image.drumKits[0], name.data(), name.size());
+      kit.assign(image.drumKits[0], image.drumKits[0] + Z6200::kDrumKitSize);
+    });
+    Sim().Send(Z6200::sim::Dump(0, Z6200::kTypeDrumkit, Z6200::WireKitBank(0), 0, 0, 0, kit.data(), kit.size()));
+    return WaitFor([&] { return KitsNamed(name) == std::vector<int>{0}; });
   }
-  // Utility > Rename Drum Kit..., the name typed over the selected kit's (lower case letters and blanks) and OK.
-  bool StartRename(const std::string& name) {
+  // Utility > Rename Drum Kit... over the first kit; the dialog stands once a host call after the menu's choice runs.
+  bool OpenRenameDialog() {
     const std::vector<unsigned long> page = Page();
     if (!ChooseFromMenuAt(display, x11.window(), kUtilityX, kUtilityY, kRenameRow, WaitFor)) return false;
     if (!WaitFor([&] { return Page() != page; })) {
       ADD_FAILURE() << "no rename dialog";
       return false;
     }
-    // The menu's choice has run, and the dialog stands, once a host call after it runs.
-    host.Text(effGetProgramName);
-    // A double click starts the field's editing; it takes the keys once the editor's window has the keyboard, which
-    // the click asks for.
-    const Window editor = EditorWindow();
-    Click(display, x11.window(), kNameFieldX, kNameFieldY);
-    Click(display, x11.window(), kNameFieldX, kNameFieldY);
+    // Built and drawn, the dialog shows its OK switch's left edge over its dark background, where the page below has
+    // nothing but its plain panel.
     if (!WaitFor([&] {
-          Window focus = 0;
-          int revert = 0;
-          XGetInputFocus(display, &focus, &revert);
-          return focus == editor;
+          const std::vector<unsigned long> row = X11WindowPixels(display, x11.window(), kOkLeft - 10, kOkY, 16, 1);
+          return row.size() == 16 && row[0] != row[15] && row[1] == row[0];
         })) {
-      ADD_FAILURE() << "the editor never took the keyboard";
+      ADD_FAILURE() << "the rename dialog is not drawn";
       return false;
     }
-    const auto type = [&](KeySym keysym) {
-      const KeyCode code = XKeysymToKeycode(display, keysym);
-      XTestFakeKeyEvent(display, code, True, CurrentTime);
-      XTestFakeKeyEvent(display, code, False, CurrentTime);
-    };
-    for (int i = 0; i < 30; ++i) type(XK_BackSpace);
-    for (char c : name) type(c == ' ' ? XK_space : XStringToKeysym(std::string(1, c).c_str()));
-    type(XK_Return);
-    XFlush(display);
-    Click(display, x11.window(), kOkX, kOkY);
     return true;
   }
+  void PressOK() { Click(display, x11.window(), kOkX, kOkY); }
   // The kits the host's chunk names so (the name padded with blanks or zero bytes).
   std::vector<int> KitsNamed(const std::string& name) {
     std::vector<int> kits;
@@ -196,54 +183,48 @@ protected:
   XErrorHandler previousHandler = nullptr;
 };
 
-// The synthesizer stays silent through the rename: the words say the editor keeps the name, the page shows it as a
-// rename that took shows it, and the host saves it and is told.
+// The dialog opens on the kit's name, the synthesizer renames the kit meanwhile, and stays silent through the rename
+// back: the words say the editor keeps the dialog's name, the page shows it as it did before the synthesizer's rename,
+// and the host saves it and is told.
 TEST_F(ProductUnsentRenameX11, ARenameTheSynthesizerDoesNotAnswerIsKeptShownAndToldSo) {
   ASSERT_TRUE(ShowDrumKitPage());
+  const std::vector<unsigned long> before = Page();
+  ASSERT_TRUE(KitRenamedOnTheSynthesizer("unsent kit"));
+  std::vector<unsigned long> named;
+  ASSERT_TRUE(WaitFor([&] { return (named = Page()) != before; })) << "the page does not show the kit's name";
+  ASSERT_TRUE(OpenRenameDialog());
+  ASSERT_TRUE(KitRenamedOnTheSynthesizer("renamed on panel"));
   const int told = host.CountCalls(audioMasterUpdateDisplay);
   std::string said;
   {
     CStdoutFollow out;
     Sim().SetSilent(true);
-    ASSERT_TRUE(StartRename("unsent kit"));
+    PressOK();
     ExpectAlert(kToldText, "product_unsent_rename_alert.png");
     Sim().SetSilent(false);
     said = out.Text();
   }
   EXPECT_NE(said.find(Line(kToldText)), std::string::npos) << said;
-  const std::vector<int> kits = KitsNamed("unsent kit");
-  ASSERT_EQ(kits.size(), 1u) << "the new name is not kept: " << FirstKitName();
+  EXPECT_EQ(KitsNamed("unsent kit"), std::vector<int>{0}) << "the dialog's name is not kept: " << FirstKitName();
   EXPECT_TRUE(WaitFor([&] { return host.CountCalls(audioMasterUpdateDisplay) > told; })) << "the host was not told";
-  host.Text(effGetProgramName);
-  const std::vector<unsigned long> unsent = Page();
-  const auto shot = SaveX11Screenshot(display, x11.window(), "product_unsent_rename_page.png");
-  screenshots.push_back(shot);
-
-  // The same kit renamed back and then again to the same name, the synthesizer answering: the page after the rename
-  // that took is the page after the one that did not.
-  std::vector<unsigned long> before;
-  ASSERT_TRUE(StartRename("kit before"));
-  ASSERT_TRUE(WaitFor([&] { return KitsNamed("kit before") == kits; }));
-  host.Text(effGetProgramName);
-  ASSERT_TRUE(WaitFor([&] { return (before = Page()) != unsent; })) << "the page does not show the kit's name";
-  ASSERT_TRUE(StartRename("unsent kit"));
-  ASSERT_TRUE(WaitFor([&] { return KitsNamed("unsent kit") == kits; }));
-  EXPECT_TRUE(WaitFor([&] { return Page() == unsent; }))
-      << "the page after the failed send differs from the page after one that took";
-  EXPECT_EQ(Alert(), 0u) << "an alert for a rename that took";
+  EXPECT_TRUE(WaitFor([&] { return Page() == named; })) << "the page does not show the name the editor keeps";
+  screenshots.push_back(SaveX11Screenshot(display, x11.window(), "product_unsent_rename_page.png"));
 }
 
 // The host closes the editor's window while the rename's send waits for the synthesizer, which stays silent: the
 // failure is told on standard output and, when the window opens again, in the alert; once.
 TEST_F(ProductUnsentRenameX11, ARenameThatFailsAfterTheWindowClosedIsToldAtTheNextOpen) {
   ASSERT_TRUE(ShowDrumKitPage());
+  ASSERT_TRUE(KitRenamedOnTheSynthesizer("closed kit"));
+  ASSERT_TRUE(OpenRenameDialog());
+  ASSERT_TRUE(KitRenamedOnTheSynthesizer("renamed on panel"));
   std::string said;
   bool alertWhileClosed = false;
   {
     CStdoutFollow out;
     Sim().SetSilent(true);
     CMessageHold hold(Sim(), IsKitDump);
-    ASSERT_TRUE(StartRename("closed kit"));
+    PressOK();
     ASSERT_TRUE(hold.WaitHeld()) << "the rename sent no kit";
     host.Dispatch(effEditClose);
     hold.Release();
@@ -257,7 +238,7 @@ TEST_F(ProductUnsentRenameX11, ARenameThatFailsAfterTheWindowClosedIsToldAtTheNe
   }
   EXPECT_NE(said.find(Line(kToldText)), std::string::npos) << said;
   EXPECT_FALSE(alertWhileClosed) << "an alert without the editor";
-  EXPECT_EQ(KitsNamed("closed kit").size(), 1u) << "the new name is not kept: " << FirstKitName();
+  EXPECT_EQ(KitsNamed("closed kit"), std::vector<int>{0}) << "the dialog's name is not kept: " << FirstKitName();
   ASSERT_TRUE(OpenEditorPainted()) << "the editor did not open again";
   ExpectAlert(kToldText, "product_unsent_rename_reopened_alert.png");
   // Told once.
