@@ -1,5 +1,7 @@
 #include "editor/browsers/RenameBrowser.h"
 
+#include <utility>
+
 #include "editor/controls/XEControlCreater.h"
 #include "editor/controls/XEStaticText.h"
 #include "editor/shell/XEUtils.h"
@@ -11,8 +13,9 @@
 #include "platform/services/HfcAlert.h"
 #include "remote/synth/IRemoteSynth.h"
 
-RenameBrowser::RenameBrowser(Z6200::IRemoteSynth* synth, int kind, const std::string& caption)
-    : CTabPageLayer(synth, caption), m_kind(kind) {}
+RenameBrowser::RenameBrowser(Z6200::IRemoteSynth* synth, int kind, const std::string& caption,
+                             UnsentEdit::Teller teller)
+    : CTabPageLayer(synth, caption), m_kind(kind), m_teller(std::move(teller)) {}
 
 Z6200::IGlobalArraySection* RenameBrowser::Section() {
   if (!m_pSynth) return nullptr;
@@ -30,6 +33,21 @@ int RenameBrowser::TransmitCommand() const {
     case kFormantMotion: return 23;
     default: return 26;
   }
+}
+
+const char* RenameBrowser::TransmitCommandName() const {
+  switch (m_kind) {
+    case kDrumKit: return "Transmit Drum Kit";
+    case kFormantMotion: return "Transmit Current Formant Motion";
+    default: return "Transmit Global Data";
+  }
+}
+
+void RenameBrowser::Tell(const std::string& text) {
+  if (m_teller)
+    m_teller(text, kStopIcon);
+  else
+    HfcMessageBoxForWindow(text.c_str(), XEUtils::mProductName.c_str(), GetParentWindow(), 0, kStopIcon);
 }
 
 std::string RenameBrowser::FixedName(const char* text) {
@@ -103,12 +121,15 @@ void RenameBrowser::OnOK() {
     } else {
       section->PutParamS(kIdItemName, name.c_str());
       // Offline the name is kept in the model as every offline edit is, with nothing to send; connected, the item
-      // goes to the synthesizer, and a send that fails is told.
-      if (!m_pSynth->GetConnected() ||
-          m_pSynth->ExecCommand(TransmitCommand(), static_cast<int>(index), 0, 0, 0, nullptr))
-        section->PutCurSel(index);
-      else
-        HfcMessageBoxForWindow("Rename Error!", XEUtils::mProductName.c_str(), GetParentWindow(), 0, 4);
+      // goes to the synthesizer. The editor keeps the name whether the send succeeds or not, and so the page shows it;
+      // a send that fails says so, and what brings the name to the synthesizer.
+      const bool sent = !m_pSynth->GetConnected() ||
+                        m_pSynth->ExecCommand(TransmitCommand(), static_cast<int>(index), 0, 0, 0, nullptr);
+      section->PutCurSel(index);
+      if (!sent)
+        Tell("Rename Error!" +
+             UnsentEdit::Explanation(m_pSynth, "The editor keeps the new name; the synthesizer may not hold it yet",
+                                     std::string(TransmitCommandName()) + " sends it."));
     }
   }
   EndModal();

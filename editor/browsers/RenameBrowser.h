@@ -2,13 +2,14 @@
 // The rename dialog: gives the selected drum kit, formant motion or external-control set a new
 // name, stores it in the model and, connected, transmits the item with its new name to the
 // synthesizer. A modal page on the main window's overlay; OK and Cancel end it, and the main window
-// removes it on its next idle. The name stays changed in the model even when the transmission fails;
-// a locked item keeps its name.
+// removes it on its next idle. The name stays changed in the model, and shown, even when the
+// transmission fails, which the teller then tells; a locked item keeps its name.
 //
 // Main (GUI) thread only; the transmission runs synchronously.
 
 #include <string>
 
+#include "editor/browsers/UnsentEdit.h"
 #include "editor/shell/CTabPageLayer.h"
 
 class CHfcControl;
@@ -23,7 +24,8 @@ public:
   enum : int { kIdName = 0, kIdOK = 1010, kIdCancel = 1011 };
   static constexpr std::size_t kNameLength = 24;
 
-  RenameBrowser(Z6200::IRemoteSynth* synth, int kind, const std::string& caption);
+  // teller tells a failed transmission; without one the dialog's alert does.
+  RenameBrowser(Z6200::IRemoteSynth* synth, int kind, const std::string& caption, UnsentEdit::Teller teller = {});
 
   // Builds the controls and shows the selected item's current name.
   bool OnCreate() override;
@@ -46,8 +48,14 @@ private:
   // The transmit command of the kind: the item's dump, or the whole global dump for the
   // external-control sets.
   int TransmitCommand() const;
+  // The Utility menu's entry that transmits the renamed item.
+  const char* TransmitCommandName() const;
+  // A stop alert, through the teller when there is one.
+  void Tell(const std::string& text);
+  static constexpr long kStopIcon = 4;
 
   int m_kind;
+  UnsentEdit::Teller m_teller;
   CHfcControl* m_pOKSwitch = nullptr;
   CHfcControl* m_pCancelSwitch = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "editor/controls/XEControlCreater.h"
 #include "editor/controls/XEDropdownList.h"
@@ -32,8 +33,9 @@ bool IsProgramMode(int mode) { return mode == 2 || mode == 3; }
 
 }  // namespace
 
-WriteBrowser::WriteBrowser(Z6200::IRemoteSynth* synth, int unused, const std::string& caption)
-    : CTabPageLayer(synth, caption), m_unused(unused) {}
+WriteBrowser::WriteBrowser(Z6200::IRemoteSynth* synth, int unused, const std::string& caption,
+                           UnsentEdit::Teller teller)
+    : CTabPageLayer(synth, caption), m_unused(unused), m_teller(std::move(teller)) {}
 
 template <class T>
 T* WriteBrowser::Attach(T* control, bool listen) {
@@ -249,6 +251,13 @@ void WriteBrowser::Alert(const char* text) {
   HfcMessageBoxForWindow(text, XEUtils::mProductName.c_str(), GetParentWindow(), 0, 4);
 }
 
+void WriteBrowser::Tell(const std::string& text) {
+  if (m_teller)
+    m_teller(text, kStopIcon);
+  else
+    Alert(text.c_str());
+}
+
 void WriteBrowser::OnSave() {
   if (!m_pSynth || !m_pSynth->GetConnected()) {
     Alert("Write Error! (not connected)");
@@ -279,12 +288,20 @@ void WriteBrowser::OnSave() {
   if (m_pCancelSwitch) m_pCancelSwitch->Disable(true);
   unsigned long status = 0;
   if (!m_pSynth->ExecCommand(5, mode, bank & 0xFF, value & 0xFF, 0, &status)) {
+    // The current sound keeps the name, category and sub-category given above, which the host saves with it: the
+    // words say so, and whether the synthesizer refused to store it or gave no answer.
+    const std::string kept =
+        std::string("The editor keeps the new name in the current ") + (mode == 0                ? "combination"
+                                                                        : mode == kSequencerMode ? "song"
+                                                                                                 : "program");
+    const std::string refused = UnsentEdit::Explanation(m_pSynth, kept + "; the synthesizer has not stored it", {});
     if (status == kStatusWriteProtected)
-      Alert("Write Error!\nWrite Protected.");
+      Tell("Write Error!\nWrite Protected." + refused);
     else if (status == kStatusWrongBankType)
-      Alert("Write Error!\nProgram bank type is wrong.\nPlease synchronize the program bank before writing.");
+      Tell("Write Error!\nProgram bank type is wrong.\nPlease synchronize the program bank before writing." + refused);
     else
-      Alert("Write Error!");
+      Tell("Write Error!" + UnsentEdit::Explanation(m_pSynth, kept + "; the synthesizer may not have stored it",
+                                                    "Writing again stores it."));
   }
   EndModal();
 }

@@ -8,10 +8,14 @@
 // It is built once from the current sound when it is created and is no sink of the synthesizer:
 // changes of the current sound while it is open do not refresh it, and it starts no audition.
 //
+// A write that fails leaves the current sound with the name, category and sub-category given here;
+// the teller tells it, saying so.
+//
 // Main (GUI) thread only; the write runs synchronously and its alerts run a nested event loop.
 
 #include <string>
 
+#include "editor/browsers/UnsentEdit.h"
 #include "editor/shell/CTabPageLayer.h"
 
 class CHfcControl;
@@ -36,8 +40,9 @@ public:
   static constexpr unsigned long kStatusWriteProtected = 0xC0000002u;
   static constexpr unsigned long kStatusWrongBankType = 0xC0000004u;
 
-  // The int is not used (the main window passes 0).
-  WriteBrowser(Z6200::IRemoteSynth* synth, int unused, const std::string& caption);
+  // The int is not used (the main window passes 0). teller tells a failed write; without one the
+  // dialog's alert does.
+  WriteBrowser(Z6200::IRemoteSynth* synth, int unused, const std::string& caption, UnsentEdit::Teller teller = {});
 
   // Builds and fills the controls from the current sound. The page framework's build is skipped on
   // purpose: the dialog registers with nobody.
@@ -73,8 +78,12 @@ private:
   // The bank list's chosen bank, 0 when it has none.
   int ChosenBank();
   void Alert(const char* text);
+  // A stop alert, through the teller when there is one.
+  void Tell(const std::string& text);
+  static constexpr long kStopIcon = 4;
 
   [[maybe_unused]] int m_unused;
+  UnsentEdit::Teller m_teller;
   CHfcControl* m_pSaveSwitch = nullptr;
   CHfcControl* m_pCancelSwitch = nullptr;
   bool m_bankEnables[kBankCount] = {};

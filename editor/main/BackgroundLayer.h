@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "editor/browsers/UnsentEdit.h"
 #include "editor/main/FiletypeInfo.h"
 #include "editor/main/ParamListener.h"
 #include "editor/main/XECommand.h"
@@ -312,6 +313,8 @@ private:
   // How one of the editor's own transfers ended, with the alert's icon: on standard output, and in an alert, or at
   // the next open of the window when it is closed before or under the alert.
   void TellTransferEnd(const std::string& told, long icon);
+  // Tells the write and rename dialogs' failed sends through TellTransferEnd.
+  UnsentEdit::Teller UnsentTeller();
   // Runs the oldest waiting command, if any.
   void RunNextCommand();
   struct ModalFrame;

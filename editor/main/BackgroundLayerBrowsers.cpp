@@ -135,6 +135,12 @@ void BackgroundLayer::OpenParamBrowser(int kind, Z6200::eMode mode, int pid) {
       page, {kKeyboardHeight, kIdParamBrowserTab, "Tab_ParamBrowser", false, 154, "Background_ParamBrowser", false});
 }
 
+// A write or rename the synthesizer did not take is told as the end of a transfer is: the window may have closed while
+// its send waited, and nobody would read it otherwise.
+UnsentEdit::Teller BackgroundLayer::UnsentTeller() {
+  return [this](const std::string& told, long icon) { TellTransferEnd(told, icon); };
+}
+
 void BackgroundLayer::OpenWriteBrowser() {
   if (m_pModalBrowserTab || !m_pSynth) return;
   const char* title = nullptr;
@@ -144,7 +150,7 @@ void BackgroundLayer::OpenWriteBrowser() {
     case 4: title = "Write Seq"; break;
     default: return;
   }
-  ShowModalBrowser(new WriteBrowser(m_pSynth, 0, title),
+  ShowModalBrowser(new WriteBrowser(m_pSynth, 0, title, UnsentTeller()),
                    {0, kIdBrowserTab, "Tab_BlueBrowser", false, 154, "Background_BlueBrowser_Small", false});
 }
 
@@ -158,7 +164,7 @@ void BackgroundLayer::OpenRenameBrowser(int kind) {
     case 7: title = "Rename Formant Motion"; break;
     default: return;
   }
-  ShowModalBrowser(new RenameBrowser(m_pSynth, kind, title),
+  ShowModalBrowser(new RenameBrowser(m_pSynth, kind, title, UnsentTeller()),
                    {0, kIdBrowserTab, "Tab_BlueBrowser", false, 154, "Background_BlueBrowser_Small", true});
 }
 

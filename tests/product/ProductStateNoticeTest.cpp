@@ -545,4 +545,24 @@ TEST_F(StateNoticeWithoutBanks, ADumpIntoABankTheChunkLeavesOutIsToldByTheBanksI
                  });
 }
 
+// The simulated synthesizer's songs as it holds them, sent after the connection's receive-all has taken them: its
+// timbre sets hold the tempo its song control data said, so that nothing the host saves changes and the host hears
+// nothing. A timbre set of another tempo would move the tempo until the song's control data came, and a host told
+// between the two would mark its project modified for nothing.
+TEST_F(StateNotice, TheSynthesizersSongsSentAsHeldTellTheHostNothing) {
+  Quiet();
+  const std::vector<std::uint8_t> before = host->GetChunk(false);
+  ASSERT_FALSE(before.empty());
+  const int told = host->CountCalls(audioMasterUpdateDisplay);
+  FromSynth([] {
+    const CHUNK_REMOTESYNTH& image = Sim().Image();
+    for (int song = 0; song < kSongCount; ++song)
+      Sim().Send(sim::Dump(0, kTypeSongTimbre, 0, static_cast<std::uint8_t>(song >> 7),
+                           static_cast<std::uint8_t>(song & 0x7F), 0x10, image.songs[song].timbreSet, kCombiSize));
+  });
+  Quiet();
+  EXPECT_TRUE(host->GetChunk(false) == before) << "the songs changed what the host saves";
+  EXPECT_EQ(host->CountCalls(audioMasterUpdateDisplay) - told, 0) << "the host was told of songs it holds";
+}
+
 }  // namespace

@@ -17,6 +17,11 @@ constexpr std::uint8_t kNoSuchItem = 0x03;
 constexpr std::uint8_t kWrongKind = 0x04;
 constexpr std::size_t kTesselSize = 3672;
 constexpr std::size_t kSongControlSize = 8;
+// A song holds one tempo, in its timbre set (high byte first) and in bytes 4 and 5 of its control data: the two dumps
+// say the same, as the plug-in keeps it in the timbre set of its image. 120.00 BPM until a dump sets another.
+constexpr std::size_t kSongTempoByte = 1728;
+constexpr std::size_t kSongControlTempoByte = 4;
+constexpr int kInitialSongTempo = 12000;
 constexpr std::uint8_t kSongSelect = 0xF3;
 
 VirtualEndpointProperties Properties(const CSimSynth::Setup& setup, const char* endpoint) {
@@ -50,7 +55,12 @@ std::uint8_t Put(const Bytes& body, std::uint8_t* to, std::size_t size) {
 
 CSimSynth::CSimSynth(std::shared_ptr<CVirtualMidiSystem> system, Setup setup)
     : m_system(std::move(system)), m_setup(std::move(setup)), m_image(std::make_unique<CHUNK_REMOTESYNTH>()) {
-  // The image starts zeroed: make_unique value-initialises it.
+  // The image starts zeroed (make_unique value-initialises it), the songs at their initial tempo.
+  for (CHUNK_SONG& song : m_image->songs) {
+    song.timbreSet[kSongTempoByte] = static_cast<std::uint8_t>(kInitialSongTempo >> 8);
+    song.timbreSet[kSongTempoByte + 1] = static_cast<std::uint8_t>(kInitialSongTempo & 0xFF);
+  }
+  std::memcpy(m_image->currentSongTimbre, m_image->songs[0].timbreSet, kCombiSize);
   m_destination =
       m_system->AddDestination(Properties(m_setup, "SOUND"), [this](const MidiPacketList& list) { OnPackets(list); });
   m_source = m_system->AddSource(Properties(m_setup, "KEYBOARD"));
@@ -398,8 +408,15 @@ Bytes CSimSynth::ServeDump(std::uint8_t type, std::uint8_t bank, std::uint8_t hi
       return Dump(g, type, 0, high, number, 0x10, image.songs[song].timbreSet, kCombiSize);
     case kTypeSongControl: {
       if (image.songs[song].empty) return Result(g, kNoSuchItem);
-      const std::uint8_t control[kSongControlSize] = {
-          0, static_cast<std::uint8_t>(image.songs[song].currentTrack & 0x0F), 0, 0, 0x2E, 0xE0, 0, 0};
+      const std::uint8_t* timbres = image.songs[song].timbreSet;
+      const std::uint8_t control[kSongControlSize] = {0,
+                                                      static_cast<std::uint8_t>(image.songs[song].currentTrack & 0x0F),
+                                                      0,
+                                                      0,
+                                                      timbres[kSongTempoByte],
+                                                      timbres[kSongTempoByte + 1],
+                                                      0,
+                                                      0};
       return Dump(g, type, 0, high, number, 0x10, control, sizeof control);
     }
     case kTypeGlobal: return Dump(g, type, 0, 0, 0, 0x10, image.global, kGlobalSize);
@@ -489,6 +506,8 @@ std::uint8_t CSimSynth::ApplyDump(const Bytes& m) {
       if (m_songsProtected) return kProtected;
       // Byte 1 of a song's control data is its current track (a single byte only marks the song empty).
       if (body.size() > 1) image.songs[song].currentTrack = body[1] & 0x0F;
+      if (body.size() > kSongControlTempoByte + 1)
+        std::memcpy(image.songs[song].timbreSet + kSongTempoByte, body.data() + kSongControlTempoByte, 2);
       return kOk;
     case kTypeSongEvents: return m_songsProtected ? kProtected : kOk;
     default: return kNoSuchItem;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "BrowserWindowBench.h"
+#include "SilentSynthScope.h"
 #include "editor/browsers/RenameBrowser.h"
 #include "editor/controls/XEDropdownList.h"
 #include "editor/controls/XESoundSelector.h"
@@ -178,6 +179,35 @@ TEST_F(RenameDialog, OfflineTheNewNameIsKeptAndShownWithoutAnError) {
     }
     EXPECT_EQ(Alerts().Shown().size(), shown) << Alerts().Shown().back().text;
     EXPECT_EQ(Section(k)->GetSelection(), MakeSelection(k.index, 0));
+  }
+}
+
+// Connected, the synthesizer silent: the send fails, and the editor keeps the new name all the same (the host saves
+// it). The Global page shows it, the item is made current as after a send that took, and the alert says what each side
+// holds and which command sends the item.
+TEST_F(RenameDialog, WithTheSynthesizerSilentTheNameIsKeptShownAndToldSo) {
+  const char* const sends[] = {"Transmit Drum Kit", "Transmit Current Formant Motion", "Transmit Global Data"};
+  for (const Kind& k : kKinds) {
+    SCOPED_TRACE(k.title);
+    RenameBrowser* dialog = Open(k);
+    ASSERT_NE(dialog, nullptr);
+    const std::string typed = (std::string("Unsent ") + k.title).substr(0, RenameBrowser::kNameLength);
+    dialog->OnHfcCtrlPtrValueChanged(Field(dialog), const_cast<char*>(typed.c_str()));
+    const std::size_t shown = Alerts().Shown().size();
+    {
+      CSilentSynthScope silent(bench.Sim(), bench.Clock());
+      Press(dialog, RenameBrowser::kIdOK);
+    }
+    EXPECT_TRUE(Closed());
+    Idle();
+    EXPECT_EQ(Trim(ItemName(k)), Trim(typed));
+    EXPECT_TRUE(PageShows(k, Trim(typed)));
+    EXPECT_EQ(Section(k)->GetSelection(), MakeSelection(k.index, 0));
+    ASSERT_EQ(Alerts().Shown().size(), shown + 1);
+    EXPECT_EQ(Alerts().Shown().back().text,
+              std::string("Rename Error!\nThe editor keeps the new name; the synthesizer may not hold it yet:\n") +
+                  sends[&k - kKinds] + " sends it.");
+    EXPECT_EQ(Alerts().Shown().back().kind, kHfcAlertStop);
   }
 }
 

@@ -3,11 +3,13 @@
 // simulated synthesizer.
 
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "BrowserWindowBench.h"
+#include "SilentSynthScope.h"
 #include "ClippedLabels.h"
 #include "editor/browsers/WriteBrowser.h"
 #include "editor/controls/XEDropdownList.h"
@@ -224,12 +226,31 @@ TEST_F(WriteDialog, SaveWritesOnlyAfterYesAndReportsARefusal) {
     int destination;
     std::vector<std::string> alerts;
     bool stored;
+    bool silent = false;
   };
   const Case cases[] = {
       {"cancelled", kHfcAlertCancel, false, "100", 100, {"Are you sure?"}, false},
       {"written", kHfcAlertDefault, false, "100", 100, {"Are you sure?"}, true},
       {"typed 300", kHfcAlertDefault, false, "300", 127, {"Are you sure?"}, true},
-      {"protected", kHfcAlertDefault, true, "101", 101, {"Are you sure?", "Write Error!\nWrite Protected."}, false},
+      {"protected",
+       kHfcAlertDefault,
+       true,
+       "101",
+       101,
+       {"Are you sure?",
+        "Write Error!\nWrite Protected.\nThe editor keeps the new name in the current program; the synthesizer has not "
+        "stored it."},
+       false},
+      {"unanswered",
+       kHfcAlertDefault,
+       false,
+       "102",
+       102,
+       {"Are you sure?",
+        "Write Error!\nThe editor keeps the new name in the current program; the synthesizer may not have stored "
+        "it:\nWriting again stores it."},
+       false,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -252,7 +273,12 @@ TEST_F(WriteDialog, SaveWritesOnlyAfterYesAndReportsARefusal) {
     EXPECT_FALSE(dialog->OnHfcCtrlMouseLButtonDown(dialog->GetControlById(WriteBrowser::kIdSave, 0), -1, 1, 0));
     EXPECT_EQ(Alerts().Shown().size(), shownBefore);
     Alerts().Answer(c.answer);
-    PressSave(dialog);
+    {
+      // A synthesizer that answers nothing: the editor's write times out.
+      std::optional<CSilentSynthScope> silent;
+      if (c.silent) silent.emplace(bench.Sim(), bench.Clock());
+      PressSave(dialog);
+    }
     bench.Settle();
     bench.Pump();
     std::vector<std::string> shown = AlertTexts();

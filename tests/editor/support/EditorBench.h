@@ -68,6 +68,8 @@ public:
   static const sim::Bytes& OutputMarker();
   // A 640 x 480 window on the headless window system, made on first use.
   EditorScreen& Screen();
+  // The link's clock, which stands still unless a test moves it.
+  ManualLinkClock& Clock() { return m_clock; }
 
 private:
   ManualLinkClock m_clock{1000000000};  // before the link, and after it gone
