@@ -32,6 +32,10 @@ bool CRemoteSynthImpl::ExecCommand(int command, int p, int b, int c, int flags, 
   // The user's command: what the synthesizer sends in answer is taken, also over a project waiting to be sent (the
   // editor asks before it gives such a project up); what else it sends meanwhile is not.
   COwnTransferScope own(*this, DumpsAskedBy(command, p, b, c, flags));
+  {
+    CCriticalSectionGuard guard(&m_modelLock);
+    m_ownTaken = {};
+  }
   const std::uint32_t cancels = m_midi->UIUserCancels();
   if (RunCommand(command, p, b, c, flags, out)) return true;
   // A transfer ended by the user's cancel (its window's Cancel, close box, Escape, Ctrl+Q) or by the plug-in's close
