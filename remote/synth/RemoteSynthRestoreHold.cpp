@@ -173,13 +173,17 @@ std::string CRemoteSynthImpl::TakeCommandEndWords(std::size_t room) {
   }
   if (refused.count == 0) return {};
   const std::string advice =
-      std::string(CRefusedDumps::Advice(refused, BanksTheSwitchesSend(), CurrentTheSwitchesSend())) +
+      " " + std::string(CRefusedDumps::Advice(refused, BanksTheSwitchesSend(), CurrentTheSwitchesSend())) +
       "; receiving it keeps it.";
-  // Named as fully as the room holds: bank by bank, counted, by kind.
-  for (const int namedMax : {3, 0, -1}) {
-    std::string words = taken.count != 0 ? "Taken: " + taken.Name(namedMax) + ".\n" : std::string();
-    words +=
-        "Not taken, sent meanwhile: " + refused.Name(namedMax) + " (the restored project waits to be sent). " + advice;
+  // Named as fully as the room holds: with the advice, then without it bank by bank, counted, by kind.
+  const struct {
+    int namedMax;
+    bool advised;
+  } forms[] = {{3, true}, {3, false}, {0, false}, {-1, false}};
+  for (const auto& form : forms) {
+    std::string words = taken.count != 0 ? "Taken: " + taken.Name(form.namedMax) + ".\n" : std::string();
+    words += "Not taken, sent meanwhile: " + refused.Name(form.namedMax) + " (the restored project waits to be sent)." +
+             (form.advised ? advice : std::string());
     if (words.size() <= room) return words;
   }
   return "Not taken: data the synthesizer sent meanwhile (the restored project waits to be sent).";
