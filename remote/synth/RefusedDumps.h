@@ -27,6 +27,14 @@ std::string DescribeDumps(ImageBankSet banks, CurrentSoundSet current, int named
 // The codes of single records that the bank-list events do not name (see CRefusedDumps::Refused).
 constexpr long DrumKitDumpCode(int kit) { return 0x50000 + kit; }
 constexpr long FormantMotionDumpCode(int motion) { return 0x60000 + motion; }
+// Whether the code names a single record: a program, a combination, a song, a drum kit or a formant motion.
+constexpr bool NamesOneRecord(long code) {
+  if (code < 0) return false;
+  const long kind = code >> 16;
+  if (kind == 0 || kind == 2) return (code & 0xFF) != 0xFF && ((code >> 8) & 0xFF) != 0xFF;
+  if (kind == 4) return (code & 0xFFFF) != 0xFFFF;
+  return kind == 5 || kind == 6;
+}
 
 class CRefusedDumps {
 public:

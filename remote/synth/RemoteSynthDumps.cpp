@@ -27,20 +27,6 @@ constexpr long ProgramCode(int bank, int number) { return 0x20000 + bank * 256 +
 
 }  // namespace
 
-ImageBankSet CRemoteSynthImpl::SameBanks(const std::uint8_t* to, const std::uint8_t* from, std::size_t offset,
-                                         std::size_t size, ImageBankSet banks) {
-  ImageBankSet same = 0;
-  for (int bank = 0; bank < kImageBankCount; ++bank) {
-    if ((banks & ImageBankBit(bank)) == 0) continue;
-    const SImageBankSpan span = ImageBankSpan(bank);
-    const std::size_t first = std::max(offset, span.offset);
-    const std::size_t end = std::min(offset + size, span.offset + span.size);
-    if (first < end && std::memcmp(to + (first - offset), from + (first - offset), end - first) == 0)
-      same |= ImageBankBit(bank);
-  }
-  return same;
-}
-
 bool CRemoteSynthImpl::Store(void* target, const void* data, std::size_t size, long code) {
   auto* to = static_cast<std::uint8_t*>(target);
   const auto* from = static_cast<const std::uint8_t*>(data);
@@ -51,10 +37,9 @@ bool CRemoteSynthImpl::Store(void* target, const void* data, std::size_t size, l
   {
     CCriticalSectionGuard guard(&m_modelLock);
     refused = PendingRefusal(offset, size);
-    // What the project holds already is no conflict: taken (it changes nothing) and told nowhere, as when no project
-    // waits. Else the banks refused that the dump would leave as they are need no word either.
-    if (refused.Any() && std::memcmp(to, from, size) == 0) refused = {};
-    if (refused.Any() && !refused.current) refused.banks &= ~SameBanks(to, from, offset, size, refused.banks);
+    // A record the project holds as sent is no conflict: taken (it changes nothing) and told nowhere, as when no
+    // project waits. One record's bytes only are compared; a bank's dump is refused as ever.
+    if (refused.Any() && NamesOneRecord(code) && std::memcmp(to, from, size) == 0) refused = {};
     if (!refused.Any()) {
       // Data sent again as the image holds it changes nothing a save carries.
       WriteCounted(to, from, size);

@@ -602,14 +602,11 @@ private:
   // whatever the dump (PendingRefusal): size bytes at target (inside the image) take data, the parts refused excepted,
   // or the whole is written by write, under the model lock, unless any part is refused. The first form counts the
   // write when the bytes differ from what the image holds; write counts its own. code names the dump for
-  // TellRefused. A dump that holds what the image holds already is no refusal: taken, it changes nothing, and nothing
-  // is told (write's form: when same, the bytes write puts there, is given). Returns whether anything was taken. MIDI
-  // read thread; model lock not held.
+  // TellRefused. A dump of one record (or a current sound) that holds what the image holds already is no refusal:
+  // taken, it changes nothing, and nothing is told (write's form: when same, the bytes write puts there, is given).
+  // Returns whether anything was taken. MIDI read thread; model lock not held.
   bool Store(void* target, const void* data, std::size_t size, long code = -1);
   bool Store(void* target, std::size_t size, long code, const std::function<void()>& write, const void* same = nullptr);
-  // Of banks, those whose bytes in the dump (size bytes at offset, from) equal the image's (to). Model lock held.
-  static ImageBankSet SameBanks(const std::uint8_t* to, const std::uint8_t* from, std::size_t offset, std::size_t size,
-                                ImageBankSet banks);
   // A stored-data dump arrived: unless a transfer of ours asked for it, the synthesizer changed on its own, and what
   // the receive-all learned of it holds no more. Any thread.
   void OnDumpArrived() {

@@ -278,6 +278,32 @@ TEST_F(ProductOwnReceiveX11, ALoneRecordRefusedIsToldByWhatItHeld) {
   EXPECT_EQ(saved->drumKits[5][100], kProjectMark) << "the drum kit was taken";
 }
 
+// Over the waiting project the synthesizer sends records the project holds as they are, a program and the current
+// combination, and then a drum kit the project holds otherwise: only the kit is refused, and the line and the alert
+// that tell it name the kit alone; the others, no conflict, are told nowhere.
+TEST_F(ProductOwnReceiveX11, ARecordTheWaitingProjectHoldsAsSentIsToldNowhere) {
+  using namespace Z6200;
+  RestoreWaitingProject();
+  auto held = Saved();
+  ASSERT_NE(held, nullptr);
+  std::string said;
+  {
+    CStdoutFollow out;
+    Sim().Send(sim::Dump(0, kTypeProg, WireProgBank(eBankIA + 1), 0, 0, 0, held->programs[1][0].raw, kProgSize));
+    Sim().Send(sim::CurrentDump(0, kTypeCombi, 0, held->currentCombi, kCombiSize));
+    Sim().Send(sim::Dump(0, kTypeDrumkit, WireKitBank(0), 0, 5, 0, Sim().Image().drumKits[5], kDrumKitSize));
+    EXPECT_TRUE(WaitFor([&] { return out.Text().find("was not taken") != std::string::npos; }))
+        << "the refusal was not told";
+    said = out.Text();
+  }
+  EXPECT_NE(said.find("(drum kit 005) was not taken"), std::string::npos) << said;
+  EXPECT_TRUE(ExpectAlert("product_same_record_not_told_alert.png")) << "the editor did not tell the refusal";
+  auto saved = Saved();
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(saved->drumKits[5][100], kProjectMark) << "the drum kit was taken";
+  EXPECT_EQ(std::memcmp(saved->programs[1][0].raw, held->programs[1][0].raw, kProgSize), 0);
+}
+
 // Over the waiting project the user receives or transmits the current combination or program alone (Utility > Receive
 // Current Combi, Transmit Current Combi, and the same for programs in program mode). While the editor's transfer
 // waits for the synthesizer, the synthesizer's panel dumps record 005 of the same bank I-A. The transfer asked for
