@@ -249,7 +249,19 @@ void BackgroundLayer::OnRemoteSynthCommand(int id, const std::string& text) {
   }
   unsigned long status = 0;
   const bool linked = TransferEnd::LinkUp(m_pSynth);
-  if (m_pSynth->ExecCommand(row.command, mode, bank, number, row.flags, &status)) return;
+  const bool done = m_pSynth->ExecCommand(row.command, mode, bank, number, row.flags, &status);
+  // Over a project that waits, what the synthesizer sent meanwhile and was not taken is told with the command's end,
+  // with what the command took: an alert of its own for it, and a failure for what did not fail, would mislead.
+  const auto endWords = [&](const std::string& heading) {
+    const std::size_t used = heading.size() + 1;
+    const std::string words = m_pSynth->TakeCommandEndWords(used < kHfcAlertTextMax ? kHfcAlertTextMax - used : 0);
+    return words.empty() ? words : "\n" + words;
+  };
+  if (done) {
+    const std::string heading = text + " done.";
+    if (const std::string words = endWords(heading); !words.empty()) TellTransferEnd(heading + words, 3);
+    return;
+  }
   // A transmission cut part-way (the synthesizer switched off, a protected bank, a cancel) leaves what was sent before
   // the cut there; one refused for the mode sent nothing.
   const bool cut = text.rfind("Transmit", 0) == 0 && status != 0xC0000004ul;
@@ -268,7 +280,7 @@ void BackgroundLayer::OnRemoteSynthCommand(int id, const std::string& text) {
                                                   : " Error";
     told = text + suffix + TransferEnd::Explanation("data", cut, linkLost);
   }
-  TellTransferEnd(told, icon);
+  TellTransferEnd(told + endWords(told), icon);
 }
 
 void BackgroundLayer::TellTransferEnd(const std::string& told, long icon) {

@@ -99,10 +99,11 @@ void SXSessionCtx::NotifyPosRX(const void* header, std::uint32_t headerLength, s
 void SXSessionCtx::NotifyEndRX(const void* header, std::uint32_t headerLength, std::int32_t status) {
   std::lock_guard lock(m_stateLock);
   if (!m_open || !(m_flags & kSXAwaitReply)) return;
+  // A dump of the same kind that names another record or bank is no answer: the synthesizer sends such on its own
+  // (its dump key, another program's request), and the one asked for still comes; it ends the wait as its time-out
+  // does when it never comes.
   if (m_reply.Match(header, headerLength))
     m_progress->NotifyEnd(status);
-  else if (m_reply.MatchOther(header, headerLength))
-    m_progress->NotifyEnd(kStatusFailed);  // the answer to another request: this one failed
   else if (m_error.Match(header, headerLength))
     m_progress->NotifyEnd((static_cast<std::uint32_t>(status) & kStatusSynthBit) ? status : kStatusFailed);
 }

@@ -12,7 +12,6 @@ SXSig::SXSig(const void* bytes, std::uint32_t count) {
 SXSig SXSig::Naming(std::initializer_list<std::uint8_t> named) const {
   SXSig sig = *this;
   sig.m_bytes.insert(sig.m_bytes.end(), named);
-  sig.m_named = named.size();
   return sig;
 }
 
@@ -26,9 +25,5 @@ bool SXSig::MatchFirst(const void* data, std::uint32_t length, std::size_t count
 }
 
 bool SXSig::Match(const void* data, std::uint32_t length) const { return MatchFirst(data, length, m_bytes.size()); }
-
-bool SXSig::MatchOther(const void* data, std::uint32_t length) const {
-  return m_named != 0 && MatchFirst(data, length, m_bytes.size() - m_named) && !Match(data, length);
-}
 
 }  // namespace Z6200

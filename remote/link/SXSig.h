@@ -19,8 +19,6 @@ public:
 
   // False for an empty signature and for data shorter than the signature. Any thread.
   bool Match(const void* data, std::uint32_t length) const;
-  // Whether the data is a reply of the same kind that names something else. Any thread.
-  bool MatchOther(const void* data, std::uint32_t length) const;
 
   bool Empty() const { return m_bytes.empty(); }
   const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
@@ -29,7 +27,6 @@ private:
   bool MatchFirst(const void* data, std::uint32_t length, std::size_t count) const;
 
   std::vector<std::uint8_t> m_bytes;
-  std::size_t m_named = 0;
 };
 
 }  // namespace Z6200

@@ -2,6 +2,7 @@
 // The remote synthesizer as its users see it and the listener interfaces it calls back (the handlers the MIDI
 // transport calls for received messages are the link's, in remote/link/IRemoteMIDICallback.h). Pure interfaces only.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -130,6 +131,10 @@ public:
   // DescribeHeldRecords names them with namedMax (remote/synth/HeldRecords.h); empty when nothing waits, and Transmit
   // All sends the whole image.
   virtual std::string DescribeTransmitAll(int /*namedMax*/ = 3) { return {}; }
+  // After a command (ExecCommand) over a project that waits, when the synthesizer sent what was not taken meanwhile:
+  // what the command took and what was not taken, in at most room characters, the end words of the command; told
+  // nowhere else then. Empty when nothing was refused.
+  virtual std::string TakeCommandEndWords(std::size_t /*room*/) { return {}; }
   virtual bool LoadUIState(std::uint8_t mode, UISTATEDATA* state) = 0;
   virtual bool SaveUIState(std::uint8_t mode, const UISTATEDATA& state) = 0;
   virtual unsigned GetMasterVolume() const = 0;

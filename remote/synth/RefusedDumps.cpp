@@ -95,28 +95,35 @@ std::string DescribeDumps(ImageBankSet banks, CurrentSoundSet current, int named
   return text;
 }
 
-void CRefusedDumps::SRefused::Add(ImageBankSet more, CurrentSoundSet moreCurrent, long code) {
-  if (count++ == 0) firstCode = code;
-  oneRecord = oneRecord && code == firstCode;
+void CRefusedDumps::SDumps::Add(ImageBankSet more, CurrentSoundSet moreCurrent, long code) {
+  ++count;
   banks |= more;
   current |= moreCurrent;
+  if (more == 0 && code < 0) return;  // a current sound alone
+  if (stored++ == 0) firstCode = code;
+  oneRecord = oneRecord && code == firstCode;
 }
 
-void CRefusedDumps::SRefused::Add(const SRefused& more) {
+void CRefusedDumps::SDumps::Add(const SDumps& more) {
   if (more.count == 0) return;
-  if (count == 0) {
-    *this = more;
-    return;
+  if (stored == 0) {
+    firstCode = more.firstCode;
+    oneRecord = more.oneRecord;
+  } else if (more.stored != 0) {
+    oneRecord = oneRecord && more.oneRecord && more.firstCode == firstCode;
   }
   count += more.count;
-  oneRecord = oneRecord && more.oneRecord && more.firstCode == firstCode;
+  stored += more.stored;
   banks |= more.banks;
   current |= more.current;
 }
 
-std::string CRefusedDumps::SRefused::Name(int namedMax, bool withCurrent) const {
+std::string CRefusedDumps::SDumps::Name(int namedMax, bool withCurrent) const {
   const CurrentSoundSet sounds = withCurrent ? current : 0;
-  return oneRecord ? NameOfDump(banks, sounds, firstCode, namedMax) : DescribeDumps(banks, sounds, namedMax);
+  if (!oneRecord || firstCode < 0) return DescribeDumps(banks, sounds, namedMax);
+  const std::string record = NameOfDump(banks, 0, firstCode, namedMax);
+  const std::string after = DescribeDumps(0, sounds, namedMax);
+  return after.empty() ? record : record + " and " + after;
 }
 
 std::string CRefusedDumps::EndTransfer() {
@@ -160,11 +167,8 @@ bool CRefusedDumps::HasNotice() {
 std::string CRefusedDumps::TakeNotice(ImageBankSet reopenSends, CurrentSoundSet reopenSendsCurrent) {
   std::lock_guard guard(m_lock);
   if (m_untold.count == 0) return {};
-  const SRefused told = std::exchange(m_untold, SRefused{});
-  // Reopening sends the project's banks and current sounds only where the switches select them.
-  const bool reopenSendsAll = (told.banks & ~reopenSends) == 0 && (told.current & ~reopenSendsCurrent) == 0;
-  const char* advice =
-      reopenSendsAll ? "Transmit All or reopening the project replaces it there" : "Transmit All replaces it there";
+  const SDumps told = std::exchange(m_untold, SDumps{});
+  const char* advice = Advice(told, reopenSends, reopenSendsCurrent);
   const auto notice = [&](const std::string& what) {
     return "The synthesizer sent " + what + ", not taken: the restored project waits to be sent. " + advice +
            "; receiving it (Utility menu) keeps it.";
@@ -180,6 +184,18 @@ std::string CRefusedDumps::TakeNotice(ImageBankSet reopenSends, CurrentSoundSet 
     if (text.size() <= kHfcAlertTextMax) return text;
   }
   return notice("data of several banks");
+}
+
+const char* CRefusedDumps::Advice(const SDumps& told, ImageBankSet reopenSends, CurrentSoundSet reopenSendsCurrent) {
+  // Reopening sends the project's banks and current sounds only where the switches select them.
+  const bool reopenSendsAll = (told.banks & ~reopenSends) == 0 && (told.current & ~reopenSendsCurrent) == 0;
+  return reopenSendsAll ? "Transmit All or reopening the project replaces it there" : "Transmit All replaces it there";
+}
+
+CRefusedDumps::SDumps CRefusedDumps::TakeUntold(std::string* line) {
+  std::lock_guard guard(m_lock);
+  *line = EndTransfer();
+  return std::exchange(m_untold, SDumps{});
 }
 
 void CRefusedDumps::Reset() {

@@ -27,10 +27,31 @@ std::string DescribeDumps(ImageBankSet banks, CurrentSoundSet current, int named
 // The codes of single records that the bank-list events do not name (see CRefusedDumps::Refused).
 constexpr long DrumKitDumpCode(int kit) { return 0x50000 + kit; }
 constexpr long FormantMotionDumpCode(int motion) { return 0x60000 + motion; }
+// Whether the code names a single record: a program, a combination, a song, a drum kit or a formant motion.
+constexpr bool NamesOneRecord(long code) {
+  if (code < 0) return false;
+  const long kind = code >> 16;
+  if (kind == 0 || kind == 2) return (code & 0xFF) != 0xFF && ((code >> 8) & 0xFF) != 0xFF;
+  if (kind == 4) return (code & 0xFFFF) != 0xFFFF;
+  return kind == 5 || kind == 6;
+}
 
 class CRefusedDumps {
 public:
   using Clock = std::chrono::steady_clock;
+  // Dumps: their banks and current sounds, their count, the first code of stored data and whether every dump of stored
+  // data held what the first did (a dump key pressed twice); the current sounds follow. Named as Refused reads codes.
+  struct SDumps {
+    ImageBankSet banks = 0;
+    CurrentSoundSet current = 0;
+    int count = 0;
+    int stored = 0;
+    long firstCode = -1;
+    bool oneRecord = true;
+    void Add(ImageBankSet more, CurrentSoundSet moreCurrent, long code);
+    void Add(const SDumps& more);
+    std::string Name(int namedMax = 3, bool withCurrent = true) const;
+  };
   // A real instrument takes a second or two per large bank; a person dumping on the panel takes longer.
   static constexpr Clock::duration kBurstGap = std::chrono::seconds(5);
 
@@ -55,29 +76,23 @@ public:
   // whether TakeNotice would tell something.
   std::string TakeNotice(ImageBankSet reopenSends = 0, CurrentSoundSet reopenSendsCurrent = 0);
   bool HasNotice();
+  // A transfer of the editor's own has ended, whose end words tell what was refused: the transfer under way ends now
+  // (its line for standard output in *line, empty when none ran), and all that is untold is handed over, told here no
+  // more.
+  SDumps TakeUntold(std::string* line);
+  // The advice after what was refused, as TakeNotice gives it.
+  static const char* Advice(const SDumps& told, ImageBankSet reopenSends, CurrentSoundSet reopenSendsCurrent);
   // A project begins to wait, or none waits any more: nothing refused is told any more, over that project.
   void Reset();
 
 private:
-  // Refused dumps: their banks and current sounds, their count, the first one's code and whether every one held what
-  // the first did (a dump key pressed twice).
-  struct SRefused {
-    ImageBankSet banks = 0;
-    CurrentSoundSet current = 0;
-    int count = 0;
-    long firstCode = -1;
-    bool oneRecord = true;
-    void Add(ImageBankSet more, CurrentSoundSet moreCurrent, long code);
-    void Add(const SRefused& more);
-    std::string Name(int namedMax = 3, bool withCurrent = true) const;
-  };
   std::string EndTransfer();
 
   std::mutex m_lock;
   bool m_refusedBefore = false;
   Clock::time_point m_lastRefused{};
-  SRefused m_transfer;  // the transfer under way
-  SRefused m_untold;    // transfers ended and not told to the editor
+  SDumps m_transfer;  // the transfer under way
+  SDumps m_untold;    // transfers ended and not told to the editor
 };
 
 }  // namespace Z6200

@@ -61,6 +61,10 @@ bool CRemoteSynthImpl::ExecCommand(int command, int p, int b, int c, int flags, 
   COwnTransferScope own(*this, DumpsAskedBy(command, p, b, c, flags));
   std::optional<CCompleteImageScope> complete;
   if (IsTransfer(command)) complete.emplace(m_complete, [this] { BeginCompleteImage(); });
+  {
+    CCriticalSectionGuard guard(&m_modelLock);
+    m_ownTaken = {};
+  }
   const std::uint32_t cancels = m_midi->UIUserCancels();
   if (RunCommand(command, p, b, c, flags, out)) return true;
   // A transfer ended by the user's cancel (its window's Cancel, close box, Escape, Ctrl+Q) or by the plug-in's close

@@ -37,10 +37,14 @@ bool CRemoteSynthImpl::Store(void* target, const void* data, std::size_t size, l
   {
     CCriticalSectionGuard guard(&m_modelLock);
     refused = PendingRefusal(offset, size);
+    // A record the project holds as sent is no conflict: taken (it changes nothing) and told nowhere, as when no
+    // project waits. One record's bytes only are compared; a bank's dump is refused as ever.
+    if (refused.Any() && NamesOneRecord(code) && std::memcmp(to, from, size) == 0) refused = {};
     if (!refused.Any()) {
       // Data sent again as the image holds it changes nothing a save carries.
       WriteCounted(to, from, size);
       took = true;
+      NoteOwnTake(offset, size, 0, code);
     } else if (!refused.current) {
       // A dump of several banks still brings those the project holds no data in.
       for (int bank = 0; bank < kImageBankCount; ++bank) {
@@ -52,13 +56,15 @@ bool CRemoteSynthImpl::Store(void* target, const void* data, std::size_t size, l
         WriteCounted(to + (first - offset), from + (first - offset), end - first);
         took = true;
       }
+      if (took) NoteOwnTake(offset, size, refused.banks, code);
     }
   }
   if (refused.Any()) TellRefused(refused, took ? -1 : code);
   return took;
 }
 
-bool CRemoteSynthImpl::Store(void* target, std::size_t size, long code, const std::function<void()>& write) {
+bool CRemoteSynthImpl::Store(void* target, std::size_t size, long code, const std::function<void()>& write,
+                             const void* same) {
   const auto offset =
       static_cast<std::size_t>(static_cast<std::uint8_t*>(target) - reinterpret_cast<std::uint8_t*>(m_image.get()));
   m_complete.Keep(target, size);
@@ -66,8 +72,10 @@ bool CRemoteSynthImpl::Store(void* target, std::size_t size, long code, const st
   {
     CCriticalSectionGuard guard(&m_modelLock);
     refused = PendingRefusal(offset, size);
+    if (refused.Any() && same != nullptr && std::memcmp(target, same, size) == 0) refused = {};
     if (!refused.Any()) {
       write();
+      NoteOwnTake(offset, size, 0, code);
       NoteSavedWrite();  // the stamp reads the current-state area whole; a stored write counts its own
     }
   }
@@ -83,10 +91,13 @@ int CRemoteSynthImpl::OnRcvCurProgDump(IRemoteMIDI*, const void* data, unsigned 
   if (data == nullptr || length < kProgSize) return kRejected;
   int oldMode = 0;
   bool changed = false;
-  if (!Store(m_image->currentProgram.raw, kProgSize, -1, [&] {
-        oldMode = m_image->currentProgram.raw[kProgOscArea] & 0x07;
-        changed = WriteCounted(m_image->currentProgram.raw, data, kProgSize);
-      }))
+  if (!Store(
+          m_image->currentProgram.raw, kProgSize, -1,
+          [&] {
+            oldMode = m_image->currentProgram.raw[kProgOscArea] & 0x07;
+            changed = WriteCounted(m_image->currentProgram.raw, data, kProgSize);
+          },
+          data))
     return 0;
   // The program as held: nothing to take again, and the knob state, which a reinitialisation may reset, stays.
   if (!changed) return 0;
@@ -103,10 +114,13 @@ int CRemoteSynthImpl::OnRcvCurProgTesselDump(IRemoteMIDI*, const void* data, uns
   if (data == nullptr || length < kTesselProgSize) return kRejected;
   int oldMode = 0;
   bool changed = false;
-  if (!Store(m_image->currentProgram.raw, kTesselProgSize, -1, [&] {
-        oldMode = m_image->currentProgram.raw[kProgOscArea] & 0x07;
-        changed = WriteCounted(m_image->currentProgram.raw, data, kTesselProgSize);
-      }))
+  if (!Store(
+          m_image->currentProgram.raw, kTesselProgSize, -1,
+          [&] {
+            oldMode = m_image->currentProgram.raw[kProgOscArea] & 0x07;
+            changed = WriteCounted(m_image->currentProgram.raw, data, kTesselProgSize);
+          },
+          data))
     return 0;
   if (!changed) return 0;
   m_progPlay.OnReinitialized(nullptr);
@@ -119,8 +133,9 @@ int CRemoteSynthImpl::OnRcvCurCombiDump(IRemoteMIDI*, const void* data, unsigned
   if (IgnoresCurrentSounds()) return 0;
   if (data == nullptr || length < kCombiSize) return kRejected;
   bool changed = false;
-  if (!Store(m_image->currentCombi, kCombiSize, -1,
-             [&] { changed = WriteCounted(m_image->currentCombi, data, kCombiSize); }))
+  if (!Store(
+          m_image->currentCombi, kCombiSize, -1,
+          [&] { changed = WriteCounted(m_image->currentCombi, data, kCombiSize); }, data))
     return 0;
   if (!changed) return 0;
   m_combiPlay.InitSolo();

@@ -145,6 +145,7 @@ public:
   void SetRecallPending(bool pending) override { m_recallPending = pending; }
   std::string TakeRestoreNotice() override;
   std::string DescribeTransmitAll(int namedMax = 3) override;
+  std::string TakeCommandEndWords(std::size_t room) override;
   bool LoadUIState(std::uint8_t mode, UISTATEDATA* state) override;
   bool SaveUIState(std::uint8_t mode, const UISTATEDATA& state) override;
   unsigned GetMasterVolume() const override { return m_masterVolume; }
@@ -397,13 +398,16 @@ public:
   // Tells what was left out (RefusedDumps.h), current sounds alone too; code names the dump as CRefusedDumps::Refused
   // reads it, or is -1. MIDI read thread; model lock not held.
   void TellRefused(const SDumpRefusal& refused, long code);
+  // A dump took size bytes at offset of the image, but the banks left (code names it as for TellRefused): during a
+  // transfer of the editor's own, what it took is kept for its end words. Model lock held.
+  void NoteOwnTake(std::size_t offset, std::size_t size, ImageBankSet left, long code);
   // Counts a transfer of the editor's own for as long as it lives, and adds what it asks the synthesizer to send to
   // what passes the gate meanwhile (see PendingRefusal). Scopes nest on the main thread's stack. Main thread.
   class COwnTransferScope {
   public:
     COwnTransferScope(CRemoteSynthImpl& synth, SAskedDumps asked)
         : m_count(synth.m_ownTransfers), m_asked(synth.m_askedDumps), m_before(m_asked.load()) {
-      m_asked.store(m_before | PackAsked(asked));
+      m_asked.store(PackAsked(JoinAsked(UnpackAsked(m_before), asked)));
       ++m_count;
     }
     ~COwnTransferScope() {
@@ -418,13 +422,6 @@ public:
     std::atomic<std::uint64_t>& m_asked;
     const std::uint64_t m_before;
   };
-  // What the transfers of the editor's own running ask for, in one word: read with one load on the MIDI read thread.
-  static constexpr std::uint64_t PackAsked(SAskedDumps asked) {
-    return std::uint64_t{asked.banks} | std::uint64_t{asked.current} << 32;
-  }
-  static constexpr SAskedDumps UnpackAsked(std::uint64_t word) {
-    return {static_cast<ImageBankSet>(word & 0xFFFFFFFFu), static_cast<CurrentSoundSet>(word >> 32)};
-  }
   // The records the initial image is made of.
   static SImageInitRecords InitialRecords();
   // After the whole image was replaced: reinitialises the sections and tells the sinks.
@@ -615,9 +612,11 @@ private:
   // whatever the dump (PendingRefusal): size bytes at target (inside the image) take data, the parts refused excepted,
   // or the whole is written by write, under the model lock, unless any part is refused. The first form counts the
   // write when the bytes differ from what the image holds; write counts its own. code names the dump for
-  // TellRefused. Returns whether anything was taken. MIDI read thread; model lock not held.
+  // TellRefused. A dump of one record (or a current sound) that holds what the image holds already is no refusal:
+  // taken, it changes nothing, and nothing is told (write's form: when same, the bytes write puts there, is given).
+  // Returns whether anything was taken. MIDI read thread; model lock not held.
   bool Store(void* target, const void* data, std::size_t size, long code = -1);
-  bool Store(void* target, std::size_t size, long code, const std::function<void()>& write);
+  bool Store(void* target, std::size_t size, long code, const std::function<void()>& write, const void* same = nullptr);
   // A stored-data dump arrived: unless a transfer of ours asked for it, the synthesizer changed on its own, and what
   // the receive-all learned of it holds no more. Any thread.
   void OnDumpArrived() {
@@ -714,6 +713,8 @@ private:
   // Written on the main thread, read on the MIDI read thread.
   std::atomic<int> m_ownTransfers{0};
   std::atomic<std::uint64_t> m_askedDumps{0};
+  // What the editor's command running took from the synthesizer (model lock).
+  CRefusedDumps::SDumps m_ownTaken;
   int m_storagePCMSet = 0;
   std::atomic<bool> m_modeVisit{false};
   std::atomic<bool> m_sendingAll{false};

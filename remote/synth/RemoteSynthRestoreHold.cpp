@@ -5,7 +5,8 @@
 // and the editor's alert), and the synthesizer's dumps change nothing the project holds (its banks with data, the
 // current sounds, selections and mode) until the user says so; what they were is told too, by the transfer
 // (RefusedDumps.h). The rest of the synthesizer's data is taken as ever, so that Transmit All sends it back as it was.
-// During a transfer of the editor's own (a command, the connection) what it asked for is taken, and nothing more.
+// During a transfer of the editor's own (a command, the connection) what it asked for is taken, and nothing more; a
+// command's end words say what it took and what was refused meanwhile.
 
 #include <cstddef>
 #include <string>
@@ -121,11 +122,7 @@ std::string CRemoteSynthImpl::TakeRestoreNotice() {
 CRemoteSynthImpl::SDumpRefusal CRemoteSynthImpl::PendingRefusal(std::size_t offset, std::size_t size) const {
   SDumpRefusal refused;
   if (!m_recallPending || size == 0) return refused;
-  const std::size_t end = offset + size;
-  for (int bank = 0; bank < kImageBankCount; ++bank) {
-    const SImageBankSpan span = ImageBankSpan(bank);
-    if (offset < span.offset + span.size && span.offset < end) refused.banks |= ImageBankBit(bank);
-  }
+  refused.banks = ImageBanksAt(offset, size);
   // Only a project's own data waits, the global data too when its chunk carried it: what the synthesizer holds
   // elsewhere is what Transmit All is to send back.
   refused.banks &= m_banks.FromProject();
@@ -135,6 +132,9 @@ CRemoteSynthImpl::SDumpRefusal CRemoteSynthImpl::PendingRefusal(std::size_t offs
   // (the editor asks first), not what another program or the panel sends meanwhile.
   const SAskedDumps asked = UnpackAsked(m_askedDumps.load());
   refused.banks &= ~asked.banks;
+  // A record asked alone is taken; the rest of its bank is the project's still (the panel's dump key, another
+  // record's answer).
+  if (InsideAskedRecord(asked, offset, size)) refused.banks &= ~ImageBankBit(asked.recordBank);
   refused.current &= ~asked.current;
   return refused;
 }
@@ -161,6 +161,40 @@ void CRemoteSynthImpl::TellRefusedTransferEnded() {
     m_refusedTimerAsked.store(true);
   else
     m_dispatch->SetTimerPeriod(m_refusedTimer, 0);
+}
+
+void CRemoteSynthImpl::NoteOwnTake(std::size_t offset, std::size_t size, ImageBankSet left, long code) {
+  if (m_ownTransfers.load() == 0) return;
+  const ImageBankSet banks = ImageBanksAt(offset, size) & ~left;
+  const CurrentSoundSet current = left != 0 ? 0 : CurrentSoundsAt(offset, size);
+  if (banks != 0 || current != 0) m_ownTaken.Add(banks, current, left != 0 ? -1 : code);
+}
+
+std::string CRemoteSynthImpl::TakeCommandEndWords(std::size_t room) {
+  std::string line;
+  const CRefusedDumps::SDumps refused = m_refusedDumps.TakeUntold(&line);
+  if (!line.empty()) HfcDebugStr(line.c_str());
+  CRefusedDumps::SDumps taken;
+  {
+    CCriticalSectionGuard guard(&m_modelLock);
+    taken = std::exchange(m_ownTaken, CRefusedDumps::SDumps{});
+  }
+  if (refused.count == 0) return {};
+  const std::string advice =
+      " " + std::string(CRefusedDumps::Advice(refused, BanksTheSwitchesSend(), CurrentTheSwitchesSend())) +
+      "; receiving it keeps it.";
+  // Named as fully as the room holds: with the advice, then without it bank by bank, counted, by kind.
+  const struct {
+    int namedMax;
+    bool advised;
+  } forms[] = {{3, true}, {3, false}, {0, false}, {-1, false}};
+  for (const auto& form : forms) {
+    std::string words = taken.count != 0 ? "Taken: " + taken.Name(form.namedMax) + ".\n" : std::string();
+    words += "Not taken, sent meanwhile: " + refused.Name(form.namedMax) + " (the restored project waits to be sent)." +
+             (form.advised ? advice : std::string());
+    if (words.size() <= room) return words;
+  }
+  return "Not taken: data the synthesizer sent meanwhile (the restored project waits to be sent).";
 }
 
 }  // namespace Z6200

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "model/Mode.h"
 #include "remote/link/SysExWire.h"
 #include "tests/plugin/host/VstTestHost.h"
 #include "tests/plugin/host/X11HostWindow.h"
@@ -47,6 +48,8 @@ constexpr char kPanelProgram[kNameSize + 1] = "Written on panel";
 // Save..., Import..., the program order's conversion, Receive All, Transmit All, Receive All Combi.
 constexpr int kUtilityX = 117, kUtilityY = 51;
 constexpr int kReceiveAllCombiRow = 8;
+// The same menu's last two, and the program Play page's: Receive Current Combi (Prog), Transmit Current Combi (Prog).
+constexpr int kReceiveCurrentRow = 12, kTransmitCurrentRow = 13;
 
 ::testing::Environment* const kSim = ::testing::AddGlobalTestEnvironment(
     new ProductSimEnvironment("j7-product-own-receive", ProductSimEnvironment::EDisplay::Kept));
@@ -114,6 +117,7 @@ protected:
       image.currentProgram.raw[100] = kProjectMark;
       image.currentCombi[100] = kProjectMark;
       image.drumKits[5][100] = kProjectMark;
+      image.combis[0][0][100] = kProjectMark;
       std::memcpy(image.combis[0][5], kProjectCombi, kNameSize);
     });
     ASSERT_FALSE(project.empty());
@@ -152,9 +156,9 @@ protected:
     EXPECT_EQ(host.SetChunk(project, false), 1);
     EXPECT_TRUE(ExpectAlert("product_own_receive_project_waits_alert.png")) << "the wait was not told";
   }
-  // Utility > Receive All Combi, and OK to its question, which warns of the waiting project.
-  bool ReceiveAllCombiChosen() {
-    if (!ChooseFromMenuAt(display, x11.window(), kUtilityX, kUtilityY, kReceiveAllCombiRow, WaitFor)) return false;
+  // Utility > Receive All Combi (or the entry of the row), and OK to its question, which warns of the waiting project.
+  bool ReceiveAllCombiChosen(int row = kReceiveAllCombiRow) {
+    if (!ChooseFromMenuAt(display, x11.window(), kUtilityX, kUtilityY, row, WaitFor)) return false;
     Window question = 0;
     if (!WaitFor([&] { return (question = AlertWindow()) != 0; })) {
       ADD_FAILURE() << "no question";
@@ -178,19 +182,24 @@ protected:
 // that warns of the project). While the editor's receive runs, the synthesizer sends what it did not ask for: the
 // answers to another program's receive-all, or a program written on the panel and sent with its dump key. The receive
 // takes the combination banks it asked for (the project's own combination gives way to the synthesizer's), and
-// nothing else: the next save keeps the project's programs and current program, and one line and one alert tell what
-// was refused.
+// nothing else: the next save keeps the project's programs and current program, and the receive's end words, one line
+// and one alert, tell what it took (the global data too, which the project does not hold) and what was refused.
 TEST_F(ProductOwnReceiveX11, TheEditorsOwnReceiveTakesOnlyWhatItAskedFor) {
   const struct {
     const char* what;
     void (*send)(Z6200::sim::CSimSynth&);
     const char* named;  // in the line that tells the refusal
     const char* screenshot;
+    const char* ended;  // the receive's end words
   } cases[] = {
       {"another program's receive-all", AnotherProgramsReceiveAll, "(all programs, drum kits and the current program)",
-       "product_own_receive_refused_receive_all_alert.png"},
+       "product_own_receive_refused_receive_all_alert.png",
+       "J7: Receive All Combi done. Taken: all combinations, global data and the current combination. Not taken, "
+       "sent meanwhile: all programs, drum kits and the current program (the restored project waits to be sent)."},
       {"a program from the panel", ProgramIB000FromThePanel, "(program I-B 000)",
-       "product_own_receive_refused_panel_alert.png"},
+       "product_own_receive_refused_panel_alert.png",
+       "J7: Receive All Combi done. Taken: all combinations and the current combination. Not taken, sent meanwhile: "
+       "program I-B 000 (the restored project waits to be sent)."},
   };
   Sim().ChangeSilently(
       [](Z6200::CHUNK_REMOTESYNTH& image) { std::memcpy(image.programs[1][0].raw, kPanelProgram, kNameSize); });
@@ -220,6 +229,7 @@ TEST_F(ProductOwnReceiveX11, TheEditorsOwnReceiveTakesOnlyWhatItAskedFor) {
       said = out.Text();
     }
     EXPECT_NE(said.find(c.named), std::string::npos) << said;
+    EXPECT_NE(said.find(c.ended), std::string::npos) << said;
     EXPECT_TRUE(ExpectAlert(c.screenshot)) << "the editor did not tell the refusal";
     auto saved = Saved();
     ASSERT_NE(saved, nullptr);
@@ -266,6 +276,110 @@ TEST_F(ProductOwnReceiveX11, ALoneRecordRefusedIsToldByWhatItHeld) {
   ASSERT_NE(saved, nullptr);
   EXPECT_EQ(saved->currentCombi[100], kProjectMark) << "the current combination was taken";
   EXPECT_EQ(saved->drumKits[5][100], kProjectMark) << "the drum kit was taken";
+}
+
+// Over the waiting project the synthesizer sends records the project holds as they are, a program and the current
+// combination, and then a drum kit the project holds otherwise: only the kit is refused, and the line and the alert
+// that tell it name the kit alone; the others, no conflict, are told nowhere.
+TEST_F(ProductOwnReceiveX11, ARecordTheWaitingProjectHoldsAsSentIsToldNowhere) {
+  using namespace Z6200;
+  RestoreWaitingProject();
+  auto held = Saved();
+  ASSERT_NE(held, nullptr);
+  std::string said;
+  {
+    CStdoutFollow out;
+    Sim().Send(sim::Dump(0, kTypeProg, WireProgBank(eBankIA + 1), 0, 0, 0, held->programs[1][0].raw, kProgSize));
+    Sim().Send(sim::CurrentDump(0, kTypeCombi, 0, held->currentCombi, kCombiSize));
+    Sim().Send(sim::Dump(0, kTypeDrumkit, WireKitBank(0), 0, 5, 0, Sim().Image().drumKits[5], kDrumKitSize));
+    EXPECT_TRUE(WaitFor([&] { return out.Text().find("was not taken") != std::string::npos; }))
+        << "the refusal was not told";
+    said = out.Text();
+  }
+  EXPECT_NE(said.find("(drum kit 005) was not taken"), std::string::npos) << said;
+  EXPECT_TRUE(ExpectAlert("product_same_record_not_told_alert.png")) << "the editor did not tell the refusal";
+  auto saved = Saved();
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(saved->drumKits[5][100], kProjectMark) << "the drum kit was taken";
+  EXPECT_EQ(std::memcmp(saved->programs[1][0].raw, held->programs[1][0].raw, kProgSize), 0);
+}
+
+// Over the waiting project the user receives or transmits the current combination or program alone (Utility > Receive
+// Current Combi, Transmit Current Combi, and the same for programs in program mode). While the editor's transfer
+// waits for the synthesizer, the synthesizer's panel dumps record 005 of the same bank I-A. The transfer asked for
+// I-A 000 alone: the panel's record is not taken (the next save keeps the project's), the command ends without error,
+// and its end words, one line and one alert, say what it took and what it did not.
+TEST_F(ProductOwnReceiveX11, AOneRecordTransferTakesOnlyItsRecordAndItsEndSaysWhatCameMeanwhile) {
+  using namespace Z6200;
+  const auto isRecordRequest = [](std::uint8_t type) {
+    return [type](const Bytes& m) { return m.size() == 10 && m[4] == kFnDumpReq && m[5] == type; };
+  };
+  const auto isCurrentDump = [](std::uint8_t type) {
+    return [type](const Bytes& m) { return m.size() > 6 && m[4] == kFnCurDump && m[5] == type; };
+  };
+  const struct {
+    const char* command;
+    int row;
+    bool programs;
+    std::function<bool(const Bytes&)> held;
+    const char* taken;  // the end words' list of what was taken; null: nothing
+  } cases[] = {
+      {"Receive Current Combi", kReceiveCurrentRow, false, isRecordRequest(kTypeCombi),
+       "Taken: combination I-A 000 and the current combination."},
+      {"Transmit Current Combi", kTransmitCurrentRow, false, isCurrentDump(kTypeCombi), nullptr},
+      {"Receive Current Prog", kReceiveCurrentRow, true, isRecordRequest(kTypeProg),
+       "Taken: program I-A 000 and the current program."},
+      {"Transmit Current Prog", kTransmitCurrentRow, true, isCurrentDump(kTypeProg), nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    // The programs' commands are in program mode, where the project leaves the editor.
+    const std::vector<std::uint8_t> waiting =
+        c.programs ? EditedChunk(project, [](CHUNK_REMOTESYNTH& image) { image.mode = eModeProgPlay; }) : project;
+    EXPECT_EQ(host.SetChunk(waiting, false), 1);
+    ASSERT_TRUE(ExpectAlert("product_own_record_project_waits_alert.png")) << "the wait was not told";
+    std::string said;
+    {
+      CStdoutFollow out;
+      {
+        CMessageHold hold(Sim(), c.held);
+        ASSERT_TRUE(ReceiveAllCombiChosen(c.row));
+        ASSERT_TRUE(hold.WaitHeld()) << "the transfer did not reach the synthesizer";
+        const CHUNK_REMOTESYNTH& theirs = Sim().Image();
+        Sim().Send(c.programs
+                       ? sim::Dump(0, kTypeProg, WireProgBank(eBankIA), 0, 5, 0, theirs.programs[0][5].raw, kProgSize)
+                       : sim::Dump(0, kTypeCombi, WireCombiBank(0), 0, 5, 0, theirs.combis[0][5], kCombiSize));
+      }
+      const std::string end = std::string("J7: ") + c.command + " done.";
+      EXPECT_TRUE(WaitFor([&] { return out.Text().find(end) != std::string::npos; })) << "the end was not told";
+      said = out.Text();
+    }
+    const std::string record = c.programs ? "program I-A 005" : "combination I-A 005";
+    EXPECT_NE(said.find("(" + record + ") was not taken"), std::string::npos) << said;
+    EXPECT_NE(said.find("Not taken, sent meanwhile: " + record + " (the restored project waits to be sent)"),
+              std::string::npos)
+        << said;
+    if (c.taken != nullptr) {
+      EXPECT_NE(said.find(c.taken), std::string::npos) << said;
+    }
+    EXPECT_EQ(said.find("Error"), std::string::npos) << said;
+    EXPECT_TRUE(ExpectAlert(std::string("product_own_record_") + (c.programs ? "program" : "combination") +
+                            (c.taken ? "_receive" : "_transmit") + "_end_alert.png"))
+        << "the end words were not shown";
+    auto saved = Saved();
+    ASSERT_NE(saved, nullptr);
+    if (c.programs) {
+      EXPECT_EQ(saved->programs[0][5].raw[100], kProjectMark) << "the panel's program was taken";
+      if (c.taken) {
+        EXPECT_NE(saved->programs[0][0].raw[100], kProjectMark) << "the program asked for was not taken";
+      }
+    } else {
+      EXPECT_EQ(NameOf(saved->combis[0][5]), kProjectCombi) << "the panel's combination was taken";
+      if (c.taken) {
+        EXPECT_NE(saved->combis[0][0][100], kProjectMark) << "the combination asked for was not taken";
+      }
+    }
+  }
 }
 
 }  // namespace

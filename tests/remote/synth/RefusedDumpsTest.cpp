@@ -166,7 +166,7 @@ TEST(RefusedDumps, TheNoticeFitsTheEditorsAlert) {
 }
 
 // A single record by its number (songs, their control data, drum kits and formant motions too), a bank by its label,
-// and the current sounds after the banks, also alone.
+// and the current sounds after the banks or the record, also alone.
 TEST(RefusedDumps, WhatWasLeftOutIsNamed) {
   const struct {
     ImageBankSet banks;
@@ -215,6 +215,13 @@ TEST(RefusedDumps, WhatWasLeftOutIsNamed) {
   EXPECT_NE(refused.Ended(now + milliseconds(10) + CRefusedDumps::kBurstGap)
                 .find("(combination bank I-B and the current combination)"),
             std::string::npos);
+  // A single record and a current sound: the record by its number.
+  CRefusedDumps record;
+  record.Refused(0, kCurrentProgram, -1, now);
+  record.Refused(ProgramSlotBit(1), kProgramIB000, now + milliseconds(10));
+  EXPECT_NE(
+      record.Ended(now + milliseconds(10) + CRefusedDumps::kBurstGap).find("(program I-B 000 and the current program)"),
+      std::string::npos);
   EXPECT_EQ(DescribeImageBanks(0), "");
   EXPECT_EQ(DescribeImageBanks(kAllImageBanks),
             "all programs, all combinations, songs, drum kits, formant motions and global data");

@@ -9,10 +9,12 @@
 #include <cstdio>
 #include <future>
 #include <memory>
+#include <utility>
 
 #include "tests/remote/synth/BulkTestSupport.h"
 #include "tests/remote/link/SessionTestSupport.h"
 #include "remote/link/SysExWire.h"
+#include "tools/simsynth/SimMessages.h"
 
 namespace Z6200::test {
 namespace {
@@ -147,8 +149,9 @@ TEST_F(BulkOnSim, ReceiveAllAsksForEverythingAndACancelledRetryResumesWhereItSto
   EXPECT_EQ(NewRequests(), ReceiveFrom(6));
 }
 
-// A bank request is answered only by the dump of that bank: the dump of another one is a failed step (the receive
-// reports it and a retry resumes there), never taken as the reply that leaves the requested bank unreceived.
+// A bank request is answered only by the dump of that bank: the dump of another one is no answer, never taken as the
+// reply that leaves the requested bank unreceived; when the requested one never comes the step fails at its time-out
+// (the receive reports it and a retry resumes there).
 TEST_F(BulkOnSim, ADumpOfAnotherBankFailsTheStepAndTheRetryResumesThere) {
   CHUNK_REMOTESYNTH& theirs = m_sim->Image();
   const CHUNK_REMOTESYNTH& ours = *m_synth->GetRawChunk();
@@ -167,15 +170,31 @@ TEST_F(BulkOnSim, ADumpOfAnotherBankFailsTheStepAndTheRetryResumesThere) {
     reinterpret_cast<std::uint8_t*>(&theirs)[c.offset] = ++mark;
     m_sim->SetMisnamedBank(c.type, c.asked, c.served);
     int position = 0;
-    const std::int32_t status = m_bulk->HandleReceiveAll("Receiving...", &position);
-    EXPECT_LT(status, 0) << c.what;
-    EXPECT_NE(status, kStatusTimeout) << c.what << ": ended by the other dump, not by waiting for the time-out";
+    EXPECT_EQ(m_bulk->HandleReceiveAll("Receiving...", &position), kStatusTimeout) << c.what;
     EXPECT_EQ(position, c.position) << c.what;
     EXPECT_NE(reinterpret_cast<const std::uint8_t*>(&ours)[c.offset], mark) << c.what;
     m_sim->SetMisnamedBank(0, 0, 0);
     EXPECT_EQ(m_bulk->HandleReceiveAll("Receiving...", &position), 0) << c.what;
     EXPECT_EQ(reinterpret_cast<const std::uint8_t*>(&ours)[c.offset], mark) << c.what;
   }
+}
+
+// The synthesizer sends a dump of another bank on its own (its dump key, another program's request) while a request
+// waits for its answer, which comes after it: the request ends with its answer, and the receive with success.
+TEST_F(BulkOnSim, ADumpOfAnotherBankBeforeTheAnswerLeavesTheRequestToTheAnswer) {
+  CHUNK_REMOTESYNTH& theirs = m_sim->Image();
+  theirs.combis[3][0][100] = 0x63;
+  bool sent = false;
+  m_sim->OnRequest([&](const Bytes& m) {
+    if (Kind(m) != "req 11" || m.size() < 7 || m[6] != 0x03 || std::exchange(sent, true)) return;
+    m_sim->Send(sim::Dump(0, kTypeCombiBank, 0x04, 0, 0, 0, theirs.combis[4][0], sizeof theirs.combis[4]));
+  });
+  int position = 0;
+  EXPECT_EQ(m_bulk->HandleReceiveAll("Receiving...", &position), 0);
+  m_sim->OnRequest(nullptr);
+  EXPECT_TRUE(sent) << "combination bank I-D was not asked for";
+  EXPECT_EQ(position, 0);
+  EXPECT_EQ(m_synth->GetRawChunk()->combis[3][0][100], 0x63);
 }
 
 TEST_F(BulkOnSim, SendAllReachesTheSynthesizerAndACancelEndsItInTheImagesMode) {

@@ -393,8 +393,9 @@ TEST_F(Streams, AWaitingProjectKeepsOnlyWhatItHoldsAgainstUnaskedDumps) {
 }
 
 // A project waits (another transfer held the link at its restore). The editor's own commands then run, and while each
-// runs the synthesizer sends a dump of every kind: those the command asked for are taken over the project, the others
-// are not, and once the command has ended nothing is taken any more.
+// runs the synthesizer sends a dump of every kind, banks and single records: those the command asked for are taken
+// over the project, the others are not (a record asked alone takes neither its bank nor another record of it), and
+// once the command has ended nothing is taken any more. The command's end words say what it took and what it did not.
 TEST_F(Streams, TheEditorsOwnTransferOverAWaitingProjectTakesOnlyWhatItAskedFor) {
   std::string chunk;
   {
@@ -403,24 +404,45 @@ TEST_F(Streams, TheEditorsOwnTransferOverAWaitingProjectTakesOnlyWhatItAskedFor)
     CRemoteSynthImpl& synth = source.Make(std::make_unique<RecordingTransport>(link));
     synth.GetSetup()->PutParamI(setupid::kAllSw, 1);
     StreamRig::Mark(*synth.GetRawChunk(), 0x55);
+    synth.GetRawChunk()->programs[0][5].raw[100] = 0x55;
+    synth.GetRawChunk()->combis[2][0][100] = 0x55;
     std::ostringstream out;
     ASSERT_TRUE(synth.SaveStream(out, kFTypeBankChunk, 0));
     chunk = out.str();
   }
-  enum : unsigned { kProgramIA = 1, kCombiIC = 2, kCurProgram = 4, kCurCombi = 8, kKits = 16, kAll = 31 };
+  // Programs I-A 005 and 000, combinations I-C 005 and 000: the bank's dump writes both, a record's dump its own.
+  enum : unsigned {
+    kProgramIA = 1,
+    kCombiIC = 2,
+    kCurProgram = 4,
+    kCurCombi = 8,
+    kKits = 16,
+    kProgramIA000 = 32,
+    kCombiIC000 = 64,
+    kAll = 127
+  };
   const struct {
     const char* what;
     int command, p, b, c, flags;
     unsigned taken;
+    const char* words = nullptr;  // in the end words
   } cases[] = {
-      {"Receive All Combi", 4, eModeCombiPlay, -1, -1, 255, kCombiIC | kCurCombi},
-      {"Receive Current Combi Bank I-C", 4, eModeCombiPlay, 2, -1, 255, kCombiIC | kCurCombi},
+      {"Receive All Combi", 4, eModeCombiPlay, -1, -1, 255, kCombiIC | kCombiIC000 | kCurCombi},
+      {"Receive Current Combi Bank I-C", 4, eModeCombiPlay, 2, -1, 255, kCombiIC | kCombiIC000 | kCurCombi,
+       "Taken: combination bank I-C and the current combination.\nNot taken, sent meanwhile: program bank I-A, drum "
+       "kits and the current program (the restored project waits to be sent)."},
       {"Receive Current Combi Bank I-A", 4, eModeCombiPlay, 0, -1, 255, kCurCombi},
-      {"Receive All Prog", 4, eModeProgEdit, -1, -1, 255, kProgramIA | kCurProgram},
+      {"Receive All Prog", 4, eModeProgEdit, -1, -1, 255, kProgramIA | kProgramIA000 | kCurProgram},
       {"Receive Current Prog, the current one only", 4, eModeProgPlay, 0, 0, 1, kCurProgram},
       {"Receive Drum Kit", 19, -1, 0, 0, 0, kKits},
       {"Transmit All Combi", 3, eModeCombiPlay, -1, -1, 2, 0},
       {"Write Combination I-C 005", 5, eModeCombiPlay, 2, 5, 0, kCombiIC | kCurCombi},
+      {"Receive Current Combi I-C 000", 4, eModeCombiPlay, 2, 0, 255, kCombiIC000 | kCurCombi,
+       "Taken: combination I-C 000 and the current combination.\nNot taken, sent meanwhile: program bank I-A, "
+       "combination bank I-C, drum kits and the current program (the restored project waits to be sent)."},
+      {"Transmit Current Combi I-C 005", 3, eModeCombiPlay, 2, 5, 5, kCombiIC | kCurCombi},
+      {"Receive Current Prog I-A 000", 4, eModeProgPlay, 0, 0, 255, kProgramIA000 | kCurProgram},
+      {"Transmit Current Prog I-A 000", 3, eModeProgPlay, 0, 0, 5, kProgramIA000 | kCurProgram},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -432,6 +454,7 @@ TEST_F(Streams, TheEditorsOwnTransferOverAWaitingProjectTakesOnlyWhatItAskedFor)
     EXPECT_TRUE(rig.m_synth->LoadStreamFromHost(in, false, false));
     testing::internal::GetCapturedStdout();
     ASSERT_TRUE(rig.m_synth->GetRecallPending());
+    rig.m_synth->TakeRestoreNotice();
     rig.m_link.busy = false;
     CRemoteSynthImpl& synth = *rig.m_synth;
     const auto send = [&synth](std::uint8_t value) {
@@ -441,6 +464,8 @@ TEST_F(Streams, TheEditorsOwnTransferOverAWaitingProjectTakesOnlyWhatItAskedFor)
       const unsigned programBank = static_cast<unsigned>(programs.size());
       synth.OnRcvProgDump(nullptr, eBankID(0), -1, programs.data(), programBank);
       synth.OnRcvCombiDump(nullptr, eBankID(2), -1, combis.data(), static_cast<unsigned>(combis.size()));
+      synth.OnRcvProgDump(nullptr, eBankID(0), 0, programs.data(), kProgSize);
+      for (int number : {0, 5}) synth.OnRcvCombiDump(nullptr, eBankID(2), number, combis.data(), kCombiSize);
       synth.OnRcvCurProgDump(nullptr, programs.data(), kProgSize);
       synth.OnRcvCurCombiDump(nullptr, combis.data(), kCombiSize);
       synth.OnRcvDrumkitDump(nullptr, eBankID(-1), -1, kits.data(), static_cast<unsigned>(kits.size()));
@@ -448,8 +473,10 @@ TEST_F(Streams, TheEditorsOwnTransferOverAWaitingProjectTakesOnlyWhatItAskedFor)
     // The byte each kind of dump writes, in the order of the bits.
     const auto bytes = [&synth] {
       const CHUNK_REMOTESYNTH& image = *synth.GetRawChunk();
-      return std::vector<std::uint8_t>{image.programs[0][0].raw[100], image.combis[2][5][100],
-                                       image.currentProgram.raw[100], image.currentCombi[100], image.drumKits[9][100]};
+      return std::vector<std::uint8_t>{image.programs[0][5].raw[100], image.combis[2][5][100],
+                                       image.currentProgram.raw[100], image.currentCombi[100],
+                                       image.drumKits[9][100],        image.programs[0][0].raw[100],
+                                       image.combis[2][0][100]};
     };
     const auto differing = [&bytes](const std::vector<std::uint8_t>& from) {
       const std::vector<std::uint8_t> now = bytes();
@@ -457,21 +484,89 @@ TEST_F(Streams, TheEditorsOwnTransferOverAWaitingProjectTakesOnlyWhatItAskedFor)
       for (std::size_t i = 0; i < now.size(); ++i) bits |= now[i] != from[i] ? 1u << i : 0u;
       return bits;
     };
-    const auto taken = [&](std::uint8_t value) { return kAll & ~differing(std::vector<std::uint8_t>(5, value)); };
+    const auto taken = [&](std::uint8_t value) { return kAll & ~differing(std::vector<std::uint8_t>(7, value)); };
     const std::vector<std::uint8_t> project = bytes();
-    ASSERT_EQ(taken(0x55) & (kProgramIA | kCombiIC | kKits), unsigned{kProgramIA | kCombiIC | kKits})
+    ASSERT_EQ(taken(0x55) & (kProgramIA | kCombiIC | kKits | kProgramIA000 | kCombiIC000),
+              unsigned{kProgramIA | kCombiIC | kKits | kProgramIA000 | kCombiIC000})
         << "the project's banks as restored";
     bool sent = false;
     rig.m_link.onCall = [&](const std::string&) {
       if (!std::exchange(sent, true)) send(0x21);
     };
+    testing::internal::CaptureStdout();
     synth.ExecCommand(c.command, c.p, c.b, c.c, c.flags, nullptr);
+    const std::string words = synth.TakeCommandEndWords(255);
+    const std::string said = testing::internal::GetCapturedStdout();
     rig.m_link.onCall = nullptr;
     ASSERT_TRUE(sent) << "the command reached no transport";
     EXPECT_EQ(taken(0x21), c.taken);
     EXPECT_EQ(differing(project), c.taken) << "the project's data the command did not ask for";
+    // What was refused is told once, in the command's end words, also on standard output.
+    EXPECT_LE(words.size(), 255u);
+    EXPECT_NE(words.find("Not taken, sent meanwhile: "), std::string::npos) << words;
+    if (c.words != nullptr) {
+      EXPECT_EQ(words.rfind(c.words, 0), 0u) << words;
+    }
+    EXPECT_NE(said.find("was not taken"), std::string::npos) << said;
+    EXPECT_EQ(synth.TakeRestoreNotice(), "") << "told twice";
     send(0x22);
     EXPECT_EQ(taken(0x22), 0u) << "taken once the command had ended";
+  }
+}
+
+// Over a waiting project the synthesizer sends what the project holds already, a record or a current sound: no
+// conflict, told nowhere, as over a project that does not wait. What differs is still refused and told.
+TEST_F(Streams, ADumpOfWhatTheWaitingProjectHoldsIsToldNowhere) {
+  std::string chunk;
+  {
+    RecordingTransport::Shared link;
+    RemoteSynthBench source;
+    CRemoteSynthImpl& synth = source.Make(std::make_unique<RecordingTransport>(link));
+    synth.GetSetup()->PutParamI(setupid::kAllSw, 1);
+    StreamRig::Mark(*synth.GetRawChunk(), 0x55);
+    std::ostringstream out;
+    ASSERT_TRUE(synth.SaveStream(out, kFTypeBankChunk, 0));
+    chunk = out.str();
+  }
+  const struct {
+    const char* what;
+    std::uint8_t change;  // added to the record's byte 100; 0: the project's record as it is
+    bool current;
+  } cases[] = {
+      {"program U-B 003, the same", 0, false},
+      {"the current combination, the same", 0, true},
+      {"program U-B 003, another", 1, false},
+      {"the current combination, another", 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto rig = std::make_unique<StreamRig>();
+    rig->GoLive();
+    rig->m_link.busy = true;
+    std::istringstream in(chunk);
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(rig->m_synth->LoadStreamFromHost(in, false, false));
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(rig->m_synth->GetRecallPending());
+    rig->m_synth->TakeRestoreNotice();
+    CHUNK_REMOTESYNTH& image = *rig->m_synth->GetRawChunk();
+    std::vector<std::uint8_t> record(
+        c.current ? image.currentCombi : image.programs[7][3].raw,
+        (c.current ? image.currentCombi : image.programs[7][3].raw) + (c.current ? kCombiSize : kProgSize));
+    const std::uint8_t before = record[100];
+    record[100] = static_cast<std::uint8_t>(before + c.change);
+    testing::internal::CaptureStdout();
+    if (c.current)
+      rig->m_synth->OnRcvCurCombiDump(nullptr, record.data(), kCombiSize);
+    else
+      rig->m_synth->OnRcvProgDump(nullptr, eBankID(eBankUA + 1), 3, record.data(), kProgSize);
+    const std::uint8_t held = c.current ? image.currentCombi[100] : image.programs[7][3].raw[100];
+    const std::string notice = rig->m_synth->TakeCommandEndWords(255);
+    rig.reset();
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(held, before) << "the project's record";
+    EXPECT_EQ(said.find("was not taken") != std::string::npos, c.change != 0) << said;
+    EXPECT_EQ(notice.empty(), c.change == 0) << notice;
   }
 }
 
