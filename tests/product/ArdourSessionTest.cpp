@@ -160,8 +160,15 @@ TEST_F(ArdourSession, AChangeFromTheSynthesizerMarksTheSessionModified) {
     return ardour.NextLine("ardour-test: ", kGuardSeconds);
   };
   ASSERT_EQ(ardour.NextLine("ardour-test: ", kGuardSeconds), "READY") << "the session with the plug-in was not made";
-  ASSERT_EQ(ask("CLEAN"), "CLEAN");
-  ASSERT_EQ(ask("STATE"), "UNMODIFIED") << "modified before any change";
+  // The connection's receive-all may end after the session is ready (later on a loaded machine); what it took is a
+  // change of the plug-in's state, which Ardour hears of whatever it saved meanwhile. The state is marked the user's
+  // own again until no change comes after the mark.
+  std::string before = "MODIFIED";
+  for (int attempt = 0; attempt < 60 && before != "UNMODIFIED"; ++attempt) {
+    ASSERT_EQ(ask("CLEAN"), "CLEAN");
+    before = ask("MODIFIED 5");
+  }
+  ASSERT_EQ(before, "UNMODIFIED") << "modified before any change";
   // The current program's tempo, changed on the synthesizer's panel. The session is ready before the plug-in has
   // surely connected (later on a loaded machine), and a change sent meanwhile may be lost to the connection: the same
   // change is sent again until the session is marked. Again the same value, so that a change taken and not told is

@@ -429,7 +429,13 @@ TEST_F(Offline, EveryPageShownTellsTheHostNothingAndLeavesTheChunkAsSaved) {
   Z62Vst& object = ObjectOf(*host);
   auto& synth = dynamic_cast<Z6200::CRemoteSynthImpl&>(*object.GetRemoteSynth());
   ASSERT_EQ(host->Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(1)), 1) << "the headless window system";
+  // Once the notice of every write so far has been judged (the mode switched below is a change the host hears of,
+  // whatever it saves meanwhile), then the editor's idles, which must tell nothing more.
   auto told = [&] {
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (synth.SavedNoticePending() && std::chrono::steady_clock::now() < guard)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    object.RunOnMessageThread([] {});
     for (int pass = 0; pass < 3; ++pass) {
       object.RunOnMessageThread([&] { static_cast<CHfcVstEditor&>(*object.getEditor()).OnIdle(); });
       object.RunOnMessageThread([] {});

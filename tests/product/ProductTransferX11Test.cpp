@@ -574,7 +574,8 @@ TEST_F(ProductTransferX11, ClosingTheWindowDuringARestoreDoesNotWaitForIt) {
   host.Close();
   Sim().OnRequest(nullptr);
   EXPECT_EQ(restore.Result(), 1);
-  EXPECT_EQ(waiting.Result(), 1);
+  // The close answers the restore it finds still waiting as not taken: the instance goes without it.
+  EXPECT_EQ(waiting.Result(), 0);
 }
 
 }  // namespace
