@@ -478,7 +478,21 @@ TEST_P(HostQuitOverTheRetryQuestion, EndsTheHostWithTheQuestionUnanswered) {
     case EQuitOverQuestion::kSigterm:
     case EQuitOverQuestion::kOpenBankThenSigterm: ASSERT_EQ(kill(host.Pid(), SIGTERM), 0); break;
     case EQuitOverQuestion::kCloseBox: CloseWindow(screen.display(), edit); break;
-    case EQuitOverQuestion::kCtrlQ: PressCtrl(screen.display(), edit, XK_q); break;
+    case EQuitOverQuestion::kCtrlQ: {
+      // The question came on its own: it takes the keyboard once the user is in the host's window again, and then
+      // leaves it where the user puts it. Ctrl+Q is typed after that turn, so that it reaches the window it is typed
+      // in.
+      XSetInputFocus(screen.display(), edit, RevertToParent, CurrentTime);
+      XSync(screen.display(), False);
+      WaitFor([&] {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(screen.display(), &focus, &revert);
+        return focus == question;
+      });
+      PressCtrl(screen.display(), edit, XK_q);
+      break;
+    }
   }
   // Bounded only as a guard: a quit that waits for the question waits for as long as nobody answers it.
   int status = -1;
