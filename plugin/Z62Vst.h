@@ -450,9 +450,11 @@ private:
   std::atomic<int32_t> m_getChunkSkipCount{0};
   int32_t m_getChunkBaseCount = 0;
   // Message thread: a call to tell the host is queued;
-  // the stamp of the saved state the host knows (0: not known); the host's own writes running.
+  // the stamp of the saved state the host knows (0: not known), and of its last save while a change waited for its
+  // notice (0: none); the host's own writes running.
   bool m_stateChangeQueued = false;
   std::uint64_t m_hostStateStamp = 0;
+  std::uint64_t m_hostSavedMeanwhile = 0;
   int m_hostWrites = 0;
   // Set when the close begins: the host is told nothing more while it takes the plug-in down.
   std::atomic<bool> m_closing{false};

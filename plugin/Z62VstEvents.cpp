@@ -138,8 +138,11 @@ void Z62Vst::QueueStateNotice() {
     if (m_closing.load()) return;
     // Edits too are judged by the stamp: a value of the global data, which no chunk carries, or set again as it was,
     // changes nothing the host saves.
+    // A save the host made while the change waited holds what it held then: the state back as it was before the
+    // change is still a change from that save.
     const std::uint64_t stamp = m_pRemoteSynth ? m_pRemoteSynth->SavedStateStamp() : 0;
-    if (stamp != 0 && stamp == m_hostStateStamp) return;
+    const std::uint64_t savedMeanwhile = std::exchange(m_hostSavedMeanwhile, 0);
+    if (stamp != 0 && stamp == m_hostStateStamp && (savedMeanwhile == 0 || savedMeanwhile == stamp)) return;
     m_hostStateStamp = stamp;
     updateDisplay();
   });
@@ -150,22 +153,29 @@ std::uint64_t Z62Vst::HostStampBeforeSave() {
 }
 
 void Z62Vst::NoteHostHoldsState() {
-  if (m_messageThread && m_pRemoteSynth) m_hostStateStamp = m_pRemoteSynth->SavedStateStamp();
+  if (!m_messageThread || !m_pRemoteSynth) return;
+  m_hostStateStamp = m_pRemoteSynth->SavedStateStamp();
+  m_hostSavedMeanwhile = 0;
 }
 
 void Z62Vst::NoteHostSavedState(std::uint64_t stamp) {
   if (!m_messageThread || !m_pRemoteSynth) return;
   // A change not told yet is told whatever the host saves meanwhile, against what it held before: a save that holds
   // it already is then told once more than needed, one that does not (it began before the change landed) is not lost.
-  if (m_stateChangeQueued || m_pRemoteSynth->SavedNoticePending()) return;
+  if (m_stateChangeQueued || m_pRemoteSynth->SavedNoticePending()) {
+    m_hostSavedMeanwhile = stamp;
+    return;
+  }
   m_hostStateStamp = stamp;
+  m_hostSavedMeanwhile = 0;
 }
 
 void Z62Vst::NoteHostWrote(std::uint64_t before) {
   if (!m_messageThread || !m_pRemoteSynth) return;
-  if (before == m_hostStateStamp) {
+  if (before == m_hostStateStamp && (m_hostSavedMeanwhile == 0 || m_hostSavedMeanwhile == before)) {
     // The host held the state as it was: it holds its own write too, which is not told back.
     m_hostStateStamp = m_pRemoteSynth->SavedStateStamp();
+    m_hostSavedMeanwhile = 0;
     return;
   }
   // A change the host was not told of came before its write, which may not hold it (automation, the current sound):

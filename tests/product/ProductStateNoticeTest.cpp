@@ -507,6 +507,31 @@ TEST_F(StateNotice, TheHostsOwnWritesAreNotToldBack) {
           true);
 }
 
+// The host saves the whole state while a change waits for its notice, and the change is undone before the notice:
+// the state is again as the host held it before, but not as its last save holds it, which it is told of.
+TEST_F(StateNotice, AChangeSavedBeforeItsNoticeAndUndoneIsToldAgainstTheSave) {
+  Quiet();
+  const std::vector<std::uint8_t> before = host->GetChunk(false);
+  ASSERT_FALSE(before.empty());
+  const int told = host->CountCalls(audioMasterUpdateDisplay);
+  const auto image = LiveImage();
+  const std::vector<std::uint8_t> original(image->drumKits[5], image->drumKits[5] + kDrumKitSize);
+  std::vector<std::uint8_t> saved;
+  KitThenInWindow(*this, [&](Z62Vst& object) {
+    void* data = nullptr;
+    const int32_t size = object.getChunk(&data, false);
+    ASSERT_GT(size, 0);
+    saved.assign(static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + size);
+    auto* synth = dynamic_cast<CRemoteSynthImpl*>(object.GetRemoteSynth());
+    ASSERT_NE(synth, nullptr);
+    EXPECT_EQ(synth->OnRcvDrumkitDump(synth->GetRemoteMidi(), eBankID(0), 5, original.data(), kDrumKitSize), 0);
+  });
+  Quiet();
+  EXPECT_TRUE(saved != before) << "the save does not hold the change";
+  EXPECT_TRUE(host->GetChunk(false) == before) << "the change is not undone";
+  EXPECT_GE(host->CountCalls(audioMasterUpdateDisplay) - told, 1) << "the host was not told its save is stale";
+}
+
 // With the bank switches at their defaults (none): the chunk carries no bank, yet records the banks that hold data.
 class StateNoticeWithoutBanks : public StateNotice {
 public:
