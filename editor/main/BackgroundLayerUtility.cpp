@@ -94,20 +94,24 @@ constexpr const char* kReceiveOverProjectText =
     "which is then lost; Transmit All sends the project instead.\nReceive anyway?";
 constexpr int kTransmitAllCommand = 1;
 
-// Transmit All over a project that waits sends only the records with data, named by describe (its argument as
-// DescribeHeldRecords's); every record still holding the editor's initial one keeps the synthesizer's data. Named as
-// fully as the alert's text holds.
-std::string TransmitOverSynthText(const std::string& title, const std::function<std::string(int)>& describe) {
+// Transmit All sends only the records with data, named by describe (its argument as DescribeHeldRecords's); every
+// record of the editor's initial fill keeps the synthesizer's data. Named as fully as the alert's text holds.
+std::string TransmitOverSynthText(const std::string& title, bool pending,
+                                  const std::function<std::string(int)>& describe) {
+  const std::string waits = pending ? "A restored project waits. " : "";
   const auto text = [&](const std::string& banks) {
-    return title + "?\n\nA restored project waits. Transmit All sends the records with data" +
+    return title + "?\n\n" + waits + "Transmit All sends the records with data" +
            (banks.empty() ? std::string() : " (" + banks + ")") +
            " over the synthesizer's, which is then lost; the others keep its data.\nTransmit anyway?";
   };
-  for (const int namedMax : {3, -1}) {
-    const std::string named = text(describe(namedMax));
-    if (named.size() <= kHfcAlertTextMax) return named;
-  }
-  return text({});
+  std::string named = describe(3);
+  if (named.empty())
+    return title + "?\n\n" + waits +
+           "No record holds data: every record keeps the synthesizer's data.\nTransmit anyway?";
+  named = text(named);
+  if (named.size() <= kHfcAlertTextMax) return named;
+  named = text(describe(-1));
+  return named.size() <= kHfcAlertTextMax ? named : text({});
 }
 
 }  // namespace
@@ -236,11 +240,10 @@ void BackgroundLayer::OnRemoteSynthCommand(int id, const std::string& text) {
   const bool pending = m_pSynth->GetRecallPending();
   Z6200::IRemoteSynth* synth = m_pSynth;
   const std::string overText =
-      !pending                        ? std::string()
-      : IsReceiveCommand(row.command) ? text + kReceiveOverProjectText
-      : row.command == kTransmitAllCommand
-          ? TransmitOverSynthText(text, [synth](int namedMax) { return synth->DescribeTransmitAll(namedMax); })
-          : std::string();
+      row.command == kTransmitAllCommand
+          ? TransmitOverSynthText(text, pending, [synth](int namedMax) { return synth->DescribeTransmitAll(namedMax); })
+      : pending && IsReceiveCommand(row.command) ? text + kReceiveOverProjectText
+                                                 : std::string();
   if (!overText.empty()) {
     if (HfcMessageBoxForWindow(overText.c_str(), GetProductName().c_str(), GetParentWindow(), 1, 3) != kHfcAlertDefault)
       return;

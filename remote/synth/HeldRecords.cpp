@@ -74,7 +74,8 @@ void SHeldRecords::Drop(ImageBankSet dropped) {
     if (dropped & ImageBankBit(bank)) parts[static_cast<std::size_t>(bank)].clear();
 }
 
-SHeldRecords HeldRecordsOf(const CHUNK_REMOTESYNTH& image, const SImageInitRecords& records) {
+SHeldRecords HeldRecordsOf(const CHUNK_REMOTESYNTH& image, const SImageInitRecords& records,
+                           const CRecordOrigins* origins) {
   SHeldRecords held;
   for (int bank = 0; bank < kImageBankCount; ++bank) {
     std::vector<bool> flags = InitialRecordsOf(image, bank, records);
@@ -84,6 +85,9 @@ SHeldRecords HeldRecordsOf(const CHUNK_REMOTESYNTH& image, const SImageInitRecor
       flags[static_cast<std::size_t>(current)] =
           HoldsInitialSong(image.currentSongTimbre, song.empty, current, records);
     }
+    // A record of initial bytes that came from data (set so on purpose, or the synthesizer's own) holds data.
+    for (std::size_t i = 0; origins != nullptr && i < flags.size(); ++i)
+      if (flags[i] && origins->Marked(bank, static_cast<int>(i))) flags[i] = false;
     flags.flip();  // from now on: the records with data
     const int withData = Count(flags);
     if (withData == 0) continue;

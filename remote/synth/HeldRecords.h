@@ -1,15 +1,17 @@
 #pragma once
-// Which records of an image hold data rather than the editor's initial records, bank by bank: what Transmit All sends
-// over a project that waits, so that no initial record goes over what the synthesizer holds and a bank that holds data
-// only in part goes record by record. Read from the image's bytes (a record received, restored or edited into what
-// the editor writes as its initial one holds nothing the synthesizer lacks), once for Transmit All's question and once
-// for its send, under the owner's model lock.
+// Which records of an image hold data rather than the editor's initial fill, bank by bank: what Transmit All and the
+// restores send, so that no record of the initial fill goes over what the synthesizer holds and a bank that holds
+// data only in part goes record by record. A record holds data where its bytes differ from the initial record, or
+// where its origin says so whatever its bytes (RecordOrigins.h: received, edited, loaded from a file); without
+// origins (a host's chunk, which cannot say) its bytes alone tell. Read once for Transmit All's question and once for
+// its send, under the owner's model lock.
 
 #include <array>
 #include <string>
 #include <vector>
 
 #include "model/ImageBanks.h"
+#include "remote/synth/RecordOrigins.h"
 
 namespace Z6200 {
 
@@ -29,7 +31,9 @@ struct SHeldRecords {
 
 // The records of image with data. The song that the send gives the current song timbre set (the selected one, unless
 // that set is the initial one, which the send leaves out) is read with it.
-SHeldRecords HeldRecordsOf(const CHUNK_REMOTESYNTH& image, const SImageInitRecords& records);
+// origins: where the image's records came from; null: the bytes alone tell.
+SHeldRecords HeldRecordsOf(const CHUNK_REMOTESYNTH& image, const SImageInitRecords& records,
+                           const CRecordOrigins* origins = nullptr);
 
 // The records named for a person, shortly, as DescribeImageBanks names banks: "program bank I-A, program I-B 000,
 // 12 combinations of bank I-C, drum kit 004 and song 003"; more than namedMax partly held banks of a kind are

@@ -127,9 +127,8 @@ public:
   // meanwhile that was not taken over the project. Taking it forgets it; empty when there is nothing to tell, also
   // once the project is no longer pending.
   virtual std::string TakeRestoreNotice() { return {}; }
-  // What Transmit All sends over a project that waits: its records with data, named for a person as
-  // DescribeHeldRecords names them with namedMax (remote/synth/HeldRecords.h); empty when nothing waits, and Transmit
-  // All sends the whole image.
+  // What Transmit All sends, whether a project waits or not: the records with data, named for a person as
+  // DescribeHeldRecords names them with namedMax (remote/synth/HeldRecords.h); empty when no record holds data.
   virtual std::string DescribeTransmitAll(int /*namedMax*/ = 3) { return {}; }
   // After a command (ExecCommand) over a project that waits, when the synthesizer sent what was not taken meanwhile:
   // what the command took and what was not taken, in at most room characters, the end words of the command; told

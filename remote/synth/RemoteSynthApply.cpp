@@ -21,7 +21,9 @@ int OscModeOf(const std::uint8_t* program) { return program[kProgOscArea] & 7; }
 bool CRemoteSynthImpl::ApplyStream(const PERSISTPARAMS& params, CHUNK_REMOTESYNTH& copy, bool live) {
   // A stream loaded during a transfer: what it may rewrite is kept for the chunks made meanwhile.
   m_complete.Keep(m_image.get(), sizeof *m_image);
-  // Each write below is counted where it changed bytes: a file holding what the image holds changes nothing.
+  // Each write below is counted where it changed bytes: a file holding what the image holds changes nothing. The
+  // records a file of single banks or records brings hold data whatever their bytes (WriteData); those of a file of
+  // the whole image or of a host's chunk are marked once the load is applied (OnLoadApplied).
   const unsigned index = params.index;
   const auto sendSection = [this](ISection* section) {
     m_dispatch->NotifyEvent(dynamic_cast<IAsyncDispatchHandler*>(section), kSectionEventReinitialized, 0, false);
@@ -55,7 +57,7 @@ bool CRemoteSynthImpl::ApplyStream(const PERSISTPARAMS& params, CHUNK_REMOTESYNT
     case kFTypeAllPrograms: {
       CCriticalSectionGuard guard(&m_modelLock);
       for (int slot = 0; slot < kImageProgBankCount; ++slot)
-        WriteCounted(m_image->programs[slot], copy.programs[slot], sizeof copy.programs[slot]);
+        WriteData(m_image->programs[slot], copy.programs[slot], sizeof copy.programs[slot]);
     }
       LoadCurrentProgramFromSelection();
       Post(kEventBankList, 0x2FFFF);
@@ -64,7 +66,7 @@ bool CRemoteSynthImpl::ApplyStream(const PERSISTPARAMS& params, CHUNK_REMOTESYNT
     case kFTypeAllCombinations: {
       CCriticalSectionGuard guard(&m_modelLock);
       for (int bank = 0; bank < kCombiBankCount; ++bank)
-        WriteCounted(m_image->combis[bank], copy.combis[bank], sizeof copy.combis[bank]);
+        WriteData(m_image->combis[bank], copy.combis[bank], sizeof copy.combis[bank]);
     }
       LoadCurrentCombinationFromSelection();
       Post(kEventBankList, 0xFFFF);
@@ -72,7 +74,7 @@ bool CRemoteSynthImpl::ApplyStream(const PERSISTPARAMS& params, CHUNK_REMOTESYNT
       return true;
     case kFTypeAllSongs: {
       CCriticalSectionGuard guard(&m_modelLock);
-      WriteCounted(m_image->songs, copy.songs, sizeof copy.songs);
+      WriteData(m_image->songs, copy.songs, sizeof copy.songs);
     }
       LoadCurrentSongFromSelection();
       m_multi.OnReinitialized(nullptr);
@@ -81,8 +83,8 @@ bool CRemoteSynthImpl::ApplyStream(const PERSISTPARAMS& params, CHUNK_REMOTESYNT
       return true;
     case kFTypeProgramBank: {
       CCriticalSectionGuard guard(&m_modelLock);
-      WriteCounted(CProgramStorage::GetProgramFromBuffer(m_image.get(), index, 0),
-                   CProgramStorage::GetProgramFromBuffer(&copy, index, 0), kSoundsPerBank * kProgSize);
+      WriteData(CProgramStorage::GetProgramFromBuffer(m_image.get(), index, 0),
+                CProgramStorage::GetProgramFromBuffer(&copy, index, 0), kSoundsPerBank * kProgSize);
     }
       if (m_image->progSelection.bank == index) LoadCurrentProgramFromSelection();
       Post(kEventBankList, 0x20000 + index * 256 + 0xFF);
@@ -90,7 +92,7 @@ bool CRemoteSynthImpl::ApplyStream(const PERSISTPARAMS& params, CHUNK_REMOTESYNT
       return true;
     case kFTypeCombinationBank: {
       CCriticalSectionGuard guard(&m_modelLock);
-      WriteCounted(m_image->combis[index], copy.combis[index], sizeof copy.combis[index]);
+      WriteData(m_image->combis[index], copy.combis[index], sizeof copy.combis[index]);
     }
       if (m_image->combiSelection.bank == index) LoadCurrentCombinationFromSelection();
       Post(kEventBankList, static_cast<long>(index * 256 + 0xFF));
@@ -101,7 +103,7 @@ bool CRemoteSynthImpl::ApplyStream(const PERSISTPARAMS& params, CHUNK_REMOTESYNT
       CCriticalSectionGuard guard(&m_modelLock);
       // A selection in a General MIDI bank has no writable slot; only the current program changes then.
       SetProgramCounted(m_image->progSelection.bank, m_image->progSelection.number, copy.currentProgram);
-      WriteCounted(&m_image->currentProgram, &copy.currentProgram, sizeof copy.currentProgram);
+      WriteData(&m_image->currentProgram, &copy.currentProgram, sizeof copy.currentProgram);
     }
       m_progPlay.InitSolo();
       m_progPlay.OnReinitialized(nullptr);
@@ -116,8 +118,8 @@ bool CRemoteSynthImpl::ApplyStream(const PERSISTPARAMS& params, CHUNK_REMOTESYNT
         CCriticalSectionGuard guard(&m_modelLock);
         const CURRENTSEL& s = m_image->combiSelection;
         if (s.bank < kCombiBankCount)
-          WriteCounted(m_image->combis[s.bank][s.number & 0x7F], copy.currentCombi, kCombiSize);
-        WriteCounted(m_image->currentCombi, copy.currentCombi, kCombiSize);
+          WriteData(m_image->combis[s.bank][s.number & 0x7F], copy.currentCombi, kCombiSize);
+        WriteData(m_image->currentCombi, copy.currentCombi, kCombiSize);
       }
       m_combiPlay.InitSolo();
       m_combiPlay.OnReinitialized(nullptr);
@@ -136,9 +138,9 @@ bool CRemoteSynthImpl::ApplyStream(const PERSISTPARAMS& params, CHUNK_REMOTESYNT
     case kFTypeDrumKit: {
       CCriticalSectionGuard guard(&m_modelLock);
       if (params.type == kFTypeDrumKit)
-        WriteCounted(m_image->drumKits[index], copy.drumKits[index], kDrumKitSize);
+        WriteData(m_image->drumKits[index], copy.drumKits[index], kDrumKitSize);
       else
-        WriteCounted(m_image->drumKits, copy.drumKits, sizeof copy.drumKits);
+        WriteData(m_image->drumKits, copy.drumKits, sizeof copy.drumKits);
     }
       sendSection(&m_drumKit);
       return true;
@@ -146,9 +148,9 @@ bool CRemoteSynthImpl::ApplyStream(const PERSISTPARAMS& params, CHUNK_REMOTESYNT
     case kFTypeFormantMotion: {
       CCriticalSectionGuard guard(&m_modelLock);
       if (params.type == kFTypeFormantMotion)
-        WriteCounted(m_image->formantMotions[index], copy.formantMotions[index], kFormantMotionSize);
+        WriteData(m_image->formantMotions[index], copy.formantMotions[index], kFormantMotionSize);
       else
-        WriteCounted(m_image->formantMotions, copy.formantMotions, sizeof copy.formantMotions);
+        WriteData(m_image->formantMotions, copy.formantMotions, sizeof copy.formantMotions);
     }
       sendSection(&m_formantMotion);
       return true;
@@ -161,10 +163,10 @@ bool CRemoteSynthImpl::ApplyStream(const PERSISTPARAMS& params, CHUNK_REMOTESYNT
 void CRemoteSynthImpl::ApplySong(const CHUNK_REMOTESYNTH& copy) {
   CCriticalSectionGuard guard(&m_modelLock);
   CHUNK_SONG& song = m_image->songs[m_image->songSelection.number & 0x7F];
-  WriteCounted(song.timbreSet, copy.currentSongTimbre, kCombiSize);
+  WriteData(song.timbreSet, copy.currentSongTimbre, kCombiSize);
   const auto track = static_cast<std::uint8_t>(copy.songSelection.currentTrack & 0xF);
-  WriteCounted(&song.currentTrack, &track, 1);
-  WriteCounted(m_image->currentSongTimbre, copy.currentSongTimbre, kCombiSize);
+  WriteData(&song.currentTrack, &track, 1);
+  WriteData(m_image->currentSongTimbre, copy.currentSongTimbre, kCombiSize);
   m_multi.SetCurTrack(song.currentTrack);
 }
 

@@ -52,6 +52,7 @@ bool CRemoteSynthImpl::BeginAudition(AUDCTX context) {
         a.bank = static_cast<std::uint8_t>(selection & 0xFFFFFFFF);
         a.number = static_cast<std::uint8_t>(selection >> 32);
         std::memcpy(save, m_image->drumKits[a.bank % kDrumKitCount], kDrumKitSize);
+        a.savedHeld = m_origins.Marked(kImageBankDrumKits, a.bank % kDrumKitCount);
         break;
       }
       case kAudExtControl:
@@ -66,6 +67,7 @@ bool CRemoteSynthImpl::BeginAudition(AUDCTX context) {
         a.bank = static_cast<std::uint8_t>(m_formantMotion.GetCurSel() % kFormantMotionCount);
         a.number = 0;
         std::memcpy(save, m_image->formantMotions[a.bank], kFormantMotionSize);
+        a.savedHeld = m_origins.Marked(kImageBankFormantMotions, a.bank);
         break;
       default: break;
     }
@@ -99,6 +101,8 @@ bool CRemoteSynthImpl::EndAudition(bool keep) {
       {
         CCriticalSectionGuard guard(&m_modelLock);
         WriteCounted(m_image->drumKits[a.bank % kDrumKitCount], a.saved.data(), kDrumKitSize);
+        // The trial edits are undone: the kit holds data only as it did before.
+        m_origins.Set(kImageBankDrumKits, a.bank % kDrumKitCount, a.savedHeld);
       }
       m_drumKit.PutParamI(1 + 256 * a.number, a.bank);
     } else if (c == kAudExtControl) {
@@ -114,6 +118,7 @@ bool CRemoteSynthImpl::EndAudition(bool keep) {
       {
         CCriticalSectionGuard guard(&m_modelLock);
         WriteCounted(m_image->formantMotions[a.bank], a.saved.data(), kFormantMotionSize);
+        m_origins.Set(kImageBankFormantMotions, a.bank, a.savedHeld);
       }
       m_formantMotion.Select(a.bank, 0);
     }

@@ -124,15 +124,26 @@ void LeaveInitialCurrentSounds(CRemoteSynthImpl::SSendLimit& limit, const CHUNK_
   limit.initialSong = initial.song;
 }
 
+// Of the banks the limit sends, each held in part goes record by record, as Transmit All sends it. A bank held holds
+// no record of data only where a project's word says it holds data and its bytes cannot say which: it goes whole.
+void SendHeldRecordsOnly(CRemoteSynthImpl::SSendLimit& limit, SHeldRecords held) {
+  for (int bank = 0; bank < kImageBankCount; ++bank)
+    if ((limit.banks & ImageBankBit(bank)) != 0)
+      limit.parts[static_cast<std::size_t>(bank)] = std::move(held.parts[static_cast<std::size_t>(bank)]);
+}
+
 }  // namespace
 
-// What is known of the synthesizer serves this restore alone: the load that runs it spends it (LoadStream).
+// What is known of the synthesizer serves this restore alone: the load that runs it spends it (LoadStream). A bank the
+// project holds data in only in part goes record by record: the chunk cannot say where its records came from, so
+// those of initial bytes keep the synthesizer's.
 std::int32_t CRemoteSynthImpl::SendRestoredBanks(const CHUNK_REMOTESYNTH& copy, ImageBankSet banks) {
   SSendLimit limit;
   {
     CCriticalSectionGuard guard(&m_modelLock);
     LeaveInitialCurrentSounds(limit, copy, InitialRecords());
     limit.banks = m_banks.Unknown(*m_image, copy, banks);
+    if (limit.banks != 0) SendHeldRecordsOnly(limit, HeldRecordsOf(copy, InitialRecords()));
     // The bank of a selected sound, sent, may change what the synthesizer's current sound is made of.
     ImageBankSet selected = ImageBankBit(kImageBankSongs);
     const int slot = ImageSlotOfBank(copy.progSelection.bank);
@@ -150,6 +161,7 @@ std::int32_t CRemoteSynthImpl::SendRecall() {
   {
     CCriticalSectionGuard guard(&m_modelLock);
     limit.banks = m_banks.HeldIn(*m_image, InitialRecords());
+    if (limit.banks != 0) SendHeldRecordsOnly(limit, HeldRecordsOf(*m_image, InitialRecords(), &m_origins));
     LeaveInitialCurrentSounds(limit, *m_image, InitialRecords());
   }
   if (limit.banks == 0) return 0;
@@ -157,25 +169,21 @@ std::int32_t CRemoteSynthImpl::SendRecall() {
   return m_bulk->HandleSendAll_withSelected(*m_image, kTransmitting, false);
 }
 
-// The image's own rule, applied while a project waits: a record or a current sound still holding the initial record is
-// the editor's blank, never sent over what the synthesizer holds; a bank that holds data in part goes record by record.
-// Without a project waiting, the whole image goes.
-SHeldRecords CRemoteSynthImpl::RecordsTransmitAllSends() {
-  SHeldRecords held;
-  if (!m_recallPending) {
-    held.banks = kAllImageBanks;
-    return held;
-  }
+SHeldRecords CRemoteSynthImpl::HeldRecords() {
   CCriticalSectionGuard guard(&m_modelLock);
-  return HeldRecordsOf(*m_image, InitialRecords());
+  return HeldRecordsOf(*m_image, InitialRecords(), &m_origins);
 }
+
+// The image's own rule, whether a project waits or not: a record or a current sound of the editor's initial fill is
+// never sent over what the synthesizer holds; a bank that holds data in part goes record by record.
+SHeldRecords CRemoteSynthImpl::RecordsTransmitAllSends() { return HeldRecords(); }
 
 std::int32_t CRemoteSynthImpl::TransmitAll() {
   SSendLimit limit;
   SHeldRecords held = RecordsTransmitAllSends();
   limit.banks = held.banks;
   limit.parts = std::move(held.parts);
-  if (m_recallPending) {
+  {
     CCriticalSectionGuard guard(&m_modelLock);
     LeaveInitialCurrentSounds(limit, *m_image, InitialRecords());
   }
@@ -184,7 +192,6 @@ std::int32_t CRemoteSynthImpl::TransmitAll() {
 }
 
 std::string CRemoteSynthImpl::DescribeTransmitAll(int namedMax) {
-  if (!m_recallPending) return {};
   SHeldRecords held = RecordsTransmitAllSends();
   // Without the board its bank and the formant motions go nowhere.
   if (!HasTessel()) held.Drop(ProgramSlotBit(ImageSlotOfBank(eBankIF)) | ImageBankBit(kImageBankFormantMotions));
@@ -199,10 +206,24 @@ void CRemoteSynthImpl::OnLoadApplied(const PERSISTPARAMS& params, const CDirtyFl
   if (!project) {
     m_banks.MarkHeld(DirtyBanks(dirty));
     m_carried.Loaded(DirtyBanks(dirty));
+    // A file of the whole image holds data in every bank it carries, whatever its bytes; a file of banks or
+    // records marked its own (ApplyStream).
+    if (params.type == kFTypeAllData || params.type == kFTypePcg || params.type == kFTypeH47Pcg ||
+        params.type == kFTypeH47AllData)
+      m_origins.MarkBanks(DirtyBanks(dirty) | (params.type == kFTypeAllData ? kAllImageBanks : 0));
+    else if (params.type == kFTypeBankChunk || params.type == kFTypeWrappedBankChunk)
+      m_origins.MarkBanks(DirtyBanks(dirty) | CarriedBanks(params.filter));
     return;
   }
   m_banks.Restored(CarriedBanks(params.filter), projectBanks, m_restoreDropped);
   m_carried.Restored(params.filter, m_restoreWord);
+  // The banks the project brought: its chunk cannot say where their records came from, so their bytes tell; a bank
+  // its word says holds data while every record is initial holds data whole.
+  const ImageBankSet applied = CarriedBanks(params.filter) & (projectBanks | m_restoreDropped);
+  m_origins.ClearBanks(applied);
+  for (int bank = 0; bank < kImageBankCount; ++bank)
+    if ((projectBanks & applied & ImageBankBit(bank)) != 0 && HoldsInitialBank(*m_image, bank, InitialRecords()))
+      m_origins.MarkBanks(ImageBankBit(bank));
 }
 
 std::uint32_t CRemoteSynthImpl::RecordedHeldBanks(const CHUNK_REMOTESYNTH& image, const FXBFILTERINFO& filter) const {

@@ -42,7 +42,7 @@ bool CRemoteSynthImpl::Store(void* target, const void* data, std::size_t size, l
     if (refused.Any() && NamesOneRecord(code) && std::memcmp(to, from, size) == 0) refused = {};
     if (!refused.Any()) {
       // Data sent again as the image holds it changes nothing a save carries.
-      WriteCounted(to, from, size);
+      WriteData(to, from, size);
       took = true;
       NoteOwnTake(offset, size, 0, code);
     } else if (!refused.current) {
@@ -53,7 +53,7 @@ bool CRemoteSynthImpl::Store(void* target, const void* data, std::size_t size, l
         const std::size_t first = std::max(offset, span.offset);
         const std::size_t end = std::min(offset + size, span.offset + span.size);
         if (first >= end) continue;
-        WriteCounted(to + (first - offset), from + (first - offset), end - first);
+        WriteData(to + (first - offset), from + (first - offset), end - first);
         took = true;
       }
       if (took) NoteOwnTake(offset, size, refused.banks, code);

@@ -141,6 +141,7 @@ void CRemoteSynthImpl::ResetImage() {
   NoteSavedWrite();
   m_banks.Reset();
   m_banks.TakeInitial(m_blocks);
+  m_origins.Reset();
   m_carried.Reset();
 }
 

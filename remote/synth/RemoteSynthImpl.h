@@ -259,8 +259,15 @@ public:
   void SetExtCtlState(MIDIClock clock) override;
   void SetBankMap(BankMapSetting map) override { m_midi->SetBankMap(map); }
   void SetGlobalChannel(int channel) override;
-  void OnSectionDataWritten(const void* data) override { CountWriteAt(data); }
-  void OnSectionRangeWritten(const void* data, std::size_t size) override { CountWrite(data, size); }
+  // A section's write is an edit: the record it reached holds data whatever its bytes.
+  void OnSectionDataWritten(const void* data) override {
+    MarkData(data, 1);
+    CountWriteAt(data);
+  }
+  void OnSectionRangeWritten(const void* data, std::size_t size) override {
+    MarkData(data, size);
+    CountWrite(data, size);
+  }
   void OnSectionDataChanged() override {
     NoteSavedWrite();
     m_banks.OnEdit();
@@ -458,6 +465,18 @@ public:
   void CountStoredWrite();
   // Copies size bytes to at (inside the image) and counts them, unless they are there already; whether they were not.
   bool WriteCounted(void* at, const void* from, std::size_t size);
+  // Data (an edit, a dump from the synthesizer, a file, a current sound written into its record) reached size bytes at
+  // at: the records of the stored memory and the global data it touched hold data whatever their bytes
+  // (RecordOrigins.h). Model lock held.
+  void MarkData(const void* at, std::size_t size);
+  // WriteCounted of such data: marked also where the bytes were there already.
+  bool WriteData(void* at, const void* from, std::size_t size) {
+    MarkData(at, size);
+    return WriteCounted(at, from, size);
+  }
+  // The records of the image with data, by their bytes and origins (HeldRecordsOf): what Transmit All sends. Takes
+  // the model lock.
+  SHeldRecords HeldRecords();
   // Something a save carries may have been written: the notice of this period is asked for. Any thread.
   void NoteSavedWrite() {
     if (!m_savedNoticeAsked.exchange(true)) Post(kEventSavedStateWritten, 0);
@@ -514,6 +533,7 @@ private:
     std::uint8_t bank = 0;    // or the selection
     std::uint8_t number = 0;  // or the sub-selection
     std::vector<std::uint8_t> saved = std::vector<std::uint8_t>(kDrumKitSize);
+    bool savedHeld = false;  // whether the saved kit or motion held data by its origin (RecordOrigins.h)
     RTCSTAT rtc{};
   };
 
@@ -642,6 +662,7 @@ private:
   CCompleteImage m_complete;
   CRestoringImage m_restoring;  // the image a host's restore sends
   CImageBankState m_banks;      // model lock
+  CRecordOrigins m_origins;     // model lock
   std::atomic<std::uint64_t> m_storedWrites{0};
   CStoredBlocks m_blocks;  // model lock
   std::atomic<bool> m_savedNoticeAsked{false};

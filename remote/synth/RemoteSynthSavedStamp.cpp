@@ -7,6 +7,7 @@
 // its blocks, read again only where written since (StoredBlocks.h). Every write passes the count (CountWrite) that
 // asks for the notice, which this stamp then judges.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -78,6 +79,13 @@ void CRemoteSynthImpl::CountStoredWrite() {
   m_blocks.CountAll();
   m_storedWrites.fetch_add(1);
   NoteSavedWrite();
+}
+
+void CRemoteSynthImpl::MarkData(const void* at, std::size_t size) {
+  const auto from = reinterpret_cast<std::uintptr_t>(at);
+  const auto image = reinterpret_cast<std::uintptr_t>(m_image.get());
+  if (from < image || from >= image + sizeof(CHUNK_REMOTESYNTH)) return;
+  m_origins.Mark(from - image, std::min(size, sizeof(CHUNK_REMOTESYNTH) - (from - image)));
 }
 
 bool CRemoteSynthImpl::WriteCounted(void* at, const void* from, std::size_t size) {

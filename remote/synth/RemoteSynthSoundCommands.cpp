@@ -111,7 +111,7 @@ bool CRemoteSynthImpl::TransmitCombinations(int b, int c, int flags, std::int32_
   if (storeSlot && *status >= 0) {
     {
       CCriticalSectionGuard guard(&m_modelLock);
-      WriteCounted(m_image->combis[b][c], m_image->currentCombi, kCombiSize);
+      WriteData(m_image->combis[b][c], m_image->currentCombi, kCombiSize);
     }
     *status = m_midi->SendCombiWriteReq(eBankID(b), c);
   }
@@ -124,6 +124,7 @@ void CRemoteSynthImpl::SetProgramCounted(int bank, int number, const CHUNK_PROG&
   CHUNK_PROG before{};
   if (slot != nullptr) before = *slot;
   m_storage->SetProgramToStorage(bank, number, &program);
+  if (slot != nullptr) MarkData(slot, sizeof *slot);
   if (slot != nullptr && std::memcmp(slot, &before, sizeof before) != 0) CountWrite(slot, sizeof *slot);
 }
 
@@ -132,9 +133,9 @@ void CRemoteSynthImpl::StoreCurrentSongRecord() {
   const int track = m_multi.GetCurTrack();
   CCriticalSectionGuard guard(&m_modelLock);
   CHUNK_SONG& song = m_image->songs[m_image->songSelection.number & 0x7F];
-  WriteCounted(song.timbreSet, m_image->currentSongTimbre, kCombiSize);
+  WriteData(song.timbreSet, m_image->currentSongTimbre, kCombiSize);
   const auto current = static_cast<std::uint8_t>(track & 0xF);
-  WriteCounted(&song.currentTrack, &current, 1);
+  WriteData(&song.currentTrack, &current, 1);
 }
 
 bool CRemoteSynthImpl::TransmitSongs(int c, int flags, std::int32_t* status) {
@@ -227,7 +228,7 @@ bool CRemoteSynthImpl::WriteCurrentSound(int p, int b, int c, unsigned long* out
     m_midi->SendCurCombiDumpReq();
     {
       CCriticalSectionGuard guard(&m_modelLock);
-      WriteCounted(m_image->combis[b][c], m_image->currentCombi, kCombiSize);
+      WriteData(m_image->combis[b][c], m_image->currentCombi, kCombiSize);
     }
     m_rtc.ResetStat(1);
     Post(kEventBankList, (b << 8) | c);
@@ -290,7 +291,7 @@ bool CRemoteSynthImpl::WriteCurrentSound(int p, int b, int c, unsigned long* out
     if (status < 0) return false;
     {
       CCriticalSectionGuard guard(&m_modelLock);
-      WriteCounted(m_image->songs[c].timbreSet, m_image->currentSongTimbre, kCombiSize);
+      WriteData(m_image->songs[c].timbreSet, m_image->currentSongTimbre, kCombiSize);
     }
     m_rtc.ResetStat(1);
     Post(kEventBankList, 0x40000 | c);
@@ -325,7 +326,7 @@ bool CRemoteSynthImpl::NewSong(int c, int flags, unsigned long* out) {
       std::uint8_t record[kCombiSize];
       std::memcpy(record, INITCHUNK_SEQTIMBRE, kCombiSize);
       std::memcpy(record, "NEW SONG", 8);
-      WriteCounted(m_image->songs[c].timbreSet, record, kCombiSize);
+      WriteData(m_image->songs[c].timbreSet, record, kCombiSize);
     }
     status = m_midi->SendSongSetDump(c, &m_image->songs[c], kCombiSize, m_songControl.data(),
                                      static_cast<unsigned>(m_songControl.size()), MINIMUM_SEQEVENT,

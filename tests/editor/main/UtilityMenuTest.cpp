@@ -50,6 +50,8 @@ protected:
 };
 
 using M = MenuItemInfo;
+// Transmit All with nothing waiting: what it sends over the synthesizer's data, then what keeps it.
+constexpr const char* kTransmitAllAsked = "Transmit All?\n\nTransmit All sends the records with data";
 
 TEST(UtilityMenuEntries, HiddenEntriesVanishAndFlagsFollowTheBankAndTheBoard) {
   struct Case {
@@ -126,8 +128,9 @@ TEST_F(UtilityMenu, RemoteCommandsAreConfirmedSentAndTheirFailuresReportedOnce) 
   Alerts().Answer(kHfcAlertCancel);
   Choose(0);
   ASSERT_EQ(Alerts().Shown().size(), 1u);
-  EXPECT_EQ(Alerts().Shown()[0].text, "Transmit All?");
-  EXPECT_EQ(Alerts().Shown()[0].kind, kHfcAlertNote);
+  // Transmit All says what it sends over the synthesizer's data and what keeps it.
+  EXPECT_EQ(Alerts().Shown()[0].text.rfind(kTransmitAllAsked, 0), 0u) << Alerts().Shown()[0].text;
+  EXPECT_EQ(Alerts().Shown()[0].kind, kHfcAlertCaution);
   EXPECT_EQ(Alerts().Shown()[0].caption, Main().GetProductName());
   EXPECT_EQ(Requests(), before);
   EXPECT_EQ(utility.events, (std::vector<std::string>{"begin", "end"}));
@@ -147,7 +150,11 @@ TEST_F(UtilityMenu, RemoteCommandsAreConfirmedSentAndTheirFailuresReportedOnce) 
     Alerts().Answer(kHfcAlertDefault);
     Choose(row.position);
     ASSERT_EQ(Alerts().Shown().size(), shown + 1) << row.question << ": " << Alerts().Shown().back().text;
-    EXPECT_EQ(Alerts().Shown().back().text, row.question);
+    if (row.position == 0) {
+      EXPECT_EQ(Alerts().Shown().back().text.rfind(kTransmitAllAsked, 0), 0u) << Alerts().Shown().back().text;
+    } else {
+      EXPECT_EQ(Alerts().Shown().back().text, row.question);
+    }
     if (row.position != 1) {
       EXPECT_GT(Requests(), before) << row.question;
     }
@@ -231,9 +238,10 @@ TEST_F(UtilityMenu, TransmitAllOverAProjectWaitingToBeSentSaysWhatItReplaces) {
   Choose(0);
   EXPECT_GT(Requests(), before);
   EXPECT_FALSE(bench.Synth().GetRecallPending());
+  // Nothing waits: the question still says what goes, without the project.
   Alerts().Answer(kHfcAlertCancel);
   Choose(0);
-  EXPECT_EQ(Alerts().Shown().back().text, "Transmit All?");
+  EXPECT_EQ(Alerts().Shown().back().text.rfind(kTransmitAllAsked, 0), 0u) << Alerts().Shown().back().text;
 }
 
 }  // namespace

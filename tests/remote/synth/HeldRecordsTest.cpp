@@ -1,6 +1,6 @@
 // Which records of an image hold data, bank by bank, and how Transmit All's question names them: a bank that holds
-// data in part is told record by record, a record edited back to its initial bytes holds none, and the song that takes
-// the current song timbre set is read with it.
+// data in part is told record by record, a record of initial bytes holds data only where it came from data, and the
+// song that takes the current song timbre set is read with it.
 
 #include <gtest/gtest.h>
 
@@ -56,9 +56,44 @@ TEST_F(HeldRecords, SingleRecordsBesideAWholeBankAreToldOneByOne) {
             "program bank I-A, program I-B 000, combination I-C 005, song 003, drum kit 004 and formant motion 02");
   EXPECT_EQ(DescribeHeldRecords(held, -1), "programs, combinations, songs, drum kits and formant motions");
 
-  // Edited back to its initial bytes, a record holds nothing the synthesizer lacks.
+  // Back at its initial bytes with nothing said of where they came from (a host's chunk), a record holds nothing the
+  // synthesizer lacks.
   m_image->drumKits[4][100] ^= 1;
   EXPECT_EQ(Held().banks & ImageBankBit(kImageBankDrumKits), 0u);
+}
+
+// Where the bytes came from decides for a record of initial bytes: the initial fill holds nothing, an edit, a file or
+// the synthesizer's dump holds data (the user set it so on purpose, or it is the synthesizer's own). A bank marked
+// whole is held whole; marks cleared leave the bytes alone to tell.
+TEST_F(HeldRecords, ARecordOfInitialBytesFromDataHoldsData) {
+  CRecordOrigins origins;
+  const auto held = [&] { return HeldRecordsOf(*m_image, m_records.Records(), &origins); };
+  EXPECT_EQ(held().banks, 0u);
+  const auto offsetOf = [&](const void* at) {
+    return static_cast<std::size_t>(static_cast<const std::uint8_t*>(at) -
+                                    reinterpret_cast<const std::uint8_t*>(m_image.get()));
+  };
+  // An edit within kit 4, a write over the last bytes of program I-A 004 and the first of 005, a motion dumped as is.
+  origins.Mark(offsetOf(&m_image->drumKits[4][100]), 1);
+  origins.Mark(offsetOf(&m_image->programs[0][4].raw[kProgSize - 2]), 4);
+  origins.Mark(offsetOf(m_image->formantMotions[2]), kFormantMotionSize);
+  SHeldRecords got = held();
+  EXPECT_EQ(Part(got, kImageBankDrumKits), std::vector<int>{4});
+  EXPECT_EQ(Part(got, kImageBankProgramSlot0), (std::vector<int>{4, 5}));
+  EXPECT_EQ(Part(got, kImageBankFormantMotions), std::vector<int>{2});
+  EXPECT_EQ(DescribeHeldRecords(got), "2 programs of bank I-A, drum kit 004 and formant motion 02");
+  EXPECT_EQ(Held().banks, 0u) << "by the bytes alone";
+
+  origins.MarkBanks(CombiBankBit(3));
+  origins.ClearBanks(ImageBankBit(kImageBankDrumKits) | ProgramSlotBit(0));
+  got = held();
+  EXPECT_EQ(got.banks, CombiBankBit(3) | ImageBankBit(kImageBankFormantMotions));
+  EXPECT_TRUE(got.Whole(kImageBankCombi0 + 3));
+  // A record with data in its bytes holds data whatever the marks say.
+  m_image->drumKits[7][100] ^= 1;
+  EXPECT_EQ(Part(held(), kImageBankDrumKits), std::vector<int>{7});
+  origins.Reset();
+  EXPECT_EQ(held().banks, ImageBankBit(kImageBankDrumKits));
 }
 
 TEST_F(HeldRecords, MoreRecordsAndBanksAreCountedAndTheCurrentSongIsReadWithItsSet) {

@@ -1,0 +1,262 @@
+// What reaches the simulated synthesizer's memory, record by record, from every path that sends the image or a host's
+// project: a restore under ALL and under the switches, a recall at the connection, Transmit All once and again, and
+// Transmit All after reopening a project that carries no bank. Only records with data go (the project's edits, what
+// the synthesizer sent, a record set to the initial one on purpose); no record of the editor's initial fill lands
+// over the synthesizer's own.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "files/CDirtyFlagSet.h"
+#include "remote/link/SysExWire.h"
+#include "remote/synth/RemoteSynthBulkTables.h"
+#include "tests/remote/link/SessionTestSupport.h"
+#include "tests/remote/synth/RemoteSynthTestSupport.h"
+#include "tools/simsynth/SimMessages.h"
+
+namespace Z6200::test {
+namespace {
+
+// A record of the synthesizer's stored memory: "program 00 005" (slot, number), "combination 01 007", "drum kit 003",
+// "formant motion 002".
+std::string Name(const char* kind, int bank, int number) {
+  char text[48];
+  if (bank < 0)
+    std::snprintf(text, sizeof text, "%s %03d", kind, number);
+  else
+    std::snprintf(text, sizeof text, "%s %02d %03d", kind, bank, number);
+  return text;
+}
+
+// Calls visit(name, offset, size) for every program, combination, drum kit and formant motion of the image.
+void EachRecord(const std::function<void(const std::string&, std::size_t, std::size_t)>& visit) {
+  for (int slot = 0; slot < kImageProgBankCount; ++slot)
+    for (int n = 0; n < kSoundsPerBank; ++n)
+      visit(Name("program", slot, n), offsetof(CHUNK_REMOTESYNTH, programs) + (slot * kSoundsPerBank + n) * kProgSize,
+            kProgSize);
+  for (int bank = 0; bank < kCombiBankCount; ++bank)
+    for (int n = 0; n < kSoundsPerBank; ++n)
+      visit(Name("combination", bank, n),
+            offsetof(CHUNK_REMOTESYNTH, combis) + (bank * kSoundsPerBank + n) * kCombiSize, kCombiSize);
+  for (int n = 0; n < kDrumKitCount; ++n)
+    visit(Name("drum kit", -1, n), offsetof(CHUNK_REMOTESYNTH, drumKits) + n * kDrumKitSize, kDrumKitSize);
+  for (int n = 0; n < kFormantMotionCount; ++n)
+    visit(Name("formant motion", -1, n), offsetof(CHUNK_REMOTESYNTH, formantMotions) + n * kFormantMotionSize,
+          kFormantMotionSize);
+}
+
+const std::uint8_t* At(const CHUNK_REMOTESYNTH& image, std::size_t offset) {
+  return reinterpret_cast<const std::uint8_t*>(&image) + offset;
+}
+
+// The records whose bytes differ between two images.
+std::set<std::string> Changed(const CHUNK_REMOTESYNTH& before, const CHUNK_REMOTESYNTH& after) {
+  std::set<std::string> changed;
+  EachRecord([&](const std::string& name, std::size_t offset, std::size_t size) {
+    if (std::memcmp(At(before, offset), At(after, offset), size) != 0) changed.insert(name);
+  });
+  return changed;
+}
+
+// The project's edits: one record in program bank I-A, combination bank I-B, the drum kits and the formant motions,
+// each bank held in part; the byte written is the project's.
+constexpr std::uint8_t kProjectByte = 0x31;
+void EditProject(CHUNK_REMOTESYNTH& image) {
+  image.programs[0][5].raw[100] = kProjectByte;
+  image.combis[1][7][100] = kProjectByte;
+  image.drumKits[3][100] = kProjectByte;
+  image.formantMotions[2][100] = kProjectByte;
+}
+const std::set<std::string> kProjectRecords = {"program 00 005", "combination 01 007", "drum kit 003",
+                                               "formant motion 002"};
+
+enum class Switches { kDefault, kAll, kProjectBanks };
+
+class HeldRecordsSend : public ::testing::Test {
+protected:
+  HeldRecordsSend() {
+    m_sim = &m_bench.m_sims.Add();
+    m_bench.m_realBulk = true;
+  }
+
+  // A new instance (the one before goes), offline until Connect.
+  CRemoteSynthImpl& Make(Switches switches) {
+    CRemoteSynthImpl& synth = m_bench.Make();
+    for (int id : {setupid::kAutoSyncPCMBank, setupid::kAutoSyncUserGE, setupid::kAutoSyncUserDrumPat})
+      m_bench.SetSetup(id, 0);
+    m_bench.SetSetup(setupid::kAllSw, switches == Switches::kAll ? 1 : 0);
+    if (switches == Switches::kProjectBanks) {
+      using namespace bulktables;
+      for (int id : {kFilterProgSw, kFilterProgBankSw, kFilterCombiSw, kFilterCombiBankSw + kFilterBankStep,
+                     kFilterDrumkitSw, kFilterFormantMotionSw})
+        m_bench.SetSetup(id, 1);
+    }
+    return synth;
+  }
+  // The synthesizer's own data: the editor's initial image with every record marked as its own.
+  void FillSynthesizer() {
+    CRemoteSynthImpl& fresh = m_bench.Make();
+    m_sim->ChangeSilently([&](CHUNK_REMOTESYNTH& image) {
+      image = *fresh.GetRawChunk();
+      EachRecord([&](const std::string&, std::size_t offset, std::size_t) {
+        reinterpret_cast<std::uint8_t*>(&image)[offset + 100] = 0x5A;
+      });
+    });
+  }
+  // A project as an offline instance under the switches saves it, edited as EditProject does.
+  std::string OfflineProject(Switches switches) {
+    CRemoteSynthImpl& source = Make(switches);
+    EditProject(*source.GetRawChunk());
+    return Saved(source);
+  }
+  static std::string Saved(CRemoteSynthImpl& synth) {
+    std::ostringstream out;
+    EXPECT_TRUE(synth.SaveStream(out, kFTypeBankChunk, 0));
+    return out.str();
+  }
+  static bool Restore(CRemoteSynthImpl& synth, const std::string& chunk) {
+    std::istringstream in(chunk);
+    return synth.LoadStreamFromHost(in, false, false);
+  }
+  static bool TransmitAll(CRemoteSynthImpl& synth) {
+    unsigned long status = 0;
+    return synth.ExecCommand(1, 0, 0, 0, 0, &status);
+  }
+  std::unique_ptr<CHUNK_REMOTESYNTH> SynthesizerMemory() { return std::make_unique<CHUNK_REMOTESYNTH>(m_sim->Image()); }
+  // Every record in expected now holds the project's byte; every other one is as it was.
+  void ExpectOnlyChanged(const CHUNK_REMOTESYNTH& before, const std::set<std::string>& expected) {
+    EXPECT_EQ(Changed(before, m_sim->Image()), expected);
+    EachRecord([&](const std::string& name, std::size_t offset, std::size_t) {
+      if (expected.count(name) != 0) {
+        EXPECT_EQ(At(m_sim->Image(), offset)[100], kProjectByte) << name;
+      }
+    });
+  }
+
+  RemoteSynthBench m_bench;
+  sim::CSimSynth* m_sim = nullptr;
+};
+
+// A project held in one record of a program, a combination, the drum-kit and the formant-motion bank: restored live
+// under ALL and under the switches that select those banks (an instance offline leaves the formant motions out, not
+// knowing of the board), and restored offline then recalled at the connection. Each sends those records alone; the
+// synthesizer keeps every other record of their banks.
+TEST_F(HeldRecordsSend, ARestoreSendsABankHeldInPartRecordByRecord) {
+  const struct {
+    const char* what;
+    Switches switches;
+    bool recall;
+  } paths[] = {{"restore under ALL", Switches::kAll, false},
+               {"restore under the switches", Switches::kProjectBanks, false},
+               {"recall under ALL", Switches::kAll, true},
+               {"recall under the switches", Switches::kProjectBanks, true}};
+  for (const auto& path : paths) {
+    SCOPED_TRACE(path.what);
+    FillSynthesizer();
+    const std::string project = OfflineProject(path.switches);
+    CRemoteSynthImpl& synth = Make(path.switches);
+    const auto before = SynthesizerMemory();
+    if (path.recall) {
+      ASSERT_TRUE(Restore(synth, project));
+      ASSERT_TRUE(synth.GetRecallPending());
+      ASSERT_TRUE(synth.Connect(false, true));
+      EXPECT_FALSE(synth.GetRecallPending());
+    } else {
+      ASSERT_TRUE(synth.Connect(false, true));
+      ASSERT_TRUE(Restore(synth, project));
+    }
+    std::set<std::string> expected = kProjectRecords;
+    if (path.switches != Switches::kAll) expected.erase("formant motion 002");
+    ExpectOnlyChanged(*before, expected);
+  }
+}
+
+// Transmit All with no project waiting sends the records the instance holds data in, and its question names them: a
+// second Transmit All sends no blank either. A project made online under the default switches carries no bank;
+// reopened, Transmit All replaces no record of the synthesizer.
+TEST_F(HeldRecordsSend, TransmitAllSendsNoRecordOfTheInitialFill) {
+  FillSynthesizer();
+  {
+    CRemoteSynthImpl& synth = Make(Switches::kDefault);
+    ASSERT_TRUE(synth.Connect(false, true));
+    // The panel dumps a program: the synthesizer's own, which Transmit All gives back as it is.
+    const auto memory = SynthesizerMemory();
+    m_sim->Send(sim::Dump(0, kTypeProg, WireProgBank(1), 0, 9, 0, memory->programs[1][9].raw, kProgSize));
+    const auto arrived = [&] {
+      m_bench.m_sims.m_loop.RunUntilIdle();
+      CCriticalSectionGuard guard(&synth.GetModelLock());
+      return synth.GetRawChunk()->programs[1][9].raw[100] == 0x5A;
+    };
+    // Bounded only against a hang.
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!arrived() && std::chrono::steady_clock::now() < guard)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(arrived()) << "the panel's dump arrived";
+    EXPECT_EQ(synth.DescribeTransmitAll(), "program I-B 009 and global data");
+    for (int again = 0; again < 2; ++again) {
+      SCOPED_TRACE(again);
+      const auto before = SynthesizerMemory();
+      EXPECT_TRUE(TransmitAll(synth));
+      ExpectOnlyChanged(*before, {});
+    }
+  }
+  CRemoteSynthImpl& online = Make(Switches::kDefault);
+  ASSERT_TRUE(online.Connect(false, true));
+  const std::string project = Saved(online);
+  CRemoteSynthImpl& reopened = Make(Switches::kDefault);
+  ASSERT_TRUE(reopened.Connect(false, true));
+  ASSERT_TRUE(Restore(reopened, project));
+  const auto before = SynthesizerMemory();
+  EXPECT_TRUE(TransmitAll(reopened));
+  ExpectOnlyChanged(*before, {});
+}
+
+// A drum kit and a formant motion loaded from files that hold the initial records: set so on purpose, they hold data;
+// Transmit All sends them over what the synthesizer holds there by then, and its question names them.
+TEST_F(HeldRecordsSend, ARecordSetToTheInitialOneOnPurposeIsSentAndNamed) {
+  FillSynthesizer();
+  std::string kit, motion;
+  {
+    CRemoteSynthImpl& source = Make(Switches::kDefault);
+    std::ostringstream kitOut, motionOut;
+    ASSERT_TRUE(source.SaveStream(kitOut, kFTypeDrumKit, 5));
+    ASSERT_TRUE(source.SaveStream(motionOut, kFTypeFormantMotion, 4));
+    kit = kitOut.str();
+    motion = motionOut.str();
+  }
+  CRemoteSynthImpl& synth = Make(Switches::kDefault);
+  ASSERT_TRUE(synth.Connect(false, true));
+  const auto initial = std::make_unique<CHUNK_REMOTESYNTH>(*synth.GetRawChunk());
+  for (const auto& [file, index] : {std::pair{&kit, 5u}, std::pair{&motion, 4u}}) {
+    std::istringstream in(*file);
+    CDirtyFlagSet dirty;
+    auto set = ePCMSET(-1);
+    ASSERT_TRUE(synth.LoadStream(in, index, false, false, dirty, &set, nullptr));
+  }
+  // The synthesizer's own there again since (its panel).
+  m_sim->ChangeSilently([](CHUNK_REMOTESYNTH& image) {
+    image.drumKits[5][100] = 0x5A;
+    image.formantMotions[4][100] = 0x5A;
+  });
+  EXPECT_EQ(synth.DescribeTransmitAll(), "drum kit 005, formant motion 04 and global data");
+  const auto before = SynthesizerMemory();
+  EXPECT_TRUE(TransmitAll(synth));
+  EXPECT_EQ(Changed(*before, m_sim->Image()), (std::set<std::string>{"drum kit 005", "formant motion 004"}));
+  EXPECT_EQ(std::memcmp(m_sim->Image().drumKits[5], initial->drumKits[5], kDrumKitSize), 0);
+  EXPECT_EQ(std::memcmp(m_sim->Image().formantMotions[4], initial->formantMotions[4], kFormantMotionSize), 0);
+}
+
+}  // namespace
+}  // namespace Z6200::test
