@@ -117,9 +117,9 @@ CRemoteSynthBulk::SSendPlan CRemoteSynthBulk::SelectedPlan() {
 
 // --- The stages
 
-// The plan within the owner's limit of a restore, a recall or Transmit All over a waiting project: the banks left out,
-// the current sounds when they are, and the banks that go only in part. A limited send is a selective one, which puts
-// the synthesizer into each kind's mode itself.
+// The plan within the owner's limit of a restore, a recall or Transmit All: the banks left out, the current sounds
+// when they are, and the banks that go only in part. A limited send is a selective one, which puts the synthesizer
+// into each kind's mode itself.
 CRemoteSynthBulk::SSendPlan CRemoteSynthBulk::Limited(const SSendPlan& plan) {
   const CRemoteSynthImpl::SSendLimit& limit = m_synth.GetSendLimit();
   if (limit.LimitsNothing()) return plan;

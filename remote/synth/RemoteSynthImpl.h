@@ -506,10 +506,10 @@ public:
   struct SSendLimit {
     ImageBankSet banks = kAllImageBanks;
     bool current = true;
-    // Of the current sounds, each still holding its initial record is left out too (Transmit All over a project that
-    // waits): the program, the combination, and the song timbre set that the song stage puts in the current song.
+    // Of the current sounds, each still holding its initial record is left out too (Transmit All, a restore, a
+    // recall): the program, the combination, and the song timbre set that the song stage puts in the current song.
     bool initialProgram = false, initialCombination = false, initialSong = false;
-    // Of the banks, each that goes only in part (Transmit All over a project that waits: a bank holding data in some
+    // Of the banks, each that goes only in part (Transmit All, a restore, a recall: a bank holding data in some
     // records), which records go, one flag a record in the bank's order; empty: the whole bank.
     std::array<std::vector<bool>, kImageBankCount> parts{};
     bool LimitsNothing() const {
