@@ -20,7 +20,8 @@ void CImageBankState::Restored(ImageBankSet carried, ImageBankSet held, ImageBan
 void CImageBankState::NoteReceived(const CHUNK_REMOTESYNTH& image, ImageBankSet banks) {
   banks &= kAllImageBanks;
   for (int bank = 0; bank < kImageBankCount; ++bank)
-    if (banks & ImageBankBit(bank)) m_receivedPrints[static_cast<std::size_t>(bank)] = ImageBankFingerprint(image, bank);
+    if (banks & ImageBankBit(bank))
+      m_receivedPrints[static_cast<std::size_t>(bank)] = ImageBankFingerprint(image, bank);
   m_received |= banks;
 }
 

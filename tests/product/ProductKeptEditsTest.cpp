@@ -143,11 +143,11 @@ protected:
   std::unique_ptr<CVstTestHost> host;
 };
 
-// A fresh instance offline, with ALL ticked, its current sound edited and not written (Write is refused offline), a drum
-// kit edited beside it or not: the project carries every bank, each but the kits holding the editor's initial records.
-// Reopened and saved, offline or online with a newcomer's switches (none on), offline with ALL, with or without the
-// editor's window, again and again, it is what the host saved first, byte for byte and never empty; online the
-// synthesizer's memory is left as it was.
+// A fresh instance offline, with ALL ticked, its current sound edited and not written (Write is refused offline), a
+// drum kit edited beside it or not: the project carries every bank, all holding the editor's initial records but the
+// edited kit's. Reopened and saved, offline or online with a newcomer's switches (none on), offline with ALL, with or
+// without the editor's window, again and again, it is what the host saved first, byte for byte and never empty; online
+// the synthesizer's memory is left as it was.
 TEST_F(KeptEdits, AnUnwrittenCurrentSoundEditReadsBackByteForByteAtEveryReopen) {
   const struct {
     const char* what;
@@ -237,9 +237,8 @@ TEST_F(KeptEdits, TheSynthesizersUnwrittenCurrentSongEditIsLeftWhereTheProjectHa
   ASSERT_NE(wanted, nullptr);
   constexpr char kPanelEdit[] = "PANELEDIT S";
   const auto editOnPanel = [&] {
-    Sim().ChangeSilently([&](CHUNK_REMOTESYNTH& image) {
-      std::memcpy(image.currentSongTimbre, kPanelEdit, sizeof kPanelEdit - 1);
-    });
+    Sim().ChangeSilently(
+        [&](CHUNK_REMOTESYNTH& image) { std::memcpy(image.currentSongTimbre, kPanelEdit, sizeof kPanelEdit - 1); });
   };
   enum class EPath { kTransmitAll, kRestore, kRecall };
   const struct {
