@@ -567,7 +567,8 @@ private:
   // The recall at a connection: the image's banks with data. Main thread.
   std::int32_t SendRecall();
   // Transmit All: the whole image; over a project that waits, only the records and current sounds that hold data, so
-  // that the editor's initial records never replace what the synthesizer holds. Main thread.
+  // that the editor's initial records never replace what the synthesizer holds, and of the banks the project does not
+  // hold none the synthesizer sent that is still as it came. Main thread.
   std::int32_t TransmitAll();
   SHeldRecords RecordsTransmitAllSends();
   // After a load applied: the banks it brought hold data.
