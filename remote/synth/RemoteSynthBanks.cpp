@@ -64,22 +64,26 @@ ImageBankSet CRemoteSynthImpl::KeepBanksWithoutData(const PERSISTPARAMS& params,
     if ((carried & ~held & ImageBankBit(bank)) != 0 &&
         !HoldsInitialRecords(copy, bank, CarriedRecords(params.filter, bank), records))
       held |= ImageBankBit(bank);
+  // Read before the kept banks replace the project's: a selection of the project's loads its initial record.
+  const SInitialCurrentSounds blank = CurrentSoundsWithoutData(copy);
   CCriticalSectionGuard guard(&m_modelLock);
   m_restoreDropped = carried & ~held & m_banks.FromProject();
   const ImageBankSet kept = carried & ~held & ~m_restoreDropped;
   for (int bank = 0; bank < kImageBankCount; ++bank)
     if ((kept & ImageBankBit(bank)) != 0) CopyBank(copy, *m_image, bank);
-  // A current sound selected in a bank kept is the image's too: the project's would be the initial one.
+  // A current sound selected in a bank kept is the image's too when the project's holds no data (the initial one or
+  // the selected record as loaded); one that differs is an edit the project saved unwritten, and stays.
   const int slot = ImageSlotOfBank(copy.progSelection.bank);
-  if (slot >= 0 && (kept & ProgramSlotBit(slot)) != 0) {
+  if (blank.program && slot >= 0 && (kept & ProgramSlotBit(slot)) != 0) {
     copy.currentProgram = m_image->currentProgram;
     copy.progSelection = m_image->progSelection;
   }
-  if (copy.combiSelection.bank < kCombiBankCount && (kept & CombiBankBit(copy.combiSelection.bank)) != 0) {
+  if (blank.combination && copy.combiSelection.bank < kCombiBankCount &&
+      (kept & CombiBankBit(copy.combiSelection.bank)) != 0) {
     std::memcpy(copy.currentCombi, m_image->currentCombi, kCombiSize);
     copy.combiSelection = m_image->combiSelection;
   }
-  if ((kept & ImageBankBit(kImageBankSongs)) != 0) {
+  if (blank.song && (kept & ImageBankBit(kImageBankSongs)) != 0) {
     std::memcpy(copy.currentSongTimbre, m_image->currentSongTimbre, kCombiSize);
     copy.songSelection = m_image->songSelection;
   }
@@ -175,8 +179,15 @@ SHeldRecords CRemoteSynthImpl::HeldRecords() {
 }
 
 // The image's own rule, whether a project waits or not: a record or a current sound of the editor's initial fill is
-// never sent over what the synthesizer holds; a bank that holds data in part goes record by record.
-SHeldRecords CRemoteSynthImpl::RecordsTransmitAllSends() { return HeldRecords(); }
+// never sent over what the synthesizer holds; a bank that holds data in part goes record by record. A bank the project
+// does not hold that keeps only what the synthesizer sent (the global data of the connection, a bank it received) is
+// not sent back over what may have changed there since.
+SHeldRecords CRemoteSynthImpl::RecordsTransmitAllSends() {
+  CCriticalSectionGuard guard(&m_modelLock);
+  SHeldRecords held = HeldRecordsOf(*m_image, InitialRecords(), &m_origins);
+  held.Drop(m_banks.AsReceived(*m_image, held.banks));
+  return held;
+}
 
 std::int32_t CRemoteSynthImpl::TransmitAll() {
   SSendLimit limit;
@@ -241,7 +252,7 @@ void CRemoteSynthImpl::OnReceiveBegins() { m_banks.Forget(); }
 
 void CRemoteSynthImpl::OnBanksReceived(ImageBankSet banks) {
   CCriticalSectionGuard guard(&m_modelLock);
-  m_banks.MarkReceived(banks);
+  m_banks.MarkReceived(*m_image, banks);
 }
 
 void CRemoteSynthImpl::OnReceiveComplete(ImageBankSet banks, bool current) {

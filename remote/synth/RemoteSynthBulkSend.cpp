@@ -373,7 +373,9 @@ void CRemoteSynthBulk::SendSongs(SSendRun& run, const SSendPlan& plan) {
                                             MINIMUM_SEQEVENT, sizeof MINIMUM_SEQEVENT, false);
   }
   if (plan.selective || run.songStatus >= 0) Sleep(100);
-  if (run.songStatus >= 0) {
+  // The song select makes the stored song current, and the store writes the current set back: a send that leaves the
+  // current song timbre set out leaves the synthesizer's selection and its unwritten edit alone.
+  if (run.songStatus >= 0 && plan.currentSong) {
     m_midi.SendProgramChange(eBankID(0), run.image.songSelection.number);
     Sleep(100);
     m_midi.SendCurSongTimbreStoreReq();

@@ -205,12 +205,16 @@ void CRemoteSynthImpl::VisitModes() {
   m_substitutedProgramBank = -1;
   CURRENTSEL prog{}, combi{}, song{};
   std::uint8_t mode = 0;
+  // A song select makes the stored song current: a waiting project whose current song timbre set is the initial one
+  // has no song to put there, and leaves the synthesizer's selection and unwritten edit as they are.
+  bool selectsSong = true;
   {
     CCriticalSectionGuard guard(&m_modelLock);
     prog = m_image->progSelection;
     combi = m_image->combiSelection;
     song = m_image->songSelection;
     mode = m_image->mode;
+    selectsSong = !m_recallPending || !InitialCurrentSounds(*m_image, InitialRecords()).song;
   }
   // The visit takes seconds: its pauses keep the progress window drawn and its bar moving, and a close ends them.
   constexpr unsigned kVisitMs = 5800;
@@ -228,7 +232,7 @@ void CRemoteSynthImpl::VisitModes() {
   pause(100);
   m_midi->SendModeChange(eModeMulti);
   pause(1000);
-  m_midi->SendProgramChange(eBankID(song.bank), song.number);
+  if (selectsSong) m_midi->SendProgramChange(eBankID(song.bank), song.number);
   pause(100);
   m_midi->SendModeChange(eModeProgPlay);
   pause(1000);

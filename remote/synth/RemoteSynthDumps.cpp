@@ -44,6 +44,7 @@ bool CRemoteSynthImpl::Store(void* target, const void* data, std::size_t size, l
       // Data sent again as the image holds it changes nothing a save carries.
       WriteData(to, from, size);
       took = true;
+      m_banks.NoteReceived(*m_image, ImageBanksWithin(offset, size));
       NoteOwnTake(offset, size, 0, code);
     } else if (!refused.current) {
       // A dump of several banks still brings those the project holds no data in.
@@ -56,6 +57,7 @@ bool CRemoteSynthImpl::Store(void* target, const void* data, std::size_t size, l
         WriteData(to + (first - offset), from + (first - offset), end - first);
         took = true;
       }
+      m_banks.NoteReceived(*m_image, ImageBanksWithin(offset, size) & ~refused.banks);
       if (took) NoteOwnTake(offset, size, refused.banks, code);
     }
   }

@@ -155,6 +155,11 @@ bool CRemoteSynthImpl::HoldsOnlyInitialData() {
 
 bool CRemoteSynthImpl::HoldsInitialImage(const CHUNK_REMOTESYNTH& image) {
   if (!HoldsInitialMemory(image, InitialRecords())) return false;
+  const SInitialCurrentSounds current = CurrentSoundsWithoutData(image);
+  return current.program && current.combination && current.song;
+}
+
+SInitialCurrentSounds CRemoteSynthImpl::CurrentSoundsWithoutData(const CHUNK_REMOTESYNTH& image) {
   // A selection loads the stored sound into the current one; an edit of the current sound makes it neither.
   CHUNK_PROG selected{};
   const CURRENTSEL& prog = image.progSelection;
@@ -162,17 +167,18 @@ bool CRemoteSynthImpl::HoldsInitialImage(const CHUNK_REMOTESYNTH& image) {
   const CHUNK_PROG* stored =
       slot >= 0 ? &image.programs[slot][prog.number & 0x7F] : m_storage->GetProgramFromStorage(prog.bank, prog.number);
   if (stored != nullptr) m_storage->LoadProgramFromStorage(&selected, stored, HasTessel());
-  const bool program = std::memcmp(image.currentProgram.raw, InitialRecords().program, kProgSize) == 0 ||
-                       (stored != nullptr && std::memcmp(image.currentProgram.raw, selected.raw, kProgSize) == 0);
+  SInitialCurrentSounds without;
+  without.program = std::memcmp(image.currentProgram.raw, InitialRecords().program, kProgSize) == 0 ||
+                    (stored != nullptr && std::memcmp(image.currentProgram.raw, selected.raw, kProgSize) == 0);
   const CURRENTSEL& combi = image.combiSelection;
-  const bool combination =
+  without.combination =
       std::memcmp(image.currentCombi, InitialRecords().combi, kCombiSize) == 0 ||
       (combi.bank < kCombiBankCount &&
        std::memcmp(image.currentCombi, image.combis[combi.bank][combi.number & 0x7F], kCombiSize) == 0);
-  const bool song =
+  without.song =
       std::memcmp(image.currentSongTimbre, image.songs[0].timbreSet, kCombiSize) == 0 ||
       std::memcmp(image.currentSongTimbre, image.songs[image.songSelection.number & 0x7F].timbreSet, kCombiSize) == 0;
-  return program && combination && song;
+  return without;
 }
 
 void CRemoteSynthImpl::BuildBankLists() {

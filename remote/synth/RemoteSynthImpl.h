@@ -349,6 +349,9 @@ public:
   // Whether the image's memory holds only the initial data, and its current sounds are the initial ones or the
   // stored ones selected. Model lock held (or a copy nobody else sees).
   bool HoldsInitialImage(const CHUNK_REMOTESYNTH& image);
+  // Which current sounds of image hold no data: each is the initial current sound or the stored one its selection
+  // loads, so that a selection changes nothing a project keeps and an edit always does. Same locking.
+  SInitialCurrentSounds CurrentSoundsWithoutData(const CHUNK_REMOTESYNTH& image);
   // Whether the bank chunk just read over copy (from stream's start, with read) holds nothing but initial data.
   bool ChunkHoldsOnlyInitialData(std::istream& stream, std::streampos start, const PERSISTPARAMS& read,
                                  const CHUNK_REMOTESYNTH& copy);
@@ -584,7 +587,8 @@ private:
   // The recall at a connection: the image's banks with data. Main thread.
   std::int32_t SendRecall();
   // Transmit All: the whole image; over a project that waits, only the records and current sounds that hold data, so
-  // that the editor's initial records never replace what the synthesizer holds. Main thread.
+  // that the editor's initial records never replace what the synthesizer holds, and of the banks the project does not
+  // hold none the synthesizer sent that is still as it came. Main thread.
   std::int32_t TransmitAll();
   SHeldRecords RecordsTransmitAllSends();
   // After a load applied: the banks it brought hold data.

@@ -1,0 +1,327 @@
+// The shipped parts in process against the simulated synthesizer, its memory compared before and after: a project's
+// unwritten edit of a current sound reads back byte for byte at every reopen, offline or online, with or without the
+// editor; and what the synthesizer holds of its own that a waiting project does not carry (its unwritten current-song
+// edit, a global setting changed on its panel) is not replaced by Transmit All, a restore or a recall.
+
+#include "tests/plugin/host/VstTestHost.h"
+
+#include "tests/product/EditedChunk.h"
+#include "tests/product/ProductSimEnvironment.h"
+
+#include "model/Section.h"
+#include "model/tables/InitImages.h"
+#include "platform/services/HfcPreferences.h"
+#include "plugin/Z62Vst.h"
+#include "remote/link/SysExWire.h"
+#include "remote/link/CriticalSectionLock.h"
+#include "remote/synth/RemoteSynthImpl.h"
+#include "tools/simsynth/SimMessages.h"
+#include "tools/simsynth/SimServer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Z6200::CHUNK_REMOTESYNTH;
+
+::testing::Environment* const kSim = ::testing::AddGlobalTestEnvironment(new ProductSimEnvironment("j7-kept-edits"));
+
+Z6200::sim::CSimSynth& Sim() { return ProductSimEnvironment::Sim(); }
+
+AEffect* InstrumentEntry(audioMasterCallback audioMaster) {
+  return Z62VstPluginMain(audioMaster, kJ7EditorIdentity, Z62VstBuildParts());
+}
+
+Z62Vst& ObjectOf(CVstTestHost& host) { return *static_cast<Z62Vst*>(static_cast<AudioEffect*>(host.Effect()->object)); }
+
+// The editor's ALL switch for the instances opened next; the environment's (on) comes back when the scope ends.
+class AllSwitchScope {
+public:
+  explicit AllSwitchScope(bool on) { Set(on); }
+  ~AllSwitchScope() { Set(true); }
+  AllSwitchScope(const AllSwitchScope&) = delete;
+  AllSwitchScope& operator=(const AllSwitchScope&) = delete;
+
+private:
+  static void Set(bool on) {
+    CHfcPreferences preferences;
+    ASSERT_TRUE(preferences.Open("J7 Editor"));
+    preferences.WriteInteger("Filter.AllSw", on ? 1 : 0);
+    preferences.Synchronize();
+    preferences.Close();
+  }
+};
+
+// The synthesizer's memory and current sounds as they are now, put back when the scope ends.
+class SimMemoryScope {
+public:
+  SimMemoryScope() : m_kept(std::make_unique<CHUNK_REMOTESYNTH>()) {
+    Sim().ChangeSilently([&](CHUNK_REMOTESYNTH& image) { *m_kept = image; });
+  }
+  ~SimMemoryScope() {
+    Sim().ChangeSilently([&](CHUNK_REMOTESYNTH& image) { image = *m_kept; });
+  }
+  SimMemoryScope(const SimMemoryScope&) = delete;
+  SimMemoryScope& operator=(const SimMemoryScope&) = delete;
+
+private:
+  std::unique_ptr<CHUNK_REMOTESYNTH> m_kept;
+};
+
+// The synthesizer answers nothing (the instance works offline) while the scope lasts.
+class SilentScope {
+public:
+  explicit SilentScope(bool silent) { Sim().SetSilent(silent); }
+  ~SilentScope() { Sim().SetSilent(false); }
+  SilentScope(const SilentScope&) = delete;
+  SilentScope& operator=(const SilentScope&) = delete;
+};
+
+std::unique_ptr<CHUNK_REMOTESYNTH> SimMemory() {
+  auto copy = std::make_unique<CHUNK_REMOTESYNTH>();
+  Sim().ChangeSilently([&](CHUNK_REMOTESYNTH& image) { *copy = image; });
+  return copy;
+}
+
+// The synthesizer's stored sounds and global data: what a send may write over.
+bool SameMemory(const CHUNK_REMOTESYNTH& a, const CHUNK_REMOTESYNTH& b) {
+  return std::memcmp(a.programs, b.programs, sizeof a.programs) == 0 &&
+         std::memcmp(a.combis, b.combis, sizeof a.combis) == 0 &&
+         std::memcmp(a.drumKits, b.drumKits, sizeof a.drumKits) == 0 &&
+         std::memcmp(a.formantMotions, b.formantMotions, sizeof a.formantMotions) == 0 &&
+         std::memcmp(a.songs, b.songs, sizeof a.songs) == 0 && std::memcmp(a.global, b.global, sizeof a.global) == 0;
+}
+
+class KeptEdits : public ::testing::Test {
+protected:
+  void TearDown() override { host.reset(); }
+  // An instance put to use: its connection (or the attempt) has ended when this returns. With editor, its window is
+  // open on the headless window system.
+  void Open(bool editor = false) {
+    host = std::make_unique<CVstTestHost>();
+    host->Use(&InstrumentEntry, "J7Editor in process");
+    ASSERT_NE(host->Open(), nullptr);
+    host->Text(effGetProgramName);
+    if (editor) {
+      ASSERT_EQ(host->Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(1)), 1);
+    }
+  }
+  Z6200::IRemoteSynth& Synth() { return *ObjectOf(*host).GetRemoteSynth(); }
+  void OnMessageThread(const std::function<void(Z6200::IRemoteSynth&)>& fn) {
+    Z62Vst& object = ObjectOf(*host);
+    object.RunOnMessageThread([&] { fn(*object.GetRemoteSynth()); });
+  }
+  // A byte of the instance's global data, read under its model lock.
+  std::uint8_t GlobalByte(std::size_t at) {
+    std::uint8_t read = 0;
+    Z62Vst& object = ObjectOf(*host);
+    object.RunOnMessageThread([&] {
+      auto& synth = dynamic_cast<Z6200::CRemoteSynthImpl&>(*object.GetRemoteSynth());
+      Z6200::CCriticalSectionLock guard(synth.GetModelLock());
+      read = synth.GetRawChunk()->global[at];
+    });
+    return read;
+  }
+  // Utility > Transmit All, as its menu item runs it.
+  bool TransmitAll() {
+    bool done = false;
+    unsigned long status = 0;
+    OnMessageThread([&](Z6200::IRemoteSynth& synth) { done = synth.ExecCommand(1, 0, 0, 0, 0, &status); });
+    return done;
+  }
+
+  std::unique_ptr<CVstTestHost> host;
+};
+
+// A fresh instance offline, with ALL ticked, its current sound edited and not written (Write is refused offline), a
+// drum kit edited beside it or not: the project carries every bank, all holding the editor's initial records but the
+// edited kit's. Reopened and saved, offline or online with a newcomer's switches (none on), offline with ALL, with or
+// without the editor's window, again and again, it is what the host saved first, byte for byte and never empty; online
+// the synthesizer's memory is left as it was.
+TEST_F(KeptEdits, AnUnwrittenCurrentSoundEditReadsBackByteForByteAtEveryReopen) {
+  const struct {
+    const char* what;
+    int editBuffer;  // 0 the current combination, 2 the current program
+    bool kit;
+  } projects[] = {
+      {"the current program alone", 2, false},
+      {"the current program and a drum kit", 2, true},
+      {"the current combination alone", 0, false},
+  };
+  const struct {
+    const char* what;
+    bool all;
+    bool online;
+  } reopens[] = {
+      {"offline, no switch on", false, false},
+      {"online, no switch on", false, true},
+      {"offline, ALL ticked", true, false},
+  };
+  for (const auto& project : projects) {
+    SCOPED_TRACE(project.what);
+    std::vector<uint8_t> saved;
+    {
+      SilentScope offline(true);
+      Open();
+      ASSERT_FALSE(Synth().GetConnected());
+      OnMessageThread([&](Z6200::IRemoteSynth& synth) {
+        const std::uint8_t value = 26;  // a filter input trim, a volume: a byte the initial record holds otherwise
+        synth.GetEditBuffer(project.editBuffer)->RawPut(&value, 100, 1);
+        if (project.kit) {
+          synth.GetDrumKits()->Select(0, 0);
+          synth.GetDrumKits()->RawPut("Kit edited", 0, 10);
+        }
+      });
+      saved = host->GetChunk(false);
+      host.reset();
+    }
+    ASSERT_FALSE(saved.empty());
+    for (const auto& reopen : reopens)
+      for (const bool editor : {false, true}) {
+        SCOPED_TRACE(std::string(reopen.what) + (editor ? ", the editor open" : ""));
+        AllSwitchScope switches(reopen.all);
+        SilentScope link(!reopen.online);
+        const auto before = SimMemory();
+        std::vector<uint8_t> chunk = saved;
+        for (int again = 1; again <= 2; ++again) {
+          Open(editor);
+          ASSERT_EQ(Synth().GetConnected(), reopen.online);
+          EXPECT_EQ(host->SetChunk(chunk, false), 1);
+          chunk = host->GetChunk(false);
+          if (editor) host->Dispatch(effEditClose);
+          host.reset();
+          ASSERT_FALSE(chunk.empty()) << "reopen " << again << " saved no state";
+          EXPECT_TRUE(chunk == saved) << "reopen " << again << " changed what the host saves";
+        }
+        EXPECT_TRUE(SameMemory(*SimMemory(), *before)) << "the synthesizer's memory changed";
+      }
+  }
+}
+
+// A project of the synthesizer's data, received with ALL ticked, whose program I-A 005 and song 4 differ from the
+// synthesizer's and whose current song timbre set is the editor's initial one (the project never received it).
+std::vector<uint8_t> ProjectWithInitialCurrentSong(const std::vector<uint8_t>& received) {
+  return EditedChunk(received, [](CHUNK_REMOTESYNTH& image) {
+    auto initial = std::make_unique<CHUNK_REMOTESYNTH>();
+    Z6200::InitAllChunk(initial.get(), {Z6200::INITCHUNK_GLOBAL, Z6200::INITCHUNK_DRUMKIT, Z6200::INITCHUNK_FMOTION,
+                                        Z6200::INITCHUNK_PROG, Z6200::INITCHUNK_TESSELOSC, Z6200::INITCHUNK_COMBI,
+                                        Z6200::INITCHUNK_SEQTIMBRE});
+    std::memcpy(image.currentSongTimbre, initial->currentSongTimbre, Z6200::kCombiSize);
+    image.programs[0][5].raw[100] ^= 0x21;
+    image.songs[4].timbreSet[100] ^= 0x21;
+    image.songs[4].empty = 0;
+  });
+}
+
+// The synthesizer holds an edit of its current song timbre set, not written ("PANELEDIT S"). A project whose current
+// song timbre set is the editor's initial one, and whose songs hold data, goes to the synthesizer: by Transmit All
+// while it waits (a newcomer's switches left it unsent), by its restore with ALL ticked, or by the recall at the
+// connection of an instance it was restored into offline. Each sends the project's song, and leaves the synthesizer's
+// current song as it was: no song select makes the stored song current, no store writes it back.
+TEST_F(KeptEdits, TheSynthesizersUnwrittenCurrentSongEditIsLeftWhereTheProjectHasNone) {
+  Open();
+  const std::vector<uint8_t> project = ProjectWithInitialCurrentSong(host->GetChunk(false));
+  host.reset();
+  ASSERT_FALSE(project.empty());
+  const auto wanted = ImageOfChunk(project);
+  ASSERT_NE(wanted, nullptr);
+  constexpr char kPanelEdit[] = "PANELEDIT S";
+  const auto editOnPanel = [&] {
+    Sim().ChangeSilently(
+        [&](CHUNK_REMOTESYNTH& image) { std::memcpy(image.currentSongTimbre, kPanelEdit, sizeof kPanelEdit - 1); });
+  };
+  enum class EPath { kTransmitAll, kRestore, kRecall };
+  const struct {
+    const char* what;
+    EPath path;
+  } paths[] = {
+      {"Transmit All over the waiting project", EPath::kTransmitAll},
+      {"the restore with ALL ticked", EPath::kRestore},
+      {"the recall with ALL ticked", EPath::kRecall},
+  };
+  for (const auto& path : paths) {
+    SCOPED_TRACE(path.what);
+    SimMemoryScope simBack;
+    AllSwitchScope switches(path.path != EPath::kTransmitAll);
+    {
+      SilentScope link(path.path == EPath::kRecall);
+      Open();
+      editOnPanel();
+      EXPECT_EQ(host->SetChunk(project, false), 1);
+    }
+    ASSERT_EQ(Synth().GetRecallPending(), path.path != EPath::kRestore);
+    if (path.path == EPath::kTransmitAll) {
+      EXPECT_TRUE(TransmitAll());
+    } else if (path.path == EPath::kRecall) {
+      bool connected = false;
+      OnMessageThread([&](Z6200::IRemoteSynth& synth) { connected = synth.Connect(false, true); });
+      ASSERT_TRUE(connected);
+    }
+    host.reset();
+    const auto now = SimMemory();
+    EXPECT_EQ(std::memcmp(now->songs[4].timbreSet, wanted->songs[4].timbreSet, Z6200::kCombiSize), 0)
+        << "the project's song was not sent";
+    EXPECT_EQ(std::memcmp(now->programs[0][5].raw, wanted->programs[0][5].raw, Z6200::kProgSize), 0)
+        << "the project's program was not sent";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(now->currentSongTimbre), sizeof kPanelEdit - 1), kPanelEdit)
+        << "the synthesizer's current song edit was replaced";
+  }
+}
+
+// A project that carries no global data waits (a newcomer's switches left its program bank unsent); the instance's
+// global data is what the synthesizer sent: at the connection, or in a dump from its panel afterwards. A global setting
+// then changed on the panel, without a dump, stays through Transmit All, which sends the project's bank and no global
+// dump.
+TEST_F(KeptEdits, GlobalDataTheWaitingProjectDoesNotCarryIsNotSentBack) {
+  constexpr std::size_t kGlobalByte = 27000;
+  Open();
+  const std::vector<uint8_t> project = EditedChunk(host->GetChunk(false), [](CHUNK_REMOTESYNTH& image) {
+    for (Z6200::CHUNK_PROG& program : image.programs[0]) program.raw[100] ^= 0x21;
+  });
+  host.reset();
+  ASSERT_FALSE(project.empty());
+  const auto wanted = ImageOfChunk(project);
+  ASSERT_NE(wanted, nullptr);
+  for (const bool dumped : {false, true}) {
+    SCOPED_TRACE(dumped ? "the panel's global dump taken since" : "the connection's global data");
+    SimMemoryScope simBack;
+    AllSwitchScope newcomer(false);
+    Open();
+    EXPECT_EQ(host->SetChunk(project, false), 1);
+    ASSERT_TRUE(Synth().GetRecallPending());
+    if (dumped) {
+      Sim().ChangeSilently([&](CHUNK_REMOTESYNTH& image) { image.global[kGlobalByte] ^= 0x05; });
+      const std::uint8_t sent = Sim().Image().global[kGlobalByte];
+      Sim().Send(Z6200::sim::Dump(0, Z6200::kTypeGlobal, 0, 0, 0, 0x10, Sim().Image().global, Z6200::kGlobalSize));
+      const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+      while (GlobalByte(kGlobalByte) != sent && std::chrono::steady_clock::now() < guard)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      ASSERT_EQ(GlobalByte(kGlobalByte), sent) << "the panel's global dump was not taken";
+    }
+    Sim().ChangeSilently([&](CHUNK_REMOTESYNTH& image) { image.global[kGlobalByte] ^= 0x0F; });
+    const std::uint8_t panel = Sim().Image().global[kGlobalByte];
+    const std::size_t before = Sim().Requests().size();
+    EXPECT_TRUE(TransmitAll());
+    host.reset();
+    const auto now = SimMemory();
+    EXPECT_EQ(now->global[kGlobalByte], panel) << "the panel's global change was replaced";
+    EXPECT_EQ(std::memcmp(now->programs[0], wanted->programs[0], sizeof wanted->programs[0]), 0)
+        << "the project's bank was not sent";
+    const std::vector<Z6200::sim::Bytes> requests = Sim().Requests();
+    for (std::size_t i = before; i < requests.size(); ++i)
+      EXPECT_FALSE(requests[i].size() > 5 && requests[i][4] == Z6200::kFnDump && requests[i][5] == Z6200::kTypeGlobal)
+          << "a global dump was sent";
+  }
+}
+
+}  // namespace
