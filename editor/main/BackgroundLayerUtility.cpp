@@ -94,20 +94,18 @@ constexpr const char* kReceiveOverProjectText =
     "which is then lost; Transmit All sends the project instead.\nReceive anyway?";
 constexpr int kTransmitAllCommand = 1;
 
-// Transmit All over a project that waits sends only the records with data, named by describe (its argument as
-// DescribeHeldRecords's); every record still holding the editor's initial one keeps the synthesizer's data. Named as
-// fully as the alert's text holds.
-std::string TransmitOverSynthText(const std::string& title, const std::function<std::string(int)>& describe) {
+// Transmit All over a project that waits sends only the records with data, named by describe in at most the room it
+// is given (as DescribeHeldRecordsWithin); every record still holding the editor's initial one keeps the
+// synthesizer's data.
+std::string TransmitOverSynthText(const std::string& title, const std::function<std::string(std::size_t)>& describe) {
   const auto text = [&](const std::string& banks) {
     return title + "?\n\nA restored project waits. Transmit All sends the records with data" +
            (banks.empty() ? std::string() : " (" + banks + ")") +
            " over the synthesizer's, which is then lost; the others keep its data.\nTransmit anyway?";
   };
-  for (const int namedMax : {3, -1}) {
-    const std::string named = text(describe(namedMax));
-    if (named.size() <= kHfcAlertTextMax) return named;
-  }
-  return text({});
+  const std::size_t bare = text({}).size() + 3;  // the names go in " (...)"
+  const std::string named = describe(bare < kHfcAlertTextMax ? kHfcAlertTextMax - bare : 0);
+  return text(named);
 }
 
 }  // namespace
@@ -239,7 +237,7 @@ void BackgroundLayer::OnRemoteSynthCommand(int id, const std::string& text) {
       !pending                        ? std::string()
       : IsReceiveCommand(row.command) ? text + kReceiveOverProjectText
       : row.command == kTransmitAllCommand
-          ? TransmitOverSynthText(text, [synth](int namedMax) { return synth->DescribeTransmitAll(namedMax); })
+          ? TransmitOverSynthText(text, [synth](std::size_t room) { return synth->DescribeTransmitAll(room); })
           : std::string();
   if (!overText.empty()) {
     if (HfcMessageBoxForWindow(overText.c_str(), GetProductName().c_str(), GetParentWindow(), 1, 3) != kHfcAlertDefault)

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "model/RemoteImage.h"
 #include "remote/link/ProgressWithUI.h"
@@ -151,6 +153,8 @@ std::int32_t CRemoteMIDIImpl::SendOneSongSet(int song, const std::uint8_t* recor
       control[5] = record[kSongTempoOffset + 1];
       status = SendSongControlDump(song, control, controlLength);
     }
+    // The synthesizer has no such song: a song with data is not taken there.
+    if (status == kStatusNoControl && record[kCombiSize] == 0) m_songsPassedOver.push_back(song);
     if (status < 0) return status;
   }
   Pause(100);
@@ -204,6 +208,8 @@ std::int32_t CRemoteMIDIImpl::SendSongSetDump(int song, const void* timbreSet, u
   }
   return status;
 }
+
+std::vector<int> CRemoteMIDIImpl::TakeSongsPassedOver() { return std::exchange(m_songsPassedOver, {}); }
 
 std::int32_t CRemoteMIDIImpl::SendSongTimbreDump(int song, const void* data, unsigned length) {
   if (!m_connected) return kStatusFailed;

@@ -64,6 +64,8 @@ bool CRemoteSynthImpl::ExecCommand(int command, int p, int b, int c, int flags, 
   {
     CCriticalSectionGuard guard(&m_modelLock);
     m_ownTaken = {};
+    m_commandRefused = {};
+    m_notTaken = {};
   }
   const std::uint32_t cancels = m_midi->UIUserCancels();
   if (RunCommand(command, p, b, c, flags, out)) return true;

@@ -144,7 +144,7 @@ public:
   bool GetRecallPending() const override { return m_recallPending; }
   void SetRecallPending(bool pending) override { m_recallPending = pending; }
   std::string TakeRestoreNotice() override;
-  std::string DescribeTransmitAll(int namedMax = 3) override;
+  std::string DescribeTransmitAll(std::size_t room) override;
   std::string TakeCommandEndWords(std::size_t room) override;
   bool LoadUIState(std::uint8_t mode, UISTATEDATA* state) override;
   bool SaveUIState(std::uint8_t mode, const UISTATEDATA& state) override;
@@ -466,6 +466,8 @@ public:
   bool SavedNoticePending() const override { return m_savedNoticeAsked.load(); }
   CProgramStorage& GetProgramStorage() { return *m_storage; }
   std::uint8_t* GetSongControlData() { return m_songControl.data(); }
+  // A send passed over a song the synthesizer has not: it took nothing of it. Model lock not held.
+  void NoteSongNotTaken(int song);
   CProgPlaySectionImpl& ProgPlay() { return m_progPlay; }
   CProgEditSectionImpl& ProgEdit() { return m_progEdit; }
   CCombiEditSectionImpl& CombiEdit() { return m_combiEdit; }
@@ -715,6 +717,10 @@ private:
   std::atomic<std::uint64_t> m_askedDumps{0};
   // What the editor's command running took from the synthesizer (model lock).
   CRefusedDumps::SDumps m_ownTaken;
+  // Of the command running (model lock): what was refused before it brought the image and the synthesizer in step,
+  // and the records it sent that the synthesizer did not take. Told by its end words.
+  CRefusedDumps::SDumps m_commandRefused;
+  CRefusedDumps::SDumps m_notTaken;
   int m_storagePCMSet = 0;
   std::atomic<bool> m_modeVisit{false};
   std::atomic<bool> m_sendingAll{false};
