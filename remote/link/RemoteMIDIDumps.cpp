@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -154,7 +155,10 @@ std::int32_t CRemoteMIDIImpl::SendOneSongSet(int song, const std::uint8_t* recor
       status = SendSongControlDump(song, control, controlLength);
     }
     // The synthesizer has no such song: a song with data is not taken there.
-    if (status == kStatusNoControl && record[kCombiSize] == 0) m_songsPassedOver.push_back(song);
+    if (status == kStatusNoControl && record[kCombiSize] == 0) {
+      std::lock_guard guard(m_passedOverLock);
+      m_songsPassedOver.push_back(song);
+    }
     if (status < 0) return status;
   }
   Pause(100);
@@ -209,7 +213,10 @@ std::int32_t CRemoteMIDIImpl::SendSongSetDump(int song, const void* timbreSet, u
   return status;
 }
 
-std::vector<int> CRemoteMIDIImpl::TakeSongsPassedOver() { return std::exchange(m_songsPassedOver, {}); }
+std::vector<int> CRemoteMIDIImpl::TakeSongsPassedOver() {
+  std::lock_guard guard(m_passedOverLock);
+  return std::exchange(m_songsPassedOver, {});
+}
 
 std::int32_t CRemoteMIDIImpl::SendSongTimbreDump(int song, const void* data, unsigned length) {
   if (!m_connected) return kStatusFailed;

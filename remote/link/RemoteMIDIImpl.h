@@ -232,7 +232,8 @@ private:
   std::atomic<IMIDIIn*> m_lostInput{nullptr};  // the input whose source left, until the main thread has told of it
   MIDIDevKey m_inKey{kDevTypeNone, "", nullptr, 0};
   MIDIDevKey m_outKey{kDevTypeNone, "", nullptr, 0};
-  std::vector<int> m_songsPassedOver;  // sending thread
+  std::mutex m_passedOverLock;  // the sends of a host's restore may run on another thread than the commands'
+  std::vector<int> m_songsPassedOver;
   std::vector<MIDIDevKey> m_inKeys;
   std::vector<MIDIDevKey> m_outKeys;
   std::atomic<bool> m_connected{false};

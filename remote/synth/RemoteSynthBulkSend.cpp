@@ -372,8 +372,6 @@ void CRemoteSynthBulk::SendSongs(SSendRun& run, const SSendPlan& plan) {
                                             m_synth.GetSongControlData(), static_cast<unsigned>(kSongControlSize),
                                             MINIMUM_SEQEVENT, sizeof MINIMUM_SEQEVENT, false);
   }
-  // The songs the synthesizer has not took nothing: the command's end names them.
-  for (const int song : m_midi.TakeSongsPassedOver()) m_synth.NoteSongNotTaken(song);
   if (plan.selective || run.songStatus >= 0) Sleep(100);
   if (run.songStatus >= 0) {
     m_midi.SendProgramChange(eBankID(0), run.image.songSelection.number);

@@ -401,6 +401,8 @@ public:
   // A dump took size bytes at offset of the image, but the banks left (code names it as for TellRefused): during a
   // transfer of the editor's own, what it took is kept for its end words. Model lock held.
   void NoteOwnTake(std::size_t offset, std::size_t size, ImageBankSet left, long code);
+  // A command's send passed over a song the synthesizer has not: it took nothing of it. Model lock not held.
+  void NoteSongNotTaken(int song);
   // Counts a transfer of the editor's own for as long as it lives, and adds what it asks the synthesizer to send to
   // what passes the gate meanwhile (see PendingRefusal). Scopes nest on the main thread's stack. Main thread.
   class COwnTransferScope {
@@ -466,8 +468,6 @@ public:
   bool SavedNoticePending() const override { return m_savedNoticeAsked.load(); }
   CProgramStorage& GetProgramStorage() { return *m_storage; }
   std::uint8_t* GetSongControlData() { return m_songControl.data(); }
-  // A send passed over a song the synthesizer has not: it took nothing of it. Model lock not held.
-  void NoteSongNotTaken(int song);
   CProgPlaySectionImpl& ProgPlay() { return m_progPlay; }
   CProgEditSectionImpl& ProgEdit() { return m_progEdit; }
   CCombiEditSectionImpl& CombiEdit() { return m_combiEdit; }
