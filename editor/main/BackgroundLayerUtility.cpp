@@ -94,24 +94,22 @@ constexpr const char* kReceiveOverProjectText =
     "which is then lost; Transmit All sends the project instead.\nReceive anyway?";
 constexpr int kTransmitAllCommand = 1;
 
-// Transmit All sends only the records with data, named by describe (its argument as DescribeHeldRecords's); every
-// record of the editor's initial fill keeps the synthesizer's data. Named as fully as the alert's text holds.
+// Transmit All sends only the records with data, named by describe in at most the room it is given (as
+// DescribeHeldRecordsWithin); every record of the editor's initial fill keeps the synthesizer's data.
 std::string TransmitOverSynthText(const std::string& title, bool pending,
-                                  const std::function<std::string(int)>& describe) {
+                                  const std::function<std::string(std::size_t)>& describe) {
   const std::string waits = pending ? "A restored project waits. " : "";
   const auto text = [&](const std::string& banks) {
     return title + "?\n\n" + waits + "Transmit All sends the records with data" +
            (banks.empty() ? std::string() : " (" + banks + ")") +
            " over the synthesizer's, which is then lost; the others keep its data.\nTransmit anyway?";
   };
-  std::string named = describe(3);
+  const std::size_t bare = text({}).size() + 3;  // the names go in " (...)"
+  const std::string named = describe(bare < kHfcAlertTextMax ? kHfcAlertTextMax - bare : 0);
   if (named.empty())
     return title + "?\n\n" + waits +
            "No record holds data: every record keeps the synthesizer's data.\nTransmit anyway?";
-  named = text(named);
-  if (named.size() <= kHfcAlertTextMax) return named;
-  named = text(describe(-1));
-  return named.size() <= kHfcAlertTextMax ? named : text({});
+  return text(named);
 }
 
 }  // namespace
@@ -241,7 +239,8 @@ void BackgroundLayer::OnRemoteSynthCommand(int id, const std::string& text) {
   Z6200::IRemoteSynth* synth = m_pSynth;
   const std::string overText =
       row.command == kTransmitAllCommand
-          ? TransmitOverSynthText(text, pending, [synth](int namedMax) { return synth->DescribeTransmitAll(namedMax); })
+          ? TransmitOverSynthText(text, pending,
+                                  [synth](std::size_t room) { return synth->DescribeTransmitAll(room); })
       : pending && IsReceiveCommand(row.command) ? text + kReceiveOverProjectText
                                                  : std::string();
   if (!overText.empty()) {

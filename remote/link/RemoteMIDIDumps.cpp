@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #include "model/RemoteImage.h"
 #include "remote/link/ProgressWithUI.h"
@@ -151,6 +154,11 @@ std::int32_t CRemoteMIDIImpl::SendOneSongSet(int song, const std::uint8_t* recor
       control[5] = record[kSongTempoOffset + 1];
       status = SendSongControlDump(song, control, controlLength);
     }
+    // The synthesizer has no such song: a song with data is not taken there.
+    if (status == kStatusNoControl && record[kCombiSize] == 0) {
+      std::lock_guard guard(m_passedOverLock);
+      m_songsPassedOver.push_back(song);
+    }
     if (status < 0) return status;
   }
   Pause(100);
@@ -203,6 +211,11 @@ std::int32_t CRemoteMIDIImpl::SendSongSetDump(int song, const void* timbreSet, u
     Pause(100);
   }
   return status;
+}
+
+std::vector<int> CRemoteMIDIImpl::TakeSongsPassedOver() {
+  std::lock_guard guard(m_passedOverLock);
+  return std::exchange(m_songsPassedOver, {});
 }
 
 std::int32_t CRemoteMIDIImpl::SendSongTimbreDump(int song, const void* data, unsigned length) {

@@ -142,6 +142,7 @@ public:
   std::int32_t SendSongSetDump(int song, const void* timbreSet, unsigned timbreLength, const void* control,
                                unsigned controlLength, const void* events, unsigned eventLength,
                                bool initialise) override;
+  std::vector<int> TakeSongsPassedOver() override;
   std::int32_t SendSongTimbreDump(int song, const void* data, unsigned length) override;
   std::int32_t SendSongControlDump(int song, const void* data, unsigned length) override;
   std::int32_t SendSongEventDump(int song, const void* data, unsigned length) override;
@@ -231,6 +232,8 @@ private:
   std::atomic<IMIDIIn*> m_lostInput{nullptr};  // the input whose source left, until the main thread has told of it
   MIDIDevKey m_inKey{kDevTypeNone, "", nullptr, 0};
   MIDIDevKey m_outKey{kDevTypeNone, "", nullptr, 0};
+  std::mutex m_passedOverLock;  // the sends of a host's restore may run on another thread than the commands'
+  std::vector<int> m_songsPassedOver;
   std::vector<MIDIDevKey> m_inKeys;
   std::vector<MIDIDevKey> m_outKeys;
   std::atomic<bool> m_connected{false};

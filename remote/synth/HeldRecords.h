@@ -36,8 +36,14 @@ SHeldRecords HeldRecordsOf(const CHUNK_REMOTESYNTH& image, const SImageInitRecor
                            const CRecordOrigins* origins = nullptr);
 
 // The records named for a person, shortly, as DescribeImageBanks names banks: "program bank I-A, program I-B 000,
-// 12 combinations of bank I-C, drum kit 004 and song 003"; more than namedMax partly held banks of a kind are
-// "programs of 5 banks"; namedMax below 0 names kinds alone ("programs, drum kits"). Empty for none.
+// 12 combinations of bank I-C, drum kit 004 and song 003" (up to two records of a bank each by its number); more than
+// namedMax partly held banks of a kind are "programs of 5 banks"; namedMax below 0 names kinds alone ("programs, drum
+// kits"). Empty for none. NameHeldRecords gives the parts, the kinds from kindsFrom on (programs 0, combinations,
+// songs, drum kits, formant motions 4) named alone.
+std::vector<std::string> NameHeldRecords(const SHeldRecords& held, int namedMax, int kindsFrom = 5);
 std::string DescribeHeldRecords(const SHeldRecords& held, int namedMax = 3);
+// The same in at most room characters, the records named as far as they fit: the last kinds are named alone first.
+// Empty when not even the kinds fit.
+std::string DescribeHeldRecordsWithin(const SHeldRecords& held, std::size_t room);
 
 }  // namespace Z6200

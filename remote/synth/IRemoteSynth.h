@@ -127,12 +127,14 @@ public:
   // meanwhile that was not taken over the project. Taking it forgets it; empty when there is nothing to tell, also
   // once the project is no longer pending.
   virtual std::string TakeRestoreNotice() { return {}; }
-  // What Transmit All sends, whether a project waits or not: the records with data, named for a person as
-  // DescribeHeldRecords names them with namedMax (remote/synth/HeldRecords.h); empty when no record holds data.
-  virtual std::string DescribeTransmitAll(int /*namedMax*/ = 3) { return {}; }
-  // After a command (ExecCommand) over a project that waits, when the synthesizer sent what was not taken meanwhile:
-  // what the command took and what was not taken, in at most room characters, the end words of the command; told
-  // nowhere else then. Empty when nothing was refused.
+  // What Transmit All sends, whether a project waits or not: the records with data, named for a person in at most room
+  // characters as DescribeHeldRecordsWithin names them (remote/synth/HeldRecords.h); empty when no record holds data,
+  // or when not even the kinds fit.
+  virtual std::string DescribeTransmitAll(std::size_t /*room*/ = 255) { return {}; }
+  // After a command (ExecCommand), in at most room characters, the end words of the command, told nowhere else then:
+  // what it sent that the synthesizer did not take (a song it has no such of), and over a project that waited, when
+  // the synthesizer sent what was not taken meanwhile, what the command took and what was not taken. Empty when
+  // there is none of that.
   virtual std::string TakeCommandEndWords(std::size_t /*room*/) { return {}; }
   virtual bool LoadUIState(std::uint8_t mode, UISTATEDATA* state) = 0;
   virtual bool SaveUIState(std::uint8_t mode, const UISTATEDATA& state) = 0;

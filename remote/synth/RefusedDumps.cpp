@@ -1,11 +1,13 @@
 #include "remote/synth/RefusedDumps.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 #include <vector>
 
 #include "platform/services/HfcAlert.h"
 #include "remote/synth/BankLabels.h"
+#include "remote/synth/HeldRecords.h"
 
 namespace Z6200 {
 namespace {
@@ -72,7 +74,33 @@ std::string NameOfDump(ImageBankSet banks, CurrentSoundSet current, long code, i
   return DescribeDumps(banks, current, namedMax);
 }
 
+// The image bank and the number of a single record's code (NamesOneRecord); bank -1 when the image has none such.
+struct SRecordAt {
+  int bank = -1;
+  long number = 0;
+};
+SRecordAt RecordAt(long code) {
+  const long kind = code >> 16;
+  const int bank = static_cast<int>((code >> 8) & 0xFF);
+  SRecordAt at;
+  at.number = kind == 0 || kind == 2 ? code & 0xFF : code & 0xFFFF;
+  if (kind == 2 && ImageSlotOfBank(bank) >= 0) at.bank = kImageBankProgramSlot0 + ImageSlotOfBank(bank);
+  if (kind == 0 && bank < kCombiBankCount) at.bank = kImageBankCombi0 + bank;
+  if (kind == 4) at.bank = kImageBankSongs;
+  if (kind == 5) at.bank = kImageBankDrumKits;
+  if (kind == 6) at.bank = kImageBankFormantMotions;
+  if (at.bank >= 0 && at.number >= ImageBankRecordCount(at.bank)) at.bank = -1;
+  return at;
+}
+
 }  // namespace
+
+std::string JoinNames(const std::vector<std::string>& names) {
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+  return text;
+}
 
 std::string DescribeImageBanks(ImageBankSet banks, int namedMax) { return DescribeDumps(banks, 0, namedMax); }
 
@@ -89,10 +117,15 @@ std::string DescribeDumps(ImageBankSet banks, CurrentSoundSet current, int named
   if (banks & ImageBankBit(kImageBankFormantMotions)) parts.emplace_back("formant motions");
   if (banks & ImageBankBit(kImageBankGlobal)) parts.emplace_back("global data");
   if (std::string sounds = CurrentSounds(current); !sounds.empty()) parts.push_back(std::move(sounds));
-  std::string text;
-  for (std::size_t i = 0; i < parts.size(); ++i)
-    text += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
-  return text;
+  return JoinNames(parts);
+}
+
+void CRefusedDumps::SDumps::AddRecord(long code) {
+  if (recordsOver || std::find(records.begin(), records.end(), code) != records.end()) return;
+  if (records.size() < kRecordsNamed)
+    records.push_back(code);
+  else
+    recordsOver = true;
 }
 
 void CRefusedDumps::SDumps::Add(ImageBankSet more, CurrentSoundSet moreCurrent, long code) {
@@ -102,6 +135,10 @@ void CRefusedDumps::SDumps::Add(ImageBankSet more, CurrentSoundSet moreCurrent, 
   if (more == 0 && code < 0) return;  // a current sound alone
   if (stored++ == 0) firstCode = code;
   oneRecord = oneRecord && code == firstCode;
+  if (NamesOneRecord(code) && RecordAt(code).bank >= 0)
+    AddRecord(code);
+  else
+    wholeBanks |= more;
 }
 
 void CRefusedDumps::SDumps::Add(const SDumps& more) {
@@ -116,14 +153,32 @@ void CRefusedDumps::SDumps::Add(const SDumps& more) {
   stored += more.stored;
   banks |= more.banks;
   current |= more.current;
+  wholeBanks |= more.wholeBanks;
+  recordsOver = recordsOver || more.recordsOver;
+  for (const long code : more.records) AddRecord(code);
 }
 
 std::string CRefusedDumps::SDumps::Name(int namedMax, bool withCurrent) const {
   const CurrentSoundSet sounds = withCurrent ? current : 0;
-  if (!oneRecord || firstCode < 0) return DescribeDumps(banks, sounds, namedMax);
-  const std::string record = NameOfDump(banks, 0, firstCode, namedMax);
-  const std::string after = DescribeDumps(0, sounds, namedMax);
-  return after.empty() ? record : record + " and " + after;
+  if (oneRecord && firstCode >= 0) {
+    const std::string record = NameOfDump(banks, 0, firstCode, namedMax);
+    const std::string after = DescribeDumps(0, sounds, namedMax);
+    return after.empty() ? record : record + " and " + after;
+  }
+  if (records.empty() || recordsOver) return DescribeDumps(banks, sounds, namedMax);
+  // The single records by their numbers, unless a dump of their bank came whole.
+  SHeldRecords named;
+  named.banks = banks;
+  for (const long code : records) {
+    const SRecordAt at = RecordAt(code);
+    if ((wholeBanks & ImageBankBit(at.bank)) != 0) continue;
+    std::vector<bool>& part = named.parts[static_cast<std::size_t>(at.bank)];
+    if (part.empty()) part.assign(static_cast<std::size_t>(ImageBankRecordCount(at.bank)), false);
+    part[static_cast<std::size_t>(at.number)] = true;
+  }
+  std::vector<std::string> parts = NameHeldRecords(named, namedMax);
+  if (std::string after = DescribeDumps(0, sounds, namedMax); !after.empty()) parts.push_back(std::move(after));
+  return JoinNames(parts);
 }
 
 std::string CRefusedDumps::EndTransfer() {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "model/ImageBanks.h"
 #include "remote/synth/AskedDumps.h"
@@ -23,6 +24,8 @@ std::string DescribeImageBanks(ImageBankSet banks, int namedMax = 3);
 // The same with the current sounds after the banks: "program bank I-A and the current program"; more than one current
 // sound is "the current sounds".
 std::string DescribeDumps(ImageBankSet banks, CurrentSoundSet current, int namedMax = 3);
+// Names joined for a person: "a", "a and b", "a, b and c".
+std::string JoinNames(const std::vector<std::string>& names);
 
 // The codes of single records that the bank-list events do not name (see CRefusedDumps::Refused).
 constexpr long DrumKitDumpCode(int kit) { return 0x50000 + kit; }
@@ -40,17 +43,26 @@ class CRefusedDumps {
 public:
   using Clock = std::chrono::steady_clock;
   // Dumps: their banks and current sounds, their count, the first code of stored data and whether every dump of stored
-  // data held what the first did (a dump key pressed twice); the current sounds follow. Named as Refused reads codes.
+  // data held what the first did (a dump key pressed twice); the current sounds follow. Named as Refused reads codes:
+  // single records by their numbers (DescribeHeldRecords), as long as no more than kRecordsNamed came; the banks of
+  // the other dumps whole.
   struct SDumps {
+    static constexpr std::size_t kRecordsNamed = 64;
     ImageBankSet banks = 0;
     CurrentSoundSet current = 0;
     int count = 0;
     int stored = 0;
     long firstCode = -1;
     bool oneRecord = true;
+    ImageBankSet wholeBanks = 0;  // of the dumps that named no single record
+    std::vector<long> records;    // the single records' codes, each once
+    bool recordsOver = false;     // more came than kRecordsNamed: named by their banks
     void Add(ImageBankSet more, CurrentSoundSet moreCurrent, long code);
     void Add(const SDumps& more);
     std::string Name(int namedMax = 3, bool withCurrent = true) const;
+
+  private:
+    void AddRecord(long code);
   };
   // A real instrument takes a second or two per large bank; a person dumping on the panel takes longer.
   static constexpr Clock::duration kBurstGap = std::chrono::seconds(5);

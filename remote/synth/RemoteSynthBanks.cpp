@@ -202,11 +202,11 @@ std::int32_t CRemoteSynthImpl::TransmitAll() {
   return m_bulk->HandleSendAll(*m_image, kTransmitting, true, false);
 }
 
-std::string CRemoteSynthImpl::DescribeTransmitAll(int namedMax) {
+std::string CRemoteSynthImpl::DescribeTransmitAll(std::size_t room) {
   SHeldRecords held = RecordsTransmitAllSends();
   // Without the board its bank and the formant motions go nowhere.
   if (!HasTessel()) held.Drop(ProgramSlotBit(ImageSlotOfBank(eBankIF)) | ImageBankBit(kImageBankFormantMotions));
-  return DescribeHeldRecords(held, namedMax);
+  return DescribeHeldRecordsWithin(held, room);
 }
 
 void CRemoteSynthImpl::OnLoadApplied(const PERSISTPARAMS& params, const CDirtyFlagSet& dirty, bool project,

@@ -64,9 +64,15 @@ bool CRemoteSynthImpl::ExecCommand(int command, int p, int b, int c, int flags, 
   {
     CCriticalSectionGuard guard(&m_modelLock);
     m_ownTaken = {};
+    m_commandRefused = {};
+    m_notTaken = {};
   }
+  m_midi->TakeSongsPassedOver();  // of sends before, not this command's to tell
   const std::uint32_t cancels = m_midi->UIUserCancels();
-  if (RunCommand(command, p, b, c, flags, out)) return true;
+  const bool done = RunCommand(command, p, b, c, flags, out);
+  // The songs it sent that the synthesizer has not took nothing: its end words name them.
+  for (const int song : m_midi->TakeSongsPassedOver()) NoteSongNotTaken(song);
+  if (done) return true;
   // A transfer ended by the user's cancel (its window's Cancel, close box, Escape, Ctrl+Q) or by the plug-in's close
   // is told as cancelled whatever its exchange answered, not as a failure.
   if (out != nullptr && (m_midi->UIUserCancels() != cancels || m_midi->UIIsAborted()))

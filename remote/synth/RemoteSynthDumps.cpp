@@ -25,6 +25,16 @@ constexpr int kTesselOSCMode = 3;
 
 constexpr long ProgramCode(int bank, int number) { return 0x20000 + bank * 256 + number; }
 
+// The bytes of a dump of size at offset of the image that fall into an image bank: none when first is not below end.
+struct SBankBytes {
+  std::size_t first = 0;
+  std::size_t end = 0;
+};
+SBankBytes BankBytes(std::size_t offset, std::size_t size, int bank) {
+  const SImageBankSpan span = ImageBankSpan(bank);
+  return {std::max(offset, span.offset), std::min(offset + size, span.offset + span.size)};
+}
+
 }  // namespace
 
 bool CRemoteSynthImpl::Store(void* target, const void* data, std::size_t size, long code) {
@@ -37,9 +47,15 @@ bool CRemoteSynthImpl::Store(void* target, const void* data, std::size_t size, l
   {
     CCriticalSectionGuard guard(&m_modelLock);
     refused = PendingRefusal(offset, size);
-    // A record the project holds as sent is no conflict: taken (it changes nothing) and told nowhere, as when no
-    // project waits. One record's bytes only are compared; a bank's dump is refused as ever.
-    if (refused.Any() && NamesOneRecord(code) && std::memcmp(to, from, size) == 0) refused = {};
+    // What the project holds as sent is no conflict: taken (it changes nothing) and told nowhere, as when no project
+    // waits; of a dump of several banks, each bank that holds what the project does.
+    if (refused.Any() && std::memcmp(to, from, size) == 0) refused = {};
+    for (int bank = 0; bank < kImageBankCount && refused.current == 0; ++bank) {
+      if ((refused.banks & ImageBankBit(bank)) == 0) continue;
+      const auto [first, end] = BankBytes(offset, size, bank);
+      if (first < end && std::memcmp(to + (first - offset), from + (first - offset), end - first) == 0)
+        refused.banks &= ~ImageBankBit(bank);
+    }
     if (!refused.Any()) {
       // Data sent again as the image holds it changes nothing a save carries.
       WriteData(to, from, size);
@@ -50,9 +66,7 @@ bool CRemoteSynthImpl::Store(void* target, const void* data, std::size_t size, l
       // A dump of several banks still brings those the project holds no data in.
       for (int bank = 0; bank < kImageBankCount; ++bank) {
         if ((refused.banks & ImageBankBit(bank)) != 0) continue;
-        const SImageBankSpan span = ImageBankSpan(bank);
-        const std::size_t first = std::max(offset, span.offset);
-        const std::size_t end = std::min(offset + size, span.offset + span.size);
+        const auto [first, end] = BankBytes(offset, size, bank);
         if (first >= end) continue;
         WriteData(to + (first - offset), from + (first - offset), end - first);
         took = true;

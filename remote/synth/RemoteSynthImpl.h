@@ -144,7 +144,7 @@ public:
   bool GetRecallPending() const override { return m_recallPending; }
   void SetRecallPending(bool pending) override { m_recallPending = pending; }
   std::string TakeRestoreNotice() override;
-  std::string DescribeTransmitAll(int namedMax = 3) override;
+  std::string DescribeTransmitAll(std::size_t room) override;
   std::string TakeCommandEndWords(std::size_t room) override;
   bool LoadUIState(std::uint8_t mode, UISTATEDATA* state) override;
   bool SaveUIState(std::uint8_t mode, const UISTATEDATA& state) override;
@@ -411,6 +411,8 @@ public:
   // A dump took size bytes at offset of the image, but the banks left (code names it as for TellRefused): during a
   // transfer of the editor's own, what it took is kept for its end words. Model lock held.
   void NoteOwnTake(std::size_t offset, std::size_t size, ImageBankSet left, long code);
+  // A command's send passed over a song the synthesizer has not: it took nothing of it. Model lock not held.
+  void NoteSongNotTaken(int song);
   // Counts a transfer of the editor's own for as long as it lives, and adds what it asks the synthesizer to send to
   // what passes the gate meanwhile (see PendingRefusal). Scopes nest on the main thread's stack. Main thread.
   class COwnTransferScope {
@@ -740,6 +742,10 @@ private:
   std::atomic<std::uint64_t> m_askedDumps{0};
   // What the editor's command running took from the synthesizer (model lock).
   CRefusedDumps::SDumps m_ownTaken;
+  // Of the command running (model lock): what was refused before it brought the image and the synthesizer in step,
+  // and the records it sent that the synthesizer did not take. Told by its end words.
+  CRefusedDumps::SDumps m_commandRefused;
+  CRefusedDumps::SDumps m_notTaken;
   int m_storagePCMSet = 0;
   std::atomic<bool> m_modeVisit{false};
   std::atomic<bool> m_sendingAll{false};

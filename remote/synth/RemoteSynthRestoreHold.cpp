@@ -96,7 +96,21 @@ void CRemoteSynthImpl::OnWholeImageInStep() {
   m_sendsStoppedByUser = false;
   SetRecallPending(false);
   m_restoreNotice.clear();
+  // What the synthesizer sent while the command ran and was not taken, the editor and the synthesizer may hold
+  // differently still: the command's end words tell it.
+  if (m_ownTransfers.load() > 0) {
+    std::string line;
+    const CRefusedDumps::SDumps refused = m_refusedDumps.TakeUntold(&line);
+    if (!line.empty()) HfcDebugStr(line.c_str());
+    CCriticalSectionGuard guard(&m_modelLock);
+    m_commandRefused.Add(refused);
+  }
   m_refusedDumps.Reset();
+}
+
+void CRemoteSynthImpl::NoteSongNotTaken(int song) {
+  CCriticalSectionGuard guard(&m_modelLock);
+  m_notTaken.Add(ImageBankBit(kImageBankSongs), 0, 0x40000 + song);
 }
 
 void CRemoteSynthImpl::TellRestoreUnsent(const char* text, const char* detail) {
@@ -172,29 +186,45 @@ void CRemoteSynthImpl::NoteOwnTake(std::size_t offset, std::size_t size, ImageBa
 
 std::string CRemoteSynthImpl::TakeCommandEndWords(std::size_t room) {
   std::string line;
-  const CRefusedDumps::SDumps refused = m_refusedDumps.TakeUntold(&line);
+  CRefusedDumps::SDumps refused = m_refusedDumps.TakeUntold(&line);
   if (!line.empty()) HfcDebugStr(line.c_str());
   CRefusedDumps::SDumps taken;
+  CRefusedDumps::SDumps lacked;
   {
     CCriticalSectionGuard guard(&m_modelLock);
+    refused.Add(std::exchange(m_commandRefused, CRefusedDumps::SDumps{}));
+    lacked = std::exchange(m_notTaken, CRefusedDumps::SDumps{});
     taken = std::exchange(m_ownTaken, CRefusedDumps::SDumps{});
   }
-  if (refused.count == 0) return {};
+  if (refused.count == 0 && lacked.count == 0) return {};
+  // Sent since, the project waits no more: the editor holds the project's record, the synthesizer perhaps the one it
+  // sent.
+  const bool waits = m_recallPending;
+  const char* where = waits ? " (the restored project waits to be sent)." : " (the editor keeps the project's).";
   const std::string advice =
-      " " + std::string(CRefusedDumps::Advice(refused, BanksTheSwitchesSend(), CurrentTheSwitchesSend())) +
-      "; receiving it keeps it.";
+      waits ? " " + std::string(CRefusedDumps::Advice(refused, BanksTheSwitchesSend(), CurrentTheSwitchesSend())) +
+                  "; receiving it keeps it."
+            : std::string(" Transmit All sends it again.");
   // Named as fully as the room holds: with the advice, then without it bank by bank, counted, by kind.
   const struct {
     int namedMax;
     bool advised;
   } forms[] = {{3, true}, {3, false}, {0, false}, {-1, false}};
   for (const auto& form : forms) {
-    std::string words = taken.count != 0 ? "Taken: " + taken.Name(form.namedMax) + ".\n" : std::string();
-    words += "Not taken, sent meanwhile: " + refused.Name(form.namedMax) + " (the restored project waits to be sent)." +
-             (form.advised ? advice : std::string());
+    std::string words;
+    if (lacked.count != 0)
+      words = "Not taken by the synthesizer, which has no such song: " + lacked.Name(form.namedMax) + ".";
+    if (refused.count != 0) {
+      if (!words.empty()) words += "\n";
+      if (taken.count != 0) words += "Taken: " + taken.Name(form.namedMax) + ".\n";
+      words +=
+          "Not taken, sent meanwhile: " + refused.Name(form.namedMax) + where + (form.advised ? advice : std::string());
+    }
     if (words.size() <= room) return words;
   }
-  return "Not taken: data the synthesizer sent meanwhile (the restored project waits to be sent).";
+  if (refused.count == 0) return "Not taken by the synthesizer, which has no such songs: songs.";
+  return std::string(lacked.count != 0 ? "Songs not taken: the synthesizer has no such songs.\n" : "") +
+         "Not taken: data the synthesizer sent meanwhile" + where;
 }
 
 }  // namespace Z6200

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "remote/link/ChunkCodec.h"
 #include "remote/link/SysExWire.h"
@@ -12,6 +13,7 @@ namespace {
 
 constexpr std::uint8_t kOk = 0x00;
 constexpr std::uint8_t kBadSize = 0x01;
+constexpr std::uint8_t kNoSuchSong = 0x01;  // a song dump's answer for a song it has not
 constexpr std::uint8_t kProtected = 0x02;
 constexpr std::uint8_t kNoSuchItem = 0x03;
 constexpr std::uint8_t kWrongKind = 0x04;
@@ -100,6 +102,11 @@ void CSimSynth::SetWriteProtected(std::set<int> wireProgBanks) {
 void CSimSynth::SetSongsWriteProtected(bool on) {
   std::lock_guard lock(m_lock);
   m_songsProtected = on;
+}
+
+void CSimSynth::SetLackedSongs(std::set<int> songs) {
+  std::lock_guard lock(m_lock);
+  m_lackedSongs = std::move(songs);
 }
 
 void CSimSynth::SetMisnamedBank(std::uint8_t type, std::uint8_t asked, std::uint8_t served) {
@@ -460,6 +467,8 @@ std::uint8_t CSimSynth::ApplyDump(const Bytes& m) {
   const int song = (m[7] & 1) << 7 | n;
   const auto put = [&](std::uint8_t* to, std::size_t size) { return Put(body, to, size); };
   std::lock_guard lock(m_lock);
+  const bool songType = type == kTypeSongTimbre || type == kTypeSongControl || type == kTypeSongEvents;
+  if (songType && m_lackedSongs.count(song) != 0) return kNoSuchSong;
   switch (type) {
     case kTypeProg:
     case kTypeTesselProg: {

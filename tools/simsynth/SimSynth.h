@@ -58,7 +58,9 @@ public:
   void SetSplitPoints(std::vector<std::size_t> at);  // each reply leaves in pieces cut at these offsets
   void SetWriteProtected(std::set<int> wireProgBanks);
   void SetSongsWriteProtected(bool on);  // refuses every song dump
-  void HoldIncomingSysex(bool hold);     // the computer's sends to it never complete
+  // Has not these songs: a dump of one (control data, timbre set, events) is answered result 01 and changes nothing.
+  void SetLackedSongs(std::set<int> songs);
+  void HoldIncomingSysex(bool hold);  // the computer's sends to it never complete
   // A dump request of the type for wire bank asked is answered with the dump of wire bank served (asked == served:
   // no more).
   void SetMisnamedBank(std::uint8_t type, std::uint8_t asked, std::uint8_t served);
@@ -135,6 +137,7 @@ private:
   std::vector<std::size_t> m_split;
   std::set<int> m_protected;
   bool m_songsProtected = false;
+  std::set<int> m_lackedSongs;
   std::uint8_t m_misnamedType = 0;
   std::uint8_t m_misnamedAsked = 0;
   std::uint8_t m_misnamedServed = 0;

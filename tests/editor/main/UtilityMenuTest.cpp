@@ -5,7 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "MainWindowBench.h"
+#include "files/PersistParams.h"
+#include "remote/link/CriticalSectionLock.h"
+#include "remote/link/SysExWire.h"
+#include "remote/synth/SetupIds.h"
+#include "tools/simsynth/SimMessages.h"
 #include "editor/shell/CTabControl.h"
 #include "editor/shell/EditTabPageLayerBase.h"
 
@@ -242,6 +254,90 @@ TEST_F(UtilityMenu, TransmitAllOverAProjectWaitingToBeSentSaysWhatItReplaces) {
   Alerts().Answer(kHfcAlertCancel);
   Choose(0);
   EXPECT_EQ(Alerts().Shown().back().text.rfind(kTransmitAllAsked, 0), 0u) << Alerts().Shown().back().text;
+}
+
+// What Transmit All sent and the synthesizer did not take is named at its end, in a caution alert: a song with data
+// that the synthesizer has not (its control dump is answered so and the song is passed over), whether the whole image
+// goes or a waiting project; and over the project, the records the synthesizer's panel dumped meanwhile, which were
+// not taken, each by its number, though the project no longer waits once sent.
+TEST_F(UtilityMenu, TransmitAllEndsNamingWhatTheSynthesizerDidNotTake) {
+  ShowListingPage({M::kMenuItemInfo_TransmitAll});
+  CRemoteSynthImpl& synth = bench.Synth();
+  {
+    CCriticalSectionLock guard(synth.GetModelLock());
+    CHUNK_SONG& song = synth.GetRawChunk()->songs[3];
+    song.empty = 0;
+    song.timbreSet[100] ^= 0x11;
+  }
+  bench.Sim().SetLackedSongs({3});
+  const auto transmitAll = [&] {
+    const std::size_t shown = Alerts().Shown().size();
+    Alerts().Answer(kHfcAlertDefault);
+    Choose(0);
+    EXPECT_EQ(Alerts().Shown().size(), shown + 2) << "the question and the end";
+    return Alerts().Shown().back();
+  };
+  const std::string lacked = "Not taken by the synthesizer, which has no such song: song 003.";
+  {
+    SCOPED_TRACE("the whole image");
+    const tagHfcAlert end = transmitAll();
+    EXPECT_EQ(end.text, "Transmit All done.\n" + lacked);
+    EXPECT_EQ(end.kind, kHfcAlertCaution);
+    EXPECT_EQ(bench.Sim().Image().songs[3].timbreSet[100], synth.GetRawChunk()->songs[3].timbreSet[100] ^ 0x11);
+  }
+
+  // The project holds combinations I-A 005 and I-C 005 of its own, and the song; restored with the switches off, it
+  // waits.
+  std::string project;
+  {
+    CCriticalSectionLock guard(synth.GetModelLock());
+    synth.GetRawChunk()->combis[0][5][100] ^= 0x22;
+    synth.GetRawChunk()->combis[2][5][100] ^= 0x22;
+  }
+  synth.GetSetup()->PutParamI(setupid::kAllSw, 1);
+  std::ostringstream out;
+  ASSERT_TRUE(synth.SaveStream(out, kFTypeBankChunk, 0));
+  synth.GetSetup()->PutParamI(setupid::kAllSw, 0);
+  std::istringstream in(out.str());
+  ASSERT_TRUE(synth.LoadStreamFromHost(in, false, false));
+  Idle();
+  ASSERT_TRUE(synth.GetRecallPending());
+  ShowListingPage({M::kMenuItemInfo_TransmitAll});
+  const auto kept = std::make_unique<CHUNK_REMOTESYNTH>(*synth.GetRawChunk());
+  const CHUNK_REMOTESYNTH& held = *kept;
+  // The panel dumps combinations I-A 007 and I-C 003, unlike the project's, once the transfer sends combinations.
+  bool dumped = false;
+  bench.Sim().OnRequest([&](const sim::Bytes& m) {
+    if (dumped || m.size() < 6 || m[4] != kFnDump || (m[5] != kTypeCombi && m[5] != kTypeCombiBank)) return;
+    dumped = true;
+    for (const auto& [bank, number] : {std::pair{0, 7}, std::pair{2, 3}}) {
+      std::vector<std::uint8_t> record(held.combis[bank][number], held.combis[bank][number] + kCombiSize);
+      record[100] ^= 0x44;
+      bench.Sim().Send(sim::Dump(0, kTypeCombi, WireCombiBank(bank), 0, static_cast<std::uint8_t>(number), 0,
+                                 record.data(), kCombiSize));
+    }
+  });
+  {
+    SCOPED_TRACE("over the waiting project");
+    const tagHfcAlert end = transmitAll();
+    bench.Sim().OnRequest(nullptr);
+    ASSERT_TRUE(dumped) << "no combination was sent";
+    EXPECT_EQ(end.text.rfind("Transmit All done.\n" + lacked +
+                                 "\nNot taken, sent meanwhile: combination I-A 007 "
+                                 "and combination I-C 003 (the editor keeps the project's).",
+                             0),
+              0u)
+        << end.text;
+    EXPECT_LE(end.text.size(), kHfcAlertTextMax);
+    EXPECT_EQ(end.kind, kHfcAlertCaution);
+  }
+  EXPECT_FALSE(synth.GetRecallPending());
+  EXPECT_EQ(synth.GetRawChunk()->combis[0][7][100], held.combis[0][7][100]) << "the panel's combination was taken";
+  EXPECT_EQ(synth.GetRawChunk()->combis[2][3][100], held.combis[2][3][100]) << "the panel's combination was taken";
+  // Told once.
+  Idle();
+  EXPECT_EQ(synth.TakeCommandEndWords(255), "");
+  EXPECT_EQ(synth.TakeRestoreNotice(), "");
 }
 
 }  // namespace

@@ -113,5 +113,41 @@ TEST_F(HeldRecords, MoreRecordsAndBanksAreCountedAndTheCurrentSongIsReadWithItsS
             "005, drum kits and global data");
 }
 
+// In the room an alert leaves, the records are named as far as they fit: the last kinds are named alone first, then
+// the banks of a kind counted, then every kind alone; nothing when not even that fits. Up to two records of a bank are
+// named each.
+TEST_F(HeldRecords, InALimitedRoomTheRecordsAreNamedAsFarAsTheyFit) {
+  m_image->programs[1][0].raw[100] ^= 1;
+  m_image->programs[1][7].raw[100] ^= 1;
+  m_image->combis[2][5][100] ^= 1;
+  m_image->songs[3].empty = 0;
+  m_image->drumKits[4][100] ^= 1;
+  m_image->formantMotions[2][100] ^= 1;
+  const SHeldRecords held = Held();
+  const std::string full =
+      "program I-B 000, program I-B 007, combination I-C 005, song 003, drum kit 004 and formant motion 02";
+  EXPECT_EQ(DescribeHeldRecords(held), full);
+  const struct {
+    std::size_t room;
+    const char* named;
+  } rows[] = {
+      {255, full.c_str()},
+      {full.size(), full.c_str()},
+      {full.size() - 1,
+       "program I-B 000, program I-B 007, combination I-C 005, song 003, drum kit 004 and formant "
+       "motions"},
+      {85, "program I-B 000, program I-B 007, combinations, songs, drum kits and formant motions"},
+      {80, "programs of bank I-B, combinations, songs, drum kits and formant motions"},
+      {70, "programs, combinations, songs, drum kits and formant motions"},
+      {50, ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.room);
+    const std::string named = DescribeHeldRecordsWithin(held, row.room);
+    EXPECT_LE(named.size(), row.room);
+    EXPECT_EQ(named, row.named);
+  }
+}
+
 }  // namespace
 }  // namespace Z6200::test

@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "remote/synth/RefusedDumps.h"
 
@@ -74,8 +76,8 @@ TEST(RefusedDumps, EachTransferIsToldAsAWholeOnceItHasEnded) {
   EXPECT_NE(second.find("(program I-B 000) was not taken"), std::string::npos) << second;
   EXPECT_EQ(Count(refused.TakeNotice(), "The synthesizer sent program I-B 000,"), 1u);
 
-  // Two transfers end before the editor takes its text: one notice names both. A dump that begins a transfer ends the
-  // one before when nothing looked for its end.
+  // Two transfers end before the editor takes its text: one notice names both, each record by its number. A dump
+  // that begins a transfer ends the one before when nothing looked for its end.
   at += 3 * CRefusedDumps::kBurstGap;
   refused.Refused(CombiBankBit(7), 7 * 256 + 5, at, &notify);
   EXPECT_FALSE(notify);
@@ -84,7 +86,7 @@ TEST(RefusedDumps, EachTransferIsToldAsAWholeOnceItHasEnded) {
   EXPECT_NE(ended.find("(combination U-A 005) was not taken"), std::string::npos) << ended;
   EXPECT_TRUE(notify);
   EXPECT_NE(refused.Ended(at + 2 * CRefusedDumps::kBurstGap).find("(program I-C 009)"), std::string::npos);
-  EXPECT_EQ(refused.TakeNotice().find("The synthesizer sent program bank I-C and combination bank U-A, not taken"), 0u);
+  EXPECT_EQ(refused.TakeNotice().find("The synthesizer sent program I-C 009 and combination U-A 005, not taken"), 0u);
   EXPECT_FALSE(refused.HasNotice());
 
   // A project that begins to wait tells nothing refused over the one before.
@@ -225,6 +227,56 @@ TEST(RefusedDumps, WhatWasLeftOutIsNamed) {
   EXPECT_EQ(DescribeImageBanks(0), "");
   EXPECT_EQ(DescribeImageBanks(kAllImageBanks),
             "all programs, all combinations, songs, drum kits, formant motions and global data");
+}
+
+// Single records refused in one transfer are named by their numbers, up to two of a bank each and more counted, as
+// long as no dump of their bank came whole; past the records kept, by their banks.
+TEST(RefusedDumps, SeveralSingleRecordsAreNamedAsRecords) {
+  constexpr long kCombiIA = 0 * 256, kCombiIC = 2 * 256;
+  const struct {
+    const char* what;
+    std::vector<std::pair<ImageBankSet, long>> dumps;
+    const char* name;
+    CurrentSoundSet current = 0;
+  } cases[] = {
+      {"two banks",
+       {{CombiBankBit(0), kCombiIA + 3}, {CombiBankBit(2), kCombiIC + 5}},
+       "combination I-A 003 and combination I-C 005"},
+      {"one bank",
+       {{CombiBankBit(0), kCombiIA + 3}, {CombiBankBit(0), kCombiIA + 7}, {CombiBankBit(0), kCombiIA + 3}},
+       "combination I-A 003 and combination I-A 007"},
+      {"three of a bank",
+       {{CombiBankBit(0), kCombiIA + 3}, {CombiBankBit(0), kCombiIA + 7}, {CombiBankBit(0), kCombiIA + 9}},
+       "3 combinations of bank I-A"},
+      {"a record and its bank",
+       {{CombiBankBit(0), kCombiIA + 3}, {CombiBankBit(0), kCombiIA + 255}},
+       "combination bank I-A"},
+      {"kinds",
+       {{ImageBankBit(kImageBankDrumKits), DrumKitDumpCode(9)},
+        {ProgramSlotBit(1), kProgramIB000},
+        {ImageBankBit(kImageBankSongs), 0x40003},
+        {ImageBankBit(kImageBankDrumKits), DrumKitDumpCode(3)}},
+       "program I-B 000, song 003, drum kit 003, drum kit 009 and the current program",
+       kCurrentProgram},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CRefusedDumps refused;
+    Clock::time_point at = Clock::now();
+    if (c.current != 0) refused.Refused(0, c.current, -1, at);
+    for (const auto& [banks, code] : c.dumps) refused.Refused(banks, code, at += milliseconds(10));
+    const std::string line = refused.Ended(at + CRefusedDumps::kBurstGap);
+    EXPECT_NE(line.find(std::string("(") + c.name + ")"), std::string::npos) << line;
+    const std::string notice = refused.TakeNotice();
+    EXPECT_EQ(notice.find(std::string("The synthesizer sent ") + c.name + ", not taken"), 0u) << notice;
+  }
+  // Another program's receive-all record by record: its banks.
+  CRefusedDumps many;
+  Clock::time_point at = Clock::now();
+  for (int number = 0; number < 100; ++number)
+    many.Refused(ProgramSlotBit(0), 0x20000 + number, at += milliseconds(10));
+  const std::string line = many.Ended(at + CRefusedDumps::kBurstGap);
+  EXPECT_NE(line.find("(program bank I-A)"), std::string::npos) << line;
 }
 
 }  // namespace

@@ -514,8 +514,8 @@ TEST_F(Streams, TheEditorsOwnTransferOverAWaitingProjectTakesOnlyWhatItAskedFor)
   }
 }
 
-// Over a waiting project the synthesizer sends what the project holds already, a record or a current sound: no
-// conflict, told nowhere, as over a project that does not wait. What differs is still refused and told.
+// Over a waiting project the synthesizer sends what the project holds already, a record, a whole bank or a current
+// sound: no conflict, told nowhere, as over a project that does not wait. What differs is still refused and told.
 TEST_F(Streams, ADumpOfWhatTheWaitingProjectHoldsIsToldNowhere) {
   std::string chunk;
   {
@@ -528,15 +528,18 @@ TEST_F(Streams, ADumpOfWhatTheWaitingProjectHoldsIsToldNowhere) {
     ASSERT_TRUE(synth.SaveStream(out, kFTypeBankChunk, 0));
     chunk = out.str();
   }
+  enum EWhat { kRecord, kBank, kCurrent };
   const struct {
     const char* what;
-    std::uint8_t change;  // added to the record's byte 100; 0: the project's record as it is
-    bool current;
+    std::uint8_t change;  // added to byte 100 of the record (of the bank's record 003); 0: the project's as it is
+    EWhat dump;
   } cases[] = {
-      {"program U-B 003, the same", 0, false},
-      {"the current combination, the same", 0, true},
-      {"program U-B 003, another", 1, false},
-      {"the current combination, another", 1, true},
+      {"program U-B 003, the same", 0, kRecord},
+      {"program bank U-B, the same", 0, kBank},
+      {"the current combination, the same", 0, kCurrent},
+      {"program U-B 003, another", 1, kRecord},
+      {"program bank U-B, another", 1, kBank},
+      {"the current combination, another", 1, kCurrent},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -550,21 +553,25 @@ TEST_F(Streams, ADumpOfWhatTheWaitingProjectHoldsIsToldNowhere) {
     ASSERT_TRUE(rig->m_synth->GetRecallPending());
     rig->m_synth->TakeRestoreNotice();
     CHUNK_REMOTESYNTH& image = *rig->m_synth->GetRawChunk();
-    std::vector<std::uint8_t> record(
-        c.current ? image.currentCombi : image.programs[7][3].raw,
-        (c.current ? image.currentCombi : image.programs[7][3].raw) + (c.current ? kCombiSize : kProgSize));
-    const std::uint8_t before = record[100];
-    record[100] = static_cast<std::uint8_t>(before + c.change);
+    std::uint8_t* const held = c.dump == kCurrent ? image.currentCombi : image.programs[7][3].raw;
+    const std::uint8_t* const first = c.dump == kCurrent ? image.currentCombi
+                                      : c.dump == kBank  ? image.programs[7][0].raw
+                                                         : image.programs[7][3].raw;
+    const std::size_t size = c.dump == kCurrent ? kCombiSize : c.dump == kBank ? sizeof image.programs[7] : kProgSize;
+    std::vector<std::uint8_t> dump(first, first + size);
+    const std::uint8_t before = held[100];
+    dump[static_cast<std::size_t>(held + 100 - first)] = static_cast<std::uint8_t>(before + c.change);
     testing::internal::CaptureStdout();
-    if (c.current)
-      rig->m_synth->OnRcvCurCombiDump(nullptr, record.data(), kCombiSize);
+    const auto length = static_cast<unsigned>(size);
+    if (c.dump == kCurrent)
+      rig->m_synth->OnRcvCurCombiDump(nullptr, dump.data(), length);
     else
-      rig->m_synth->OnRcvProgDump(nullptr, eBankID(eBankUA + 1), 3, record.data(), kProgSize);
-    const std::uint8_t held = c.current ? image.currentCombi[100] : image.programs[7][3].raw[100];
+      rig->m_synth->OnRcvProgDump(nullptr, eBankID(eBankUA + 1), c.dump == kBank ? -1 : 3, dump.data(), length);
+    const std::uint8_t after = held[100];
     const std::string notice = rig->m_synth->TakeCommandEndWords(255);
     rig.reset();
     const std::string said = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(held, before) << "the project's record";
+    EXPECT_EQ(after, before) << "the project's record";
     EXPECT_EQ(said.find("was not taken") != std::string::npos, c.change != 0) << said;
     EXPECT_EQ(notice.empty(), c.change == 0) << notice;
   }
