@@ -9,6 +9,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,6 +115,10 @@ private:
   void SendSongs(SSendRun& run, const SSendPlan& plan);
   void SendCurrentProgram(SSendRun& run, const SSendPlan& plan);
   void SendCurrentCombination(SSendRun& run, const SSendPlan& plan);
+  // One record of a bank that goes in part: its status, none when it has nowhere to go.
+  using SRecordDump = std::function<std::optional<std::int32_t>(int number)>;
+  bool SendRecords(SSendRun& run, const std::vector<bool>& part, const SRecordDump& dump,
+                   const std::function<std::int32_t()>& store);
   bool SendProgramRecords(SSendRun& run, int index, const std::vector<bool>& part);
   bool SendCombinationRecords(SSendRun& run, int index, const std::vector<bool>& part);
   void SendSongRecords(SSendRun& run, const std::vector<CHUNK_SONG>& songs, const std::vector<bool>& part);
@@ -132,8 +138,9 @@ private:
   // A blocking sleep (the remote synthesizer's fixed waits) and a pause with the progress window responsive.
   void Sleep(unsigned ms);
   void Pause(unsigned ms);
-  // The request of that weight starts, on its share of the bar; bar.done moves past it.
-  void Progress(const std::string& label, CBarPlan& bar, std::size_t weight, const char* text);
+  // The request of that weight starts, on its share of the bar; bar.done moves past it, and past the pause after it
+  // when it pauses.
+  void Progress(const std::string& label, CBarPlan& bar, std::size_t weight, const char* text, bool pauses = true);
   bool Cancelled(std::int32_t status);
   bool HasTessel();
   int SetupSwitch(int id);

@@ -233,12 +233,13 @@ void CRemoteSynthBulk::Sleep(unsigned ms) {
 
 void CRemoteSynthBulk::Pause(unsigned ms) { m_midi.UIWait(ms); }
 
-void CRemoteSynthBulk::Progress(const std::string& label, CBarPlan& bar, std::size_t weight, const char* text) {
+void CRemoteSynthBulk::Progress(const std::string& label, CBarPlan& bar, std::size_t weight, const char* text,
+                                bool pauses) {
   // The request starts at the share of the bar the requests before it filled; its dump's own progress fills its
   // share. Weights in kilobytes keep the range within what the window's arithmetic holds.
   m_midi.UIConfigure(label.c_str(), bar.Kilobytes(bar.total), bar.Kilobytes(weight), bar.Kilobytes(bar.done));
   m_midi.UIProgress(1, 0, text);
-  bar.done += weight + CBarPlan::kPauseBytes;
+  bar.done += weight + (pauses ? CBarPlan::kPauseBytes : 0);
 }
 
 bool CRemoteSynthBulk::Cancelled(std::int32_t status) {

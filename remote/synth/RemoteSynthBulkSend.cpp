@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <optional>
 
 #include "files/CDirtyFlagSet.h"
 #include "model/ImageBanks.h"
@@ -195,8 +197,13 @@ std::int32_t CRemoteSynthBulk::RunSend(const CHUNK_REMOTESYNTH& image, const cha
 
 void CRemoteSynthBulk::WeighSend(SSendRun& run, const SSendPlan& plan) {
   CBarPlan& bar = run.bar;
-  // A bank that goes in part weighs its records, one request each.
+  // A bank that goes in part weighs its records, with the one pause after them (SendRecords).
   const auto records = [&bar](const std::vector<bool>& part, std::size_t size) {
+    const auto count = static_cast<std::size_t>(std::count(part.begin(), part.end(), true));
+    if (count > 0) bar.Add(count * size);
+  };
+  // A song sent alone pauses as each of the song set does.
+  const auto songs = [&bar](const std::vector<bool>& part, std::size_t size) {
     for (std::size_t i = 0; i < part.size(); ++i)
       if (part[i]) bar.Add(size);
   };
@@ -218,7 +225,7 @@ void CRemoteSynthBulk::WeighSend(SSendRun& run, const SSendPlan& plan) {
       bar.Add(sizeof run.image.combis[0]);
   }
   if (plan.songs && plan.Part(kImageBankSongs).empty()) bar.Add(kSongSetSize + kSongControlSize);
-  if (plan.songs) records(plan.Part(kImageBankSongs), sizeof(CHUNK_SONG) + kSongControlSize);
+  if (plan.songs) songs(plan.Part(kImageBankSongs), sizeof(CHUNK_SONG) + kSongControlSize);
   if (plan.current) bar.Add(kProgSize);
   if (plan.currentCombination) bar.Add(kCombiSize);
   if (plan.drumKits && !plan.Part(kImageBankDrumKits).empty()) records(plan.Part(kImageBankDrumKits), kDrumKitSize);
@@ -284,25 +291,48 @@ bool CRemoteSynthBulk::SendProgramBanks(SSendRun& run, const SSendPlan& plan) {
   return true;
 }
 
-// A bank that holds data only in part: its records with data, each dumped to its place and written there. Without the
-// board its bank, and any Tessel program, has nowhere to go.
+// A bank that holds data only in part: its records with data, each dumped to its place, then the bank stored once
+// when the send stores, and the pause a bank dump has after it. The synthesizer answers every dump, and that answer
+// paces the records: a write request each would add the link's wait before it to every record (the cost of the bank
+// many times over), where the bank's one store request writes them all, and the synthesizer's other records as it
+// holds them. dump sends one record, or gives no status for a record that has nowhere to go.
+bool CRemoteSynthBulk::SendRecords(SSendRun& run, const std::vector<bool>& part, const SRecordDump& dump,
+                                   const std::function<std::int32_t()>& store) {
+  bool sent = false;
+  for (const int number : RecordsOf(part)) {
+    const std::optional<std::int32_t> status = dump(number);
+    if (!status) continue;
+    run.status = *status;
+    if (run.status < 0) return false;
+    sent = true;
+  }
+  if (!sent) return true;
+  if (run.store) {
+    Sleep(100);  // the wait the link gives a store request after a bank dump
+    run.status = store();
+    if (run.status < 0) return false;
+  }
+  Pause(100);
+  run.bar.done += CBarPlan::kPauseBytes;
+  return true;
+}
+
+// Without the board its bank, and any Tessel program, has nowhere to go.
 bool CRemoteSynthBulk::SendProgramRecords(SSendRun& run, int index, const std::vector<bool>& part) {
   if (!HasTessel() && kProgramBankIds[index] == eBankIF) return true;
-  for (const int number : RecordsOf(part)) {
+  const auto bank = eBankID(kProgramBankIds[index]);
+  const auto dump = [&](int number) -> std::optional<std::int32_t> {
     CHUNK_PROG program{};
     {
       CCriticalSectionGuard guard(&m_synth.GetModelLock());
       program = run.image.programs[index][number];
     }
-    if (!HasTessel() && OscModeOf(program) == kOscModeTessel) continue;
+    if (!HasTessel() && OscModeOf(program) == kOscModeTessel) return std::nullopt;
     Progress(RecordEntry(kProgramBankEntries[index], number) + run.title, run.bar, kProgSize,
-             kProgramBankEntries[index]);
-    run.status = m_midi.SendProgDump(eBankID(kProgramBankIds[index]), number, program.raw,
-                                     static_cast<unsigned>(kProgSize), run.store);
-    if (run.status < 0) return false;
-    Pause(100);
-  }
-  return true;
+             kProgramBankEntries[index], false);
+    return m_midi.SendProgDump(bank, number, program.raw, static_cast<unsigned>(kProgSize), false);
+  };
+  return SendRecords(run, part, dump, [&] { return m_midi.SendProgBankStoreReq(bank); });
 }
 
 bool CRemoteSynthBulk::SendCombinationBanks(SSendRun& run, const SSendPlan& plan) {
@@ -330,18 +360,16 @@ bool CRemoteSynthBulk::SendCombinationBanks(SSendRun& run, const SSendPlan& plan
 
 bool CRemoteSynthBulk::SendCombinationRecords(SSendRun& run, int index, const std::vector<bool>& part) {
   std::vector<std::uint8_t> combination(kCombiSize);
-  for (const int number : RecordsOf(part)) {
+  const auto dump = [&](int number) -> std::optional<std::int32_t> {
     {
       CCriticalSectionGuard guard(&m_synth.GetModelLock());
       std::memcpy(combination.data(), run.image.combis[index][number], kCombiSize);
     }
-    Progress(RecordEntry(kCombiBankEntries[index], number) + run.title, run.bar, kCombiSize, kCombiBankEntries[index]);
-    run.status =
-        m_midi.SendCombiDump(eBankID(index), number, combination.data(), static_cast<unsigned>(kCombiSize), run.store);
-    if (run.status < 0) return false;
-    Pause(100);
-  }
-  return true;
+    Progress(RecordEntry(kCombiBankEntries[index], number) + run.title, run.bar, kCombiSize, kCombiBankEntries[index],
+             false);
+    return m_midi.SendCombiDump(eBankID(index), number, combination.data(), static_cast<unsigned>(kCombiSize), false);
+  };
+  return SendRecords(run, part, dump, [&] { return m_midi.SendCombiBankStoreReq(eBankID(index)); });
 }
 
 void CRemoteSynthBulk::SendSongs(SSendRun& run, const SSendPlan& plan) {
@@ -396,7 +424,7 @@ void CRemoteSynthBulk::SendSongRecords(SSendRun& run, const std::vector<CHUNK_SO
                                             MINIMUM_SEQEVENT, sizeof MINIMUM_SEQEVENT, false);
     if (run.songStatus == kStatusNoControl) run.songStatus = kStatusOK;
     if (run.songStatus < 0) return;
-    Pause(100);
+    Sleep(100);  // as the song set waits after each song
   }
 }
 
@@ -493,22 +521,15 @@ bool CRemoteSynthBulk::SendDrumKits(SSendRun& run, const SSendPlan& plan) {
 // Kits with data one by one, each to its place; the kits are then stored as a bank dump's are.
 bool CRemoteSynthBulk::SendDrumKitRecords(SSendRun& run, const std::vector<bool>& part) {
   std::vector<std::uint8_t> kit(kDrumKitSize);
-  for (const int number : RecordsOf(part)) {
+  const auto dump = [&](int number) -> std::optional<std::int32_t> {
     {
       CCriticalSectionGuard guard(&m_synth.GetModelLock());
       std::memcpy(kit.data(), run.image.drumKits[number], kDrumKitSize);
     }
-    Progress(RecordEntry("DRUMKIT ", number) + run.title, run.bar, kDrumKitSize, "DRUMKIT");
-    run.status = m_midi.SendDrumkitDump(eBankID(-1), number, kit.data(), static_cast<unsigned>(kDrumKitSize), false);
-    if (run.status < 0) return false;
-    Pause(100);
-  }
-  if (run.store) {
-    run.status = m_midi.SendDrumKitStoreBankReq();
-    if (run.status < 0) return false;
-    Pause(100);
-  }
-  return true;
+    Progress(RecordEntry("DRUMKIT ", number) + run.title, run.bar, kDrumKitSize, "DRUMKIT", false);
+    return m_midi.SendDrumkitDump(eBankID(-1), number, kit.data(), static_cast<unsigned>(kDrumKitSize), false);
+  };
+  return SendRecords(run, part, dump, [&] { return m_midi.SendDrumKitStoreBankReq(); });
 }
 
 void CRemoteSynthBulk::SendFormantMotions(SSendRun& run, const SSendPlan& plan) {
