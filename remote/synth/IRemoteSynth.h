@@ -130,7 +130,7 @@ public:
   // What Transmit All sends, whether a project waits or not: the records with data, named for a person in at most room
   // characters as DescribeHeldRecordsWithin names them (remote/synth/HeldRecords.h); empty when no record holds data,
   // or when not even the kinds fit.
-  virtual std::string DescribeTransmitAll(std::size_t /*room*/ = 255) { return {}; }
+  virtual std::string DescribeTransmitAll(std::size_t /*room*/) { return {}; }
   // After a command (ExecCommand), in at most room characters, the end words of the command, told nowhere else then:
   // what it sent that the synthesizer did not take (a song it has no such of), and over a project that waited, when
   // the synthesizer sent what was not taken meanwhile, what the command took and what was not taken. Empty when

@@ -204,7 +204,7 @@ TEST_F(HeldRecordsSend, TransmitAllSendsNoRecordOfTheInitialFill) {
     while (!arrived() && std::chrono::steady_clock::now() < guard)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_TRUE(arrived()) << "the panel's dump arrived";
-    EXPECT_EQ(synth.DescribeTransmitAll(), "program I-B 009 and global data");
+    EXPECT_EQ(synth.DescribeTransmitAll(255), "program I-B 009 and global data");
     for (int again = 0; again < 2; ++again) {
       SCOPED_TRACE(again);
       const auto before = SynthesizerMemory();
@@ -250,7 +250,7 @@ TEST_F(HeldRecordsSend, ARecordSetToTheInitialOneOnPurposeIsSentAndNamed) {
     image.drumKits[5][100] = 0x5A;
     image.formantMotions[4][100] = 0x5A;
   });
-  EXPECT_EQ(synth.DescribeTransmitAll(), "drum kit 005, formant motion 04 and global data");
+  EXPECT_EQ(synth.DescribeTransmitAll(255), "drum kit 005, formant motion 04 and global data");
   const auto before = SynthesizerMemory();
   EXPECT_TRUE(TransmitAll(synth));
   EXPECT_EQ(Changed(*before, m_sim->Image()), (std::set<std::string>{"drum kit 005", "formant motion 004"}));
