@@ -179,13 +179,13 @@ SHeldRecords CRemoteSynthImpl::HeldRecords() {
 }
 
 // The image's own rule, whether a project waits or not: a record or a current sound of the editor's initial fill is
-// never sent over what the synthesizer holds; a bank that holds data in part goes record by record. A bank the project
-// does not hold that keeps only what the synthesizer sent (the global data of the connection, a bank it received) is
-// not sent back over what may have changed there since.
+// never sent over what the synthesizer holds; a bank that holds data in part goes record by record. While a project
+// waits, a bank the project does not hold that keeps only what the synthesizer sent (the global data of the connection,
+// a bank it received) is not sent back over what may have changed there since.
 SHeldRecords CRemoteSynthImpl::RecordsTransmitAllSends() {
   CCriticalSectionGuard guard(&m_modelLock);
   SHeldRecords held = HeldRecordsOf(*m_image, InitialRecords(), &m_origins);
-  held.Drop(m_banks.AsReceived(*m_image, held.banks));
+  if (m_recallPending) held.Drop(m_banks.AsReceived(*m_image, held.banks));
   return held;
 }
 

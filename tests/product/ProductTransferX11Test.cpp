@@ -471,8 +471,9 @@ TEST_F(ProductTransferX11, EachTransferNotTakenOverAPendingProjectIsToldWholeOnc
     said = out.Text();
   }
   EXPECT_EQ(Lines(said, "was not taken"), 1u) << said;
-  EXPECT_NE(said.find("all programs, all combinations"), std::string::npos) << said;
-  EXPECT_NE(said.find("drum kits"), std::string::npos) << said;
+  // Only the banks unlike the project's: a bank the synthesizer sends as the project holds it is no conflict.
+  EXPECT_NE(said.find("program banks I-A, I-B and combination bank I-A"), std::string::npos) << said;
+  EXPECT_EQ(said.find("drum kits"), std::string::npos) << said;
   ASSERT_TRUE(ReopenEditorPainted());
   EXPECT_EQ(AlertWindow(), 0u) << "the transfer was told twice";
   EXPECT_EQ(ImageProgramMark(), 0x5D) << "the synthesizer's program replaced the project's";

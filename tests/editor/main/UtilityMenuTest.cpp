@@ -227,6 +227,11 @@ TEST_F(UtilityMenu, AReceiveOverAProjectWaitingToBeSentAsksBeforeGivingItUp) {
 // Cancelled, nothing is sent and the project still waits; confirmed, the project is sent and nothing waits any more.
 TEST_F(UtilityMenu, TransmitAllOverAProjectWaitingToBeSentSaysWhatItReplaces) {
   ShowListingPage({M::kMenuItemInfo_TransmitAll});
+  {
+    // The project's own program: what the editor only received stays the synthesizer's.
+    CCriticalSectionLock guard(bench.Synth().GetModelLock());
+    bench.Synth().GetRawChunk()->programs[0][5].raw[100] ^= 0x22;
+  }
   bench.Synth().SetRecallPending(true);
   std::size_t before = Requests();
   Alerts().Answer(kHfcAlertCancel);

@@ -81,7 +81,7 @@ TEST_F(HeldRecords, ARecordOfInitialBytesFromDataHoldsData) {
   EXPECT_EQ(Part(got, kImageBankDrumKits), std::vector<int>{4});
   EXPECT_EQ(Part(got, kImageBankProgramSlot0), (std::vector<int>{4, 5}));
   EXPECT_EQ(Part(got, kImageBankFormantMotions), std::vector<int>{2});
-  EXPECT_EQ(DescribeHeldRecords(got), "2 programs of bank I-A, drum kit 004 and formant motion 02");
+  EXPECT_EQ(DescribeHeldRecords(got), "program I-A 004, program I-A 005, drum kit 004 and formant motion 02");
   EXPECT_EQ(Held().banks, 0u) << "by the bytes alone";
 
   origins.MarkBanks(CombiBankBit(3));
