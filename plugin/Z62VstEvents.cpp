@@ -148,8 +148,14 @@ void Z62Vst::QueueStateNotice() {
   });
 }
 
-std::uint64_t Z62Vst::HostStampBeforeSave() {
-  return m_messageThread && m_pRemoteSynth ? m_pRemoteSynth->SavedStateStamp() : 0;
+std::uint64_t Z62Vst::HostStampNow() {
+  if (!m_messageThread || !m_pRemoteSynth) return 0;
+  // Nothing written since what the host holds was last settled: the state is that one, not read again. Every write
+  // asks for the notice as it is made, and the notice's pass settles it anew.
+  if (m_hostStateStamp != 0 && m_hostSavedMeanwhile == 0 && !m_stateChangeQueued &&
+      !m_pRemoteSynth->SavedNoticePending())
+    return m_hostStateStamp;
+  return m_pRemoteSynth->SavedStateStamp();
 }
 
 void Z62Vst::NoteHostHoldsState() {
@@ -160,8 +166,15 @@ void Z62Vst::NoteHostHoldsState() {
 
 void Z62Vst::NoteHostSavedState(std::uint64_t stamp) {
   if (!m_messageThread || !m_pRemoteSynth) return;
-  // A change not told yet is told whatever the host saves meanwhile, against what it held before: a save that holds
-  // it already is then told once more than needed, one that does not (it began before the change landed) is not lost.
+  // Nothing written while the chunk was: it holds the state as stamped, a change that waits for its notice too, which
+  // is then judged against it.
+  if (stamp != 0 && HostStampNow() == stamp) {
+    m_hostStateStamp = stamp;
+    m_hostSavedMeanwhile = 0;
+    return;
+  }
+  // A write landed while the chunk was written, which may or may not hold it: a change not told yet is told whatever
+  // the host saved, against what it held before.
   if (m_stateChangeQueued || m_pRemoteSynth->SavedNoticePending()) {
     m_hostSavedMeanwhile = stamp;
     return;
@@ -170,15 +183,15 @@ void Z62Vst::NoteHostSavedState(std::uint64_t stamp) {
   m_hostSavedMeanwhile = 0;
 }
 
-void Z62Vst::NoteHostWrote(std::uint64_t before) {
+void Z62Vst::NoteHostWrote(std::uint64_t before, std::uint64_t after, bool othersWrote) {
   if (!m_messageThread || !m_pRemoteSynth) return;
-  if (before == m_hostStateStamp && (m_hostSavedMeanwhile == 0 || m_hostSavedMeanwhile == before)) {
+  if (!othersWrote && before == m_hostStateStamp && (m_hostSavedMeanwhile == 0 || m_hostSavedMeanwhile == before)) {
     // The host held the state as it was: it holds its own write too, which is not told back.
-    m_hostStateStamp = m_pRemoteSynth->SavedStateStamp();
+    m_hostStateStamp = after;
     m_hostSavedMeanwhile = 0;
     return;
   }
-  // A change the host was not told of came before its write, which may not hold it (automation, the current sound):
+  // A change the host was not told of came before its write or during it (a dump), which its write does not hold:
   // it is told, against what the host held before.
   QueueStateNotice();
 }

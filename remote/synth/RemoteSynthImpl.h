@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -261,6 +262,7 @@ public:
   void SetGlobalChannel(int channel) override;
   void OnSectionDataWritten(const void* data) override { CountWriteAt(data); }
   void OnSectionRangeWritten(const void* data, std::size_t size) override { CountWrite(data, size); }
+  void OnSectionChangePosted() override { NoteSavedWrite(); }
   void OnSectionDataChanged() override {
     NoteSavedWrite();
     m_banks.OnEdit();
@@ -461,9 +463,15 @@ public:
   // Something a save carries may have been written: the notice of this period is asked for. Any thread.
   void NoteSavedWrite() {
     if (!m_savedNoticeAsked.exchange(true)) Post(kEventSavedStateWritten, 0);
+    // After the notice is asked for: a host's write that began before it saw the notice pending, or it sees the write.
+    if (m_hostWriting.load() && m_hostWriter.load() != std::this_thread::get_id()) m_otherWrote.store(true);
   }
   std::uint64_t StoredWrites() const { return m_storedWrites.load(); }
   bool SavedNoticePending() const override { return m_savedNoticeAsked.load(); }
+  void BeginHostWrite() override;
+  bool EndHostWrite() override;
+  // Any thread: whether a host's write runs (between BeginHostWrite and EndHostWrite).
+  bool HostWriting() const { return m_hostWriting.load(); }
   CProgramStorage& GetProgramStorage() { return *m_storage; }
   std::uint8_t* GetSongControlData() { return m_songControl.data(); }
   CProgPlaySectionImpl& ProgPlay() { return m_progPlay; }
@@ -573,6 +581,9 @@ private:
   std::uint32_t RecordedHeldBanks(const CHUNK_REMOTESYNTH& image, const FXBFILTERINFO& filter) const;
   // The filter of a saved bank chunk: the setup's switches' and what a project or a file brought. Model lock not held.
   FXBFILTERINFO BankChunkFilter();
+  // Model lock held, an audition running: what it tried and what its cancel puts back (the current sound and its
+  // selection, or the record tried) trade places in the image; called again, they trade back.
+  void SwapAuditioned();
   void FixImportSelections(CHUNK_REMOTESYNTH& copy);
 
   // Commands (RemoteSynthCommands*.cpp).
@@ -633,6 +644,14 @@ private:
   CHfcWindow* m_parentWindow = nullptr;
   const std::uint8_t m_modelVariant = 0;
   CHUNK_SETUP m_setupData{};
+  // The switches' part of the bank chunk's filter, and the setup and board it was built from (model lock).
+  struct SSetupFilter {
+    bool built = false;
+    bool tessel = false;
+    CHUNK_SETUP setup{};
+    FXBFILTERINFO filter{};
+  };
+  SSetupFilter m_setupFilter;
   TLargeBlockPtr<CHUNK_REMOTESYNTH> m_image;
   CSoundLoadCopy m_soundCopy;  // what a stream of one sound is read into
   // The bank chunk's block archives of the last save: a save compresses only the blocks changed since.
@@ -645,6 +664,10 @@ private:
   std::atomic<std::uint64_t> m_storedWrites{0};
   CStoredBlocks m_blocks;  // model lock
   std::atomic<bool> m_savedNoticeAsked{false};
+  // The host's write running, on which thread, and whether another thread asked for the notice meanwhile.
+  std::atomic<bool> m_hostWriting{false};
+  std::atomic<std::thread::id> m_hostWriter{};
+  std::atomic<bool> m_otherWrote{false};
   long m_savedNoticeTimer = 0;  // runs from the first write of a notice period to its notice
   CCarriedBanks m_carried;      // model lock
   // The set the trailer of the host's chunk being restored recorded, as read, and the banks whose data an earlier

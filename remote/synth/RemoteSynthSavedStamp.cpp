@@ -87,6 +87,17 @@ bool CRemoteSynthImpl::WriteCounted(void* at, const void* from, std::size_t size
   return true;
 }
 
+void CRemoteSynthImpl::BeginHostWrite() {
+  m_hostWriter.store(std::this_thread::get_id());
+  m_hostWriting.store(true);
+}
+
+bool CRemoteSynthImpl::EndHostWrite() {
+  m_hostWriting.store(false);
+  // A write that saw the host's write running as it ended is told now, or at the next one's end.
+  return m_otherWrote.exchange(false);
+}
+
 std::uint64_t CRemoteSynthImpl::SavedStateStamp() {
   // A chunk made meanwhile is of the image as the transfer found it, not of the live one.
   if (m_complete.Running()) return 0;
