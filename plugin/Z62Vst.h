@@ -259,10 +259,12 @@ public:
   // judged (a dump landing then). Set on the message thread.
   void SetHostWriteProbe(std::function<void()> probe) { m_hostWriteProbe = std::move(probe); }
   void NoteHostHoldsState();
-  void NoteHostSavedState(std::uint64_t stamp);
-  void NoteHostWrote(std::uint64_t before, std::uint64_t after, bool othersWrote);
-  // The saved state's stamp now.
-  std::uint64_t HostStampNow();
+  void NoteHostSavedState(std::uint64_t stamp, std::uint64_t writes);
+  void NoteHostWrote(std::uint64_t before, std::uint64_t after, std::uint64_t writes, bool othersWrote);
+  // The saved state's stamp now, and the synthesizer's write count (IRemoteSynth::SavedWrites) read before it.
+  std::uint64_t HostStampNow(std::uint64_t& writes);
+  // The host holds the state of stamp, as it was at the write count writes.
+  void SettleHost(std::uint64_t stamp, std::uint64_t writes);
 
   // MIDI read thread. Counts notes, passes the message to the host and the editor.
   void OnRTMIDIIn(int64_t time, const void* bytes, unsigned length) override;
@@ -464,6 +466,7 @@ private:
   bool m_stateChangeQueued = false;
   std::uint64_t m_hostStateStamp = 0;
   std::uint64_t m_hostSavedMeanwhile = 0;
+  std::uint64_t m_hostSettledWrites = 0;  // the synthesizer's write count when m_hostStateStamp was settled
   int m_hostWrites = 0;
   std::function<void()> m_hostWriteProbe;
   // Set when the close begins: the host is told nothing more while it takes the plug-in down.

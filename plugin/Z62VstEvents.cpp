@@ -140,37 +140,45 @@ void Z62Vst::QueueStateNotice() {
     // changes nothing the host saves.
     // A save the host made while the change waited holds what it held then: the state back as it was before the
     // change is still a change from that save.
+    const std::uint64_t writes = m_pRemoteSynth ? m_pRemoteSynth->SavedWrites() : 0;
     const std::uint64_t stamp = m_pRemoteSynth ? m_pRemoteSynth->SavedStateStamp() : 0;
-    const std::uint64_t savedMeanwhile = std::exchange(m_hostSavedMeanwhile, 0);
-    if (stamp != 0 && stamp == m_hostStateStamp && (savedMeanwhile == 0 || savedMeanwhile == stamp)) return;
-    m_hostStateStamp = stamp;
-    updateDisplay();
+    const std::uint64_t savedMeanwhile = m_hostSavedMeanwhile;
+    const bool held = stamp != 0 && stamp == m_hostStateStamp && (savedMeanwhile == 0 || savedMeanwhile == stamp);
+    SettleHost(stamp, writes);
+    if (!held) updateDisplay();
   });
 }
 
-std::uint64_t Z62Vst::HostStampNow() {
+void Z62Vst::SettleHost(std::uint64_t stamp, std::uint64_t writes) {
+  m_hostStateStamp = stamp;
+  m_hostSettledWrites = writes;
+  m_hostSavedMeanwhile = 0;
+}
+
+std::uint64_t Z62Vst::HostStampNow(std::uint64_t& writes) {
+  writes = m_pRemoteSynth ? m_pRemoteSynth->SavedWrites() : 0;
   if (!m_messageThread || !m_pRemoteSynth) return 0;
   // Nothing written since what the host holds was last settled: the state is that one, not read again. Every write
-  // asks for the notice as it is made, and the notice's pass settles it anew.
-  if (m_hostStateStamp != 0 && m_hostSavedMeanwhile == 0 && !m_stateChangeQueued &&
-      !m_pRemoteSynth->SavedNoticePending())
+  // is counted as it is made (a change told through the dispatcher when it is posted).
+  if (m_hostStateStamp != 0 && m_hostSavedMeanwhile == 0 && !m_stateChangeQueued && writes != 0 &&
+      writes == m_hostSettledWrites)
     return m_hostStateStamp;
   return m_pRemoteSynth->SavedStateStamp();
 }
 
 void Z62Vst::NoteHostHoldsState() {
   if (!m_messageThread || !m_pRemoteSynth) return;
-  m_hostStateStamp = m_pRemoteSynth->SavedStateStamp();
-  m_hostSavedMeanwhile = 0;
+  const std::uint64_t writes = m_pRemoteSynth->SavedWrites();
+  SettleHost(m_pRemoteSynth->SavedStateStamp(), writes);
 }
 
-void Z62Vst::NoteHostSavedState(std::uint64_t stamp) {
+void Z62Vst::NoteHostSavedState(std::uint64_t stamp, std::uint64_t writes) {
   if (!m_messageThread || !m_pRemoteSynth) return;
   // Nothing written while the chunk was: it holds the state as stamped, a change that waits for its notice too, which
   // is then judged against it.
-  if (stamp != 0 && HostStampNow() == stamp) {
-    m_hostStateStamp = stamp;
-    m_hostSavedMeanwhile = 0;
+  std::uint64_t writesAfter = 0;
+  if (stamp != 0 && HostStampNow(writesAfter) == stamp) {
+    SettleHost(stamp, writesAfter);
     return;
   }
   // A write landed while the chunk was written, which may or may not hold it: a change not told yet is told whatever
@@ -179,16 +187,14 @@ void Z62Vst::NoteHostSavedState(std::uint64_t stamp) {
     m_hostSavedMeanwhile = stamp;
     return;
   }
-  m_hostStateStamp = stamp;
-  m_hostSavedMeanwhile = 0;
+  SettleHost(stamp, writes);
 }
 
-void Z62Vst::NoteHostWrote(std::uint64_t before, std::uint64_t after, bool othersWrote) {
+void Z62Vst::NoteHostWrote(std::uint64_t before, std::uint64_t after, std::uint64_t writes, bool othersWrote) {
   if (!m_messageThread || !m_pRemoteSynth) return;
   if (!othersWrote && before == m_hostStateStamp && (m_hostSavedMeanwhile == 0 || m_hostSavedMeanwhile == before)) {
     // The host held the state as it was: it holds its own write too, which is not told back.
-    m_hostStateStamp = after;
-    m_hostSavedMeanwhile = 0;
+    SettleHost(after, writes);
     return;
   }
   // A change the host was not told of came before its write or during it (a dump), which its write does not hold:

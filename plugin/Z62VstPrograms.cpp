@@ -73,12 +73,14 @@ void Z62Vst::HostWritePart(const Write& write) {
       if (!ended) synth.EndHostWrite();
     }
   } end{*m_pRemoteSynth};
-  const std::uint64_t before = HostStampNow();
+  std::uint64_t writes = 0;
+  const std::uint64_t before = HostStampNow(writes);
   HostWrite(write);
   if (m_hostWriteProbe) m_hostWriteProbe();
-  const std::uint64_t after = HostStampNow();
+  const std::uint64_t after = HostStampNow(writes);
   end.ended = true;
-  NoteHostWrote(before, after, m_pRemoteSynth->EndHostWrite());
+  const bool othersWrote = m_pRemoteSynth->EndHostWrite();
+  NoteHostWrote(before, after, writes, othersWrote);
 }
 
 void Z62Vst::AutomationStale() {
@@ -193,7 +195,8 @@ int32_t Z62Vst::SaveChunk(std::vector<uint8_t>& buffer, void** data, bool isPres
   // Taken before the chunk is written: a dump that lands while it is written is then told to the host, which may
   // not have it, rather than taken for what the host holds. A preset holds the current sound only: the host holds
   // no more of the state by it.
-  const std::uint64_t stamp = isPreset ? 0 : HostStampNow();
+  std::uint64_t writes = 0;
+  const std::uint64_t stamp = isPreset ? 0 : HostStampNow(writes);
   std::ostringstream stream(std::ios::binary);
   Z6200::FTYPE type = isPreset ? PresetStreamType(int(m_pRemoteSynth->GetSoundMode())) : Z6200::kFTypeBankChunk;
   bool saved = false;
@@ -208,7 +211,7 @@ int32_t Z62Vst::SaveChunk(std::vector<uint8_t>& buffer, void** data, bool isPres
   buffer.assign(bytes.begin(), bytes.end());
   if (data) *data = buffer.data();
   m_getChunkSkipCount = m_getChunkBaseCount;
-  if (!isPreset) NoteHostSavedState(stamp);
+  if (!isPreset) NoteHostSavedState(stamp, writes);
   return int32_t(buffer.size());
 }
 

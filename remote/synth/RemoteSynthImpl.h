@@ -33,6 +33,7 @@
 #include "model/StringConverterEnumLive.h"
 #include "platform/LargeBlock.h"
 #include "stream/OPBFWLink.h"
+#include "remote/synth/AreaFingerprint.h"
 #include "remote/synth/AskedDumps.h"
 #include "remote/synth/CompleteImage.h"
 #include "remote/synth/ExBankManager.h"
@@ -264,7 +265,7 @@ public:
   void OnSectionRangeWritten(const void* data, std::size_t size) override { CountWrite(data, size); }
   void OnSectionChangePosted() override { NoteSavedWrite(); }
   void OnSectionDataChanged() override {
-    NoteSavedWrite();
+    AskSavedNotice();
     m_banks.OnEdit();
     Post(kEventImageChanged, 0);
   }
@@ -462,10 +463,16 @@ public:
   bool WriteCounted(void* at, const void* from, std::size_t size);
   // Something a save carries may have been written: the notice of this period is asked for. Any thread.
   void NoteSavedWrite() {
-    if (!m_savedNoticeAsked.exchange(true)) Post(kEventSavedStateWritten, 0);
+    m_savedWrites.fetch_add(1);
+    AskSavedNotice();
     // After the notice is asked for: a host's write that began before it saw the notice pending, or it sees the write.
     if (m_hostWriting.load() && m_hostWriter.load() != std::this_thread::get_id()) m_otherWrote.store(true);
   }
+  // The notice of this period is asked for again, for a write counted already (a change told through the dispatcher).
+  void AskSavedNotice() {
+    if (!m_savedNoticeAsked.exchange(true)) Post(kEventSavedStateWritten, 0);
+  }
+  std::uint64_t SavedWrites() const override { return m_savedWrites.load(); }
   std::uint64_t StoredWrites() const { return m_storedWrites.load(); }
   bool SavedNoticePending() const override { return m_savedNoticeAsked.load(); }
   void BeginHostWrite() override;
@@ -663,7 +670,11 @@ private:
   CImageBankState m_banks;      // model lock
   std::atomic<std::uint64_t> m_storedWrites{0};
   CStoredBlocks m_blocks;  // model lock
+  // The global data and the current-state area as the last stamp read them (model lock).
+  CAreaFingerprint m_globalPrint;
+  CAreaFingerprint m_currentPrint;
   std::atomic<bool> m_savedNoticeAsked{false};
+  std::atomic<std::uint64_t> m_savedWrites{0};  // every write NoteSavedWrite counted
   // The host's write running, on which thread, and whether another thread asked for the notice meanwhile.
   std::atomic<bool> m_hostWriting{false};
   std::atomic<std::thread::id> m_hostWriter{};
