@@ -255,9 +255,6 @@ public:
   // settles nothing). NoteHostWrote: after the host's own write of a part (a preset, automation), with the stamps
   // before and after it: the state after it when the host held the one before and no other thread wrote meanwhile,
   // else the change it was not told of is told.
-  // Tests: runs on the message thread inside each of the host's own writes of a part, after it wrote, before it is
-  // judged (a dump landing then). Set on the message thread.
-  void SetHostWriteProbe(std::function<void()> probe) { m_hostWriteProbe = std::move(probe); }
   void NoteHostHoldsState();
   void NoteHostSavedState(std::uint64_t stamp, std::uint64_t writes);
   void NoteHostWrote(std::uint64_t before, std::uint64_t after, std::uint64_t writes, bool othersWrote);
@@ -265,6 +262,9 @@ public:
   std::uint64_t HostStampNow(std::uint64_t& writes);
   // The host holds the state of stamp, as it was at the write count writes.
   void SettleHost(std::uint64_t stamp, std::uint64_t writes);
+  // Tests: runs on the message thread inside each of the host's own writes of a part, after it wrote, before it is
+  // judged (a dump landing then). Set on the message thread.
+  void SetHostWriteProbe(std::function<void()> probe) { m_hostWriteProbe = std::move(probe); }
 
   // MIDI read thread. Counts notes, passes the message to the host and the editor.
   void OnRTMIDIIn(int64_t time, const void* bytes, unsigned length) override;
