@@ -94,6 +94,8 @@ public:
   // A stored value of a section changed: an edit, a received change or a raw write. Any thread, model lock held;
   // the owner only takes note here (it tells whoever keeps its data later, without the lock).
   virtual void OnSectionDataChanged() {}
+  // Such a change was just posted for OnSectionDataChanged, on the thread that wrote it. Any thread, model lock held.
+  virtual void OnSectionChangePosted() {}
   // A stored value of a section was written into the record at data, told or not: the owner counts it at once (a
   // told change reaches OnSectionDataChanged later, through the dispatcher). Any thread, model lock held.
   virtual void OnSectionDataWritten(const void* /*data*/) {}

@@ -319,6 +319,7 @@ protected:
   // Any thread, model lock held.
   void Post(long eventId, long param) {
     if (m_pHostProxy == nullptr) return;
+    if (eventId == kSectionEventParamChanged) m_pHostProxy->OnSectionChangePosted();
     if (IAsyncDispatch* dispatch = m_pHostProxy->GetDisp()) dispatch->NotifyEvent(this, eventId, param, false);
   }
 

@@ -250,14 +250,21 @@ public:
   void NoteStateMayHaveChanged() { QueueStateNotice(); }
   void QueueStateNotice();
   // Message thread, what the host holds. NoteHostHoldsState: the state as it is now (its restore of the whole state).
-  // NoteHostSavedState: the state as stamp, taken by HostStampBeforeSave before its save of the whole state (a bank
-  // chunk) was written, unless a change waits for its notice (a preset holds no banks and settles nothing).
-  // NoteHostWrote: after the host's own write of a part (a preset, automation), with the stamp before it: the state
-  // as it is now when the host held it before, else the change it was not told of is told.
+  // NoteHostSavedState: the state as stamp, taken by HostStampNow before its save of the whole state (a bank chunk)
+  // was written, when nothing was written meanwhile or no change waits for its notice (a preset holds no banks and
+  // settles nothing). NoteHostWrote: after the host's own write of a part (a preset, automation), with the stamps
+  // before and after it: the state after it when the host held the one before and no other thread wrote meanwhile,
+  // else the change it was not told of is told.
   void NoteHostHoldsState();
-  void NoteHostSavedState(std::uint64_t stamp);
-  void NoteHostWrote(std::uint64_t before);
-  std::uint64_t HostStampBeforeSave();
+  void NoteHostSavedState(std::uint64_t stamp, std::uint64_t writes);
+  void NoteHostWrote(std::uint64_t before, std::uint64_t after, std::uint64_t writes, bool othersWrote);
+  // The saved state's stamp now, and the synthesizer's write count (IRemoteSynth::SavedWrites) read before it.
+  std::uint64_t HostStampNow(std::uint64_t& writes);
+  // The host holds the state of stamp, as it was at the write count writes.
+  void SettleHost(std::uint64_t stamp, std::uint64_t writes);
+  // Tests: runs on the message thread inside each of the host's own writes of a part, after it wrote, before it is
+  // judged (a dump landing then). Set on the message thread.
+  void SetHostWriteProbe(std::function<void()> probe) { m_hostWriteProbe = std::move(probe); }
 
   // MIDI read thread. Counts notes, passes the message to the host and the editor.
   void OnRTMIDIIn(int64_t time, const void* bytes, unsigned length) override;
@@ -374,6 +381,10 @@ private:
   // Message thread. The host's own writes into the model: what they change is not told back (NoteStateChanged).
   template <typename Write>
   void HostWrite(const Write& write);
+  // The host's own write of a part of the state (a preset, its automation), told back only with a change it does not
+  // hold (NoteHostWrote). Message thread.
+  template <typename Write>
+  void HostWritePart(const Write& write);
   void FlushAutomationValues();
 
   IZ62VstParts& m_parts;
@@ -455,7 +466,9 @@ private:
   bool m_stateChangeQueued = false;
   std::uint64_t m_hostStateStamp = 0;
   std::uint64_t m_hostSavedMeanwhile = 0;
+  std::uint64_t m_hostSettledWrites = 0;  // the synthesizer's write count when m_hostStateStamp was settled
   int m_hostWrites = 0;
+  std::function<void()> m_hostWriteProbe;
   // Set when the close begins: the host is told nothing more while it takes the plug-in down.
   std::atomic<bool> m_closing{false};
   // Set when the exit's hook closes the instance: the host's calls do nothing from then on.

@@ -140,45 +140,64 @@ void Z62Vst::QueueStateNotice() {
     // changes nothing the host saves.
     // A save the host made while the change waited holds what it held then: the state back as it was before the
     // change is still a change from that save.
+    const std::uint64_t writes = m_pRemoteSynth ? m_pRemoteSynth->SavedWrites() : 0;
     const std::uint64_t stamp = m_pRemoteSynth ? m_pRemoteSynth->SavedStateStamp() : 0;
-    const std::uint64_t savedMeanwhile = std::exchange(m_hostSavedMeanwhile, 0);
-    if (stamp != 0 && stamp == m_hostStateStamp && (savedMeanwhile == 0 || savedMeanwhile == stamp)) return;
-    m_hostStateStamp = stamp;
-    updateDisplay();
+    const std::uint64_t savedMeanwhile = m_hostSavedMeanwhile;
+    const bool held = stamp != 0 && stamp == m_hostStateStamp && (savedMeanwhile == 0 || savedMeanwhile == stamp);
+    SettleHost(stamp, writes);
+    if (!held) updateDisplay();
   });
 }
 
-std::uint64_t Z62Vst::HostStampBeforeSave() {
-  return m_messageThread && m_pRemoteSynth ? m_pRemoteSynth->SavedStateStamp() : 0;
+void Z62Vst::SettleHost(std::uint64_t stamp, std::uint64_t writes) {
+  m_hostStateStamp = stamp;
+  m_hostSettledWrites = writes;
+  m_hostSavedMeanwhile = 0;
+}
+
+std::uint64_t Z62Vst::HostStampNow(std::uint64_t& writes) {
+  writes = m_pRemoteSynth ? m_pRemoteSynth->SavedWrites() : 0;
+  if (!m_messageThread || !m_pRemoteSynth) return 0;
+  // Nothing written since what the host holds was last settled: the state is that one, not read again. Every write
+  // is counted as it is made (a change told through the dispatcher when it is posted).
+  if (m_hostStateStamp != 0 && m_hostSavedMeanwhile == 0 && !m_stateChangeQueued && writes != 0 &&
+      writes == m_hostSettledWrites)
+    return m_hostStateStamp;
+  return m_pRemoteSynth->SavedStateStamp();
 }
 
 void Z62Vst::NoteHostHoldsState() {
   if (!m_messageThread || !m_pRemoteSynth) return;
-  m_hostStateStamp = m_pRemoteSynth->SavedStateStamp();
-  m_hostSavedMeanwhile = 0;
+  const std::uint64_t writes = m_pRemoteSynth->SavedWrites();
+  SettleHost(m_pRemoteSynth->SavedStateStamp(), writes);
 }
 
-void Z62Vst::NoteHostSavedState(std::uint64_t stamp) {
+void Z62Vst::NoteHostSavedState(std::uint64_t stamp, std::uint64_t writes) {
   if (!m_messageThread || !m_pRemoteSynth) return;
-  // A change not told yet is told whatever the host saves meanwhile, against what it held before: a save that holds
-  // it already is then told once more than needed, one that does not (it began before the change landed) is not lost.
+  // Nothing written while the chunk was: it holds the state as stamped, a change that waits for its notice too, which
+  // is then judged against it.
+  std::uint64_t writesAfter = 0;
+  if (stamp != 0 && HostStampNow(writesAfter) == stamp) {
+    SettleHost(stamp, writesAfter);
+    return;
+  }
+  // A write landed while the chunk was written, which may or may not hold it: a change not told yet is told whatever
+  // the host saved, against what it held before.
   if (m_stateChangeQueued || m_pRemoteSynth->SavedNoticePending()) {
     m_hostSavedMeanwhile = stamp;
     return;
   }
-  m_hostStateStamp = stamp;
-  m_hostSavedMeanwhile = 0;
+  SettleHost(stamp, writes);
 }
 
-void Z62Vst::NoteHostWrote(std::uint64_t before) {
+void Z62Vst::NoteHostWrote(std::uint64_t before, std::uint64_t after, std::uint64_t writes, bool othersWrote) {
   if (!m_messageThread || !m_pRemoteSynth) return;
-  if (before == m_hostStateStamp && (m_hostSavedMeanwhile == 0 || m_hostSavedMeanwhile == before)) {
+  if (!othersWrote && before == m_hostStateStamp && (m_hostSavedMeanwhile == 0 || m_hostSavedMeanwhile == before)) {
     // The host held the state as it was: it holds its own write too, which is not told back.
-    m_hostStateStamp = m_pRemoteSynth->SavedStateStamp();
-    m_hostSavedMeanwhile = 0;
+    SettleHost(after, writes);
     return;
   }
-  // A change the host was not told of came before its write, which may not hold it (automation, the current sound):
+  // A change the host was not told of came before its write or during it (a dump), which its write does not hold:
   // it is told, against what the host held before.
   QueueStateNotice();
 }

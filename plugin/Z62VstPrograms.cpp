@@ -58,6 +58,31 @@ void Z62Vst::HostWrite(const Write& write) {
   write();
 }
 
+template <typename Write>
+void Z62Vst::HostWritePart(const Write& write) {
+  if (!m_messageThread || !m_pRemoteSynth) {
+    HostWrite(write);
+    return;
+  }
+  // From here a write of another thread (a dump that comes) is no part of the host's.
+  m_pRemoteSynth->BeginHostWrite();
+  struct SEnd {
+    Z6200::IRemoteSynth& synth;
+    bool ended = false;
+    ~SEnd() {
+      if (!ended) synth.EndHostWrite();
+    }
+  } end{*m_pRemoteSynth};
+  std::uint64_t writes = 0;
+  const std::uint64_t before = HostStampNow(writes);
+  HostWrite(write);
+  if (m_hostWriteProbe) m_hostWriteProbe();
+  const std::uint64_t after = HostStampNow(writes);
+  end.ended = true;
+  const bool othersWrote = m_pRemoteSynth->EndHostWrite();
+  NoteHostWrote(before, after, writes, othersWrote);
+}
+
 void Z62Vst::AutomationStale() {
   if (m_automationStale) return;
   m_automationStale = true;
@@ -70,10 +95,10 @@ void Z62Vst::FlushAutomation() {
   if (!m_automationStale && m_paramPending.load(std::memory_order_acquire) == 0) return;
   m_automationStale = false;
   // The host's values are its own write, not told back; a flush that only reads the model writes nothing.
-  const bool sets = m_paramPending.load(std::memory_order_acquire) != 0;
-  const std::uint64_t before = sets ? HostStampBeforeSave() : 0;
-  HostWrite([&] { FlushAutomationValues(); });
-  if (sets) NoteHostWrote(before);
+  if (m_paramPending.load(std::memory_order_acquire) != 0)
+    HostWritePart([&] { FlushAutomationValues(); });
+  else
+    HostWrite([&] { FlushAutomationValues(); });
 }
 
 void Z62Vst::FlushAutomationValues() {
@@ -170,7 +195,8 @@ int32_t Z62Vst::SaveChunk(std::vector<uint8_t>& buffer, void** data, bool isPres
   // Taken before the chunk is written: a dump that lands while it is written is then told to the host, which may
   // not have it, rather than taken for what the host holds. A preset holds the current sound only: the host holds
   // no more of the state by it.
-  const std::uint64_t stamp = isPreset ? 0 : HostStampBeforeSave();
+  std::uint64_t writes = 0;
+  const std::uint64_t stamp = isPreset ? 0 : HostStampNow(writes);
   std::ostringstream stream(std::ios::binary);
   Z6200::FTYPE type = isPreset ? PresetStreamType(int(m_pRemoteSynth->GetSoundMode())) : Z6200::kFTypeBankChunk;
   bool saved = false;
@@ -185,14 +211,13 @@ int32_t Z62Vst::SaveChunk(std::vector<uint8_t>& buffer, void** data, bool isPres
   buffer.assign(bytes.begin(), bytes.end());
   if (data) *data = buffer.data();
   m_getChunkSkipCount = m_getChunkBaseCount;
-  if (!isPreset) NoteHostSavedState(stamp);
+  if (!isPreset) NoteHostSavedState(stamp, writes);
   return int32_t(buffer.size());
 }
 
 int32_t Z62Vst::setChunk(void* data, int32_t byteSize, bool isPreset) {
   if (SongRunsInSequencer()) return 0;
   bool loaded = false;
-  std::uint64_t before = 0;
   if (m_pRemoteSynth) {
     // Read from a copy of the host's bytes, never through the chunk buffers: those hold what the last saves handed
     // out, which the host may still be reading on another thread.
@@ -200,21 +225,23 @@ int32_t Z62Vst::setChunk(void* data, int32_t byteSize, bool isPreset) {
     if (data && byteSize > 0) bytes.assign(static_cast<const char*>(data), std::size_t(byteSize));
     std::istringstream stream(std::move(bytes), std::ios::binary);
     CheckHost();
+    const auto load = [&] {
+      try {
+        loaded = m_pRemoteSynth->LoadStreamFromHost(stream, isPreset, m_hostIsRTASWrapper);
+      } catch (...) {
+        // Most hosts ignore the answer, so the failure is also told here.
+        HfcDebugStr("Exception at RemoteSynth::LoadStreamFromHost()");
+      }
+    };
     // A preset writes the current sound only: a change the host was not told of may stand beside it.
-    before = isPreset ? HostStampBeforeSave() : 0;
-    try {
-      HostWrite([&] { loaded = m_pRemoteSynth->LoadStreamFromHost(stream, isPreset, m_hostIsRTASWrapper); });
-    } catch (...) {
-      // Most hosts ignore the answer, so the failure is also told here.
-      HfcDebugStr("Exception at RemoteSynth::LoadStreamFromHost()");
-    }
+    if (isPreset)
+      HostWritePart(load);
+    else
+      HostWrite(load);
   }
   if (!loaded) return 0;
   m_setChunkSkipCount = m_setChunkBaseCount;
-  if (isPreset)
-    NoteHostWrote(before);
-  else
-    NoteHostHoldsState();
+  if (!isPreset) NoteHostHoldsState();
   return 1;
 }
 

@@ -185,6 +185,13 @@ public:
   virtual std::uint64_t SavedStateStamp() { return 0; }
   // Any thread. Whether a write waits for the notice of its period (OnRemoteSynthSavedStateMayHaveChanged).
   virtual bool SavedNoticePending() const { return false; }
+  // Any thread. How many writes of something a save carries were made so far (0: not counted): unchanged, the saved
+  // state is as it was.
+  virtual std::uint64_t SavedWrites() const { return 0; }
+  // Main thread. The host's own write of a part (a preset, its automation) runs on this thread from BeginHostWrite to
+  // EndHostWrite, which returns whether another thread wrote something a save carries meanwhile (a dump that came).
+  virtual void BeginHostWrite() {}
+  virtual bool EndHostWrite() { return false; }
   // Any thread. The observer is called on the main thread whenever such a transfer or such a send begins; null: none.
   virtual void SetTransferObserver(std::function<void()> /*observer*/) {}
   virtual bool LoadFile(const char* path, unsigned index) = 0;

@@ -245,20 +245,33 @@ bool CRemoteSynthImpl::SaveStream(std::ostream& stream, FTYPE type, unsigned ind
   params.pChunk = m_image.get();
   params.archives = &m_chunkArchives;
   params.filter = BankChunkFilter();
-  m_rtc.SaveStat(&params.rtcStat);
+  // While an audition runs, the state is as it began, which its cancel puts back and the saved-state stamp stands
+  // for: a host's save meanwhile must not keep a sound only tried.
+  const bool auditioned = type == kFTypeBankChunk && m_audition.context != kAudNone;
+  const bool soundTried = auditioned && (m_audition.context == kAudCurSound || m_audition.context == kAudCurSoundQuiet);
+  if (soundTried)
+    params.rtcStat = m_audition.rtc;
+  else
+    m_rtc.SaveStat(&params.rtcStat);
+  const int virtualMode = soundTried ? m_audition.virtualMode : m_virtualMode.load();
   CCriticalSectionGuard guard(&m_modelLock);
-  params.heldBanks = RecordedHeldBanks(*m_image, params.filter);
   const std::uint8_t kept = m_image->mode;
   // As a restore takes it back (ApplyAll): the play mode of the last sound mode.
-  m_image->mode = static_cast<std::uint8_t>(SavedModeOf(m_virtualMode.load()));
+  m_image->mode = static_cast<std::uint8_t>(SavedModeOf(virtualMode));
+  if (auditioned) SwapAuditioned();
+  const auto putBack = [&] {
+    if (auditioned) SwapAuditioned();
+    m_image->mode = kept;
+  };
   bool result = false;
   try {
+    params.heldBanks = RecordedHeldBanks(*m_image, params.filter);
     result = PersistSaveStream(stream, m_modelVariant, &params, ePCMSET(CPCMVersionHolder::m_version.load()));
   } catch (...) {
-    m_image->mode = kept;
+    putBack();
     throw;
   }
-  m_image->mode = kept;
+  putBack();
   return result;
 }
 

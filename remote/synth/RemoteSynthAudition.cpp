@@ -1,7 +1,9 @@
 // Auditions: a sound, drum kit, external-control set or formant motion is tried on the synthesizer and then kept
 // or replaced by what was there before.
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "remote/synth/RemoteSynthImpl.h"
 
@@ -130,6 +132,37 @@ bool CRemoteSynthImpl::EndAudition(bool keep) {
   NoteSavedWrite();
   Post(kEventAudition, 0);
   return true;
+}
+
+void CRemoteSynthImpl::SwapAuditioned() {
+  SAuditionState& a = m_audition;
+  std::uint8_t* save = a.saved.data();
+  const auto swap = [save](std::uint8_t* at, std::size_t size) { std::swap_ranges(at, at + size, save); };
+  const auto swapSelection = [&a](CURRENTSEL& selection) {
+    std::swap(selection.bank, a.bank);
+    std::swap(selection.number, a.number);
+  };
+  switch (a.context) {
+    case kAudCurSound:
+    case kAudCurSoundQuiet:
+      if (a.soundMode == eModeCombiPlay) {
+        swap(m_image->currentCombi, kCombiSize);
+        swapSelection(m_image->combiSelection);
+      } else if (a.soundMode == eModeMulti) {
+        swap(m_image->currentSongTimbre, kCombiSize);
+        std::swap(m_image->songSelection.number, a.number);
+      } else if (a.soundMode == eModeProgPlay) {
+        swap(m_image->currentProgram.raw, kProgSize);
+        swapSelection(m_image->progSelection);
+      }
+      break;
+    case kAudDrumKit: swap(m_image->drumKits[a.bank % kDrumKitCount], kDrumKitSize); break;
+    case kAudExtControl:
+      swap(m_image->global + CGlobalSectionImpl::kExtControlOffset + kExtControlSetSize * a.bank, kExtControlSetSize);
+      break;
+    case kAudFormantMotion: swap(m_image->formantMotions[a.bank], kFormantMotionSize); break;
+    default: break;
+  }
 }
 
 // The auditioned sound stays: the synthesizer goes back to the modes before, and the current sound becomes the

@@ -242,10 +242,18 @@ std::uint32_t CRemoteSynthImpl::RecordedHeldBanks(const CHUNK_REMOTESYNTH& image
 }
 
 FXBFILTERINFO CRemoteSynthImpl::BankChunkFilter() {
-  FXBFILTERINFO selected{};
-  m_setup.BuildFilter(&selected);
+  const bool tessel = m_midi->HasOPBTessel() != 0;
   CCriticalSectionGuard guard(&m_modelLock);
-  return m_carried.ChunkFilter(selected);
+  // Read at every stamp: the switches' filter is built again only when the setup's bytes or the board changed.
+  SSetupFilter& kept = m_setupFilter;
+  if (!kept.built || kept.tessel != tessel ||
+      std::memcmp(kept.setup.bytes, m_setupData.bytes, sizeof kept.setup) != 0) {
+    m_setup.BuildFilter(&kept.filter);
+    kept.setup = m_setupData;
+    kept.tessel = tessel;
+    kept.built = true;
+  }
+  return m_carried.ChunkFilter(kept.filter);
 }
 
 void CRemoteSynthImpl::OnReceiveBegins() { m_banks.Forget(); }

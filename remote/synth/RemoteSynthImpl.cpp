@@ -256,6 +256,10 @@ bool CRemoteSynthImpl::SetRTMIDISink(IRTMIDISink* sink) {
 // --- Events and timers
 
 void CRemoteSynthImpl::Post(long eventId, long param) {
+  // A selection made, a current sound loaded from it, a mode: writes that say nothing of their own are counted as
+  // their event is posted, on the thread that made them.
+  if (eventId == kEventCurSound || eventId == kEventBankList || eventId == kEventProgOSCMode || eventId == kEventMode)
+    NoteSavedWrite();
   // The image is reset before the dispatcher is made.
   if (m_dispatch) m_dispatch->NotifyEvent(this, eventId, param, false);
 }
@@ -290,7 +294,7 @@ void CRemoteSynthImpl::OnAsyncEvent(long eventId, long param) {
     default:
       // A selection, a bank's sounds or the current program's kind was written: the writes that say nothing of their
       // own (a selection made, a current sound loaded from it) are asked for here.
-      if (eventId == kEventCurSound || eventId == kEventBankList || eventId == kEventProgOSCMode) NoteSavedWrite();
+      if (eventId == kEventCurSound || eventId == kEventBankList || eventId == kEventProgOSCMode) AskSavedNotice();
       if ((eventId >= kEventConnectionState && eventId <= kEventUserGE) || eventId == kEventImageChanged ||
           eventId == kEventRestoreNotice)
         NotifySinks(eventId, param);

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,7 @@
 #include "model/StringConverterEnumLive.h"
 #include "platform/LargeBlock.h"
 #include "stream/OPBFWLink.h"
+#include "remote/synth/AreaFingerprint.h"
 #include "remote/synth/AskedDumps.h"
 #include "remote/synth/CompleteImage.h"
 #include "remote/synth/ExBankManager.h"
@@ -268,8 +270,9 @@ public:
     MarkData(data, size);
     CountWrite(data, size);
   }
+  void OnSectionChangePosted() override { NoteSavedWrite(); }
   void OnSectionDataChanged() override {
-    NoteSavedWrite();
+    AskSavedNotice();
     m_banks.OnEdit();
     Post(kEventImageChanged, 0);
   }
@@ -484,10 +487,22 @@ public:
   SHeldRecords HeldRecords();
   // Something a save carries may have been written: the notice of this period is asked for. Any thread.
   void NoteSavedWrite() {
+    m_savedWrites.fetch_add(1);
+    AskSavedNotice();
+    // After the notice is asked for: a host's write that began before it saw the notice pending, or it sees the write.
+    if (m_hostWriting.load() && m_hostWriter.load() != std::this_thread::get_id()) m_otherWrote.store(true);
+  }
+  // The notice of this period is asked for again, for a write counted already (a change told through the dispatcher).
+  void AskSavedNotice() {
     if (!m_savedNoticeAsked.exchange(true)) Post(kEventSavedStateWritten, 0);
   }
+  std::uint64_t SavedWrites() const override { return m_savedWrites.load(); }
   std::uint64_t StoredWrites() const { return m_storedWrites.load(); }
   bool SavedNoticePending() const override { return m_savedNoticeAsked.load(); }
+  void BeginHostWrite() override;
+  bool EndHostWrite() override;
+  // Any thread: whether a host's write runs (between BeginHostWrite and EndHostWrite).
+  bool HostWriting() const { return m_hostWriting.load(); }
   CProgramStorage& GetProgramStorage() { return *m_storage; }
   std::uint8_t* GetSongControlData() { return m_songControl.data(); }
   CProgPlaySectionImpl& ProgPlay() { return m_progPlay; }
@@ -599,6 +614,9 @@ private:
   std::uint32_t RecordedHeldBanks(const CHUNK_REMOTESYNTH& image, const FXBFILTERINFO& filter) const;
   // The filter of a saved bank chunk: the setup's switches' and what a project or a file brought. Model lock not held.
   FXBFILTERINFO BankChunkFilter();
+  // Model lock held, an audition running: what it tried and what its cancel puts back (the current sound and its
+  // selection, or the record tried) trade places in the image; called again, they trade back.
+  void SwapAuditioned();
   void FixImportSelections(CHUNK_REMOTESYNTH& copy);
 
   // Commands (RemoteSynthCommands*.cpp).
@@ -659,6 +677,14 @@ private:
   CHfcWindow* m_parentWindow = nullptr;
   const std::uint8_t m_modelVariant = 0;
   CHUNK_SETUP m_setupData{};
+  // The switches' part of the bank chunk's filter, and the setup and board it was built from (model lock).
+  struct SSetupFilter {
+    bool built = false;
+    bool tessel = false;
+    CHUNK_SETUP setup{};
+    FXBFILTERINFO filter{};
+  };
+  SSetupFilter m_setupFilter;
   TLargeBlockPtr<CHUNK_REMOTESYNTH> m_image;
   CSoundLoadCopy m_soundCopy;  // what a stream of one sound is read into
   // The bank chunk's block archives of the last save: a save compresses only the blocks changed since.
@@ -671,7 +697,15 @@ private:
   CRecordOrigins m_origins;     // model lock
   std::atomic<std::uint64_t> m_storedWrites{0};
   CStoredBlocks m_blocks;  // model lock
+  // The global data and the current-state area as the last stamp read them (model lock).
+  CAreaFingerprint m_globalPrint;
+  CAreaFingerprint m_currentPrint;
   std::atomic<bool> m_savedNoticeAsked{false};
+  std::atomic<std::uint64_t> m_savedWrites{0};  // every write NoteSavedWrite counted
+  // The host's write running, on which thread, and whether another thread asked for the notice meanwhile.
+  std::atomic<bool> m_hostWriting{false};
+  std::atomic<std::thread::id> m_hostWriter{};
+  std::atomic<bool> m_otherWrote{false};
   long m_savedNoticeTimer = 0;  // runs from the first write of a notice period to its notice
   CCarriedBanks m_carried;      // model lock
   // The set the trailer of the host's chunk being restored recorded, as read, and the banks whose data an earlier

@@ -58,6 +58,27 @@ private:
 
 }  // namespace
 
+std::uint64_t CAreaFingerprint::Of(const unsigned char* bytes, std::size_t size) {
+  const std::size_t count = (size + kSegmentSize - 1) / kSegmentSize;
+  const bool fresh = m_copy.size() != size;
+  if (fresh) {
+    m_copy.assign(bytes, bytes + size);
+    m_segments.assign(count, 0);
+  }
+  for (std::size_t segment = 0; segment < count; ++segment) {
+    const std::size_t at = segment * kSegmentSize;
+    const std::size_t length = std::min(kSegmentSize, size - at);
+    if (!fresh && std::memcmp(m_copy.data() + at, bytes + at, length) == 0) continue;
+    std::memcpy(m_copy.data() + at, bytes + at, length);
+    CStampHash hash;
+    hash.Add(bytes + at, length);
+    m_segments[segment] = hash.Value();
+  }
+  CStampHash whole;
+  whole.Add(m_segments.data(), count * sizeof(std::uint64_t));
+  return whole.Value();
+}
+
 void CRemoteSynthImpl::CountWrite(const void* at, std::size_t size) {
   const auto from = reinterpret_cast<std::uintptr_t>(at);
   const auto image = reinterpret_cast<std::uintptr_t>(m_image.get());
@@ -95,6 +116,17 @@ bool CRemoteSynthImpl::WriteCounted(void* at, const void* from, std::size_t size
   return true;
 }
 
+void CRemoteSynthImpl::BeginHostWrite() {
+  m_hostWriter.store(std::this_thread::get_id());
+  m_hostWriting.store(true);
+}
+
+bool CRemoteSynthImpl::EndHostWrite() {
+  m_hostWriting.store(false);
+  // A write that saw the host's write running as it ended is told now, or at the next one's end.
+  return m_otherWrote.exchange(false);
+}
+
 std::uint64_t CRemoteSynthImpl::SavedStateStamp() {
   // A chunk made meanwhile is of the image as the transfer found it, not of the live one.
   if (m_complete.Running()) return 0;
@@ -119,10 +151,14 @@ std::uint64_t CRemoteSynthImpl::SavedStateStamp() {
                                   m_banks.HeldAmong(*m_image, InitialRecords(), ~carried & kAllImageBanks, m_blocks)};
   hash.Add(counts, sizeof counts);
   const auto* image = reinterpret_cast<const unsigned char*>(m_image.get());
-  if ((carried & ImageBankBit(kImageBankGlobal)) != 0) hash.Add(image, offsetof(CHUNK_REMOTESYNTH, drumKits));
+  if ((carried & ImageBankBit(kImageBankGlobal)) != 0) {
+    const std::uint64_t global = m_globalPrint.Of(image, offsetof(CHUNK_REMOTESYNTH, drumKits));
+    hash.Add(&global, sizeof global);
+  }
   // The mode byte is written from the virtual mode as the chunk is made (SaveStream), so the image's own is left out.
   const std::size_t currentAt = offsetof(CHUNK_REMOTESYNTH, currentProgram);
-  hash.Add(image + currentAt, offsetof(CHUNK_REMOTESYNTH, mode) - currentAt);
+  const std::uint64_t current = m_currentPrint.Of(image + currentAt, offsetof(CHUNK_REMOTESYNTH, mode) - currentAt);
+  hash.Add(&current, sizeof current);
   return hash.Value();
 }
 

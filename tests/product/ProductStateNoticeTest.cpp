@@ -118,6 +118,8 @@ public:
   std::string File(const char* name) const { return m_folder + "/" + name; }
 
   std::unique_ptr<CVstTestHost> host;
+  // What the host holds: the bank chunk it saved last (RunRows: the one before the row, or one the row saved).
+  std::vector<std::uint8_t> held;
 
 protected:
   bool m_receivesAll = true;
@@ -209,9 +211,9 @@ void KitThenInWindow(StateNotice& t, const std::function<void(Z62Vst&)>& hostCal
   });
 }
 
-// Browses to the next sound of the bank, as a browser's list does, with the notice of each step judged meanwhile;
-// keep: OK, else Cancel.
-void Audition(StateNotice& t, bool keep) {
+// Browses to the next sound of the bank, as a browser's list does, with the notice of each step judged meanwhile,
+// then runs meanwhile; keep: OK, else Cancel.
+void Audition(StateNotice& t, bool keep, const std::function<void(StateNotice&)>& meanwhile = {}) {
   t.WithSynth([](CRemoteSynthImpl& synth) {
     ASSERT_TRUE(synth.BeginAudition(kAudCurSound));
     SOUNDINDEX sound = synth.GetCurSound();
@@ -219,7 +221,16 @@ void Audition(StateNotice& t, bool keep) {
     synth.PutCurSound(sound);
   });
   t.Quiet();
+  if (meanwhile) meanwhile(t);
   t.WithSynth([&](CRemoteSynthImpl& synth) { EXPECT_TRUE(synth.EndAudition(keep)); });
+}
+
+// The host saves the whole state while the audition runs (a user's save, a periodic backup): it saves the state as
+// the audition began.
+void SaveDuringAudition(StateNotice& t) {
+  const std::vector<std::uint8_t> before = t.held;
+  t.held = t.host->GetChunk(false);
+  EXPECT_TRUE(t.held == before) << "the save holds the sound tried";
 }
 
 std::vector<SRow> Rows() {
@@ -319,15 +330,22 @@ std::vector<SRow> Rows() {
        true},
       {"a drum kit received, then the bank chunk saved before its notice",
        [](StateNotice& t) {
-         KitThenInWindow(t, [](Z62Vst& object) {
+         KitThenInWindow(t, [&t](Z62Vst& object) {
            void* data = nullptr;
-           EXPECT_GT(object.getChunk(&data, false), 0);
+           const int32_t size = object.getChunk(&data, false);
+           ASSERT_GT(size, 0);
+           t.held.assign(static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + size);
          });
        },
        true},
-      // An audition tries sounds on the synthesizer: only one kept is a change.
+      // An audition tries sounds on the synthesizer: only one kept is a change. What the host saves meanwhile is the
+      // state as it began.
       {"an audition cancelled", [](StateNotice& t) { Audition(t, false); }, false},
       {"an audition kept", [](StateNotice& t) { Audition(t, true); }, true},
+      {"the bank chunk saved during an audition, then the audition cancelled",
+       [](StateNotice& t) { Audition(t, false, SaveDuringAudition); }, false},
+      {"the bank chunk saved during an audition, then the audition kept",
+       [](StateNotice& t) { Audition(t, true, SaveDuringAudition); }, true},
       // The editor's commands.
       {"Transmit Current Prog with store",
        [](StateNotice& t) {
@@ -452,20 +470,22 @@ void RunRows(StateNotice& t, const std::vector<SRow>& rows, bool hostsOwn = fals
     t.Quiet();
     const std::vector<std::uint8_t> before = t.host->GetChunk(false);
     ASSERT_FALSE(before.empty());
+    t.held = before;
     const int told = t.host->CountCalls(audioMasterUpdateDisplay);
     row.happens(t);
     t.Quiet();
     const int calls = t.host->CountCalls(audioMasterUpdateDisplay) - told;
-    const bool changed = t.host->GetChunk(false) != before;
+    const std::vector<std::uint8_t> after = t.host->GetChunk(false);
+    const bool changed = after != before;
     if (row.changes) {
       EXPECT_EQ(changed, *row.changes) << "the step does not do what it says";
     }
     if (hostsOwn) {
       EXPECT_EQ(calls, 0) << "the host was told of its own write";
-    } else if (changed) {
-      EXPECT_GE(calls, 1) << "the chunk changed and the host was not told";
+    } else if (after != t.held) {
+      EXPECT_GE(calls, 1) << "the chunk changed from the host's last save and the host was not told";
     } else {
-      EXPECT_EQ(calls, 0) << "the host was told though nothing it saves changed";
+      EXPECT_EQ(calls, 0) << "the host was told though nothing changed from what it saved last";
     }
   }
 }
@@ -505,6 +525,51 @@ TEST_F(StateNotice, TheHostsOwnWritesAreNotToldBack) {
                std::nullopt},
           },
           true);
+}
+
+// A drum kit the synthesizer sent lands while the host's own write of a part runs, written as the MIDI read thread
+// writes it once the host's values are in, whatever the machine's speed. The host's write does not hold the kit.
+void KitDuringHostWrite(StateNotice& t, int kit, const std::function<void()>& hostCall) {
+  const std::vector<std::uint8_t> bytes = Changed(t.LiveImage()->drumKits[kit], kDrumKitSize);
+  Z62Vst& object = ObjectOf(*t.host);
+  int landed = 0;
+  object.RunOnMessageThread([&] {
+    object.SetHostWriteProbe([&] {
+      std::thread([&] {
+        auto* synth = dynamic_cast<CRemoteSynthImpl*>(object.GetRemoteSynth());
+        ASSERT_NE(synth, nullptr);
+        EXPECT_EQ(synth->OnRcvDrumkitDump(synth->GetRemoteMidi(), eBankID(0), kit, bytes.data(), kDrumKitSize), 0);
+      }).join();
+      ++landed;
+    });
+  });
+  hostCall();
+  object.RunOnMessageThread([&] { object.SetHostWriteProbe({}); });
+  EXPECT_EQ(landed, 1) << "the host's write did not run once";
+}
+
+TEST_F(StateNotice, ADumpThatLandsDuringTheHostsOwnWriteIsTold) {
+  std::vector<SRow> rows;
+  for (int round = 0; round < 8; ++round) {
+    rows.push_back({"a drum kit received during the host's automation",
+                    [round](StateNotice& t) {
+                      AEffect* effect = t.host->Effect();
+                      KitDuringHostWrite(t, 3 + round % 2, [&t, effect, round] {
+                        effect->setParameter(effect, 8, round % 2 == 0 ? 1.0f : 0.0f);
+                        t.host->Text(effGetParamDisplay, 8);
+                      });
+                    },
+                    true});
+    rows.push_back({"a drum kit received during the host's preset load",
+                    [round](StateNotice& t) {
+                      const std::vector<std::uint8_t> preset = t.host->GetChunk(true);
+                      ASSERT_FALSE(preset.empty());
+                      KitDuringHostWrite(t, 3 + round % 2,
+                                         [&t, &preset] { EXPECT_EQ(t.host->SetChunk(preset, true), 1); });
+                    },
+                    true});
+  }
+  RunRows(*this, rows);
 }
 
 // The host saves the whole state while a change waits for its notice, and the change is undone before the notice:
