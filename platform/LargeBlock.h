@@ -14,6 +14,13 @@ void LargeBlockFree(void* block, std::size_t size);
 // The blocks LargeBlockAllocate has made in this process so far: how a test tells that an operation made none.
 std::size_t LargeBlocksMade();
 
+// A block of size bytes, zeroed, taken straight from the system in small pages only, for a block written in parts of
+// which only those written are to take memory (a copy kept part by part); released, it goes back to the system whole,
+// never to the heap. Throws std::bad_alloc when the system has none. Any thread.
+void* SparseBlockAllocate(std::size_t size);
+// A block SparseBlockAllocate made of size bytes; null is ignored.
+void SparseBlockFree(void* block, std::size_t size);
+
 template <typename T>
 struct TLargeBlockDelete {
   void operator()(T* block) const { LargeBlockFree(block, sizeof(T)); }
@@ -27,4 +34,19 @@ template <typename T>
 TLargeBlockPtr<T> MakeLargeBlock() {
   static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>, "a plain record");
   return TLargeBlockPtr<T>(static_cast<T*>(LargeBlockAllocate(sizeof(T))));
+}
+
+template <typename T>
+struct TSparseBlockDelete {
+  void operator()(T* block) const { SparseBlockFree(block, sizeof(T)); }
+};
+
+template <typename T>
+using TSparseBlockPtr = std::unique_ptr<T, TSparseBlockDelete<T>>;
+
+// A zeroed T in small pages (a plain record: no constructor or destructor runs).
+template <typename T>
+TSparseBlockPtr<T> MakeSparseBlock() {
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>, "a plain record");
+  return TSparseBlockPtr<T>(static_cast<T*>(SparseBlockAllocate(sizeof(T))));
 }
