@@ -21,32 +21,31 @@ void* SparseBlockAllocate(std::size_t size);
 // A block SparseBlockAllocate made of size bytes; null is ignored.
 void SparseBlockFree(void* block, std::size_t size);
 
-template <typename T>
-struct TLargeBlockDelete {
-  void operator()(T* block) const { LargeBlockFree(block, sizeof(T)); }
+// Deletes a block that Free takes back.
+template <typename T, void (*Free)(void*, std::size_t)>
+struct TBlockDelete {
+  void operator()(T* block) const { Free(block, sizeof(T)); }
 };
 
-template <typename T>
-using TLargeBlockPtr = std::unique_ptr<T, TLargeBlockDelete<T>>;
-
-// A zeroed T (a plain record: no constructor or destructor runs).
-template <typename T>
-TLargeBlockPtr<T> MakeLargeBlock() {
+// A zeroed T that Allocate makes (a plain record: no constructor or destructor runs).
+template <typename T, void* (*Allocate)(std::size_t), void (*Free)(void*, std::size_t)>
+std::unique_ptr<T, TBlockDelete<T, Free>> MakeBlock() {
   static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>, "a plain record");
-  return TLargeBlockPtr<T>(static_cast<T*>(LargeBlockAllocate(sizeof(T))));
+  return std::unique_ptr<T, TBlockDelete<T, Free>>(static_cast<T*>(Allocate(sizeof(T))));
 }
 
 template <typename T>
-struct TSparseBlockDelete {
-  void operator()(T* block) const { SparseBlockFree(block, sizeof(T)); }
-};
+using TLargeBlockDelete = TBlockDelete<T, LargeBlockFree>;
+template <typename T>
+using TLargeBlockPtr = std::unique_ptr<T, TLargeBlockDelete<T>>;
+template <typename T>
+TLargeBlockPtr<T> MakeLargeBlock() {
+  return MakeBlock<T, LargeBlockAllocate, LargeBlockFree>();
+}
 
 template <typename T>
-using TSparseBlockPtr = std::unique_ptr<T, TSparseBlockDelete<T>>;
-
-// A zeroed T in small pages (a plain record: no constructor or destructor runs).
+using TSparseBlockPtr = std::unique_ptr<T, TBlockDelete<T, SparseBlockFree>>;
 template <typename T>
 TSparseBlockPtr<T> MakeSparseBlock() {
-  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>, "a plain record");
-  return TSparseBlockPtr<T>(static_cast<T*>(SparseBlockAllocate(sizeof(T))));
+  return MakeBlock<T, SparseBlockAllocate, SparseBlockFree>();
 }

@@ -306,6 +306,47 @@ bool IsProgramBankRequest(const std::vector<std::uint8_t>& message) {
   return message.size() >= 7 && message[4] == Z6200::kFnDumpReq && message[5] == Z6200::kTypeProgBank;
 }
 
+// The synthesizer's answer to the start-up's first request for a bank of programs held until this goes (let go before
+// the synthesizer goes, also when a step failed).
+class HeldAtFirstBank {
+public:
+  explicit HeldAtFirstBank(Z6200::sim::CSimSynth& synth) : m_synth(synth) {
+    synth.OnRequest([this](const std::vector<std::uint8_t>& message) {
+      if (IsProgramBankRequest(message)) m_gate.Hold();
+    });
+  }
+  ~HeldAtFirstBank() {
+    m_gate.Open();
+    m_synth.OnRequest(nullptr);
+  }
+  HeldAtFirstBank(const HeldAtFirstBank&) = delete;
+  HeldAtFirstBank& operator=(const HeldAtFirstBank&) = delete;
+  AnswerGate& Gate() { return m_gate; }
+
+private:
+  Z6200::sim::CSimSynth& m_synth;
+  AnswerGate m_gate;
+};
+
+// The synthesizer falls silent at the start-up's first request for a bank of programs, for as long as this lives: the
+// link gives up on it, and the effect asks "Retry?".
+class SilentAtFirstBank {
+public:
+  explicit SilentAtFirstBank(Z6200::sim::CSimSynth& synth) : m_synth(synth) {
+    synth.OnRequest([this](const std::vector<std::uint8_t>& message) {
+      if (IsProgramBankRequest(message) && !m_silenced.exchange(true)) m_synth.SetSilent(true);
+    });
+  }
+  ~SilentAtFirstBank() { m_synth.OnRequest(nullptr); }
+  SilentAtFirstBank(const SilentAtFirstBank&) = delete;
+  SilentAtFirstBank& operator=(const SilentAtFirstBank&) = delete;
+  bool Silenced() const { return m_silenced.load(); }
+
+private:
+  Z6200::sim::CSimSynth& m_synth;
+  std::atomic<bool> m_silenced{false};
+};
+
 // Ctrl+Q typed into the window, as a user does with the window in front.
 void PressCtrlQ(Display* display, Window window) {
   XSetInputFocus(display, window, RevertToParent, CurrentTime);
@@ -346,19 +387,8 @@ TEST_P(HostQuitDuringStartUp, EndsTheHostWhileTheSynthesizerStillHoldsItsAnswer)
   setup.maker = "VELD";
   Z6200::sim::CSimSynthServer server(folder.Socket(), setup);
   Z6200::sim::FillSounds(server.Synth().Image());
-  AnswerGate gate;
-  server.Synth().OnRequest([&gate](const std::vector<std::uint8_t>& message) {
-    if (IsProgramBankRequest(message)) gate.Hold();
-  });
-  // Let go before the synthesizer goes, also when a step failed.
-  struct Release {
-    AnswerGate& gate;
-    Z6200::sim::CSimSynth& synth;
-    ~Release() {
-      gate.Open();
-      synth.OnRequest(nullptr);
-    }
-  } release{gate, server.Synth()};
+  HeldAtFirstBank held(server.Synth());
+  AnswerGate& gate = held.Gate();
   HostProcess host(folder);
   ASSERT_NE(host.Pid(), 0);
 
@@ -458,20 +488,12 @@ TEST_P(HostQuitOverTheRetryQuestion, EndsTheHostWithTheQuestionUnanswered) {
   ASSERT_TRUE(folder.Ok());
   Z6200::sim::CSimSynthServer server(folder.Socket());
   Z6200::sim::FillSounds(server.Synth().Image());
-  Z6200::sim::CSimSynth& synth = server.Synth();
-  std::atomic<bool> silenced{false};
-  synth.OnRequest([&](const std::vector<std::uint8_t>& message) {
-    if (IsProgramBankRequest(message) && !silenced.exchange(true)) synth.SetSilent(true);
-  });
-  struct Unhook {
-    Z6200::sim::CSimSynth& synth;
-    ~Unhook() { synth.OnRequest(nullptr); }
-  } unhook{synth};
+  SilentAtFirstBank silent(server.Synth());
   HostProcess host(folder);
   ASSERT_NE(host.Pid(), 0);
   Window edit = 0;
   ASSERT_TRUE(WaitFor([&] { return (edit = screen.Find("J7FxHost")) != 0; })) << host.Output();
-  ASSERT_TRUE(WaitFor([&] { return silenced.load(); })) << "the receive-all asked for no bank\n" << host.Output();
+  ASSERT_TRUE(WaitFor([&] { return silent.Silenced(); })) << "the receive-all asked for no bank\n" << host.Output();
 
   const EQuitOverQuestion how = GetParam().how;
   if (how == EQuitOverQuestion::kOpenBankThenSigterm) PressCtrl(screen.display(), edit, XK_o);
@@ -693,18 +715,8 @@ TEST(HostProduct, TheConnectionsProgressWindowStandsOverTheEditWindow) {
   setup.maker = "VELD";  // its requests wait minutes for an answer: the hold outlasts no time-out
   Z6200::sim::CSimSynthServer server(folder.Socket(), setup);
   Z6200::sim::FillSounds(server.Synth().Image());
-  AnswerGate gate;
-  server.Synth().OnRequest([&gate](const std::vector<std::uint8_t>& message) {
-    if (IsProgramBankRequest(message)) gate.Hold();
-  });
-  struct Release {
-    AnswerGate& gate;
-    Z6200::sim::CSimSynth& synth;
-    ~Release() {
-      gate.Open();
-      synth.OnRequest(nullptr);
-    }
-  } release{gate, server.Synth()};
+  HeldAtFirstBank held(server.Synth());
+  AnswerGate& gate = held.Gate();
   HostProcess host(folder);
   ASSERT_NE(host.Pid(), 0);
 
@@ -740,15 +752,7 @@ TEST(HostProduct, TheRetryQuestionTakesTheKeyboardFromTheSettingsWindowAndEscape
   ASSERT_TRUE(folder.Ok());
   Z6200::sim::CSimSynthServer server(folder.Socket());
   Z6200::sim::FillSounds(server.Synth().Image());
-  Z6200::sim::CSimSynth& synth = server.Synth();
-  std::atomic<bool> silenced{false};
-  synth.OnRequest([&](const std::vector<std::uint8_t>& message) {
-    if (IsProgramBankRequest(message) && !silenced.exchange(true)) synth.SetSilent(true);
-  });
-  struct Unhook {
-    Z6200::sim::CSimSynth& synth;
-    ~Unhook() { synth.OnRequest(nullptr); }
-  } unhook{synth};
+  SilentAtFirstBank silent(server.Synth());
   HostProcess host(folder);
   ASSERT_NE(host.Pid(), 0);
   // A first start: the settings window shows beside the edit window.
