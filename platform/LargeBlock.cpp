@@ -50,3 +50,17 @@ void LargeBlockFree(void* block, std::size_t size) {
   if (block == nullptr) return;
   munmap(block, MappedLength(size));
 }
+
+void* SparseBlockAllocate(std::size_t size) {
+  if (size == 0) size = 1;
+  void* block = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (block == MAP_FAILED) throw std::bad_alloc();
+  // Where the system gives huge pages unasked, a write of one part would take two megabytes.
+  madvise(block, size, MADV_NOHUGEPAGE);
+  return block;
+}
+
+void SparseBlockFree(void* block, std::size_t size) {
+  if (block == nullptr) return;
+  munmap(block, size == 0 ? 1 : size);
+}

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "gui/window/HfcProcessWindows.h"
 #include "platform/services/HfcAppQuit.h"
 
 namespace {
@@ -54,6 +55,7 @@ CComponentAdapter::CComponentAdapter(VstMain vstMain, std::function<int(AEffect*
 
 CComponentAdapter::~CComponentAdapter() {
   if (m_quitRequestSet) HfcSetAppQuitHandler(nullptr);
+  if (m_hostWindowsOurs) HfcSetProcessWindowsOurs(false);
   if (!m_effect) return;
   Uninitialize();
   Dispatch(effClose);  // the effect deletes itself
@@ -157,6 +159,10 @@ std::int32_t CComponentAdapter::SetProperty(std::uint32_t id, const void* data, 
       m_quitRequestSet = request.proc != nullptr;
       return kJ7ComponentNoError;
     }
+    case kJ7PropertyHostWindowsOurs:
+      HfcSetProcessWindowsOurs(true);
+      m_hostWindowsOurs = true;
+      return kJ7ComponentNoError;
     default: return kJ7ComponentInvalidProperty;
   }
 }

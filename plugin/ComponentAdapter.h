@@ -88,7 +88,8 @@ private:
   std::function<int(AEffect*)> m_globalChannel;
   std::function<void(EFileFlow)> m_fileFlow;
   std::function<void()> m_quitting;
-  bool m_quitRequestSet = false;  // this adapter gave the process its Quit (HfcAppQuit.h)
+  bool m_quitRequestSet = false;   // this adapter gave the process its Quit (HfcAppQuit.h)
+  bool m_hostWindowsOurs = false;  // this adapter made the process's windows ours (IHfcWindowSystem.h)
   MidiInObserverSetter m_setMidiInObserver = nullptr;
   J7ComponentMidiObserver m_midiInObserver{};
   IVINTROHOST_vintrovstinterface1* m_host = nullptr;

@@ -116,7 +116,16 @@ void Z62Vst::RunFileFlow(EZ62VstFileFlow flow) {
   // A host's command, held as its other calls are while a transfer runs (the connection's receive-all): run inside
   // it, the load would find the link busy. A close or quit that came meanwhile leaves nobody to answer its dialog.
   m_messageThread->PostHostCall([this, flow] {
-    if (m_pEditor && !m_closing.load() && !HfcAlertsEnded()) m_pEditor->RunFileFlow(flow);
+    if (!m_pEditor || m_closing.load() || HfcAlertsEnded()) return;
+    // Run inside a question (Transmit All?), its dialog would come under it, and what its Load tells could not show
+    // beside it: given again once the question has gone, behind what the answer starts (a transfer, which holds it).
+    if (HfcAlertStands()) {
+      HfcAfterAlerts([this, flow] {
+        if (!m_closing.load()) RunFileFlow(flow);
+      });
+      return;
+    }
+    m_pEditor->RunFileFlow(flow);
   });
 }
 

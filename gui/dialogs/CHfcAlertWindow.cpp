@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -110,7 +111,13 @@ int CHfcAlertWindow::RunAlert(const tagHfcAlert& alert) {
   IHfcWindowSystem* system = HfcGetWindowSystem();
   // One alert at a time; an alert asked for while one is up answers its default. A display opened only for a
   // transfer's progress has nobody known to be in front of it: the alert answers as it does without one.
-  if (!system || !RunLoop::Current() || m_panel || HfcOwnWindowSystemOnlyForProgress()) return kHfcAlertDefault;
+  if (!system || !RunLoop::Current() || m_panel || HfcOwnWindowSystemOnlyForProgress()) {
+    // Not shown beside the one up: left on standard error at least, so that what it told is not lost.
+    if (m_panel)
+      std::fprintf(stderr, "alert: %s: %s -> %s (another alert stood)\n", alert.caption.c_str(), alert.text.c_str(),
+                   alert.buttons.empty() ? "" : alert.buttons[0].c_str());
+    return kHfcAlertDefault;
+  }
   // The window it would stand over has gone, or nobody is left to answer: answered as its close box would answer it.
   if (HfcModalRunsRefused() || HfcAlertsEnded()) return alert.buttons.size() >= 2 ? kHfcAlertCancel : kHfcAlertDefault;
   auto panel = std::make_unique<CHfcAlertPanel>(alert);

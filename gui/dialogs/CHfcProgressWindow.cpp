@@ -146,9 +146,10 @@ bool CHfcProgressWindow::EnableControl(int id, bool enabled) {
 }
 
 void CHfcProgressWindow::Show() {
-  // Over the host's window while the editor shows in it, so that a window manager keeps the window above it.
+  // Over the host's window while the editor shows in it, also one that opens after the window showed (the host's
+  // edit window during the connection), so that it stays above it.
   IHfcWindowSystem* system = HfcGetWindowSystem();
-  if (system && m_panel->GetSystemWindow()) m_panel->GetSystemWindow()->SetOwner(system->GetHostWindow());
+  if (system && m_panel->GetSystemWindow()) m_panel->GetSystemWindow()->FollowHostWindow();
   // A transfer the user did not start (the host's connection, a restore) takes the keyboard from no other program's
   // window: the window shows without it, and takes it at a later step once the user has come to us.
   m_panel->m_unasked = HfcAlertsUnasked();

@@ -3,18 +3,21 @@
 #include <X11/X.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 
 #include "gui/CHfcBmp.h"
 #include "gui/CHfcOffscreenContext.h"
 #include "gui/window/CHfcDrag.h"
+#include "gui/window/HfcProcessWindows.h"
 #include "platform/HfcSystem.h"
 #include "platform/Utf8Cut.h"
 
 namespace {
 
 IHfcWindowSystem* g_windowSystem = nullptr;
+std::atomic<bool> g_processWindowsOurs{false};
 
 constexpr unsigned kButtonsMask = Button1Mask | Button2Mask | Button3Mask;
 
@@ -23,6 +26,10 @@ constexpr unsigned kButtonsMask = Button1Mask | Button2Mask | Button3Mask;
 IHfcWindowSystem* HfcGetWindowSystem() { return g_windowSystem; }
 
 void HfcSetWindowSystem(IHfcWindowSystem* system) { g_windowSystem = system; }
+
+void HfcSetProcessWindowsOurs(bool ours) { g_processWindowsOurs.store(ours); }
+
+bool HfcProcessWindowsOurs() { return g_processWindowsOurs.load(); }
 
 CHfcSystemWindowBase::CHfcSystemWindowBase(CHfcWindowSystemBase* system, unsigned long id)
     : m_system(system), m_id(id) {

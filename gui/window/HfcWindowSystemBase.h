@@ -58,6 +58,7 @@ public:
   void GetTitle(char* buffer, int size) override;
   void SetClassName(const char*) override {}
   void SetOwner(unsigned long) override {}
+  void FollowHostWindow() override {}
   cairo_surface_t* GetPort() override { return m_port; }
   bool HasInputFocus() const override { return m_hasFocus; }
   unsigned long GetNativeId() const override { return m_id; }

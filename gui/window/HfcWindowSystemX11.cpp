@@ -9,12 +9,14 @@
 #include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "gui/window/HfcProcessWindows.h"
 #include "gui/window/HfcWindowSystemHeadless.h"
 #include "platform/HfcSystem.h"
 
@@ -137,6 +139,22 @@ public:
     XFlush(m_display);
   }
   void SetOwner(unsigned long window) override;
+  void FollowHostWindow() override {
+    m_followsHost = true;
+    FollowHost();
+  }
+  // Owned by the host's window as it is now, when the window follows it.
+  void FollowHost() {
+    if (!m_followsHost) return;
+    const unsigned long host = m_x11->GetHostWindow();
+    if (host != 0 && host != m_ownerGiven) SetOwner(host);
+  }
+  // Raised, with the windows of ours shown over it, when its owner stands over it.
+  void KeepAboveOwner() {
+    if (!m_topLevel || m_gone || m_owner == 0 || !IsOnScreen()) return;
+    if (m_x11->StackedOver(m_owner, m_id)) m_x11->RaiseOwnedFrom(this);
+  }
+  bool HasOwner() const { return m_owner != 0; }
   void Present(const tagHfcRect* rect) override;
   void ShapeToOpaquePixels() override;
   void SetFocusOnShow(bool takes) override {
@@ -193,10 +211,15 @@ private:
   XShmSegmentInfo m_segment{};
   bool m_shared = false;
   bool m_gone = false;
+  unsigned long m_ownerGiven = 0;  // the window SetOwner was given
+  Window m_owner = 0;              // the top-level window that holds it
+  bool m_followsHost = false;
 };
 
 void CHfcX11WindowSystem::CHfcX11Window::SetOwner(unsigned long window) {
   if (!m_topLevel || m_gone) return;
+  m_ownerGiven = window;
+  m_owner = 0;
   if (window == 0) {
     XDeleteProperty(m_display, m_id, XA_WM_TRANSIENT_FOR);
     XFlush(m_display);
@@ -229,9 +252,13 @@ void CHfcX11WindowSystem::CHfcX11Window::SetOwner(unsigned long window) {
     }
     at = parent;
   }
-  if (owner != 0 && !g_xError) XSetTransientForHint(m_display, m_id, owner);
+  if (owner != 0 && !g_xError) {
+    XSetTransientForHint(m_display, m_id, owner);
+    m_owner = owner;
+  }
   XSync(m_display, False);
   m_x11->ReadQueuedSoon();
+  KeepAboveOwner();
 }
 
 void CHfcX11WindowSystem::CHfcX11Window::MakeImage() {
@@ -376,7 +403,8 @@ IHfcSystemWindow* CHfcX11WindowSystem::Make(Window parent, EKind kind, int x, in
   const int screen = DefaultScreen(m_display);
   XSetWindowAttributes attributes{};
   attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
-                          KeyReleaseMask | FocusChangeMask | StructureNotifyMask;
+                          KeyReleaseMask | FocusChangeMask | StructureNotifyMask |
+                          (kind == EKind::kTopLevel ? VisibilityChangeMask : 0);
   attributes.background_pixmap = None;  // exposed areas come from the port, without a flash
   attributes.border_pixel = 0;
   attributes.colormap = DefaultColormap(m_display, screen);
@@ -396,6 +424,7 @@ IHfcSystemWindow* CHfcX11WindowSystem::Make(Window parent, EKind kind, int x, in
     HfcDebugPrintf("CHfcX11WindowSystem - cannot create a window in 0x%lx\n", parent);
     return nullptr;
   }
+  if (kind != EKind::kChild) MarkOfThisProcess(window);
   if (kind == EKind::kTopLevel) {
     XSetWMProtocols(m_display, window, &m_wmDelete, 1);
     XSizeHints hints{};
@@ -416,7 +445,40 @@ IHfcSystemWindow* CHfcX11WindowSystem::CreateTopLevel(const char* title, int x, 
 }
 
 IHfcSystemWindow* CHfcX11WindowSystem::CreateChild(unsigned long parent, int x, int y, int width, int height) {
-  return Make(static_cast<Window>(parent), EKind::kChild, x, y, width, height);
+  IHfcSystemWindow* child = Make(static_cast<Window>(parent), EKind::kChild, x, y, width, height);
+  // An editor opened: the windows that follow the host's window (a transfer's progress window) stand over it now.
+  if (child)
+    for (CHfcSystemWindowBase* base : std::vector<CHfcSystemWindowBase*>(m_windows.begin(), m_windows.end()))
+      static_cast<CHfcX11Window*>(base)->FollowHost();
+  return child;
+}
+
+bool CHfcX11WindowSystem::StackedOver(Window upper, Window lower) {
+  const Window upperTop = TopLevelOf(upper), lowerTop = TopLevelOf(lower);
+  if (upperTop == 0 || lowerTop == 0 || upperTop == lowerTop) return false;
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count)) return false;
+  // Bottom first.
+  int upperAt = -1, lowerAt = -1;
+  for (unsigned i = 0; i < count; ++i) {
+    if (children[i] == upperTop) upperAt = static_cast<int>(i);
+    if (children[i] == lowerTop) lowerAt = static_cast<int>(i);
+  }
+  if (children) XFree(children);
+  return upperAt >= 0 && lowerAt >= 0 && upperAt > lowerAt;
+}
+
+void CHfcX11WindowSystem::RaiseOwnedFrom(CHfcSystemWindowBase* first) {
+  // The windows of ours made after it stood over it (an alert over its progress window): they go up after it.
+  bool reached = false;
+  for (CHfcSystemWindowBase* base : m_windows) {
+    auto* window = static_cast<CHfcX11Window*>(base);
+    reached = reached || base == first;
+    if (!reached || window->IsGone() || !window->IsTopLevel() || !window->HasOwner() || !window->IsOnScreen()) continue;
+    XRaiseWindow(m_display, window->GetNativeId());
+  }
+  XFlush(m_display);
 }
 
 unsigned long CHfcX11WindowSystem::GetHostWindow() const {
@@ -427,6 +489,55 @@ unsigned long CHfcX11WindowSystem::GetHostWindow() const {
     if (!FindWindow(window->GetParent())) return window->GetParent();
   }
   return 0;
+}
+
+void CHfcX11WindowSystem::MarkOfThisProcess(Window window) {
+  const long pid = getpid();
+  XChangeProperty(m_display, window, XInternAtom(m_display, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&pid), 1);
+  const std::string machine = MachineName();
+  XChangeProperty(m_display, window, XA_WM_CLIENT_MACHINE, XA_STRING, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(machine.data()), static_cast<int>(machine.size()));
+}
+
+std::string CHfcX11WindowSystem::MachineName() {
+  char name[256] = {};
+  if (gethostname(name, sizeof name - 1) != 0) return {};
+  return name;
+}
+
+bool CHfcX11WindowSystem::OfThisProcess(Window window) {
+  const Window root = DefaultRootWindow(m_display);
+  const Atom pidAtom = XInternAtom(m_display, "_NET_WM_PID", False);
+  const std::string machine = MachineName();
+  // The focus may be in a window inside the marked one, and a window manager's frame may hold it.
+  for (Window at = window; at != 0 && at != root;) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool read = XGetWindowProperty(m_display, at, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                                         &after, &data) == Success;
+    const bool marked = read && type == XA_CARDINAL && format == 32 && count == 1;
+    const long pid = marked ? *reinterpret_cast<const long*>(data) : 0;
+    if (data) XFree(data);
+    if (marked) {
+      // A number alone could be another machine's process on a shared display.
+      XTextProperty text{};
+      bool same = false;
+      if (XGetWMClientMachine(m_display, at, &text) && text.value) {
+        same = machine == std::string(reinterpret_cast<const char*>(text.value), text.nitems);
+        XFree(text.value);
+      }
+      return same && pid == getpid();
+    }
+    Window top = 0, parent = 0, *children = nullptr;
+    unsigned number = 0;
+    if (!XQueryTree(m_display, at, &top, &parent, &children, &number)) return false;
+    if (children) XFree(children);
+    at = parent;
+  }
+  return false;
 }
 
 Window CHfcX11WindowSystem::TopLevelOf(Window window) {
@@ -468,6 +579,8 @@ bool CHfcX11WindowSystem::KeyboardFocusWithUs() {
         break;
       }
     }
+    // A standalone host's own windows, where it loads us in process.
+    if (!ours && HfcProcessWindowsOurs()) ours = OfThisProcess(focus);
   }
   // A window that went while it was looked at is no error of anybody's.
   XSync(m_display, False);
@@ -563,6 +676,11 @@ void CHfcX11WindowSystem::Handle(XEvent& event) {
     }
     case DestroyNotify:
       if (auto* window = static_cast<CHfcX11Window*>(FindWindow(event.xdestroywindow.window))) window->SetGone();
+      return;
+    case VisibilityNotify:
+      // Another window came over it: its owner stands under it again.
+      if (event.xvisibility.state != VisibilityUnobscured)
+        if (auto* window = static_cast<CHfcX11Window*>(FindWindow(event.xvisibility.window))) window->KeepAboveOwner();
       return;
     case ConfigureNotify: {
       // The port follows at once; the sink hears of it in order with the input.

@@ -9,6 +9,8 @@
 //
 // Message thread only.
 
+#include <string>
+
 #include <X11/Xlib.h>
 
 #include "gui/window/HfcWindowSystemBase.h"
@@ -52,6 +54,15 @@ private:
   void PassKeyOn(CHfcSystemWindowBase* window, const tagHfcRawInput& input) override;
   // The window just below the root that holds the window (itself when it is one), else 0 (gone, or the root).
   Window TopLevelOf(Window window);
+  // Whether the top-level window holding upper stands over the one holding lower.
+  bool StackedOver(Window upper, Window lower);
+  // Raises the window and, in their order, the owned top-level windows of ours made after it.
+  void RaiseOwnedFrom(CHfcSystemWindowBase* first);
+  // Marks a window of ours as this process's (_NET_WM_PID, WM_CLIENT_MACHINE); whether a window, or the nearest of
+  // those holding it that carries the mark, is marked so.
+  void MarkOfThisProcess(Window window);
+  bool OfThisProcess(Window window);
+  static std::string MachineName();
 
   Display* m_display;
   RunLoop::WatchId m_watch = 0;

@@ -73,8 +73,12 @@ public:
   // class name).
   virtual void SetClassName(const char* name) = 0;
   // A top-level window: kept above the top-level window that holds the given window (X11: WM_TRANSIENT_FOR), as a
-  // dialog of that program; 0 sets none.
+  // dialog of that program, and raised again whenever that window comes over it (without a window manager, say);
+  // 0 sets none.
   virtual void SetOwner(unsigned long window) = 0;
+  // A top-level window: owned (SetOwner) by the window the host handed over for our editor (the window system's
+  // GetHostWindow), now and whenever an editor opens in another: a window shown before the editor opened follows it.
+  virtual void FollowHostWindow() = 0;
 
   // The window's pixels: an ARGB32 image surface of the content size that the framework window
   // composites into. Present puts a rectangle of it (null: all of it) on the screen; exposed

@@ -112,6 +112,8 @@ void CHostApplication::OpenUnit() {
   // A unit without windows of its own, or without transfers, may refuse these.
   const J7ComponentQuitRequest quitRequest{&CHostApplication::UnitQuitRequested, this};
   m_unit->SetProperty(kJ7PropertyQuitRequest, &quitRequest, sizeof quitRequest);
+  // The settings window and the host's alerts are the user's work with the unit, as the edit window is.
+  m_unit->SetProperty(kJ7PropertyHostWindowsOurs, nullptr, 0);
   {
     std::lock_guard lock(m_quitLock);
     m_quitTarget = m_unit.get();

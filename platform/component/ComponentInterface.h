@@ -43,7 +43,10 @@ enum {
   // Set, from any thread, without data: the host quits. A transfer the component runs ends now, as at its close,
   // and no later one starts, so that a main-thread call waiting behind it returns.
   kJ7PropertyQuitting = 'Vqit',
-  kJ7PropertyQuitRequest = 'Vqrq'  // J7ComponentQuitRequest: the host's Quit for the component's own windows
+  kJ7PropertyQuitRequest = 'Vqrq',  // J7ComponentQuitRequest: the host's Quit for the component's own windows
+  // Set without data: the host's own windows are where the user works with the component, so that a window of the
+  // component's that comes on its own (a question during the connection) takes the keyboard from any of them.
+  kJ7PropertyHostWindowsOurs = 'Vhwo'
 };
 
 typedef struct J7ComponentStreamFormat {

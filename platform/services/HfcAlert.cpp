@@ -6,6 +6,9 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -13,6 +16,9 @@ std::atomic<IHfcAlertView*> g_view{nullptr};
 // The thread's alerts were ended (HfcEndAlerts); how many unasked scopes stand on it.
 thread_local bool tEnded = false;
 thread_local int tUnasked = 0;
+// The alerts standing on the thread, and what waits for the last one's end.
+thread_local int tStanding = 0;
+thread_local std::vector<std::function<void()>> tAfterAlerts;
 
 std::string Cut(const char* text) { return text ? HfcUtf8Cut(text, kHfcAlertTextMax) : std::string(); }
 
@@ -66,6 +72,17 @@ CHfcUnaskedAlerts::~CHfcUnaskedAlerts() { --tUnasked; }
 
 bool HfcAlertsUnasked() { return tUnasked > 0; }
 
+bool HfcAlertStands() { return tStanding > 0; }
+
+void HfcAfterAlerts(std::function<void()> task) {
+  if (!task) return;
+  if (tStanding == 0) {
+    task();
+    return;
+  }
+  tAfterAlerts.push_back(std::move(task));
+}
+
 int HfcMessageBoxForWindow(const char* text, const char* caption, CHfcWindow* /*window*/, long buttons, long icon) {
   tagHfcAlert alert = HfcMakeAlert(text, caption, buttons, icon);
   int count = static_cast<int>(alert.buttons.size());
@@ -83,7 +100,23 @@ int HfcMessageBoxForWindow(const char* text, const char* caption, CHfcWindow* /*
                  alert.text.c_str(), alert.buttons[static_cast<std::size_t>(cancel) - 1].c_str());
     return cancel;
   }
-  int answer = view->RunAlert(alert);
+  int answer = 0;
+  {
+    struct SStanding {
+      SStanding() { ++tStanding; }
+      ~SStanding() {
+        if (--tStanding > 0) return;
+        // A task may ask an alert of its own: the list is taken first.
+        for (std::function<void()>& task : std::exchange(tAfterAlerts, {})) {
+          try {
+            task();
+          } catch (...) {
+          }
+        }
+      }
+    } standing;
+    answer = view->RunAlert(alert);
+  }
   // Ended while it stood: nobody's answer is acted on any more.
   if (tEnded || answer < 1 || answer > count) return count >= 2 ? kHfcAlertCancel : kHfcAlertDefault;
   return answer;

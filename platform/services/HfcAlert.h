@@ -3,6 +3,7 @@
 // worked out here; showing it is the business of the alert view that the GUI registers (IHfcAlertView.h). With
 // no view (no display, or a test without a responder) an alert is logged and answers its default button at once.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,12 @@ bool HfcAlertCanAsk();
 // any more. Main thread.
 void HfcEndAlerts();
 bool HfcAlertsEnded();
+
+// Whether an alert asked on this thread stands now (what runs meanwhile runs in its modal run). Main thread.
+bool HfcAlertStands();
+// Runs task on this thread once no alert asked on it stands, as the last one standing returns; at once when none
+// stands. A task still waiting when the thread ends is dropped unrun. Main thread.
+void HfcAfterAlerts(std::function<void()> task);
 
 // While one lives, the alerts asked on this thread come on their own, not in answer to something the user did (a
 // notice told from the idle, the connection's questions): such an alert takes the keyboard focus only from a window

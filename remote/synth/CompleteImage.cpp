@@ -26,7 +26,7 @@ void CCompleteImage::Begin(const CHUNK_REMOTESYNTH& image, CHfcCriticalSection& 
     if (m_depth++ > 0) return;
     m_image = &image;
     m_modelLock = &modelLock;
-    m_copy.reset(new CHUNK_REMOTESYNTH);
+    m_copy = MakeSparseBlock<CHUNK_REMOTESYNTH>();
     m_kept.assign(kPartCount, EPart::kNotKept);
     m_keptBytes = 0;
     KeepRange(0, offsetof(CHUNK_REMOTESYNTH, drumKits));

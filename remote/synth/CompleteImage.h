@@ -26,6 +26,7 @@
 #include "files/PersistParams.h"
 #include "model/RemoteImage.h"
 #include "platform/CHfcCriticalSection.h"
+#include "platform/LargeBlock.h"
 
 namespace Z6200 {
 
@@ -83,8 +84,9 @@ private:
   int m_depth = 0;
   const CHUNK_REMOTESYNTH* m_image = nullptr;
   CHfcCriticalSection* m_modelLock = nullptr;
-  // Made without zeroing: only the kept parts are ever written, so only their pages are ever touched.
-  std::unique_ptr<CHUNK_REMOTESYNTH> m_copy;
+  // Only the kept parts are ever written, so only their pages take memory; taken from the system and given back to it
+  // at the end, not through the heap, which would keep its pages for good.
+  TSparseBlockPtr<CHUNK_REMOTESYNTH> m_copy;
   std::vector<EPart> m_kept;  // per part
   std::optional<SImageInitRecords> m_initialRecords;
   std::vector<std::uint8_t> m_scratch;  // one part's initial bytes

@@ -1,11 +1,12 @@
 // Large blocks: zeroed, writable to their last byte, and gone from the address space once released, whatever share
-// of a huge page their last part fills.
+// of a huge page their last part fills. Sparse blocks: the same, and only the pages written take memory.
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -50,6 +51,31 @@ TEST(LargeBlock, IsZeroedWritableWholeAndReleasedWhole) {
     LargeBlockFree(block, c.size);
     EXPECT_FALSE(Mapped(begin, begin + c.kept)) << "mapped after release";
   }
+}
+
+// A part written in the middle of a sparse block: only its pages are resident, the rest stays untouched.
+TEST(SparseBlock, IsZeroedTakesMemoryOnlyWhereWrittenAndIsReleasedWhole) {
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const std::size_t size = 8 * kMB + 12;
+  auto* block = static_cast<std::uint8_t*>(SparseBlockAllocate(size));
+  ASSERT_NE(block, nullptr);
+  const std::size_t from = 3 * kMB, length = 64 * 1024;
+  std::memset(block + from, 0x5A, length);
+  EXPECT_EQ(block[size - 1], 0);
+  block[size - 1] = 0x5A;
+  std::vector<unsigned char> resident((size + page - 1) / page);
+  ASSERT_EQ(mincore(block, size, resident.data()), 0);
+  std::size_t residentPages = 0, writtenResident = 0;
+  for (std::size_t at = 0; at < resident.size(); ++at) {
+    residentPages += resident[at] & 1;
+    if (at * page >= from && at * page < from + length) writtenResident += resident[at] & 1;
+  }
+  EXPECT_EQ(writtenResident, length / page);
+  // The part and the last page.
+  EXPECT_EQ(residentPages, length / page + 1);
+  const auto begin = reinterpret_cast<std::uintptr_t>(block);
+  SparseBlockFree(block, size);
+  EXPECT_FALSE(Mapped(begin, begin + size)) << "mapped after release";
 }
 
 }  // namespace

@@ -28,11 +28,17 @@
 #include <functional>
 #include <iterator>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "files/NativeStreamWriter.h"
+#include "files/PersistParams.h"
 #include "gui/PngEncoder.h"
+#include "model/RemoteImage.h"
+#include "model/tables/InitImages.h"
+#include "platform/LargeBlock.h"
 #include "platform/services/HfcPreferences.h"
 #include "remote/link/SysExWire.h"
 #include "tools/simsynth/SimServer.h"
@@ -43,6 +49,7 @@
 
 #include "X11TopLevel.h"
 #include "tests/product/X11Input.h"
+#include "tests/product/X11Pointer.h"
 
 extern char** environ;
 
@@ -155,14 +162,20 @@ public:
   explicit HostProcess(const HostFolder& folder, bool instrumentPauses = false)
       : m_out((folder.Path() / "host.out").string()) {
     const fs::path& dir = folder.Path();
-    std::vector<std::string> variables;
-    for (char** entry = environ; *entry; ++entry) variables.emplace_back(*entry);
-    for (const std::string& extra :
-         {"HOME=" + (dir / "home").string(), "XDG_CONFIG_HOME=" + (dir / "config").string(),
-          "XDG_RUNTIME_DIR=" + (dir / "runtime").string(), "J7_MIDI_SOCKET=" + folder.Socket(),
-          std::string("J7_LINK_PAUSE_PERCENT=") + (instrumentPauses ? "100" : "0"),
-          std::string("J7FX_COMPONENT_PATH=")})
-      variables.push_back(extra);
+    const std::vector<std::string> own = {"HOME=" + (dir / "home").string(),
+                                          "XDG_CONFIG_HOME=" + (dir / "config").string(),
+                                          "XDG_RUNTIME_DIR=" + (dir / "runtime").string(),
+                                          "J7_MIDI_SOCKET=" + folder.Socket(),
+                                          std::string("J7_LINK_PAUSE_PERCENT=") + (instrumentPauses ? "100" : "0"),
+                                          std::string("J7FX_COMPONENT_PATH=")};
+    // The test's own values, not the ones it was started with (the first of a name is the one read).
+    std::vector<std::string> variables = own;
+    for (char** entry = environ; *entry; ++entry) {
+      const std::string variable = *entry;
+      const std::string name = variable.substr(0, variable.find('=') + 1);
+      if (std::none_of(own.begin(), own.end(), [&](const std::string& o) { return o.rfind(name, 0) == 0; }))
+        variables.push_back(variable);
+    }
     std::vector<char*> envp;
     for (std::string& variable : variables) envp.push_back(variable.data());
     envp.push_back(nullptr);
@@ -293,6 +306,47 @@ bool IsProgramBankRequest(const std::vector<std::uint8_t>& message) {
   return message.size() >= 7 && message[4] == Z6200::kFnDumpReq && message[5] == Z6200::kTypeProgBank;
 }
 
+// The synthesizer's answer to the start-up's first request for a bank of programs held until this goes (let go before
+// the synthesizer goes, also when a step failed).
+class HeldAtFirstBank {
+public:
+  explicit HeldAtFirstBank(Z6200::sim::CSimSynth& synth) : m_synth(synth) {
+    synth.OnRequest([this](const std::vector<std::uint8_t>& message) {
+      if (IsProgramBankRequest(message)) m_gate.Hold();
+    });
+  }
+  ~HeldAtFirstBank() {
+    m_gate.Open();
+    m_synth.OnRequest(nullptr);
+  }
+  HeldAtFirstBank(const HeldAtFirstBank&) = delete;
+  HeldAtFirstBank& operator=(const HeldAtFirstBank&) = delete;
+  AnswerGate& Gate() { return m_gate; }
+
+private:
+  Z6200::sim::CSimSynth& m_synth;
+  AnswerGate m_gate;
+};
+
+// The synthesizer falls silent at the start-up's first request for a bank of programs, for as long as this lives: the
+// link gives up on it, and the effect asks "Retry?".
+class SilentAtFirstBank {
+public:
+  explicit SilentAtFirstBank(Z6200::sim::CSimSynth& synth) : m_synth(synth) {
+    synth.OnRequest([this](const std::vector<std::uint8_t>& message) {
+      if (IsProgramBankRequest(message) && !m_silenced.exchange(true)) m_synth.SetSilent(true);
+    });
+  }
+  ~SilentAtFirstBank() { m_synth.OnRequest(nullptr); }
+  SilentAtFirstBank(const SilentAtFirstBank&) = delete;
+  SilentAtFirstBank& operator=(const SilentAtFirstBank&) = delete;
+  bool Silenced() const { return m_silenced.load(); }
+
+private:
+  Z6200::sim::CSimSynth& m_synth;
+  std::atomic<bool> m_silenced{false};
+};
+
 // Ctrl+Q typed into the window, as a user does with the window in front.
 void PressCtrlQ(Display* display, Window window) {
   XSetInputFocus(display, window, RevertToParent, CurrentTime);
@@ -333,19 +387,8 @@ TEST_P(HostQuitDuringStartUp, EndsTheHostWhileTheSynthesizerStillHoldsItsAnswer)
   setup.maker = "VELD";
   Z6200::sim::CSimSynthServer server(folder.Socket(), setup);
   Z6200::sim::FillSounds(server.Synth().Image());
-  AnswerGate gate;
-  server.Synth().OnRequest([&gate](const std::vector<std::uint8_t>& message) {
-    if (IsProgramBankRequest(message)) gate.Hold();
-  });
-  // Let go before the synthesizer goes, also when a step failed.
-  struct Release {
-    AnswerGate& gate;
-    Z6200::sim::CSimSynth& synth;
-    ~Release() {
-      gate.Open();
-      synth.OnRequest(nullptr);
-    }
-  } release{gate, server.Synth()};
+  HeldAtFirstBank held(server.Synth());
+  AnswerGate& gate = held.Gate();
   HostProcess host(folder);
   ASSERT_NE(host.Pid(), 0);
 
@@ -445,20 +488,12 @@ TEST_P(HostQuitOverTheRetryQuestion, EndsTheHostWithTheQuestionUnanswered) {
   ASSERT_TRUE(folder.Ok());
   Z6200::sim::CSimSynthServer server(folder.Socket());
   Z6200::sim::FillSounds(server.Synth().Image());
-  Z6200::sim::CSimSynth& synth = server.Synth();
-  std::atomic<bool> silenced{false};
-  synth.OnRequest([&](const std::vector<std::uint8_t>& message) {
-    if (IsProgramBankRequest(message) && !silenced.exchange(true)) synth.SetSilent(true);
-  });
-  struct Unhook {
-    Z6200::sim::CSimSynth& synth;
-    ~Unhook() { synth.OnRequest(nullptr); }
-  } unhook{synth};
+  SilentAtFirstBank silent(server.Synth());
   HostProcess host(folder);
   ASSERT_NE(host.Pid(), 0);
   Window edit = 0;
   ASSERT_TRUE(WaitFor([&] { return (edit = screen.Find("J7FxHost")) != 0; })) << host.Output();
-  ASSERT_TRUE(WaitFor([&] { return silenced.load(); })) << "the receive-all asked for no bank\n" << host.Output();
+  ASSERT_TRUE(WaitFor([&] { return silent.Silenced(); })) << "the receive-all asked for no bank\n" << host.Output();
 
   const EQuitOverQuestion how = GetParam().how;
   if (how == EQuitOverQuestion::kOpenBankThenSigterm) PressCtrl(screen.display(), edit, XK_o);
@@ -629,6 +664,210 @@ TEST(HostProduct, TheLogoShowsTheLinkOnceTheSynthesizerAnswersBeforeTheReceiveAl
   SavePng(pixels, width, height, "host_logo_link_during_receive_all");
   EXPECT_TRUE(shown) << "the logo does not show the link while the receive-all runs";
   gate.Open();
+  ASSERT_EQ(kill(host.Pid(), SIGTERM), 0);
+  int status = -1;
+  ASSERT_TRUE(WaitFor([&] { return host.Ended(&status); })) << "SIGTERM did not end the host";
+}
+
+namespace {
+
+// The position of a top-level window in the screen's stacking order, bottom first; -1 when it is not there.
+int StackingIndex(Display* display, Window window) {
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  int index = -1;
+  XSync(display, False);
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+    for (unsigned i = 0; i < count; ++i)
+      if (children[i] == window) index = int(i);
+  if (children) XFree(children);
+  return index;
+}
+
+// The effect's progress window (its size tells it from the effect's alerts, which share its title), else 0.
+Window FindProgressWindow(Display* display) {
+  const Window window = FindTopLevel(display, kEffectCaption);
+  XWindowAttributes attributes{};
+  return window && XGetWindowAttributes(display, window, &attributes) && attributes.width == 360 &&
+                 attributes.height == 104
+             ? window
+             : 0;
+}
+
+// The whole screen as a picture.
+void SaveScreen(XScreen& screen, const std::string& name) {
+  int width = 0, height = 0;
+  const std::vector<std::uint32_t> pixels = screen.Pixels(DefaultRootWindow(screen.display()), &width, &height);
+  if (!pixels.empty()) SavePng(pixels, width, height, name);
+}
+
+}  // namespace
+
+// The start-up's receive-all runs in the effect's progress window, which came before the host's edit window showed
+// with the editor in it: it stands over the edit window, the window it belongs to, for the whole receive-all (here
+// held at its first bank of programs).
+TEST(HostProduct, TheConnectionsProgressWindowStandsOverTheEditWindow) {
+  XScreen screen;
+  if (!screen.display()) GTEST_SKIP() << "no X server";
+  HostFolder folder;
+  ASSERT_TRUE(folder.Ok());
+  Z6200::sim::CSimSynth::Setup setup;
+  setup.maker = "VELD";  // its requests wait minutes for an answer: the hold outlasts no time-out
+  Z6200::sim::CSimSynthServer server(folder.Socket(), setup);
+  Z6200::sim::FillSounds(server.Synth().Image());
+  HeldAtFirstBank held(server.Synth());
+  AnswerGate& gate = held.Gate();
+  HostProcess host(folder);
+  ASSERT_NE(host.Pid(), 0);
+
+  ASSERT_TRUE(gate.WaitHeld()) << host.Output();
+  // The settings window of a first start stands beside them.
+  if (Window settings = 0; WaitFor([&] { return (settings = screen.Find("J7FxHost Settings")) != 0; })) {
+    XMoveWindow(screen.display(), settings, 900, 0);
+    XSync(screen.display(), False);
+  }
+  Window edit = 0, progress = 0;
+  ASSERT_TRUE(WaitFor([&] {
+    return (edit = screen.Find("J7FxHost")) != 0 && (progress = FindProgressWindow(screen.display())) != 0;
+  })) << host.Output();
+  const bool over =
+      WaitFor([&] { return StackingIndex(screen.display(), progress) > StackingIndex(screen.display(), edit); });
+  SaveScreen(screen, "host_progress_over_the_edit_window");
+  EXPECT_TRUE(over) << "the progress window stands under the edit window";
+  EXPECT_TRUE(gate.Held()) << "the receive-all went on";
+  ASSERT_EQ(kill(host.Pid(), SIGTERM), 0);
+  int status = -1;
+  ASSERT_TRUE(WaitFor([&] { return host.Ended(&status); })) << "SIGTERM did not end the host";
+}
+
+// The synthesizer falls silent at the start-up's receive-all, and the effect asks "Retry?" while the user works in
+// the host's own settings window: the question takes the keyboard from it, as from the edit window, and Escape
+// answers it.
+TEST(HostProduct, TheRetryQuestionTakesTheKeyboardFromTheSettingsWindowAndEscapeAnswersIt) {
+  XScreen screen;
+  if (!screen.display()) GTEST_SKIP() << "no X server";
+  int event = 0, error = 0, major = 0, minor = 0;
+  if (!XTestQueryExtension(screen.display(), &event, &error, &major, &minor)) GTEST_SKIP() << "no XTest";
+  HostFolder folder;
+  ASSERT_TRUE(folder.Ok());
+  Z6200::sim::CSimSynthServer server(folder.Socket());
+  Z6200::sim::FillSounds(server.Synth().Image());
+  SilentAtFirstBank silent(server.Synth());
+  HostProcess host(folder);
+  ASSERT_NE(host.Pid(), 0);
+  // A first start: the settings window shows beside the edit window.
+  Window settings = 0, question = 0;
+  ASSERT_TRUE(WaitFor([&] { return (settings = screen.Find("J7FxHost Settings")) != 0; })) << host.Output();
+  XMoveWindow(screen.display(), settings, 900, 0);
+  ASSERT_TRUE(WaitFor([&] { return (question = FindEffectQuestion(screen.display())) != 0; })) << "no question\n"
+                                                                                               << host.Output();
+  // The user is in the settings window: the question that came on its own takes the keyboard from it.
+  XSetInputFocus(screen.display(), settings, RevertToParent, CurrentTime);
+  XSync(screen.display(), False);
+  const bool taken = WaitFor([&] {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(screen.display(), &focus, &revert);
+    return focus == question;
+  });
+  SaveScreen(screen, "host_retry_question_over_the_settings_window");
+  ASSERT_TRUE(taken) << "the question left the keyboard with the settings window";
+  const KeyCode escape = XKeysymToKeycode(screen.display(), XK_Escape);
+  XTestFakeKeyEvent(screen.display(), escape, True, CurrentTime);
+  XTestFakeKeyEvent(screen.display(), escape, False, CurrentTime);
+  XSync(screen.display(), False);
+  EXPECT_TRUE(WaitFor([&] { return FindEffectQuestion(screen.display()) != question; })) << "Escape did not answer";
+  ASSERT_EQ(kill(host.Pid(), SIGTERM), 0);
+  int status = -1;
+  ASSERT_TRUE(WaitFor([&] { return host.Ended(&status); })) << "SIGTERM did not end the host";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << host.Output();
+}
+
+namespace {
+
+// The editor's Utility switch in the edit window (under the host's menu bar), and the row of Transmit All in its menu.
+constexpr int kUtilityX = 127, kUtilityY = kMenuBarHeight + 51;
+constexpr int kTransmitAllRow = 7;
+
+// An all-data file cut in half, in the folder the Open dialog starts in: listed as one, refused by the Load.
+void WriteBrokenBankFile(const fs::path& path) {
+  auto image = MakeLargeBlock<Z6200::CHUNK_REMOTESYNTH>();
+  Z6200::InitAllChunk(
+      image.get(), {Z6200::INITCHUNK_GLOBAL, Z6200::INITCHUNK_DRUMKIT, Z6200::INITCHUNK_FMOTION, Z6200::INITCHUNK_PROG,
+                    Z6200::INITCHUNK_TESSELOSC, Z6200::INITCHUNK_COMBI, Z6200::INITCHUNK_SEQTIMBRE});
+  Z6200::PERSISTPARAMS params{};
+  params.type = Z6200::kFTypeAllData;
+  params.pChunk = image.get();
+  std::ostringstream out(std::ios::binary);
+  Z6200::PersistSaveStream(out, 0, &params, Z6200::ePCMSET(1));
+  const std::string bytes = out.str();
+  std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size() / 2));
+}
+
+}  // namespace
+
+// File > Open Bank... (Ctrl+O) given while the editor's "Transmit All?" question stands waits for its end: no Open
+// dialog comes under the question. Answered (Cancel), the dialog comes; the file chosen there fails to load, and an
+// alert says so.
+TEST(HostProduct, AFileCommandUnderAQuestionWaitsForItsEndAndItsLoadsFailureIsTold) {
+  XScreen screen;
+  if (!screen.display()) GTEST_SKIP() << "no X server";
+  int event = 0, error = 0, major = 0, minor = 0;
+  if (!XTestQueryExtension(screen.display(), &event, &error, &major, &minor)) GTEST_SKIP() << "no XTest";
+  HostFolder folder;
+  ASSERT_TRUE(folder.Ok());
+  WriteBrokenBankFile(folder.Path() / "home" / "Broken.J7all");
+  Z6200::sim::CSimSynthServer server(folder.Socket());
+  Z6200::sim::FillSounds(server.Synth().Image());
+  std::atomic<bool> asked{false};
+  server.Synth().OnRequest([&](const std::vector<std::uint8_t>& message) {
+    if (IsProgramBankRequest(message)) asked = true;
+  });
+  struct Unhook {
+    Z6200::sim::CSimSynth& synth;
+    ~Unhook() { synth.OnRequest(nullptr); }
+  } unhook{server.Synth()};
+  HostProcess host(folder);
+  ASSERT_NE(host.Pid(), 0);
+  Display* display = screen.display();
+
+  // Connected, the receive-all over; the settings window of a first start closed (Ctrl+, brings it back).
+  Window edit = 0, settings = 0;
+  ASSERT_TRUE(WaitFor([&] { return (settings = screen.Find("J7FxHost Settings")) != 0; })) << host.Output();
+  ASSERT_TRUE(WaitFor([&] { return (edit = screen.Find("J7FxHost")) != 0; })) << host.Output();
+  ASSERT_TRUE(WaitFor([&] { return asked.load() && FindProgressWindow(display) == 0; })) << host.Output();
+  CloseWindow(display, settings);
+  ASSERT_TRUE(WaitFor([&] { return screen.Find("J7FxHost Settings") == 0; }));
+
+  // Utility > Transmit All: its question stands.
+  ASSERT_TRUE(ChooseFromMenuAt(display, edit, kUtilityX, kUtilityY, kTransmitAllRow, WaitFor));
+  Window question = 0;
+  ASSERT_TRUE(WaitFor([&] { return (question = FindEffectQuestion(display)) != 0; })) << host.Output();
+  // Ctrl+O, then Ctrl+, in the edit window: the host has given the unit the bank command once its settings window
+  // is back.
+  bool openUnderQuestion = false;
+  PressCtrl(display, edit, XK_o);
+  PressCtrl(display, edit, XK_comma);
+  ASSERT_TRUE(WaitFor([&] {
+    openUnderQuestion = openUnderQuestion || screen.Find("Open") != 0;
+    return screen.Find("J7FxHost Settings") != 0;
+  })) << host.Output();
+  openUnderQuestion = openUnderQuestion || screen.Find("Open") != 0;
+  SaveScreen(screen, "host_file_command_under_the_question");
+  EXPECT_FALSE(openUnderQuestion) << "the Open dialog came under the question";
+
+  // Cancel: the question goes, and the Open dialog comes.
+  TypeKey(display, question, XK_Escape);
+  ASSERT_TRUE(WaitFor([&] { return FindEffectQuestion(display) != question; })) << host.Output();
+  Window open = 0;
+  ASSERT_TRUE(WaitFor([&] { return (open = screen.Find("Open")) != 0; })) << "the bank command was lost";
+  // The only file listed, chosen: its Load fails, and says so.
+  TypeKey(display, open, XK_Down);
+  TypeKey(display, open, XK_Return);
+  Window alert = 0;
+  const bool told = WaitFor([&] { return screen.Find("Open") == 0 && (alert = FindEffectQuestion(display)) != 0; });
+  SaveScreen(screen, "host_failed_load_told");
+  EXPECT_TRUE(told) << "the failed Load was told nowhere\n" << host.Output();
   ASSERT_EQ(kill(host.Pid(), SIGTERM), 0);
   int status = -1;
   ASSERT_TRUE(WaitFor([&] { return host.Ended(&status); })) << "SIGTERM did not end the host";

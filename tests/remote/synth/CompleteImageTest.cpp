@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <vector>
+
+#include <unistd.h>
 
 #include "files/BlockArchiveCache.h"
 #include "files/CDirtyFlagSet.h"
@@ -195,3 +198,33 @@ TEST_F(CompleteImage, PartsHoldingTheInitialRecordsAreMadeAgainNotCopied) {
 }
 
 }  // namespace
+
+namespace {
+
+long ResidentBytes() {
+  long total = 0, resident = 0;
+  std::ifstream("/proc/self/statm") >> total >> resident;
+  return resident * sysconf(_SC_PAGESIZE);
+}
+
+}  // namespace
+
+// A host's save during a transfer completes the copy (the whole image); its end gives that memory back to the system,
+// each time: the heap, which would keep it for the process's life, never holds it.
+TEST(CompleteImageMemory, EachTransfersEndGivesTheCompletedCopyBackToTheSystem) {
+  TLargeBlockPtr<CHUNK_REMOTESYNTH> image = InitialImage();
+  MarkPrograms(*image, 0, 0x33);
+  CHfcCriticalSection lock;
+  CCompleteImage complete;
+  for (int transfer = 1; transfer <= 3; ++transfer) {
+    SCOPED_TRACE(transfer);
+    complete.Begin(*image, lock, FXBFILTERINFO{}, RTCSTAT{}, 0, false);
+    std::ostringstream out(std::ios::binary);
+    bool saved = false;
+    ASSERT_TRUE(complete.Save(out, kFTypeBankChunk, 0, 0, ePCMSET(1), &saved));
+    EXPECT_TRUE(saved);
+    const long during = ResidentBytes();
+    complete.End();
+    EXPECT_GE(during - ResidentBytes(), long(sizeof(CHUNK_REMOTESYNTH)) * 9 / 10) << "the copy stays resident";
+  }
+}
