@@ -5,6 +5,7 @@
 // runs as it would after it: it is kept, and with a newcomer's Total Recall switches (none on) it waits after the
 // connection's recall, is told, and another program's receive-all replaces none of its sounds.
 
+#include "tests/plugin/ThreadStall.h"
 #include "tests/plugin/host/VstTestHost.h"
 
 #include "tests/product/ProductSimEnvironment.h"
@@ -77,15 +78,6 @@ private:
   std::condition_variable m_changed;
   bool m_held = false, m_released = false;
 };
-
-// Whether the thread (its task id) waits in the kernel for a lock or a condition: the restore, for the start or for
-// the message thread to run it.
-bool WaitsInKernel(pid_t task) {
-  std::ifstream syscall("/proc/self/task/" + std::to_string(task) + "/syscall");
-  long number = -1;
-  syscall >> number;
-  return number == SYS_futex;
-}
 
 void SetAllSwitch(int value) {
   CHfcPreferences preferences;
@@ -193,6 +185,55 @@ TEST(ProductStartThreads, ARestoreFromAnotherThreadDuringTheStartIsKeptAndWaitsA
   std::memcpy(Sim().Image().programs[2][7].raw, program.data(), 16);
   std::memcpy(Sim().Image().combis[3][5], combination.data(), 16);
   SetAllSwitch(1);
+}
+
+// The host answers a call the start makes to it, on the starting thread (the product string) or on the plug-in's
+// message thread (its first call there), by asking another of its threads for the program's name and waiting for
+// that call: it needs nothing the start makes and is answered at once, without the model, and the start goes on.
+TEST(ProductStartThreads, AHostWaitingInACallOfTheStartForAnotherThreadsCallGoesOn) {
+  const struct {
+    const char* what;
+    bool onMessageThread;
+  } cases[] = {
+      {"in the product string's call on the starting thread", false},
+      {"in the first call on the message thread", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CVstTestHost host;
+    std::string error;
+    ASSERT_TRUE(host.Load(J7_EDITOR_SO, &error)) << error;
+    ASSERT_NE(host.Create(), nullptr);
+    const std::thread::id test = std::this_thread::get_id();
+    std::atomic<std::thread::id> starter{};
+    std::atomic<bool> taken{false}, answered{false};
+    // Outlives the host's call: a call that never returns there is not waited for twice.
+    std::future<std::string> other;
+    std::string name = "not answered";
+    host.SetCallHook([&](int32_t opcode) {
+      const std::thread::id self = std::this_thread::get_id();
+      const bool onStarter = self == starter.load();
+      const bool pick =
+          c.onMessageThread ? !onStarter && self != test : onStarter && opcode == audioMasterGetProductString;
+      if (!pick || taken.exchange(true)) return;
+      other = std::async(std::launch::async, [&] { return host.Text(effGetProgramName); });
+      // The bound only guards against a hang.
+      if (other.wait_for(std::chrono::minutes(2)) != std::future_status::ready) return;
+      name = other.get();
+      answered = true;
+    });
+    std::thread first([&] {
+      starter = std::this_thread::get_id();
+      host.Open();
+    });
+    first.join();
+    host.SetCallHook(nullptr);
+    if (other.valid()) other.wait();
+    host.Close();
+    ASSERT_TRUE(taken) << "the start made no host call there";
+    EXPECT_TRUE(answered) << "the other thread's call waited for the start";
+    EXPECT_EQ(name, "");
+  }
 }
 
 }  // namespace
