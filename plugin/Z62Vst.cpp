@@ -78,6 +78,8 @@ Z62Vst::SEntry Z62Vst::EnterCall(bool chunkCall, bool startsTheInstance) {
     }
     entry.counted = !(starting ? self == m_startMessageThread : IsOwnThread());
   }
+  // Counted before it waits: a close that comes meanwhile waits for the start, then for this call, which finds the
+  // close begun.
   const bool waits = startsTheInstance && starting && !startsThread;
   if (entry.counted || waits) ++m_chunkCallsInside;
   if (waits) {
@@ -88,11 +90,12 @@ Z62Vst::SEntry Z62Vst::EnterCall(bool chunkCall, bool startsTheInstance) {
     }
     if (m_chunkCallsShut) return SEntry{true, false, false, false};
   }
+  // What a start made is read only once the start has ended, or on its own threads, in its order.
   if (startsThread) {
     entry.started = true;
   } else if (m_startThread != std::thread::id()) {
     entry.started = false;
-  } else if (startsTheInstance && !m_startTried && !m_chunkCallsShut && !m_exited) {
+  } else if (startsTheInstance && !m_startTried && !m_chunkCallsShut) {
     m_startTried = true;
     m_startThread = self;
     entry.startsNow = true;
@@ -123,7 +126,8 @@ bool Z62Vst::RunStart() {
   } ends{*this};
   bool started = false;
   try {
-    started = Initialize();
+    // Once the exit's hook has run, nothing starts: the start ends refused.
+    started = !m_exited && Initialize();
   } catch (...) {
   }
   if (!started) {
@@ -400,8 +404,12 @@ intptr_t Z62Vst::dispatcher(int32_t opcode, int32_t index, intptr_t value, void*
   // close has begun finds nothing.
   const bool chunkCall = opcode == effGetChunk || opcode == effSetChunk;
   // A call that puts the instance to use while another thread starts it waits for the start's end, then runs as it
-  // would after it, on what the start made. The audio thread's calls never wait, nor do the others.
-  const SEntry entry = EnterCall(chunkCall, StartsTheInstance(opcode, value));
+  // would after it, on what the start made; the others never wait. The calls that read nothing the start makes, the
+  // audio thread's among them, take no lock.
+  const bool startsTheInstance = StartsTheInstance(opcode, value);
+  const SEntry entry = chunkCall || startsTheInstance || NeedsMessageThread(opcode) || opcode == effSetSampleRate
+                           ? EnterCall(chunkCall, startsTheInstance)
+                           : SEntry{false, false, true, false};
   if (entry.refused) return 0;
   struct SInside {
     Z62Vst* const self;
@@ -409,12 +417,17 @@ intptr_t Z62Vst::dispatcher(int32_t opcode, int32_t index, intptr_t value, void*
       if (self) self->LeaveChunkCall();
     }
   } inside{entry.counted ? this : nullptr};
+  if (entry.startsNow) RunStart();
   // Taken down by the exit's hook: what the host asks now finds nothing to ask.
   if (m_exited && opcode != effClose) return 0;
-  if (entry.startsNow) RunStart();
   // Nothing started yet, or a start under way on another thread: no model to read, no editor, no message thread it
   // could wait for, as the instance answers before its start.
   if (!entry.started && NeedsMessageThread(opcode)) return 0;
+  // Nor does the host's rate read what the start makes.
+  if (opcode == effSetSampleRate && !entry.started) {
+    SetSampleRate(opt, false);
+    return 0;
+  }
   if (m_refused && chunkCall) return KeptChunk(opcode, index != 0, value, ptr);
   if (opcode == effClose || !NeedsMessageThread(opcode))
     return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);

@@ -159,6 +159,10 @@ public:
   void setBlockSizeAndSampleRate(int32_t blockSize, float sampleRate) override;
   // Host's or message thread. Reports the initial delay to the host.
   void setLatency();
+  // Host's thread. The host's rate, and the delay it gives; before the start, or while another thread starts the
+  // object (started false), without reading the synthesizer or the model, which the start makes.
+  void SetSampleRate(float sampleRate, bool started);
+  void SetLatency(bool started);
   // Message or host thread (through the remote synthesizer's audio link).
   virtual void setCpuLoad(int load);
   // Any thread. The current host block's time in microseconds, whole milliseconds.
@@ -449,15 +453,17 @@ private:
   XThread m_workerThread;
   std::atomic<bool> m_workerRun{false};
   std::atomic<int32_t> m_reportedLatency{0};
-  bool m_hostIsStandalone = false;
-  bool m_hostIsAUWrapper = false;
-  bool m_hostIsRTASWrapper = false;
-  bool m_hostChecked = false;
+  // What CheckHost finds, on the starting thread or on any host thread that asks first: the same answers, written by
+  // whichever threads ask before the first has told them (m_hostChecked, released last).
+  std::atomic<bool> m_hostIsStandalone{false};
+  std::atomic<bool> m_hostIsAUWrapper{false};
+  std::atomic<bool> m_hostIsRTASWrapper{false};
+  std::atomic<bool> m_hostChecked{false};
   int32_t m_setChunkSkipCount = 0;
-  int32_t m_setChunkBaseCount = 0;
+  std::atomic<int32_t> m_setChunkBaseCount{0};
   // Set also by a save answered on the host's thread: posted to the message thread, it could outlive the object.
   std::atomic<int32_t> m_getChunkSkipCount{0};
-  int32_t m_getChunkBaseCount = 0;
+  std::atomic<int32_t> m_getChunkBaseCount{0};
   // Message thread: a call to tell the host is queued;
   // the stamp of the saved state the host knows (0: not known), and of its last save while a change waited for its
   // notice (0: none); the host's own writes running.

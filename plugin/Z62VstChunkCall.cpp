@@ -261,6 +261,6 @@ intptr_t Z62Vst::GetChunkWithoutWaiting(void** data, bool isPreset) {
   if (!bytes) return 0;
   if (data) *data = bytes;
   // The message thread's own save has set the skip count already.
-  if (!done) m_getChunkSkipCount = m_getChunkBaseCount;
+  if (!done) m_getChunkSkipCount = m_getChunkBaseCount.load();
   return intptr_t(answer->size());
 }

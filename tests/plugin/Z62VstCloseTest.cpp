@@ -82,6 +82,14 @@ protected:
     ObjectOf(e)->RunOnMessageThread([&] { parts.synth->sink->OnRemoteSynthImageChanged(parts.synth); });
   }
 
+  // The start, on whichever thread makes it, opens held and goes on once release is open.
+  void HoldTheStart(CGate& held, CGate& release) {
+    parts.onInitializeCaches = [&] {
+      held.Open();
+      release.Wait();
+    };
+  }
+
   std::vector<uint8_t> chunk = std::vector<uint8_t>(4097, 0x5A);  // the fake image's stream type and bytes
 };
 
@@ -92,10 +100,7 @@ TEST_F(PluginClose, NoCloseReturnsWhileAChunkCallIsInsideWhicheverThreadCloses) 
     SCOPED_TRACE("a restore that starts the instance, closed on another host thread");
     CGate held, release;
     SOpenAtEnd released{release};
-    parts.onInitializeCaches = [&] {
-      held.Open();
-      release.Wait();
-    };
+    HoldTheStart(held, release);
     AEffect* const e = Create().release();
     auto restore = std::async(std::launch::async, [&] { return Restore(e, chunk); });
     ASSERT_TRUE(held.Wait());
@@ -143,10 +148,7 @@ TEST_F(PluginClose, NoCloseReturnsWhileAChunkCallIsInsideWhicheverThreadCloses) 
 TEST_F(PluginClose, NoCloseReturnsWhileACallWaitsForTheStart) {
   CGate held, release;
   SOpenAtEnd released{release};
-  parts.onInitializeCaches = [&] {
-    held.Open();
-    release.Wait();
-  };
+  HoldTheStart(held, release);
   AEffect* const e = Create().release();
   auto first = std::async(std::launch::async, [e] { return Save(e); });
   ASSERT_TRUE(held.Wait());

@@ -1,7 +1,8 @@
 // The host's first activation starts the instance on one thread while another of its threads calls it over and over,
-// from just before the start to after it, one kind of call after another: a call reads of the instance only what
-// stays as it is while the call is inside (ThreadSanitizer stops the test otherwise), a call that puts the instance to
-// use runs on what the start made, and every call returns.
+// from just before the start to after it, one kind of call after another (those handed to the message thread, those
+// that start the instance, the host's rate and its questions of identity): a call reads of the instance only what stays
+// as it is while the call is inside (ThreadSanitizer stops the test otherwise), a call that puts the instance to use
+// runs on what the start made, and every call returns.
 
 #include "PluginFixture.h"
 
@@ -42,6 +43,8 @@ TEST_F(PluginStart, EveryKindOfCallRacingTheStartReadsWhatStaysAndReturns) {
       {"editor idle", effEditIdle, 0, 0},
       {"editor close", effEditClose, 0, 0},
       {"activation", effMainsChanged, 0, 1},
+      {"sample rate", effSetSampleRate, 0, 0},
+      {"product string", effGetProductString, 0, 0},
   };
   // Rounds in which either thread may come first.
   constexpr int kRounds = 8;
@@ -64,7 +67,7 @@ TEST_F(PluginStart, EveryKindOfCallRacingTheStartReadsWhatStaysAndReturns) {
           else if (c.opcode == effSetChunk)
             e->dispatcher(e, effSetChunk, 0, intptr_t(chunk.size()), chunk.data(), 0);
           else
-            e->dispatcher(e, c.opcode, c.index, c.value, text, 0);
+            e->dispatcher(e, c.opcode, c.index, c.value, text, c.opcode == effSetSampleRate ? 44100.f : 0.f);
           ++calls;
         }
       });

@@ -3,7 +3,9 @@
 // thread, before the plug-in's message thread exists, or on that message thread, before the connection is posted;
 // it goes on once the restoring thread has come in and waits (or has returned). The restore waits for the start, then
 // runs as it would after it: it is kept, and with a newcomer's Total Recall switches (none on) it waits after the
-// connection's recall, is told, and another program's receive-all replaces none of its sounds.
+// connection's recall, is told, and another program's receive-all replaces none of its sounds. A host that waits, in
+// its answer to such a call, for another thread's call that needs nothing the start makes goes on: that call runs at
+// once.
 
 #include "tests/plugin/ThreadStall.h"
 #include "tests/plugin/host/VstTestHost.h"
@@ -93,6 +95,26 @@ std::size_t Lines(const std::string& said, const std::string& what) {
   return count;
 }
 
+// The threads of a start the test makes on a thread of its own: a host call is made on the starting thread, or on the
+// plug-in's message thread (neither the test's nor the starter's).
+struct SStartThreads {
+  const std::thread::id test = std::this_thread::get_id();
+  std::atomic<std::thread::id> starter{};
+
+  bool OnStarter() const { return std::this_thread::get_id() == starter.load(); }
+  bool OnMessageThread() const { return !OnStarter() && std::this_thread::get_id() != test; }
+};
+
+// A host with the shipped instrument loaded and its instance described, not started.
+bool Described(CVstTestHost& host) {
+  std::string error;
+  if (!host.Load(J7_EDITOR_SO, &error)) {
+    ADD_FAILURE() << error;
+    return false;
+  }
+  return host.Create() != nullptr;
+}
+
 bool SameSounds(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
   auto x = ImageOfChunk(a);
   auto y = ImageOfChunk(b);
@@ -133,26 +155,18 @@ TEST(ProductStartThreads, ARestoreFromAnotherThreadDuringTheStartIsKeptAndWaitsA
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     CVstTestHost host;
-    std::string error;
-    ASSERT_TRUE(host.Load(J7_EDITOR_SO, &error)) << error;
-    ASSERT_NE(host.Create(), nullptr);
-    const std::thread::id test = std::this_thread::get_id();
-    std::atomic<std::thread::id> starter{};
+    ASSERT_TRUE(Described(host));
+    SStartThreads threads;
     // The host's own call made in its answer on the start's thread runs at once, without waiting for the start.
     std::atomic<bool> answeredInside{false};
     CHostCallHold hold(
-        host,
-        [&](int32_t) {
-          const std::thread::id self = std::this_thread::get_id();
-          const bool onStarter = self == starter.load();
-          return c.onMessageThread ? !onStarter && self != test : onStarter;
-        },
+        host, [&](int32_t) { return c.onMessageThread ? threads.OnMessageThread() : threads.OnStarter(); },
         [&] {
           host.Text(effGetParamName);
           answeredInside = true;
         });
     std::thread first([&] {
-      starter = std::this_thread::get_id();
+      threads.starter = std::this_thread::get_id();
       host.Open();
     });
     const bool held = hold.WaitHeld();
@@ -201,20 +215,15 @@ TEST(ProductStartThreads, AHostWaitingInACallOfTheStartForAnotherThreadsCallGoes
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     CVstTestHost host;
-    std::string error;
-    ASSERT_TRUE(host.Load(J7_EDITOR_SO, &error)) << error;
-    ASSERT_NE(host.Create(), nullptr);
-    const std::thread::id test = std::this_thread::get_id();
-    std::atomic<std::thread::id> starter{};
+    ASSERT_TRUE(Described(host));
+    SStartThreads threads;
     std::atomic<bool> taken{false}, answered{false};
     // Outlives the host's call: a call that never returns there is not waited for twice.
     std::future<std::string> other;
     std::string name = "not answered";
     host.SetCallHook([&](int32_t opcode) {
-      const std::thread::id self = std::this_thread::get_id();
-      const bool onStarter = self == starter.load();
       const bool pick =
-          c.onMessageThread ? !onStarter && self != test : onStarter && opcode == audioMasterGetProductString;
+          c.onMessageThread ? threads.OnMessageThread() : threads.OnStarter() && opcode == audioMasterGetProductString;
       if (!pick || taken.exchange(true)) return;
       other = std::async(std::launch::async, [&] { return host.Text(effGetProgramName); });
       // The bound only guards against a hang.
@@ -223,7 +232,7 @@ TEST(ProductStartThreads, AHostWaitingInACallOfTheStartForAnotherThreadsCallGoes
       answered = true;
     });
     std::thread first([&] {
-      starter = std::this_thread::get_id();
+      threads.starter = std::this_thread::get_id();
       host.Open();
     });
     first.join();
