@@ -63,38 +63,71 @@ void Z62Vst::Describe() {
   SetFlag(effFlagsHasEditor, m_parts.HasEditor());
 }
 
-void Z62Vst::AwaitStart(std::unique_lock<std::mutex>& lock) {
-  lock = std::unique_lock(m_startLock);
+Z62Vst::SEntry Z62Vst::EnterCall(bool chunkCall, bool startsTheInstance) {
+  SEntry entry;
   const std::thread::id self = std::this_thread::get_id();
-  m_startEnded.wait(lock, [&] {
-    return m_startThread == std::thread::id() || m_startThread == self || m_startMessageThread == self;
-  });
+  std::unique_lock guard(m_chunkCallLock);
+  // While a start runs, the message thread is known by the start's own record: the start is making the object that
+  // tells it.
+  const bool starting = m_startThread != std::thread::id();
+  const bool startsThread = starting && (self == m_startThread || self == m_startMessageThread);
+  if (chunkCall) {
+    if (m_chunkCallsShut) {
+      entry.refused = true;
+      return entry;
+    }
+    entry.counted = !(starting ? self == m_startMessageThread : IsOwnThread());
+  }
+  // Counted before it waits: a close that comes meanwhile waits for the start, then for this call, which finds the
+  // close begun.
+  const bool waits = startsTheInstance && starting && !startsThread;
+  if (entry.counted || waits) ++m_chunkCallsInside;
+  if (waits) {
+    m_startEnded.wait(guard, [this] { return m_startThread == std::thread::id(); });
+    if (m_chunkCallsShut || !entry.counted) {
+      --m_chunkCallsInside;
+      m_chunkCallLeft.notify_all();
+    }
+    if (m_chunkCallsShut) return SEntry{true, false, false, false};
+  }
+  // What a start made is read only once the start has ended, or on its own threads, in its order.
+  if (startsThread) {
+    entry.started = true;
+  } else if (m_startThread != std::thread::id()) {
+    entry.started = false;
+  } else if (startsTheInstance && !m_startTried && !m_chunkCallsShut) {
+    m_startTried = true;
+    m_startThread = self;
+    entry.startsNow = true;
+    entry.started = true;
+  } else {
+    entry.started = m_startTried;
+  }
+  return entry;
 }
 
 bool Z62Vst::EnsureStarted() {
-  {
-    std::unique_lock<std::mutex> lock;
-    AwaitStart(lock);
-    if (m_bInitialised) return true;
-    if (m_startTried || m_closing) return false;
-    m_startTried = true;
-    m_startThread = std::this_thread::get_id();
-  }
-  // The calls that waited go on once the start has ended, refused or not, whatever it threw.
+  const SEntry entry = EnterCall(false, true);
+  if (entry.startsNow) return RunStart();
+  return !entry.refused && entry.started && m_bInitialised;
+}
+
+bool Z62Vst::RunStart() {
+  // The calls that waited go on once the start has ended, refused or not, whatever it threw. Told with the lock held:
+  // a close that waits for the start may delete the object as soon as it has the lock again.
   struct SStartEnds {
     Z62Vst& self;
     ~SStartEnds() {
-      {
-        std::lock_guard lock(self.m_startLock);
-        self.m_startThread = {};
-        self.m_startMessageThread = {};
-      }
+      std::lock_guard lock(self.m_chunkCallLock);
+      self.m_startThread = {};
+      self.m_startMessageThread = {};
       self.m_startEnded.notify_all();
     }
   } ends{*this};
   bool started = false;
   try {
-    started = Initialize();
+    // Once the exit's hook has run, nothing starts: the start ends refused.
+    started = !m_exited && Initialize();
   } catch (...) {
   }
   if (!started) {
@@ -144,7 +177,7 @@ bool Z62Vst::Initialize() {
   RunOnMessageThread([&] {
     {
       // A host call made on this thread while it starts the object (from inside a call to the host) goes on at once.
-      std::lock_guard lock(m_startLock);
+      std::lock_guard lock(m_chunkCallLock);
       m_startMessageThread = std::this_thread::get_id();
     }
     m_pRemoteSynth = m_parts.CreateRemoteSynth(this);
@@ -370,33 +403,35 @@ intptr_t Z62Vst::dispatcher(int32_t opcode, int32_t index, intptr_t value, void*
   // instance as in a running one: the close waits for it before the object goes (~Z62Vst). One that comes once the
   // close has begun finds nothing.
   const bool chunkCall = opcode == effGetChunk || opcode == effSetChunk;
-  // A call made while another thread starts the object waits for the start's end, then runs as it would after it, on
-  // what the start made; the thread it reads next is then the start's. The audio thread's calls never wait.
-  if (chunkCall || StartsTheInstance(opcode, value) || NeedsMessageThread(opcode)) {
-    std::unique_lock<std::mutex> lock;
-    AwaitStart(lock);
-  }
-  const EChunkEntry entry = chunkCall ? EnterChunkCall() : EChunkEntry::kOwnThread;
-  if (entry == EChunkEntry::kRefused) return 0;
-  const bool counted = entry == EChunkEntry::kCounted;
+  // A call that puts the instance to use while another thread starts it waits for the start's end, then runs as it
+  // would after it, on what the start made; the others never wait. The calls that read nothing the start makes, the
+  // audio thread's among them, take no lock.
+  const bool startsTheInstance = StartsTheInstance(opcode, value);
+  const SEntry entry = chunkCall || startsTheInstance || NeedsMessageThread(opcode) || opcode == effSetSampleRate
+                           ? EnterCall(chunkCall, startsTheInstance)
+                           : SEntry{false, false, true, false};
+  if (entry.refused) return 0;
   struct SInside {
     Z62Vst* const self;
     ~SInside() {
       if (self) self->LeaveChunkCall();
     }
-  } inside{counted ? this : nullptr};
+  } inside{entry.counted ? this : nullptr};
+  if (entry.startsNow) RunStart();
   // Taken down by the exit's hook: what the host asks now finds nothing to ask.
   if (m_exited && opcode != effClose) return 0;
-  if (StartsTheInstance(opcode, value)) {
-    if (counted)
-      StartForChunkCall();
-    else
-      EnsureStarted();
+  // Nothing started yet, or a start under way on another thread: no model to read, no editor, no message thread it
+  // could wait for, as the instance answers before its start.
+  if (!entry.started && NeedsMessageThread(opcode)) return 0;
+  // Nor does the host's rate read what the start makes.
+  if (opcode == effSetSampleRate && !entry.started) {
+    SetSampleRate(opt, false);
+    return 0;
   }
   if (m_refused && chunkCall) return KeptChunk(opcode, index != 0, value, ptr);
   if (opcode == effClose || !NeedsMessageThread(opcode))
     return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
-  if (counted) {
+  if (entry.counted) {
     // Without the message thread (never started) there is nothing to save and nothing to restore into: a restore
     // never runs on the host's thread.
     if (!m_messageThread) return 0;

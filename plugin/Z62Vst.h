@@ -80,7 +80,7 @@ public:
   bool Initialize();
   // Host's thread. Starts the object at its first activation or real use (StartsTheInstance); a refused or
   // failed start is tried once, leaves the object inert and holding nothing. True while in service. A call of
-  // another of the host's threads meanwhile waits for the start's end (AwaitStart).
+  // another of the host's threads that needs what the start makes waits for its end meanwhile (EnterCall).
   bool EnsureStarted();
   // Whether a dispatcher opcode puts the object to use: mains on, a chunk either way, a program change, the editor.
   static bool StartsTheInstance(int32_t opcode, intptr_t value);
@@ -159,6 +159,10 @@ public:
   void setBlockSizeAndSampleRate(int32_t blockSize, float sampleRate) override;
   // Host's or message thread. Reports the initial delay to the host.
   void setLatency();
+  // Host's thread. The host's rate, and the delay it gives; before the start, or while another thread starts the
+  // object (started false), without reading the synthesizer or the model, which the start makes.
+  void SetSampleRate(float sampleRate, bool started);
+  void SetLatency(bool started);
   // Message or host thread (through the remote synthesizer's audio link).
   virtual void setCpuLoad(int load);
   // Any thread. The current host block's time in microseconds, whole milliseconds.
@@ -304,16 +308,28 @@ public:
   // The remote synthesizer this object made; null without one. Message thread.
   Z6200::IRemoteSynth* GetRemoteSynth() const { return m_pRemoteSynth; }
   bool IsInitialised() const { return m_bInitialised; }
-  // Any thread: the host's chunk calls of other threads inside the object now.
+  // Any thread: the host's chunk calls of other threads inside the object now, and its calls waiting for the start.
   int ChunkCallsInside();
 
 private:
   void ResetBankSelect(int entry);
-  // Host's threads. Waits while another thread starts the object, so that a call made meanwhile runs as it would
-  // after the start, on what the start made; the start's own threads (its host thread, the message thread it runs
-  // on) go on at once. The start is bounded by what it makes: the connection runs after it, on the message thread.
-  // Returns with lock (of m_startLock) held.
-  void AwaitStart(std::unique_lock<std::mutex>& lock);
+  // Host's threads: how a call entered. It is counted as inside (until LeaveChunkCall) before it waits for anything,
+  // so that the close waits for it or answers it: a chunk call of another thread than the message thread for its
+  // whole course, any other call while it waits for the start. Only a call that starts the instance (StartsTheInstance)
+  // waits for a start another thread has under way, then runs as it would after it, on what the start made; the
+  // start's own threads (its host thread, the message thread it runs on) go on at once, and so does every other call,
+  // which then finds nothing started (started false): it needs nothing the start makes, and the host may be waiting
+  // for it inside a call the start made to it. The start is bounded by what it makes: the connection runs after it,
+  // on the message thread.
+  struct SEntry {
+    bool refused = false;    // the close has begun: the call finds nothing
+    bool counted = false;    // inside until it leaves
+    bool started = false;    // what a start made is there to read, as it stays while the call is inside
+    bool startsNow = false;  // the call makes the start (RunStart)
+  };
+  SEntry EnterCall(bool chunkCall, bool startsTheInstance);
+  // The start itself, on the thread whose entry made it.
+  bool RunStart();
   // Uninitialize's steps, m_closeLock held. The close that deletes the object first waits for the chunk calls inside.
   void TakeDown(bool deleting = false);
   void ConnectRemoteSynth();
@@ -358,11 +374,7 @@ private:
   std::shared_ptr<const SPendingRestore> BeginPendingRestore(bool isPreset, const void* data, intptr_t size);
   void EndPendingRestore(const std::shared_ptr<const SPendingRestore>& pending);
   intptr_t SetChunkFromOtherThread(int32_t index, intptr_t value, void* ptr, float opt);
-  // Any thread: a chunk call enters (counted when it comes from another thread than the message thread; refused once
-  // the close has begun), starts the instance while counted as starting, and leaves.
-  enum class EChunkEntry { kRefused, kOwnThread, kCounted };
-  EChunkEntry EnterChunkCall();
-  bool StartForChunkCall();
+  // A call counted as inside (EnterCall) leaves.
   void LeaveChunkCall();
   // Host's thread: a chunk call of another thread waits for the message thread; false once the close has begun.
   bool AddChunkCall(const std::shared_ptr<SChunkCall>& call);
@@ -370,8 +382,9 @@ private:
   // Hands work to the message thread for call, unless the close answers it first; false when the thread has ended.
   bool PostChunkCall(const std::shared_ptr<SChunkCall>& call, std::function<intptr_t()> work);
   // The close (~Z62Vst): no chunk call enters from now on, those waiting for the message thread are answered with
-  // nothing, and a start one of them makes ends before the close reads what it made. Then waits until every call
-  // inside has left, but for those the message thread runs further down its own stack (a close made on it).
+  // nothing, and a start under way ends before the close reads what it made; the calls that waited for it find the
+  // close begun. Then waits until every call inside has left, but for those the message thread runs further down its
+  // own stack (a close made on it).
   void ShutChunkCalls();
   void WaitForChunkCalls(bool onMessageThread);
   // Message thread. The model may hold automation values the cache lacks: a flush comes.
@@ -396,9 +409,9 @@ private:
   std::atomic<bool> m_bypass{false};
   std::atomic<bool> m_midiOutToDaw{false};
   std::atomic<int> m_audioOutCh{-1};
+  // Guarded by m_chunkCallLock, as the calls' entry is: whether a start was made, and its threads, which are set while
+  // it runs; m_startEnded tells its end.
   bool m_startTried = false;
-  // Guards m_startTried and the start's threads, which are set while a start runs; m_startEnded tells its end.
-  std::mutex m_startLock;
   std::condition_variable m_startEnded;
   std::thread::id m_startThread;
   std::thread::id m_startMessageThread;
@@ -451,15 +464,17 @@ private:
   XThread m_workerThread;
   std::atomic<bool> m_workerRun{false};
   std::atomic<int32_t> m_reportedLatency{0};
-  bool m_hostIsStandalone = false;
-  bool m_hostIsAUWrapper = false;
-  bool m_hostIsRTASWrapper = false;
-  bool m_hostChecked = false;
+  // What CheckHost finds, on the starting thread or on any host thread that asks first: the same answers, written by
+  // whichever threads ask before the first has told them (m_hostChecked, released last).
+  std::atomic<bool> m_hostIsStandalone{false};
+  std::atomic<bool> m_hostIsAUWrapper{false};
+  std::atomic<bool> m_hostIsRTASWrapper{false};
+  std::atomic<bool> m_hostChecked{false};
   int32_t m_setChunkSkipCount = 0;
-  int32_t m_setChunkBaseCount = 0;
+  std::atomic<int32_t> m_setChunkBaseCount{0};
   // Set also by a save answered on the host's thread: posted to the message thread, it could outlive the object.
   std::atomic<int32_t> m_getChunkSkipCount{0};
-  int32_t m_getChunkBaseCount = 0;
+  std::atomic<int32_t> m_getChunkBaseCount{0};
   // Message thread: a call to tell the host is queued;
   // the stamp of the saved state the host knows (0: not known), and of its last save while a change waited for its
   // notice (0: none); the host's own writes running.
@@ -475,16 +490,15 @@ private:
   std::atomic<bool> m_exited{false};
   // Held while the object is taken out of service: the host's close and the exit's hook take turns.
   std::mutex m_closeLock;
-  // Guards the chunk calls' entry and the lists below. A call entered before the close shut the entry reads the
-  // message thread, the start flag and the parts as the close leaves them only once it has left.
+  // Guards the host calls' entry, the start's state above and the lists below. A call entered before the close shut
+  // the entry reads the message thread, the start flag and the parts as the close leaves them only once it has left.
   std::mutex m_chunkCallLock;
   std::condition_variable m_chunkCallLeft;
   bool m_chunkCallsShut = false;
-  // The host's chunk calls of other threads still inside the object, a refused instance's too: a host that closes the
-  // instance on one thread while another restores or saves must not delete the object under that call's last steps;
-  // and of those the ones starting the instance.
+  // The host's chunk calls of other threads still inside the object, a refused instance's too, and the calls waiting
+  // for the start: a host that closes the instance on one thread while another restores or saves must not delete the
+  // object under that call's last steps.
   int m_chunkCallsInside = 0;
-  int m_chunkCallsStarting = 0;
   // Message thread: the chunk calls it runs now.
   int m_chunkCallsRunning = 0;
   // The chunk calls waiting for the message thread, one per host thread that saves or restores.

@@ -46,10 +46,12 @@ void Z62Vst::resume() {
   wantEvents(1);
 }
 
-void Z62Vst::setSampleRate(float sampleRate) {
+void Z62Vst::setSampleRate(float sampleRate) { SetSampleRate(sampleRate, true); }
+
+void Z62Vst::SetSampleRate(float sampleRate, bool started) {
   AudioEffectX::setSampleRate(sampleRate);
   m_midiSampleRate.store(sampleRate, std::memory_order_relaxed);
-  setLatency();
+  SetLatency(started);
   if (IOPBFWFsConvertManager* stream = m_pStream.load())
     stream->prepareToPlay(sampleRate, getBlockSize());
   else
@@ -65,7 +67,9 @@ void Z62Vst::setCpuLoad(int load) {
   if (IOPBFWFsConvertManager* stream = m_pStream.load()) stream->setCpuLoad(load);
 }
 
-void Z62Vst::setLatency() {
+void Z62Vst::setLatency() { SetLatency(true); }
+
+void Z62Vst::SetLatency(bool started) {
   if (IOPBFWFsConvertManager* stream = m_pStream.load()) {
     stream->UpdateLatency(stream->getLatency());
     return;
@@ -78,14 +82,14 @@ void Z62Vst::setLatency() {
     delay = 0;  // no device: nothing to wait for
   } else if (int32_t reported = m_reportedLatency.load(); reported != 0) {
     delay = reported;
-  } else if (m_pModel) {
+  } else if (started && m_pModel) {
     // The remote synthesizer writes "<ms> ms  (<samples> samples)"; the samples count.
     std::string text = m_pModel->GetSetupParamS(kSetupAudioLatency);
     int milliseconds = 0;
     int samples = 0;
     if (std::sscanf(text.c_str(), "%d ms (%d ", &milliseconds, &samples) == 2) delay = samples;
   }
-  if (m_pRemoteSynth) {
+  if (started && m_pRemoteSynth) {
     m_pRemoteSynth->DispLatency("   ");
     m_pRemoteSynth->SaveLatency();
   }

@@ -87,31 +87,6 @@ intptr_t Z62Vst::SetChunkFromOtherThread(int32_t index, intptr_t value, void* pt
   return call->done ? call->result : 0;
 }
 
-Z62Vst::EChunkEntry Z62Vst::EnterChunkCall() {
-  std::lock_guard guard(m_chunkCallLock);
-  if (m_chunkCallsShut) return EChunkEntry::kRefused;
-  if (IsOwnThread()) return EChunkEntry::kOwnThread;
-  ++m_chunkCallsInside;
-  return EChunkEntry::kCounted;
-}
-
-bool Z62Vst::StartForChunkCall() {
-  {
-    std::lock_guard guard(m_chunkCallLock);
-    if (m_chunkCallsShut) return false;
-    ++m_chunkCallsStarting;
-  }
-  struct SStarting {
-    Z62Vst& self;
-    ~SStarting() {
-      std::lock_guard guard(self.m_chunkCallLock);
-      --self.m_chunkCallsStarting;
-      self.m_chunkCallLeft.notify_all();
-    }
-  } starting{*this};
-  return EnsureStarted();
-}
-
 void Z62Vst::LeaveChunkCall() {
   // Told with the lock held: the close that wakes deletes the object, and may do so only once this call has let go.
   std::lock_guard guard(m_chunkCallLock);
@@ -175,7 +150,7 @@ void Z62Vst::ShutChunkCalls() {
     std::unique_lock guard(m_chunkCallLock);
     m_chunkCallsShut = true;
     calls = m_chunkCalls;
-    m_chunkCallLeft.wait(guard, [this] { return m_chunkCallsStarting == 0; });
+    m_startEnded.wait(guard, [this] { return m_startThread == std::thread::id(); });
   }
   // Answered as a message thread that ends answers the calls it drops; those it runs already end as they would.
   for (const auto& call : calls) {
@@ -286,6 +261,6 @@ intptr_t Z62Vst::GetChunkWithoutWaiting(void** data, bool isPreset) {
   if (!bytes) return 0;
   if (data) *data = bytes;
   // The message thread's own save has set the skip count already.
-  if (!done) m_getChunkSkipCount = m_getChunkBaseCount;
+  if (!done) m_getChunkSkipCount = m_getChunkBaseCount.load();
   return intptr_t(answer->size());
 }

@@ -210,7 +210,7 @@ int32_t Z62Vst::SaveChunk(std::vector<uint8_t>& buffer, void** data, bool isPres
   const std::string bytes = stream.str();
   buffer.assign(bytes.begin(), bytes.end());
   if (data) *data = buffer.data();
-  m_getChunkSkipCount = m_getChunkBaseCount;
+  m_getChunkSkipCount = m_getChunkBaseCount.load();
   if (!isPreset) NoteHostSavedState(stamp, writes);
   return int32_t(buffer.size());
 }

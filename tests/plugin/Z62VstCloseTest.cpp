@@ -1,9 +1,12 @@
 // The host's close against its chunk calls on other threads: no close returns, and nothing of the instance goes, while
-// a call is inside, however long it stays there and whichever thread closes; a close made on the plug-in's message
-// thread answers the calls waiting for that thread with nothing; a call made while the close takes the instance down
-// finds nothing, and under ThreadSanitizer reads nothing the close writes.
+// a call is inside, however long it stays there and whichever thread closes, a call waiting for the start too; a close
+// made on the plug-in's message thread answers the calls waiting for that thread with nothing; a call made while the
+// close takes the instance down finds nothing, and under ThreadSanitizer reads nothing the close writes.
 
 #include "PluginFixture.h"
+#include "ThreadStall.h"
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -79,6 +82,14 @@ protected:
     ObjectOf(e)->RunOnMessageThread([&] { parts.synth->sink->OnRemoteSynthImageChanged(parts.synth); });
   }
 
+  // The start, on whichever thread makes it, opens held and goes on once release is open.
+  void HoldTheStart(CGate& held, CGate& release) {
+    parts.onInitializeCaches = [&] {
+      held.Open();
+      release.Wait();
+    };
+  }
+
   std::vector<uint8_t> chunk = std::vector<uint8_t>(4097, 0x5A);  // the fake image's stream type and bytes
 };
 
@@ -89,10 +100,7 @@ TEST_F(PluginClose, NoCloseReturnsWhileAChunkCallIsInsideWhicheverThreadCloses) 
     SCOPED_TRACE("a restore that starts the instance, closed on another host thread");
     CGate held, release;
     SOpenAtEnd released{release};
-    parts.onInitializeCaches = [&] {
-      held.Open();
-      release.Wait();
-    };
+    HoldTheStart(held, release);
     AEffect* const e = Create().release();
     auto restore = std::async(std::launch::async, [&] { return Restore(e, chunk); });
     ASSERT_TRUE(held.Wait());
@@ -132,6 +140,51 @@ TEST_F(PluginClose, NoCloseReturnsWhileAChunkCallIsInsideWhicheverThreadCloses) 
     EXPECT_EQ(save.get(), 0);
     EXPECT_TRUE(Logged(parts.log, "synth deleted"));
   }
+}
+
+// One host thread's save starts the instance, a second thread's save waits for that start, and the host closes on a
+// third: the waiting save is inside from the moment it came. The close waits for it even when it sleeps through the
+// start's end (stalled there for longer than any guess), and it then finds the close begun and answers no chunk.
+TEST_F(PluginClose, NoCloseReturnsWhileACallWaitsForTheStart) {
+  CGate held, release;
+  SOpenAtEnd released{release};
+  HoldTheStart(held, release);
+  AEffect* const e = Create().release();
+  auto first = std::async(std::launch::async, [e] { return Save(e); });
+  ASSERT_TRUE(held.Wait());
+  std::atomic<pid_t> task{0};
+  std::atomic<intptr_t> saved{-1};
+  std::thread second([&] {
+    task = gettid();
+    saved = Save(e);
+  });
+  struct SJoin {
+    std::thread& thread;
+    ~SJoin() {
+      if (thread.joinable()) thread.join();
+    }
+  } joined{second};
+  ASSERT_TRUE(WaitUntilWaitsInKernel(task, kFakePartsPatience));
+  CThreadStall stall;
+  ASSERT_TRUE(stall.Stall(second.native_handle(), kFakePartsPatience));
+  auto close = std::async(std::launch::async, [e] { e->dispatcher(e, effClose, 0, 0, nullptr, 0); });
+  // Whatever fails below, the start and the stalled call go on before the close is waited for.
+  struct SGoOn {
+    CGate& release;
+    CThreadStall& stall;
+    ~SGoOn() {
+      release.Open();
+      stall.Release();
+    }
+  } goOn{release, stall};
+  release.Open();
+  ASSERT_EQ(first.wait_for(kFakePartsPatience), std::future_status::ready);
+  EXPECT_EQ(close.wait_for(kHeldLongerThanAnyGuess), std::future_status::timeout)
+      << "closed with a call waiting for the start";
+  stall.Release();
+  ASSERT_EQ(close.wait_for(kFakePartsPatience), std::future_status::ready);
+  second.join();
+  EXPECT_EQ(saved.load(), 0);
 }
 
 // The host closes from inside audioMasterUpdateDisplay, on the plug-in's message thread, while another of its threads

@@ -3,8 +3,11 @@
 // thread, before the plug-in's message thread exists, or on that message thread, before the connection is posted;
 // it goes on once the restoring thread has come in and waits (or has returned). The restore waits for the start, then
 // runs as it would after it: it is kept, and with a newcomer's Total Recall switches (none on) it waits after the
-// connection's recall, is told, and another program's receive-all replaces none of its sounds.
+// connection's recall, is told, and another program's receive-all replaces none of its sounds. A host that waits, in
+// its answer to such a call, for another thread's call that needs nothing the start makes goes on: that call runs at
+// once.
 
+#include "tests/plugin/ThreadStall.h"
 #include "tests/plugin/host/VstTestHost.h"
 
 #include "tests/product/ProductSimEnvironment.h"
@@ -78,15 +81,6 @@ private:
   bool m_held = false, m_released = false;
 };
 
-// Whether the thread (its task id) waits in the kernel for a lock or a condition: the restore, for the start or for
-// the message thread to run it.
-bool WaitsInKernel(pid_t task) {
-  std::ifstream syscall("/proc/self/task/" + std::to_string(task) + "/syscall");
-  long number = -1;
-  syscall >> number;
-  return number == SYS_futex;
-}
-
 void SetAllSwitch(int value) {
   CHfcPreferences preferences;
   ASSERT_TRUE(preferences.Open("J7 Editor"));
@@ -99,6 +93,26 @@ std::size_t Lines(const std::string& said, const std::string& what) {
   std::size_t count = 0;
   for (std::size_t at = said.find(what); at != std::string::npos; at = said.find(what, at + 1)) ++count;
   return count;
+}
+
+// The threads of a start the test makes on a thread of its own: a host call is made on the starting thread, or on the
+// plug-in's message thread (neither the test's nor the starter's).
+struct SStartThreads {
+  const std::thread::id test = std::this_thread::get_id();
+  std::atomic<std::thread::id> starter{};
+
+  bool OnStarter() const { return std::this_thread::get_id() == starter.load(); }
+  bool OnMessageThread() const { return !OnStarter() && std::this_thread::get_id() != test; }
+};
+
+// A host with the shipped instrument loaded and its instance described, not started.
+bool Described(CVstTestHost& host) {
+  std::string error;
+  if (!host.Load(J7_EDITOR_SO, &error)) {
+    ADD_FAILURE() << error;
+    return false;
+  }
+  return host.Create() != nullptr;
 }
 
 bool SameSounds(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
@@ -141,26 +155,18 @@ TEST(ProductStartThreads, ARestoreFromAnotherThreadDuringTheStartIsKeptAndWaitsA
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     CVstTestHost host;
-    std::string error;
-    ASSERT_TRUE(host.Load(J7_EDITOR_SO, &error)) << error;
-    ASSERT_NE(host.Create(), nullptr);
-    const std::thread::id test = std::this_thread::get_id();
-    std::atomic<std::thread::id> starter{};
+    ASSERT_TRUE(Described(host));
+    SStartThreads threads;
     // The host's own call made in its answer on the start's thread runs at once, without waiting for the start.
     std::atomic<bool> answeredInside{false};
     CHostCallHold hold(
-        host,
-        [&](int32_t) {
-          const std::thread::id self = std::this_thread::get_id();
-          const bool onStarter = self == starter.load();
-          return c.onMessageThread ? !onStarter && self != test : onStarter;
-        },
+        host, [&](int32_t) { return c.onMessageThread ? threads.OnMessageThread() : threads.OnStarter(); },
         [&] {
           host.Text(effGetParamName);
           answeredInside = true;
         });
     std::thread first([&] {
-      starter = std::this_thread::get_id();
+      threads.starter = std::this_thread::get_id();
       host.Open();
     });
     const bool held = hold.WaitHeld();
@@ -193,6 +199,50 @@ TEST(ProductStartThreads, ARestoreFromAnotherThreadDuringTheStartIsKeptAndWaitsA
   std::memcpy(Sim().Image().programs[2][7].raw, program.data(), 16);
   std::memcpy(Sim().Image().combis[3][5], combination.data(), 16);
   SetAllSwitch(1);
+}
+
+// The host answers a call the start makes to it, on the starting thread (the product string) or on the plug-in's
+// message thread (its first call there), by asking another of its threads for the program's name and waiting for
+// that call: it needs nothing the start makes and is answered at once, without the model, and the start goes on.
+TEST(ProductStartThreads, AHostWaitingInACallOfTheStartForAnotherThreadsCallGoesOn) {
+  const struct {
+    const char* what;
+    bool onMessageThread;
+  } cases[] = {
+      {"in the product string's call on the starting thread", false},
+      {"in the first call on the message thread", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CVstTestHost host;
+    ASSERT_TRUE(Described(host));
+    SStartThreads threads;
+    std::atomic<bool> taken{false}, answered{false};
+    // Outlives the host's call: a call that never returns there is not waited for twice.
+    std::future<std::string> other;
+    std::string name = "not answered";
+    host.SetCallHook([&](int32_t opcode) {
+      const bool pick =
+          c.onMessageThread ? threads.OnMessageThread() : threads.OnStarter() && opcode == audioMasterGetProductString;
+      if (!pick || taken.exchange(true)) return;
+      other = std::async(std::launch::async, [&] { return host.Text(effGetProgramName); });
+      // The bound only guards against a hang.
+      if (other.wait_for(std::chrono::minutes(2)) != std::future_status::ready) return;
+      name = other.get();
+      answered = true;
+    });
+    std::thread first([&] {
+      threads.starter = std::this_thread::get_id();
+      host.Open();
+    });
+    first.join();
+    host.SetCallHook(nullptr);
+    if (other.valid()) other.wait();
+    host.Close();
+    ASSERT_TRUE(taken) << "the start made no host call there";
+    EXPECT_TRUE(answered) << "the other thread's call waited for the start";
+    EXPECT_EQ(name, "");
+  }
 }
 
 }  // namespace
