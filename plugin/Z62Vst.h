@@ -369,6 +369,11 @@ private:
   // Message thread: the whole view read anew; one answer noted in it.
   void RefreshHostView();
   void NoteHostViewAnswer(int32_t opcode, int32_t index, intptr_t result, const char* text);
+  // Host's threads: whether a call the message thread holds is answered without it. Not while the instance connects:
+  // the host's calls wait for the connection's end, as for a start, and its restores come after what it received.
+  bool HeldForGood(const SChunkCall& call) const;
+  // Message thread: the connection runs (ConnectRemoteSynth).
+  std::atomic<bool> m_connecting{false};
   // Host's threads: the view's answer, into the host's text (ptr).
   intptr_t AnswerFromHostView(int32_t opcode, int32_t index, void* ptr);
   // Host's threads, but the message thread: a call of the model handed to the message thread and waited for, unless a

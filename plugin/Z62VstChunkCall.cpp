@@ -99,7 +99,7 @@ intptr_t Z62Vst::SetChunkFromOtherThread(int32_t index, intptr_t value, void* pt
   });
   if (!posted) return 0;
   std::unique_lock lock(call->lock);
-  call->changed.wait(lock, [&] { return call->done || call->refused || (call->held && !call->started); });
+  call->changed.wait(lock, [&] { return call->done || call->refused || HeldForGood(*call); });
   if (call->done) return call->result;
   if (call->refused) return 0;
   // Held behind a transfer or a question: the host's thread goes on with its bytes taken, as a save meanwhile
@@ -229,6 +229,10 @@ void Z62Vst::WaitForChunkCalls(bool onMessageThread) {
   m_chunkCallLeft.wait(guard, [&] { return m_chunkCallsInside <= running; });
 }
 
+bool Z62Vst::HeldForGood(const SChunkCall& call) const {
+  return call.held && !call.started && !m_connecting.load(std::memory_order_acquire);
+}
+
 void Z62Vst::OnTransferBegins() {
   // The image is still whole: what the host reads while the transfer holds its calls is read now.
   RefreshHostView();
@@ -331,26 +335,29 @@ intptr_t Z62Vst::CallFromOtherThread(int32_t opcode, int32_t index, intptr_t val
   if (!AddChunkCall(call)) return 0;
   const SListedCall listed{*this, call};
   // The call's own text, never the host's: a read answered from the view, or a write kept, still runs later. A read
-  // hands it to the host once it has run; a write runs on a copy of the host's.
+  // hands it to the host once it has run, when it wrote one (it holds no end else); a write runs on a copy of the
+  // host's.
   auto text = std::make_shared<std::array<char, kHostTextSize>>();
-  text->fill(0);
+  text->fill(reads ? 1 : 0);
   if (!reads && ptr) std::strncpy(text->data(), static_cast<const char*>(ptr), text->size() - 1);
-  const bool posted = PostChunkCall(call, [this, opcode, index, value, opt, text, reads] {
+  const auto written = [text]() -> const char* {
+    return std::memchr(text->data(), 0, text->size()) != nullptr ? text->data() : nullptr;
+  };
+  const bool posted = PostChunkCall(call, [this, opcode, index, value, opt, text, reads, written] {
     // The host's other calls wait for this one's end in its nested runs, in their order.
     CUnattendedTransferHold hold;
     // What the host automated before this call is in the model before the call reads it.
     FlushAutomation();
     const intptr_t result = AudioEffectX::dispatcher(opcode, index, value, text->data(), opt);
-    if (reads) NoteHostViewAnswer(opcode, index, result, text->data());
+    if (reads) NoteHostViewAnswer(opcode, index, result, written());
     return result;
   });
   if (!posted) return 0;
   {
     std::unique_lock lock(call->lock);
-    call->changed.wait(lock, [&] { return call->done || call->refused || (call->held && !call->started); });
+    call->changed.wait(lock, [&] { return call->done || call->refused || HeldForGood(*call); });
     if (call->done) {
-      if (reads && ptr && opcode != effGetProgram && (opcode != effGetProgramNameIndexed || call->result != 0))
-        std::memcpy(ptr, text->data(), std::strlen(text->data()) + 1);
+      if (const char* answer = reads && ptr ? written() : nullptr) std::memcpy(ptr, answer, std::strlen(answer) + 1);
       return call->result;
     }
     if (call->refused) return 0;

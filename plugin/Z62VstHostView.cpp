@@ -45,6 +45,7 @@ void Z62Vst::RefreshHostView() {
 
 void Z62Vst::NoteHostViewAnswer(int32_t opcode, int32_t index, intptr_t result, const char* text) {
   std::lock_guard guard(m_hostViewLock);
+  if (opcode != effGetProgram && text == nullptr) return;
   if (opcode == effGetProgram) {
     m_hostView.program = int32_t(result);
     return;

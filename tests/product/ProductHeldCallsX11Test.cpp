@@ -1,7 +1,6 @@
 // The host's calls while the plug-in's thread is held by a transfer, on the shipped instrument in a real X server (the
 // in-tree test host, the simulated synthesizer, XTest and sent input), the editor open: the editor's Transmit All and
-// Load... whose first dump the synthesizer holds unanswered (the connection's "Retry?" question is the unasked alerts'
-// test). Meanwhile the host, on another of its threads, reads its
+// Load... whose first dump the synthesizer holds unanswered. Meanwhile the host, on another of its threads, reads its
 // program, a program's name and a parameter's name and text, saves, restores a project and saves again: every call
 // returns while the transfer still stands, the reads with what the instance held, the save after the
 // restore with the host's own bytes. Once the transfer has ended, the restore is done: the

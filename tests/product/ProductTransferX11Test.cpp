@@ -301,18 +301,18 @@ TEST_F(ProductTransferX11, ACancelledReceiveAllSendsNoRestoreAfterIt) {
     ASSERT_TRUE(hold.WaitHeld()) << "no bank was asked for";
     Window progress = 0;
     ASSERT_TRUE(WaitFor([&] { return (progress = ProgressWindow()) != 0; })) << "no progress window";
-    // The restore is kept behind the receive-all and runs after it: its line comes then.
-    testing::internal::CaptureStdout();
-    restore = std::make_unique<CHostCall>([&] { return host.SetChunk(edited, false); });
+    restore = std::make_unique<CHostCall>([&] {
+      testing::internal::CaptureStdout();
+      const intptr_t loaded = host.SetChunk(edited, false);
+      said = testing::internal::GetCapturedStdout();
+      return loaded;
+    });
     ASSERT_TRUE(WaitFor([&] { return restore->Waiting(); }));
     CloseWindow(x11.display(), progress);
     // The close box's cancel reached the transfer (its window goes once the transfer has seen it).
     ASSERT_TRUE(WaitFor([&] { return ProgressWindow() == 0; }));
   }
   EXPECT_EQ(restore->Result(), 1);
-  // Behind the kept restore on the plug-in's thread: it has run once this returns.
-  host.Text(effGetProgramName);
-  said = testing::internal::GetCapturedStdout();
   EXPECT_NE(said.find("was not sent"), std::string::npos) << said;
   EXPECT_EQ(SynthCombiName(), std::string(kept, kNameSize)) << "the restore was sent after the cancel";
   EXPECT_EQ(ImageCombiName(), "Project restored");
