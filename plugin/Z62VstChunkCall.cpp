@@ -196,7 +196,9 @@ bool Z62Vst::PostChunkCall(const std::shared_ptr<SChunkCall>& call, std::functio
         if (kept) RemoveChunkCall(call);
       },
       CMessageThread::EHostCall::kModel,
-      [call] {
+      [this, call] {
+        // The connection's hold keeps the call waiting: it runs once the connection has ended.
+        if (m_connecting.load(std::memory_order_acquire)) return;
         std::lock_guard guard(call->lock);
         call->held = true;
         call->changed.notify_all();
@@ -229,9 +231,7 @@ void Z62Vst::WaitForChunkCalls(bool onMessageThread) {
   m_chunkCallLeft.wait(guard, [&] { return m_chunkCallsInside <= running; });
 }
 
-bool Z62Vst::HeldForGood(const SChunkCall& call) const {
-  return call.held && !call.started && !m_connecting.load(std::memory_order_acquire);
-}
+bool Z62Vst::HeldForGood(const SChunkCall& call) const { return call.held && !call.started; }
 
 void Z62Vst::OnTransferBegins() {
   // The image is still whole: what the host reads while the transfer holds its calls is read now.

@@ -36,8 +36,6 @@ void Z62Vst::ConnectRemoteSynth() {
     ReportBoundaryFailure("Exception at RemoteSynth::Connection()");
   }
   m_connecting.store(false, std::memory_order_release);
-  // The calls it held look again: a transfer that follows at once holds them further.
-  WakeChunkCalls();
 }
 
 void Z62Vst::CreateStream() {
