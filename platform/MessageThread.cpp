@@ -153,11 +153,13 @@ void CMessageThread::ReleaseHeldEverywhere() {
   for (CMessageThread* thread : g_threads) thread->Post([thread] { thread->ReleaseHeld(); });
 }
 
-bool CMessageThread::PostHostCall(RunLoop::Task task, EHostCall kind) {
-  return Post([this, kind, task = std::move(task)]() mutable { RunOrHold(std::move(task), kind); });
+bool CMessageThread::PostHostCall(RunLoop::Task task, EHostCall kind, RunLoop::Task onHeld) {
+  return Post([this, kind, task = std::move(task), onHeld = std::move(onHeld)]() mutable {
+    RunOrHold(std::move(task), kind, std::move(onHeld));
+  });
 }
 
-void CMessageThread::RunOrHold(RunLoop::Task task, EHostCall kind) {
+void CMessageThread::RunOrHold(RunLoop::Task task, EHostCall kind, RunLoop::Task onHeld) {
   // Behind calls still held, so that the host's calls keep their order. An editor's call the nested run takes goes
   // past the other calls held (those of other threads, or posted unwaited): behind them it would wait for the whole
   // transfer, and a host closing its window and then the instance would stand still for as long.
@@ -172,6 +174,7 @@ void CMessageThread::RunOrHold(RunLoop::Task task, EHostCall kind) {
     m_held.push_back({std::move(task), kind});
     // Behind calls the lifted hold has not yet let go.
     if (!holding) ReleaseHeld();
+    if (holding && onHeld) onHeld();
     return;
   }
   task();

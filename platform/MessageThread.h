@@ -51,7 +51,9 @@ public:
   void Stop();
   // Any thread. Post for a host's call, which nobody waits for here: held as CallAndWait's calls
   // are, for as long as the hold, and dropped unrun when the thread ends. False when it has ended.
-  bool PostHostCall(RunLoop::Task task, EHostCall kind = EHostCall::kModel);
+  // onHeld (message thread) is told when a nested run keeps the call behind a hold: its caller may then answer
+  // without it rather than wait for the transfer or the question.
+  bool PostHostCall(RunLoop::Task task, EHostCall kind = EHostCall::kModel, RunLoop::Task onHeld = {});
   // Any thread. While set, the nested runs of every message thread keep the host's calls other than
   // the editor's; they run in their order once the hold is lifted (at once, also inside a nested run
   // that goes on) or every nested run has returned. Set while a transfer's progress window stands on
@@ -69,7 +71,7 @@ public:
 private:
   void Main(std::promise<void>* started);
   // Message thread.
-  void RunOrHold(RunLoop::Task task, EHostCall kind);
+  void RunOrHold(RunLoop::Task task, EHostCall kind, RunLoop::Task onHeld);
   void ReleaseHeld();                   // posts the run of what is held
   static void ReleaseHeldEverywhere();  // any thread: a hold was lifted
   void RunHeld();

@@ -190,6 +190,7 @@ bool Z62Vst::Initialize() {
     }
     m_pDisp = AsyncDispatchCreate();
     FlushAutomation();
+    RefreshHostView();
     if (RunLoop* loop = RunLoop::Current())
       m_automationWake.Attach(*loop, std::chrono::milliseconds(kAutomationPeriodMs), [this] { FlushAutomation(); });
     if (m_pModel) m_pModel->WatchAutomation([this] { AutomationStale(); });
@@ -443,6 +444,10 @@ intptr_t Z62Vst::dispatcher(int32_t opcode, int32_t index, intptr_t value, void*
   // Nor for a close with nothing to take down: a transfer that runs unattended keeps the message thread until its
   // end, and the host's close of a window it never opened would stand still for as long.
   if (opcode == effEditClose && m_pEditor && m_pEditor->HasNothingToClose()) return 0;
+  // From the host's threads a call of the model never waits behind a transfer or a question: it is answered from
+  // what the instance holds, or kept, when a nested run of the message thread holds it.
+  if (!IsEditorCall(opcode) && m_messageThread && !m_messageThread->IsCurrent())
+    return CallFromOtherThread(opcode, index, value, ptr, opt);
   intptr_t result = 0;
   RunOnMessageThread(
       [&] {

@@ -28,12 +28,14 @@
 #include "sections/SectionServices.h"
 #include "stream/AudioOut.h"
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -367,17 +369,44 @@ private:
   // Message thread: a transfer began; every waiting chunk request looks again (WakeChunkCalls, any thread).
   void OnTransferBegins();
   void WakeChunkCalls();
-  // Host's thread (Z62VstChunkCall.cpp): a host restore handed to the message thread, waiting there (behind a
-  // transfer, possibly) until it returns; a chunk request of its kind meanwhile answers with its chunk, which is the
-  // host's state. The end forgets it again.
+  // Host's thread (Z62VstChunkCall.cpp): a host restore handed to the message thread, waiting there until it returns,
+  // or kept there behind a transfer or a question (a nested run holds it) and answered once its bytes are taken; a
+  // chunk request of its kind meanwhile answers with its chunk, which is the host's state. The restore's run forgets
+  // it again.
   struct SPendingRestore;
   std::shared_ptr<const SPendingRestore> BeginPendingRestore(bool isPreset, const void* data, intptr_t size);
   void EndPendingRestore(const std::shared_ptr<const SPendingRestore>& pending);
   intptr_t SetChunkFromOtherThread(int32_t index, intptr_t value, void* ptr, float opt);
+  // What the host reads of the instance besides its chunks: the program, the current bank's program names, the
+  // parameters' texts, as the message thread last answered them or read them as a transfer began. The host's calls
+  // that read are answered from it while the message thread holds them behind a transfer or a question
+  // (Z62VstHostView.cpp); its writes then (a program change) are kept and run after, in their order.
+  struct SHostView {
+    int32_t program = 0;
+    std::array<std::optional<std::string>, kNumPrograms> programNames;
+    std::array<std::string, kNumParams> paramNames, paramLabels, paramDisplays;
+  };
+  // The longest text a host read gets, with its end.
+  static constexpr std::size_t kHostTextSize = 256;
+  static bool ReadsHostView(int32_t opcode);
+  // Message thread: the whole view read anew; one answer noted in it.
+  void RefreshHostView();
+  void NoteHostViewAnswer(int32_t opcode, int32_t index, intptr_t result, const char* text);
+  // Host's threads: whether a call the message thread holds is answered without it. Not while the instance connects:
+  // the host's calls wait for the connection's end, as for a start, and its restores come after what it received.
+  bool HeldForGood(const SChunkCall& call) const;
+  // Message thread: the connection runs (ConnectRemoteSynth).
+  std::atomic<bool> m_connecting{false};
+  // Host's threads: the view's answer, into the host's text (ptr).
+  intptr_t AnswerFromHostView(int32_t opcode, int32_t index, void* ptr);
+  // Host's threads, but the message thread: a call of the model handed to the message thread and waited for, unless a
+  // nested run holds it there, then answered from the view (a read) or kept (a write).
+  intptr_t CallFromOtherThread(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
   // A call counted as inside (EnterCall) leaves.
   void LeaveChunkCall();
   // Host's thread: a chunk call of another thread waits for the message thread; false once the close has begun.
   bool AddChunkCall(const std::shared_ptr<SChunkCall>& call);
+  struct SListedCall;
   void RemoveChunkCall(const std::shared_ptr<SChunkCall>& call);
   // Hands work to the message thread for call, unless the close answers it first; false when the thread has ended.
   bool PostChunkCall(const std::shared_ptr<SChunkCall>& call, std::function<intptr_t()> work);
@@ -504,6 +533,9 @@ private:
   // The chunk calls waiting for the message thread, one per host thread that saves or restores.
   std::vector<std::shared_ptr<SChunkCall>> m_chunkCalls;
   std::shared_ptr<const SPendingRestore> m_pendingRestore;
+  // Written on the message thread, read on the host's; never held while waiting.
+  std::mutex m_hostViewLock;
+  SHostView m_hostView;
 };
 
 // The entry's creation step: a constructed and initialised plug-in, or null (deleted again).

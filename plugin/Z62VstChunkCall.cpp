@@ -10,8 +10,10 @@
 #include "platform/services/UnattendedTransferHold.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -27,11 +29,23 @@ struct Z62Vst::SChunkCall {
   std::condition_variable changed;
   bool started = false;    // the message thread took the request
   bool done = false;       // and answered it
-  bool abandoned = false;  // answered from the last complete image instead
+  bool abandoned = false;  // answered from the last complete image (or the host view) instead
   bool refused = false;    // answered by the close before the message thread took it: no chunk, nothing restored
+  bool held = false;       // a nested run of the message thread keeps it behind a transfer or a question
+  bool kept = false;       // a write answered before it ran: it runs when its turn comes, nobody waiting
   intptr_t result = 0;
   // The message thread's answer, which the host's thread hands out: written by it alone, before done.
   std::shared_ptr<std::vector<uint8_t>> bytes = std::make_shared<std::vector<uint8_t>>();
+};
+
+// Listed from the call's entry to its return, or to its run when it is kept.
+struct Z62Vst::SListedCall {
+  Z62Vst& self;
+  const std::shared_ptr<SChunkCall>& call;
+  // The host's thread alone marks its call kept.
+  ~SListedCall() {
+    if (!call->kept) self.RemoveChunkCall(call);
+  }
 };
 
 struct Z62Vst::SPendingRestore {
@@ -62,29 +76,37 @@ void Z62Vst::EndPendingRestore(const std::shared_ptr<const SPendingRestore>& pen
 intptr_t Z62Vst::SetChunkFromOtherThread(int32_t index, intptr_t value, void* ptr, float opt) {
   auto call = std::make_shared<SChunkCall>();
   if (!AddChunkCall(call)) return 0;
-  struct SWaiting {
-    Z62Vst& self;
-    const std::shared_ptr<SChunkCall>& call;
-    ~SWaiting() { self.RemoveChunkCall(call); }
-  } waiting{*this, call};
+  const SListedCall listed{*this, call};
   struct SPendingScope {
     Z62Vst& self;
     std::shared_ptr<const SPendingRestore> pending;
-    ~SPendingScope() { self.EndPendingRestore(pending); }
+    ~SPendingScope() {
+      if (pending) self.EndPendingRestore(pending);
+    }
   } scope{*this, BeginPendingRestore(index != 0, ptr, value)};
-  // The host's bytes are read on the message thread only while this call waits for it: a call the close answers
-  // first never runs.
-  const bool posted = PostChunkCall(call, [this, index, value, ptr, opt] {
+  // Restored from the pending copy of the host's bytes, which outlives this call when the restore is kept: a call
+  // the close answers first never runs.
+  const bool posted = PostChunkCall(call, [this, index, opt, pending = scope.pending] {
     // The host's other calls wait for this one's end in its nested runs, in their order.
     CUnattendedTransferHold hold;
     // What the host automated before this call is in the model before the call reads it.
     FlushAutomation();
-    return AudioEffectX::dispatcher(effSetChunk, index, value, ptr, opt);
+    void* bytes = pending->bytes.empty() ? nullptr : const_cast<uint8_t*>(pending->bytes.data());
+    const intptr_t result = AudioEffectX::dispatcher(effSetChunk, index, intptr_t(pending->bytes.size()), bytes, opt);
+    // Kept: its chunk was the host's state until now.
+    EndPendingRestore(pending);
+    return result;
   });
   if (!posted) return 0;
   std::unique_lock lock(call->lock);
-  call->changed.wait(lock, [&] { return call->done || call->refused; });
-  return call->done ? call->result : 0;
+  call->changed.wait(lock, [&] { return call->done || call->refused || HeldForGood(*call); });
+  if (call->done) return call->result;
+  if (call->refused) return 0;
+  // Held behind a transfer or a question: the host's thread goes on with its bytes taken, as a save meanwhile
+  // answers with them; the restore runs once the hold ends.
+  call->kept = true;
+  scope.pending.reset();
+  return 1;
 }
 
 void Z62Vst::LeaveChunkCall() {
@@ -123,24 +145,39 @@ bool Z62Vst::PostChunkCall(const std::shared_ptr<SChunkCall>& call, std::functio
   };
   auto answered = std::shared_ptr<SAnswered>(new SAnswered{call});
   // The request outlives the object when a close on the message thread answered it: then it touches nothing of it.
-  const bool posted = m_messageThread->PostHostCall([this, call, answered, work = std::move(work)] {
-    {
-      std::lock_guard guard(call->lock);
-      if (call->abandoned || call->refused) return;
-      call->started = true;
-    }
-    intptr_t result = 0;
-    ++m_chunkCallsRunning;
-    try {
-      result = work();
-    } catch (...) {
-    }
-    --m_chunkCallsRunning;
-    std::lock_guard guard(call->lock);
-    call->result = result;
-    call->done = true;
-    call->changed.notify_all();
-  });
+  const bool posted = m_messageThread->PostHostCall(
+      [this, call, answered, work = std::move(work)] {
+        bool kept = false;
+        {
+          std::lock_guard guard(call->lock);
+          if (call->abandoned || call->refused) return;
+          call->started = true;
+          kept = call->kept;
+        }
+        intptr_t result = 0;
+        ++m_chunkCallsRunning;
+        try {
+          result = work();
+        } catch (...) {
+        }
+        --m_chunkCallsRunning;
+        {
+          std::lock_guard guard(call->lock);
+          call->result = result;
+          call->done = true;
+          call->changed.notify_all();
+        }
+        // Nobody waits for a kept write: it leaves the calls the close would answer once it has run.
+        if (kept) RemoveChunkCall(call);
+      },
+      CMessageThread::EHostCall::kModel,
+      [this, call] {
+        // The connection's hold keeps the call waiting: it runs once the connection has ended.
+        if (m_connecting.load(std::memory_order_acquire)) return;
+        std::lock_guard guard(call->lock);
+        call->held = true;
+        call->changed.notify_all();
+      });
   return posted;
 }
 
@@ -169,7 +206,13 @@ void Z62Vst::WaitForChunkCalls(bool onMessageThread) {
   m_chunkCallLeft.wait(guard, [&] { return m_chunkCallsInside <= running; });
 }
 
-void Z62Vst::OnTransferBegins() { WakeChunkCalls(); }
+bool Z62Vst::HeldForGood(const SChunkCall& call) const { return call.held && !call.started; }
+
+void Z62Vst::OnTransferBegins() {
+  // The image is still whole: what the host reads while the transfer holds its calls is read now.
+  RefreshHostView();
+  WakeChunkCalls();
+}
 
 void Z62Vst::WakeChunkCalls() {
   std::vector<std::shared_ptr<SChunkCall>> calls;
@@ -189,11 +232,7 @@ intptr_t Z62Vst::GetChunkWithoutWaiting(void** data, bool isPreset) {
   // Waiting from here to the return: every request waiting when a transfer begins is answered then, whichever host
   // thread made it.
   if (!AddChunkCall(call)) return 0;
-  struct SWaiting {
-    Z62Vst& self;
-    const std::shared_ptr<SChunkCall>& call;
-    ~SWaiting() { self.RemoveChunkCall(call); }
-  } waiting{*this, call};
+  const SListedCall listed{*this, call};
   const bool posted = PostChunkCall(call, [this, call, isPreset]() -> intptr_t {
     // What the host automated before this call is in the model before the call reads it.
     FlushAutomation();
@@ -263,4 +302,48 @@ intptr_t Z62Vst::GetChunkWithoutWaiting(void** data, bool isPreset) {
   // The message thread's own save has set the skip count already.
   if (!done) m_getChunkSkipCount = m_getChunkBaseCount.load();
   return intptr_t(answer->size());
+}
+
+intptr_t Z62Vst::CallFromOtherThread(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
+  const bool reads = ReadsHostView(opcode);
+  auto call = std::make_shared<SChunkCall>();
+  if (!AddChunkCall(call)) return 0;
+  const SListedCall listed{*this, call};
+  // The call's own text, never the host's: a read answered from the view, or a write kept, still runs later. A read
+  // hands it to the host once it has run, when it wrote one (it holds no end else); a write runs on a copy of the
+  // host's.
+  auto text = std::make_shared<std::array<char, kHostTextSize>>();
+  text->fill(reads ? 1 : 0);
+  if (!reads && ptr) std::strncpy(text->data(), static_cast<const char*>(ptr), text->size() - 1);
+  const auto written = [text]() -> const char* {
+    return std::memchr(text->data(), 0, text->size()) != nullptr ? text->data() : nullptr;
+  };
+  const bool posted = PostChunkCall(call, [this, opcode, index, value, opt, text, reads, written] {
+    // The host's other calls wait for this one's end in its nested runs, in their order.
+    CUnattendedTransferHold hold;
+    // What the host automated before this call is in the model before the call reads it.
+    FlushAutomation();
+    const intptr_t result = AudioEffectX::dispatcher(opcode, index, value, text->data(), opt);
+    if (reads) NoteHostViewAnswer(opcode, index, result, written());
+    return result;
+  });
+  if (!posted) return 0;
+  {
+    std::unique_lock lock(call->lock);
+    call->changed.wait(lock, [&] { return call->done || call->refused || HeldForGood(*call); });
+    if (call->done) {
+      if (const char* answer = reads && ptr ? written() : nullptr) std::memcpy(ptr, answer, std::strlen(answer) + 1);
+      return call->result;
+    }
+    if (call->refused) return 0;
+    // Held behind a transfer or a question: a read is answered from what the instance holds, a write runs once the
+    // hold ends.
+    (reads ? call->abandoned : call->kept) = true;
+  }
+  if (reads) return AnswerFromHostView(opcode, index, ptr);
+  if (opcode == effSetProgram && value >= 0 && value < kNumPrograms) {
+    std::lock_guard guard(m_hostViewLock);
+    m_hostView.program = int32_t(value);
+  }
+  return 0;
 }

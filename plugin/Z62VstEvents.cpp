@@ -28,12 +28,14 @@ void Z62Vst::OnAsyncEvent(long eventId, long) {
 
 void Z62Vst::ConnectRemoteSynth() {
   if (!m_pRemoteSynth) return;
+  m_connecting.store(true, std::memory_order_release);
   try {
     CheckHost();
     m_pRemoteSynth->Connect(m_hostIsStandalone, true);
   } catch (...) {
     ReportBoundaryFailure("Exception at RemoteSynth::Connection()");
   }
+  m_connecting.store(false, std::memory_order_release);
 }
 
 void Z62Vst::CreateStream() {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "files/CDirtyFlagSet.h"
@@ -101,7 +102,13 @@ bool CRemoteSynthImpl::LoadStream(std::istream& stream, unsigned index, bool aut
   // Banks the switches leave unsent keep the project waiting for them: the synthesizer holds other data there.
   const ImageBankSet leftBySwitches = project && live ? BanksTheSwitchesLeave(*copy, projectBanks) : 0;
   const std::uint32_t cancels = m_midi->UIUserCancels();
-  if (!SendStreamLive(params, *copy, fromHost, dirty, live)) {
+  // The editor's load sends its copy and applies it after: a host's save meanwhile is made of the image as it is,
+  // without waiting for the send (a host's own restore answers with its project instead).
+  std::optional<CCompleteImageScope> complete;
+  if (live && !fromHost) complete.emplace(m_complete, [this] { BeginCompleteImage(); });
+  const bool sent = SendStreamLive(params, *copy, fromHost, dirty, live);
+  complete.reset();
+  if (!sent) {
     // The host's project chunk is its only copy of the state: refused, it would be lost at the next save. The
     // link is given up, and the chunk is kept as a restore without a synthesizer is, to be sent at the next
     // connection. A send the user cancelled keeps the link.

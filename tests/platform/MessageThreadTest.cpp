@@ -272,3 +272,28 @@ TEST(MessageThread, DispatcherMadeThereDeliversWorkerEventsThere) {
   EXPECT_EQ(handler.events, 100);
   messages.CallAndWait([&] { delete dispatch; });
 }
+
+// A host's call the nested run of a transfer holds tells its caller so at once (who may answer without it); one run
+// at once, outside a hold, is never told held. The held one still runs when the hold ends.
+TEST(MessageThread, AHostCallHeldByATransferTellsItsCaller) {
+  std::atomic<bool> modalUp{false};
+  std::atomic<bool> lift{false};
+  std::atomic<bool> heldTold{false}, heldRan{false}, freeTold{false}, freeRan{false};
+  CMessageThread messages;
+  messages.PostHostCall([&] { freeRan = true; }, CMessageThread::EHostCall::kModel, [&] { freeTold = true; });
+  ASSERT_TRUE(WaitFor([&] { return freeRan.load(); }));
+  messages.Post([&] {
+    CMessageThread::AddTransferHold();
+    modalUp = true;
+    messages.Loop().RunUntil([&] { return lift.load() || messages.EndRequested(); });
+    CMessageThread::RemoveTransferHold();
+  });
+  ASSERT_TRUE(WaitFor([&] { return modalUp.load(); })) << "the modal loop never began";
+  messages.PostHostCall([&] { heldRan = true; }, CMessageThread::EHostCall::kModel, [&] { heldTold = true; });
+  EXPECT_TRUE(WaitFor([&] { return heldTold.load(); })) << "the held call's caller was not told";
+  EXPECT_FALSE(heldRan) << "the call ran inside the transfer's window";
+  lift = true;
+  messages.Loop().Wake();
+  EXPECT_TRUE(WaitFor([&] { return heldRan.load(); })) << "the held call did not run once the hold ended";
+  EXPECT_FALSE(freeTold) << "a call run at once was told held";
+}

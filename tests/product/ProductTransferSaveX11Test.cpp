@@ -152,18 +152,19 @@ TEST_F(ProductTransferSaveX11, AHostsSaveDuringTheEditorsTransferReturnsAtOnceWi
       EXPECT_TRUE(returned) << "the save waited for the transfer";
     }
     const auto [bankDuring, presetDuring] = save.get();
-    // The transfer has ended: a host's call that the plug-in's thread runs waits for it.
-    host.Text(effGetProgramName);
-    const std::vector<uint8_t> bankAfter = host.GetChunk(false);
     if (!returned) continue;
     EXPECT_TRUE(bankDuring == bank) << "a bank other than the image's as the transfer began";
     EXPECT_TRUE(presetDuring == preset) << "a preset other than the current sound's as the transfer began";
     EXPECT_EQ(CombiNameOf(bankDuring), imageName);
+    // The host's calls no longer wait for the transfer: its end is what the synthesizer and the host's save show.
     if (row.receives) {
-      EXPECT_EQ(CombiNameOf(bankAfter), row.renamed) << "the receive did not take the synthesizer's banks";
+      EXPECT_TRUE(WaitFor([&] { return CombiNameOf(host.GetChunk(false)) == row.renamed; }))
+          << "the receive did not take the synthesizer's banks";
     } else {
-      EXPECT_TRUE(bankAfter == bank);
-      EXPECT_EQ(NameOf(Sim().Image().combis[0][5]), imageName) << "the send did not go on to its end";
+      EXPECT_TRUE(WaitFor([&] {
+        return NameOf(Sim().Image().combis[0][5]) == imageName && !FindProgressWindow(display);
+      })) << "the send did not go on to its end";
+      EXPECT_TRUE(host.GetChunk(false) == bank);
     }
   }
 }

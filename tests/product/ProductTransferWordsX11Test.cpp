@@ -194,8 +194,7 @@ protected:
     return icon;
   }
   // Once a Transmit All that began after the synthesizer's request number before has ended: it asks the
-  // synthesizer's mode and state as its window opens, and the host's calls wait for the transfer while the window
-  // stands. False when it never began.
+  // synthesizer's mode and state as its window opens, and ends with the window. False when it never began.
   bool WaitTransmitAllEnded(std::size_t before) {
     const bool began = WaitFor([&] {
       const std::vector<Bytes> all = ProductSimEnvironment::Sim().Requests();
@@ -203,6 +202,10 @@ protected:
         if (all[i].size() > 4 && all[i][4] == Z6200::kFnModeAndStateReq) return true;
       return false;
     });
+    // The host's calls no longer wait for the editor's transfer: its end is its progress window's going.
+    if (began && WaitFor([&] { return FindProgressWindow(display) != 0; })) {
+      EXPECT_TRUE(WaitFor([&] { return FindProgressWindow(display) == 0; })) << "Transmit All never ended";
+    }
     host.Text(effGetProgramName);
     return began;
   }

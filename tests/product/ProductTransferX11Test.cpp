@@ -281,7 +281,8 @@ TEST_F(ProductTransferX11, ARestoreArrivingWhileAnotherSendsWithTheEditorOpenEnd
   EXPECT_EQ(first->Result(), 1);
   EXPECT_EQ(second->Result(), 1);
   EXPECT_EQ(ImageCombiName(), "Project B restor");
-  EXPECT_EQ(SynthCombiName(), "Project B restor");
+  // B, kept behind A, is sent once A has ended.
+  EXPECT_TRUE(WaitFor([&] { return SynthCombiName() == "Project B restor"; })) << SynthCombiName();
   EXPECT_TRUE(Connected()) << "the link went down";
 }
 
@@ -547,8 +548,8 @@ TEST_F(ProductTransferX11, AFailedRestoreWithTheEditorClosedIsToldWhenItOpens) {
 }
 
 // A host closes its window and then the instance while a restore sends with the editor open, and a second restore
-// from another of its threads waits behind it. The window's close goes past the waiting restore instead of waiting for
-// both to end: it returns while the first one still sends, and the instance's close ends the restores.
+// from another of its threads is kept behind it. The window's close goes past the waiting restore instead of waiting
+// for both to end: it returns while the first one still sends, and the instance's close ends the restores.
 TEST_F(ProductTransferX11, ClosingTheWindowDuringARestoreDoesNotWaitForIt) {
   ASSERT_EQ(host.Dispatch(effEditOpen, 0, 0, x11.Handle()), 1);
   // The first restore sends every program and combination bank, the second one a few banks.
@@ -575,8 +576,9 @@ TEST_F(ProductTransferX11, ClosingTheWindowDuringARestoreDoesNotWaitForIt) {
   host.Close();
   Sim().OnRequest(nullptr);
   EXPECT_EQ(restore.Result(), 1);
-  // The close answers the restore it finds still waiting as not taken: the instance goes without it.
-  EXPECT_EQ(waiting.Result(), 0);
+  // Held behind the first one, the second restore was kept, answered once its bytes were taken; the instance goes
+  // without it.
+  EXPECT_EQ(waiting.Result(), 1);
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+#pragma once
+// The host's calls made on another of its threads while the plug-in's thread is held (a transfer, a question): what
+// it reads besides its chunks, a save, a restore and a save again. Each returns at once, or the caller's bounded wait
+// ends with the release it gives, which ends the hold.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "plugin/VstInterface.h"
+#include "tests/plugin/host/VstTestHost.h"
+
+struct SHostReads {
+  intptr_t program = -1;
+  std::string programName, indexedName, paramName, paramDisplay;
+  bool operator==(const SHostReads&) const = default;
+};
+
+inline SHostReads ReadHost(CVstTestHost& host) {
+  SHostReads reads;
+  reads.program = host.Dispatch(effGetProgram);
+  reads.programName = host.Text(effGetProgramName);
+  reads.indexedName = host.Text(effGetProgramNameIndexed, 5);
+  reads.paramName = host.Text(effGetParamName, 0);
+  reads.paramDisplay = host.Text(effGetParamDisplay, 0);
+  return reads;
+}
+
+struct SHeldHostCalls {
+  SHostReads reads;
+  std::vector<uint8_t> saved, savedAfterRestore;
+  intptr_t restored = 0;
+};
+
+// True once every call has returned within waitFor's bound; else release() ends the hold so that they return.
+inline bool CallWhileHeld(CVstTestHost& host, const std::vector<uint8_t>& restore, SHeldHostCalls& calls,
+                          const std::function<bool(const std::function<bool()>&)>& waitFor,
+                          const std::function<void()>& release) {
+  auto made = std::async(std::launch::async, [&] {
+    calls.reads = ReadHost(host);
+    calls.saved = host.GetChunk(false);
+    calls.restored = host.SetChunk(restore, false);
+    calls.savedAfterRestore = host.GetChunk(false);
+  });
+  const bool returned = waitFor([&] { return made.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+  if (!returned) release();
+  made.wait();
+  return returned;
+}

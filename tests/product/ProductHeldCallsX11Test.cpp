@@ -1,0 +1,201 @@
+// The host's calls while the plug-in's thread is held by a transfer, on the shipped instrument in a real X server (the
+// in-tree test host, the simulated synthesizer, XTest and sent input), the editor open: the editor's Transmit All and
+// Load... whose first dump the synthesizer holds unanswered. Meanwhile the host, on another of its threads, reads its
+// program, a program's name and a parameter's name and text, saves, restores a project and saves again: every call
+// returns while the transfer still stands, the reads with what the instance held, the save after the
+// restore with the host's own bytes. Once the transfer has ended, the restore is done: the
+// synthesizer gets the project, and the host's save gives it back byte for byte.
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "files/PersistParams.h"
+#include "remote/link/SysExWire.h"
+#include "tests/plugin/host/VstTestHost.h"
+#include "tests/plugin/host/X11HostWindow.h"
+#include "tests/product/EditedChunk.h"
+#include "tests/product/HeldHostCalls.h"
+#include "tests/product/MessageHold.h"
+#include "tests/product/PluginWindowsX11.h"
+#include "tests/product/ProductSimEnvironment.h"
+#include "tests/product/X11Input.h"
+#include "tests/product/X11Pointer.h"
+#include "tools/simsynth/SimServer.h"
+
+namespace {
+
+using Z6200::sim::Bytes;
+
+constexpr unsigned long kHostBackground = 0x202020;
+constexpr std::size_t kNameSize = 16;
+// The utility switch, and in the combination Play page's menu the rows of Load... and Transmit All.
+constexpr int kUtilityX = 117, kUtilityY = 51;
+constexpr int kLoadRow = 2, kTransmitAllRow = 7;
+// The file dialogs' size; Load's is titled Open.
+constexpr int kFileDialogWidth = 560, kFileDialogHeight = 420;
+
+// The synthesizer of maker "VELD": its requests wait minutes for an answer, so that the holds below outlast every
+// time-out of the transfers.
+Z6200::sim::CSimSynth::Setup MakersSetup() {
+  Z6200::sim::CSimSynth::Setup setup;
+  setup.maker = "VELD";
+  return setup;
+}
+
+::testing::Environment* const kSim = ::testing::AddGlobalTestEnvironment(
+    new ProductSimEnvironment("j7-product-held-calls", ProductSimEnvironment::EDisplay::Kept, MakersSetup()));
+Z6200::sim::CSimSynth& Sim() { return ProductSimEnvironment::Sim(); }
+
+// Bounds only: every wait here ends on a condition.
+bool WaitFor(const std::function<bool()>& done) { return CX11HostWindow::WaitFor(done, std::chrono::seconds(90)); }
+
+bool IsDump(const Bytes& m) { return m.size() > 5 && m[4] == Z6200::kFnDump; }
+
+std::string NameOf(const std::uint8_t* record) { return std::string(reinterpret_cast<const char*>(record), kNameSize); }
+
+class ProductHeldCallsX11 : public ::testing::Test {
+protected:
+  void SetUp() override {
+    display = x11.display();
+    if (!display) GTEST_SKIP() << "no X display";
+    previousHandler = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    int event, error, major, minor;
+    if (!XTestQueryExtension(display, &event, &error, &major, &minor)) GTEST_SKIP() << "no XTest";
+    x11.Map(814, 600, kHostBackground);
+    ASSERT_TRUE(host.Load(J7_EDITOR_SO));
+    ASSERT_NE(host.Open(), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return Connected(); }));
+    project = host.GetChunk(false);
+    ASSERT_FALSE(project.empty());
+  }
+  void TearDown() override {
+    if (!display) return;
+    Sim().OnRequest(nullptr);
+    Sim().SetSilent(false);
+    host.Dispatch(effEditClose);
+    host.Close();
+    XSetErrorHandler(previousHandler);
+  }
+
+  bool Connected() { return host.Text(effGetProgramName).rfind("Combination ", 0) == 0; }
+  bool OpenEditor() {
+    if (host.Dispatch(effEditOpen, 0, 0, x11.Handle()) != 1) return false;
+    return WaitFor([&] { return x11.Pixel(400, 5) != kHostBackground && x11.Pixel(400, 5) != 0; });
+  }
+  // The project with combination I-A 005 renamed.
+  std::vector<uint8_t> Renamed(const char* name) {
+    return EditedChunk(project,
+                       [name](Z6200::CHUNK_REMOTESYNTH& image) { std::memcpy(image.combis[0][5], name, kNameSize); });
+  }
+  bool CallWhileHeld(const std::vector<uint8_t>& restore, SHeldHostCalls& calls) {
+    return ::CallWhileHeld(host, restore, calls, WaitFor, release);
+  }
+  // The restore given meanwhile is done once the transfer has ended: the synthesizer holds the
+  // project's combination, no transfer stands, and the host's save is its project byte for byte.
+  void ExpectRestoredAfter(const std::vector<uint8_t>& restore, const char* name) {
+    EXPECT_TRUE(WaitFor([&] { return NameOf(Sim().Image().combis[0][5]) == name && !FindProgressWindow(display); }))
+        << "the restore never reached the synthesizer";
+    EXPECT_TRUE(host.GetChunk(false) == restore) << "the host's save is not the project it restored";
+  }
+  Window Alert() { return FindPluginAlert(display, host.Text(effGetProductString).c_str()); }
+
+  CX11HostWindow x11;
+  Display* display = nullptr;
+  CVstTestHost host;
+  std::vector<uint8_t> project;
+  std::function<void()> release = [] {};
+  XErrorHandler previousHandler = nullptr;
+};
+
+// Transmit All, its first dump held: the reads answer as before the transfer, the save with the image as it began.
+TEST_F(ProductHeldCallsX11, TheHostsCallsDuringTransmitAllReturnAndItsRestoreIsDoneAfter) {
+  ASSERT_TRUE(OpenEditor());
+  const SHostReads before = ReadHost(host);
+  const std::vector<uint8_t> restore = Renamed("Restored on send");
+  ASSERT_FALSE(restore.empty());
+  SHeldHostCalls calls;
+  bool returned = false;
+  {
+    CMessageHold hold(Sim(), IsDump);
+    release = [&] { hold.Release(); };
+    ASSERT_TRUE(ChooseFromMenuAt(display, x11.window(), kUtilityX, kUtilityY, kTransmitAllRow, WaitFor));
+    Window question = 0;
+    ASSERT_TRUE(WaitFor([&] { return (question = Alert()) != 0; })) << "no question";
+    TypeKey(display, question, XK_Return);
+    ASSERT_TRUE(hold.WaitHeld()) << "the transfer never reached the synthesizer";
+    returned = CallWhileHeld(restore, calls);
+    EXPECT_TRUE(returned) << "the host's calls waited for the transfer";
+    release = [] {};
+  }
+  if (!returned) return;
+  EXPECT_EQ(calls.reads, before);
+  EXPECT_TRUE(calls.saved == project) << "a save other than the image's as the transfer began";
+  EXPECT_EQ(calls.restored, 1);
+  EXPECT_TRUE(calls.savedAfterRestore == restore) << "the save after the restore is not what the host gave";
+  ExpectRestoredAfter(restore, "Restored on send");
+}
+
+// Load... of a file of other sounds, its send's first dump held: the calls return; the file's sounds reach the
+// synthesizer first, then the host's project.
+TEST_F(ProductHeldCallsX11, TheHostsCallsDuringALoadReturnAndItsRestoreIsDoneAfter) {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  ASSERT_NE(runtime, nullptr);
+  const std::filesystem::path files = std::filesystem::path(runtime) / "held-calls-files";
+  std::filesystem::remove_all(files);
+  std::filesystem::create_directories(files);
+  setenv("HOME", files.c_str(), 1);
+  {
+    auto image = ImageOfChunk(project);
+    ASSERT_NE(image, nullptr);
+    for (auto& bank : image->programs)
+      for (Z6200::CHUNK_PROG& program : bank) program.raw[100] = 0x4C;
+    Z6200::PERSISTPARAMS params{};
+    params.type = Z6200::kFTypeAllData;
+    params.pChunk = image.get();
+    ASSERT_TRUE(Z6200::PersistSaveStream((files / "Other sounds.J7all").c_str(), 0, &params, Z6200::ePCMSET(1)));
+  }
+  ASSERT_TRUE(OpenEditor());
+  const std::vector<uint8_t> restore = Renamed("Restored on load");
+  ASSERT_FALSE(restore.empty());
+  SHeldHostCalls calls;
+  bool returned = false;
+  {
+    CMessageHold hold(Sim(), IsDump);
+    release = [&] { hold.Release(); };
+    ASSERT_TRUE(ChooseFromMenuAt(display, x11.window(), kUtilityX, kUtilityY, kLoadRow, WaitFor));
+    Window dialog = 0;
+    ASSERT_TRUE(WaitFor([&] {
+      return (dialog = FindTitledTopLevel(display, "Open", [](int width, int height) {
+                return width == kFileDialogWidth && height == kFileDialogHeight;
+              })) != 0;
+    })) << "no file dialog";
+    TypeKey(display, dialog, XK_Down);
+    TypeKey(display, dialog, XK_Return);
+    ASSERT_TRUE(hold.WaitHeld()) << "the load sent nothing";
+    returned = CallWhileHeld(restore, calls);
+    EXPECT_TRUE(returned) << "the host's calls waited for the load";
+    release = [] {};
+  }
+  if (!returned) return;
+  EXPECT_GE(calls.reads.program, 0);
+  EXPECT_LT(calls.reads.program, 128);
+  EXPECT_FALSE(calls.reads.indexedName.empty());
+  EXPECT_FALSE(calls.saved.empty());
+  EXPECT_EQ(calls.restored, 1);
+  EXPECT_TRUE(calls.savedAfterRestore == restore) << "the save after the restore is not what the host gave";
+  ExpectRestoredAfter(restore, "Restored on load");
+}
+
+}  // namespace
