@@ -239,8 +239,7 @@ void BackgroundLayer::OnRemoteSynthCommand(int id, const std::string& text) {
   Z6200::IRemoteSynth* synth = m_pSynth;
   const std::string overText =
       row.command == kTransmitAllCommand
-          ? TransmitOverSynthText(text, pending,
-                                  [synth](std::size_t room) { return synth->DescribeTransmitAll(room); })
+          ? TransmitOverSynthText(text, pending, [synth](std::size_t room) { return synth->DescribeTransmitAll(room); })
       : pending && IsReceiveCommand(row.command) ? text + kReceiveOverProjectText
                                                  : std::string();
   if (!overText.empty()) {
