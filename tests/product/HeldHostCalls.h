@@ -50,3 +50,7 @@ inline bool CallWhileHeld(CVstTestHost& host, const std::vector<uint8_t>& restor
   made.wait();
   return returned;
 }
+
+// Whether the connection of an instance that opened with nothing received has ended: until then its chunk is made of
+// the image as the connection began, which holds nothing to save, and its reads may be answered from that image too.
+inline bool ConnectionEnded(CVstTestHost& host) { return !host.GetChunk(false).empty(); }

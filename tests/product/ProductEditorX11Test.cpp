@@ -28,6 +28,7 @@
 #include "tests/product/MessageHold.h"
 #include "tests/product/PluginWindowsX11.h"
 #include "tests/product/ProductSimEnvironment.h"
+#include "tests/product/StdoutFollow.h"
 #include "tests/product/X11Screenshot.h"
 #include "tests/host/app/X11TopLevel.h"
 #include "tests/plugin/host/X11HostWindow.h"
@@ -233,16 +234,17 @@ TEST_F(ProductEditorX11, AReceiveAllWithTheEditorClosedShowsItsProgressWindowUnt
   ASSERT_FALSE(path.empty());
   std::cout << "screenshot: " << path << std::endl;
   // The receive-all went on to its end: the names are the synthesizer's.
-  EXPECT_EQ(host.Text(effGetProgramName).rfind("Combination ", 0), 0u) << host.Text(effGetProgramName);
+  EXPECT_TRUE(WaitFor([&] { return host.Text(effGetProgramName).rfind("Combination ", 0) == 0; }))
+      << host.Text(effGetProgramName);
   EXPECT_TRUE(WaitFor([&] { return FindProgressWindow(x11.display()) == 0; })) << "the window stayed";
   // The display connection opened for the window went with it.
   EXPECT_LT(CX11HostWindow::CountEntries("/proc/self/fd"), descriptorsWhileShown);
 }
 
-// The host restores its project while that progress window is up: the restore waits for the
-// receive-all, as it does without a window, and then reaches the synthesizer over a link that
-// stays up. Run inside the window's loop, its send would find the link busy with the receive-all.
-// An editor opened meanwhile opens after them.
+// The host restores its project while that progress window is up: the restore is done after the
+// receive-all, as it is without a window, and reaches the synthesizer over a link that stays up.
+// Run inside the window's loop, its send would find the link busy with the receive-all. An editor
+// opened meanwhile opens.
 TEST_F(ProductEditorX11, AProjectRestoredWhileTheProgressWindowIsUpFollowsTheReceiveAll) {
   // The fixture's instance has connected and holds the synthesizer's sounds.
   std::vector<uint8_t> chunk;
@@ -277,8 +279,9 @@ TEST_F(ProductEditorX11, AProjectRestoredWhileTheProgressWindowIsUpFollowsTheRec
   EXPECT_EQ(restored.get(), 1);
   EXPECT_TRUE(opened.get());
   EXPECT_TRUE(WaitFor([&] { return Painted(400, 5); }));
-  EXPECT_TRUE(WaitFor([&] { return FindProgressWindow(x11.display()) == 0; })) << "the progress window stayed";
-  EXPECT_EQ(std::memcmp(image.combis[0][5], saved, sizeof saved), 0) << "the project did not reach the synthesizer";
+  EXPECT_TRUE(WaitFor([&] {
+    return std::memcmp(image.combis[0][5], saved, sizeof saved) == 0 && FindProgressWindow(x11.display()) == 0;
+  })) << "the project did not reach the synthesizer, or a progress window stayed";
   EXPECT_EQ(host.Text(effGetProgramName).rfind("Combination ", 0), 0u) << "the link went down";
   std::memcpy(image.combis[0][5], saved, sizeof saved);
 }
@@ -309,37 +312,39 @@ Window OtherTopLevel(Display* display, Window hostWindow) {
 TEST_F(ProductEditorX11, AReceiveAllThatFailsUnderItsProgressWindowAsksNothing) {
   host.Close();
   ProductSimEnvironment::Sim().SetMisnamedBank(Z6200::kTypeProgBank, 0x01, 0x02);
-  testing::internal::CaptureStdout();
-  ASSERT_NE(host.Open(), nullptr);
-  auto call = std::async(std::launch::async, [&] { return host.Text(effGetProgramName); });
+  std::string status;
   bool asked = false;
-  // Bounded only so that a plug-in that waits for an answer fails instead of hanging.
-  const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(3);
-  while (call.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready &&
-         std::chrono::steady_clock::now() < guard) {
-    const Window alert = OtherTopLevel(x11.display(), x11.window());
-    if (!alert) continue;
-    // The question showed: its close box answers Cancel, which ends the receive-all.
-    asked = true;
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = alert;
-    close.xclient.message_type = XInternAtom(x11.display(), "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = static_cast<long>(XInternAtom(x11.display(), "WM_DELETE_WINDOW", False));
-    XSendEvent(x11.display(), alert, False, NoEventMask, &close);
-    XFlush(x11.display());
+  bool ended = false;
+  {
+    CStdoutFollow out;
+    ASSERT_NE(host.Open(), nullptr);
+    // Until the connection has ended offline and its window has gone. Bounded only so that a plug-in that waits for
+    // an answer fails instead of hanging.
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    const auto endedOffline = [&] {
+      return out.Text().find("working offline") != std::string::npos && FindProgressWindow(x11.display()) == 0;
+    };
+    while (!(ended = endedOffline()) && std::chrono::steady_clock::now() < guard) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      const Window alert = OtherTopLevel(x11.display(), x11.window());
+      if (!alert) continue;
+      // The question showed: its close box answers Cancel, which ends the receive-all.
+      asked = true;
+      XEvent close{};
+      close.xclient.type = ClientMessage;
+      close.xclient.window = alert;
+      close.xclient.message_type = XInternAtom(x11.display(), "WM_PROTOCOLS", False);
+      close.xclient.format = 32;
+      close.xclient.data.l[0] = static_cast<long>(XInternAtom(x11.display(), "WM_DELETE_WINDOW", False));
+      XSendEvent(x11.display(), alert, False, NoEventMask, &close);
+      XFlush(x11.display());
+    }
+    status = out.Text();
   }
   ProductSimEnvironment::Sim().SetMisnamedBank(0, 0, 0);
-  const bool returned = call.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-  const std::string name = returned ? call.get() : "";
-  const std::string status = testing::internal::GetCapturedStdout();
-  if (!returned) {
-    ADD_FAILURE() << "the host call never returned";
-    std::abort();
-  }
+  EXPECT_TRUE(ended) << "the connection never ended offline: " << status;
   EXPECT_FALSE(asked) << "a question was asked with the editor closed";
-  EXPECT_NE(status.find("working offline"), std::string::npos) << status;
+  const std::string name = host.Text(effGetProgramName);
   EXPECT_NE(name.rfind("Combination ", 0), 0u) << "offline: " << name;
 }
 

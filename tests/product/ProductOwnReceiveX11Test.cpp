@@ -24,6 +24,7 @@
 #include "tests/plugin/host/VstTestHost.h"
 #include "tests/plugin/host/X11HostWindow.h"
 #include "tests/product/EditedChunk.h"
+#include "tests/product/HeldHostCalls.h"
 #include "tests/product/MessageHold.h"
 #include "tests/product/PluginWindowsX11.h"
 #include "tests/product/ProductSimEnvironment.h"
@@ -110,7 +111,7 @@ protected:
     // a combination of its own, which the synthesizer does not hold.
     ASSERT_TRUE(host.Load(J7_EDITOR_SO));
     ASSERT_NE(host.Open(), nullptr);
-    host.Text(effGetProgramName);  // the connection has ended
+    ASSERT_TRUE(WaitFor([&] { return ConnectionEnded(host); })) << "the connection never ended";
     project = EditedChunk(host.GetChunk(false), [](Z6200::CHUNK_REMOTESYNTH& image) {
       for (auto& bank : image.programs)
         for (Z6200::CHUNK_PROG& program : bank) program.raw[100] = kProjectMark;
@@ -127,7 +128,7 @@ protected:
     SetSwitch("Filter.AllSw", 0);
     ASSERT_TRUE(host.Load(J7_EDITOR_SO));
     ASSERT_NE(host.Open(), nullptr);
-    host.Text(effGetProgramName);
+    ASSERT_TRUE(WaitFor([&] { return ConnectionEnded(host); })) << "the connection never ended";
     ASSERT_EQ(host.Dispatch(effEditOpen, 0, 0, x11.Handle()), 1);
     ASSERT_TRUE(WaitFor([&] { return x11.Pixel(400, 5) != kHostBackground && x11.Pixel(400, 5) != 0; }));
   }

@@ -32,6 +32,7 @@
 #include "tests/plugin/host/VstTestHost.h"
 #include "tests/plugin/host/X11HostWindow.h"
 #include "tests/product/EditedChunk.h"
+#include "tests/product/HeldHostCalls.h"
 #include "tests/product/MessageHold.h"
 #include "tests/product/PluginWindowsX11.h"
 #include "tests/product/ProductSimEnvironment.h"
@@ -393,10 +394,8 @@ TEST_F(ProductTransferWordsX11, TransmitAllOverAWaitingProjectGivesTheSynthesize
   host.Dispatch(effEditClose);
   host.Close();
   SetSwitches({{"Filter.AllSw", 0}, {"Filter.ProgSw", 1}, {"Filter.ProgI-ASw", 1}});
-  // Each instance's connection runs ahead of the host calls that follow its opening: the first one returns once it
-  // has ended.
   ASSERT_NE(host.Open(), nullptr);
-  host.Text(effGetProgramName);
+  ASSERT_TRUE(WaitFor([&] { return ConnectionEnded(host); })) << "the connection never ended";
   const std::vector<uint8_t> project = EditedChunk(host.GetChunk(false), [](Z6200::CHUNK_REMOTESYNTH& image) {
     for (Z6200::CHUNK_PROG& program : image.programs[0]) program.raw[100] = 0x66;
   });
@@ -404,7 +403,7 @@ TEST_F(ProductTransferWordsX11, TransmitAllOverAWaitingProjectGivesTheSynthesize
   // The next instance receives combination bank I-C when it connects, and no program bank.
   SetSwitches({{"Filter.ProgSw", 0}, {"Filter.ProgI-ASw", 0}, {"Filter.CombiSw", 1}, {"Filter.CombiI-CSw", 1}});
   ASSERT_NE(host.Open(), nullptr);
-  host.Text(effGetProgramName);
+  ASSERT_TRUE(WaitFor([&] { return ConnectionEnded(host); })) << "the connection never ended";
   ASSERT_FALSE(project.empty());
   ASSERT_NE(sim.Image().programs[0][5].raw[100], 0x66);
   testing::internal::CaptureStdout();
@@ -472,7 +471,7 @@ TEST_F(ProductTransferWordsX11, TransmitAllOverAWaitingProjectSendsNoInitialReco
   NameTheSynthesizersOwnRecords(sim);
   SetSwitches({{"Filter.AllSw", 0}, {"Filter.ProgSw", 1}, {"Filter.ProgI-ASw", 1}, {"Filter.MultiSw", 1}});
   ASSERT_NE(host.Open(), nullptr);
-  host.Text(effGetProgramName);
+  ASSERT_TRUE(WaitFor([&] { return ConnectionEnded(host); })) << "the connection never ended";
   const std::vector<uint8_t> project = EditedChunk(host.GetChunk(false), [](CHUNK_REMOTESYNTH& image) {
     for (Z6200::CHUNK_PROG& program : image.programs[0]) program.raw[100] = 0x66;
     image.songs[4].timbreSet[100] = 0x67;
@@ -493,7 +492,7 @@ TEST_F(ProductTransferWordsX11, TransmitAllOverAWaitingProjectSendsNoInitialReco
     image.global[kPanByte] = kPan;
   });
   ASSERT_NE(host.Open(), nullptr);
-  host.Text(effGetProgramName);
+  ASSERT_TRUE(WaitFor([&] { return ConnectionEnded(host); })) << "the connection never ended";
   testing::internal::CaptureStdout();
   EXPECT_EQ(host.SetChunk(project, false), 1);
   const bool dealtWith = unasked::WholeReceiveByAnotherProgram(host, sim, kPan);
@@ -568,7 +567,7 @@ TEST_F(ProductTransferWordsX11, TransmitAllOverAWaitingProjectSendsRecordsTakenB
   NameTheSynthesizersOwnRecords(sim);
   SetSwitches({{"Filter.AllSw", 0}, {"Filter.ProgSw", 1}, {"Filter.ProgI-ASw", 1}});
   ASSERT_NE(host.Open(), nullptr);
-  host.Text(effGetProgramName);
+  ASSERT_TRUE(WaitFor([&] { return ConnectionEnded(host); })) << "the connection never ended";
   const std::vector<uint8_t> project = EditedChunk(host.GetChunk(false), [](CHUNK_REMOTESYNTH& image) {
     for (Z6200::CHUNK_PROG& program : image.programs[0]) program.raw[100] = 0x66;
   });
@@ -579,7 +578,7 @@ TEST_F(ProductTransferWordsX11, TransmitAllOverAWaitingProjectSendsRecordsTakenB
   SetSwitches({{"Filter.ProgSw", 0}, {"Filter.ProgI-ASw", 0}});
   sim.ChangeSilently([&](CHUNK_REMOTESYNTH& image) { image.global[kPanByte] = kPan; });
   ASSERT_NE(host.Open(), nullptr);
-  host.Text(effGetProgramName);
+  ASSERT_TRUE(WaitFor([&] { return ConnectionEnded(host); })) << "the connection never ended";
   testing::internal::CaptureStdout();
   EXPECT_EQ(host.SetChunk(project, false), 1);
   const std::string said = testing::internal::GetCapturedStdout();

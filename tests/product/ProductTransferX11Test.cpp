@@ -37,6 +37,7 @@
 #include "tests/plugin/host/VstTestHost.h"
 #include "tests/plugin/host/X11HostWindow.h"
 #include "tests/product/EditedChunk.h"
+#include "tests/product/HeldHostCalls.h"
 #include "tests/product/MessageHold.h"
 #include "tests/product/PluginWindowsX11.h"
 #include "tests/product/ProductSimEnvironment.h"
@@ -301,16 +302,15 @@ TEST_F(ProductTransferX11, ACancelledReceiveAllSendsNoRestoreAfterIt) {
     ASSERT_TRUE(hold.WaitHeld()) << "no bank was asked for";
     Window progress = 0;
     ASSERT_TRUE(WaitFor([&] { return (progress = ProgressWindow()) != 0; })) << "no progress window";
-    restore = std::make_unique<CHostCall>([&] {
-      testing::internal::CaptureStdout();
-      const intptr_t loaded = host.SetChunk(edited, false);
-      said = testing::internal::GetCapturedStdout();
-      return loaded;
-    });
+    CStdoutFollow out;
+    restore = std::make_unique<CHostCall>([&] { return host.SetChunk(edited, false); });
     ASSERT_TRUE(WaitFor([&] { return restore->Waiting(); }));
     CloseWindow(x11.display(), progress);
-    // The close box's cancel reached the transfer (its window goes once the transfer has seen it).
+    // The close box's cancel reached the transfer (its window goes once the transfer has seen it), and the restore
+    // was done after it.
     ASSERT_TRUE(WaitFor([&] { return ProgressWindow() == 0; }));
+    EXPECT_TRUE(WaitFor([&] { return out.Text().find("was not sent") != std::string::npos; }));
+    said = out.Text();
   }
   EXPECT_EQ(restore->Result(), 1);
   EXPECT_NE(said.find("was not sent"), std::string::npos) << said;
@@ -430,7 +430,7 @@ TEST_F(ProductTransferX11, ARestoreTheSwitchesLeaveUnsentIsToldInTheEditorAndKep
   host.Close();
   SetSwitch("Filter.AllSw", 0);
   Open();
-  host.Text(effGetProgramName);  // the connection has ended
+  ASSERT_TRUE(WaitFor([&] { return ConnectionEnded(host); })) << "the connection never ended";
   ASSERT_TRUE(OpenEditor());
   const std::vector<uint8_t> edited = Edited(project, "Project restored");
   ASSERT_FALSE(edited.empty());
@@ -458,7 +458,7 @@ TEST_F(ProductTransferX11, EachTransferNotTakenOverAPendingProjectIsToldWholeOnc
   host.Close();
   SwitchScope noSwitch("Filter.AllSw", 0);
   Open();
-  host.Text(effGetProgramName);  // the connection has ended
+  ASSERT_TRUE(WaitFor([&] { return ConnectionEnded(host); })) << "the connection never ended";
   ASSERT_TRUE(OpenEditor());
   const std::vector<uint8_t> edited = Edited(project, "Project restored", 0x5D);
   ASSERT_FALSE(edited.empty());
