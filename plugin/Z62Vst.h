@@ -181,7 +181,7 @@ public:
   int GlobalMidiChannel();
   // Host's thread. Hands the editor's file flow to the message thread and returns at once: the
   // flow's dialog runs there while the host's thread goes on, once a transfer under way (the
-  // connection's receive-all) has ended, as the host's other calls wait for it.
+  // connection's receive-all) has ended.
   void RunFileFlow(EZ62VstFileFlow flow);
   // Any thread, before the close. The standalone host quits: the running transfer ends as at the close, and no later
   // one starts, so that a host call held behind it (the editor's open during the start-up's receive-all) returns.
@@ -392,11 +392,9 @@ private:
   // Message thread: the whole view read anew; one answer noted in it.
   void RefreshHostView();
   void NoteHostViewAnswer(int32_t opcode, int32_t index, intptr_t result, const char* text);
-  // Host's threads: whether a call the message thread holds is answered without it. Not while the instance connects:
-  // the host's calls wait for the connection's end, as for a start, and its restores come after what it received.
+  // Host's threads: whether a call the message thread holds is answered without it, as it is behind the connection
+  // too (its receive-all, its "Retry?"): a restore kept then runs after what it received.
   bool HeldForGood(const SChunkCall& call) const;
-  // Message thread: the connection runs (ConnectRemoteSynth).
-  std::atomic<bool> m_connecting{false};
   // Host's threads: the view's answer, into the host's text (ptr).
   intptr_t AnswerFromHostView(int32_t opcode, int32_t index, void* ptr);
   // Host's threads, but the message thread: a call of the model handed to the message thread and waited for, unless a

@@ -171,9 +171,7 @@ bool Z62Vst::PostChunkCall(const std::shared_ptr<SChunkCall>& call, std::functio
         if (kept) RemoveChunkCall(call);
       },
       CMessageThread::EHostCall::kModel,
-      [this, call] {
-        // The connection's hold keeps the call waiting: it runs once the connection has ended.
-        if (m_connecting.load(std::memory_order_acquire)) return;
+      [call] {
         std::lock_guard guard(call->lock);
         call->held = true;
         call->changed.notify_all();

@@ -5,11 +5,13 @@
 // falls silent during the receive-all) show without taking the keyboard from it; a notice takes it once the user comes
 // to the editor's window. The host closes the instance, without closing the editor's window first, while the
 // "Retry?" question stands: the close returns, the question goes as its Cancel would, and the lock is free. The
-// alerts are saved as screenshots.
+// host's other calls return while the question stands, and its restore is done once it is answered. The alerts are
+// saved as screenshots.
 
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -29,6 +31,7 @@
 #include "tests/plugin/host/VstTestHost.h"
 #include "tests/plugin/host/X11HostWindow.h"
 #include "tests/product/EditedChunk.h"
+#include "tests/product/HeldHostCalls.h"
 #include "tests/product/MessageHold.h"
 #include "tests/product/PluginWindowsX11.h"
 #include "tests/product/ProductSimEnvironment.h"
@@ -234,6 +237,67 @@ TEST_F(ProductUnaskedAlertX11, TheHostsCloseEndsTheConnectionsRetryQuestion) {
   EXPECT_EQ(AlertWindow(), 0u) << "the question outlived the instance";
   EXPECT_EQ(FindProgressWindow(display), 0u) << "the progress window outlived the instance";
   EXPECT_TRUE(LockFree()) << "the instance kept its lock";
+}
+
+// The connection's "Retry?" stands (the synthesizer silent at the receive-all's first bank) while the host, on another
+// of its threads, reads its program, names and parameter texts, saves, restores its project and saves again: every
+// call returns while the question still stands, the save after the restore with the host's bytes. The synthesizer
+// answers again and the user answers Retry (the receive-all goes on) or Cancel (the connection ends with what it
+// received): either way the restore is done after the connection, over what it received, the synthesizer holding the
+// project and the host's save giving it back byte for byte.
+TEST_F(ProductUnaskedAlertX11, TheHostsCallsWhileRetryStandsReturnAndItsRestoreIsDoneAfter) {
+  ASSERT_NE(host.Open(), nullptr);
+  std::vector<uint8_t> project;
+  ASSERT_TRUE(WaitFor([&] {
+    return host.Text(effGetProgramName).rfind("Combination ", 0) == 0 && !(project = host.GetChunk(false)).empty();
+  }));
+  static constexpr char kRestored[] = "Kept over Retry?";
+  const std::vector<uint8_t> restore = EditedChunk(
+      project, [](Z6200::CHUNK_REMOTESYNTH& image) { std::memcpy(image.combis[0][5], kRestored, kNameSize); });
+  ASSERT_FALSE(restore.empty());
+  host.Close();
+  const std::string kept(reinterpret_cast<const char*>(Sim().Image().combis[0][5]), kNameSize);
+  const struct {
+    const char* answer;
+    bool retry;
+  } answers[] = {{"Retry", true}, {"Cancel", false}};
+  for (const auto& a : answers) {
+    SCOPED_TRACE(a.answer);
+    std::memcpy(Sim().Image().combis[0][5], kept.data(), kNameSize);
+    std::atomic<bool> silenced{false};
+    Sim().OnRequest([&](const Bytes& m) {
+      if (IsBankRequest(m) && !silenced.exchange(true)) Sim().SetSilent(true);
+    });
+    ASSERT_NE(host.Open(), nullptr);
+    ASSERT_EQ(host.Dispatch(effEditOpen, 0, 0, x11.Handle()), 1);
+    ASSERT_TRUE(WaitFor([&] { return silenced.load(); })) << "the receive-all asked for no bank";
+    Window question = 0;
+    ASSERT_TRUE(WaitFor([&] { return (question = DrawnAlert()) != 0; })) << "no question";
+    SHeldHostCalls calls;
+    const bool returned = CallWhileHeld(host, restore, calls, WaitFor, [&] { CloseAlert(question); });
+    EXPECT_TRUE(returned) << "the host's calls waited for the question";
+    if (!returned) return;
+    EXPECT_EQ(AlertWindow(), question) << "the question went before the calls returned";
+    EXPECT_GE(calls.reads.program, 0);
+    EXPECT_LT(calls.reads.program, 128);
+    EXPECT_FALSE(calls.reads.indexedName.empty());
+    EXPECT_EQ(calls.restored, 1);
+    EXPECT_TRUE(calls.savedAfterRestore == restore) << "the save after the restore is not what the host gave";
+    Sim().OnRequest(nullptr);
+    Sim().SetSilent(false);
+    if (a.retry)
+      TypeKey(display, question, XK_Return);
+    else
+      CloseAlert(question);
+    EXPECT_TRUE(WaitFor([&] {
+      return std::string(reinterpret_cast<const char*>(Sim().Image().combis[0][5]), kNameSize) ==
+                 std::string(kRestored, kNameSize) &&
+             FindProgressWindow(display) == 0;
+    })) << "the restore never reached the synthesizer";
+    EXPECT_TRUE(host.GetChunk(false) == restore) << "the host's save is not the project it restored";
+    host.Dispatch(effEditClose);
+    host.Close();
+  }
 }
 
 }  // namespace
