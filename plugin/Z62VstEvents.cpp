@@ -36,8 +36,8 @@ void Z62Vst::ConnectRemoteSynth() {
   }
   // The host's reads the connection held were answered from the image as it began, as its chunks were: from here on
   // they read what it received, also while a transfer that follows holds them (a restore kept meanwhile runs next,
-  // and reads its own as it begins).
-  RefreshHostView();
+  // and reads its own as it begins). A close made meanwhile leaves nobody to read it.
+  if (!m_closing.load()) RefreshHostView();
 }
 
 void Z62Vst::CreateStream() {
