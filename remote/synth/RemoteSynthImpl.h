@@ -632,6 +632,8 @@ private:
   bool FormantMotionCommand(int command, int p);
   bool CopyGlobalRecord(int from, int to);
   void StoreCurrentSongRecord();
+  // Model lock not held: before a write of the image's slot of that program, while a transfer runs (its copy).
+  void KeepProgramSlot(int bank, int number);
   // Stores program into the slot of the image or the storage, counted as any write. Model lock held.
   void SetProgramCounted(int bank, int number, const CHUNK_PROG& program);
   void Configure(const std::string& title, const char* label);
