@@ -170,6 +170,7 @@ public:
   bool SaveStream(std::ostream& stream, FTYPE type, unsigned index) override;
   bool HoldsOnlyInitialData() override;
   bool SaveCompleteImage(std::ostream& stream, FTYPE type, bool* saved) override;
+  bool TransferRuns() const override { return m_complete.Running(); }
   bool SaveRestoringSound(std::ostream& stream, FTYPE (*typeOf)(int soundMode), bool* saved) override;
   std::uint64_t SavedStateStamp() override;
   void SetTransferObserver(std::function<void()> observer) override {
