@@ -395,6 +395,19 @@ private:
   // Host's threads: whether a call the message thread holds is answered without it, as it is behind the connection
   // too (its receive-all, its "Retry?"): a restore kept then runs after what it received.
   bool HeldForGood(const SChunkCall& call) const;
+  // Host's threads: whether a call not yet run waits behind a transfer that holds the message thread without a nested
+  // run (a write of the current sound, a new song, a send waiting for the synthesizer's answer): it is answered
+  // without it as a held call is. Not while the instance connects without a nested run (no display): the host's calls
+  // then queue behind the connection, which holds no question, and its restores come after what it received.
+  bool BesideTransfer(const SChunkCall& call) const;
+  // Host's threads: a program change kept; message thread: one kept ran. Until every kept change has run the view's
+  // program is the last one kept, then the instance's own (a change skipped or refused leaves it).
+  // A restore that ran counts as no kept change.
+  void NoteProgramChangeKept(intptr_t program);
+  void NoteProgramChangeRan(bool kept);
+  static bool WasKept(SChunkCall& call);
+  // Message thread: the connection runs (ConnectRemoteSynth); read by BesideTransfer only.
+  std::atomic<bool> m_connecting{false};
   // Host's threads: the view's answer, into the host's text (ptr).
   intptr_t AnswerFromHostView(int32_t opcode, int32_t index, void* ptr);
   // Host's threads, but the message thread: a call of the model handed to the message thread and waited for, unless a
@@ -534,6 +547,7 @@ private:
   // Written on the message thread, read on the host's; never held while waiting.
   std::mutex m_hostViewLock;
   SHostView m_hostView;
+  int m_keptProgramChanges = 0;  // not yet run
 };
 
 // The entry's creation step: a constructed and initialised plug-in, or null (deleted again).

@@ -93,13 +93,15 @@ intptr_t Z62Vst::SetChunkFromOtherThread(int32_t index, intptr_t value, void* pt
     FlushAutomation();
     void* bytes = pending->bytes.empty() ? nullptr : const_cast<uint8_t*>(pending->bytes.data());
     const intptr_t result = AudioEffectX::dispatcher(effSetChunk, index, intptr_t(pending->bytes.size()), bytes, opt);
+    // The program it leaves is what the host reads while a later hold stands, unless a kept change waits.
+    NoteProgramChangeRan(false);
     // Kept: its chunk was the host's state until now.
     EndPendingRestore(pending);
     return result;
   });
   if (!posted) return 0;
   std::unique_lock lock(call->lock);
-  call->changed.wait(lock, [&] { return call->done || call->refused || HeldForGood(*call); });
+  call->changed.wait(lock, [&] { return call->done || call->refused || HeldForGood(*call) || BesideTransfer(*call); });
   if (call->done) return call->result;
   if (call->refused) return 0;
   // Held behind a transfer or a question: the host's thread goes on with its bytes taken, as a save meanwhile
@@ -205,6 +207,11 @@ void Z62Vst::WaitForChunkCalls(bool onMessageThread) {
 }
 
 bool Z62Vst::HeldForGood(const SChunkCall& call) const { return call.held && !call.started; }
+
+bool Z62Vst::BesideTransfer(const SChunkCall& call) const {
+  return !call.started && !m_connecting.load(std::memory_order_acquire) && m_pRemoteSynth &&
+         m_pRemoteSynth->TransferRuns();
+}
 
 void Z62Vst::OnTransferBegins() {
   // The image is still whole: what the host reads while the transfer holds its calls is read now.
@@ -316,19 +323,24 @@ intptr_t Z62Vst::CallFromOtherThread(int32_t opcode, int32_t index, intptr_t val
   const auto written = [text]() -> const char* {
     return std::memchr(text->data(), 0, text->size()) != nullptr ? text->data() : nullptr;
   };
-  const bool posted = PostChunkCall(call, [this, opcode, index, value, opt, text, reads, written] {
+  // The call itself, weakly: its run asks whether it was kept.
+  const std::weak_ptr<SChunkCall> self = call;
+  const bool posted = PostChunkCall(call, [this, opcode, index, value, opt, text, reads, written, self] {
     // The host's other calls wait for this one's end in its nested runs, in their order.
     CUnattendedTransferHold hold;
     // What the host automated before this call is in the model before the call reads it.
     FlushAutomation();
     const intptr_t result = AudioEffectX::dispatcher(opcode, index, value, text->data(), opt);
     if (reads) NoteHostViewAnswer(opcode, index, result, written());
+    if (opcode == effSetProgram)
+      if (const auto kept = self.lock(); kept && WasKept(*kept)) NoteProgramChangeRan(true);
     return result;
   });
   if (!posted) return 0;
   {
     std::unique_lock lock(call->lock);
-    call->changed.wait(lock, [&] { return call->done || call->refused || HeldForGood(*call); });
+    call->changed.wait(lock,
+                       [&] { return call->done || call->refused || HeldForGood(*call) || BesideTransfer(*call); });
     if (call->done) {
       if (const char* answer = reads && ptr ? written() : nullptr) std::memcpy(ptr, answer, std::strlen(answer) + 1);
       return call->result;
@@ -337,11 +349,14 @@ intptr_t Z62Vst::CallFromOtherThread(int32_t opcode, int32_t index, intptr_t val
     // Held behind a transfer or a question: a read is answered from what the instance holds, a write runs once the
     // hold ends.
     (reads ? call->abandoned : call->kept) = true;
+    // Noted before the call can run: its run is told after.
+    if (opcode == effSetProgram) NoteProgramChangeKept(value);
   }
   if (reads) return AnswerFromHostView(opcode, index, ptr);
-  if (opcode == effSetProgram && value >= 0 && value < kNumPrograms) {
-    std::lock_guard guard(m_hostViewLock);
-    m_hostView.program = int32_t(value);
-  }
   return 0;
+}
+
+bool Z62Vst::WasKept(SChunkCall& call) {
+  std::lock_guard guard(call.lock);
+  return call.kept;
 }

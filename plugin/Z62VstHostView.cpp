@@ -82,3 +82,16 @@ intptr_t Z62Vst::AnswerFromHostView(int32_t opcode, int32_t index, void* ptr) {
   if (opcode == effGetParamDisplay) put(m_hostView.paramDisplays[i]);
   return 0;
 }
+
+void Z62Vst::NoteProgramChangeKept(intptr_t program) {
+  std::lock_guard guard(m_hostViewLock);
+  ++m_keptProgramChanges;
+  if (program >= 0 && program < kNumPrograms) m_hostView.program = int32_t(program);
+}
+
+void Z62Vst::NoteProgramChangeRan(bool kept) {
+  const int32_t program = getProgram();
+  std::lock_guard guard(m_hostViewLock);
+  if (kept && m_keptProgramChanges > 0) --m_keptProgramChanges;
+  if (m_keptProgramChanges == 0) m_hostView.program = program;
+}

@@ -169,9 +169,11 @@ public:
   // Whether the image holds only the initial data: never received from the synthesizer, loaded nor edited. Sent
   // to the synthesizer, such an image would overwrite its memory with nothing. Main thread.
   virtual bool HoldsOnlyInitialData() = 0;
-  // Any thread. While a connection or a receive-all rewrites the image: writes the image as it was when that began
-  // (the last complete one) and returns true with the writer's result in *saved; false when none runs.
+  // Any thread. While a connection, a receive-all or an editor's transfer or write runs: writes the image as it was
+  // when that began (the last complete one) and returns true with the writer's result in *saved; false when none runs.
   virtual bool SaveCompleteImage(std::ostream& /*stream*/, FTYPE /*type*/, bool* /*saved*/) { return false; }
+  // Any thread. Whether such a transfer runs now (SaveCompleteImage answers).
+  virtual bool TransferRuns() const { return false; }
   // Any thread. While a host's restore of a whole image (a project) is sent to the synthesizer, before it is applied:
   // writes the current sound of the state it restores, of the type typeOf gives for that state's sound mode, and
   // returns true with the writer's result in *saved; false when no such send runs.

@@ -19,15 +19,18 @@ constexpr std::size_t kUserScaleOffset = 15410;  // sixteen 12-byte user scales 
 constexpr std::size_t kUserScaleSize = 12;
 constexpr int kUserScaleCount = 16;
 
-// The commands that exchange data with the synthesizer. Each runs in a progress window, which holds the host's calls
-// until it ends: a host's save meanwhile is answered on the host's thread from the image as the transfer began, which
-// a receive rewrites and a send leaves as it was (SaveCompleteImage).
+// The commands that exchange data with the synthesizer. Each holds the plug-in's thread until it ends, in a progress
+// window or waiting for the synthesizer's answers (a write of the current sound, a new song): a host's save meanwhile
+// is answered on the host's thread from the image as the transfer began, which a receive rewrites and a send leaves
+// as it was (SaveCompleteImage).
 bool IsTransfer(int command) {
   switch (command) {
     case 1:
     case 2:
     case 3:
     case 4:
+    case 5:
+    case 13:
     case 14:
     case 15:
     case 17:

@@ -170,6 +170,7 @@ public:
   bool SaveStream(std::ostream& stream, FTYPE type, unsigned index) override;
   bool HoldsOnlyInitialData() override;
   bool SaveCompleteImage(std::ostream& stream, FTYPE type, bool* saved) override;
+  bool TransferRuns() const override { return m_complete.Running(); }
   bool SaveRestoringSound(std::ostream& stream, FTYPE (*typeOf)(int soundMode), bool* saved) override;
   std::uint64_t SavedStateStamp() override;
   void SetTransferObserver(std::function<void()> observer) override {
@@ -632,6 +633,8 @@ private:
   bool FormantMotionCommand(int command, int p);
   bool CopyGlobalRecord(int from, int to);
   void StoreCurrentSongRecord();
+  // Model lock not held: before a write of the image's slot of that program, while a transfer runs (its copy).
+  void KeepProgramSlot(int bank, int number);
   // Stores program into the slot of the image or the storage, counted as any write. Model lock held.
   void SetProgramCounted(int bank, int number, const CHUNK_PROG& program);
   void Configure(const std::string& title, const char* label);

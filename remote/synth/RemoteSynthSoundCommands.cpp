@@ -77,6 +77,7 @@ bool CRemoteSynthImpl::TransmitPrograms(int p, int b, int c, int flags, std::int
                        : m_midi->SendCurProgDump(m_image->currentProgram.raw, kProgSize);
   }
   if (storeSlot && *status >= 0 && matches) {
+    KeepProgramSlot(b, c);
     {
       CCriticalSectionGuard guard(&m_modelLock);
       SetProgramCounted(b, c, m_image->currentProgram);
@@ -109,6 +110,7 @@ bool CRemoteSynthImpl::TransmitCombinations(int b, int c, int flags, std::int32_
     *status = m_midi->SendCurCombiDump(m_image->currentCombi, kCombiSize);
   }
   if (storeSlot && *status >= 0) {
+    m_complete.Keep(m_image->combis[b][c], kCombiSize);
     {
       CCriticalSectionGuard guard(&m_modelLock);
       WriteData(m_image->combis[b][c], m_image->currentCombi, kCombiSize);
@@ -117,6 +119,11 @@ bool CRemoteSynthImpl::TransmitCombinations(int b, int c, int flags, std::int32_
   }
   if (rtcSaved) m_rtc.RestoreStat(saved, 0xFF);
   return true;
+}
+
+void CRemoteSynthImpl::KeepProgramSlot(int bank, int number) {
+  if (const CHUNK_PROG* slot = CProgramStorage::GetProgramFromBuffer(m_image.get(), bank, number))
+    m_complete.Keep(slot, sizeof *slot);
 }
 
 void CRemoteSynthImpl::SetProgramCounted(int bank, int number, const CHUNK_PROG& program) {
@@ -131,8 +138,15 @@ void CRemoteSynthImpl::SetProgramCounted(int bank, int number, const CHUNK_PROG&
 // The current song timbre set and sequencer track go into the selected song's record.
 void CRemoteSynthImpl::StoreCurrentSongRecord() {
   const int track = m_multi.GetCurTrack();
+  int number = 0;
+  {
+    CCriticalSectionGuard guard(&m_modelLock);
+    number = m_image->songSelection.number & 0x7F;
+  }
+  // The selection changes on this thread alone.
+  m_complete.Keep(&m_image->songs[number], sizeof m_image->songs[number]);
   CCriticalSectionGuard guard(&m_modelLock);
-  CHUNK_SONG& song = m_image->songs[m_image->songSelection.number & 0x7F];
+  CHUNK_SONG& song = m_image->songs[number];
   WriteData(song.timbreSet, m_image->currentSongTimbre, kCombiSize);
   const auto current = static_cast<std::uint8_t>(track & 0xF);
   WriteData(&song.currentTrack, &current, 1);
@@ -226,6 +240,7 @@ bool CRemoteSynthImpl::WriteCurrentSound(int p, int b, int c, unsigned long* out
     SetOut(out, status);
     if (status < 0) return false;
     m_midi->SendCurCombiDumpReq();
+    m_complete.Keep(m_image->combis[b][c], kCombiSize);
     {
       CCriticalSectionGuard guard(&m_modelLock);
       WriteData(m_image->combis[b][c], m_image->currentCombi, kCombiSize);
@@ -274,6 +289,7 @@ bool CRemoteSynthImpl::WriteCurrentSound(int p, int b, int c, unsigned long* out
       return false;
     }
     m_midi->SendCurProgDumpReq();
+    KeepProgramSlot(b, c);
     {
       CCriticalSectionGuard guard(&m_modelLock);
       SetProgramCounted(b, c, m_image->currentProgram);
@@ -289,6 +305,7 @@ bool CRemoteSynthImpl::WriteCurrentSound(int p, int b, int c, unsigned long* out
     if (status >= 0) status = m_midi->SendCurSongTimbreStoreReq();
     SetOut(out, status);
     if (status < 0) return false;
+    m_complete.Keep(m_image->songs[c].timbreSet, kCombiSize);
     {
       CCriticalSectionGuard guard(&m_modelLock);
       WriteData(m_image->songs[c].timbreSet, m_image->currentSongTimbre, kCombiSize);
@@ -321,6 +338,7 @@ bool CRemoteSynthImpl::NewSong(int c, int flags, unsigned long* out) {
     if (c < 0 || c > 127) return false;
     StoreCurrentSongRecord();
     Configure(kTransmitting, "SEQ");
+    m_complete.Keep(m_image->songs[c].timbreSet, kCombiSize);
     {
       CCriticalSectionGuard guard(&m_modelLock);
       std::uint8_t record[kCombiSize];

@@ -200,6 +200,20 @@ public:
     if (onSaveCompleteImage) onSaveCompleteImage();
     return false;
   }
+  bool TransferRuns() const override { return transferRuns.load(); }
+  void SetTransferObserver(std::function<void()> observer) override {
+    std::lock_guard lock(observerMutex);
+    transferObserver = std::move(observer);
+  }
+  // Message thread, as a transfer begins.
+  void TellTransferBegins() {
+    std::function<void()> observer;
+    {
+      std::lock_guard lock(observerMutex);
+      observer = transferObserver;
+    }
+    if (observer) observer();
+  }
   void DispLatency(const char* text) override { latencyText = text; }
   void SaveLatency() override { latencySaved.Add(latencyText); }
   bool GetSongRunning() override { return songRunning.load(); }
@@ -223,6 +237,9 @@ public:
   bool modalConnect = false;
   std::atomic<bool> disconnected{false};
   std::function<void()> onSaveCompleteImage;  // set before the calls that reach it
+  std::atomic<bool> transferRuns{false};
+  std::mutex observerMutex;
+  std::function<void()> transferObserver;
 
 private:
   PartsLog& m_log;

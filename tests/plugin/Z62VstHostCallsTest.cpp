@@ -190,6 +190,94 @@ TEST_F(HostCalls, ProgramsAreTheSoundsOfTheCurrentBank) {
   EXPECT_STREQ(text, "untouched") << "a missing sound leaves the name";
 }
 
+// A transfer that holds the message thread without a nested run (a write of the current sound waiting for the
+// synthesizer's answer). The host's calls on another thread return while it stands: its reads with what the instance
+// held as the transfer began, its restore and program change kept and run after it. Until a kept change has run the
+// host reads the program it gave; after, the instance's own, also when the change was skipped (a song running). The
+// host's next hold reads that, a question say, which tells of no transfer's begin.
+TEST_F(HostCalls, CallsBesideATransferReturnAtOnceAndAKeptProgramChangeReadsAsTheInstanceHoldsIt) {
+  SetModelSound({17, 3});
+  model->soundNames[{2, 17, 5}] = "Fifth";
+  std::vector<uint8_t> chunk(1 + synth->image.size(), 0);
+  // The message thread held from the transfer's begin (told, or not) to the release.
+  struct CTransfer {
+    CTransfer(Z62Vst* object, FakeRemoteSynth* synth, bool told) : m_object(object) {
+      auto begun = std::make_shared<std::promise<void>>();
+      m_run = std::async(std::launch::async, [=, released = m_released.get_future().share()] {
+        object->RunOnMessageThread([&] {
+          synth->transferRuns = true;
+          if (told) synth->TellTransferBegins();
+          begun->set_value();
+          released.wait();
+          synth->transferRuns = false;
+        });
+      });
+      begun->get_future().wait();
+    }
+    ~CTransfer() { Release(); }
+    void Release() {
+      if (m_done) return;
+      m_done = true;
+      m_released.set_value();
+      m_run.wait();
+      m_object->RunOnMessageThread([] {});
+    }
+    Z62Vst* m_object;
+    std::promise<void> m_released;
+    std::future<void> m_run;
+    bool m_done = false;
+  };
+  // Runs the calls on another thread: true when they returned while the transfer stood (bounded: the release ends it).
+  const auto whileHeld = [](CTransfer& transfer, const std::function<void()>& calls) {
+    auto made = std::async(std::launch::async, calls);
+    const bool returned = made.wait_for(std::chrono::minutes(2)) == std::future_status::ready;
+    transfer.Release();
+    made.wait();
+    return returned;
+  };
+  {
+    CTransfer transfer(object, synth, true);
+    intptr_t program = -1, kept = -1, restored = -1;
+    std::string name;
+    ASSERT_TRUE(whileHeld(transfer, [&] {
+      program = e->dispatcher(e, effGetProgram, 0, 0, nullptr, 0);
+      name = Text(e, effGetProgramNameIndexed, 5);
+      restored = e->dispatcher(e, effSetChunk, 0, intptr_t(chunk.size()), chunk.data(), 0);
+      e->dispatcher(e, effSetProgram, 0, 5, nullptr, 0);
+      kept = e->dispatcher(e, effGetProgram, 0, 0, nullptr, 0);
+    })) << "the host's calls waited for the transfer";
+    EXPECT_EQ(program, 3);
+    EXPECT_EQ(name, "Fifth");
+    EXPECT_EQ(restored, 1);
+    EXPECT_EQ(kept, 5) << "the program change kept";
+  }
+  EXPECT_EQ(synth->loads.Get(), (std::vector<std::string>{"bank"})) << "the restore ran after";
+  EXPECT_EQ(synth->soundPuts.Get(), (std::vector<SoundPut>{{-1, 17, 5}})) << "the change ran after";
+  EXPECT_EQ(e->dispatcher(e, effGetProgram, 0, 0, nullptr, 0), 5);
+
+  // Kept, then skipped as it runs: a song runs in the sequencer.
+  synth->soundPuts.Clear();
+  synth->mode = 4;
+  synth->songRunning = true;
+  {
+    CTransfer transfer(object, synth, true);
+    intptr_t kept = -1;
+    ASSERT_TRUE(whileHeld(transfer, [&] {
+      e->dispatcher(e, effSetProgram, 0, 9, nullptr, 0);
+      kept = e->dispatcher(e, effGetProgram, 0, 0, nullptr, 0);
+    }));
+    EXPECT_EQ(kept, 9);
+  }
+  EXPECT_TRUE(synth->soundPuts.Get().empty());
+  {
+    CTransfer hold(object, synth, false);
+    intptr_t program = -1;
+    ASSERT_TRUE(whileHeld(hold, [&] { program = e->dispatcher(e, effGetProgram, 0, 0, nullptr, 0); }));
+    EXPECT_EQ(program, 5) << "the program change skipped still read";
+  }
+  synth->songRunning = false;
+}
+
 TEST_F(HostCalls, ProgramChangesAfterAChunkTransferAreSkippedPerHost) {
   struct Row {
     const char* product;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sstream>
+#include <string>
 
 #include "tests/remote/synth/RecordingTransport.h"
 #include "tests/remote/synth/RemoteSynthTestSupport.h"
@@ -215,6 +217,61 @@ TEST_F(Commands, WritesAndNewSongsChangeTheImage) {
 
   EXPECT_TRUE(m_synth->ExecCommand(13, 0, 0, 40, 2, nullptr));
   EXPECT_EQ(0, std::memcmp(image.songs[40].timbreSet, "NEW SONG", 8));
+}
+
+// A write of the current sound into a record and a new song hold the plug-in's thread until the synthesizer has
+// answered, and a host's save meanwhile is answered on its own thread: from the image as the command began, also once
+// the command has written the record (the save is made where the command tells of it, or at its send). The save after
+// the command holds the record.
+TEST_F(Commands, ASaveDuringAWriteOrANewSongIsOfTheImageAsItBegan) {
+  struct Case {
+    const char* name;
+    int command, p, b, c, flags;
+    const char* savedAt;  // a call on the link, or null: the bank-list notice
+  };
+  const Case cases[] = {
+      {"combination write", 5, 0, 13, 127, 0, nullptr},
+      {"program write", 5, 3, 23, 0, 0, nullptr},
+      {"song write", 5, 4, 0, 40, 0, nullptr},
+      {"new song", 13, 0, 0, 41, 2, "SongSetDump"},
+  };
+  CHUNK_REMOTESYNTH& image = *m_synth->GetRawChunk();
+  const auto saveAll = [&] {
+    std::ostringstream stream(std::ios::binary);
+    EXPECT_TRUE(m_synth->SaveStream(stream, kFTypeAllData, 0));
+    return stream.str();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::memset(image.currentCombi + 16, 0x5A, kCombiSize - 16);
+    std::memset(image.currentProgram.raw + 16, 0x5B, 384);
+    std::memset(image.currentSongTimbre + 16, 0x5C, kCombiSize - 16);
+    const std::string before = saveAll();
+    std::vector<std::string> during;
+    const auto save = [&] {
+      std::ostringstream stream(std::ios::binary);
+      bool saved = false;
+      if (m_synth->SaveCompleteImage(stream, kFTypeAllData, &saved) && saved)
+        during.push_back(stream.str());
+      else
+        during.push_back("no save of the image as it began");
+    };
+    if (c.savedAt)
+      m_link.onCall = [&](const std::string& name) {
+        if (name == c.savedAt) save();
+      };
+    else
+      m_bench.m_sink.m_onBankList = save;
+    EXPECT_TRUE(m_synth->ExecCommand(c.command, c.p, c.b, c.c, c.flags, nullptr));
+    m_link.onCall = nullptr;
+    m_bench.m_sink.m_onBankList = nullptr;
+    ASSERT_EQ(during.size(), 1u);
+    EXPECT_TRUE(during[0] == before) << "the save during the command is not the image as it began";
+    std::ostringstream stream(std::ios::binary);
+    bool saved = false;
+    EXPECT_FALSE(m_synth->SaveCompleteImage(stream, kFTypeAllData, &saved)) << "a copy kept after the command";
+    EXPECT_FALSE(saveAll() == before) << "the save after the command is without the record written";
+  }
 }
 
 // The write answers with the stored program's dump and the current program is asked for again: both replace the

@@ -24,6 +24,7 @@ public:
   std::vector<std::string> m_events;
   std::vector<std::string>* m_log = nullptr;  // also gets every event, prefixed "sink "
   std::function<void()> m_onConnection;       // runs inside the connection notification
+  std::function<void()> m_onBankList;         // runs inside the bank-list notification
 
   void OnRemoteSynthConnectionStateChanged(IRemoteSynth*, bool connected, bool attempted) override {
     Add("4 " + std::to_string(connected) + " " + std::to_string(attempted));
@@ -39,6 +40,7 @@ public:
   }
   void OnRemoteSynthBankListChanged(IRemoteSynth*, eMode mode, const SOUNDINDEX& s) override {
     Add("9 " + std::to_string(mode) + " " + std::to_string(s.bank) + " " + std::to_string(s.number));
+    if (m_onBankList) m_onBankList();
   }
   void OnRemoteSynthAuditionStateChanged(IRemoteSynth*, bool on) override { Add("10 " + std::to_string(on)); }
   void OnRemoteSynthProgOSCModeChanged(IRemoteSynth*, int m) override { Add("12 " + std::to_string(m)); }
