@@ -280,7 +280,14 @@ std::string HostCallName(int32_t opcode) {
   }
 }
 
-std::string NameOf(const std::uint8_t* record) { return std::string(reinterpret_cast<const char*>(record), 16); }
+// The name of combination I-A 005 on the synthesizer, read under its lock: its delivery thread may be applying a dump.
+std::string CombinationName() {
+  std::string name;
+  Sim().ChangeSilently([&](Z6200::CHUNK_REMOTESYNTH& image) {
+    name.assign(reinterpret_cast<const char*>(image.combis[0][5]), 16);
+  });
+  return name;
+}
 
 // What the host's other thread got while it waited in the call the start made to it.
 struct SCallsInside {
@@ -321,7 +328,7 @@ TEST(ProductStartThreads, AHostWaitingInACallOfTheStartForAnotherThreadsWritesGo
     cases.push_back({HostCallName(opcode) + " on the starting thread", false, opcode, false});
   cases.push_back({"the first host call on the message thread", true, 0, false});
   cases.push_back({"the product string's call, closed at once", false, audioMasterGetProductString, true});
-  const std::vector<uint8_t> original(Sim().Image().combis[0][5], Sim().Image().combis[0][5] + 16);
+  const std::string original = CombinationName();
 
   for (std::size_t number = 0; number < cases.size(); ++number) {
     const SCase& c = cases[number];
@@ -373,13 +380,13 @@ TEST(ProductStartThreads, AHostWaitingInACallOfTheStartForAnotherThreadsWritesGo
     }
     // Bounded only as a guard against a hang.
     const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (NameOf(Sim().Image().combis[0][5]) != name && std::chrono::steady_clock::now() < end)
+    while (CombinationName() != name && std::chrono::steady_clock::now() < end)
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(NameOf(Sim().Image().combis[0][5]), name) << "the restore never reached the synthesizer";
+    EXPECT_EQ(CombinationName(), name) << "the restore never reached the synthesizer";
     EXPECT_TRUE(host.GetChunk(false) == restore) << "the host's save is not the project it restored";
     host.Close();
   }
-  std::memcpy(Sim().Image().combis[0][5], original.data(), 16);
+  Sim().ChangeSilently([&](Z6200::CHUNK_REMOTESYNTH& image) { std::memcpy(image.combis[0][5], original.data(), 16); });
 }
 
 }  // namespace
