@@ -183,6 +183,7 @@ bool Z62Vst::RunStart() {
           if (self.m_keptForStart.empty()) {
             self.m_startThread = {};
             self.m_startMessageThread = {};
+            self.m_startRestore = {};
             self.WakeStartWaiters();
             self.m_startEnded.notify_all();
             return;
@@ -489,12 +490,17 @@ intptr_t Z62Vst::dispatcher(int32_t opcode, int32_t index, intptr_t value, void*
       if (self) self->LeaveChunkCall();
     }
   } inside{entry.counted ? this : nullptr};
-  if (entry.startsNow) RunStart();
+  if (entry.startsNow) {
+    if (opcode == effSetChunk && ptr && value > 0) {
+      std::lock_guard guard(m_chunkCallLock);
+      m_startRestore = {ptr, value, index != 0};
+    }
+    RunStart();
+  }
   // Taken down by the exit's hook: what the host asks now finds nothing to ask.
   if (m_exited && opcode != effClose) return 0;
   if (entry.beforeStart)
-    if (const std::optional<intptr_t> answer = AnswerBeforeStart(opcode, index, value, ptr, opt, entry))
-      return *answer;
+    if (const std::optional<intptr_t> answer = AnswerBeforeStart(opcode, index, value, ptr, opt, entry)) return *answer;
   // Nothing started yet, or a start under way on another thread: no model to read, no editor, no message thread it
   // could wait for, as the instance answers before its start.
   if (!entry.started && NeedsMessageThread(opcode)) return 0;

@@ -93,8 +93,7 @@ public:
   void CloseForExit() override;
   bool IsOwnThread() const override { return m_messageThread && m_messageThread->IsCurrent(); }
   // Any thread. The host callback; made by the start's own threads, it is marked as the start waiting in the host.
-  intptr_t CallHost(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr,
-                    float opt = 0) override;
+  intptr_t CallHost(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0) override;
 
   // Host's thread. Hands the opcodes that touch the model or the editor to the message thread.
   intptr_t dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) override;
@@ -339,8 +338,9 @@ private:
   bool RunStart();
   // Host's threads (Z62VstChunkCall.cpp), a call that needs the start while its threads wait in the host: a restore
   // or a program change is kept until the start's end, then done after it (RunKeptForStart); a save answers with the
-  // restore of its kind kept meanwhile, else with no chunk, as nothing is held before the start. The other calls and
-  // one that finds the start ended meanwhile (entry updated) are answered by the dispatcher (nullopt).
+  // restore of its kind kept meanwhile or making the start, else with no chunk, as nothing is held before the start.
+  // The other calls, and one that finds the start ended meanwhile (entry updated), are answered by the dispatcher
+  // (nullopt).
   std::optional<intptr_t> AnswerBeforeStart(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt,
                                             SEntry& entry);
   // The start's thread at its end, with no lock held: the kept calls are handed to the message thread in their order,
@@ -472,6 +472,13 @@ private:
   std::thread::id m_startMessageThread;
   // The calls the start's threads make to the host now, and the calls kept meanwhile (AnswerBeforeStart), in order.
   int m_startInHost = 0;
+  std::vector<SKeptForStart> m_keptForStart;
+  // The host's bytes of the restore that makes the start, valid until it ends: the state a save meanwhile answers.
+  struct SStartRestore {
+    const void* data = nullptr;
+    intptr_t size = 0;
+    bool isPreset = false;
+  } m_startRestore;
   // The calls waiting for the start, each woken on its own once per wait (WakeStartWaiters): a second wake of a shared
   // condition would wait for a waiter woken before and not yet running.
   struct SStartWaiter {
@@ -480,7 +487,6 @@ private:
   };
   std::vector<SStartWaiter*> m_startWaiters;
   void WakeStartWaiters();
-  std::vector<SKeptForStart> m_keptForStart;
   // The start was refused (or failed): the instance stays inert, keeping the host's chunks (KeptChunk).
   bool m_refused = false;
   // A refused instance's chunks, bank and preset: the host's last restore of each kind. Guarded by m_keptLock; the

@@ -364,8 +364,8 @@ void Z62Vst::PostKeptCall(std::function<intptr_t()> work) {
   if (!PostChunkCall(call, std::move(work))) RemoveChunkCall(call);
 }
 
-std::optional<intptr_t> Z62Vst::AnswerBeforeStart(int32_t opcode, int32_t index, intptr_t value, void* ptr,
-                                                  float opt, SEntry& entry) {
+std::optional<intptr_t> Z62Vst::AnswerBeforeStart(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt,
+                                                  SEntry& entry) {
   if (opcode != effSetChunk && opcode != effGetChunk && opcode != effSetProgram) return std::nullopt;
   const bool isPreset = index != 0;
   // A copy of the host's bytes, which it may free once the call returns.
@@ -389,6 +389,10 @@ std::optional<intptr_t> Z62Vst::AnswerBeforeStart(int32_t opcode, int32_t index,
       for (auto kept = m_keptForStart.rbegin(); kept != m_keptForStart.rend() && !saved; ++kept)
         if (kept->restore && kept->restore->isPreset == isPreset)
           saved = CHandedChunks::Bytes(kept->restore, &kept->restore->bytes);
+      // The host's bytes stay valid until the start that they make has ended.
+      const auto* start = static_cast<const uint8_t*>(m_startRestore.data);
+      if (!saved && start && m_startRestore.isPreset == isPreset)
+        saved = std::make_shared<const std::vector<uint8_t>>(start, start + m_startRestore.size);
     } else if (opcode == effSetProgram || restore) {
       // An empty restore carries no state, as a running instance keeps its own when a restore fails.
       m_keptForStart.push_back({opcode, index, value, opt, restore});

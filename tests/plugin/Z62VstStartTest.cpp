@@ -96,16 +96,26 @@ std::vector<uint8_t> Saved(AEffect* e) {
 
 // The host answers the product string, which the start asks on its own thread, by having another of its threads save,
 // change the program, restore and save again, and waits for them: none waits for the start. The save before answers
-// no chunk (the instance holds nothing before its start), the one after the restore the host's bytes. Once the start
-// has ended the restore is done, or kept by an instance that refused to start: either saves it back byte for byte.
+// no chunk (the instance holds nothing before its start) or, when a restore makes the start, that restore; the one
+// after the other thread's restore answers its bytes. Once the start has ended the restore is done, or kept by an
+// instance that refused to start: either saves it back byte for byte, unless the restore that made the start, whose
+// call returns last, is done after it.
 TEST_F(PluginStart, CallsTheHostWaitsForInACallOfTheStartAreAnsweredAndKeptForAfterIt) {
+  // Bank chunks of the fake image: its stream type and bytes.
+  std::vector<uint8_t> chunk(4097, 0x5A), startChunk(4097, 0x3C);
+  chunk[0] = startChunk[0] = uint8_t(Z6200::kFTypeBankChunk);
+  const std::vector<uint8_t> none;
   const struct {
     const char* what;
     bool starts;
-  } cases[] = {{"started", true}, {"refused", false}};
-  // A bank chunk of the fake image: its stream type and bytes.
-  std::vector<uint8_t> chunk(4097, 0x5A);
-  chunk[0] = uint8_t(Z6200::kFTypeBankChunk);
+    bool byRestore;  // else by the activation
+    const std::vector<uint8_t>& before;
+    const std::vector<uint8_t>& after;
+  } cases[] = {
+      {"started", true, false, none, chunk},
+      {"refused", false, false, none, chunk},
+      {"started by a restore", true, true, startChunk, startChunk},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     parts.editorInitializes = c.starts;
@@ -128,20 +138,24 @@ TEST_F(PluginStart, CallsTheHostWaitsForInACallOfTheStartAreAnsweredAndKeptForAf
       });
       answered = other.wait_for(kFakePartsPatience) == std::future_status::ready;
     };
-    e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0);
+    if (c.byRestore)
+      e->dispatcher(e, effSetChunk, 0, intptr_t(startChunk.size()), startChunk.data(), 0);
+    else
+      e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0);
     if (other.valid()) other.wait();
     ASSERT_TRUE(taken) << "the start never asked for the product string";
     EXPECT_TRUE(answered) << "the other thread's calls waited for the start";
-    EXPECT_TRUE(savedBefore.empty());
+    EXPECT_TRUE(savedBefore == c.before);
     EXPECT_EQ(programSet, 0);
     EXPECT_EQ(restored, 1);
     EXPECT_TRUE(savedAfter == chunk);
     EXPECT_EQ(ObjectOf(e)->IsInitialised(), c.starts);
     if (c.starts) {
-      EXPECT_TRUE(parts.synth->loads.WaitUntil([](const auto& loads) { return !loads.empty(); }))
+      const std::size_t restores = c.byRestore ? 2 : 1;
+      EXPECT_TRUE(parts.synth->loads.WaitUntil([&](const auto& loads) { return loads.size() == restores; }))
           << "the kept restore was never done";
     }
-    EXPECT_TRUE(Saved(e) == chunk) << "the host's next save is not its restore";
+    EXPECT_TRUE(Saved(e) == c.after) << "the host's next save is not its last restore";
     plugin.reset();
     host.onProductString = nullptr;
   }

@@ -283,9 +283,8 @@ std::string HostCallName(int32_t opcode) {
 // The name of combination I-A 005 on the synthesizer, read under its lock: its delivery thread may be applying a dump.
 std::string CombinationName() {
   std::string name;
-  Sim().ChangeSilently([&](Z6200::CHUNK_REMOTESYNTH& image) {
-    name.assign(reinterpret_cast<const char*>(image.combis[0][5]), 16);
-  });
+  Sim().ChangeSilently(
+      [&](Z6200::CHUNK_REMOTESYNTH& image) { name.assign(reinterpret_cast<const char*>(image.combis[0][5]), 16); });
   return name;
 }
 
