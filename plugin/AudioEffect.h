@@ -84,7 +84,7 @@ public:
   // Stores the editor (owned from now on) and sets or clears the has-editor flag.
   void setEditor(AEffEditor* editor);
   // Any thread. The host callback; 0 without one.
-  intptr_t CallHost(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0);
+  virtual intptr_t CallHost(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0);
   int32_t getNumPrograms() const { return m_numPrograms; }
   int32_t getNumParams() const { return m_numParams; }
 

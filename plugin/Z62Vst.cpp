@@ -2,6 +2,7 @@
 
 #include "plugin/Z62Vst.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -63,6 +64,41 @@ void Z62Vst::Describe() {
   SetFlag(effFlagsHasEditor, m_parts.HasEditor());
 }
 
+namespace {
+
+// The instance whose start the calling thread runs: its host thread for the whole start, its message thread while it
+// makes the parts there. Kept per thread, so that a call to the host from any other thread takes no lock.
+thread_local const Z62Vst* tStartOf = nullptr;
+
+struct SStartOnThisThread {
+  const Z62Vst* const before;
+  explicit SStartOnThisThread(const Z62Vst* instance) : before(tStartOf) { tStartOf = instance; }
+  ~SStartOnThisThread() { tStartOf = before; }
+  SStartOnThisThread(const SStartOnThisThread&) = delete;
+  SStartOnThisThread& operator=(const SStartOnThisThread&) = delete;
+};
+
+}  // namespace
+
+intptr_t Z62Vst::CallHost(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
+  if (tStartOf != this) return AudioEffectX::CallHost(opcode, index, value, ptr, opt);
+  // The host may wait in its answer for a call of another of its threads: none waits for the start meanwhile, and
+  // those waiting already go on (EnterCall).
+  {
+    std::lock_guard guard(m_chunkCallLock);
+    ++m_startInHost;
+    WakeStartWaiters();
+  }
+  struct SBack {
+    Z62Vst& self;
+    ~SBack() {
+      std::lock_guard guard(self.m_chunkCallLock);
+      --self.m_startInHost;
+    }
+  } back{*this};
+  return AudioEffectX::CallHost(opcode, index, value, ptr, opt);
+}
+
 Z62Vst::SEntry Z62Vst::EnterCall(bool chunkCall, bool startsTheInstance) {
   SEntry entry;
   const std::thread::id self = std::this_thread::get_id();
@@ -83,12 +119,25 @@ Z62Vst::SEntry Z62Vst::EnterCall(bool chunkCall, bool startsTheInstance) {
   const bool waits = startsTheInstance && starting && !startsThread;
   if (entry.counted || waits) ++m_chunkCallsInside;
   if (waits) {
-    m_startEnded.wait(guard, [this] { return m_startThread == std::thread::id(); });
-    if (m_chunkCallsShut || !entry.counted) {
+    SStartWaiter waiter;
+    m_startWaiters.push_back(&waiter);
+    while (m_startThread != std::thread::id() && m_startInHost == 0) {
+      waiter.woken = false;
+      waiter.wake.wait(guard);
+    }
+    m_startWaiters.erase(std::find(m_startWaiters.begin(), m_startWaiters.end(), &waiter));
+    // The start's threads wait in the host, perhaps for this call: it goes on without the start, counted to its end.
+    const bool beforeStart = m_startThread != std::thread::id();
+    if (m_chunkCallsShut || !(entry.counted || beforeStart)) {
       --m_chunkCallsInside;
       m_chunkCallLeft.notify_all();
     }
-    if (m_chunkCallsShut) return SEntry{true, false, false, false};
+    if (m_chunkCallsShut) return SEntry{true, false, false, false, false};
+    if (beforeStart) {
+      entry.counted = true;
+      entry.beforeStart = true;
+      return entry;
+    }
   }
   // What a start made is read only once the start has ended, or on its own threads, in its order.
   if (startsThread) {
@@ -106,6 +155,14 @@ Z62Vst::SEntry Z62Vst::EnterCall(bool chunkCall, bool startsTheInstance) {
   return entry;
 }
 
+void Z62Vst::WakeStartWaiters() {
+  for (SStartWaiter* waiter : m_startWaiters)
+    if (!waiter->woken) {
+      waiter->woken = true;
+      waiter->wake.notify_one();
+    }
+}
+
 bool Z62Vst::EnsureStarted() {
   const SEntry entry = EnterCall(false, true);
   if (entry.startsNow) return RunStart();
@@ -118,12 +175,26 @@ bool Z62Vst::RunStart() {
   struct SStartEnds {
     Z62Vst& self;
     ~SStartEnds() {
-      std::lock_guard lock(self.m_chunkCallLock);
-      self.m_startThread = {};
-      self.m_startMessageThread = {};
-      self.m_startEnded.notify_all();
+      // The calls kept while the start waited in the host go first, in their order; those that come meanwhile wait.
+      for (;;) {
+        std::vector<SKeptForStart> kept;
+        {
+          std::lock_guard lock(self.m_chunkCallLock);
+          if (self.m_keptForStart.empty()) {
+            self.m_startThread = {};
+            self.m_startMessageThread = {};
+            self.m_startRestore = {};
+            self.WakeStartWaiters();
+            self.m_startEnded.notify_all();
+            return;
+          }
+          kept.swap(self.m_keptForStart);
+        }
+        self.RunKeptForStart(kept);
+      }
     }
   } ends{*this};
+  const SStartOnThisThread onThisThread{this};
   bool started = false;
   try {
     // Once the exit's hook has run, nothing starts: the start ends refused.
@@ -180,6 +251,7 @@ bool Z62Vst::Initialize() {
       std::lock_guard lock(m_chunkCallLock);
       m_startMessageThread = std::this_thread::get_id();
     }
+    const SStartOnThisThread onThisThread{this};
     m_pRemoteSynth = m_parts.CreateRemoteSynth(this);
     if (m_pRemoteSynth) {
       m_pModel.reset(m_parts.CreateSynthModel(m_pRemoteSynth));
@@ -408,9 +480,9 @@ intptr_t Z62Vst::dispatcher(int32_t opcode, int32_t index, intptr_t value, void*
   // would after it, on what the start made; the others never wait. The calls that read nothing the start makes, the
   // audio thread's among them, take no lock.
   const bool startsTheInstance = StartsTheInstance(opcode, value);
-  const SEntry entry = chunkCall || startsTheInstance || NeedsMessageThread(opcode) || opcode == effSetSampleRate
-                           ? EnterCall(chunkCall, startsTheInstance)
-                           : SEntry{false, false, true, false};
+  SEntry entry = chunkCall || startsTheInstance || NeedsMessageThread(opcode) || opcode == effSetSampleRate
+                     ? EnterCall(chunkCall, startsTheInstance)
+                     : SEntry{false, false, true, false, false};
   if (entry.refused) return 0;
   struct SInside {
     Z62Vst* const self;
@@ -418,9 +490,17 @@ intptr_t Z62Vst::dispatcher(int32_t opcode, int32_t index, intptr_t value, void*
       if (self) self->LeaveChunkCall();
     }
   } inside{entry.counted ? this : nullptr};
-  if (entry.startsNow) RunStart();
+  if (entry.startsNow) {
+    if (opcode == effSetChunk && ptr && value > 0) {
+      std::lock_guard guard(m_chunkCallLock);
+      m_startRestore = {ptr, value, index != 0};
+    }
+    RunStart();
+  }
   // Taken down by the exit's hook: what the host asks now finds nothing to ask.
   if (m_exited && opcode != effClose) return 0;
+  if (entry.beforeStart)
+    if (const std::optional<intptr_t> answer = AnswerBeforeStart(opcode, index, value, ptr, opt, entry)) return *answer;
   // Nothing started yet, or a start under way on another thread: no model to read, no editor, no message thread it
   // could wait for, as the instance answers before its start.
   if (!entry.started && NeedsMessageThread(opcode)) return 0;
@@ -432,7 +512,7 @@ intptr_t Z62Vst::dispatcher(int32_t opcode, int32_t index, intptr_t value, void*
   if (m_refused && chunkCall) return KeptChunk(opcode, index != 0, value, ptr);
   if (opcode == effClose || !NeedsMessageThread(opcode))
     return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
-  if (entry.counted) {
+  if (entry.counted && chunkCall) {
     // Without the message thread (never started) there is nothing to save and nothing to restore into: a restore
     // never runs on the host's thread.
     if (!m_messageThread) return 0;

@@ -92,6 +92,8 @@ public:
   // closing it; every later host call but the close answers 0 and does nothing.
   void CloseForExit() override;
   bool IsOwnThread() const override { return m_messageThread && m_messageThread->IsCurrent(); }
+  // Any thread. The host callback; made by the start's own threads, it is marked as the start waiting in the host.
+  intptr_t CallHost(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0) override;
 
   // Host's thread. Hands the opcodes that touch the model or the editor to the message thread.
   intptr_t dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) override;
@@ -322,16 +324,36 @@ private:
   // start's own threads (its host thread, the message thread it runs on) go on at once, and so does every other call,
   // which then finds nothing started (started false): it needs nothing the start makes, and the host may be waiting
   // for it inside a call the start made to it. The start is bounded by what it makes: the connection runs after it,
-  // on the message thread.
+  // on the message thread. Nor does any call wait while the start's threads are inside a call to the host, which may
+  // be waiting for it: it is answered as before the start (beforeStart), counted to its end, its writes kept.
   struct SEntry {
-    bool refused = false;    // the close has begun: the call finds nothing
-    bool counted = false;    // inside until it leaves
-    bool started = false;    // what a start made is there to read, as it stays while the call is inside
-    bool startsNow = false;  // the call makes the start (RunStart)
+    bool refused = false;      // the close has begun: the call finds nothing
+    bool counted = false;      // inside until it leaves
+    bool started = false;      // what a start made is there to read, as it stays while the call is inside
+    bool startsNow = false;    // the call makes the start (RunStart)
+    bool beforeStart = false;  // it needs the start, whose threads wait in the host (AnswerBeforeStart)
   };
   SEntry EnterCall(bool chunkCall, bool startsTheInstance);
   // The start itself, on the thread whose entry made it.
   bool RunStart();
+  // Host's threads (Z62VstChunkCall.cpp), a call that needs the start while its threads wait in the host: a restore
+  // or a program change is kept until the start's end, then done after it (RunKeptForStart); a save answers with the
+  // restore of its kind kept meanwhile or making the start, else with no chunk, as nothing is held before the start.
+  // The other calls, and one that finds the start ended meanwhile (entry updated), are answered by the dispatcher
+  // (nullopt).
+  std::optional<intptr_t> AnswerBeforeStart(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt,
+                                            SEntry& entry);
+  // The start's thread at its end, with no lock held: the kept calls are handed to the message thread in their order,
+  // as the host's writes held behind a transfer are; a refused instance keeps the restores' bytes (KeptChunk).
+  struct SPendingRestore;
+  struct SKeptForStart {
+    int32_t opcode = 0;
+    int32_t index = 0;
+    intptr_t value = 0;
+    float opt = 0;
+    std::shared_ptr<const SPendingRestore> restore;  // a restore's bytes
+  };
+  void RunKeptForStart(const std::vector<SKeptForStart>& kept);
   // Uninitialize's steps, m_closeLock held. The close that deletes the object first waits for the chunk calls inside.
   void TakeDown(bool deleting = false);
   void ConnectRemoteSynth();
@@ -373,8 +395,12 @@ private:
   // or kept there behind a transfer or a question (a nested run holds it) and answered once its bytes are taken; a
   // chunk request of its kind meanwhile answers with its chunk, which is the host's state. The restore's run forgets
   // it again.
-  struct SPendingRestore;
   std::shared_ptr<const SPendingRestore> BeginPendingRestore(bool isPreset, const void* data, intptr_t size);
+  void ShowPendingRestore(const std::shared_ptr<const SPendingRestore>& pending);
+  // Message thread: the work of a host restore, from the pending copy of its bytes.
+  std::function<intptr_t()> RestoreWork(std::shared_ptr<const SPendingRestore> pending, int32_t index, float opt);
+  // Hands work to the message thread as a write kept for later: nobody waits for it, and the close drops it unrun.
+  void PostKeptCall(std::function<intptr_t()> work);
   void EndPendingRestore(const std::shared_ptr<const SPendingRestore>& pending);
   intptr_t SetChunkFromOtherThread(int32_t index, intptr_t value, void* ptr, float opt);
   // What the host reads of the instance besides its chunks: the program, the current bank's program names, the
@@ -455,6 +481,23 @@ private:
   std::condition_variable m_startEnded;
   std::thread::id m_startThread;
   std::thread::id m_startMessageThread;
+  // The calls the start's threads make to the host now, and the calls kept meanwhile (AnswerBeforeStart), in order.
+  int m_startInHost = 0;
+  std::vector<SKeptForStart> m_keptForStart;
+  // The host's bytes of the restore that makes the start, valid until it ends: the state a save meanwhile answers.
+  struct SStartRestore {
+    const void* data = nullptr;
+    intptr_t size = 0;
+    bool isPreset = false;
+  } m_startRestore;
+  // The calls waiting for the start, each woken on its own once per wait (WakeStartWaiters): a second wake of a shared
+  // condition would wait for a waiter woken before and not yet running.
+  struct SStartWaiter {
+    std::condition_variable wake;
+    bool woken = false;
+  };
+  std::vector<SStartWaiter*> m_startWaiters;
+  void WakeStartWaiters();
   // The start was refused (or failed): the instance stays inert, keeping the host's chunks (KeptChunk).
   bool m_refused = false;
   // A refused instance's chunks, bank and preset: the host's last restore of each kind. Guarded by m_keptLock; the

@@ -59,13 +59,34 @@ std::shared_ptr<const Z62Vst::SPendingRestore> Z62Vst::BeginPendingRestore(bool 
   pending->isPreset = isPreset;
   if (data != nullptr && size > 0)
     pending->bytes.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
+  ShowPendingRestore(pending);
+  return pending;
+}
+
+void Z62Vst::ShowPendingRestore(const std::shared_ptr<const SPendingRestore>& pending) {
   {
     std::lock_guard guard(m_chunkCallLock);
     m_pendingRestore = pending;
   }
   // The requests already waiting look again.
   WakeChunkCalls();
-  return pending;
+}
+
+std::function<intptr_t()> Z62Vst::RestoreWork(std::shared_ptr<const SPendingRestore> pending, int32_t index,
+                                              float opt) {
+  return [this, index, opt, pending = std::move(pending)] {
+    // The host's other calls wait for this one's end in its nested runs, in their order.
+    CUnattendedTransferHold hold;
+    // What the host automated before this call is in the model before the call reads it.
+    FlushAutomation();
+    void* bytes = pending->bytes.empty() ? nullptr : const_cast<uint8_t*>(pending->bytes.data());
+    const intptr_t result = AudioEffectX::dispatcher(effSetChunk, index, intptr_t(pending->bytes.size()), bytes, opt);
+    // The program it leaves is what the host reads while a later hold stands, unless a kept change waits.
+    NoteProgramChangeRan(false);
+    // Kept: its chunk was the host's state until now.
+    EndPendingRestore(pending);
+    return result;
+  };
 }
 
 void Z62Vst::EndPendingRestore(const std::shared_ptr<const SPendingRestore>& pending) {
@@ -86,19 +107,7 @@ intptr_t Z62Vst::SetChunkFromOtherThread(int32_t index, intptr_t value, void* pt
   } scope{*this, BeginPendingRestore(index != 0, ptr, value)};
   // Restored from the pending copy of the host's bytes, which outlives this call when the restore is kept: a call
   // the close answers first never runs.
-  const bool posted = PostChunkCall(call, [this, index, opt, pending = scope.pending] {
-    // The host's other calls wait for this one's end in its nested runs, in their order.
-    CUnattendedTransferHold hold;
-    // What the host automated before this call is in the model before the call reads it.
-    FlushAutomation();
-    void* bytes = pending->bytes.empty() ? nullptr : const_cast<uint8_t*>(pending->bytes.data());
-    const intptr_t result = AudioEffectX::dispatcher(effSetChunk, index, intptr_t(pending->bytes.size()), bytes, opt);
-    // The program it leaves is what the host reads while a later hold stands, unless a kept change waits.
-    NoteProgramChangeRan(false);
-    // Kept: its chunk was the host's state until now.
-    EndPendingRestore(pending);
-    return result;
-  });
+  const bool posted = PostChunkCall(call, RestoreWork(scope.pending, index, opt));
   if (!posted) return 0;
   std::unique_lock lock(call->lock);
   call->changed.wait(lock, [&] { return call->done || call->refused || HeldForGood(*call) || BesideTransfer(*call); });
@@ -359,4 +368,86 @@ intptr_t Z62Vst::CallFromOtherThread(int32_t opcode, int32_t index, intptr_t val
 bool Z62Vst::WasKept(SChunkCall& call) {
   std::lock_guard guard(call.lock);
   return call.kept;
+}
+
+void Z62Vst::PostKeptCall(std::function<intptr_t()> work) {
+  auto call = std::make_shared<SChunkCall>();
+  call->kept = true;
+  if (!AddChunkCall(call)) return;
+  if (!PostChunkCall(call, std::move(work))) RemoveChunkCall(call);
+}
+
+std::optional<intptr_t> Z62Vst::AnswerBeforeStart(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt,
+                                                  SEntry& entry) {
+  if (opcode != effSetChunk && opcode != effGetChunk && opcode != effSetProgram) return std::nullopt;
+  const bool isPreset = index != 0;
+  // A copy of the host's bytes, which it may free once the call returns.
+  std::shared_ptr<SPendingRestore> restore;
+  if (opcode == effSetChunk && ptr != nullptr && value > 0) {
+    restore = std::make_shared<SPendingRestore>();
+    restore->isPreset = isPreset;
+    restore->bytes.assign(static_cast<const uint8_t*>(ptr), static_cast<const uint8_t*>(ptr) + value);
+  }
+  CHandedChunks::Bytes saved;
+  {
+    std::lock_guard guard(m_chunkCallLock);
+    if (m_startThread == std::thread::id()) {
+      // The start has ended meanwhile: the call runs as after it, on what it made.
+      entry.beforeStart = false;
+      entry.started = m_startTried;
+      return std::nullopt;
+    }
+    if (opcode == effGetChunk) {
+      // The host's last restore of the kind is its state until then.
+      for (auto kept = m_keptForStart.rbegin(); kept != m_keptForStart.rend() && !saved; ++kept)
+        if (kept->restore && kept->restore->isPreset == isPreset)
+          saved = CHandedChunks::Bytes(kept->restore, &kept->restore->bytes);
+      // The host's bytes stay valid until the start that they make has ended.
+      const auto* start = static_cast<const uint8_t*>(m_startRestore.data);
+      if (!saved && start && m_startRestore.isPreset == isPreset)
+        saved = std::make_shared<const std::vector<uint8_t>>(start, start + m_startRestore.size);
+    } else if (opcode == effSetProgram || restore) {
+      // An empty restore carries no state, as a running instance keeps its own when a restore fails.
+      m_keptForStart.push_back({opcode, index, value, opt, restore});
+    }
+  }
+  if (opcode == effSetChunk) return restore ? 1 : 0;
+  if (opcode == effSetProgram) return 0;
+  // The bytes handed out stay as they are until this thread's next save of their kind.
+  void** data = static_cast<void**>(ptr);
+  void* bytes = m_handed.Keep(isPreset, saved);
+  if (data) *data = bytes;
+  return bytes ? intptr_t(saved->size()) : 0;
+}
+
+void Z62Vst::RunKeptForStart(const std::vector<SKeptForStart>& kept) {
+  for (const SKeptForStart& call : kept) {
+    try {
+      if (m_refused || !m_messageThread) {
+        // Nothing runs: a refused instance saves back the host's last restore of each kind.
+        if (call.restore) {
+          std::lock_guard guard(m_keptLock);
+          m_kept[call.restore->isPreset ? 1 : 0] = CHandedChunks::Bytes(call.restore, &call.restore->bytes);
+        }
+        continue;
+      }
+      if (call.restore) {
+        // A save meanwhile answers with it, as with a restore held behind a transfer.
+        ShowPendingRestore(call.restore);
+        PostKeptCall(RestoreWork(call.restore, call.index, call.opt));
+        continue;
+      }
+      // The host reads the program it gave until the change has run, then the instance's own.
+      NoteProgramChangeKept(call.value);
+      PostKeptCall([this, call] {
+        CUnattendedTransferHold hold;
+        FlushAutomation();
+        const intptr_t result = AudioEffectX::dispatcher(call.opcode, call.index, call.value, nullptr, call.opt);
+        NoteProgramChangeRan(true);
+        return result;
+      });
+    } catch (...) {
+      // Nothing may unwind into the start's end.
+    }
+  }
 }

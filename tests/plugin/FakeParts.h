@@ -441,6 +441,8 @@ struct FakeVstHost {
   SharedList<std::vector<VstMidiEvent>> sentEvents;
   // Run by audioMasterUpdateDisplay, on the thread that calls it; set before the call.
   std::function<void()> onUpdateDisplay;
+  // Run by audioMasterGetProductString, on the thread that calls it, before the answer; set before the call.
+  std::function<void()> onProductString;
 
   static inline FakeVstHost* current = nullptr;
   static intptr_t Callback(AEffect*, int32_t opcode, int32_t, intptr_t, void* ptr, float) {
@@ -452,6 +454,7 @@ struct FakeVstHost {
     switch (opcode) {
       case audioMasterVersion: return host->vstVersion;
       case audioMasterGetProductString:
+        if (host->onProductString) host->onProductString();
         if (ptr) std::snprintf(static_cast<char*>(ptr), 64, "%s", host->product.c_str());
         return 1;
       case audioMasterGetVendorVersion: return host->vendorVersion;

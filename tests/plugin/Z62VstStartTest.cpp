@@ -2,12 +2,14 @@
 // from just before the start to after it, one kind of call after another (those handed to the message thread, those
 // that start the instance, the host's rate and its questions of identity): a call reads of the instance only what stays
 // as it is while the call is inside (ThreadSanitizer stops the test otherwise), a call that puts the instance to use
-// runs on what the start made, and every call returns.
+// runs on what the start made, and every call returns. No call waits for a start that waits in the host.
 
 #include "PluginFixture.h"
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -81,6 +83,81 @@ TEST_F(PluginStart, EveryKindOfCallRacingTheStartReadsWhatStaysAndReturns) {
       EXPECT_TRUE(returned) << "a call made after the start never returned";
       plugin.reset();
     }
+  }
+}
+
+// A save's bytes; empty for no chunk.
+std::vector<uint8_t> Saved(AEffect* e) {
+  void* data = nullptr;
+  const intptr_t size = e->dispatcher(e, effGetChunk, 0, 0, &data, 0);
+  if (size <= 0 || !data) return {};
+  return std::vector<uint8_t>(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
+}
+
+// The host answers the product string, which the start asks on its own thread, by having another of its threads save,
+// change the program, restore and save again, and waits for them: none waits for the start. The save before answers
+// no chunk (the instance holds nothing before its start) or, when a restore makes the start, that restore; the one
+// after the other thread's restore answers its bytes. Once the start has ended the restore is done, or kept by an
+// instance that refused to start: either saves it back byte for byte, unless the restore that made the start, whose
+// call returns last, is done after it.
+TEST_F(PluginStart, CallsTheHostWaitsForInACallOfTheStartAreAnsweredAndKeptForAfterIt) {
+  // Bank chunks of the fake image: its stream type and bytes.
+  std::vector<uint8_t> chunk(4097, 0x5A), startChunk(4097, 0x3C);
+  chunk[0] = startChunk[0] = uint8_t(Z6200::kFTypeBankChunk);
+  const std::vector<uint8_t> none;
+  const struct {
+    const char* what;
+    bool starts;
+    bool byRestore;  // else by the activation
+    const std::vector<uint8_t>& before;
+    const std::vector<uint8_t>& after;
+  } cases[] = {
+      {"started", true, false, none, chunk},
+      {"refused", false, false, none, chunk},
+      {"started by a restore", true, true, startChunk, startChunk},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    parts.editorInitializes = c.starts;
+    PluginPtr plugin = Create();
+    ASSERT_NE(plugin, nullptr);
+    AEffect* const e = plugin.get();
+    std::atomic<bool> taken{false};
+    bool answered = false;
+    intptr_t programSet = -1, restored = -1;
+    std::vector<uint8_t> savedBefore{1}, savedAfter;
+    // Outlives the host's call: calls that never return there are not waited for twice.
+    std::future<void> other;
+    host.onProductString = [&] {
+      if (taken.exchange(true)) return;
+      other = std::async(std::launch::async, [&] {
+        savedBefore = Saved(e);
+        programSet = e->dispatcher(e, effSetProgram, 0, 5, nullptr, 0);
+        restored = e->dispatcher(e, effSetChunk, 0, intptr_t(chunk.size()), chunk.data(), 0);
+        savedAfter = Saved(e);
+      });
+      answered = other.wait_for(kFakePartsPatience) == std::future_status::ready;
+    };
+    if (c.byRestore)
+      e->dispatcher(e, effSetChunk, 0, intptr_t(startChunk.size()), startChunk.data(), 0);
+    else
+      e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0);
+    if (other.valid()) other.wait();
+    ASSERT_TRUE(taken) << "the start never asked for the product string";
+    EXPECT_TRUE(answered) << "the other thread's calls waited for the start";
+    EXPECT_TRUE(savedBefore == c.before);
+    EXPECT_EQ(programSet, 0);
+    EXPECT_EQ(restored, 1);
+    EXPECT_TRUE(savedAfter == chunk);
+    EXPECT_EQ(ObjectOf(e)->IsInitialised(), c.starts);
+    if (c.starts) {
+      const std::size_t restores = c.byRestore ? 2 : 1;
+      EXPECT_TRUE(parts.synth->loads.WaitUntil([&](const auto& loads) { return loads.size() == restores; }))
+          << "the kept restore was never done";
+    }
+    EXPECT_TRUE(Saved(e) == c.after) << "the host's next save is not its last restore";
+    plugin.reset();
+    host.onProductString = nullptr;
   }
 }
 

@@ -5,7 +5,8 @@
 // runs as it would after it: it is kept, and with a newcomer's Total Recall switches (none on) it waits after the
 // connection's recall, is told, and another program's receive-all replaces none of its sounds. A host that waits, in
 // its answer to such a call, for another thread's call that needs nothing the start makes goes on: that call runs at
-// once.
+// once; so does one that needs the start (a save, a program change, a restore), kept until the start's end and done
+// after it.
 
 #include "tests/plugin/ThreadStall.h"
 #include "tests/plugin/host/VstTestHost.h"
@@ -21,6 +22,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -243,6 +245,147 @@ TEST(ProductStartThreads, AHostWaitingInACallOfTheStartForAnotherThreadsCallGoes
     EXPECT_TRUE(answered) << "the other thread's call waited for the start";
     EXPECT_EQ(name, "");
   }
+}
+
+// The calls the start makes to the host on the thread that starts the instance, each once, in their order.
+std::vector<int32_t> CallsOnTheStartingThread() {
+  CVstTestHost host;
+  if (!Described(host)) return {};
+  const std::size_t before = host.Calls().size();
+  std::thread::id starter;
+  std::thread first([&] {
+    starter = std::this_thread::get_id();
+    host.Open();
+  });
+  first.join();
+  const std::vector<CVstTestHost::HostCall> calls = host.Calls();
+  host.Close();
+  std::vector<int32_t> opcodes;
+  for (std::size_t at = before; at < calls.size(); ++at)
+    if (calls[at].thread == starter && std::find(opcodes.begin(), opcodes.end(), calls[at].opcode) == opcodes.end())
+      opcodes.push_back(calls[at].opcode);
+  return opcodes;
+}
+
+std::string HostCallName(int32_t opcode) {
+  switch (opcode) {
+    case audioMasterGetVendorString: return "the vendor string";
+    case audioMasterGetProductString: return "the product string";
+    case audioMasterGetVendorVersion: return "the vendor version";
+    case audioMasterCanDo: return "a can-do";
+    case audioMasterWantMidi: return "MIDI wanted";
+    case audioMasterGetTime: return "the time";
+    case audioMasterIOChanged: return "I/O changed";
+    default: return "host call " + std::to_string(opcode);
+  }
+}
+
+// The name of combination I-A 005 on the synthesizer, read under its lock: its delivery thread may be applying a dump.
+std::string CombinationName() {
+  std::string name;
+  Sim().ChangeSilently(
+      [&](Z6200::CHUNK_REMOTESYNTH& image) { name.assign(reinterpret_cast<const char*>(image.combis[0][5]), 16); });
+  return name;
+}
+
+// What the host's other thread got while it waited in the call the start made to it.
+struct SCallsInside {
+  intptr_t programSet = -1, restored = -1;
+  std::vector<uint8_t> savedAfter;
+};
+
+// The host answers a call the start makes to it by asking another of its threads for a save, a program change, a
+// restore of its project and a save again, and waits for them: each of these puts the instance to use, yet none waits
+// for the start, whose thread waits for it. The restore is kept, the save after it answers with it, and the start goes
+// on; once the connection has ended, the restore is done (the synthesizer holds the project's combination) and the
+// host's next save is its project byte for byte. Each call the start makes on its starting thread, and the first it
+// makes on the plug-in's message thread; then once with the host closing the instance as soon as it is open, before
+// the connection ends: the close returns with the kept restore inside or dropped.
+TEST(ProductStartThreads, AHostWaitingInACallOfTheStartForAnotherThreadsWritesGoesOnAndTheyAreDoneAfter) {
+  std::vector<uint8_t> project;
+  {
+    CVstTestHost source;
+    std::string error;
+    ASSERT_TRUE(source.Load(J7_EDITOR_SO, &error)) << error;
+    ASSERT_NE(source.Open(), nullptr);
+    // Runs behind the connection's receive-all.
+    source.Text(effGetProgramName);
+    project = source.GetChunk(false);
+  }
+  ASSERT_FALSE(project.empty());
+  const std::vector<int32_t> onStarter = CallsOnTheStartingThread();
+  ASSERT_NE(std::find(onStarter.begin(), onStarter.end(), audioMasterGetProductString), onStarter.end())
+      << "the start never asked the host who it is";
+  struct SCase {
+    std::string what;
+    bool onMessageThread;
+    int32_t opcode;  // on the starting thread
+    bool closeAtOnce;
+  };
+  std::vector<SCase> cases;
+  for (const int32_t opcode : onStarter)
+    cases.push_back({HostCallName(opcode) + " on the starting thread", false, opcode, false});
+  cases.push_back({"the first host call on the message thread", true, 0, false});
+  cases.push_back({"the product string's call, closed at once", false, audioMasterGetProductString, true});
+  const std::string original = CombinationName();
+
+  for (std::size_t number = 0; number < cases.size(); ++number) {
+    const SCase& c = cases[number];
+    SCOPED_TRACE(c.what);
+    // A name of its own for each case, so that its restore changes what the synthesizer holds.
+    std::string name = "Kept past " + std::to_string(number);
+    name.resize(16, ' ');
+    const std::vector<uint8_t> restore = EditedChunk(
+        project, [&](Z6200::CHUNK_REMOTESYNTH& image) { std::memcpy(image.combis[0][5], name.data(), 16); });
+    ASSERT_FALSE(restore.empty());
+    CVstTestHost host;
+    ASSERT_TRUE(Described(host));
+    SStartThreads threads;
+    std::atomic<bool> taken{false}, answered{false};
+    // Outlives the host's call: calls that never return there are not waited for twice.
+    std::future<SCallsInside> other;
+    SCallsInside inside;
+    host.SetCallHook([&](int32_t opcode) {
+      const bool pick = c.onMessageThread ? threads.OnMessageThread() : threads.OnStarter() && opcode == c.opcode;
+      if (!pick || taken.exchange(true)) return;
+      other = std::async(std::launch::async, [&] {
+        SCallsInside got;
+        host.GetChunk(false);
+        got.programSet = host.Dispatch(effSetProgram, 0, 5);
+        got.restored = host.SetChunk(restore, false);
+        got.savedAfter = host.GetChunk(false);
+        return got;
+      });
+      // The bound only guards against a hang.
+      if (other.wait_for(std::chrono::minutes(2)) != std::future_status::ready) return;
+      inside = other.get();
+      answered = true;
+    });
+    std::thread first([&] {
+      threads.starter = std::this_thread::get_id();
+      host.Open();
+    });
+    first.join();
+    host.SetCallHook(nullptr);
+    if (other.valid()) other.wait();
+    ASSERT_TRUE(taken) << "the start made no host call there";
+    EXPECT_TRUE(answered) << "the other thread's calls waited for the start";
+    EXPECT_EQ(inside.programSet, 0);
+    EXPECT_EQ(inside.restored, 1);
+    EXPECT_TRUE(inside.savedAfter == restore) << "the save after the restore is not the host's project";
+    if (c.closeAtOnce) {
+      host.Close();
+      continue;
+    }
+    // Bounded only as a guard against a hang.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (CombinationName() != name && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(CombinationName(), name) << "the restore never reached the synthesizer";
+    EXPECT_TRUE(host.GetChunk(false) == restore) << "the host's save is not the project it restored";
+    host.Close();
+  }
+  Sim().ChangeSilently([&](Z6200::CHUNK_REMOTESYNTH& image) { std::memcpy(image.combis[0][5], original.data(), 16); });
 }
 
 }  // namespace
