@@ -5,6 +5,7 @@
 #include "files/DirtyFlagMerge.h"
 #include "files/ImageSlices.h"
 #include "files/PersistErrors.h"
+#include "files/RecordFlagsBlock.h"
 #include "files/RecordTypes.h"
 #include "files/StreamTypeDetection.h"
 #include "files/Version1Upgrade.h"
@@ -356,10 +357,15 @@ void loadNative(std::istream& stream, std::streampos headerAt, std::int32_t leng
     throw fileioerror(failure);
   // A bank chunk's trailer holds its set of banks that hold data (zeros in chunks written before the set was kept).
   params->heldBanks = 0;
+  params->originsRead = false;
   if (params->type == kFTypeBankChunk || params->type == kFTypeWrappedBankChunk) {
     unsigned char trailer[kTrailerSize];
     stream.read(reinterpret_cast<char*>(trailer), kTrailerSize);
     params->heldBanks = ReadBE32(trailer);
+    // What the length holds beyond the trailer is blocks (none in chunks written before they were kept).
+    if (params->origins != nullptr)
+      params->originsRead = ReadRecordFlagsBlock(stream, static_cast<std::size_t>(end - (bodyEnd + kTrailerSize)),
+                                                 params->filter, params->origins);
   }
 }
 

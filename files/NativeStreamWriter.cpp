@@ -6,6 +6,7 @@
 #include "files/CHfcFileStreamBuf.h"
 #include "files/ImageSlices.h"
 #include "files/PersistErrors.h"
+#include "files/RecordFlagsBlock.h"
 #include "files/VstChunk.h"
 
 #include <cstring>
@@ -187,8 +188,11 @@ bool SaveStreamNativeBody(std::ostream& stream, unsigned char, const PERSISTPARA
   if (!writeBody(out, *params)) return false;
   // The bank chunk's trailer carries its set of banks that hold data; every other trailer is zeros.
   unsigned char trailer[kNativeTrailerSize] = {};
-  if (params->type == kFTypeBankChunk || params->type == kFTypeWrappedBankChunk) WriteBE32(trailer, params->heldBanks);
+  const bool bankChunk = params->type == kFTypeBankChunk || params->type == kFTypeWrappedBankChunk;
+  if (bankChunk) WriteBE32(trailer, params->heldBanks);
   out.bytes(trailer, sizeof trailer);
+  // After the trailer, where a reader that knows no blocks never looks: the origins of the records it carries.
+  if (bankChunk && params->origins != nullptr) WriteRecordFlagsBlock(stream, params->filter, *params->origins);
   return true;
 }
 

@@ -10,6 +10,7 @@ class CHfcCriticalSection;
 namespace Z6200 {
 struct CHUNK_REMOTESYNTH;
 class CBlockArchiveCache;
+struct SImageRecordFlags;
 
 // The PCM set of the synthesizer's sample ROM, 0 or 1 (-1 while unknown); defined by the parameter model.
 enum ePCMSET : std::int32_t;
@@ -56,6 +57,11 @@ struct PERSISTPARAMS {
   // recorded mark: the writer puts it into the chunk's trailer, the reader takes it from there (0: none recorded,
   // as in chunks written before the set was kept).
   std::uint32_t heldBanks;
+  // The bank chunk's record origins (files/RecordFlagsBlock.h). The writer puts those of the records it carries into
+  // the block after the trailer; null: no block. The reader fills them from that block when the chunk has one, and
+  // says so in originsRead; null: the block is not read.
+  SImageRecordFlags* origins;
+  bool originsRead;
   // Output of the reader: records of an older parameter version were brought up to date as they were read.
   bool upgraded;
 };

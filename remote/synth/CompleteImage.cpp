@@ -19,7 +19,8 @@ constexpr std::size_t kPartCount = (kImageSize + CCompleteImage::kPartSize - 1) 
 }  // namespace
 
 void CCompleteImage::Begin(const CHUNK_REMOTESYNTH& image, CHfcCriticalSection& modelLock, const FXBFILTERINFO& filter,
-                           const RTCSTAT& rtcStat, std::uint8_t mode, bool initialOnly, std::uint32_t heldBanks) {
+                           const RTCSTAT& rtcStat, std::uint8_t mode, bool initialOnly, std::uint32_t heldBanks,
+                           const SImageRecordFlags* origins) {
   std::function<void()> observer;
   {
     std::lock_guard guard(m_lock);
@@ -37,6 +38,8 @@ void CCompleteImage::Begin(const CHUNK_REMOTESYNTH& image, CHfcCriticalSection& 
     m_params.filter = filter;
     m_params.rtcStat = rtcStat;
     m_params.heldBanks = heldBanks;
+    m_origins = origins != nullptr ? *origins : SImageRecordFlags{};
+    m_params.origins = origins != nullptr ? &m_origins : nullptr;
     m_params.archives = m_archives;
     m_initialOnly = initialOnly;
     m_made.clear();

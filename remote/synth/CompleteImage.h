@@ -24,6 +24,7 @@
 
 #include "files/BlockArchiveCache.h"
 #include "files/PersistParams.h"
+#include "model/ImageRecordFlags.h"
 #include "model/RemoteImage.h"
 #include "platform/CHfcCriticalSection.h"
 #include "platform/LargeBlock.h"
@@ -39,9 +40,11 @@ public:
   // real-time control state and mode, keeps the global data and the current-state area, then tells the observer.
   // The image and its lock must outlive the transfer.
   // initialOnly: the image holds only initial data (never received, loaded nor edited), of which a bank chunk is
-  // none. heldBanks: the set of banks with data that a bank chunk of it records (PERSISTPARAMS::heldBanks).
+  // none. heldBanks: the set of banks with data that a bank chunk of it records (PERSISTPARAMS::heldBanks); origins:
+  // where its records came from, which a bank chunk of it carries (PERSISTPARAMS::origins; null: none), copied.
   void Begin(const CHUNK_REMOTESYNTH& image, CHfcCriticalSection& modelLock, const FXBFILTERINFO& filter,
-             const RTCSTAT& rtcStat, std::uint8_t mode, bool initialOnly, std::uint32_t heldBanks = 0);
+             const RTCSTAT& rtcStat, std::uint8_t mode, bool initialOnly, std::uint32_t heldBanks = 0,
+             const SImageRecordFlags* origins = nullptr);
   // Main thread. The last end lets the copy go.
   void End();
   // Any thread.
@@ -92,6 +95,7 @@ private:
   std::vector<std::uint8_t> m_scratch;  // one part's initial bytes
   std::size_t m_keptBytes = 0;
   PERSISTPARAMS m_params{};
+  SImageRecordFlags m_origins;  // m_params.origins points here when the transfer's begin gave them
   bool m_initialOnly = false;
   std::vector<SMade> m_made;  // since the copy was completed
   CBlockArchiveCache* m_archives = nullptr;

@@ -227,12 +227,23 @@ void CRemoteSynthImpl::BeginCompleteImage() {
   m_rtc.SaveStat(&rtcStat);
   const bool initialOnly = HoldsOnlyInitialData();
   std::uint32_t heldBanks = 0;
+  SImageRecordFlags origins;
   {
     CCriticalSectionGuard guard(&m_modelLock);
     heldBanks = RecordedHeldBanks(*m_image, filter);
+    origins = SavedOrigins();
   }
   m_complete.Begin(*m_image, m_modelLock, filter, rtcStat, static_cast<std::uint8_t>(SavedModeOf(m_virtualMode.load())),
-                   initialOnly, heldBanks);
+                   initialOnly, heldBanks, &origins);
+}
+
+SImageRecordFlags CRemoteSynthImpl::SavedOrigins() const {
+  SImageRecordFlags origins = m_origins.Flags();
+  if (m_audition.context == kAudDrumKit)
+    origins.Put(kImageBankDrumKits, m_audition.bank % kDrumKitCount, m_audition.savedHeld);
+  else if (m_audition.context == kAudFormantMotion)
+    origins.Put(kImageBankFormantMotions, m_audition.bank % kFormantMotionCount, m_audition.savedHeld);
+  return origins;
 }
 
 bool CRemoteSynthImpl::SaveStream(std::ostream& stream, FTYPE type, unsigned index) {
@@ -266,6 +277,8 @@ bool CRemoteSynthImpl::SaveStream(std::ostream& stream, FTYPE type, unsigned ind
   bool result = false;
   try {
     params.heldBanks = RecordedHeldBanks(*m_image, params.filter);
+    SImageRecordFlags origins = SavedOrigins();
+    params.origins = &origins;
     result = PersistSaveStream(stream, m_modelVariant, &params, ePCMSET(CPCMVersionHolder::m_version.load()));
   } catch (...) {
     putBack();

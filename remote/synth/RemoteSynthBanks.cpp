@@ -6,6 +6,7 @@
 
 #include "files/BankFilter.h"
 #include "files/CDirtyFlagSet.h"
+#include "files/RecordFlagsBlock.h"
 #include "remote/link/LinkTime.h"
 #include "remote/synth/RefusedDumps.h"
 #include "remote/synth/RemoteSynthImpl.h"
@@ -68,7 +69,9 @@ ImageBankSet CRemoteSynthImpl::KeepBanksWithoutData(const PERSISTPARAMS& params,
   const SInitialCurrentSounds blank = CurrentSoundsWithoutData(copy);
   CCriticalSectionGuard guard(&m_modelLock);
   m_restoreDropped = carried & ~held & m_banks.FromProject();
-  const ImageBankSet kept = carried & ~held & ~m_restoreDropped;
+  // A bank with a record the chunk says came from data is the project's, though its bytes are all initial: it is
+  // applied and sent, and left out of the set of banks the chunk's word records (which an older version reads).
+  const ImageBankSet kept = carried & ~held & ~m_restoreDropped & ~FlaggedBanks(params);
   for (int bank = 0; bank < kImageBankCount; ++bank)
     if ((kept & ImageBankBit(bank)) != 0) CopyBank(copy, *m_image, bank);
   // A current sound selected in a bank kept is the image's too when the project's holds no data (the initial one or
@@ -139,15 +142,18 @@ void SendHeldRecordsOnly(CRemoteSynthImpl::SSendLimit& limit, SHeldRecords held)
 }  // namespace
 
 // What is known of the synthesizer serves this restore alone: the load that runs it spends it (LoadStream). A bank the
-// project holds data in only in part goes record by record: the chunk cannot say where its records came from, so
-// those of initial bytes keep the synthesizer's.
-std::int32_t CRemoteSynthImpl::SendRestoredBanks(const CHUNK_REMOTESYNTH& copy, ImageBankSet banks) {
+// project holds data in only in part goes record by record: a record of initial bytes keeps the synthesizer's unless
+// the chunk says it came from data (one set to the initial record on purpose); a chunk that cannot say leaves them all.
+std::int32_t CRemoteSynthImpl::SendRestoredBanks(const CHUNK_REMOTESYNTH& copy, ImageBankSet banks,
+                                                 const SImageRecordFlags* origins) {
   SSendLimit limit;
+  CRecordOrigins carried;
+  if (origins != nullptr) carried.TakeBanks(*origins, kAllImageBanks);
   {
     CCriticalSectionGuard guard(&m_modelLock);
     LeaveInitialCurrentSounds(limit, copy, InitialRecords());
     limit.banks = m_banks.Unknown(*m_image, copy, banks);
-    if (limit.banks != 0) SendHeldRecordsOnly(limit, HeldRecordsOf(copy, InitialRecords()));
+    if (limit.banks != 0) SendHeldRecordsOnly(limit, HeldRecordsOf(copy, InitialRecords(), &carried));
     // The bank of a selected sound, sent, may change what the synthesizer's current sound is made of.
     ImageBankSet selected = ImageBankBit(kImageBankSongs);
     const int slot = ImageSlotOfBank(copy.progSelection.bank);
@@ -164,7 +170,7 @@ std::int32_t CRemoteSynthImpl::SendRecall() {
   SSendLimit limit;
   {
     CCriticalSectionGuard guard(&m_modelLock);
-    limit.banks = m_banks.HeldIn(*m_image, InitialRecords());
+    limit.banks = m_banks.HeldIn(*m_image, InitialRecords()) | m_origins.Flags().Banks();
     if (limit.banks != 0) SendHeldRecordsOnly(limit, HeldRecordsOf(*m_image, InitialRecords(), &m_origins));
     LeaveInitialCurrentSounds(limit, *m_image, InitialRecords());
   }
@@ -221,20 +227,26 @@ void CRemoteSynthImpl::OnLoadApplied(const PERSISTPARAMS& params, const CDirtyFl
     // records marked its own (ApplyStream).
     if (params.type == kFTypeAllData || params.type == kFTypePcg || params.type == kFTypeH47Pcg ||
         params.type == kFTypeH47AllData)
-      m_origins.MarkBanks(DirtyBanks(dirty) | (params.type == kFTypeAllData ? kAllImageBanks : 0));
+      NoteOrigins(m_origins.MarkBanks(DirtyBanks(dirty) | (params.type == kFTypeAllData ? kAllImageBanks : 0)));
     else if (params.type == kFTypeBankChunk || params.type == kFTypeWrappedBankChunk)
-      m_origins.MarkBanks(DirtyBanks(dirty) | CarriedBanks(params.filter));
+      NoteOrigins(m_origins.MarkBanks(DirtyBanks(dirty) | CarriedBanks(params.filter)));
     return;
   }
   m_banks.Restored(CarriedBanks(params.filter), projectBanks, m_restoreDropped);
   m_carried.Restored(params.filter, m_restoreWord);
-  // The banks the project brought: its chunk cannot say where their records came from, so their bytes tell; a bank
-  // its word says holds data while every record is initial holds data whole.
-  const ImageBankSet applied = CarriedBanks(params.filter) & (projectBanks | m_restoreDropped);
-  m_origins.ClearBanks(applied);
+  const ImageBankSet applied = CarriedBanks(params.filter) & (projectBanks | m_restoreDropped | FlaggedBanks(params));
+  // The banks the project brought, with the origins its chunk carried of their records.
+  if (params.originsRead) {
+    NoteOrigins(m_origins.TakeBanks(*params.origins, applied));
+    return;
+  }
+  // A chunk that cannot say where their records came from: their bytes tell; a bank its word says holds data while
+  // every record is initial holds data whole.
+  bool changed = m_origins.ClearBanks(applied);
   for (int bank = 0; bank < kImageBankCount; ++bank)
     if ((projectBanks & applied & ImageBankBit(bank)) != 0 && HoldsInitialBank(*m_image, bank, InitialRecords()))
-      m_origins.MarkBanks(ImageBankBit(bank));
+      changed |= m_origins.MarkBanks(ImageBankBit(bank));
+  NoteOrigins(changed);
 }
 
 std::uint32_t CRemoteSynthImpl::RecordedHeldBanks(const CHUNK_REMOTESYNTH& image, const FXBFILTERINFO& filter) const {

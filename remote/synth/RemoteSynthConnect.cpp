@@ -98,7 +98,7 @@ bool CRemoteSynthImpl::Connect(bool standalone, bool synchronise) {
       InitCurrentState(m_image.get(), InitialRecords());
       m_banks.Reset();
       m_carried.Reset();
-      m_origins.Reset();
+      NoteOrigins(m_origins.Reset());
     } else {
       ResetImage();
     }

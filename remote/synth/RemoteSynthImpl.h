@@ -600,8 +600,9 @@ private:
   // the others of copy are made the image's again. Returns the chunk's banks with data. Main thread.
   ImageBankSet KeepBanksWithoutData(const PERSISTPARAMS& params, CHUNK_REMOTESYNTH& copy);
   // Sends a restored project's banks with data that the synthesizer may not hold as copy does (none when it is
-  // known to hold them all: only right after this connection's receive-all). Main thread, connected.
-  std::int32_t SendRestoredBanks(const CHUNK_REMOTESYNTH& copy, ImageBankSet banks);
+  // known to hold them all: only right after this connection's receive-all). origins: the records' origins the
+  // chunk carried; null: their bytes alone tell. Main thread, connected.
+  std::int32_t SendRestoredBanks(const CHUNK_REMOTESYNTH& copy, ImageBankSet banks, const SImageRecordFlags* origins);
   // The recall at a connection: the image's banks with data. Main thread.
   std::int32_t SendRecall();
   // Transmit All: the whole image; over a project that waits, only the records and current sounds that hold data, so
@@ -618,6 +619,13 @@ private:
   // Model lock held, an audition running: what it tried and what its cancel puts back (the current sound and its
   // selection, or the record tried) trade places in the image; called again, they trade back.
   void SwapAuditioned();
+  // Model lock held: the records' origins a saved bank chunk carries; while a drum kit or formant motion is
+  // auditioned, that record's as the audition began (its bytes are swapped back likewise).
+  SImageRecordFlags SavedOrigins() const;
+  // Model lock held: a change of the records' origins that moved a mark may change the chunk: the stamp judges it.
+  void NoteOrigins(bool changed) {
+    if (changed) NoteSavedWrite();
+  }
   void FixImportSelections(CHUNK_REMOTESYNTH& copy);
 
   // Commands (RemoteSynthCommands*.cpp).

@@ -10,6 +10,7 @@
 
 #include "files/CDirtyFlagSet.h"
 #include "files/NativeStreamReader.h"
+#include "files/RecordFlagsBlock.h"
 #include "files/StreamTypeDetection.h"
 #include "model/tables/InitImages.h"
 #include "remote/link/ProgressScope.h"
@@ -69,10 +70,13 @@ bool CRemoteSynthImpl::LoadStream(std::istream& stream, unsigned index, bool aut
   // A copy whose memory is the initial one is what the chunk is read over to tell whether it holds only initial
   // data: the chunk writes every current record, selection and the mode, the rest of what that test looks at.
   const bool overInitialMemory = fromHost && !oneSound && HoldsInitialMemory(*copy, InitialRecords());
+  // Where a project's records came from, when its chunk says.
+  SImageRecordFlags origins;
   PERSISTPARAMS params{};
   params.index = index;
   params.pChunk = copy;
   params.namesLock = &m_modelLock;
+  params.origins = &origins;
   m_rtc.SaveStat(&params.rtcStat);
   if (!PersistLoadStream(stream, m_modelVariant, &params, dirty, ePCMSET(CPCMVersionHolder::m_version.load()), pcmSet))
     return false;
@@ -177,7 +181,8 @@ bool CRemoteSynthImpl::SendStreamLive(const PERSISTPARAMS& params, CHUNK_REMOTES
       // asked for meanwhile is made of the project, which is applied after the send.
       if (fromHost) {
         CRestoringImageScope restoring(m_restoring, copy);
-        return SendRestoredBanks(copy, params.heldBanks & kAllImageBanks) >= 0;
+        return SendRestoredBanks(copy, (params.heldBanks & kAllImageBanks) | FlaggedBanks(params),
+                                 params.originsRead ? params.origins : nullptr) >= 0;
       }
       return m_bulk->HandleSendAll_withSelected(copy, kTransmitting, false) >= 0;
     case kFTypePcg:

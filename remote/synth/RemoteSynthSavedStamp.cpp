@@ -4,8 +4,9 @@
 // the image holds it, an edit of the global data, which a bank chunk never carries). It is taken at every save and
 // restore and for every such notice, so it reads only the small inputs: of the image, the current-state area (19 KB)
 // and the global data when the chunk carries it; the stored memory (the other 23 MB) enters by the fingerprints of
-// its blocks, read again only where written since (StoredBlocks.h). Every write passes the count (CountWrite) that
-// asks for the notice, which this stamp then judges.
+// its blocks, read again only where written since (StoredBlocks.h), and the records' origins by their flags (a few
+// hundred bytes). Every write passes the count (CountWrite) that asks for the notice, which this stamp then judges;
+// a mark of origin that moved asks for it too (NoteOrigins).
 
 #include <algorithm>
 #include <array>
@@ -14,6 +15,7 @@
 #include <cstring>
 
 #include "files/BankFilter.h"
+#include "files/RecordFlagsBlock.h"
 #include "model/Mode.h"
 #include "remote/synth/RemoteSynthImpl.h"
 
@@ -106,7 +108,7 @@ void CRemoteSynthImpl::MarkData(const void* at, std::size_t size) {
   const auto from = reinterpret_cast<std::uintptr_t>(at);
   const auto image = reinterpret_cast<std::uintptr_t>(m_image.get());
   if (from < image || from >= image + sizeof(CHUNK_REMOTESYNTH)) return;
-  m_origins.Mark(from - image, std::min(size, sizeof(CHUNK_REMOTESYNTH) - (from - image)));
+  NoteOrigins(m_origins.Mark(from - image, std::min(size, sizeof(CHUNK_REMOTESYNTH) - (from - image))));
 }
 
 bool CRemoteSynthImpl::WriteCounted(void* at, const void* from, std::size_t size) {
@@ -150,6 +152,9 @@ std::uint64_t CRemoteSynthImpl::SavedStateStamp() {
   const std::uint64_t counts[] = {m_blocks.Digest(*m_image, carried), m_banks.MarkedHeld(), m_carried.RecordedWord(),
                                   m_banks.HeldAmong(*m_image, InitialRecords(), ~carried & kAllImageBanks, m_blocks)};
   hash.Add(counts, sizeof counts);
+  // The origins of the records the chunk carries, which it holds after its trailer.
+  const SImageRecordFlags origins = CarriedRecordFlags(SavedOrigins(), filter);
+  hash.Add(&origins, sizeof origins);
   const auto* image = reinterpret_cast<const unsigned char*>(m_image.get());
   if ((carried & ImageBankBit(kImageBankGlobal)) != 0) {
     const std::uint64_t global = m_globalPrint.Of(image, offsetof(CHUNK_REMOTESYNTH, drumKits));

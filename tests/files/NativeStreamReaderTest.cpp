@@ -7,6 +7,7 @@
 #include "files/CDirtyFlagSet.h"
 #include "files/NativeStreamReader.h"
 #include "files/NativeStreamWriter.h"
+#include "files/RecordFlagsBlock.h"
 #include "files/SoundStorages.h"
 #include "files/VstChunk.h"
 
@@ -516,5 +517,123 @@ TEST_F(NativeReader, TheBankChunksTrailerCarriesItsSetOfBanksWithData) {
     params.heldBanks = 0x5A5A5A5Au;
     ASSERT_TRUE(load(stream));
     EXPECT_EQ(params.heldBanks, c.read);
+  }
+}
+
+// A bank chunk carries the origins of the records it carries in a block after its trailer, inside the header's
+// length: those of the banks and records its filter carries alone, each bank as none, all or one bit a record; a
+// chunk that carries no bank has no block. Read without asking for them (as a reader that knows no blocks stops at
+// the trailer) the chunk gives the image, marks and set it gives without the block; a block the reader does not know
+// is skipped, one that does not parse is taken for none, and a chunk cut inside its block is refused as cut short.
+TEST_F(NativeReader, TheBankChunksOriginsFollowItsTrailer) {
+  SImageRecordFlags written;
+  for (int record : {0, 5, 127}) written.Put(kImageBankProgramSlot0, record, true);
+  for (int record = 0; record < kDrumKitCount; ++record) written.Put(kImageBankDrumKits, record, true);
+  written.Put(kImageBankCombi0 + 3, 9, true);  // a bank the filters leave out
+  FXBFILTERINFO carrying{};
+  carrying.progSlotsLow = 0x01;
+  carrying.progCount = kSoundsPerBank;
+  carrying.drumKitCount = kDrumKitCount;
+  carrying.global = 1;
+  FXBFILTERINFO partly = carrying;  // another editor's: the first records of a bank only
+  partly.progCount = 3;
+  partly.drumKitCount = 0;
+  partly.global = 0;
+  struct Case {
+    const char* what;
+    FTYPE type;
+    FXBFILTERINFO filter;
+    std::size_t blockSize;  // 0: none
+  } const cases[] = {
+      {"plain", kFTypeBankChunk, carrying, 8 + (1 + 16) + 1 + 1},
+      {"wrapped", kFTypeWrappedBankChunk, carrying, 8 + (1 + 16) + 1 + 1},
+      {"the first records of a bank", kFTypeBankChunk, partly, 8 + 1 + 1},
+      {"no bank carried", kFTypeBankChunk, FXBFILTERINFO{}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    params.filter = c.filter;
+    params.heldBanks = 0x80000001u;
+    params.origins = nullptr;
+    const std::string without = save(c.type);
+    params.origins = &written;
+    const std::string chunk = save(c.type);
+    ASSERT_EQ(chunk.size(), without.size() + c.blockSize);
+    // The header's length (and the wrapper's) holds the block, which follows the trailer.
+    const std::size_t native = c.type == kFTypeWrappedBankChunk ? kVstBankHeaderSize : 0;
+    const auto lengthAt = [](const std::string& stream, std::size_t at) {
+      return ReadBE32(reinterpret_cast<const unsigned char*>(stream.data() + at + 4));
+    };
+    EXPECT_EQ(lengthAt(chunk, native), lengthAt(without, native) + c.blockSize);
+    if (native != 0) {
+      EXPECT_EQ(lengthAt(chunk, 0), lengthAt(without, 0) + c.blockSize);
+      EXPECT_EQ(chunk.compare(8, native - 4, without, 8, native - 4), 0);
+    }
+    EXPECT_EQ(chunk.compare(native + 8, without.size() - native - 8, without, native + 8), 0);
+
+    // Read as a reader that knows no blocks: what the chunk without it gives, over the same image.
+    params.origins = nullptr;
+    std::string marks;
+    for (const std::string* stream : {&without, &chunk}) {
+      std::memset(ImageBytes() + programAt(0, 0), 0, 3 * 4208);
+      params.heldBanks = 0;
+      ASSERT_TRUE(load(*stream));
+      if (stream == &without) marks = marksOf(dirty);
+      EXPECT_EQ(marksOf(dirty), marks);
+      EXPECT_EQ(matchesPattern({programAt(0, 0), 3 * 4208}), c.filter.progCount != 0);
+      EXPECT_EQ(params.heldBanks, 0x80000001u);
+      EXPECT_FALSE(params.originsRead);
+    }
+    FillImagePattern();
+
+    SImageRecordFlags read;
+    read.Put(kImageBankSongs, 1, true);  // cleared by a block, kept without one
+    params.origins = &read;
+    ASSERT_TRUE(load(chunk));
+    EXPECT_EQ(params.originsRead, c.blockSize != 0);
+    if (c.blockSize != 0) {
+      EXPECT_TRUE(read == CarriedRecordFlags(written, c.filter));
+    }
+    EXPECT_EQ(read.Get(kImageBankProgramSlot0, 0), c.blockSize != 0);
+    EXPECT_FALSE(read.Get(kImageBankCombi0 + 3, 9));
+  }
+
+  params.filter = carrying;
+  params.origins = &written;
+  const std::string chunk = save(kFTypeBankChunk);
+  const std::size_t blockAt = chunk.size() - (8 + 17 + 1 + 1);
+  ASSERT_EQ(chunk.compare(blockAt, 4, "orgn"), 0);
+  const auto withLength = [](std::string stream, std::int64_t change) {
+    auto* length = reinterpret_cast<unsigned char*>(stream.data() + 4);
+    WriteBE32(length, static_cast<std::uint32_t>(ReadBE32(length) + change));
+    return stream;
+  };
+  // A block of a later version before it, skipped.
+  const std::string later = "xtra" + std::string("\0\0\0\3", 4) + "abc";
+  std::string skipped = withLength(chunk, static_cast<std::int64_t>(later.size()));
+  skipped.insert(blockAt, later);
+  // Flags that do not fill the block as the filter says.
+  std::string unparsed = chunk;
+  unparsed[blockAt + 8] = 7;
+  std::string beyond = chunk;
+  WriteBE32(reinterpret_cast<unsigned char*>(beyond.data() + blockAt + 4), 1000);
+  const struct {
+    const char* what;
+    std::string stream;
+    bool loads;
+    bool originsRead;
+  } streams[] = {{"a later block before it", skipped, true, true},
+                 {"flags that do not parse", unparsed, true, false},
+                 {"a block longer than the chunk", beyond, true, false},
+                 {"cut inside the block", chunk.substr(0, chunk.size() - 3), false, false}};
+  for (const auto& s : streams) {
+    SCOPED_TRACE(s.what);
+    SImageRecordFlags read;
+    params.origins = &read;
+    EXPECT_EQ(load(s.stream), s.loads);
+    EXPECT_EQ(params.originsRead, s.originsRead);
+    if (s.originsRead) {
+      EXPECT_TRUE(read == CarriedRecordFlags(written, carrying));
+    }
   }
 }

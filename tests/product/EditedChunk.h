@@ -14,15 +14,18 @@
 #include "files/NativeStreamReader.h"
 #include "files/NativeStreamWriter.h"
 #include "files/PersistParams.h"
+#include "model/ImageRecordFlags.h"
 #include "model/RemoteImage.h"
 
-// Null when the chunk cannot be read; *read (when given) gets what the reader found.
+// Null when the chunk cannot be read; *read (when given) gets what the reader found, the records' origins into
+// read->origins when it points somewhere.
 inline std::unique_ptr<Z6200::CHUNK_REMOTESYNTH> ImageOfChunk(const std::vector<uint8_t>& chunk,
                                                               Z6200::PERSISTPARAMS* read = nullptr) {
   auto image = std::make_unique<Z6200::CHUNK_REMOTESYNTH>();
   std::memset(image.get(), 0, sizeof *image);
   Z6200::PERSISTPARAMS params{};
   params.pChunk = image.get();
+  params.origins = read ? read->origins : nullptr;
   CDirtyFlagSet dirty;
   Z6200::ePCMSET found{};
   std::istringstream stream(std::string(chunk.begin(), chunk.end()), std::ios::binary);
@@ -34,12 +37,16 @@ inline std::unique_ptr<Z6200::CHUNK_REMOTESYNTH> ImageOfChunk(const std::vector<
 // The chunk with edit applied to its image, as a bank chunk; empty when it cannot be read or written.
 inline std::vector<uint8_t> EditedChunk(const std::vector<uint8_t>& chunk,
                                         const std::function<void(Z6200::CHUNK_REMOTESYNTH&)>& edit) {
+  // Written again with the origins it carried.
+  Z6200::SImageRecordFlags origins;
   Z6200::PERSISTPARAMS params{};
+  params.origins = &origins;
   auto image = ImageOfChunk(chunk, &params);
   if (!image) return {};
   edit(*image);
   params.type = Z6200::kFTypeBankChunk;
   params.pChunk = image.get();
+  if (!params.originsRead) params.origins = nullptr;
   std::ostringstream stream(std::ios::binary);
   if (!Z6200::PersistSaveStream(stream, 0, &params, Z6200::ePCMSET(1))) return {};
   const std::string bytes = stream.str();

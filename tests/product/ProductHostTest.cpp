@@ -5,6 +5,7 @@
 #include "tests/plugin/host/VstTestHost.h"
 
 #include "tests/product/ProductSimEnvironment.h"
+#include "tests/files/ChunkTrailer.h"
 #include "tests/product/EditedChunk.h"
 #include "tests/product/MessageHold.h"
 #include "tests/product/SameSounds.h"
@@ -180,8 +181,8 @@ TEST_F(Product, AProjectSavedAfterAReceiveAllEndedPartWayNeverSendsItsInitialBan
   host.reset();
   ASSERT_FALSE(project.empty()) << "the programs came from the synthesizer: there is a state to save";
 
-  // The same project as a version that kept no set of banks with data wrote it: a trailer of zeros.
-  std::vector<uint8_t> unrecorded = project;
+  // The same project as a version that kept no set of banks with data wrote it: a trailer of zeros, no origins.
+  std::vector<uint8_t> unrecorded = Z6200::test::WithoutOrigins(project);
   std::fill(unrecorded.end() - 4, unrecorded.end(), 0);
   const struct {
     const char* what;

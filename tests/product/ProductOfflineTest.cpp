@@ -273,6 +273,8 @@ TEST_F(Offline, TheHostHearsOfReceivedDataOnlyWhenWhatItSavesChanged) {
   object.RunOnMessageThread([&] { synth.GetSetup()->PutParamI(Z6200::setupid::kAllSw, 1); });
   // The image holds data of its own, as after a receive, and the host has saved it.
   object.RunOnMessageThread([&] { synth.GetEditBuffer(2)->RawPut("Edited", 0, 6); });
+  // Combination bank I-A came from the synthesizer: its records are its data whatever their bytes, as the chunk says.
+  receive(bank);
   int expected = told();
   const std::vector<uint8_t> saved = host->GetChunk(false);
   ASSERT_FALSE(saved.empty());

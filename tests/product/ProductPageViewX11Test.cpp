@@ -15,6 +15,7 @@
 
 #include "tests/plugin/host/VstTestHost.h"
 #include "tests/plugin/host/X11HostWindow.h"
+#include "tests/files/ChunkTrailer.h"
 #include "tests/product/EditedChunk.h"
 #include "tests/product/ProductSimEnvironment.h"
 #include "tools/simsynth/SimServer.h"
@@ -27,7 +28,7 @@ constexpr int kSecondTabX = 127, kTabY = 106;
 constexpr int kPageX = 8, kPageY = 124, kPageWidth = 798, kPageHeight = 300;
 
 // A bank chunk closes with the state byte (the saved mode), three zero bytes, the 128-byte knob state and the trailer
-// word.
+// word, before the origins block.
 constexpr std::size_t kKnobStateSize = 128;
 constexpr std::size_t kKnobStateFromEnd = kKnobStateSize + 4;
 constexpr std::size_t kModeFromEnd = kKnobStateFromEnd + 4;
@@ -41,7 +42,7 @@ bool WaitFor(const std::function<bool()>& done) { return CX11HostWindow::WaitFor
 
 std::vector<uint8_t> KnobStateOf(const std::vector<uint8_t>& chunk) {
   if (chunk.size() < kModeFromEnd) return {};
-  const auto knobs = chunk.end() - std::ptrdiff_t(kKnobStateFromEnd);
+  const auto knobs = chunk.begin() + std::ptrdiff_t(Z6200::test::OriginsBlockAt(chunk) - kKnobStateFromEnd);
   return std::vector<uint8_t>(knobs, knobs + std::ptrdiff_t(kKnobStateSize));
 }
 
@@ -107,8 +108,9 @@ TEST_F(ProductPageViewX11, ShowingAnEditPageOfAnOpenedProjectLeavesItsKnobStateA
   // A project saved in combination mode by an instance whose knobs were never reset there.
   std::vector<uint8_t> project = host.GetChunk(false);
   ASSERT_GT(project.size(), kModeFromEnd);
-  project[project.size() - kModeFromEnd] = 0;
-  for (std::size_t i = 0; i < kKnobStateSize; ++i) project[project.size() - kKnobStateFromEnd + i] = 0x40;
+  const std::size_t end = Z6200::test::OriginsBlockAt(project);
+  project[end - kModeFromEnd] = 0;
+  for (std::size_t i = 0; i < kKnobStateSize; ++i) project[end - kKnobStateFromEnd + i] = 0x40;
 
   // The instance works in program mode first: the synthesizer's panel switches it.
   Sim().ChangeMode(2);

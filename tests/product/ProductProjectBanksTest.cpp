@@ -6,6 +6,7 @@
 
 #include "tests/plugin/host/VstTestHost.h"
 
+#include "tests/files/ChunkTrailer.h"
 #include "tests/product/EditedChunk.h"
 #include "tests/product/ProductSimEnvironment.h"
 #include "tests/product/UnaskedDumps.h"
@@ -34,6 +35,9 @@
 #include <vector>
 
 namespace {
+
+using Z6200::test::WithWord;
+using Z6200::test::WordOf;
 
 ::testing::Environment* const kSim = ::testing::AddGlobalTestEnvironment(new ProductSimEnvironment("j7-product-banks"));
 
@@ -77,13 +81,6 @@ std::size_t Lines(const std::string& said, const std::string& what) {
   return count;
 }
 
-std::uint32_t WordOf(const std::vector<uint8_t>& chunk) { return Z6200::ReadBE32(chunk.data() + chunk.size() - 4); }
-
-std::vector<uint8_t> WithWord(std::vector<uint8_t> chunk, std::uint32_t word) {
-  Z6200::WriteBE32(chunk.data() + chunk.size() - 4, word);
-  return chunk;
-}
-
 // A name of the synthesizer's sounds changed while no plug-in runs, and put back when the scope ends.
 class SimEdit {
 public:
@@ -112,21 +109,22 @@ std::size_t DumpRequestsSince(std::size_t from) {
 }
 
 // A bank chunk closes with the state byte (the saved mode), three zero bytes, the 128-byte knob state (16 rows of 8
-// knobs) and the trailer word.
+// knobs) and the trailer word, before the origins block.
 constexpr std::size_t kKnobStateSize = 128;
 constexpr std::size_t kKnobStateFromEnd = kKnobStateSize + 4;
 constexpr std::size_t kModeFromEnd = kKnobStateFromEnd + 4;
 
 std::vector<uint8_t> KnobStateOf(const std::vector<uint8_t>& chunk) {
   if (chunk.size() < kModeFromEnd) return {};
-  const auto knobs = chunk.end() - std::ptrdiff_t(kKnobStateFromEnd);
+  const auto knobs = chunk.begin() + std::ptrdiff_t(Z6200::test::OriginsBlockAt(chunk) - kKnobStateFromEnd);
   return std::vector<uint8_t>(knobs, knobs + std::ptrdiff_t(kKnobStateSize));
 }
 
 // The chunk saved in mode, with knob values no reset gives (no knob marked as moved).
 std::vector<uint8_t> WithModeAndKnobs(std::vector<uint8_t> chunk, std::uint8_t mode) {
-  chunk[chunk.size() - kModeFromEnd] = mode;
-  uint8_t* knobs = chunk.data() + chunk.size() - kKnobStateFromEnd;
+  const std::size_t end = Z6200::test::OriginsBlockAt(chunk);
+  chunk[end - kModeFromEnd] = mode;
+  uint8_t* knobs = chunk.data() + end - kKnobStateFromEnd;
   for (std::size_t i = 0; i < kKnobStateSize; ++i) knobs[i] = uint8_t((i * 37 + 5) & 0x7F);
   return chunk;
 }
@@ -307,7 +305,8 @@ TEST_F(ProjectBanks, ARefusedReceiveAllChangesNothingTheHostSavesAndIsNotTold) {
     image.mode = 0;
   });
   ASSERT_FALSE(project.empty());
-  std::fill(project.end() - std::ptrdiff_t(kKnobStateFromEnd), project.end() - 4, std::uint8_t(0x40));
+  const auto trailer = project.begin() + std::ptrdiff_t(Z6200::test::OriginsBlockAt(project) - 4);
+  std::fill(trailer - std::ptrdiff_t(kKnobStateSize), trailer, std::uint8_t(0x40));
   NoPreferencesScope scope;
   Open();
   EXPECT_EQ(host->SetChunk(project, false), 1);

@@ -7,6 +7,7 @@
 
 #include "tests/plugin/host/VstTestHost.h"
 
+#include "tests/files/ChunkTrailer.h"
 #include "tests/product/ProductSimEnvironment.h"
 
 #include "files/PersistParams.h"
@@ -491,6 +492,30 @@ void RunRows(StateNotice& t, const std::vector<SRow>& rows, bool hostsOwn = fals
 }
 
 TEST_F(StateNotice, TheHostIsToldOfEveryChangeOfWhatItSavesAndOfNothingElse) { RunRows(*this, Rows()); }
+
+// Only a record's origin moves: after the host restored a project of a version before the origins were kept, an edit
+// writes a program's own bytes again, which makes it the user's. The chunk changes after its trailer alone, and the
+// host is told once; the same write again changes nothing and tells nothing.
+TEST_F(StateNotice, AnOriginThatMovesAloneIsToldOnce) {
+  Quiet();
+  const std::vector<std::uint8_t> older = Z6200::test::WithoutOrigins(host->GetChunk(false));
+  ASSERT_EQ(host->SetChunk(older, false), 1);
+  Quiet();
+  for (const bool moves : {true, false}) {
+    SCOPED_TRACE(moves ? "the origin moves" : "written again");
+    const std::vector<std::uint8_t> before = host->GetChunk(false);
+    const int told = host->CountCalls(audioMasterUpdateDisplay);
+    WithSynth([](CRemoteSynthImpl& synth) {
+      CCriticalSectionLock guard(synth.GetModelLock());
+      synth.OnSectionRangeWritten(&synth.GetRawChunk()->programs[0][5], kProgSize);
+    });
+    Quiet();
+    const std::vector<std::uint8_t> after = host->GetChunk(false);
+    EXPECT_EQ(after != before, moves);
+    EXPECT_TRUE(Z6200::test::WithoutOrigins(after) == Z6200::test::WithoutOrigins(before)) << "only the origins";
+    EXPECT_EQ(host->CountCalls(audioMasterUpdateDisplay) - told, moves ? 1 : 0);
+  }
+}
 
 // Each automation parameter set to another value, as a host's automation lane does; flushed into the model before the
 // host's next call.

@@ -5,6 +5,7 @@
 
 #include "files/NativeStreamWriter.h"
 #include "files/PersistParams.h"
+#include "model/ImageRecordFlags.h"
 #include "model/RemoteImage.h"
 #include "model/tables/InitImages.h"
 
@@ -30,6 +31,11 @@ inline std::vector<uint8_t> WholeImageChunk(std::uint8_t mark, int mode = -1) {
   params.type = kFTypeBankChunk;
   params.pChunk = image.get();
   params.filter = {0xFF, 0xFF, 0x80, 0xFF, 0x80, 0xBF, 0xFF, 0x80, 0x90, 0x10, 1, 0};
+  // The marked records came from the synthesizer, as a receive leaves them.
+  SImageRecordFlags origins;
+  for (int bank = kImageBankProgramSlot0; mark != 0 && bank < kImageBankSongs; ++bank)
+    for (int record = 0; record < kSoundsPerBank; ++record) origins.Put(bank, record, true);
+  params.origins = &origins;
   std::ostringstream stream(std::ios::binary);
   if (!PersistSaveStream(stream, 0, &params, ePCMSET(1))) return {};
   const std::string bytes = stream.str();

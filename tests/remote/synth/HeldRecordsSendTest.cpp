@@ -20,8 +20,10 @@
 #include <vector>
 
 #include "files/CDirtyFlagSet.h"
+#include "remote/link/CriticalSectionLock.h"
 #include "remote/link/SysExWire.h"
 #include "remote/synth/RemoteSynthBulkTables.h"
+#include "tests/files/ChunkTrailer.h"
 #include "tests/remote/link/SessionTestSupport.h"
 #include "tests/remote/synth/RemoteSynthTestSupport.h"
 #include "tools/simsynth/SimMessages.h"
@@ -256,6 +258,83 @@ TEST_F(HeldRecordsSend, ARecordSetToTheInitialOneOnPurposeIsSentAndNamed) {
   EXPECT_EQ(Changed(*before, m_sim->Image()), (std::set<std::string>{"drum kit 005", "formant motion 004"}));
   EXPECT_EQ(std::memcmp(m_sim->Image().drumKits[5], initial->drumKits[5], kDrumKitSize), 0);
   EXPECT_EQ(std::memcmp(m_sim->Image().formantMotions[4], initial->formantMotions[4], kFormantMotionSize), 0);
+}
+
+// A whole project, saved under ALL offline, edited in combination I-B 007 and drum kit 003, whose program I-A 005 and
+// combination I-A 005 the user set to the initial records on purpose; the synthesizer holds its own there. Reopened
+// offline (then recalled at the connection) and online (restored live): the restore sends those two records, and so
+// does Transmit All once the panel has put the synthesizer's own back, its question naming them. The same chunk as a
+// version before the origins were carried wrote it compares bytes as before: those records keep the synthesizer's.
+// Saved again after the offline reopening, the chunk is the same bytes (an older one, those with the block).
+TEST_F(HeldRecordsSend, ARecordSetToTheInitialOneOnPurposeKeepsItsOriginThroughTheChunk) {
+  FillSynthesizer();
+  std::string project;
+  {
+    CRemoteSynthImpl& source = Make(Switches::kAll);
+    {
+      CHUNK_REMOTESYNTH& image = *source.GetRawChunk();
+      CCriticalSectionLock guard(source.GetModelLock());
+      image.combis[1][7][100] = kProjectByte;
+      image.drumKits[3][100] = kProjectByte;
+      // The edits reach the records through the sections' write hooks; the records at I-A 005 keep their bytes.
+      for (const auto& [record, size] : {std::pair<const void*, std::size_t>{image.combis[1][7], kCombiSize},
+                                         {image.drumKits[3], kDrumKitSize},
+                                         {&image.programs[0][5], kProgSize},
+                                         {image.combis[0][5], kCombiSize}})
+        source.OnSectionRangeWritten(record, size);
+    }
+    project = Saved(source);
+  }
+  ASSERT_NE(OriginsBlockAt(project), project.size()) << "the chunk carries the origins";
+  // The synthesizer's PCM set, which a connection sets for the process, as the project was saved with it.
+  const int pcmSet = CPCMVersionHolder::m_version.load();
+  const std::set<std::string> onPurpose = {"program 00 005", "combination 00 005"};
+  const std::set<std::string> edits = {"combination 01 007", "drum kit 003"};
+  const struct {
+    const char* what;
+    bool carried;  // the chunk carries the origins
+    bool online;
+  } cases[] = {{"reopened offline", true, false},
+               {"reopened online", true, true},
+               {"an older chunk reopened offline", false, false},
+               {"an older chunk reopened online", false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FillSynthesizer();
+    CPCMVersionHolder::m_version = pcmSet;
+    const std::string chunk = c.carried ? project : WithoutOrigins(project);
+    CRemoteSynthImpl& synth = Make(Switches::kAll);
+    const auto initial = std::make_unique<CHUNK_REMOTESYNTH>(*synth.GetRawChunk());
+    const auto before = SynthesizerMemory();
+    if (c.online) {
+      ASSERT_TRUE(synth.Connect(false, true));
+      ASSERT_TRUE(Restore(synth, chunk));
+    } else {
+      ASSERT_TRUE(Restore(synth, chunk));
+      // Saved again as it came; an older chunk with the origins its reading gave.
+      const std::string again = Saved(synth);
+      EXPECT_TRUE((c.carried ? again : WithoutOrigins(again)) == chunk) << "saved again as it came";
+      ASSERT_TRUE(synth.Connect(false, true));
+    }
+    std::set<std::string> sent = edits;
+    if (c.carried) sent.insert(onPurpose.begin(), onPurpose.end());
+    EXPECT_EQ(Changed(*before, m_sim->Image()), sent) << "the restore";
+    // The panel puts the synthesizer's own back there.
+    m_sim->ChangeSilently([](CHUNK_REMOTESYNTH& image) {
+      image.programs[0][5].raw[100] = 0x5A;
+      image.combis[0][5][100] = 0x5A;
+    });
+    const std::string question = synth.DescribeTransmitAll(255);
+    EXPECT_EQ(question.find("program I-A 005") != std::string::npos, c.carried) << question;
+    EXPECT_EQ(question.find("combination I-A 005") != std::string::npos, c.carried) << question;
+    const auto panel = SynthesizerMemory();
+    EXPECT_TRUE(TransmitAll(synth));
+    EXPECT_EQ(Changed(*panel, m_sim->Image()), c.carried ? onPurpose : std::set<std::string>{}) << "Transmit All";
+    if (c.carried) {
+      EXPECT_EQ(std::memcmp(m_sim->Image().programs[0][5].raw, initial->programs[0][5].raw, kProgSize), 0);
+      EXPECT_EQ(std::memcmp(m_sim->Image().combis[0][5], initial->combis[0][5], kCombiSize), 0);
+    }
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "files/NativeStreamReader.h"
 #include "files/PersistParams.h"
 #include "remote/synth/RemoteSynthBulkTables.h"
+#include "tests/files/ChunkTrailer.h"
 #include "tests/remote/synth/RecordingTransport.h"
 #include "tests/remote/synth/RemoteSynthTestSupport.h"
 
@@ -52,15 +53,6 @@ std::string Saved(CRemoteSynthImpl& synth, FTYPE type = kFTypeBankChunk) {
   std::ostringstream out;
   EXPECT_TRUE(synth.SaveStream(out, type, 0));
   return out.str();
-}
-
-std::uint32_t WordOf(const std::string& chunk) {
-  return ReadBE32(reinterpret_cast<const unsigned char*>(chunk.data() + chunk.size() - 4));
-}
-
-std::string WithWord(std::string chunk, std::uint32_t word) {
-  WriteBE32(reinterpret_cast<unsigned char*>(chunk.data() + chunk.size() - 4), word);
-  return chunk;
 }
 
 // Byte for byte; told by size, trailer and first difference.

@@ -19,6 +19,7 @@
 #include <sstream>
 #include <utility>
 
+#include "tests/files/ChunkTrailer.h"
 #include "tests/remote/synth/RecordingTransport.h"
 #include "tests/remote/synth/RemoteSynthTestSupport.h"
 #include "files/CDirtyFlagSet.h"
@@ -803,7 +804,7 @@ TEST_F(Streams, TheBankChunkFollowsEveryWriterOfTheImage) {
     return out.str();
   };
   std::string last = save();
-  ASSERT_EQ(last, fullCompression(*m_synth->GetRawChunk()));
+  ASSERT_EQ(WithoutOrigins(last), WithoutOrigins(fullCompression(*m_synth->GetRawChunk())));
 
   const std::vector<std::uint8_t> combination(kCombiSize, 0x21);
   const std::vector<std::uint8_t> program(kProgSize, 0x43);
@@ -825,7 +826,8 @@ TEST_F(Streams, TheBankChunkFollowsEveryWriterOfTheImage) {
     step.write();
     const std::string chunk = save();
     EXPECT_EQ(chunk == last, std::string(step.writer) == "nothing") << "the chunk shows the change";
-    EXPECT_TRUE(chunk == fullCompression(*m_synth->GetRawChunk()));
+    // The records' origins follow the blocks, which the other instance does not share.
+    EXPECT_TRUE(WithoutOrigins(chunk) == WithoutOrigins(fullCompression(*m_synth->GetRawChunk())));
     last = chunk;
   }
 }

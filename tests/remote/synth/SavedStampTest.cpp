@@ -34,6 +34,12 @@ public:
     image.songs[3].timbreSet[100] = 0x42;
     image.songs[3].empty = 0;
     m_synth->OnBanksReceived(kAllImageBanks);
+    // Received record by record: those records hold data by their origin too, which the chunk carries.
+    CCriticalSectionLock guard(m_synth->GetModelLock());
+    m_synth->OnSectionRangeWritten(&image.programs[3][7], kProgSize);
+    m_synth->OnSectionRangeWritten(image.combis[2][5], kCombiSize);
+    m_synth->OnSectionRangeWritten(image.drumKits[2], kDrumKitSize);
+    m_synth->OnSectionRangeWritten(&image.songs[3], sizeof image.songs[3]);
   }
   std::string Chunk() {
     std::ostringstream out;
@@ -131,6 +137,19 @@ TEST(SavedStamp, MovesWithEveryWriteOfWhatAChunkCarriesAndStaysForDataReceivedAs
       {"the current combination written to a slot",
        [](StampRig& r) { EXPECT_TRUE(r.m_synth->ExecCommand(5, eModeCombiPlay, 4, 9, 0, nullptr)); }, true},
       {"a drum kit edited", [](StampRig& r) { r.m_synth->GetDrumKits()->RawPut("Kit", 0, 3); }, true},
+      // Only the record's origin moves: the chunk carries it after its trailer.
+      {"a program set to the initial one on purpose",
+       [](StampRig& r) {
+         CCriticalSectionLock guard(r.m_synth->GetModelLock());
+         r.m_synth->OnSectionRangeWritten(&r.Image().programs[4][9], kProgSize);
+       },
+       true},
+      {"a received program written again as it is",
+       [](StampRig& r) {
+         CCriticalSectionLock guard(r.m_synth->GetModelLock());
+         r.m_synth->OnSectionRangeWritten(&r.Image().programs[3][7], kProgSize);
+       },
+       false},
       {"the stored memory rewritten whole (a conversion)",
        [](StampRig& r) {
          CCriticalSectionLock guard(r.m_synth->GetModelLock());
