@@ -6,33 +6,14 @@
 namespace Z6200 {
 namespace {
 
-std::size_t RecordSize(int bank) {
-  return ImageBankSpan(bank).size / static_cast<std::size_t>(ImageBankRecordCount(bank));
-}
-
-std::uint64_t RecordPrint(const CHUNK_REMOTESYNTH& image, int bank, std::size_t record) {
+std::uint64_t RecordPrint(const CHUNK_REMOTESYNTH& image, int bank, std::size_t record, std::size_t offset,
+                          std::size_t size) {
   if (bank == kImageBankSongs) {
     // Not its empty flag, which the plug-in sets as the timbre set arrives.
     const CHUNK_SONG& song = image.songs[record];
     return BytesFingerprint(song.timbreSet, kCombiSize) * 31 + song.currentTrack;
   }
-  const std::size_t size = RecordSize(bank);
-  return BytesFingerprint(reinterpret_cast<const unsigned char*>(&image) + ImageBankSpan(bank).offset + record * size,
-                          size);
-}
-
-// The records of bank that the size bytes at offset reach: [first, end); none when first is not below end.
-struct SRecordRange {
-  std::size_t first = 0;
-  std::size_t end = 0;
-};
-SRecordRange RecordsReached(int bank, std::size_t offset, std::size_t size) {
-  const SImageBankSpan span = ImageBankSpan(bank);
-  const std::size_t from = std::max(offset, span.offset);
-  const std::size_t to = std::min(offset + size, span.offset + span.size);
-  if (size == 0 || from >= to) return {};
-  const std::size_t record = RecordSize(bank);
-  return {(from - span.offset) / record, (to - 1 - span.offset) / record + 1};
+  return BytesFingerprint(reinterpret_cast<const unsigned char*>(&image) + offset + record * size, size);
 }
 
 }  // namespace
@@ -42,14 +23,25 @@ CReceivedRecords::CReceivedRecords() {
     SBank& b = m_banks[static_cast<std::size_t>(bank)];
     b.marks.assign(static_cast<std::size_t>(ImageBankRecordCount(bank)), false);
     b.prints.assign(b.marks.size(), 0);
+    const SImageBankSpan span = ImageBankSpan(bank);
+    b.offset = span.offset;
+    b.size = span.size;
+    b.record = span.size / b.marks.size();
   }
+}
+
+CReceivedRecords::SRange CReceivedRecords::Reached(const SBank& b, std::size_t offset, std::size_t size) {
+  const std::size_t from = std::max(offset, b.offset);
+  const std::size_t to = std::min(offset + size, b.offset + b.size);
+  if (size == 0 || from >= to) return {};
+  return {(from - b.offset) / b.record, (to - 1 - b.offset) / b.record + 1};
 }
 
 void CReceivedRecords::Mark(const CHUNK_REMOTESYNTH& image, int bank, std::size_t record) {
   SBank& b = m_banks[static_cast<std::size_t>(bank)];
   if (!b.marks[record]) ++b.marked;
   b.marks[record] = true;
-  b.prints[record] = RecordPrint(image, bank, record);
+  b.prints[record] = RecordPrint(image, bank, record, b.offset, b.record);
 }
 
 void CReceivedRecords::Note(const CHUNK_REMOTESYNTH& image, std::size_t offset, std::size_t size) {
@@ -62,13 +54,12 @@ void CReceivedRecords::Refresh(const CHUNK_REMOTESYNTH& image, std::size_t offse
 
 void CReceivedRecords::Take(const CHUNK_REMOTESYNTH& image, std::size_t offset, std::size_t size, bool whole) {
   for (int bank = 0; bank < kImageBankCount; ++bank) {
-    const auto [first, end] = RecordsReached(bank, offset, size);
-    const std::size_t start = ImageBankSpan(bank).offset;
-    const std::size_t record = first < end ? RecordSize(bank) : 0;
+    const SBank& b = m_banks[static_cast<std::size_t>(bank)];
+    const auto [first, end] = Reached(b, offset, size);
     for (std::size_t i = first; i < end; ++i) {
       // A dump of a record begins at its first byte (a program of the board's, shorter than the record, too).
-      const bool begun = whole && offset <= start + i * record;
-      if (begun || m_banks[static_cast<std::size_t>(bank)].marks[i]) Mark(image, bank, i);
+      const bool begun = whole && offset <= b.offset + i * b.record;
+      if (begun || b.marks[i]) Mark(image, bank, i);
     }
   }
 }
@@ -83,7 +74,7 @@ void CReceivedRecords::Forget(std::size_t offset, std::size_t size) {
   for (int bank = 0; bank < kImageBankCount; ++bank) {
     SBank& b = m_banks[static_cast<std::size_t>(bank)];
     if (b.marked == 0) continue;
-    const auto [first, end] = RecordsReached(bank, offset, size);
+    const auto [first, end] = Reached(b, offset, size);
     for (std::size_t i = first; i < end; ++i)
       if (b.marks[i]) {
         b.marks[i] = false;
@@ -112,7 +103,7 @@ void CReceivedRecords::Drop(const CHUNK_REMOTESYNTH& image, SHeldRecords& held) 
     bool dropped = false;
     for (std::size_t i = 0; i < sent.size(); ++i) {
       if (!sent[i] || !b.marks[i] || (bank == kImageBankSongs && i == currentSong && !currentSongOwn)) continue;
-      if (RecordPrint(image, bank, i) != b.prints[i]) continue;
+      if (RecordPrint(image, bank, i, b.offset, b.record) != b.prints[i]) continue;
       sent[i] = false;
       dropped = true;
     }

@@ -46,7 +46,14 @@ private:
     std::vector<bool> marks;
     std::vector<std::uint64_t> prints;
     std::size_t marked = 0;
+    std::size_t offset = 0, size = 0, record = 0;  // where the bank lies in the image, and each record's size
   };
+  // The records of a bank that the size bytes at offset reach: [first, end); none when first is not below end.
+  struct SRange {
+    std::size_t first = 0;
+    std::size_t end = 0;
+  };
+  static SRange Reached(const SBank& b, std::size_t offset, std::size_t size);
   void Mark(const CHUNK_REMOTESYNTH& image, int bank, std::size_t record);
   // Note (whole) or Refresh.
   void Take(const CHUNK_REMOTESYNTH& image, std::size_t offset, std::size_t size, bool whole);
