@@ -25,21 +25,25 @@ SImageBankSpan ImageBankSpan(int bank) {
   }
 }
 
-std::uint64_t ImageBankFingerprint(const CHUNK_REMOTESYNTH& image, int bank) {
-  const SImageBankSpan span = ImageBankSpan(bank);
-  const auto* bytes = reinterpret_cast<const unsigned char*>(&image) + span.offset;
+std::uint64_t BytesFingerprint(const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const unsigned char*>(data);
   // Eight bytes at a time through a multiply-rotate mix; the length and the tail go in last.
   constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
-  std::uint64_t hash = 0x6A09E667F3BCC908ull ^ span.size;
+  std::uint64_t hash = 0x6A09E667F3BCC908ull ^ size;
   std::size_t at = 0;
-  for (; at + 8 <= span.size; at += 8) {
+  for (; at + 8 <= size; at += 8) {
     std::uint64_t word;
     std::memcpy(&word, bytes + at, 8);
     hash ^= word * kMultiplier;
     hash = (hash << 27 | hash >> 37) * 0xC2B2AE3D27D4EB4Full;
   }
-  for (; at < span.size; ++at) hash = (hash ^ bytes[at]) * 0x100000001B3ull;
+  for (; at < size; ++at) hash = (hash ^ bytes[at]) * 0x100000001B3ull;
   return hash ^ hash >> 31;
+}
+
+std::uint64_t ImageBankFingerprint(const CHUNK_REMOTESYNTH& image, int bank) {
+  const SImageBankSpan span = ImageBankSpan(bank);
+  return BytesFingerprint(reinterpret_cast<const unsigned char*>(&image) + span.offset, span.size);
 }
 
 }  // namespace Z6200

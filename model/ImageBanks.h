@@ -40,7 +40,9 @@ struct SImageBankSpan {
 };
 SImageBankSpan ImageBankSpan(int bank);
 
-// A fingerprint of the bank's bytes: equal bytes give equal fingerprints, and different ones practically never do.
+// A fingerprint of size bytes: equal bytes give equal fingerprints, and different ones practically never do.
+std::uint64_t BytesFingerprint(const void* bytes, std::size_t size);
+// The same of the bank's bytes.
 std::uint64_t ImageBankFingerprint(const CHUNK_REMOTESYNTH& image, int bank);
 
 // Whether the bank holds what InitAllChunk writes there (for the songs: the timbre sets and empty flags).

@@ -83,15 +83,6 @@ ImageBankSet ImageBanksAt(std::size_t offset, std::size_t size) {
   return banks;
 }
 
-ImageBankSet ImageBanksWithin(std::size_t offset, std::size_t size) {
-  ImageBankSet banks = 0;
-  for (int bank = 0; bank < kImageBankCount; ++bank) {
-    const SImageBankSpan span = ImageBankSpan(bank);
-    if (offset <= span.offset && span.offset + span.size <= offset + size) banks |= ImageBankBit(bank);
-  }
-  return banks;
-}
-
 bool InsideAskedRecord(const SAskedDumps& asked, std::size_t offset, std::size_t size) {
   if (asked.recordBank < 0 || size == 0) return false;
   const SImageBankSpan bank = ImageBankSpan(asked.recordBank);

@@ -23,8 +23,6 @@ inline constexpr CurrentSoundSet kAllCurrent = 15;
 // The current sounds, and the banks, the size bytes at offset of the image reach into.
 CurrentSoundSet CurrentSoundsAt(std::size_t offset, std::size_t size);
 ImageBankSet ImageBanksAt(std::size_t offset, std::size_t size);
-// The banks the size bytes at offset cover whole.
-ImageBankSet ImageBanksWithin(std::size_t offset, std::size_t size);
 
 // Whole banks, current sounds, and one record of a bank of programs, combinations or songs asked alone (its image
 // bank and number; recordBank below 0: none): the other records of that bank are not asked for.

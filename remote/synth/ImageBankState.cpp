@@ -7,32 +7,14 @@ namespace Z6200 {
 void CImageBankState::Reset() {
   m_held = 0;
   m_fromProject = 0;
-  m_received = 0;
+  m_received.Reset();
   Forget();
 }
 
 void CImageBankState::Restored(ImageBankSet carried, ImageBankSet held, ImageBankSet dropped) {
   m_held = (m_held & ~dropped) | (held & kAllImageBanks);
   m_fromProject = (m_fromProject & ~carried) | (held & kAllImageBanks);
-  m_received &= ~(held | dropped);
-}
-
-void CImageBankState::NoteReceived(const CHUNK_REMOTESYNTH& image, ImageBankSet banks) {
-  banks &= kAllImageBanks;
-  for (int bank = 0; bank < kImageBankCount; ++bank)
-    if (banks & ImageBankBit(bank))
-      m_receivedPrints[static_cast<std::size_t>(bank)] = ImageBankFingerprint(image, bank);
-  m_received |= banks;
-}
-
-ImageBankSet CImageBankState::AsReceived(const CHUNK_REMOTESYNTH& image, ImageBankSet banks) const {
-  ImageBankSet same = 0;
-  const ImageBankSet candidates = banks & m_received & ~m_fromProject;
-  for (int bank = 0; bank < kImageBankCount; ++bank)
-    if ((candidates & ImageBankBit(bank)) != 0 &&
-        ImageBankFingerprint(image, bank) == m_receivedPrints[static_cast<std::size_t>(bank)])
-      same |= ImageBankBit(bank);
-  return same;
+  m_received.ForgetBanks(held | dropped);
 }
 
 void CImageBankState::Selected(const CHUNK_REMOTESYNTH& image, int bank, const CStoredBlocks& blocks) {

@@ -11,8 +11,8 @@
 //   leaves it. Every later restore sends every bank with data. A bank changed in the image meanwhile is unknown too;
 // - which banks hold data that a host's project brought (rather than the synthesizer or a file), so that a later
 //   project that holds no data there does not take it for its own;
-// - which banks hold only what the synthesizer sent, as it sent them: Transmit All over a project that waits does not
-//   send those back over what the synthesizer may have changed since.
+// - which records hold only what the synthesizer sent, as it sent them (ReceivedRecords.h): Transmit All over a
+//   project that waits does not send those back over what the synthesizer may have changed since.
 // The sets and fingerprints are guarded by the owner's model lock; the end of the knowledge is told from any thread
 // without it.
 
@@ -21,6 +21,7 @@
 #include <cstdint>
 
 #include "model/ImageBanks.h"
+#include "remote/synth/ReceivedRecords.h"
 #include "remote/synth/StoredBlocks.h"
 
 namespace Z6200 {
@@ -67,12 +68,11 @@ public:
   void MarkReceived(const CHUNK_REMOTESYNTH& image, ImageBankSet banks) {
     MarkHeld(banks);
     m_fromProject &= ~banks;
-    NoteReceived(image, banks);
+    m_received.NoteBanks(image, banks);
   }
-  // Banks image holds now as the synthesizer sent them (a dump of whole banks), whatever else they hold.
-  void NoteReceived(const CHUNK_REMOTESYNTH& image, ImageBankSet banks);
-  // Of banks, those that hold nothing but what the synthesizer sent: as it sent them, and no project's since.
-  ImageBankSet AsReceived(const CHUNK_REMOTESYNTH& image, ImageBankSet banks) const;
+  // The records that hold what the synthesizer sent, as it sent them.
+  CReceivedRecords& Received() { return m_received; }
+  const CReceivedRecords& Received() const { return m_received; }
   // The banks whose data an earlier project brought.
   ImageBankSet FromProject() const { return m_fromProject; }
   // A project was applied: of the banks it carried, held hold its data; dropped, where an earlier project's data gave
@@ -102,9 +102,7 @@ private:
   std::uint64_t m_knownGeneration = 0;  // m_generation when the known sets were last written
   std::uint64_t m_windowEndUs = 0;
   ImageBankSet m_fromProject = 0;
-  // The banks last found as the synthesizer sent them, with their fingerprints then.
-  ImageBankSet m_received = 0;
-  std::array<std::uint64_t, kImageBankCount> m_receivedPrints{};
+  CReceivedRecords m_received;
   // HeldAmong's last comparisons: the banks found different from the initial records, and each bank's write count
   // then (0: never compared).
   ImageBankSet m_differs = 0;

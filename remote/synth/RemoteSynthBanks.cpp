@@ -29,6 +29,16 @@ ImageBankSet DirtyBanks(const CDirtyFlagSet& dirty) {
   return banks;
 }
 
+// The banks a file of the whole image or a bank chunk loaded as a file wrote; none for a file of banks or records.
+ImageBankSet BanksOfWholeImageFile(const PERSISTPARAMS& params, const CDirtyFlagSet& dirty) {
+  if (params.type == kFTypeAllData || params.type == kFTypePcg || params.type == kFTypeH47Pcg ||
+      params.type == kFTypeH47AllData)
+    return DirtyBanks(dirty) | (params.type == kFTypeAllData ? kAllImageBanks : 0);
+  if (params.type == kFTypeBankChunk || params.type == kFTypeWrappedBankChunk)
+    return DirtyBanks(dirty) | CarriedBanks(params.filter);
+  return 0;
+}
+
 void CopyBank(CHUNK_REMOTESYNTH& to, const CHUNK_REMOTESYNTH& from, int bank) {
   const SImageBankSpan span = ImageBankSpan(bank);
   std::memcpy(reinterpret_cast<unsigned char*>(&to) + span.offset,
@@ -191,7 +201,7 @@ SHeldRecords CRemoteSynthImpl::HeldRecords() {
 SHeldRecords CRemoteSynthImpl::RecordsTransmitAllSends() {
   CCriticalSectionGuard guard(&m_modelLock);
   SHeldRecords held = HeldRecordsOf(*m_image, InitialRecords(), &m_origins);
-  if (m_recallPending) held.Drop(m_banks.AsReceived(*m_image, held.banks));
+  if (m_recallPending) m_banks.Received().Drop(*m_image, held);
   return held;
 }
 
@@ -223,18 +233,18 @@ void CRemoteSynthImpl::OnLoadApplied(const PERSISTPARAMS& params, const CDirtyFl
   if (!project) {
     m_banks.MarkHeld(DirtyBanks(dirty));
     m_carried.Loaded(DirtyBanks(dirty));
-    // A file of the whole image holds data in every bank it carries, whatever its bytes; a file of banks or
-    // records marked its own (ApplyStream).
-    if (params.type == kFTypeAllData || params.type == kFTypePcg || params.type == kFTypeH47Pcg ||
-        params.type == kFTypeH47AllData)
-      NoteOrigins(m_origins.MarkBanks(DirtyBanks(dirty) | (params.type == kFTypeAllData ? kAllImageBanks : 0)));
-    else if (params.type == kFTypeBankChunk || params.type == kFTypeWrappedBankChunk)
-      NoteOrigins(m_origins.MarkBanks(DirtyBanks(dirty) | CarriedBanks(params.filter)));
+    // A file of the whole image holds data in every bank it carries, whatever its bytes, none of it only as the
+    // synthesizer sent it; a file of banks or records marked its own (ApplyStream, MarkData).
+    const ImageBankSet whole = BanksOfWholeImageFile(params, dirty);
+    NoteOrigins(m_origins.MarkBanks(whole));
+    m_banks.Received().ForgetBanks(whole);
     return;
   }
   m_banks.Restored(CarriedBanks(params.filter), projectBanks, m_restoreDropped);
   m_carried.Restored(params.filter, m_restoreWord);
   const ImageBankSet applied = CarriedBanks(params.filter) & (projectBanks | m_restoreDropped | FlaggedBanks(params));
+  // The project's records, even those it holds only by their flags, are no longer as the synthesizer sent them.
+  m_banks.Received().ForgetBanks(applied);
   // The banks the project brought, with the origins its chunk carried of their records.
   if (params.originsRead) {
     NoteOrigins(m_origins.TakeBanks(*params.origins, applied));

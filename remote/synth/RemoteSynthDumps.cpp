@@ -60,7 +60,7 @@ bool CRemoteSynthImpl::Store(void* target, const void* data, std::size_t size, l
       // Data sent again as the image holds it changes nothing a save carries.
       WriteData(to, from, size);
       took = true;
-      m_banks.NoteReceived(*m_image, ImageBanksWithin(offset, size));
+      m_banks.Received().Note(*m_image, offset, size);
       NoteOwnTake(offset, size, 0, code);
     } else if (!refused.current) {
       // A dump of several banks still brings those the project holds no data in.
@@ -69,9 +69,9 @@ bool CRemoteSynthImpl::Store(void* target, const void* data, std::size_t size, l
         const auto [first, end] = BankBytes(offset, size, bank);
         if (first >= end) continue;
         WriteData(to + (first - offset), from + (first - offset), end - first);
+        m_banks.Received().Note(*m_image, first, end - first);
         took = true;
       }
-      m_banks.NoteReceived(*m_image, ImageBanksWithin(offset, size) & ~refused.banks);
       if (took) NoteOwnTake(offset, size, refused.banks, code);
     }
   }
@@ -91,6 +91,8 @@ bool CRemoteSynthImpl::Store(void* target, std::size_t size, long code, const st
     if (refused.Any() && same != nullptr && std::memcmp(target, same, size) == 0) refused = {};
     if (!refused.Any()) {
       write();
+      // Part of a record (a song's control data): a record received as it was stays so.
+      m_banks.Received().Refresh(*m_image, offset, size);
       NoteOwnTake(offset, size, 0, code);
       NoteSavedWrite();  // the stamp reads the current-state area whole; a stored write counts its own
     }

@@ -109,6 +109,8 @@ void CRemoteSynthImpl::MarkData(const void* at, std::size_t size) {
   const auto image = reinterpret_cast<std::uintptr_t>(m_image.get());
   if (from < image || from >= image + sizeof(CHUNK_REMOTESYNTH)) return;
   NoteOrigins(m_origins.Mark(from - image, std::min(size, sizeof(CHUNK_REMOTESYNTH) - (from - image))));
+  // None of them holds only what the synthesizer sent any more: a dump marks its records so once written (Store).
+  m_banks.Received().Forget(from - image, size);
 }
 
 bool CRemoteSynthImpl::WriteCounted(void* at, const void* from, std::size_t size) {
