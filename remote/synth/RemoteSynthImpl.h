@@ -264,10 +264,12 @@ public:
   // A section's write is an edit: the record it reached holds data whatever its bytes.
   void OnSectionDataWritten(const void* data) override {
     MarkData(data, 1);
+    if (!m_auditioning.load()) KeepOfflineEdit(data, 1);
     CountWriteAt(data);
   }
   void OnSectionRangeWritten(const void* data, std::size_t size) override {
     MarkData(data, size);
+    if (!m_auditioning.load()) KeepOfflineEdit(data, size);
     CountWrite(data, size);
   }
   void OnSectionChangePosted() override { NoteSavedWrite(); }
@@ -477,6 +479,10 @@ public:
   // at: the records of the stored memory and the global data it touched hold data whatever their bytes
   // (RecordOrigins.h). Model lock held.
   void MarkData(const void* at, std::size_t size);
+  // An edit reached size bytes at at while no synthesizer is connected: nothing but the editor holds it, so the bank it
+  // touched is carried by the next chunk whatever the switches select, as a file's bank is (CarriedBanks.h). A trial
+  // of a running audition counts only once kept (EndAudition). Model lock held.
+  void KeepOfflineEdit(const void* at, std::size_t size);
   // WriteCounted of such data: marked also where the bytes were there already.
   bool WriteData(void* at, const void* from, std::size_t size) {
     MarkData(at, size);

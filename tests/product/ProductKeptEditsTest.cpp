@@ -143,20 +143,24 @@ protected:
   std::unique_ptr<CVstTestHost> host;
 };
 
-// A fresh instance offline, with ALL ticked, its current sound edited and not written (Write is refused offline), a
-// drum kit edited beside it or not: the project carries every bank, all holding the editor's initial records but the
-// edited kit's. Reopened and saved, offline or online with a newcomer's switches (none on), offline with ALL, with or
-// without the editor's window, again and again, it is what the host saved first, byte for byte and never empty; online
-// the synthesizer's memory is left as it was.
+// A fresh instance offline, its current sound edited and not written (Write is refused offline), a drum kit edited
+// beside it or alone. With ALL ticked the project carries every bank, all holding the editor's initial records but the
+// edited kit's; with a newcomer's switches (none on) it carries the edited kit's bank all the same, which nothing but
+// the editor holds. Reopened and saved, offline or online with a newcomer's switches, offline with ALL (a project saved
+// with ALL: that selects more than a newcomer's carried), with or without the editor's window, again and again, it is
+// what the host saved first, byte for byte and never empty; online the synthesizer's memory is left as it was.
 TEST_F(KeptEdits, AnUnwrittenCurrentSoundEditReadsBackByteForByteAtEveryReopen) {
   const struct {
     const char* what;
-    int editBuffer;  // 0 the current combination, 2 the current program
+    int editBuffer;  // 0 the current combination, 2 the current program, -1 none
     bool kit;
+    bool all;  // saved with ALL ticked
   } projects[] = {
-      {"the current program alone", 2, false},
-      {"the current program and a drum kit", 2, true},
-      {"the current combination alone", 0, false},
+      {"the current program alone", 2, false, true},
+      {"the current program and a drum kit", 2, true, true},
+      {"the current combination alone", 0, false, true},
+      {"a newcomer's, the current program and a drum kit", 2, true, false},
+      {"a newcomer's, a drum kit alone", -1, true, false},
   };
   const struct {
     const char* what;
@@ -171,12 +175,13 @@ TEST_F(KeptEdits, AnUnwrittenCurrentSoundEditReadsBackByteForByteAtEveryReopen) 
     SCOPED_TRACE(project.what);
     std::vector<uint8_t> saved;
     {
+      AllSwitchScope switches(project.all);
       SilentScope offline(true);
       Open();
       ASSERT_FALSE(Synth().GetConnected());
       OnMessageThread([&](Z6200::IRemoteSynth& synth) {
         const std::uint8_t value = 26;  // a filter input trim, a volume: a byte the initial record holds otherwise
-        synth.GetEditBuffer(project.editBuffer)->RawPut(&value, 100, 1);
+        if (project.editBuffer >= 0) synth.GetEditBuffer(project.editBuffer)->RawPut(&value, 100, 1);
         if (project.kit) {
           synth.GetDrumKits()->Select(0, 0);
           synth.GetDrumKits()->RawPut("Kit edited", 0, 10);
@@ -186,8 +191,15 @@ TEST_F(KeptEdits, AnUnwrittenCurrentSoundEditReadsBackByteForByteAtEveryReopen) 
       host.reset();
     }
     ASSERT_FALSE(saved.empty());
+    if (project.kit) {
+      const auto image = ImageOfChunk(saved);
+      ASSERT_NE(image, nullptr);
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(image->drumKits[0]), 10), "Kit edited")
+          << "the project does not carry the kit";
+    }
     for (const auto& reopen : reopens)
       for (const bool editor : {false, true}) {
+        if (reopen.all && !project.all) continue;
         SCOPED_TRACE(std::string(reopen.what) + (editor ? ", the editor open" : ""));
         AllSwitchScope switches(reopen.all);
         SilentScope link(!reopen.online);
