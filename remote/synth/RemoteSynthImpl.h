@@ -391,6 +391,12 @@ public:
   // not wholly reach the synthesizer: text says what the synthesizer holds and what sends the project; detail, when
   // given, goes to standard output only. Main thread.
   void TellRestoreUnsent(const char* text, const char* detail = nullptr);
+  // A host's restore or the recall is about to send: what earlier sends passed over is not its to tell, nor what the
+  // restore before it did not take. Main thread.
+  void BeginRestoreSend();
+  // It has sent: the songs it passed over, which the synthesizer has not, are said on standard output and kept for
+  // the editor as its other outcomes are. Main thread.
+  void TellSongsTheRestoreLacked();
   // The banks a host's restore sends under the Total Recall switches in force, the global data included, and the
   // current sounds it sends.
   ImageBankSet BanksTheSwitchesSend();
@@ -773,6 +779,9 @@ private:
   bool m_loadCancelled = false;        // main thread: the last load's send was cancelled
   // What the user is still to be told of a restore kept unsent (main thread).
   std::string m_restoreNotice;
+  // What the user is still to be told of the songs the last restore or recall sent and the synthesizer did not take
+  // (main thread).
+  std::string m_restoreLacked;
   // What the synthesizer sent over a pending project and was left out (any thread).
   CRefusedDumps m_refusedDumps;
   // Transfers of the editor's own running (a command, a connection), and what they ask the synthesizer to send
