@@ -1,8 +1,9 @@
 #pragma once
 // The banks that the next bank chunk keeps whatever the setup's switches select: those a host's restored project
-// or a file the user loaded brought into the image. The switches choose what a receive or a send moves, and what
-// a project stores of banks it never carried; a project opened under switches that select less must not lose the
-// rest at its next save. Guarded by the owner's model lock.
+// or a file the user loaded brought into the image, and those edited while no synthesizer was connected. The switches
+// choose what a receive or a send moves, and what a project stores of banks it never carried; a project opened under
+// switches that select less must not lose the rest at its next save, nor a project made offline its edits, which the
+// editor alone holds. Guarded by the owner's model lock.
 
 #include <cstdint>
 #include <optional>
@@ -20,7 +21,7 @@ public:
   // or file did. word: the set its trailer recorded (PERSISTPARAMS::heldBanks as read), kept for the banks it did
   // not carry.
   void Restored(const FXBFILTERINFO& filter, std::uint32_t word);
-  // A file brought these banks.
+  // A file brought these banks, or an edit made offline changed them.
   void Loaded(ImageBankSet banks);
   // The filter of the next bank chunk: selected (the switches'), widened by what was carried.
   FXBFILTERINFO ChunkFilter(const FXBFILTERINFO& selected) const;

@@ -125,6 +125,15 @@ bool CRemoteSynthImpl::EndAudition(bool keep) {
       m_formantMotion.Select(a.bank, 0);
     }
   }
+  if (keep && (c == kAudDrumKit || c == kAudFormantMotion)) {
+    const SAuditionState& a = m_audition;
+    CCriticalSectionGuard guard(&m_modelLock);
+    const std::uint8_t* record =
+        c == kAudDrumKit ? m_image->drumKits[a.bank % kDrumKitCount] : m_image->formantMotions[a.bank];
+    const std::size_t size = c == kAudDrumKit ? kDrumKitSize : kFormantMotionSize;
+    // The trial kept is an edit, which its own writes did not say.
+    if (std::memcmp(record, a.saved.data(), size) != 0) KeepOfflineEdit(record, size);
+  }
   m_audition = SAuditionState{};
   m_auditioning = false;
   // The sound put back is written without a count: what the audition leaves is judged now, against what the host

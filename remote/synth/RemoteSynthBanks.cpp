@@ -1,6 +1,8 @@
 // The image bank by bank: which banks a host's project restores and sends, the recall at a connection, what a
 // receive brings and a save records (remote/synth/ImageBankState.h).
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -276,6 +278,14 @@ FXBFILTERINFO CRemoteSynthImpl::BankChunkFilter() {
     kept.built = true;
   }
   return m_carried.ChunkFilter(kept.filter);
+}
+
+void CRemoteSynthImpl::KeepOfflineEdit(const void* at, std::size_t size) {
+  if (m_connected.load()) return;
+  const auto from = reinterpret_cast<std::uintptr_t>(at);
+  const auto image = reinterpret_cast<std::uintptr_t>(m_image.get());
+  if (from < image || from >= image + sizeof(CHUNK_REMOTESYNTH)) return;
+  m_carried.Loaded(ImageBanksAt(from - image, std::min(size, sizeof(CHUNK_REMOTESYNTH) - (from - image))));
 }
 
 void CRemoteSynthImpl::OnReceiveBegins() { m_banks.Forget(); }

@@ -262,6 +262,7 @@ bool CRemoteSynthImpl::SynchroniseData(bool standalone) {
   if (m_recallPending) {
     // A project restored before the connection waits for what the switches leave of it, as one restored after it.
     const ImageBankSet leftBySwitches = BanksTheRecallLeaves();
+    BeginRestoreSend();
     const std::int32_t status = SendRecall();
     if (status >= 0 && GetMode() != eModeMulti) m_rtc.RestoreStat(m_savedRTCState, 0xFF);
     if (m_substitutedProgramBank != -1) {
@@ -275,6 +276,7 @@ bool CRemoteSynthImpl::SynchroniseData(bool standalone) {
       TellRestoreUnsent(kRecallPartText);
     else if (leftBySwitches != 0)
       KeepRestoreLeftBySwitches(leftBySwitches);
+    TellSongsTheRestoreLacked();
   } else {
     int count = 0;
     std::int32_t status = 0;

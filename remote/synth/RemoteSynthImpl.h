@@ -265,10 +265,12 @@ public:
   // A section's write is an edit: the record it reached holds data whatever its bytes.
   void OnSectionDataWritten(const void* data) override {
     MarkData(data, 1);
+    if (!m_auditioning.load()) KeepOfflineEdit(data, 1);
     CountWriteAt(data);
   }
   void OnSectionRangeWritten(const void* data, std::size_t size) override {
     MarkData(data, size);
+    if (!m_auditioning.load()) KeepOfflineEdit(data, size);
     CountWrite(data, size);
   }
   void OnSectionChangePosted() override { NoteSavedWrite(); }
@@ -390,6 +392,12 @@ public:
   // not wholly reach the synthesizer: text says what the synthesizer holds and what sends the project; detail, when
   // given, goes to standard output only. Main thread.
   void TellRestoreUnsent(const char* text, const char* detail = nullptr);
+  // A host's restore or the recall is about to send: what earlier sends passed over is not its to tell, nor what the
+  // restore before it did not take. Main thread.
+  void BeginRestoreSend();
+  // It has sent: the songs it passed over, which the synthesizer has not, are said on standard output and kept for
+  // the editor as its other outcomes are. Main thread.
+  void TellSongsTheRestoreLacked();
   // The banks a host's restore sends under the Total Recall switches in force, the global data included, and the
   // current sounds it sends.
   ImageBankSet BanksTheSwitchesSend();
@@ -478,6 +486,10 @@ public:
   // at: the records of the stored memory and the global data it touched hold data whatever their bytes
   // (RecordOrigins.h). Model lock held.
   void MarkData(const void* at, std::size_t size);
+  // An edit reached size bytes at at while no synthesizer is connected: nothing but the editor holds it, so the bank it
+  // touched is carried by the next chunk whatever the switches select, as a file's bank is (CarriedBanks.h). A trial
+  // of a running audition counts only once kept (EndAudition). Model lock held.
+  void KeepOfflineEdit(const void* at, std::size_t size);
   // WriteCounted of such data: marked also where the bytes were there already.
   bool WriteData(void* at, const void* from, std::size_t size) {
     MarkData(at, size);
@@ -778,6 +790,9 @@ private:
   bool m_loadCancelled = false;        // main thread: the last load's send was cancelled
   // What the user is still to be told of a restore kept unsent (main thread).
   std::string m_restoreNotice;
+  // What the user is still to be told of the songs the last restore or recall sent and the synthesizer did not take
+  // (main thread).
+  std::string m_restoreLacked;
   // What the synthesizer sent over a pending project and was left out (any thread).
   CRefusedDumps m_refusedDumps;
   // Transfers of the editor's own running (a command, a connection), and what they ask the synthesizer to send

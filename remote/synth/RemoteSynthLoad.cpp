@@ -84,6 +84,7 @@ bool CRemoteSynthImpl::LoadStream(std::istream& stream, unsigned index, bool aut
   if (oneSound && params.type != type) return false;
   // A host's project restores only the banks that hold data in it; the set rides in the params to the send.
   const bool project = fromHost && (params.type == kFTypeBankChunk || params.type == kFTypeWrappedBankChunk);
+  if (project) BeginRestoreSend();
   // A host's bank chunk saved by an instance that never held the synthesizer's data has nothing to restore: sent
   // or recalled, it would overwrite every sound of the synthesizer with initial data. It is sent nothing. Over an
   // earlier project it is applied all the same: the banks it carries that the earlier one filled take its initial
@@ -112,6 +113,7 @@ bool CRemoteSynthImpl::LoadStream(std::istream& stream, unsigned index, bool aut
   if (live && !fromHost) complete.emplace(m_complete, [this] { BeginCompleteImage(); });
   const bool sent = SendStreamLive(params, *copy, fromHost, dirty, live);
   complete.reset();
+  if (project && live) TellSongsTheRestoreLacked();
   if (!sent) {
     // The host's project chunk is its only copy of the state: refused, it would be lost at the next save. The
     // link is given up, and the chunk is kept as a restore without a synthesizer is, to be sent at the next

@@ -6,14 +6,17 @@
 // current sounds, selections and mode) until the user says so; what they were is told too, by the transfer
 // (RefusedDumps.h). The rest of the synthesizer's data is taken as ever, so that Transmit All sends it back as it was.
 // During a transfer of the editor's own (a command, the connection) what it asked for is taken, and nothing more; a
-// command's end words say what it took and what was refused meanwhile.
+// command's end words say what it took and what was refused meanwhile. A song that a restore's send or the recall
+// passed over, the synthesizer having no such song, is told as a restore kept unsent is.
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <utility>
 
 #include "files/BankFilter.h"
 #include "platform/HfcSystem.h"
+#include "platform/services/HfcAlert.h"
 #include "remote/synth/RemoteSynthImpl.h"
 #include "remote/synth/SetupIds.h"
 
@@ -32,6 +35,14 @@ constexpr const char* kCancelledText =
 constexpr const char* kLeftBySwitchesText =
     "The Total Recall switches (GLOBAL mode) left the restored project's banks unsent: the synthesizer may hold other "
     "data there. The project is kept, and the synthesizer's dumps do not replace it; Transmit All sends it.";
+constexpr const char* kSendingRestoreText = "Sending the restored project:\n";
+
+void AddSong(CRefusedDumps::SDumps& dumps, int song) { dumps.Add(ImageBankBit(kImageBankSongs), 0, 0x40000 + song); }
+
+// The songs a send passed over, which the synthesizer has not.
+std::string LackedSongsWords(const CRefusedDumps::SDumps& lacked, int namedMax) {
+  return "Not taken by the synthesizer, which has no such song: " + lacked.Name(namedMax);
+}
 
 }  // namespace
 
@@ -96,6 +107,7 @@ void CRemoteSynthImpl::OnWholeImageInStep() {
   m_sendsStoppedByUser = false;
   SetRecallPending(false);
   m_restoreNotice.clear();
+  m_restoreLacked.clear();
   // What the synthesizer sent while the command ran and was not taken, the editor and the synthesizer may hold
   // differently still: the command's end words tell it.
   if (m_ownTransfers.load() > 0) {
@@ -110,7 +122,27 @@ void CRemoteSynthImpl::OnWholeImageInStep() {
 
 void CRemoteSynthImpl::NoteSongNotTaken(int song) {
   CCriticalSectionGuard guard(&m_modelLock);
-  m_notTaken.Add(ImageBankBit(kImageBankSongs), 0, 0x40000 + song);
+  AddSong(m_notTaken, song);
+}
+
+void CRemoteSynthImpl::BeginRestoreSend() {
+  m_midi->TakeSongsPassedOver();
+  m_restoreLacked.clear();
+}
+
+void CRemoteSynthImpl::TellSongsTheRestoreLacked() {
+  CRefusedDumps::SDumps lacked;
+  for (const int song : m_midi->TakeSongsPassedOver()) AddSong(lacked, song);
+  if (lacked.count == 0) return;
+  // Named as fully as an alert holds.
+  for (const int namedMax : {3, 0, -1}) {
+    m_restoreLacked = kSendingRestoreText + LackedSongsWords(lacked, namedMax) + " (the editor keeps the project's).";
+    if (m_restoreLacked.size() <= kHfcAlertTextMax) break;
+  }
+  std::string line = "J7: " + m_restoreLacked;
+  std::replace(line.begin(), line.end(), '\n', ' ');
+  HfcDebugStr(line.c_str());
+  Post(kEventRestoreNotice, 0);
 }
 
 void CRemoteSynthImpl::TellRestoreUnsent(const char* text, const char* detail) {
@@ -127,10 +159,12 @@ std::string CRemoteSynthImpl::TakeRestoreNotice() {
     m_restoreNotice.clear();
     m_refusedDumps.Reset();
   }
-  if (m_restoreNotice.empty()) return m_refusedDumps.TakeNotice(BanksTheSwitchesSend(), CurrentTheSwitchesSend());
-  // One alert each: what was refused since is told by the next one.
-  if (m_refusedDumps.HasNotice()) Post(kEventRestoreNotice, 0);
-  return std::exchange(m_restoreNotice, std::string());
+  if (m_restoreNotice.empty() && m_restoreLacked.empty())
+    return m_refusedDumps.TakeNotice(BanksTheSwitchesSend(), CurrentTheSwitchesSend());
+  // One alert each, the send's outcome first, then the songs it passed over: what is left is told by the next one.
+  std::string text = std::exchange(m_restoreNotice.empty() ? m_restoreLacked : m_restoreNotice, std::string());
+  if (!m_restoreLacked.empty() || m_refusedDumps.HasNotice()) Post(kEventRestoreNotice, 0);
+  return text;
 }
 
 CRemoteSynthImpl::SDumpRefusal CRemoteSynthImpl::PendingRefusal(std::size_t offset, std::size_t size) const {
@@ -212,8 +246,7 @@ std::string CRemoteSynthImpl::TakeCommandEndWords(std::size_t room) {
   } forms[] = {{3, true}, {3, false}, {0, false}, {-1, false}};
   for (const auto& form : forms) {
     std::string words;
-    if (lacked.count != 0)
-      words = "Not taken by the synthesizer, which has no such song: " + lacked.Name(form.namedMax) + ".";
+    if (lacked.count != 0) words = LackedSongsWords(lacked, form.namedMax) + ".";
     if (refused.count != 0) {
       if (!words.empty()) words += "\n";
       if (taken.count != 0) words += "Taken: " + taken.Name(form.namedMax) + ".\n";

@@ -1,7 +1,8 @@
 // The shipped parts in process against the simulated synthesizer, its memory compared before and after: a project's
 // unwritten edit of a current sound reads back byte for byte at every reopen, offline or online, with or without the
-// editor; and what the synthesizer holds of its own that a waiting project does not carry (its unwritten current-song
-// edit, a global setting changed on its panel) is not replaced by Transmit All, a restore or a recall.
+// editor; what the synthesizer holds of its own that a waiting project does not carry (its unwritten current-song
+// edit, a global setting changed on its panel) is not replaced by Transmit All, a restore or a recall; and a song of
+// the project that the synthesizer has not, which a restore or a recall passes over, is told by the editor.
 
 #include "tests/plugin/host/VstTestHost.h"
 
@@ -10,6 +11,7 @@
 
 #include "model/Section.h"
 #include "model/tables/InitImages.h"
+#include "platform/services/HfcAlertScripted.h"
 #include "platform/services/HfcPreferences.h"
 #include "plugin/Z62Vst.h"
 #include "remote/link/SysExWire.h"
@@ -25,6 +27,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -73,6 +76,8 @@ public:
   }
   SimMemoryScope(const SimMemoryScope&) = delete;
   SimMemoryScope& operator=(const SimMemoryScope&) = delete;
+
+  const CHUNK_REMOTESYNTH& Kept() const { return *m_kept; }
 
 private:
   std::unique_ptr<CHUNK_REMOTESYNTH> m_kept;
@@ -143,20 +148,24 @@ protected:
   std::unique_ptr<CVstTestHost> host;
 };
 
-// A fresh instance offline, with ALL ticked, its current sound edited and not written (Write is refused offline), a
-// drum kit edited beside it or not: the project carries every bank, all holding the editor's initial records but the
-// edited kit's. Reopened and saved, offline or online with a newcomer's switches (none on), offline with ALL, with or
-// without the editor's window, again and again, it is what the host saved first, byte for byte and never empty; online
-// the synthesizer's memory is left as it was.
+// A fresh instance offline, its current sound edited and not written (Write is refused offline), a drum kit edited
+// beside it or alone. With ALL ticked the project carries every bank, all holding the editor's initial records but the
+// edited kit's; with a newcomer's switches (none on) it carries the edited kit's bank all the same, which nothing but
+// the editor holds. Reopened and saved, offline or online with a newcomer's switches, offline with ALL (a project saved
+// with ALL: that selects more than a newcomer's carried), with or without the editor's window, again and again, it is
+// what the host saved first, byte for byte and never empty; online the synthesizer's memory is left as it was.
 TEST_F(KeptEdits, AnUnwrittenCurrentSoundEditReadsBackByteForByteAtEveryReopen) {
   const struct {
     const char* what;
-    int editBuffer;  // 0 the current combination, 2 the current program
+    int editBuffer;  // 0 the current combination, 2 the current program, -1 none
     bool kit;
+    bool all;  // saved with ALL ticked
   } projects[] = {
-      {"the current program alone", 2, false},
-      {"the current program and a drum kit", 2, true},
-      {"the current combination alone", 0, false},
+      {"the current program alone", 2, false, true},
+      {"the current program and a drum kit", 2, true, true},
+      {"the current combination alone", 0, false, true},
+      {"a newcomer's, the current program and a drum kit", 2, true, false},
+      {"a newcomer's, a drum kit alone", -1, true, false},
   };
   const struct {
     const char* what;
@@ -171,12 +180,13 @@ TEST_F(KeptEdits, AnUnwrittenCurrentSoundEditReadsBackByteForByteAtEveryReopen) 
     SCOPED_TRACE(project.what);
     std::vector<uint8_t> saved;
     {
+      AllSwitchScope switches(project.all);
       SilentScope offline(true);
       Open();
       ASSERT_FALSE(Synth().GetConnected());
       OnMessageThread([&](Z6200::IRemoteSynth& synth) {
         const std::uint8_t value = 26;  // a filter input trim, a volume: a byte the initial record holds otherwise
-        synth.GetEditBuffer(project.editBuffer)->RawPut(&value, 100, 1);
+        if (project.editBuffer >= 0) synth.GetEditBuffer(project.editBuffer)->RawPut(&value, 100, 1);
         if (project.kit) {
           synth.GetDrumKits()->Select(0, 0);
           synth.GetDrumKits()->RawPut("Kit edited", 0, 10);
@@ -186,8 +196,15 @@ TEST_F(KeptEdits, AnUnwrittenCurrentSoundEditReadsBackByteForByteAtEveryReopen) 
       host.reset();
     }
     ASSERT_FALSE(saved.empty());
+    if (project.kit) {
+      const auto image = ImageOfChunk(saved);
+      ASSERT_NE(image, nullptr);
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(image->drumKits[0]), 10), "Kit edited")
+          << "the project does not carry the kit";
+    }
     for (const auto& reopen : reopens)
       for (const bool editor : {false, true}) {
+        if (reopen.all && !project.all) continue;
         SCOPED_TRACE(std::string(reopen.what) + (editor ? ", the editor open" : ""));
         AllSwitchScope switches(reopen.all);
         SilentScope link(!reopen.online);
@@ -275,6 +292,97 @@ TEST_F(KeptEdits, TheSynthesizersUnwrittenCurrentSongEditIsLeftWhereTheProjectHa
         << "the project's program was not sent";
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(now->currentSongTimbre), sizeof kPanelEdit - 1), kPanelEdit)
         << "the synthesizer's current song edit was replaced";
+  }
+}
+
+// The synthesizer has no such songs while the scope lasts.
+class LackedSongsScope {
+public:
+  explicit LackedSongsScope(std::set<int> songs) { Sim().SetLackedSongs(std::move(songs)); }
+  ~LackedSongsScope() { Sim().SetLackedSongs({}); }
+  LackedSongsScope(const LackedSongsScope&) = delete;
+  LackedSongsScope& operator=(const LackedSongsScope&) = delete;
+};
+
+// A project of the synthesizer's data, received with ALL ticked, whose song 004 holds data and the synthesizer has no
+// such song: restored with ALL ticked, or restored offline and recalled at the connection, its send passes over the
+// song. The host's call returns without waiting for anybody's word; the editor tells it in a caution alert from its
+// idle, at once when open, else once it opens, and only once.
+TEST_F(KeptEdits, ASongTheSynthesizerHasNotIsToldByTheEditorAfterARestoreOrARecall) {
+  Open();
+  const std::vector<uint8_t> project = EditedChunk(host->GetChunk(false), [](CHUNK_REMOTESYNTH& image) {
+    image.songs[4].empty = 0;
+    image.songs[4].timbreSet[100] ^= 0x21;
+  });
+  host.reset();
+  ASSERT_FALSE(project.empty());
+  const struct {
+    const char* what;
+    bool recall;
+    bool editor;  // open as the project is sent
+  } cases[] = {
+      {"the restore, the editor open", false, true},
+      {"the restore, the editor closed", false, false},
+      {"the recall, the editor open", true, true},
+      {"the recall, the editor closed", true, false},
+  };
+  constexpr char kTold[] = "no such song: song 004";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SimMemoryScope simBack;
+    LackedSongsScope lacked({4});
+    {
+      SilentScope link(c.recall);
+      Open(c.editor);
+    }
+    // The alerts the editor shows from now on, answered at once; gone before the instance.
+    std::unique_ptr<CHfcScriptedAlertView> alerts;
+    OnMessageThread([&](Z6200::IRemoteSynth&) { alerts = std::make_unique<CHfcScriptedAlertView>(); });
+    const auto told = [&] {
+      std::vector<tagHfcAlert> shown;
+      OnMessageThread([&](Z6200::IRemoteSynth&) { shown = alerts->Shown(); });
+      std::vector<tagHfcAlert> lackedSong;
+      for (const tagHfcAlert& alert : shown)
+        if (alert.text.find(kTold) != std::string::npos) lackedSong.push_back(alert);
+      return lackedSong;
+    };
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(host->SetChunk(project, false), 1);
+    if (c.recall) {
+      bool connected = false;
+      OnMessageThread([&](Z6200::IRemoteSynth& synth) { connected = synth.Connect(false, true); });
+      EXPECT_TRUE(connected);
+    }
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find(kTold), std::string::npos) << said;
+    EXPECT_FALSE(Synth().GetRecallPending());
+    EXPECT_EQ(std::memcmp(&SimMemory()->songs[4], &simBack.Kept().songs[4], sizeof(Z6200::CHUNK_SONG)), 0)
+        << "the synthesizer took the song";
+    if (!c.editor) {
+      host->Dispatch(effEditIdle);
+      EXPECT_TRUE(told().empty()) << "told without the editor";
+      ASSERT_EQ(host->Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(1)), 1);
+    }
+    // Bounded only against a hang.
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (told().empty() && std::chrono::steady_clock::now() < guard) {
+      host->Dispatch(effEditIdle);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const std::vector<tagHfcAlert> alerted = told();
+    ASSERT_EQ(alerted.size(), 1u) << "the editor did not tell it";
+    EXPECT_EQ(alerted[0].text,
+              "Sending the restored project:\nNot taken by the synthesizer, which has no such song: song 004 (the "
+              "editor keeps the project's).");
+    EXPECT_EQ(alerted[0].kind, kHfcAlertCaution);
+    // Closed and opened again, the editor has nothing more to tell.
+    host->Dispatch(effEditClose);
+    ASSERT_EQ(host->Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(1)), 1);
+    for (int idle = 0; idle < 3; ++idle) host->Dispatch(effEditIdle);
+    EXPECT_EQ(told().size(), 1u) << "told twice";
+    host->Dispatch(effEditClose);
+    OnMessageThread([&](Z6200::IRemoteSynth&) { alerts.reset(); });
+    host.reset();
   }
 }
 

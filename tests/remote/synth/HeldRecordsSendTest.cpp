@@ -59,6 +59,12 @@ void EachRecord(const std::function<void(const std::string&, std::size_t, std::s
           kFormantMotionSize);
 }
 
+std::size_t Lines(const std::string& said, const std::string& what) {
+  std::size_t count = 0;
+  for (std::size_t at = said.find(what); at != std::string::npos; at = said.find(what, at + 1)) ++count;
+  return count;
+}
+
 const std::uint8_t* At(const CHUNK_REMOTESYNTH& image, std::size_t offset) {
   return reinterpret_cast<const std::uint8_t*>(&image) + offset;
 }
@@ -84,7 +90,7 @@ void EditProject(CHUNK_REMOTESYNTH& image) {
 const std::set<std::string> kProjectRecords = {"program 00 005", "combination 01 007", "drum kit 003",
                                                "formant motion 002"};
 
-enum class Switches { kDefault, kAll, kProjectBanks };
+enum class Switches { kDefault, kAll, kProjectBanks, kSongs };
 
 class HeldRecordsSend : public ::testing::Test {
 protected:
@@ -105,6 +111,7 @@ protected:
                      kFilterDrumkitSw, kFilterFormantMotionSw})
         m_bench.SetSetup(id, 1);
     }
+    if (switches == Switches::kSongs) m_bench.SetSetup(bulktables::kFilterMultiSw, 1);
     return synth;
   }
   // The synthesizer's own data: the editor's initial image with every record marked as its own.
@@ -182,6 +189,64 @@ TEST_F(HeldRecordsSend, ARestoreSendsABankHeldInPartRecordByRecord) {
     std::set<std::string> expected = kProjectRecords;
     if (path.switches != Switches::kAll) expected.erase("formant motion 002");
     ExpectOnlyChanged(*before, expected);
+  }
+}
+
+// A project holding songs 003 and 005, of which the synthesizer has no song 003: restored live under ALL or under the
+// SEQ switch, or restored offline and recalled at the connection, it sends song 005 and passes over song 003, nothing
+// of which is sent, as Transmit All does. That is said as a restore's other outcomes are: a line on standard output,
+// and once to the editor, which keeps the project's song. The next restore, whose songs the synthesizer takes, says
+// nothing of it.
+TEST_F(HeldRecordsSend, ASongTheSynthesizerHasNotIsNamedByTheRestoreAndTheRecall) {
+  const struct {
+    const char* what;
+    Switches switches;
+    bool recall;
+  } paths[] = {{"restore under ALL", Switches::kAll, false},
+               {"restore under the SEQ switch", Switches::kSongs, false},
+               {"recall under ALL", Switches::kAll, true},
+               {"recall under the SEQ switch", Switches::kSongs, true}};
+  const std::string told =
+      "Sending the restored project:\nNot taken by the synthesizer, which has no such song: song 003 (the editor keeps "
+      "the project's).";
+  for (const auto& path : paths) {
+    SCOPED_TRACE(path.what);
+    FillSynthesizer();
+    m_sim->SetLackedSongs({3});
+    std::string project;
+    {
+      CRemoteSynthImpl& source = Make(path.switches);
+      for (const int song : {3, 5}) {
+        source.GetRawChunk()->songs[song].empty = 0;
+        source.GetRawChunk()->songs[song].timbreSet[100] = kProjectByte;
+      }
+      project = Saved(source);
+    }
+    CRemoteSynthImpl& synth = Make(path.switches);
+    const auto before = SynthesizerMemory();
+    testing::internal::CaptureStdout();
+    if (path.recall) {
+      ASSERT_TRUE(Restore(synth, project));
+      ASSERT_TRUE(synth.GetRecallPending());
+      ASSERT_TRUE(synth.Connect(false, true));
+    } else {
+      ASSERT_TRUE(synth.Connect(false, true));
+      ASSERT_TRUE(Restore(synth, project));
+    }
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(synth.GetRecallPending());
+    EXPECT_EQ(m_sim->Image().songs[5].timbreSet[100], kProjectByte) << "song 005 was not sent";
+    EXPECT_EQ(std::memcmp(&m_sim->Image().songs[3], &before->songs[3], sizeof(CHUNK_SONG)), 0) << "song 003 changed";
+    EXPECT_EQ(synth.GetRawChunk()->songs[3].timbreSet[100], kProjectByte) << "the editor gave up the project's song";
+    EXPECT_EQ(Lines(said, "no such song: song 003"), 1u) << said;
+    EXPECT_EQ(synth.TakeRestoreNotice(), told);
+    EXPECT_EQ(synth.TakeRestoreNotice(), "") << "told twice";
+    // Taken whole, the project restored again leaves nothing to tell.
+    m_sim->SetLackedSongs({});
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(Restore(synth, project));
+    EXPECT_EQ(testing::internal::GetCapturedStdout().find("no such song"), std::string::npos);
+    EXPECT_EQ(synth.TakeRestoreNotice(), "");
   }
 }
 

@@ -138,6 +138,80 @@ TEST(ProjectBanks, AFilesBanksStayInTheNextChunkWithNoSwitchOn) {
   ExpectSame(Saved(*rig.m_synth), project, "");
 }
 
+// The next chunk read back: its image and what it carries.
+std::unique_ptr<CHUNK_REMOTESYNTH> ImageOf(const std::string& chunk, ImageBankSet* carried) {
+  auto image = std::make_unique<CHUNK_REMOTESYNTH>();
+  PERSISTPARAMS read{};
+  read.pChunk = image.get();
+  CDirtyFlagSet marks;
+  auto set = ePCMSET(-1);
+  std::istringstream in(chunk);
+  if (!PersistLoadStream(in, 0, &read, marks, ePCMSET(1), &set)) return nullptr;
+  *carried = CarriedBanks(read.filter);
+  return image;
+}
+
+// An edit made while no synthesizer is connected is nowhere but in the editor: with no switch on, its bank stays in
+// the next chunk as a file's does, and reads back as it was at every reopen. Online the synthesizer holds the edit,
+// and a kit tried in an audition and given up is no edit: neither widens the chunk.
+TEST(ProjectBanks, AnEditMadeOfflineStaysInTheNextChunkWithNoSwitchOn) {
+  enum class EEdit { kEdit, kTriedAndKept, kTriedAndGivenUp };
+  const struct {
+    const char* what;
+    bool live;
+    EEdit edit;
+    bool carried;
+  } cases[] = {
+      {"an edit offline", false, EEdit::kEdit, true},
+      {"an edit online", true, EEdit::kEdit, false},
+      {"a trial offline, kept", false, EEdit::kTriedAndKept, true},
+      {"a trial offline, given up", false, EEdit::kTriedAndGivenUp, false},
+  };
+  constexpr char kEdited[] = "Kit edited";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rig rig(false);
+    CRemoteSynthImpl& synth = *rig.m_synth;
+    if (c.live) {
+      ASSERT_TRUE(synth.Connect(false, false));
+    }
+    const std::string before = Saved(synth);
+    const bool trial = c.edit != EEdit::kEdit;
+    if (trial) {
+      synth.OnRcvModeChange(nullptr, eMode(6));  // global mode, where kits are tried
+      ASSERT_TRUE(synth.BeginAudition(kAudDrumKit));
+    }
+    synth.GetDrumKits()->Select(0, 0);
+    synth.GetDrumKits()->RawPut(kEdited, 0, sizeof kEdited - 1);
+    if (trial) {
+      ASSERT_TRUE(synth.EndAudition(c.edit == EEdit::kTriedAndKept));
+    }
+    const std::string after = Saved(synth);
+    ImageBankSet carried = 0;
+    const auto image = ImageOf(after, &carried);
+    ASSERT_NE(image, nullptr);
+    if (!c.carried) {
+      EXPECT_EQ(carried, 0u) << "the chunk carries a bank";
+      if (c.edit == EEdit::kTriedAndGivenUp) ExpectSame(after, before, "the chunk after the trial");
+      continue;
+    }
+    EXPECT_EQ(carried, ImageBankBit(kImageBankDrumKits));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(image->drumKits[0]), sizeof kEdited - 1), kEdited);
+    EXPECT_NE(WordOf(after) & ImageBankBit(kImageBankDrumKits), 0u) << "recorded as data";
+    for (const bool live : {false, true}) {
+      SCOPED_TRACE(live ? "reopened online" : "reopened offline");
+      Rig reopened(false);
+      if (live) {
+        ASSERT_TRUE(reopened.m_synth->Connect(false, false));
+      }
+      testing::internal::CaptureStdout();  // online, the switches leave the kits waiting, which is said
+      ASSERT_TRUE(reopened.Restore(after));
+      testing::internal::GetCapturedStdout();
+      ExpectSame(Saved(*reopened.m_synth), after, "the next chunk");
+    }
+  }
+}
+
 // The trailer's set is checked against the chunk: a bank it says holds no data is left to the image only while the
 // chunk holds the initial records there. Its word for banks the chunk does not carry (the global data) reads back as
 // the project gave it.
