@@ -554,7 +554,7 @@ TEST_F(ProductTransferWordsX11, TransmitAllOverAWaitingProjectSendsNoInitialReco
 // taken, into banks that hold the editor's initial records elsewhere. The user runs Transmit All: the project's bank
 // goes whole, the records taken beside it each alone, and the synthesizer keeps every other record as it held it (no
 // initial record of the editor's goes over its data).
-TEST_F(ProductTransferWordsX11, TransmitAllOverAWaitingProjectSendsRecordsTakenBesideItOneByOne) {
+TEST_F(ProductTransferWordsX11, TransmitAllOverAWaitingProjectSendsNothingOnlyTakenBesideIt) {
   using Z6200::CHUNK_REMOTESYNTH;
   Z6200::sim::CSimSynth& sim = ProductSimEnvironment::Sim();
   constexpr std::size_t kPanByte = 27405;  // the global change that follows the dumps sets it
@@ -644,7 +644,8 @@ TEST_F(ProductTransferWordsX11, TransmitAllOverAWaitingProjectSendsRecordsTakenB
   compare(now->currentCombi, own->currentCombi, Z6200::kCombiSize, "current combination", 0);
   EXPECT_EQ(changed, 0u) << "records of the synthesizer replaced, the first " << first;
 
-  // The records taken went as single records, into their places; no bank of theirs went whole.
+  // The records taken and not changed since went nowhere: the synthesizer may have rewritten them meanwhile; no bank
+  // of theirs went whole.
   std::vector<std::string> sent;
   const std::vector<Bytes> requests = sim.Requests();
   for (std::size_t i = before; i < requests.size(); ++i) {
@@ -661,11 +662,11 @@ TEST_F(ProductTransferWordsX11, TransmitAllOverAWaitingProjectSendsRecordsTakenB
   };
   std::uint8_t kitBank = 0, kitNumber = 0;
   Z6200::WireKit(kKit, &kitBank, &kitNumber);
-  EXPECT_TRUE(has(Z6200::kTypeProg, Z6200::WireProgBank(1), 0, 0)) << "program I-B 000";
-  EXPECT_TRUE(has(Z6200::kTypeCombi, Z6200::WireCombiBank(2), 0, 5)) << "combination I-C 005";
-  EXPECT_TRUE(has(Z6200::kTypeDrumkit, kitBank, 0, kitNumber)) << "drum kit 4";
-  EXPECT_TRUE(has(Z6200::kTypeFormantMotion, 0, 0, kMotion)) << "formant motion 2";
-  EXPECT_TRUE(has(Z6200::kTypeSongTimbre, 0, 0, kSong)) << "song 3";
+  EXPECT_FALSE(has(Z6200::kTypeProg, Z6200::WireProgBank(1), 0, 0)) << "program I-B 000";
+  EXPECT_FALSE(has(Z6200::kTypeCombi, Z6200::WireCombiBank(2), 0, 5)) << "combination I-C 005";
+  EXPECT_FALSE(has(Z6200::kTypeDrumkit, kitBank, 0, kitNumber)) << "drum kit 4";
+  EXPECT_FALSE(has(Z6200::kTypeFormantMotion, 0, 0, kMotion)) << "formant motion 2";
+  EXPECT_FALSE(has(Z6200::kTypeSongTimbre, 0, 0, kSong)) << "song 3";
   for (const std::string& dump : sent) {
     const int type = std::stoi(dump.substr(0, 2), nullptr, 16);
     EXPECT_NE(type, Z6200::kTypeCombiBank) << dump;
