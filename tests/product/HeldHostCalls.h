@@ -8,6 +8,7 @@
 #include <functional>
 #include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "plugin/VstInterface.h"
@@ -54,3 +55,15 @@ inline bool CallWhileHeld(CVstTestHost& host, const std::vector<uint8_t>& restor
 // Whether the connection of an instance that opened with nothing received has ended: until then its chunk is made of
 // the image as the connection began, which holds nothing to save, and its reads may be answered from that image too.
 inline bool ConnectionEnded(CVstTestHost& host) { return !host.GetChunk(false).empty(); }
+
+// Until the connection of an instance that opened with nothing received has ended (see ConnectionEnded): the host's
+// calls meanwhile are answered from the image as it began, whether or not the plug-in's thread runs a nested loop.
+// Bounded only as a guard against a connection that hangs.
+inline bool AwaitConnectionEnded(CVstTestHost& host, std::chrono::seconds bound = std::chrono::minutes(5)) {
+  const auto end = std::chrono::steady_clock::now() + bound;
+  while (!ConnectionEnded(host)) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}

@@ -7,6 +7,7 @@
 #include "tests/product/ProductSimEnvironment.h"
 #include "tests/files/ChunkTrailer.h"
 #include "tests/product/EditedChunk.h"
+#include "tests/product/HeldHostCalls.h"
 #include "tests/product/MessageHold.h"
 #include "tests/product/SameSounds.h"
 #include "tests/product/WholeImageChunk.h"
@@ -77,9 +78,10 @@ protected:
     ASSERT_TRUE(host->Load(J7_EDITOR_SO, &error)) << error;
     ASSERT_NE(host->Open(), nullptr);
   }
-  // The connection runs on the plug-in's main thread, ahead of every host call that follows
-  // the opening; the names are the synthesizer's once it has ended.
+  // The names are the synthesizer's once the connection has ended; the host's calls meanwhile are answered from the
+  // image as it began.
   void ExpectConnected() {
+    ASSERT_TRUE(AwaitConnectionEnded(*host)) << "the connection never ended";
     EXPECT_EQ(host->Text(effGetProgramName).rfind("Combination ", 0), 0u) << host->Text(effGetProgramName);
   }
 
@@ -175,7 +177,7 @@ TEST_F(Product, AProjectOfAnInstanceThatNeverReachedTheSynthesizerLeavesItsSound
 TEST_F(Product, AProjectSavedAfterAReceiveAllEndedPartWayNeverSendsItsInitialBanks) {
   Sim().SetMisnamedBank(Z6200::kTypeCombiBank, 0x00, 0x01);
   Open();
-  host->Text(effGetProgramName);  // the connection has ended, offline
+  ASSERT_TRUE(AwaitConnectionEnded(*host)) << "the connection never ended";  // offline, part-way
   const std::vector<uint8_t> project = host->GetChunk(false);
   Sim().SetMisnamedBank(0, 0, 0);
   host.reset();

@@ -92,7 +92,8 @@ protected:
     auto host = std::make_unique<CVstTestHost>();
     host->Use(&InstrumentEntry, "J7Editor in process");
     if (!host->Open()) return nullptr;
-    // The connection runs on the message thread ahead of every host call after the opening.
+    // Once the connection has ended: what the message thread runs next runs after it.
+    EXPECT_TRUE(ObjectOf(*host).RunOnMessageThread([] {})) << "the connection never ended";
     EXPECT_EQ(host->Text(effGetProgramName).rfind("Combination ", 0), 0u) << host->Text(effGetProgramName);
     return host;
   }
@@ -360,6 +361,7 @@ TEST_F(InProcess, WithNoDisplayAReceiveAllWithTheEditorClosedOpensNothing) {
   changed.notify_all();
   Sim().OnRequest(nullptr);
   EXPECT_FALSE(forProgress) << "a window system was made for the progress window";
+  EXPECT_TRUE(ObjectOf(*host).RunOnMessageThread([] {})) << "the connection never ended";
   EXPECT_EQ(host->Text(effGetProgramName).rfind("Combination ", 0), 0u) << host->Text(effGetProgramName);
   ObjectOf(*host).RunOnMessageThread([] { EXPECT_EQ(HfcGetWindowSystem(), nullptr); });
 }

@@ -116,7 +116,8 @@ protected:
     host = std::make_unique<CVstTestHost>();
     host->Use(&InstrumentEntry, "J7Editor in process");
     ASSERT_NE(host->Open(), nullptr);
-    host->Text(effGetProgramName);
+    // Once the connection has ended: what the message thread runs next runs after it.
+    ASSERT_TRUE(ObjectOf(*host).RunOnMessageThread([] {})) << "the connection never ended";
     if (editor) {
       ASSERT_EQ(host->Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(1)), 1);
     }

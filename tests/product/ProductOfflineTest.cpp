@@ -81,6 +81,8 @@ protected:
     host = std::make_unique<CVstTestHost>();
     host->Use(&InstrumentEntry, "J7Editor in process");
     ASSERT_NE(host->Open(), nullptr);
+    // Once the connection has ended offline: what the message thread runs next runs after it.
+    ASSERT_TRUE(ObjectOf(*host).RunOnMessageThread([] {})) << "the connection never ended";
   }
   // Connects again on the message thread with an alert view that records what it is asked.
   // Answers whether the connection succeeded; *asked gets the alerts' texts.

@@ -3,6 +3,7 @@
 // found (nothing at all, or a synthesizer that has gone away since).
 
 #include "tests/plugin/host/VstTestHost.h"
+#include "tests/product/HeldHostCalls.h"
 
 #include "platform/services/HfcPreferences.h"
 #include "tools/simsynth/SimServer.h"
@@ -49,14 +50,15 @@ public:
 
 ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(new ReconnectEnvironment);
 
-// Opens an instance, reads its current sound's name and closes it again. The connection runs on the
-// plug-in's main thread ahead of every host call that follows the opening, so the name is the
-// synthesizer's once it was reached.
-std::string NameSeenByANewInstance() {
+// Opens an instance, reads its current sound's name and closes it again. With a synthesizer serving, once the
+// connection has ended, so that the name is the synthesizer's once it was reached; with none, the connection runs
+// on the plug-in's main thread ahead of the read.
+std::string NameSeenByANewInstance(bool serving) {
   CVstTestHost host;
   std::string error;
   if (!host.Load(J7_EDITOR_SO, &error)) return "(not loaded: " + error + ")";
   if (host.Open() == nullptr) return "(refused)";
+  if (serving && !AwaitConnectionEnded(host)) return "(the connection never ended)";
   return host.Text(effGetProgramName);
 }
 
@@ -74,17 +76,17 @@ TEST(ProductReconnect, AnInstanceReachesTheSynthesizerServingWhenItOpensWhatever
   std::string error;
   ASSERT_TRUE(module.Load(J7_EDITOR_SO, &error)) << error;
 
-  const std::string offline = NameSeenByANewInstance();
+  const std::string offline = NameSeenByANewInstance(false);
   EXPECT_FALSE(Reached(offline)) << "nothing serves yet, yet: " << offline;
 
   auto server = Serve();
-  std::string name = NameSeenByANewInstance();
+  std::string name = NameSeenByANewInstance(true);
   EXPECT_TRUE(Reached(name)) << "after an instance that found nothing: " << name;
 
   // The synthesizer goes away and another serves at the same socket.
   server.reset();
   server = Serve();
-  name = NameSeenByANewInstance();
+  name = NameSeenByANewInstance(true);
   EXPECT_TRUE(Reached(name)) << "after the synthesizer the last instance reached went away: " << name;
 }
 

@@ -7,6 +7,7 @@
 #include "tests/plugin/host/VstTestHost.h"
 
 #include "tests/product/EditedChunk.h"
+#include "tests/product/HeldHostCalls.h"
 #include "tests/product/ProductSimEnvironment.h"
 #include "tests/product/SameSounds.h"
 
@@ -83,14 +84,14 @@ bool WaitUntil(const std::function<bool()>& done) {
 
 class ProductRestore : public ::testing::Test {
 protected:
-  // An instance switched on: its connection, receive-all included, runs on the plug-in's main thread ahead of every
-  // host call that follows the opening. Unless told not to, waits until it has ended.
+  // An instance switched on. Unless told not to, waits until its connection, receive-all included, has ended.
   void Open(bool waitForConnection = true) {
     host = std::make_unique<CVstTestHost>();
     std::string error;
     ASSERT_TRUE(host->Load(J7_EDITOR_SO, &error)) << error;
     ASSERT_NE(host->Open(), nullptr);
     if (!waitForConnection) return;
+    ASSERT_TRUE(AwaitConnectionEnded(*host)) << "the connection never ended";
     ASSERT_EQ(host->Text(effGetProgramName).rfind("Combination ", 0), 0u) << host->Text(effGetProgramName);
   }
   // The project as the host saved it after an earlier connection: the synthesizer's data as it is now.

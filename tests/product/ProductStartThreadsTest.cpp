@@ -14,6 +14,7 @@
 #include "tests/product/ProductSimEnvironment.h"
 #include "tests/product/UnaskedDumps.h"
 #include "tests/product/EditedChunk.h"
+#include "tests/product/HeldHostCalls.h"
 
 #include "platform/services/HfcPreferences.h"
 
@@ -133,8 +134,7 @@ TEST(ProductStartThreads, ARestoreFromAnotherThreadDuringTheStartIsKeptAndWaitsA
     std::string error;
     ASSERT_TRUE(source.Load(J7_EDITOR_SO, &error)) << error;
     ASSERT_NE(source.Open(), nullptr);
-    // Runs behind the connection's receive-all.
-    source.Text(effGetProgramName);
+    ASSERT_TRUE(AwaitConnectionEnded(source)) << "the connection never ended";
     project = source.GetChunk(false);
   }
   ASSERT_FALSE(project.empty());
@@ -308,8 +308,7 @@ TEST(ProductStartThreads, AHostWaitingInACallOfTheStartForAnotherThreadsWritesGo
     std::string error;
     ASSERT_TRUE(source.Load(J7_EDITOR_SO, &error)) << error;
     ASSERT_NE(source.Open(), nullptr);
-    // Runs behind the connection's receive-all.
-    source.Text(effGetProgramName);
+    ASSERT_TRUE(AwaitConnectionEnded(source)) << "the connection never ended";
     project = source.GetChunk(false);
   }
   ASSERT_FALSE(project.empty());

@@ -61,7 +61,8 @@ public:
     host = std::make_unique<CVstTestHost>();
     host->Use(&InstrumentEntry, "J7Editor in process");
     ASSERT_NE(host->Open(), nullptr);
-    // The connection's receive-all runs ahead of every host call after the opening.
+    // Once the connection's receive-all has ended: what the message thread runs next runs after it.
+    ASSERT_TRUE(ObjectOf(*host).RunOnMessageThread([] {})) << "the connection never ended";
     // With the bank switches off, it receives no sound: the current combination stays the initial one.
     const std::string name = host->Text(effGetProgramName);
     ASSERT_EQ(name.rfind(m_receivesAll ? "Combination " : "InitCombi", 0), 0u) << name;

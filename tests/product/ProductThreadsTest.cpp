@@ -15,6 +15,7 @@
 #include "tests/plugin/host/VstTestHost.h"
 
 #include "tests/product/EditedChunk.h"
+#include "tests/product/HeldHostCalls.h"
 #include "tests/product/MessageHold.h"
 #include "tests/product/ProductSimEnvironment.h"
 #include "tests/product/WatchedBytes.h"
@@ -58,7 +59,8 @@ protected:
     std::string error;
     ASSERT_TRUE(host.Load(J7_EDITOR_SO, &error)) << error;
     ASSERT_NE(host.Open(), nullptr);
-    // The connection runs on the plug-in's main thread ahead of every later host call.
+    // The names are the synthesizer's once the connection has ended.
+    ASSERT_TRUE(AwaitConnectionEnded(host)) << "the connection never ended";
     ASSERT_EQ(host.Text(effGetProgramName).rfind("Combination ", 0), 0u) << host.Text(effGetProgramName);
     // Into a host window of the headless window system.
     ASSERT_EQ(host.Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(1)), 1);
