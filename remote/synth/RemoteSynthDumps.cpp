@@ -268,8 +268,7 @@ int CRemoteSynthImpl::OnRcvSongTimbreDump(IRemoteMIDI*, int song, const void* da
   if (song < 0) {
     Post(kEventBankList, 0x4FFFF);
   } else {
-    // The synthesizer's song, not an edit.
-    SetSongUsed(song, false);
+    SetMultiEmptyStat(song);
     Post(kEventBankList, 0x40000 + song);
   }
   return 0;
