@@ -268,7 +268,8 @@ int CRemoteSynthImpl::OnRcvSongTimbreDump(IRemoteMIDI*, int song, const void* da
   if (song < 0) {
     Post(kEventBankList, 0x4FFFF);
   } else {
-    SetMultiEmptyStat(song);
+    // The synthesizer's song, not an edit.
+    SetSongUsed(song, false);
     Post(kEventBankList, 0x40000 + song);
   }
   return 0;

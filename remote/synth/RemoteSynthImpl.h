@@ -490,6 +490,8 @@ public:
   // touched is carried by the next chunk whatever the switches select, as a file's bank is (CarriedBanks.h). A trial
   // of a running audition counts only once kept (EndAudition). Model lock held.
   void KeepOfflineEdit(const void* at, std::size_t size);
+  // A song marked as holding data: by the editor's new song (an edit) or by the synthesizer's dump of it.
+  void SetSongUsed(int song, bool edit);
   // WriteCounted of such data: marked also where the bytes were there already.
   bool WriteData(void* at, const void* from, std::size_t size) {
     MarkData(at, size);

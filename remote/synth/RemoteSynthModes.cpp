@@ -159,13 +159,19 @@ void CRemoteSynthImpl::ClearMultiEmptyStat(int song) {
   }
 }
 
-void CRemoteSynthImpl::SetMultiEmptyStat(int song) {
+void CRemoteSynthImpl::SetMultiEmptyStat(int song) { SetSongUsed(song, true); }
+
+void CRemoteSynthImpl::SetSongUsed(int song, bool edit) {
   if (static_cast<unsigned>(song) < static_cast<unsigned>(kSongCount))
     m_complete.Keep(&m_image->songs[song], sizeof m_image->songs[song]);
   CCriticalSectionGuard guard(&m_modelLock);
   if (static_cast<unsigned>(song) < static_cast<unsigned>(kSongCount) && m_image->songs[song].empty != 0) {
     m_image->songs[song].empty = 0;
     CountWrite(&m_image->songs[song].empty, 1);
+    if (!edit) return;
+    // A song made in the editor is an edit: offline, the project carries its bank.
+    MarkData(&m_image->songs[song].empty, 1);
+    KeepOfflineEdit(&m_image->songs[song].empty, 1);
   }
 }
 
@@ -176,8 +182,10 @@ void CRemoteSynthImpl::RenameMultiName(int song, char* name) {
   const std::size_t length = std::min(std::strlen(name), kNameSize);
   std::memset(field, ' ', kNameSize);
   std::memcpy(field, name, length);
-  // A song renamed to its own name changes nothing.
-  WriteCounted(m_image->songs[song].timbreSet, field, kNameSize);
+  // A song renamed to its own name changes nothing; a new name is an edit, which offline the project carries.
+  if (!WriteCounted(m_image->songs[song].timbreSet, field, kNameSize)) return;
+  MarkData(m_image->songs[song].timbreSet, kNameSize);
+  KeepOfflineEdit(m_image->songs[song].timbreSet, kNameSize);
 }
 
 void CRemoteSynthImpl::SetSeqCurTrack(int track) {

@@ -212,6 +212,45 @@ TEST(ProjectBanks, AnEditMadeOfflineStaysInTheNextChunkWithNoSwitchOn) {
   }
 }
 
+// A song made or renamed in the editor offline writes no section, but is an edit all the same: the project carries
+// the songs, and a reopen reads the name back.
+TEST(ProjectBanks, ASongMadeOrRenamedOfflineStaysInTheNextChunkWithNoSwitchOn) {
+  constexpr char kName[] = "Made offline";
+  const struct {
+    const char* what;
+    bool live;
+    bool made;  // else renamed
+    bool carried;
+  } cases[] = {
+      {"a song made offline", false, true, true},
+      {"a song renamed offline", false, false, true},
+      {"a song renamed online", true, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rig rig(false);
+    CRemoteSynthImpl& synth = *rig.m_synth;
+    if (c.live) {
+      ASSERT_TRUE(synth.Connect(false, false));
+    }
+    if (c.made) synth.SetMultiEmptyStat(7);
+    synth.RenameMultiName(7, const_cast<char*>(kName));
+    const std::string after = Saved(synth);
+    ImageBankSet carried = 0;
+    const auto image = ImageOf(after, &carried);
+    ASSERT_NE(image, nullptr);
+    if (!c.carried) {
+      EXPECT_EQ(carried, 0u) << "the chunk carries a bank";
+      continue;
+    }
+    EXPECT_EQ(carried, ImageBankBit(kImageBankSongs));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(image->songs[7].timbreSet), sizeof kName - 1), kName);
+    Rig reopened(false);
+    ASSERT_TRUE(reopened.Restore(after));
+    ExpectSame(Saved(*reopened.m_synth), after, "the next chunk");
+  }
+}
+
 // The trailer's set is checked against the chunk: a bank it says holds no data is left to the image only while the
 // chunk holds the initial records there. Its word for banks the chunk does not carry (the global data) reads back as
 // the project gave it.
