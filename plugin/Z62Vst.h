@@ -247,8 +247,9 @@ public:
 
   // Message thread. Something a save carries may have changed: the host hears of it with audioMasterUpdateDisplay,
   // which hosts take as "the plug-in's state changed" (they mark their project modified) and which makes them refresh
-  // program names, when the saved state's stamp differs from the one it knows, that of its last restore or save, or
-  // of the last change it was told of. Coalesced: one call from the next pass of the message thread, made with no lock
+  // program names, when the saved state's stamp differs from the one it knows, that of its last restore or of the
+  // last change it was told of (a save of a state it was not told of does not make it known: hosts save for backups
+  // and undo steps too). Coalesced: one call from the next pass of the message thread, made with no lock
   // held, however many changes came before it. Changes the host made itself (its chunk, its automation) are not told
   // back: a project just restored would otherwise count as modified. An edit (a value changed on a page or on the
   // synthesizer) or the saved mode changed is told at once (NoteStateChanged); every write of the image reaches the
@@ -259,8 +260,8 @@ public:
   void QueueStateNotice();
   // Message thread, what the host holds. NoteHostHoldsState: the state as it is now (its restore of the whole state).
   // NoteHostSavedState: the state as stamp, taken by HostStampNow before its save of the whole state (a bank chunk)
-  // was written, when nothing was written meanwhile or no change waits for its notice (a preset holds no banks and
-  // settles nothing). NoteHostWrote: after the host's own write of a part (a preset, automation), with the stamps
+  // was written, when the host knew it and nothing was written meanwhile or no change waits for its notice; a state
+  // it did not know is told, against the save (a preset holds no banks and settles nothing). NoteHostWrote: after the host's own write of a part (a preset, automation), with the stamps
   // before and after it: the state after it when the host held the one before and no other thread wrote meanwhile,
   // else the change it was not told of is told.
   void NoteHostHoldsState();

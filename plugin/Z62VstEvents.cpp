@@ -189,8 +189,14 @@ void Z62Vst::NoteHostHoldsState() {
 
 void Z62Vst::NoteHostSavedState(std::uint64_t stamp, std::uint64_t writes) {
   if (!m_messageThread || !m_pRemoteSynth) return;
-  // Nothing written while the chunk was: it holds the state as stamped, a change that waits for its notice too, which
-  // is then judged against it.
+  // A host saves its state for more than its project: a periodic backup, an undo step, a copy of the insert. None of
+  // those marks its project saved, so a state it was not told of is told all the same, against what it saved.
+  if (stamp != 0 && m_hostStateStamp != 0 && stamp != m_hostStateStamp) {
+    m_hostSavedMeanwhile = stamp;
+    QueueStateNotice();
+    return;
+  }
+  // Nothing written while the chunk was: it holds the state as stamped, which the host knows.
   std::uint64_t writesAfter = 0;
   if (stamp != 0 && HostStampNow(writesAfter) == stamp) {
     SettleHost(stamp, writesAfter);

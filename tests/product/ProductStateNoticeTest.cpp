@@ -310,8 +310,7 @@ std::vector<SRow> Rows() {
       {"a program value changed on the synthesizer",
        [](StateNotice& t) { t.FromSynth([] { Sim().Send(sim::ParamChange(0, 2, kProgramTempo, 9000)); }); }, true},
       {"the host selects another program", [](StateNotice& t) { t.host->Dispatch(effSetProgram, 0, 5); }, true},
-      // The host's saves and loads inside a change's notice period: only a save of the whole state holds it, and
-      // the change is told all the same.
+      // The host's saves and loads inside a change's notice period: the change is told all the same.
       {"a drum kit received, then a preset saved before its notice",
        [](StateNotice& t) {
          KitThenInWindow(t, [](Z62Vst& object) {
@@ -330,13 +329,13 @@ std::vector<SRow> Rows() {
          });
        },
        true},
+      // A save of the whole state is no save of the host's project either (a periodic backup, an undo step): a change it
+      // holds before its notice is told.
       {"a drum kit received, then the bank chunk saved before its notice",
        [](StateNotice& t) {
-         KitThenInWindow(t, [&t](Z62Vst& object) {
+         KitThenInWindow(t, [](Z62Vst& object) {
            void* data = nullptr;
-           const int32_t size = object.getChunk(&data, false);
-           ASSERT_GT(size, 0);
-           t.held.assign(static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + size);
+           EXPECT_GT(object.getChunk(&data, false), 0);
          });
        },
        true},
