@@ -261,9 +261,9 @@ public:
   // Message thread, what the host holds. NoteHostHoldsState: the state as it is now (its restore of the whole state).
   // NoteHostSavedState: the state as stamp, taken by HostStampNow before its save of the whole state (a bank chunk)
   // was written, when the host knew it and nothing was written meanwhile or no change waits for its notice; a state
-  // it did not know is told, against the save (a preset holds no banks and settles nothing). NoteHostWrote: after the host's own write of a part (a preset, automation), with the stamps
-  // before and after it: the state after it when the host held the one before and no other thread wrote meanwhile,
-  // else the change it was not told of is told.
+  // it did not know is told, against the save (a preset holds no banks and settles nothing). NoteHostWrote: after the
+  // host's own write of a part (a preset, automation), with the stamps before and after it: the state after it when the
+  // host held the one before and no other thread wrote meanwhile, else the change it was not told of is told.
   void NoteHostHoldsState();
   void NoteHostSavedState(std::uint64_t stamp, std::uint64_t writes);
   void NoteHostWrote(std::uint64_t before, std::uint64_t after, std::uint64_t writes, bool othersWrote);

@@ -329,7 +329,8 @@ std::vector<SRow> Rows() {
          });
        },
        true},
-      // A save of the whole state is no save of the host's project either (a periodic backup, an undo step): a change it
+      // A save of the whole state is no save of the host's project either (a periodic backup, an undo step): a change
+      // it
       // holds before its notice is told.
       {"a drum kit received, then the bank chunk saved before its notice",
        [](StateNotice& t) {
