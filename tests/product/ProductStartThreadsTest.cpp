@@ -118,6 +118,16 @@ bool Described(CVstTestHost& host) {
   return host.Create() != nullptr;
 }
 
+// A project of an instance that connected once and saved what it received.
+void SaveAfterConnecting(std::vector<uint8_t>& project) {
+  CVstTestHost source;
+  std::string error;
+  ASSERT_TRUE(source.Load(J7_EDITOR_SO, &error)) << error;
+  ASSERT_NE(source.Open(), nullptr);
+  ASSERT_TRUE(AwaitConnectionEnded(source)) << "the connection never ended";
+  project = source.GetChunk(false);
+}
+
 bool SameSounds(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
   auto x = ImageOfChunk(a);
   auto y = ImageOfChunk(b);
@@ -129,14 +139,7 @@ bool SameSounds(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
 TEST(ProductStartThreads, ARestoreFromAnotherThreadDuringTheStartIsKeptAndWaitsAfterTheRecall) {
   // The project: all of the synthesizer's data, received with ALL on (the environment's switches).
   std::vector<uint8_t> project;
-  {
-    CVstTestHost source;
-    std::string error;
-    ASSERT_TRUE(source.Load(J7_EDITOR_SO, &error)) << error;
-    ASSERT_NE(source.Open(), nullptr);
-    ASSERT_TRUE(AwaitConnectionEnded(source)) << "the connection never ended";
-    project = source.GetChunk(false);
-  }
+  ASSERT_NO_FATAL_FAILURE(SaveAfterConnecting(project));
   ASSERT_FALSE(project.empty());
   // Edited on the synthesizer since (a name of a program and of a combination), so that what it holds differs from
   // the project: the switches of a newcomer send neither.
@@ -303,14 +306,7 @@ struct SCallsInside {
 // the connection ends: the close returns with the kept restore inside or dropped.
 TEST(ProductStartThreads, AHostWaitingInACallOfTheStartForAnotherThreadsWritesGoesOnAndTheyAreDoneAfter) {
   std::vector<uint8_t> project;
-  {
-    CVstTestHost source;
-    std::string error;
-    ASSERT_TRUE(source.Load(J7_EDITOR_SO, &error)) << error;
-    ASSERT_NE(source.Open(), nullptr);
-    ASSERT_TRUE(AwaitConnectionEnded(source)) << "the connection never ended";
-    project = source.GetChunk(false);
-  }
+  ASSERT_NO_FATAL_FAILURE(SaveAfterConnecting(project));
   ASSERT_FALSE(project.empty());
   const std::vector<int32_t> onStarter = CallsOnTheStartingThread();
   ASSERT_NE(std::find(onStarter.begin(), onStarter.end(), audioMasterGetProductString), onStarter.end())
