@@ -649,8 +649,8 @@ TEST_F(NativeReader, ABankChunksSelectedSoundIsReadWithoutItsBanks) {
     const char* what;
     std::uint8_t mode;
     int number;
-  } modes[] = {{"combination", 0, 11}, {"combination edit", 1, 11}, {"program", 2, 33},
-               {"program edit", 3, 33}, {"song", 4, 22},            {"beyond the modes", 9, 11}};
+  } modes[] = {{"combination", 0, 11}, {"combination edit", 1, 11}, {"program", 2, 33}, {"program edit", 3, 33},
+               {"song", 4, 22},        {"beyond the modes", 9, 11}};
   FXBFILTERINFO carrying{};
   carrying.combiBanksLow = 0x05;
   carrying.combiCount = 3;
