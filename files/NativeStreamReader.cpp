@@ -10,12 +10,14 @@
 #include "files/StreamTypeDetection.h"
 #include "files/Version1Upgrade.h"
 #include "files/VstChunk.h"
+#include "model/Mode.h"
 
 #include <climits>
 #include <cstring>
 #include <fstream>
 #include <istream>
 #include <optional>
+#include <streambuf>
 #include <vector>
 
 namespace Z6200 {
@@ -396,6 +398,76 @@ bool loadNativeOrWrapped(std::istream& stream, PERSISTPARAMS* params, CDirtyFlag
 
 bool ParseStreamNativeHeader(std::istream& stream, FTYPE* type, unsigned char* kind, int* version, ePCMSET* set) {
   return parseHeader(stream, type, kind, version, set, nullptr);
+}
+
+namespace {
+// The host's bytes read where they are: a whole-image chunk is not copied to learn its selection.
+class CBytesBuf : public std::streambuf {
+public:
+  CBytesBuf(const void* data, std::size_t size) {
+    char* begin = const_cast<char*>(static_cast<const char*>(data));
+    setg(begin, begin, begin + size);
+  }
+
+protected:
+  pos_type seekoff(off_type offset, std::ios::seekdir from, std::ios::openmode) override {
+    const off_type base = from == std::ios::beg ? 0 : from == std::ios::cur ? gptr() - eback() : egptr() - eback();
+    if (offset < -base || offset > (egptr() - eback()) - base) return pos_type(off_type(-1));
+    setg(eback(), eback() + base + offset, egptr());
+    return pos_type(base + offset);
+  }
+  pos_type seekpos(pos_type position, std::ios::openmode which) override {
+    return seekoff(off_type(position), std::ios::beg, which);
+  }
+};
+
+// Steps over one compressed block by its length prefix; false when the stream ends first.
+bool skipBlock(std::istream& stream) {
+  unsigned char prefix[4];
+  if (!stream.read(reinterpret_cast<char*>(prefix), 4)) return false;
+  return static_cast<bool>(stream.seekg(static_cast<std::streamoff>(ReadBE32(prefix)), std::ios::cur));
+}
+
+bool skipBanks(std::istream& stream, int banks, bool (*selected)(const FXBFILTERINFO&, int), const FXBFILTERINFO& f) {
+  for (int bank = 0; bank < banks; ++bank)
+    if (selected(f, bank) && !skipBlock(stream)) return false;
+  return true;
+}
+}  // namespace
+
+std::optional<int> BankChunkSelectedNumber(const void* data, std::size_t size) {
+  if (data == nullptr || size == 0) return std::nullopt;
+  CBytesBuf bytes(data, size);
+  std::istream stream(&bytes);
+  if (!ParseStreamVSTHeader(stream)) {
+    stream.clear();
+    stream.seekg(0);
+  }
+  FTYPE type = kFTypeNone;
+  if (!ParseStreamNativeHeader(stream, &type, nullptr, nullptr, nullptr) || type != kFTypeBankChunk)
+    return std::nullopt;
+  FXBFILTERINFO f{};
+  if (!stream.read(reinterpret_cast<char*>(&f), sizeof f) || !BankFilterInRange(f)) return std::nullopt;
+  if ((f.combiCount != 0 && !skipBanks(stream, kCombiBankCount, CombiBankSelected, f)) ||
+      (f.songCount != 0 && !skipBlock(stream)) ||
+      (f.progCount != 0 && !skipBanks(stream, kImageProgBankCount, ProgramSlotSelected, f)) ||
+      (f.drumKitCount != 0 && !skipBlock(stream)) || (f.formantMotionCount != 0 && !skipBlock(stream)))
+    return std::nullopt;
+  // The current records, then the selections of combination, song and program.
+  CURRENTSEL selections[3] = {};
+  stream.seekg(static_cast<std::streamoff>(2 * kCombiSize + kProgSize), std::ios::cur);
+  if (!stream.read(reinterpret_cast<char*>(selections), sizeof selections)) return std::nullopt;
+  if (f.global != 0) stream.seekg(static_cast<std::streamoff>(kGlobalSize + 2), std::ios::cur);
+  char mode = 0;
+  if (!stream.get(mode)) return std::nullopt;
+  // As the restore takes the mode: one beyond the sound modes is the combination's, an edit mode its play mode.
+  const auto saved = static_cast<std::uint8_t>(mode);
+  switch (SavedModeOf(saved >= 5 ? int{eModeCombiPlay} : int{saved})) {
+    case eModeCombiPlay: return selections[0].number;
+    case eModeMulti: return selections[1].number;
+    case eModeProgPlay: return selections[2].number;
+    default: return std::nullopt;
+  }
 }
 
 bool loadBlock(std::istream& stream, void* destination, std::size_t size) {

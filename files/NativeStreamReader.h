@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <iosfwd>
+#include <optional>
 
 class CDirtyFlagSet;
 
@@ -30,6 +31,10 @@ bool ParseStreamNativeHeader(std::istream& stream, FTYPE* type, unsigned char* k
 // short read throws.
 bool LoadStreamNativeBody(std::istream& stream, unsigned char, PERSISTPARAMS* params, CDirtyFlagSet& dirty,
                           ePCMSET current, int version);
+// The number of the sound a bank chunk (bare or wrapped) selects in the sound mode it saved, as a restore of it
+// leaves current: read from its header and the part after its banks, whose compressed blocks are stepped over by their
+// lengths, never extracted. Nothing for any other stream, a filter out of range or a chunk cut short.
+std::optional<int> BankChunkSelectedNumber(const void* data, std::size_t size);
 // Reads size bytes over destination; true when they differed. Throws before copying anything on a short read.
 bool loadBlock(std::istream& stream, void* destination, std::size_t size);
 }  // namespace Z6200

@@ -433,6 +433,9 @@ private:
   void NoteProgramChangeKept(intptr_t program);
   void NoteProgramChangeRan(bool kept);
   static bool WasKept(SChunkCall& call);
+  // Host's threads, or the start's end: a project's restore kept counts as a kept change to the program it leaves,
+  // when its chunk tells it.
+  void NoteRestoreKept(const SPendingRestore& restore);
   // Message thread: the connection runs (ConnectRemoteSynth); read by BesideTransfer only.
   std::atomic<bool> m_connecting{false};
   // Host's threads: the view's answer, into the host's text (ptr).

@@ -6,11 +6,13 @@
 
 #include "plugin/Z62Vst.h"
 
+#include "files/NativeStreamReader.h"
 #include "files/PersistParams.h"
 #include "platform/services/UnattendedTransferHold.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -51,6 +53,8 @@ struct Z62Vst::SListedCall {
 struct Z62Vst::SPendingRestore {
   bool isPreset = false;
   std::vector<uint8_t> bytes;
+  // Kept with the program it leaves counted as a kept change (NoteRestoreKept), before it can run.
+  mutable std::atomic<bool> counted{false};
 };
 
 std::shared_ptr<const Z62Vst::SPendingRestore> Z62Vst::BeginPendingRestore(bool isPreset, const void* data,
@@ -82,7 +86,7 @@ std::function<intptr_t()> Z62Vst::RestoreWork(std::shared_ptr<const SPendingRest
     void* bytes = pending->bytes.empty() ? nullptr : const_cast<uint8_t*>(pending->bytes.data());
     const intptr_t result = AudioEffectX::dispatcher(effSetChunk, index, intptr_t(pending->bytes.size()), bytes, opt);
     // The program it leaves is what the host reads while a later hold stands, unless a kept change waits.
-    NoteProgramChangeRan(false);
+    NoteProgramChangeRan(pending->counted.load());
     // Kept: its chunk was the host's state until now.
     EndPendingRestore(pending);
     return result;
@@ -114,8 +118,9 @@ intptr_t Z62Vst::SetChunkFromOtherThread(int32_t index, intptr_t value, void* pt
   if (call->done) return call->result;
   if (call->refused) return 0;
   // Held behind a transfer or a question: the host's thread goes on with its bytes taken, as a save meanwhile
-  // answers with them; the restore runs once the hold ends.
+  // answers with them; the restore runs once the hold ends. Noted before it can run: its run is told after.
   call->kept = true;
+  NoteRestoreKept(*scope.pending);
   scope.pending.reset();
   return 1;
 }
@@ -365,6 +370,16 @@ intptr_t Z62Vst::CallFromOtherThread(int32_t opcode, int32_t index, intptr_t val
   return 0;
 }
 
+void Z62Vst::NoteRestoreKept(const SPendingRestore& restore) {
+  // The host reads back the program it restored, as its next save gives back the bytes: a project's selection, read
+  // from the chunk's header and its part after the banks. A preset's run leaves the program as it is.
+  if (restore.isPreset) return;
+  const std::optional<int> program = Z6200::BankChunkSelectedNumber(restore.bytes.data(), restore.bytes.size());
+  if (!program || *program >= kNumPrograms) return;
+  NoteProgramChangeKept(*program);
+  restore.counted = true;
+}
+
 bool Z62Vst::WasKept(SChunkCall& call) {
   std::lock_guard guard(call.lock);
   return call.kept;
@@ -434,6 +449,7 @@ void Z62Vst::RunKeptForStart(const std::vector<SKeptForStart>& kept) {
       if (call.restore) {
         // A save meanwhile answers with it, as with a restore held behind a transfer.
         ShowPendingRestore(call.restore);
+        NoteRestoreKept(*call.restore);
         PostKeptCall(RestoreWork(call.restore, call.index, call.opt));
         continue;
       }

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -635,5 +636,57 @@ TEST_F(NativeReader, TheBankChunksOriginsFollowItsTrailer) {
     if (s.originsRead) {
       EXPECT_TRUE(read == CarriedRecordFlags(written, carrying));
     }
+  }
+}
+
+// The sound a restore of a bank chunk leaves current, read from its header and its end, bare or wrapped, with banks
+// or none before the end: the selection of the sound mode it saved. Nothing for another stream or one cut short.
+TEST_F(NativeReader, ABankChunksSelectedSoundIsReadWithoutItsBanks) {
+  ImageBytes()[kCombiSelectionAt + 1] = 11;
+  ImageBytes()[kSongSelectionAt + 1] = 22;
+  ImageBytes()[kProgSelectionAt + 1] = 33;
+  const struct {
+    const char* what;
+    std::uint8_t mode;
+    int number;
+  } modes[] = {{"combination", 0, 11}, {"combination edit", 1, 11}, {"program", 2, 33}, {"program edit", 3, 33},
+               {"song", 4, 22},        {"beyond the modes", 9, 11}};
+  FXBFILTERINFO carrying{};
+  carrying.combiBanksLow = 0x05;
+  carrying.combiCount = 3;
+  carrying.songCount = 2;
+  carrying.progSlotsHigh = 0x01;
+  carrying.progCount = 2;
+  carrying.drumKitCount = 2;
+  carrying.formantMotionCount = 1;
+  carrying.global = 1;
+  for (const FXBFILTERINFO& filter : {FXBFILTERINFO{}, carrying})
+    for (FTYPE type : {kFTypeBankChunk, kFTypeWrappedBankChunk})
+      for (const auto& m : modes) {
+        SCOPED_TRACE(std::string(m.what) + (type == kFTypeWrappedBankChunk ? ", wrapped" : "") +
+                     (filter.global != 0 ? ", with banks" : ""));
+        ImageBytes()[kModeAt] = m.mode;
+        params.filter = filter;
+        const std::string chunk = save(type);
+        EXPECT_EQ(BankChunkSelectedNumber(chunk.data(), chunk.size()), m.number);
+      }
+  ImageBytes()[kModeAt] = 2;
+  params.filter = carrying;
+  const std::string chunk = save(kFTypeBankChunk);
+  std::string badFilter = chunk;
+  badFilter[32 + 2] = static_cast<char>(129);
+  const std::string program = save(kFTypeProgram);
+  const struct {
+    const char* what;
+    std::string stream;
+  } refused[] = {{"empty", ""},
+                 {"a program", program},
+                 {"130 combinations per bank", badFilter},
+                 {"cut in a bank", chunk.substr(0, chunk.size() / 2)},
+                 {"cut before its mode", chunk.substr(0, chunk.size() - 150)},
+                 {"not a stream", "not a stream at all, not a stream at all"}};
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.what);
+    EXPECT_EQ(BankChunkSelectedNumber(r.stream.data(), r.stream.size()), std::nullopt);
   }
 }

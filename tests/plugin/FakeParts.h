@@ -182,6 +182,7 @@ public:
   // The image travels as the stream type and the image bytes.
   bool LoadStreamFromHost(std::istream& stream, bool preset, bool wrapper) override {
     loads.Add(std::string(preset ? "preset" : "bank") + (wrapper ? " wrapper" : ""));
+    if (hostWritesRun) hostWritesRun->Add("restore");
     int type = stream.get();
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
     if (type < 0 || bytes.size() != image.size()) throw std::runtime_error("not a chunk of this image");
@@ -201,6 +202,10 @@ public:
     return false;
   }
   bool TransferRuns() const override { return transferRuns.load(); }
+  // The close's first step, on the closing thread.
+  void AbortForClose() override {
+    if (onAbortForClose) onAbortForClose();
+  }
   void SetTransferObserver(std::function<void()> observer) override {
     std::lock_guard lock(observerMutex);
     transferObserver = std::move(observer);
@@ -237,6 +242,9 @@ public:
   bool modalConnect = false;
   std::atomic<bool> disconnected{false};
   std::function<void()> onSaveCompleteImage;  // set before the calls that reach it
+  std::function<void()> onAbortForClose;      // likewise
+  // The host's restores and program changes that ran, in a list that outlives the synthesizer (FakeParts's).
+  SharedList<std::string>* hostWritesRun = nullptr;
   std::atomic<bool> transferRuns{false};
   std::mutex observerMutex;
   std::function<void()> transferObserver;
@@ -262,9 +270,11 @@ public:
   void MidiIn(uint8_t status, uint8_t data1, uint8_t data2) override { echoes.Add({status, data1, data2}); }
   void idle() override { m_log.Add("editor idle"); }
   bool IdlesOnItsOwn() const override { return idlesOnItsOwn.load(); }
+  bool HasNothingToClose() const override { return nothingToClose.load(); }
 
   SharedList<MidiMessage> echoes;
   std::atomic<bool> idlesOnItsOwn{false};
+  std::atomic<bool> nothingToClose{false};  // as the editor whose window never opened
 
 private:
   PartsLog& m_log;
@@ -316,6 +326,7 @@ public:
   }
   void PutCurSound(SZ62VstSound sound) override {
     m_synth.soundPuts.Add({-1, sound.bank, sound.number});
+    if (m_synth.hostWritesRun) m_synth.hostWritesRun->Add("program");
     std::lock_guard lock(mutex);
     curSound = sound;
   }
@@ -387,6 +398,7 @@ public:
   FakeSynthModel* model = nullptr;
   FakeEditor* editor = nullptr;
   FakeStream* stream = nullptr;
+  SharedList<std::string> hostWritesRun;  // see FakeRemoteSynth
   long deviceInputLatency = 0;
   SOPBFWStreamParams streamParams{};
 
@@ -406,6 +418,7 @@ public:
   Z6200::IRemoteSynth* CreateRemoteSynth(AudioEffect*) override {
     synth = withSynth ? new FakeRemoteSynth(log, connectThrows, disconnectThrows) : nullptr;
     if (synth) synth->modalConnect = modalConnect;
+    if (synth) synth->hostWritesRun = &hostWritesRun;
     return synth;
   }
   bool HasEditor() const override { return withEditor; }

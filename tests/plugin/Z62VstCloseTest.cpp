@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <future>
 #include <string>
@@ -185,6 +187,94 @@ TEST_F(PluginClose, NoCloseReturnsWhileACallWaitsForTheStart) {
   ASSERT_EQ(close.wait_for(kFakePartsPatience), std::future_status::ready);
   second.join();
   EXPECT_EQ(saved.load(), 0);
+}
+
+// The host closes as it does, its window first (effEditClose, effMainsChanged 0, effClose), while its writes are kept:
+// a project's restore after the program it selects (Ardour's order) or a program change alone, kept beside a transfer
+// that holds the message thread without a nested run (a Write, a New Song) until the close's abort ends it; the same
+// kept while the start that a restore makes waits in a call to the host. Each write was answered as it was kept, the
+// close returns, and none runs: not before the close has returned, nor after (AddressSanitizer).
+TEST_F(PluginClose, ACloseWhileTheHostsWritesAreKeptReturnsAndRunsNoneOfThem) {
+  const auto closeAsHosts = [](AEffect* e) {
+    return std::async(std::launch::async, [e] {
+      e->dispatcher(e, effEditClose, 0, 0, nullptr, 0);
+      e->dispatcher(e, effMainsChanged, 0, 0, nullptr, 0);
+      e->dispatcher(e, effClose, 0, 0, nullptr, 0);
+    });
+  };
+  const struct {
+    const char* what;
+    bool beforeStart;  // else beside a transfer
+    bool restore;      // after the program change
+  } cases[] = {{"a restore after a program change, beside a transfer", false, true},
+               {"a program change beside a transfer", false, false},
+               {"a restore after a program change, kept for after the start", true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    parts.hostWritesRun.Clear();
+    intptr_t programSet = -1, restored = -1;
+    const auto write = [&](AEffect* e) {
+      return std::async(std::launch::async, [&, e] {
+        programSet = e->dispatcher(e, effSetProgram, 0, 5, nullptr, 0);
+        if (c.restore) restored = Restore(e, chunk);
+      });
+    };
+    std::future<void> close;
+    if (!c.beforeStart) {
+      AEffect* const e = Open().release();
+      ASSERT_NE(e, nullptr);
+      FakeRemoteSynth* const synth = parts.synth;
+      // Its window never opened: the host's effEditClose has nothing to close.
+      parts.editor->nothingToClose = true;
+      CGate begun, aborted;
+      SOpenAtEnd ends{aborted};
+      synth->onAbortForClose = [&aborted] { aborted.Open(); };
+      auto transfer = std::async(std::launch::async, [&, e] {
+        ObjectOf(e)->RunOnMessageThread([&] {
+          synth->transferRuns = true;
+          synth->TellTransferBegins();
+          begun.Open();
+          aborted.Wait();
+          synth->transferRuns = false;
+        });
+      });
+      ASSERT_TRUE(begun.Wait());
+      ASSERT_EQ(write(e).wait_for(kFakePartsPatience), std::future_status::ready) << "a write waited for the transfer";
+      close = closeAsHosts(e);
+      ASSERT_EQ(close.wait_for(kFakePartsPatience), std::future_status::ready) << "the close did not return";
+      ASSERT_EQ(transfer.wait_for(kFakePartsPatience), std::future_status::ready);
+    } else {
+      AEffect* const e = Create().release();
+      std::atomic<bool> taken{false};
+      bool answered = false, closing = false;
+      host.onProductString = [&] {
+        if (taken.exchange(true)) return;
+        answered = write(e).wait_for(kFakePartsPatience) == std::future_status::ready;
+        close = closeAsHosts(e);
+        // Until the close has begun: another thread's save then finds nothing, where it found the kept restore.
+        closing = std::async(std::launch::async, [e] {
+                    const auto end = std::chrono::steady_clock::now() + kFakePartsPatience;
+                    while (Save(e) != 0 && std::chrono::steady_clock::now() < end)
+                      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    return Save(e) == 0;
+                  }).get();
+      };
+      std::vector<uint8_t> project(chunk);
+      auto start = std::async(std::launch::async, [&] { return Restore(e, project); });
+      ASSERT_EQ(start.wait_for(kFakePartsPatience), std::future_status::ready);
+      host.onProductString = nullptr;
+      ASSERT_TRUE(taken) << "the start never asked for the product string";
+      EXPECT_TRUE(answered) << "the writes waited for the start";
+      EXPECT_TRUE(closing);
+      EXPECT_EQ(start.get(), 0) << "the restore that made the start ran after the close had begun";
+      ASSERT_TRUE(close.valid());
+      ASSERT_EQ(close.wait_for(kFakePartsPatience), std::future_status::ready) << "the close did not return";
+    }
+    EXPECT_EQ(programSet, 0);
+    EXPECT_EQ(restored, c.restore ? 1 : -1) << "the restore was not taken";
+    EXPECT_TRUE(parts.hostWritesRun.Get().empty()) << "a kept write ran after the close had begun";
+    parts.log.Clear();
+  }
 }
 
 // The host closes from inside audioMasterUpdateDisplay, on the plug-in's message thread, while another of its threads

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,56 @@ TEST_F(ProductHeldCallsX11, TheHostsCallsDuringTransmitAllReturnAndItsRestoreIsD
   EXPECT_EQ(calls.restored, 1);
   EXPECT_TRUE(calls.savedAfterRestore == restore) << "the save after the restore is not what the host gave";
   ExpectRestoredAfter(restore, "Restored on send");
+}
+
+// A host that reopens a project selects its program, then restores it (as Ardour does), or only restores it, during
+// Transmit All: both are kept, and the host reads back the program the project selects, with that program's name,
+// while the transfer still stands, and the same once the restore has run.
+TEST_F(ProductHeldCallsX11, AKeptRestoreReadsAsTheProgramItLeavesBeforeAndAfterItRuns) {
+  ASSERT_TRUE(OpenEditor());
+  const struct {
+    const char* name;
+    std::uint8_t selects;
+    intptr_t programBefore;  // selected by the host before the restore; -1: none
+  } rows[] = {{"Selected by host", 9, 3}, {"Selected alone  ", 12, -1}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    project = host.GetChunk(false);
+    ASSERT_NE(host.Dispatch(effGetProgram), row.selects);
+    const std::vector<uint8_t> restore = EditedChunk(project, [&row](Z6200::CHUNK_REMOTESYNTH& image) {
+      std::memcpy(image.combis[0][5], row.name, kNameSize);
+      image.combiSelection.number = row.selects;
+    });
+    ASSERT_FALSE(restore.empty());
+    intptr_t program = -1, restored = -1;
+    std::string name;
+    bool returned = false;
+    {
+      CMessageHold hold(Sim(), IsDump);
+      ASSERT_TRUE(ChooseFromMenuAt(display, x11.window(), kUtilityX, kUtilityY, kTransmitAllRow, WaitFor));
+      Window question = 0;
+      ASSERT_TRUE(WaitFor([&] { return (question = Alert()) != 0; })) << "no question";
+      TypeKey(display, question, XK_Return);
+      ASSERT_TRUE(hold.WaitHeld()) << "the transfer never reached the synthesizer";
+      auto made = std::async(std::launch::async, [&] {
+        if (row.programBefore >= 0) host.Dispatch(effSetProgram, 0, row.programBefore);
+        restored = host.SetChunk(restore, false);
+        program = host.Dispatch(effGetProgram);
+        name = host.Text(effGetProgramName);
+      });
+      returned = WaitFor([&] { return made.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+      // Asserted while the transfer still stands: its first dump is held until here.
+      EXPECT_TRUE(returned) << "the host's calls waited for the transfer";
+      hold.Release();
+      made.wait();
+    }
+    if (!returned) return;
+    EXPECT_EQ(restored, 1);
+    EXPECT_EQ(program, intptr_t{row.selects}) << "the program from before the kept restore";
+    ExpectRestoredAfter(restore, row.name);
+    EXPECT_EQ(host.Dispatch(effGetProgram), program);
+    EXPECT_EQ(host.Text(effGetProgramName), name);
+  }
 }
 
 // Load... of a file of other sounds, its send's first dump held: the calls return; the file's sounds reach the
