@@ -59,13 +59,19 @@ inline bool ConnectionEnded(CVstTestHost& host) { return !host.GetChunk(false).e
 // Until the connection of an instance that opened with nothing received has ended (see ConnectionEnded): the host's
 // calls meanwhile are answered from the image as it began, whether or not the plug-in's thread runs a nested loop.
 // Bounded only as a guard against a connection that hangs.
-inline bool AwaitConnectionEnded(CVstTestHost& host, std::chrono::seconds bound = std::chrono::minutes(5)) {
+// Until read(host) holds, bounded only as a guard against a hang.
+inline bool AwaitHostReads(CVstTestHost& host, const std::function<bool(CVstTestHost&)>& read,
+                           std::chrono::seconds bound) {
   const auto end = std::chrono::steady_clock::now() + bound;
-  while (!ConnectionEnded(host)) {
+  while (!read(host)) {
     if (std::chrono::steady_clock::now() > end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return true;
+}
+
+inline bool AwaitConnectionEnded(CVstTestHost& host, std::chrono::seconds bound = std::chrono::minutes(5)) {
+  return AwaitHostReads(host, ConnectionEnded, bound);
 }
 
 // Whether the host reads the simulated synthesizer's names (it names each sound "Combination b-nnn" or "Program
@@ -78,10 +84,5 @@ inline bool ReadsSynthesizersNames(CVstTestHost& host) {
 
 // Until the connection's receive-all has ended (see ReadsSynthesizersNames), bounded only as a guard against a hang.
 inline bool AwaitSynthesizersNames(CVstTestHost& host, std::chrono::seconds bound = std::chrono::minutes(5)) {
-  const auto end = std::chrono::steady_clock::now() + bound;
-  while (!ReadsSynthesizersNames(host)) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
+  return AwaitHostReads(host, ReadsSynthesizersNames, bound);
 }

@@ -303,13 +303,13 @@ TEST(ProductThreadsRefused, AnEndedSavingThreadsBytesGoAfterItsReads) {
 // host's reads during the receive-all are answered from the image as it began, so this waits for them (bounded only as
 // a guard against a hang). The second sound of the bank, which no other test renames.
 bool HoldsTheSynthesizersNames(CVstTestHost& host) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-  for (;;) {
-    const std::string name = host.Text(effGetProgramNameIndexed, 1);
-    if (name.rfind("Combination ", 0) == 0 || name.rfind("Program ", 0) == 0) return true;
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  return AwaitHostReads(
+      host,
+      [](CVstTestHost& reader) {
+        const std::string name = reader.Text(effGetProgramNameIndexed, 1);
+        return name.rfind("Combination ", 0) == 0 || name.rfind("Program ", 0) == 0;
+      },
+      std::chrono::minutes(5));
 }
 
 // Bytes that differ between two chunks of one size; the size's difference when they differ in size.
