@@ -59,11 +59,30 @@ inline bool ConnectionEnded(CVstTestHost& host) { return !host.GetChunk(false).e
 // Until the connection of an instance that opened with nothing received has ended (see ConnectionEnded): the host's
 // calls meanwhile are answered from the image as it began, whether or not the plug-in's thread runs a nested loop.
 // Bounded only as a guard against a connection that hangs.
-inline bool AwaitConnectionEnded(CVstTestHost& host, std::chrono::seconds bound = std::chrono::minutes(5)) {
+// Until read(host) holds, bounded only as a guard against a hang.
+inline bool AwaitHostReads(CVstTestHost& host, const std::function<bool(CVstTestHost&)>& read,
+                           std::chrono::seconds bound) {
   const auto end = std::chrono::steady_clock::now() + bound;
-  while (!ConnectionEnded(host)) {
+  while (!read(host)) {
     if (std::chrono::steady_clock::now() > end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return true;
+}
+
+inline bool AwaitConnectionEnded(CVstTestHost& host, std::chrono::seconds bound = std::chrono::minutes(5)) {
+  return AwaitHostReads(host, ConnectionEnded, bound);
+}
+
+// Whether the host reads the simulated synthesizer's names (it names each sound "Combination b-nnn" or "Program
+// b-nnn"): a connection's receive-all has ended, while it runs the host's reads are answered from the image as it
+// began. A restore kept meanwhile is done next, and a host call that waits for the plug-in's thread comes after it.
+inline bool ReadsSynthesizersNames(CVstTestHost& host) {
+  const std::string name = host.Text(effGetProgramName);
+  return name.rfind("Combination ", 0) == 0 || name.rfind("Program ", 0) == 0;
+}
+
+// Until the connection's receive-all has ended (see ReadsSynthesizersNames), bounded only as a guard against a hang.
+inline bool AwaitSynthesizersNames(CVstTestHost& host, std::chrono::seconds bound = std::chrono::minutes(5)) {
+  return AwaitHostReads(host, ReadsSynthesizersNames, bound);
 }

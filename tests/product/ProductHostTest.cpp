@@ -10,6 +10,7 @@
 #include "tests/product/HeldHostCalls.h"
 #include "tests/product/MessageHold.h"
 #include "tests/product/SameSounds.h"
+#include "tests/product/StdoutFollow.h"
 #include "tests/product/WholeImageChunk.h"
 
 #include "files/NativeStreamReader.h"
@@ -81,7 +82,7 @@ protected:
   // The names are the synthesizer's once the connection has ended; the host's calls meanwhile are answered from the
   // image as it began.
   void ExpectConnected() {
-    ASSERT_TRUE(AwaitConnectionEnded(*host)) << "the connection never ended";
+    ASSERT_TRUE(AwaitSynthesizersNames(*host)) << "the connection never ended";
     EXPECT_EQ(host->Text(effGetProgramName).rfind("Combination ", 0), 0u) << host->Text(effGetProgramName);
   }
 
@@ -332,24 +333,34 @@ TEST_F(Product, AReceiveAllThatFailsWithNobodyToAskEndsOfflineAtTheFirstFailure)
         return m.size() > 4 && m[4] == Z6200::kFnDumpReq;
       });
     };
-    testing::internal::CaptureStdout();
-    Open();
-    auto call = std::async(std::launch::async, [&] { return host->Text(effGetProgramName); });
+    std::string status;
+    std::string name;
     bool retried = false;
-    // Bounded only so that a plug-in that neither retries nor returns fails instead of hanging.
-    const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(3);
-    while (call.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready &&
-           std::chrono::steady_clock::now() < guard) {
-      if (!retried && dumpRequests() >= 2) {
-        // The request went again: the fault ends so that the retry succeeds and the call returns.
-        retried = true;
-        fault.apply(false);
+    bool returned = false;
+    {
+      CStdoutFollow out;
+      Open();
+      // The host's call made during the receive-all.
+      auto call = std::async(std::launch::async, [&] { return host->Text(effGetProgramName); });
+      // Bounded only so that a plug-in that neither retries nor goes offline fails instead of hanging.
+      const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+      while (out.Text().find("working offline") == std::string::npos && std::chrono::steady_clock::now() < guard) {
+        if (!retried && dumpRequests() >= 2) {
+          // The request went again: the fault ends so that the retry succeeds.
+          retried = true;
+          fault.apply(false);
+          break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
       }
+      // It returns once the plug-in is offline at the latest. The bound only guards against a hang.
+      returned = call.wait_for(std::chrono::minutes(2)) == std::future_status::ready;
+      fault.apply(false);
+      call.get();
+      // Offline now: the plug-in's thread is free, and this call runs there.
+      name = host->Text(effGetProgramName);
+      status = out.Text();
     }
-    const bool returned = call.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-    fault.apply(false);
-    const std::string name = call.get();
-    const std::string status = testing::internal::GetCapturedStdout();
     fault.apply(false);
     Sim().OnRequest(nullptr);
     EXPECT_TRUE(returned) << "the host call did not return while the fault lasted";

@@ -451,9 +451,10 @@ TEST_F(ProjectBanks, AnEmptyProjectRestoredOverAnotherReadsBackAsItselfAndSendsN
                           INITCHUNK_COMBI, INITCHUNK_SEQTIMBRE});
   };
   const std::vector<uint8_t> whole = Project();
+  // Checked first: an empty chunk has no trailer to write the word into.
+  ASSERT_FALSE(whole.empty());
   const std::vector<uint8_t> empty = WithWord(EditedChunk(whole, initial), Z6200::kImageBankSetRecorded);
   ASSERT_FALSE(empty.empty());
-  ASSERT_FALSE(whole.empty());
   for (const bool offline : {true, false}) {
     SCOPED_TRACE(offline ? "offline" : "connected");
     Sim().SetSilent(offline);

@@ -299,11 +299,17 @@ TEST(ProductThreadsRefused, AnEndedSavingThreadsBytesGoAfterItsReads) {
   EXPECT_TRUE(saved == second);
 }
 
-// Once the connection's receive-all has ended (the call runs behind it): whether it received the synthesizer's
-// sounds, which the simulated one names so. The second sound of the bank, which no other test renames.
+// Whether the connection's receive-all received the synthesizer's sounds, which the simulated one names so: the
+// host's reads during the receive-all are answered from the image as it began, so this waits for them (bounded only as
+// a guard against a hang). The second sound of the bank, which no other test renames.
 bool HoldsTheSynthesizersNames(CVstTestHost& host) {
-  const std::string name = host.Text(effGetProgramNameIndexed, 1);
-  return name.rfind("Combination ", 0) == 0 || name.rfind("Program ", 0) == 0;
+  return AwaitHostReads(
+      host,
+      [](CVstTestHost& reader) {
+        const std::string name = reader.Text(effGetProgramNameIndexed, 1);
+        return name.rfind("Combination ", 0) == 0 || name.rfind("Program ", 0) == 0;
+      },
+      std::chrono::minutes(5));
 }
 
 // Bytes that differ between two chunks of one size; the size's difference when they differ in size.
