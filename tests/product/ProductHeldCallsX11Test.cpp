@@ -238,7 +238,10 @@ TEST_P(ProductHeldCallsStandingX11, TheHostsCallsReturnWhileItStandsAndItsRestor
   ASSERT_TRUE(OpenEditor());
   const SHostReads before = ReadHost(host);
   const std::string kept = NameOf(Sim().Image().combis[0][5]);
-  const std::vector<uint8_t> restore = Renamed("Restored after Q");
+  // A name of its own for each case: the synthesizer keeps what an earlier one restored.
+  static char mark = 'A';
+  const std::string name = std::string("Restored under ") + mark++;
+  const std::vector<uint8_t> restore = Renamed(name.c_str());
   ASSERT_FALSE(restore.empty());
   ASSERT_TRUE(ChooseFromMenuAt(display, x11.window(), kUtilityX, kUtilityY,
                                c.standing == EStanding::kTransmitQuestion ? kTransmitAllRow : kLoadRow, WaitFor));
@@ -268,7 +271,7 @@ TEST_P(ProductHeldCallsStandingX11, TheHostsCallsReturnWhileItStandsAndItsRestor
       return;
   }
   EXPECT_TRUE(WaitFor([&] { return Standing() == 0; })) << "it did not end";
-  ExpectRestoredAfter(restore, "Restored after Q");
+  ExpectRestoredAfter(restore, name.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Plugin, ProductHeldCallsStandingX11, ::testing::ValuesIn(kStandingCases),
