@@ -11,12 +11,8 @@ namespace {
 std::atomic<bool> g_holdInNestedRuns{false};
 std::atomic<int> g_transferHolds{0};
 
-// Whether a nested run keeps a call of this kind now. Only the calls that need the model wait: the editor's own go
-// on, also while a transfer's progress window stands alone, since a closed window has nothing to draw and one opened
-// meanwhile shows the transfer's progress over it, as a window open all along does.
-bool Holds(CMessageThread::EHostCall kind) {
-  return kind == CMessageThread::EHostCall::kModel && (g_holdInNestedRuns.load() || g_transferHolds.load() > 0);
-}
+// The message thread this thread is, if any.
+thread_local CMessageThread* tCurrent = nullptr;
 
 // Every message thread, so that lifting the hold reaches the calls each one holds. Never destroyed: a message thread
 // that a plug-in left running ends (and leaves the list) after the process's exit has begun.
@@ -90,6 +86,7 @@ void CMessageThread::Stop() {
 
 void CMessageThread::Main(std::promise<void>* started) {
   RunLoop loop;
+  tCurrent = this;
   {
     std::lock_guard lock(m_mutex);
     m_loop = &loop;
@@ -102,6 +99,7 @@ void CMessageThread::Main(std::promise<void>* started) {
     return m_stop;
   });
   m_held.clear();
+  tCurrent = nullptr;
   // Nobody can post any more once m_loop is cleared; what is still queued is dropped with
   // the loop, which releases the waiters of handed-over calls.
   std::lock_guard lock(m_mutex);
@@ -146,6 +144,23 @@ void CMessageThread::RemoveTransferHold() {
   if (--g_transferHolds == 0) ReleaseHeldEverywhere();
 }
 
+CMessageThread::CModalHold::CModalHold() : m_thread(tCurrent) {
+  if (m_thread) ++m_thread->m_modalHolds;
+}
+
+CMessageThread::CModalHold::~CModalHold() {
+  if (m_thread && --m_thread->m_modalHolds == 0) m_thread->ReleaseHeld();
+}
+
+bool CMessageThread::HoldsNow(EHostCall kind) const {
+  // Only the calls that need the model wait: the editor's own go on, also while a transfer's progress window stands
+  // alone, since a closed window has nothing to draw and one opened meanwhile shows the transfer's progress over it,
+  // as a window open all along does.
+  if (kind == EHostCall::kEditor) return false;
+  if (kind == EHostCall::kModel && m_modalHolds > 0) return true;
+  return m_loop->Depth() > 1 && (g_holdInNestedRuns.load() || g_transferHolds.load() > 0);
+}
+
 void CMessageThread::ReleaseHeldEverywhere() {
   // Lifted: what is held goes on now, also inside a nested run that outlives the hold (an alert), rather than
   // wait for that run's end or for the host's next call.
@@ -163,10 +178,11 @@ void CMessageThread::RunOrHold(RunLoop::Task task, EHostCall kind, RunLoop::Task
   // Behind calls still held, so that the host's calls keep their order. An editor's call the nested run takes goes
   // past the other calls held (those of other threads, or posted unwaited): behind them it would wait for the whole
   // transfer, and a host closing its window and then the instance would stand still for as long.
-  const bool holding = m_loop->Depth() > 1 && Holds(kind);
-  if (!holding && kind == EHostCall::kEditor && m_loop->Depth() > 1 &&
-      std::none_of(m_held.begin(), m_held.end(),
-                   [](const SHeldCall& held) { return held.kind == EHostCall::kEditor; })) {
+  // So do the reads and the close's calls past a question's: they need nothing it keeps waiting.
+  const bool holding = HoldsNow(kind);
+  const bool heldAhead = !m_held.empty() && HoldsNow(m_held.front().kind);
+  if (!holding && kind != EHostCall::kModel && (m_loop->Depth() > 1 || heldAhead) &&
+      std::none_of(m_held.begin(), m_held.end(), [kind](const SHeldCall& held) { return held.kind == kind; })) {
     task();
     return;
   }
@@ -181,7 +197,8 @@ void CMessageThread::RunOrHold(RunLoop::Task task, EHostCall kind, RunLoop::Task
 }
 
 void CMessageThread::ReleaseHeld() {
-  if (m_held.empty() || m_drainPosted) return;
+  // Nothing to post while the first is still held: the outermost run asks at each turn.
+  if (m_held.empty() || m_drainPosted || HoldsNow(m_held.front().kind)) return;
   m_drainPosted = true;
   m_loop->Post([this] {
     m_drainPosted = false;
@@ -191,8 +208,9 @@ void CMessageThread::ReleaseHeld() {
 
 void CMessageThread::RunHeld() {
   while (!m_held.empty()) {
-    // Taken by a nested run that holds them: the outermost run posts them again.
-    if (m_loop->Depth() > 1 && Holds(m_held.front().kind)) return;
+    // Taken by a nested run that holds them, or under a question: the outermost run, or the question's end, posts
+    // them again.
+    if (HoldsNow(m_held.front().kind)) return;
     RunLoop::Task task = std::move(m_held.front().task);
     m_held.pop_front();
     task();

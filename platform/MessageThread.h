@@ -17,8 +17,10 @@ class CMessageThread {
 public:
   // What a host's call is, for the holds below: the editor's own calls (its window's open, close, size, idle
   // and keys) run in a transfer's progress window, over the open editor or with its window closed, where every
-  // other call waits.
-  enum class EHostCall { kModel, kEditor };
+  // other call waits. While a question, dialog or menu of the editor stands (CModalHold) only the host's writes wait
+  // (kModel): its reads (kRead) answer at once from what the instance holds, and the close's own calls (kClose) go
+  // on into it, which they end. A transfer's hold keeps reads and the close's calls as it keeps writes.
+  enum class EHostCall { kModel, kEditor, kRead, kClose };
 
   // Starts the thread and returns once its loop exists.
   CMessageThread();
@@ -67,10 +69,25 @@ public:
   // transfer's window would find the link busy, and its end would be overwritten by the outer one's.
   static void AddTransferHold();
   static void RemoveTransferHold();
+  // Message thread (elsewhere it holds nothing). While one lives, a question, a dialog or a menu of the editor stands
+  // on this thread, in a nested run or as a sheet over the window: the host's writes (kModel) wait for the last one's
+  // end, in their order, at any depth of the thread's runs; a restore or program change run under a question would
+  // change what it asks about. Nested scopes count.
+  class CModalHold {
+  public:
+    CModalHold();
+    ~CModalHold();
+    CModalHold(const CModalHold&) = delete;
+    CModalHold& operator=(const CModalHold&) = delete;
+
+  private:
+    CMessageThread* const m_thread;
+  };
 
 private:
   void Main(std::promise<void>* started);
   // Message thread.
+  bool HoldsNow(EHostCall kind) const;
   void RunOrHold(RunLoop::Task task, EHostCall kind, RunLoop::Task onHeld);
   void ReleaseHeld();                   // posts the run of what is held
   static void ReleaseHeldEverywhere();  // any thread: a hold was lifted
@@ -86,4 +103,5 @@ private:
   };
   std::deque<SHeldCall> m_held;  // message thread: host calls held, in their order
   bool m_drainPosted = false;    // message thread
+  int m_modalHolds = 0;          // message thread: CModalHold
 };

@@ -343,19 +343,22 @@ void Z62Vst::TakeDown(bool deleting) {
   // the message thread has not taken were answered (ShutChunkCalls), and it goes on running those it took.
   if (deleting) WaitForChunkCalls(m_messageThread && m_messageThread->IsCurrent());
   Guarded([&] {
-    RunOnMessageThread([&] {
-      // A window the host left open closes first, on the thread that runs it, while
-      // everything it shows still exists.
-      Guarded([&] {
-        if (m_editor && m_editor->isOpen()) m_editor->close();
-      });
-      if (m_pRemoteSynth) {
-        Guarded([&] { m_pRemoteSynth->Disconnect(); });
-        Guarded([&] { m_pRemoteSynth->SetRTMIDISink(nullptr); });
-        Guarded([&] { m_pRemoteSynth->SetTransferObserver(nullptr); });
-        Guarded([&] { m_pRemoteSynth->UnadviseSink(this); });
-      }
-    });
+    RunOnMessageThread(
+        [&] {
+          // A window the host left open closes first, on the thread that runs it, while
+          // everything it shows still exists. Run inside a question or a dialog that holds the host's writes: it ends
+          // it.
+          Guarded([&] {
+            if (m_editor && m_editor->isOpen()) m_editor->close();
+          });
+          if (m_pRemoteSynth) {
+            Guarded([&] { m_pRemoteSynth->Disconnect(); });
+            Guarded([&] { m_pRemoteSynth->SetRTMIDISink(nullptr); });
+            Guarded([&] { m_pRemoteSynth->SetTransferObserver(nullptr); });
+            Guarded([&] { m_pRemoteSynth->UnadviseSink(this); });
+          }
+        },
+        CMessageThread::EHostCall::kClose);
   });
   // Nothing feeds the synthesizer fifo any more; the worker stops before what it uses goes.
   Guarded([&] { StopWorker(); });
@@ -367,29 +370,31 @@ void Z62Vst::TakeDown(bool deleting) {
   for (;;) {
     bool ran = true;
     Guarded([&] {
-      ran = RunOnMessageThread([&] {
-        if (InModalRun() && !closingOnMessageThread) return;
-        Guarded([&] {
-          delete m_pDisp;
-          m_pDisp = nullptr;
-        });
-        m_automationWake.Detach();
-        Guarded([&] {
-          if (m_pEditor) m_pEditor->Uninitialize();
-        });
-        // The device stopped with Disconnect; the stream goes before the remote
-        // synthesizer whose audio link it reads.
-        Guarded([&] { ReleaseStream(); });
-        Guarded([&] {
-          if (m_pModel) m_pModel->WatchAutomation(nullptr);
-          m_pModel.reset();
-        });
-        Guarded([&] {
-          delete m_pRemoteSynth;
-          m_pRemoteSynth = nullptr;
-        });
-        done = true;
-      });
+      ran = RunOnMessageThread(
+          [&] {
+            if (InModalRun() && !closingOnMessageThread) return;
+            Guarded([&] {
+              delete m_pDisp;
+              m_pDisp = nullptr;
+            });
+            m_automationWake.Detach();
+            Guarded([&] {
+              if (m_pEditor) m_pEditor->Uninitialize();
+            });
+            // The device stopped with Disconnect; the stream goes before the remote
+            // synthesizer whose audio link it reads.
+            Guarded([&] { ReleaseStream(); });
+            Guarded([&] {
+              if (m_pModel) m_pModel->WatchAutomation(nullptr);
+              m_pModel.reset();
+            });
+            Guarded([&] {
+              delete m_pRemoteSynth;
+              m_pRemoteSynth = nullptr;
+            });
+            done = true;
+          },
+          CMessageThread::EHostCall::kClose);
     });
     if (done || !ran) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));

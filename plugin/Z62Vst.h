@@ -431,6 +431,8 @@ private:
   // program is the last one kept, then the instance's own (a change skipped or refused leaves it).
   // A restore that ran counts as no kept change.
   void NoteProgramChangeKept(intptr_t program);
+  // Whether a host's program change kept behind a transfer or a question has still to run.
+  bool ProgramChangeKept();
   void NoteProgramChangeRan(bool kept);
   static bool WasKept(SChunkCall& call);
   // Host's threads, or the start's end: a project's restore kept counts as a kept change to the program it leaves,
@@ -450,7 +452,8 @@ private:
   struct SListedCall;
   void RemoveChunkCall(const std::shared_ptr<SChunkCall>& call);
   // Hands work to the message thread for call, unless the close answers it first; false when the thread has ended.
-  bool PostChunkCall(const std::shared_ptr<SChunkCall>& call, std::function<intptr_t()> work);
+  bool PostChunkCall(const std::shared_ptr<SChunkCall>& call, std::function<intptr_t()> work,
+                     CMessageThread::EHostCall kind = CMessageThread::EHostCall::kModel);
   // The close (~Z62Vst): no chunk call enters from now on, those waiting for the message thread are answered with
   // nothing, and a start under way ends before the close reads what it made; the calls that waited for it find the
   // close begun. Then waits until every call inside has left, but for those the message thread runs further down its

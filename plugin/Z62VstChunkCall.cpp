@@ -149,7 +149,8 @@ void Z62Vst::RemoveChunkCall(const std::shared_ptr<SChunkCall>& call) {
   m_chunkCalls.erase(std::remove(m_chunkCalls.begin(), m_chunkCalls.end(), call), m_chunkCalls.end());
 }
 
-bool Z62Vst::PostChunkCall(const std::shared_ptr<SChunkCall>& call, std::function<intptr_t()> work) {
+bool Z62Vst::PostChunkCall(const std::shared_ptr<SChunkCall>& call, std::function<intptr_t()> work,
+                           CMessageThread::EHostCall kind) {
   // A request the ending message thread drops unrun is answered with no chunk rather than waited for.
   struct SAnswered {
     std::shared_ptr<SChunkCall> call;
@@ -186,7 +187,7 @@ bool Z62Vst::PostChunkCall(const std::shared_ptr<SChunkCall>& call, std::functio
         // Nobody waits for a kept write: it leaves the calls the close would answer once it has run.
         if (kept) RemoveChunkCall(call);
       },
-      CMessageThread::EHostCall::kModel,
+      kind,
       [call] {
         std::lock_guard guard(call->lock);
         call->held = true;
@@ -252,13 +253,26 @@ intptr_t Z62Vst::GetChunkWithoutWaiting(void** data, bool isPreset) {
   // thread made it.
   if (!AddChunkCall(call)) return 0;
   const SListedCall listed{*this, call};
-  const bool posted = PostChunkCall(call, [this, call, isPreset]() -> intptr_t {
-    // What the host automated before this call is in the model before the call reads it.
-    FlushAutomation();
-    // Into the request's own bytes, never through the host's pointer: a request given up on may still run.
-    void* bytes = nullptr;
-    return SaveChunk(*call->bytes, &bytes, isPreset);
-  });
+  const bool posted = PostChunkCall(
+      call,
+      [this, call, isPreset]() -> intptr_t {
+        {
+          // Run before the host's restore kept behind a question (reads go on there), or beneath one that runs: its
+          // chunk is the state the host has given, as when this thread's wait below finds it first.
+          std::lock_guard guard(m_chunkCallLock);
+          if (m_pendingRestore && m_pendingRestore->isPreset == isPreset) {
+            *call->bytes = m_pendingRestore->bytes;
+            m_getChunkSkipCount = m_getChunkBaseCount.load();
+            return intptr_t(call->bytes->size());
+          }
+        }
+        // What the host automated before this call is in the model before the call reads it.
+        FlushAutomation();
+        // Into the request's own bytes, never through the host's pointer: a request given up on may still run.
+        void* bytes = nullptr;
+        return SaveChunk(*call->bytes, &bytes, isPreset);
+      },
+      CMessageThread::EHostCall::kRead);
   if (!posted) return 0;
 
   std::ostringstream stream(std::ios::binary);
@@ -325,6 +339,9 @@ intptr_t Z62Vst::GetChunkWithoutWaiting(void** data, bool isPreset) {
 
 intptr_t Z62Vst::CallFromOtherThread(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
   const bool reads = ReadsHostView(opcode);
+  // Reads run under a question, where the host's program change is kept: until it has run, the host reads the
+  // program it gave.
+  if (opcode == effGetProgram && ProgramChangeKept()) return AnswerFromHostView(opcode, index, ptr);
   auto call = std::make_shared<SChunkCall>();
   if (!AddChunkCall(call)) return 0;
   const SListedCall listed{*this, call};
@@ -339,17 +356,20 @@ intptr_t Z62Vst::CallFromOtherThread(int32_t opcode, int32_t index, intptr_t val
   };
   // The call itself, weakly: its run asks whether it was kept.
   const std::weak_ptr<SChunkCall> self = call;
-  const bool posted = PostChunkCall(call, [this, opcode, index, value, opt, text, reads, written, self] {
-    // The host's other calls wait for this one's end in its nested runs, in their order.
-    CUnattendedTransferHold hold;
-    // What the host automated before this call is in the model before the call reads it.
-    FlushAutomation();
-    const intptr_t result = AudioEffectX::dispatcher(opcode, index, value, text->data(), opt);
-    if (reads) NoteHostViewAnswer(opcode, index, result, written());
-    if (opcode == effSetProgram)
-      if (const auto kept = self.lock(); kept && WasKept(*kept)) NoteProgramChangeRan(true);
-    return result;
-  });
+  const bool posted = PostChunkCall(
+      call,
+      [this, opcode, index, value, opt, text, reads, written, self] {
+        // The host's other calls wait for this one's end in its nested runs, in their order.
+        CUnattendedTransferHold hold;
+        // What the host automated before this call is in the model before the call reads it.
+        FlushAutomation();
+        const intptr_t result = AudioEffectX::dispatcher(opcode, index, value, text->data(), opt);
+        if (reads) NoteHostViewAnswer(opcode, index, result, written());
+        if (opcode == effSetProgram)
+          if (const auto kept = self.lock(); kept && WasKept(*kept)) NoteProgramChangeRan(true);
+        return result;
+      },
+      reads ? CMessageThread::EHostCall::kRead : CMessageThread::EHostCall::kModel);
   if (!posted) return 0;
   {
     std::unique_lock lock(call->lock);

@@ -89,6 +89,11 @@ void Z62Vst::NoteProgramChangeKept(intptr_t program) {
   if (program >= 0 && program < kNumPrograms) m_hostView.program = int32_t(program);
 }
 
+bool Z62Vst::ProgramChangeKept() {
+  std::lock_guard guard(m_hostViewLock);
+  return m_keptProgramChanges > 0;
+}
+
 void Z62Vst::NoteProgramChangeRan(bool kept) {
   const int32_t program = getProgram();
   std::lock_guard guard(m_hostViewLock);

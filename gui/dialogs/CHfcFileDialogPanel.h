@@ -8,6 +8,7 @@
 #include "gui/dialogs/CHfcFileDialogWindow.h"
 #include "gui/dialogs/CHfcFileListControl.h"
 #include "gui/menus/CHfcPanel.h"
+#include "platform/MessageThread.h"
 
 class CHfcFileDialogPanel : public CHfcPanel, public IHfcNavDialogView, private CHfcControlListener {
 public:
@@ -53,6 +54,9 @@ private:
   void Finish(int userAction, std::vector<std::string> selection, std::string saveName);
   std::string Path(const Entry& entry) const;
 
+  // For as long as it stands, also as a sheet without a run of its own: a Load or Save would be of what the host's
+  // write had changed meanwhile.
+  const CMessageThread::CModalHold m_hold;
   CHfcFileDialogWindow* m_owner;
   CHfcNavDialog* m_dialog;
   std::string m_folder;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gui/CHfcDrawContext.h"
+#include "platform/MessageThread.h"
 #include "platform/RunLoop.h"
 
 namespace {
@@ -154,6 +155,9 @@ bool HfcRunModal(const std::function<bool()>& done) {
   // A panel opened while refused goes at once, as its close box would take it.
   if (tRefused) CHfcPanel::CloseModalPanels();
   const unsigned ends = tEnds;
+  // What the host writes meanwhile waits for the run's end. Menus hold too: their run is short, and a restore run
+  // under one would change what it shows.
+  const CMessageThread::CModalHold hold;
   loop->RunUntil([&] { return tRefused || tEnds != ends || done(); });
   return true;
 }

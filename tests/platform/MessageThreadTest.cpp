@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -296,4 +297,30 @@ TEST(MessageThread, AHostCallHeldByATransferTellsItsCaller) {
   messages.Loop().Wake();
   EXPECT_TRUE(WaitFor([&] { return heldRan.load(); })) << "the held call did not run once the hold ended";
   EXPECT_FALSE(freeTold) << "a call run at once was told held";
+}
+
+// A question, dialog or menu of the editor standing on the thread, here as a sheet over the window in the outermost
+// run: the host's writes wait for its end, in their order, while its reads, the editor's calls and the close's (which
+// end it) go on past them.
+TEST(MessageThread, AModalHoldKeepsTheHostsWritesUntilItEndsAndLetsTheOtherCallsPast) {
+  std::optional<CMessageThread::CModalHold> hold;  // message thread
+  std::atomic<int> writes{0};
+  std::atomic<bool> inOrder{false};
+  std::atomic<int> passed{0};
+  std::atomic<bool> up{false};
+  CMessageThread messages;
+  messages.Post([&] {
+    hold.emplace();
+    up = true;
+  });
+  ASSERT_TRUE(WaitFor([&] { return up.load(); }));
+  messages.PostHostCall([&] { ++writes; });
+  messages.PostHostCall([&] { inOrder = writes.load() == 1; });
+  for (const auto kind :
+       {CMessageThread::EHostCall::kRead, CMessageThread::EHostCall::kEditor, CMessageThread::EHostCall::kClose})
+    messages.PostHostCall([&] { ++passed; }, kind);
+  EXPECT_TRUE(WaitFor([&] { return passed.load() == 3; })) << "a read, the editor's or the close's call waited";
+  EXPECT_EQ(writes.load(), 0) << "a write ran under the question";
+  messages.Post([&] { hold.reset(); });
+  EXPECT_TRUE(WaitFor([&] { return inOrder.load(); })) << "the kept writes did not run at its end, or not in order";
 }

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,11 @@ protected:
     EXPECT_TRUE(host.GetChunk(false) == restore) << "the host's save is not the project it restored";
   }
   Window Alert() { return FindPluginAlert(display, host.Text(effGetProductString).c_str()); }
+  Window FileDialog() {
+    return FindTitledTopLevel(display, "Open", [](int width, int height) {
+      return width == kFileDialogWidth && height == kFileDialogHeight;
+    });
+  }
 
   CX11HostWindow x11;
   Display* display = nullptr;
@@ -227,11 +233,7 @@ TEST_F(ProductHeldCallsX11, TheHostsCallsDuringALoadReturnAndItsRestoreIsDoneAft
     release = [&] { hold.Release(); };
     ASSERT_TRUE(ChooseFromMenuAt(display, x11.window(), kUtilityX, kUtilityY, kLoadRow, WaitFor));
     Window dialog = 0;
-    ASSERT_TRUE(WaitFor([&] {
-      return (dialog = FindTitledTopLevel(display, "Open", [](int width, int height) {
-                return width == kFileDialogWidth && height == kFileDialogHeight;
-              })) != 0;
-    })) << "no file dialog";
+    ASSERT_TRUE(WaitFor([&] { return (dialog = FileDialog()) != 0; })) << "no file dialog";
     TypeKey(display, dialog, XK_Down);
     TypeKey(display, dialog, XK_Return);
     ASSERT_TRUE(hold.WaitHeld()) << "the load sent nothing";
@@ -248,5 +250,82 @@ TEST_F(ProductHeldCallsX11, TheHostsCallsDuringALoadReturnAndItsRestoreIsDoneAft
   EXPECT_TRUE(calls.savedAfterRestore == restore) << "the save after the restore is not what the host gave";
   ExpectRestoredAfter(restore, "Restored on load");
 }
+
+// What stands, with no transfer, while the host calls: Transmit All's question, or Load...'s file dialog; and how it
+// ends: its Cancel (the close box), the editor's window closed, or the instance closed.
+enum class EStanding { kTransmitQuestion, kLoadDialog };
+enum class EEnd { kCancel, kEditClose, kClose };
+struct SStandingCase {
+  const char* name;
+  EStanding standing;
+  EEnd end;
+};
+void PrintTo(const SStandingCase& c, std::ostream* os) { *os << c.name; }
+
+const SStandingCase kStandingCases[] = {
+    {"TransmitQuestionCancel", EStanding::kTransmitQuestion, EEnd::kCancel},
+    {"TransmitQuestionEditClose", EStanding::kTransmitQuestion, EEnd::kEditClose},
+    {"TransmitQuestionClose", EStanding::kTransmitQuestion, EEnd::kClose},
+    {"LoadDialogCancel", EStanding::kLoadDialog, EEnd::kCancel},
+    {"LoadDialogEditClose", EStanding::kLoadDialog, EEnd::kEditClose},
+    {"LoadDialogClose", EStanding::kLoadDialog, EEnd::kClose},
+};
+
+class ProductHeldCallsStandingX11 : public ProductHeldCallsX11, public ::testing::WithParamInterface<SStandingCase> {
+protected:
+  Window Standing() { return GetParam().standing == EStanding::kTransmitQuestion ? Alert() : FileDialog(); }
+};
+
+// The reads answer as before it, the save with the project, the restore is kept: the synthesizer and the editor hold
+// what they held until it ends. Its Cancel, or the editor's window closed, lets the restore be done; the instance's
+// close drops it.
+TEST_P(ProductHeldCallsStandingX11, TheHostsCallsReturnWhileItStandsAndItsRestoreIsDoneAfterItOrNever) {
+  const SStandingCase& c = GetParam();
+  if (c.standing == EStanding::kLoadDialog) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    ASSERT_NE(runtime, nullptr);
+    setenv("HOME", runtime, 1);
+  }
+  ASSERT_TRUE(OpenEditor());
+  const SHostReads before = ReadHost(host);
+  const std::string kept = NameOf(Sim().Image().combis[0][5]);
+  // A name of its own for each case: the synthesizer keeps what an earlier one restored.
+  static char mark = 'A';
+  const std::string name = std::string("Restored under ") + mark++;
+  const std::vector<uint8_t> restore = Renamed(name.c_str());
+  ASSERT_FALSE(restore.empty());
+  ASSERT_TRUE(ChooseFromMenuAt(display, x11.window(), kUtilityX, kUtilityY,
+                               c.standing == EStanding::kTransmitQuestion ? kTransmitAllRow : kLoadRow, WaitFor));
+  Window standing = 0;
+  ASSERT_TRUE(WaitFor([&] { return (standing = Standing()) != 0; })) << "nothing stood";
+  SHeldHostCalls calls;
+  release = [&] { CloseWindow(display, standing); };
+  const bool returned = CallWhileHeld(restore, calls);
+  release = [] {};
+  ASSERT_TRUE(returned) << "the host's calls waited for the question";
+  EXPECT_NE(Standing(), 0u) << "the calls returned only once it had ended";
+  EXPECT_EQ(calls.reads, before);
+  EXPECT_TRUE(calls.saved == project) << "a save other than the project's";
+  EXPECT_EQ(calls.restored, 1);
+  EXPECT_TRUE(calls.savedAfterRestore == restore) << "the save after the restore is not what the host gave";
+  EXPECT_EQ(NameOf(Sim().Image().combis[0][5]), kept) << "the restore ran under it";
+  // The editor's record of the combination the restore renames.
+  EXPECT_EQ(host.Text(effGetProgramNameIndexed, 5), before.indexedName) << "the restore ran under it";
+  switch (c.end) {
+    case EEnd::kCancel: CloseWindow(display, standing); break;
+    case EEnd::kEditClose: host.Dispatch(effEditClose); break;
+    case EEnd::kClose:
+      host.Close();
+      // The instance and its thread are gone: whatever it had kept never runs.
+      EXPECT_EQ(NameOf(Sim().Image().combis[0][5]), kept) << "the kept restore ran on the close";
+      EXPECT_TRUE(WaitFor([&] { return Standing() == 0; })) << "it outlived the instance";
+      return;
+  }
+  EXPECT_TRUE(WaitFor([&] { return Standing() == 0; })) << "it did not end";
+  ExpectRestoredAfter(restore, name.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Plugin, ProductHeldCallsStandingX11, ::testing::ValuesIn(kStandingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
