@@ -40,6 +40,8 @@ void Z62Vst::RefreshHostView() {
     view.paramDisplays[i] = text;
   }
   std::lock_guard guard(m_hostViewLock);
+  // A program change or restore the host gave is still kept: the host reads its program until it has run.
+  if (m_keptProgramChanges > 0) view.program = m_hostView.program;
   m_hostView = std::move(view);
 }
 
