@@ -192,6 +192,8 @@ TEST_F(ProductHeldCallsX11, AKeptRestoreReadsAsTheProgramItLeavesBeforeAndAfterI
       returned = WaitFor([&] { return made.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
       // Asserted while the transfer still stands: its first dump is held until here.
       EXPECT_TRUE(returned) << "the host's calls waited for the transfer";
+      // Released, the transfer goes on to its end (the simulated synthesizer answers; the link's own time-outs bound
+      // it otherwise), and calls it held return then at the latest.
       hold.Release();
       made.wait();
     }
