@@ -224,8 +224,7 @@ void Z62Vst::WaitForChunkCalls(bool onMessageThread) {
 bool Z62Vst::HeldForGood(const SChunkCall& call) const { return call.held && !call.started; }
 
 bool Z62Vst::BesideTransfer(const SChunkCall& call) const {
-  return !call.started && !m_connecting.load(std::memory_order_acquire) && m_pRemoteSynth &&
-         m_pRemoteSynth->TransferRuns();
+  return !call.started && m_pRemoteSynth && m_pRemoteSynth->TransferRuns();
 }
 
 void Z62Vst::OnTransferBegins() {

@@ -247,9 +247,10 @@ TEST_F(Product, ARestoreSendsOnlyWhatTheSynthesizerDoesNotHoldAlready) {
   }
 }
 
-// The host saves while its own restore waits for the connection's receive-all (held here at its first bank): the
-// save holds that restore's chunk, the state the host gave, rather than no chunk at all.
-TEST_F(Product, AChunkRequestWhileTheHostsRestoreWaitsAnswersWithThatRestore) {
+// The host restores its project while the connection's receive-all runs (held here at its first bank): the restore
+// returns with the host's bytes taken, reads and saves answer at once, a save with that restore's chunk, the state
+// the host gave; the restore is done after the receive-all, and the host's next save is its project byte for byte.
+TEST_F(Product, ARestoreDuringTheReceiveAllReturnsAtOnceIsSavedBackAndDoneAfter) {
   Open();
   ExpectConnected();
   const std::vector<uint8_t> project = host->GetChunk(false);
@@ -280,24 +281,31 @@ TEST_F(Product, AChunkRequestWhileTheHostsRestoreWaitsAnswersWithThatRestore) {
     std::unique_lock held(lock);
     ASSERT_TRUE(changed.wait_for(held, std::chrono::minutes(5), [&] { return asked; })) << "no bank was asked for";
   }
-  auto restore = std::async(std::launch::async, [&] { return host->SetChunk(project, false); });
-  // The restore reaches the plug-in on a thread of its own, at a moment this thread cannot see: the requests go on
-  // until one answers with it or the restore has returned (it cannot while the receive-all is held, but by the
-  // link's time-out: then the answer came from the restored image, after the wait). The bound only guards against
-  // a hang.
-  std::vector<uint8_t> saved;
-  bool returned = false;
-  const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  while (saved != project && !returned && std::chrono::steady_clock::now() < guard) {
-    saved = host->GetChunk(false);
-    returned = restore.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready;
-    if (saved != project) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  SHeldHostCalls calls;
+  const bool returned = CallWhileHeld(
+      *host, project, calls,
+      [](const std::function<bool()>& done) {
+        // Bounded only as a guard against a hang: the calls return while the receive-all is held, or never.
+        const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (!done() && std::chrono::steady_clock::now() < guard)
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return done();
+      },
+      release);
+  bool stillHeld = false;
+  {
+    std::lock_guard held(lock);
+    stillHeld = !released;
   }
   release();
-  EXPECT_EQ(restore.get(), 1);
   Sim().OnRequest(nullptr);
-  EXPECT_EQ(saved, project) << "the save while the restore waited holds that restore";
-  EXPECT_FALSE(returned) << "no request answered with the restore while it waited";
+  EXPECT_TRUE(returned) << "the host's calls waited for the receive-all";
+  EXPECT_TRUE(stillHeld);
+  EXPECT_EQ(calls.restored, 1);
+  EXPECT_TRUE(calls.savedAfterRestore == project) << "the save while the restore waited holds that restore";
+  EXPECT_NE(calls.reads.programName.rfind("Combination ", 0), 0u) << "read from the image as the receive-all began";
+  ExpectConnected();
+  EXPECT_TRUE(host->GetChunk(false) == project) << "the restore done after the receive-all saves back as given";
   host.reset();
 }
 
@@ -340,7 +348,7 @@ TEST_F(Product, AReceiveAllThatFailsWithNobodyToAskEndsOfflineAtTheFirstFailure)
     {
       CStdoutFollow out;
       Open();
-      // The host's call made during the receive-all.
+      // The host's call during the receive-all returns at once, read from the image as it began.
       auto call = std::async(std::launch::async, [&] { return host->Text(effGetProgramName); });
       // Bounded only so that a plug-in that neither retries nor goes offline fails instead of hanging.
       const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(3);
@@ -353,8 +361,7 @@ TEST_F(Product, AReceiveAllThatFailsWithNobodyToAskEndsOfflineAtTheFirstFailure)
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
       }
-      // It returns once the plug-in is offline at the latest. The bound only guards against a hang.
-      returned = call.wait_for(std::chrono::minutes(2)) == std::future_status::ready;
+      returned = call.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
       fault.apply(false);
       call.get();
       // Offline now: the plug-in's thread is free, and this call runs there.

@@ -8,6 +8,7 @@
 
 #include "tests/files/ChunkTrailer.h"
 #include "tests/product/EditedChunk.h"
+#include "tests/product/HeldHostCalls.h"
 #include "tests/product/ProductSimEnvironment.h"
 #include "tests/product/UnaskedDumps.h"
 #include "tests/product/WholeImageChunk.h"
@@ -145,8 +146,10 @@ protected:
     std::string error;
     if (!host->Load(J7_EDITOR_SO, &error)) ADD_FAILURE() << error;
     if (host->Open() == nullptr) ADD_FAILURE() << "refused";
-    // The connection runs on the plug-in's main thread ahead of every host call that follows the opening, and a
-    // chunk asked for during its receive-all is the image from before: this call returns once it has ended.
+    // The host's calls during the connection's receive-all are answered from the image as it began: until the
+    // synthesizer's names are read. A silent synthesizer's connection asks for no bank, and the host's calls wait for
+    // it on the plug-in's thread.
+    if (!Sim().Silent() && !AwaitSynthesizersNames(*host)) ADD_FAILURE() << "the connection never ended";
     return host->Text(effGetProgramName);
   }
   // The project as the host saved it with every bank selected, the whole of the synthesizer's data.
