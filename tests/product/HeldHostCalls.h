@@ -52,6 +52,17 @@ inline bool CallWhileHeld(CVstTestHost& host, const std::vector<uint8_t>& restor
   return returned;
 }
 
+// Until the plug-in's thread has run everything the host gave it before, the calls it kept included, and what those
+// left queued in turn. An editor call runs there in its order and is never answered beside a transfer; without a
+// display no nested run of that thread takes it sooner. So it returns once the connection has ended (its receive-all,
+// or its time-outs when the synthesizer is silent) and once a transfer a kept restore started has ended, bounded as
+// they are by the link's time-outs.
+inline void AwaitPluginThread(CVstTestHost& host) {
+  ERect* rect = nullptr;
+  host.Dispatch(effEditGetRect, 0, 0, &rect);
+  host.Dispatch(effEditGetRect, 0, 0, &rect);
+}
+
 // Whether the connection of an instance that opened with nothing received has ended: until then its chunk is made of
 // the image as the connection began, which holds nothing to save, and its reads may be answered from that image too.
 inline bool ConnectionEnded(CVstTestHost& host) { return !host.GetChunk(false).empty(); }

@@ -146,10 +146,9 @@ protected:
     std::string error;
     if (!host->Load(J7_EDITOR_SO, &error)) ADD_FAILURE() << error;
     if (host->Open() == nullptr) ADD_FAILURE() << "refused";
-    // The host's calls during the connection's receive-all are answered from the image as it began: until the
-    // synthesizer's names are read. A silent synthesizer's connection asks for no bank, and the host's calls wait for
-    // it on the plug-in's thread.
-    if (!Sim().Silent() && !AwaitSynthesizersNames(*host)) ADD_FAILURE() << "the connection never ended";
+    // The host's calls during the connection's receive-all are answered from the image as it began, or kept: this
+    // waits for its end (with no switch on it brings no name that would tell it).
+    AwaitPluginThread(*host);
     return host->Text(effGetProgramName);
   }
   // The project as the host saved it with every bank selected, the whole of the synthesizer's data.

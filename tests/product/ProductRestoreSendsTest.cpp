@@ -105,6 +105,9 @@ protected:
   Sent Restore(const std::vector<uint8_t>& project) {
     const std::size_t before = Sim().Requests().size();
     EXPECT_EQ(host->SetChunk(project, false), 1);
+    // Kept while the connection's receive-all or the last restore's send runs, it is done after: sends are counted
+    // once it has been.
+    AwaitPluginThread(*host);
     return SentSince(before);
   }
   static void ExpectTheSynthesizerHolds(const std::vector<uint8_t>& project) {
@@ -128,8 +131,8 @@ TEST_F(ProductRestore, OnlyTheRestoreRightAfterTheReceiveAllLeavesBanksUnsent) {
   } openings[] = {{"the restore alone", false}, {"program 0 selected first, as Ardour does", true}};
   for (const auto& opening : openings) {
     SCOPED_TRACE(opening.what);
-    // The calls follow the opening at once, as a host's project load makes them: they wait for the connection, so
-    // the restore comes right after its receive-all however slow the machine.
+    // The calls follow the opening at once, as a host's project load makes them: kept while the connection runs,
+    // the restore is done right after its receive-all however slow the machine.
     Open(false);
     if (opening.selectsProgram0) {
       host->Dispatch(effSetProgram, 0, 0);

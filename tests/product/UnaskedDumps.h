@@ -14,6 +14,7 @@
 
 #include "remote/link/SysExWire.h"
 #include "tests/plugin/host/VstTestHost.h"
+#include "tests/product/HeldHostCalls.h"
 #include "tools/simsynth/SimMessages.h"
 #include "tools/simsynth/SimServer.h"
 
@@ -28,8 +29,7 @@ enum class EChange { kProgramTempo, kGlobal };
 inline bool DealtWith(CVstTestHost& host, CSimSynth& synth, const std::function<void()>& send,
                       EChange change = EChange::kProgramTempo, int value = 70) {
   // What earlier calls queued on the plug-in's message thread has run, and what that queued in turn.
-  host.Text(effGetProgramName);
-  host.Text(effGetProgramName);
+  AwaitPluginThread(host);
   const int before = host.CountCalls(audioMasterUpdateDisplay);
   const std::size_t requests = synth.Requests().size();
   // A tempo other than the one the last call set, so that the program changes each time.
@@ -53,8 +53,7 @@ inline bool DealtWith(CVstTestHost& host, CSimSynth& synth, const std::function<
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   if (!dealtWith()) return false;
   // What the plug-in queued on its message thread meanwhile has run.
-  host.Text(effGetProgramName);
-  host.Text(effGetProgramName);
+  AwaitPluginThread(host);
   return true;
 }
 

@@ -79,11 +79,6 @@ void CSimSynth::SetSilent(bool silent) {
   m_silent = silent;
 }
 
-bool CSimSynth::Silent() const {
-  std::lock_guard lock(m_lock);
-  return m_silent;
-}
-
 void CSimSynth::SetReplyChannel(int channel) {
   std::lock_guard lock(m_lock);
   m_replyChannel = channel;

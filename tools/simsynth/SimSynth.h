@@ -53,7 +53,6 @@ public:
 
   // Faults. Any thread.
   void SetSilent(bool silent);                       // answers nothing at all
-  bool Silent() const;
   void SetReplyChannel(int channel);                 // answers model messages on another channel
   void SetCutReplies(std::size_t keep);              // replies end after keep bytes, without F7 (0: whole)
   void SetSplitPoints(std::vector<std::size_t> at);  // each reply leaves in pieces cut at these offsets
@@ -125,7 +124,7 @@ private:
 
   std::mutex m_hookLock;  // held while the hook runs
   std::function<void(const Bytes&)> m_onRequest;
-  mutable std::mutex m_lock;
+  std::mutex m_lock;
   std::condition_variable m_arrived;
   Bytes m_collecting;  // delivery thread
   std::vector<Bytes> m_requests;
