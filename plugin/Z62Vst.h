@@ -423,9 +423,9 @@ private:
   // too (its receive-all, its "Retry?"): a restore kept then runs after what it received.
   bool HeldForGood(const SChunkCall& call) const;
   // Host's threads: whether a call not yet run waits behind a transfer that holds the message thread without a nested
-  // run (a write of the current sound, a new song, a send waiting for the synthesizer's answer): it is answered
-  // without it as a held call is. Not while the instance connects without a nested run (no display): the host's calls
-  // then queue behind the connection, which holds no question, and its restores come after what it received.
+  // run (the connection with no display, a write of the current sound, a new song, a send waiting for the
+  // synthesizer's answer): it is answered without it as a held call is, and a restore kept then runs after what the
+  // connection received.
   bool BesideTransfer(const SChunkCall& call) const;
   // Host's threads: a program change kept; message thread: one kept ran. Until every kept change has run the view's
   // program is the last one kept, then the instance's own (a change skipped or refused leaves it).
@@ -438,8 +438,6 @@ private:
   // Host's threads, or the start's end: a project's restore kept counts as a kept change to the program it leaves,
   // when its chunk tells it.
   void NoteRestoreKept(const SPendingRestore& restore);
-  // Message thread: the connection runs (ConnectRemoteSynth); read by BesideTransfer only.
-  std::atomic<bool> m_connecting{false};
   // Host's threads: the view's answer, into the host's text (ptr).
   intptr_t AnswerFromHostView(int32_t opcode, int32_t index, void* ptr);
   // Host's threads, but the message thread: a call of the model handed to the message thread and waited for, unless a

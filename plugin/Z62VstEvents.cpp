@@ -28,14 +28,12 @@ void Z62Vst::OnAsyncEvent(long eventId, long) {
 
 void Z62Vst::ConnectRemoteSynth() {
   if (!m_pRemoteSynth) return;
-  m_connecting.store(true, std::memory_order_release);
   try {
     CheckHost();
     m_pRemoteSynth->Connect(m_hostIsStandalone, true);
   } catch (...) {
     ReportBoundaryFailure("Exception at RemoteSynth::Connection()");
   }
-  m_connecting.store(false, std::memory_order_release);
   // The host's reads the connection held were answered from the image as it began, as its chunks were: from here on
   // they read what it received, also while a transfer that follows holds them (a restore kept meanwhile runs next,
   // and reads its own as it begins). A close made meanwhile leaves nobody to read it.
