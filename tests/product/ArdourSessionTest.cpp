@@ -3,6 +3,7 @@
 // its panel) must mark the session modified, or quitting loses it; pages shown and hidden must not, or every look at
 // the editor asks for a save. Skipped where Ardour is not installed.
 
+#include "remote/link/SysExWire.h"
 #include "tools/simsynth/SimMessages.h"
 #include "tools/simsynth/SimServer.h"
 
@@ -15,12 +16,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -198,6 +203,7 @@ TEST_F(ArdourSession, PagesShownAndHiddenLeaveTheSessionUnmodified) {
     return ardour.NextLine("ardour-test: ", kGuardSeconds);
   };
   ASSERT_EQ(ardour.NextLine("ardour-test: ", kGuardSeconds), "READY") << "the session with the plug-in was not made";
+  ASSERT_EQ(ask("CONNECTED"), "CONNECTED");
 
   // The connection leaves the synthesizer in the combination mode of the plug-in's image. The host switches the
   // first insert effect on there (automation parameter 8); the program mode chosen at the panel shows its own,
@@ -229,6 +235,61 @@ TEST_F(ArdourSession, PagesShownAndHiddenLeaveTheSessionUnmodified) {
   synth.ChangeMode(kCombiPlay);
   ASSERT_EQ(ask("WAIT 8 1"), "ok");
   EXPECT_EQ(ask("MODIFIED"), "MODIFIED") << "a switch to the combination mode";
+  EXPECT_EQ(ask("QUIT"), "DONE");
+  ardour.Wait();
+}
+
+// Ardour saves its session while the plug-in's connection receives the synthesizer's data, held at its first dump
+// request (the global data: a newcomer's switches ask for no bank) until the save has returned. A save that waited
+// for the receive-all would return only after the link's time-out, and the plug-in, with nobody to ask, would go
+// offline. The save returns, with no chunk of the plug-in, which has received nothing yet; the receive-all then goes
+// on to its end, and a save holds the chunk.
+TEST_F(ArdourSession, ASaveDuringTheConnectionsReceiveAllReturnsAtOnce) {
+  std::mutex lock;
+  std::condition_variable changed;
+  bool asked = false;
+  bool released = false;
+  std::atomic<bool> armed{true};
+  server->Synth().OnRequest([&](const Z6200::sim::Bytes& m) {
+    if (m.size() < 6 || m[4] != Z6200::kFnDumpReq || !armed.exchange(false)) return;
+    std::unique_lock guard(lock);
+    asked = true;
+    changed.notify_all();
+    // Bounded only as a guard against a hang.
+    changed.wait_for(guard, std::chrono::minutes(5), [&] { return released; });
+  });
+  const auto release = [&] {
+    std::lock_guard guard(lock);
+    released = true;
+    changed.notify_all();
+  };
+  // Also when an assertion ends the test early: the synthesizer's thread never waits for it, nor runs its hook, after.
+  struct SReleased {
+    Z6200::sim::CSimSynth& synth;
+    std::function<void()> release;
+    ~SReleased() {
+      release();
+      synth.OnRequest(nullptr);
+    }
+  } releasedAtLast{server->Synth(), release};
+
+  ASSERT_NO_FATAL_FAILURE(Scan());
+  Child ardour({J7_ARDOUR_LUA, std::string(J7_ARDOUR_SCRIPTS) + "/Session.lua"});
+  ASSERT_TRUE(ardour.Started());
+  constexpr int kGuardSeconds = 300;
+  auto ask = [&](const std::string& command) {
+    ardour.WriteLine(command);
+    return ardour.NextLine("ardour-test: ", kGuardSeconds);
+  };
+  ASSERT_EQ(ardour.NextLine("ardour-test: ", kGuardSeconds), "READY") << "the session with the plug-in was not made";
+  {
+    std::unique_lock guard(lock);
+    ASSERT_TRUE(changed.wait_for(guard, std::chrono::minutes(5), [&] { return asked; })) << "no dump was asked for";
+  }
+  const std::string saved = ask("SAVE");
+  release();
+  EXPECT_EQ(saved, "SAVED NONE");
+  EXPECT_EQ(ask("CONNECTED"), "CONNECTED");
   EXPECT_EQ(ask("QUIT"), "DONE");
   ardour.Wait();
 }

@@ -5,6 +5,9 @@
 --   CLEAN        marks the plug-in's state as the user's own: a preset saved and loaded again ("CLEAN")
 --   STATE        whether Ardour has heard of a change of the plug-in's state since ("MODIFIED", "UNMODIFIED")
 --   MODIFIED [n] waits until it has, n polls at most (the answer as for STATE)
+--   SAVE         saves the session at once ("SAVED CHUNK", or "SAVED NONE" when it holds no chunk of the plug-in)
+--   CONNECTED    waits until a save holds the plug-in's chunk: a fresh instance's connection has received the
+--                synthesizer's data ("CONNECTED", or "NOT CONNECTED")
 --   QUIT         closes the session ("DONE")
 -- Ardour marks a session modified in Plugin::state_changed, which also marks the plug-in's "parameter changed since
 -- the last preset"; Ardour 7's Lua reads neither directly (it has no Session:dirty()), so the saved session tells.
@@ -31,19 +34,28 @@ local function run()
   local plugin = insert:to_insert():plugin(0)
 
   -- A parameter's name is asked on the plug-in's message thread, behind whatever that thread has queued; twice,
-  -- so that what ran before the first one queued has run too.
+  -- so that what ran before the first one queued has run too. While a transfer runs there (the connection's
+  -- receive-all) it is answered at once instead.
   local function settle()
     plugin:parameter_label(0)
     plugin:parameter_label(0)
   end
 
-  local function modified()
-    settle()
+  -- The session as saved now. Ardour keeps the plug-in's chunk in it, and none when the plug-in gives none: a fresh
+  -- instance has nothing to save until its connection has received the synthesizer's data.
+  local function saved()
     Session:save_state("", false, false, false, false, false)
     local file = io.open(folder .. "/j7.ardour")
     local xml = file:read("a")
     file:close()
-    return xml:find('parameter-changed-since-last-preset="1"', 1, true) ~= nil
+    return xml
+  end
+
+  local function holds_chunk(xml) return xml:find("<chunk program=", 1, true) ~= nil end
+
+  local function modified()
+    settle()
+    return saved():find('parameter-changed-since-last-preset="1"', 1, true) ~= nil
   end
 
   -- The value the plug-in reports to its host, read after what its message thread had queued.
@@ -82,6 +94,16 @@ local function run()
         changed = modified()
       end
       say(changed and "MODIFIED" or "UNMODIFIED")
+    elseif command == "SAVE" then
+      say(holds_chunk(saved()) and "SAVED CHUNK" or "SAVED NONE")
+    elseif command == "CONNECTED" then
+      local connected = holds_chunk(saved())
+      for _ = 1, kPolls do
+        if connected then break end
+        ARDOUR.LuaAPI.usleep(kPollMicroseconds)
+        connected = holds_chunk(saved())
+      end
+      say(connected and "CONNECTED" or "NOT CONNECTED")
     elseif command == "QUIT" then
       return "DONE"
     else
