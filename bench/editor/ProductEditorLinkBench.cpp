@@ -177,14 +177,14 @@ private:
   std::unique_ptr<ChildSynth> m_synth;
 };
 
-// Loaded and opened, and its connection complete: the connection runs on the plug-in's message thread ahead of
-// every host call after the open, so the first such call returns once it has ended (the synthesizer's names
-// are then the plug-in's), and a second once what the connection posted to that thread has run.
+// Loaded and opened, and its connection complete: an editor call runs on the plug-in's message thread behind the
+// connection (the host's reads are answered beside it), and a second once what the connection posted to that thread
+// has run; the synthesizer's names are then the plug-in's.
 std::unique_ptr<CVstTestHost> OpenConnected(CVstTestHost::Options options) {
   auto host = std::make_unique<CVstTestHost>(std::move(options));
   if (!host->Load(J7_EDITOR_SO) || host->Open() == nullptr) return nullptr;
+  AwaitPluginThread(*host);
   if (host->Text(effGetProgramName).rfind("Combination ", 0) != 0) return nullptr;
-  host->Dispatch(effGetProgram);
   return host;
 }
 

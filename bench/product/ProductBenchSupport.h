@@ -4,6 +4,7 @@
 
 #include "platform/services/HfcPreferences.h"
 #include "tests/plugin/host/VstTestHost.h"
+#include "tests/product/HeldHostCalls.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -113,7 +114,8 @@ inline std::vector<uint8_t> MadeInAChildProcess(const std::function<std::vector<
 inline std::unique_ptr<CVstTestHost> OpenReady(CVstTestHost::Options options = {}) {
   auto host = std::make_unique<CVstTestHost>(std::move(options));
   if (!host->Load(J7_EDITOR_SO) || host->Open() == nullptr) return nullptr;
-  host->Dispatch(effGetProgram);
+  // The host's other calls are answered beside the connection: an editor call waits for its end.
+  AwaitPluginThread(*host);
   return host;
 }
 

@@ -116,8 +116,8 @@ void BM_GetChunkDuringReceiveAll(benchmark::State& state) {
 BENCHMARK(BM_GetChunkDuringReceiveAll)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The first chunk once a receive-all has ended (the first save of a project after connecting): every block of the
-// received image is compressed. The connection runs on the plug-in's message thread ahead of the host's calls after
-// the open, so the first call returns once it has ended and the second once what it posted has run.
+// received image is compressed. Timed once the connection and what it posted to the plug-in's message thread have
+// run (AwaitPluginThread).
 void BM_FirstGetChunkAfterReceiveAll(benchmark::State& state) {
   if (!Synth().Ready()) {
     state.SkipWithError("no simulated synthesizer");
@@ -133,11 +133,11 @@ void BM_FirstGetChunkAfterReceiveAll(benchmark::State& state) {
     }
     Synth().Release();
     // The synthesizer's names are the plug-in's once its sounds were received.
+    AwaitPluginThread(*host);
     if (host->Text(effGetProgramName).rfind("Combination ", 0) != 0) {
       state.SkipWithError("the receive-all did not end with the synthesizer's sounds");
       return;
     }
-    host->Dispatch(effGetProgram);
     state.ResumeTiming();
     size = host->GetChunk(false).size();
     state.PauseTiming();

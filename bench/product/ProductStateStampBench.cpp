@@ -53,14 +53,13 @@ private:
   std::unique_ptr<sim::CSimSynthServer> m_server;
 };
 
-// Connected, the connection's receive-all ended (the first call after the open returns behind it); null when the
-// synthesizer's sounds did not arrive.
+// Connected, the connection's receive-all ended (OpenReady waits for it); null when the synthesizer's sounds did
+// not arrive.
 std::unique_ptr<CVstTestHost> OpenConnected() {
   static ServedSetting setting;
   if (!setting.Ready()) return nullptr;
   auto host = OpenReady();
   if (!host || host->Text(effGetProgramName).rfind("Combination ", 0) != 0) return nullptr;
-  host->Dispatch(effGetProgram);
   return host;
 }
 
