@@ -145,26 +145,34 @@ protected:
     const int status = scanner.Wait();
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the scanner failed: " << status;
   }
+  // Ardour's Lua interpreter running the session's script, once it has made the session with the plug-in.
+  void StartSession() {
+    ASSERT_NO_FATAL_FAILURE(Scan());
+    ardour = std::make_unique<Child>(
+        std::vector<std::string>{J7_ARDOUR_LUA, std::string(J7_ARDOUR_SCRIPTS) + "/Session.lua"});
+    ASSERT_TRUE(ardour->Started());
+    ASSERT_EQ(ardour->NextLine("ardour-test: ", kGuardSeconds), "READY") << "the session with the plug-in was not made";
+  }
+  // One command to the script, and its answer.
+  std::string ask(const std::string& command) {
+    ardour->WriteLine(command);
+    return ardour->NextLine("ardour-test: ", kGuardSeconds);
+  }
   void TearDown() override {
+    ardour.reset();
     server.reset();
     std::error_code ignored;
     if (!folder.empty()) fs::remove_all(folder, ignored);
   }
 
+  static constexpr int kGuardSeconds = 300;
   std::string folder;
   std::unique_ptr<Z6200::sim::CSimSynthServer> server;
+  std::unique_ptr<Child> ardour;
 };
 
 TEST_F(ArdourSession, AChangeFromTheSynthesizerMarksTheSessionModified) {
-  ASSERT_NO_FATAL_FAILURE(Scan());
-  Child ardour({J7_ARDOUR_LUA, std::string(J7_ARDOUR_SCRIPTS) + "/Session.lua"});
-  ASSERT_TRUE(ardour.Started());
-  constexpr int kGuardSeconds = 300;
-  auto ask = [&](const std::string& command) {
-    ardour.WriteLine(command);
-    return ardour.NextLine("ardour-test: ", kGuardSeconds);
-  };
-  ASSERT_EQ(ardour.NextLine("ardour-test: ", kGuardSeconds), "READY") << "the session with the plug-in was not made";
+  ASSERT_NO_FATAL_FAILURE(StartSession());
   // The connection's receive-all may end after the session is ready (later on a loaded machine); what it took is a
   // change of the plug-in's state, which Ardour hears of whatever it saved meanwhile. The state is marked the user's
   // own again until no change comes after the mark.
@@ -185,7 +193,7 @@ TEST_F(ArdourSession, AChangeFromTheSynthesizerMarksTheSessionModified) {
   }
   EXPECT_EQ(state, "MODIFIED");
   EXPECT_EQ(ask("QUIT"), "DONE");
-  ardour.Wait();
+  ardour->Wait();
 }
 
 // The synthesizer's panel moves between the program play page, the program edit pages and the global pages, as the
@@ -194,15 +202,7 @@ TEST_F(ArdourSession, AChangeFromTheSynthesizerMarksTheSessionModified) {
 // carries). The effect switches the host automates follow the sound mode and have no target in the global mode: the
 // driver waits for the value each mode gives them, so every mode change sent before has reached the plug-in.
 TEST_F(ArdourSession, PagesShownAndHiddenLeaveTheSessionUnmodified) {
-  ASSERT_NO_FATAL_FAILURE(Scan());
-  Child ardour({J7_ARDOUR_LUA, std::string(J7_ARDOUR_SCRIPTS) + "/Session.lua"});
-  ASSERT_TRUE(ardour.Started());
-  constexpr int kGuardSeconds = 300;
-  auto ask = [&](const std::string& command) {
-    ardour.WriteLine(command);
-    return ardour.NextLine("ardour-test: ", kGuardSeconds);
-  };
-  ASSERT_EQ(ardour.NextLine("ardour-test: ", kGuardSeconds), "READY") << "the session with the plug-in was not made";
+  ASSERT_NO_FATAL_FAILURE(StartSession());
   ASSERT_EQ(ask("CONNECTED"), "CONNECTED");
 
   // The connection leaves the synthesizer in the combination mode of the plug-in's image. The host switches the
@@ -236,7 +236,7 @@ TEST_F(ArdourSession, PagesShownAndHiddenLeaveTheSessionUnmodified) {
   ASSERT_EQ(ask("WAIT 8 1"), "ok");
   EXPECT_EQ(ask("MODIFIED"), "MODIFIED") << "a switch to the combination mode";
   EXPECT_EQ(ask("QUIT"), "DONE");
-  ardour.Wait();
+  ardour->Wait();
 }
 
 // Ardour saves its session while the plug-in's connection receives the synthesizer's data, held at its first dump
@@ -273,15 +273,7 @@ TEST_F(ArdourSession, ASaveDuringTheConnectionsReceiveAllReturnsAtOnce) {
     }
   } releasedAtLast{server->Synth(), release};
 
-  ASSERT_NO_FATAL_FAILURE(Scan());
-  Child ardour({J7_ARDOUR_LUA, std::string(J7_ARDOUR_SCRIPTS) + "/Session.lua"});
-  ASSERT_TRUE(ardour.Started());
-  constexpr int kGuardSeconds = 300;
-  auto ask = [&](const std::string& command) {
-    ardour.WriteLine(command);
-    return ardour.NextLine("ardour-test: ", kGuardSeconds);
-  };
-  ASSERT_EQ(ardour.NextLine("ardour-test: ", kGuardSeconds), "READY") << "the session with the plug-in was not made";
+  ASSERT_NO_FATAL_FAILURE(StartSession());
   {
     std::unique_lock guard(lock);
     ASSERT_TRUE(changed.wait_for(guard, std::chrono::minutes(5), [&] { return asked; })) << "no dump was asked for";
@@ -291,7 +283,7 @@ TEST_F(ArdourSession, ASaveDuringTheConnectionsReceiveAllReturnsAtOnce) {
   EXPECT_EQ(saved, "SAVED NONE");
   EXPECT_EQ(ask("CONNECTED"), "CONNECTED");
   EXPECT_EQ(ask("QUIT"), "DONE");
-  ardour.Wait();
+  ardour->Wait();
 }
 
 }  // namespace
