@@ -276,6 +276,7 @@ TEST_F(Product, ARestoreDuringTheReceiveAllReturnsAtOnceIsSavedBackAndDoneAfter)
     }
     changed.notify_all();
   };
+  CStdoutFollow out;
   Open();
   {
     std::unique_lock held(lock);
@@ -305,6 +306,9 @@ TEST_F(Product, ARestoreDuringTheReceiveAllReturnsAtOnceIsSavedBackAndDoneAfter)
   EXPECT_TRUE(calls.savedAfterRestore == project) << "the save while the restore waited holds that restore";
   EXPECT_NE(calls.reads.programName.rfind("Combination ", 0), 0u) << "read from the image as the receive-all began";
   ExpectConnected();
+  // Calls that waited for the receive-all would have returned only once the held request had timed out, which ends
+  // it offline with nobody to ask.
+  EXPECT_EQ(out.Text(), "") << "the receive-all failed";
   EXPECT_TRUE(host->GetChunk(false) == project) << "the restore done after the receive-all saves back as given";
   host.reset();
 }
