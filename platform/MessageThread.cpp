@@ -144,6 +144,10 @@ void CMessageThread::RemoveTransferHold() {
   if (--g_transferHolds == 0) ReleaseHeldEverywhere();
 }
 
+void CMessageThread::RunReleasedHostCalls() {
+  if (tCurrent) tCurrent->RunHeld();
+}
+
 CMessageThread::CModalHold::CModalHold() : m_thread(tCurrent) {
   if (m_thread) ++m_thread->m_modalHolds;
 }
