@@ -114,6 +114,21 @@ protected:
         << "the restore never reached the synthesizer";
     EXPECT_TRUE(host.GetChunk(false) == restore) << "the host's save is not the project it restored";
   }
+  // The project, edited, saved as the only file of a folder of its own, where Load...'s dialog opens.
+  bool FileToLoad(const char* folder, const char* name, const std::function<void(Z6200::CHUNK_REMOTESYNTH&)>& edit) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    auto image = ImageOfChunk(project);
+    if (!runtime || !image) return false;
+    const std::filesystem::path files = std::filesystem::path(runtime) / folder;
+    std::filesystem::remove_all(files);
+    std::filesystem::create_directories(files);
+    setenv("HOME", files.c_str(), 1);
+    edit(*image);
+    Z6200::PERSISTPARAMS params{};
+    params.type = Z6200::kFTypeAllData;
+    params.pChunk = image.get();
+    return Z6200::PersistSaveStream((files / name).c_str(), 0, &params, Z6200::ePCMSET(1));
+  }
   Window Alert() { return FindPluginAlert(display, host.Text(effGetProductString).c_str()); }
   Window FileDialog() {
     return FindTitledTopLevel(display, "Open", [](int width, int height) {
@@ -212,22 +227,10 @@ TEST_F(ProductHeldCallsX11, AKeptRestoreReadsAsTheProgramItLeavesBeforeAndAfterI
 // Load... of a file of other sounds, its send's first dump held: the calls return; the file's sounds reach the
 // synthesizer first, then the host's project.
 TEST_F(ProductHeldCallsX11, TheHostsCallsDuringALoadReturnAndItsRestoreIsDoneAfter) {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  ASSERT_NE(runtime, nullptr);
-  const std::filesystem::path files = std::filesystem::path(runtime) / "held-calls-files";
-  std::filesystem::remove_all(files);
-  std::filesystem::create_directories(files);
-  setenv("HOME", files.c_str(), 1);
-  {
-    auto image = ImageOfChunk(project);
-    ASSERT_NE(image, nullptr);
-    for (auto& bank : image->programs)
+  ASSERT_TRUE(FileToLoad("held-calls-files", "Other sounds.J7all", [](Z6200::CHUNK_REMOTESYNTH& image) {
+    for (auto& bank : image.programs)
       for (Z6200::CHUNK_PROG& program : bank) program.raw[100] = 0x4C;
-    Z6200::PERSISTPARAMS params{};
-    params.type = Z6200::kFTypeAllData;
-    params.pChunk = image.get();
-    ASSERT_TRUE(Z6200::PersistSaveStream((files / "Other sounds.J7all").c_str(), 0, &params, Z6200::ePCMSET(1)));
-  }
+  }));
   ASSERT_TRUE(OpenEditor());
   const std::vector<uint8_t> restore = Renamed("Restored on load");
   ASSERT_FALSE(restore.empty());
@@ -413,19 +416,9 @@ TEST_P(ProductHeldCallsConfirmedX11, ARestoreKeptWhileItStandsIsDoneBeforeWhatTh
   // What the instance ends up holding: the file, or the synthesizer's data, which the restore sent it.
   const std::string expected = load ? kLoaded : restoredName;
   if (load) {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    ASSERT_NE(runtime, nullptr);
-    const std::filesystem::path files = std::filesystem::path(runtime) / "held-calls-opened";
-    std::filesystem::remove_all(files);
-    std::filesystem::create_directories(files);
-    setenv("HOME", files.c_str(), 1);
-    auto image = ImageOfChunk(project);
-    ASSERT_NE(image, nullptr);
-    std::memcpy(image->combis[0][5], kLoaded, kNameSize);
-    Z6200::PERSISTPARAMS params{};
-    params.type = Z6200::kFTypeAllData;
-    params.pChunk = image.get();
-    ASSERT_TRUE(Z6200::PersistSaveStream((files / "Opened.J7all").c_str(), 0, &params, Z6200::ePCMSET(1)));
+    ASSERT_TRUE(FileToLoad("held-calls-opened", "Opened.J7all", [&](Z6200::CHUNK_REMOTESYNTH& image) {
+      std::memcpy(image.combis[0][5], kLoaded, kNameSize);
+    }));
   }
   ASSERT_NE(NameOf(Sim().Image().combis[0][5]), restoredName);
   CSynthNamesSeen seen(host);
