@@ -17,6 +17,7 @@
 #include "platform/MessageThread.h"
 #include "platform/RegularFile.h"
 #include "platform/RunLoop.h"
+#include "platform/services/HfcAlert.h"
 #include "model/Section.h"
 
 namespace {
@@ -260,6 +261,8 @@ void BackgroundLayer::OnHfcFileDialogAction(CHfcFileDialog* dialog, int action, 
   // The host's restore given while the dialog or the question stood goes first: the file replaces it, as the user
   // confirmed after it, and the host hears of the load.
   CMessageThread::RunReleasedHostCalls();
+  // The instance's close came while they ran: nothing is started that nobody is left to see.
+  if (HfcAlertsEnded()) return;
   const bool linked = TransferEnd::LinkUp(m_pSynth);
   if (m_pSynth->LoadFile(path.c_str(), index)) return;
   const bool partly = m_pSynth->LoadLeftSynthPartly();

@@ -252,6 +252,8 @@ void BackgroundLayer::OnRemoteSynthCommand(int id, const std::string& text) {
   // The host's restore given while the menu or the question stood goes first: the command the user confirmed after
   // it acts on what it left.
   CMessageThread::RunReleasedHostCalls();
+  // The instance's close came while they ran: nothing is started that nobody is left to see.
+  if (HfcAlertsEnded()) return;
   unsigned long status = 0;
   const bool linked = TransferEnd::LinkUp(m_pSynth);
   const bool done = m_pSynth->ExecCommand(row.command, mode, bank, number, row.flags, &status);
