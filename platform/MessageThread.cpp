@@ -144,6 +144,22 @@ void CMessageThread::RemoveTransferHold() {
   if (--g_transferHolds == 0) ReleaseHeldEverywhere();
 }
 
+void CMessageThread::RunReleasedHostCalls() {
+  if (tCurrent) tCurrent->RunReleasedWrites();
+}
+
+void CMessageThread::RunReleasedWrites() {
+  // Only the host's writes and reads: a window's call or the close's would take the editor down under the caller,
+  // which goes on after this. They, and what follows them, run at the loop's next turn, in their order.
+  while (!m_held.empty()) {
+    const EHostCall kind = m_held.front().kind;
+    if ((kind != EHostCall::kModel && kind != EHostCall::kRead) || HoldsNow(kind)) return;
+    RunLoop::Task task = std::move(m_held.front().task);
+    m_held.pop_front();
+    task();
+  }
+}
+
 CMessageThread::CModalHold::CModalHold() : m_thread(tCurrent) {
   if (m_thread) ++m_thread->m_modalHolds;
 }

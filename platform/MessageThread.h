@@ -69,6 +69,12 @@ public:
   // transfer's window would find the link busy, and its end would be overwritten by the outer one's.
   static void AddTransferHold();
   static void RemoveTransferHold();
+  // Message thread (elsewhere it does nothing). Runs now, in their order, the host's writes and reads that holds since
+  // ended had kept, rather than at the loop's next turn; those still held, and a window's or the close's call with
+  // what follows it, stay for the loop. Called before what the user's answer to a
+  // question or dialog starts: a host's restore given while it stood is done first, and the user's load or receive,
+  // confirmed after it, is what the instance ends up holding.
+  static void RunReleasedHostCalls();
   // Message thread (elsewhere it holds nothing). While one lives, a question, a dialog or a menu of the editor stands
   // on this thread, in a nested run or as a sheet over the window: the host's writes (kModel) wait for the last one's
   // end, in their order, at any depth of the thread's runs; a restore or program change run under a question would
@@ -92,6 +98,7 @@ private:
   void ReleaseHeld();                   // posts the run of what is held
   static void ReleaseHeldEverywhere();  // any thread: a hold was lifted
   void RunHeld();
+  void RunReleasedWrites();  // the writes and reads at the head of what is held and no longer held
 
   std::mutex m_mutex;  // guards m_loop against the thread's end
   RunLoop* m_loop = nullptr;

@@ -247,6 +247,9 @@ void CHfcFileDialogPanel::Finish(int userAction, std::vector<std::string> select
     // The answer is taken: the window goes before the listener acts on it, which may run a whole transfer (a load)
     // that nobody could end from a dialog that no longer answers. The panel itself goes with the dialog.
     DestroyWindow();
+    // The dialog no longer stands: the host's writes kept meanwhile may run before what the answer starts (the
+    // listener runs them first). A cancel keeps them until the dialog has gone, as the close's end does.
+    if (userAction != kHfcNavUserActionCancel) m_hold.reset();
     dialog->Act(userAction, selection, saveName);
     if (!alive.expired()) dialog->Terminate();
   });

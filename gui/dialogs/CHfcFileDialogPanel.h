@@ -1,6 +1,7 @@
 #pragma once
 // The window of CHfcFileDialogWindow. Main (GUI) thread only.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,8 +56,8 @@ private:
   std::string Path(const Entry& entry) const;
 
   // For as long as it stands, also as a sheet without a run of its own: a Load or Save would be of what the host's
-  // write had changed meanwhile.
-  const CMessageThread::CModalHold m_hold;
+  // write had changed meanwhile. Ended with its window once the user's answer is taken.
+  std::optional<CMessageThread::CModalHold> m_hold{std::in_place};
   CHfcFileDialogWindow* m_owner;
   CHfcNavDialog* m_dialog;
   std::string m_folder;

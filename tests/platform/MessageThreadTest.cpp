@@ -324,3 +324,35 @@ TEST(MessageThread, AModalHoldKeepsTheHostsWritesUntilItEndsAndLetsTheOtherCalls
   messages.Post([&] { hold.reset(); });
   EXPECT_TRUE(WaitFor([&] { return inOrder.load(); })) << "the kept writes did not run at its end, or not in order";
 }
+
+// What the user's answer starts right at a question's end comes after the writes the host gave while it stood: those
+// run when asked for, at once, but not while another question still stands; and once only.
+TEST(MessageThread, TheWritesAHoldKeptRunBeforeWhatItsAnswerStarts) {
+  std::optional<CMessageThread::CModalHold> outer, inner;  // message thread
+  std::atomic<int> writes{0};
+  std::atomic<int> underOuter{-1}, atAnswer{-1};
+  std::atomic<bool> up{false};
+  CMessageThread messages;
+  messages.Post([&] {
+    outer.emplace();
+    inner.emplace();
+    up = true;
+  });
+  ASSERT_TRUE(WaitFor([&] { return up.load(); }));
+  messages.PostHostCall([&] { ++writes; });
+  // Taken after the write, which the holds keep.
+  messages.Post([&] {
+    inner.reset();
+    CMessageThread::RunReleasedHostCalls();
+    underOuter = writes.load();
+    outer.reset();
+    CMessageThread::RunReleasedHostCalls();
+    atAnswer = writes.load();
+  });
+  ASSERT_TRUE(WaitFor([&] { return atAnswer.load() >= 0; }));
+  EXPECT_EQ(underOuter.load(), 0) << "a write ran while a question still stood";
+  EXPECT_EQ(atAnswer.load(), 1) << "the kept write had not run when the answer's work began";
+  // Behind everything before it, the drain the hold's end posted included.
+  EXPECT_TRUE(messages.CallAndWait([] {}));
+  EXPECT_EQ(writes.load(), 1) << "the kept write ran twice";
+}

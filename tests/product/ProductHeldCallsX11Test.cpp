@@ -18,6 +18,8 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <mutex>
+#include <algorithm>
 #include <future>
 #include <ostream>
 #include <string>
@@ -34,6 +36,7 @@
 #include "tests/product/ProductSimEnvironment.h"
 #include "tests/product/X11Input.h"
 #include "tests/product/X11Pointer.h"
+#include "tests/product/X11Screenshot.h"
 #include "tools/simsynth/SimServer.h"
 
 namespace {
@@ -42,9 +45,9 @@ using Z6200::sim::Bytes;
 
 constexpr unsigned long kHostBackground = 0x202020;
 constexpr std::size_t kNameSize = 16;
-// The utility switch, and in the combination Play page's menu the rows of Load... and Transmit All.
+// The utility switch, and in the combination Play page's menu the rows of Load..., Receive All and Transmit All.
 constexpr int kUtilityX = 117, kUtilityY = 51;
-constexpr int kLoadRow = 2, kTransmitAllRow = 7;
+constexpr int kLoadRow = 2, kReceiveAllRow = 6, kTransmitAllRow = 7;
 // The file dialogs' size; Load's is titled Open.
 constexpr int kFileDialogWidth = 560, kFileDialogHeight = 420;
 
@@ -110,6 +113,21 @@ protected:
     EXPECT_TRUE(WaitFor([&] { return NameOf(Sim().Image().combis[0][5]) == name && !FindProgressWindow(display); }))
         << "the restore never reached the synthesizer";
     EXPECT_TRUE(host.GetChunk(false) == restore) << "the host's save is not the project it restored";
+  }
+  // The project, edited, saved as the only file of a folder of its own, where Load...'s dialog opens.
+  bool FileToLoad(const char* folder, const char* name, const std::function<void(Z6200::CHUNK_REMOTESYNTH&)>& edit) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    auto image = ImageOfChunk(project);
+    if (!runtime || !image) return false;
+    const std::filesystem::path files = std::filesystem::path(runtime) / folder;
+    std::filesystem::remove_all(files);
+    std::filesystem::create_directories(files);
+    setenv("HOME", files.c_str(), 1);
+    edit(*image);
+    Z6200::PERSISTPARAMS params{};
+    params.type = Z6200::kFTypeAllData;
+    params.pChunk = image.get();
+    return Z6200::PersistSaveStream((files / name).c_str(), 0, &params, Z6200::ePCMSET(1));
   }
   Window Alert() { return FindPluginAlert(display, host.Text(effGetProductString).c_str()); }
   Window FileDialog() {
@@ -209,22 +227,10 @@ TEST_F(ProductHeldCallsX11, AKeptRestoreReadsAsTheProgramItLeavesBeforeAndAfterI
 // Load... of a file of other sounds, its send's first dump held: the calls return; the file's sounds reach the
 // synthesizer first, then the host's project.
 TEST_F(ProductHeldCallsX11, TheHostsCallsDuringALoadReturnAndItsRestoreIsDoneAfter) {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  ASSERT_NE(runtime, nullptr);
-  const std::filesystem::path files = std::filesystem::path(runtime) / "held-calls-files";
-  std::filesystem::remove_all(files);
-  std::filesystem::create_directories(files);
-  setenv("HOME", files.c_str(), 1);
-  {
-    auto image = ImageOfChunk(project);
-    ASSERT_NE(image, nullptr);
-    for (auto& bank : image->programs)
+  ASSERT_TRUE(FileToLoad("held-calls-files", "Other sounds.J7all", [](Z6200::CHUNK_REMOTESYNTH& image) {
+    for (auto& bank : image.programs)
       for (Z6200::CHUNK_PROG& program : bank) program.raw[100] = 0x4C;
-    Z6200::PERSISTPARAMS params{};
-    params.type = Z6200::kFTypeAllData;
-    params.pChunk = image.get();
-    ASSERT_TRUE(Z6200::PersistSaveStream((files / "Other sounds.J7all").c_str(), 0, &params, Z6200::ePCMSET(1)));
-  }
+  }));
   ASSERT_TRUE(OpenEditor());
   const std::vector<uint8_t> restore = Renamed("Restored on load");
   ASSERT_FALSE(restore.empty());
@@ -328,6 +334,156 @@ TEST_P(ProductHeldCallsStandingX11, TheHostsCallsReturnWhileItStandsAndItsRestor
 }
 
 INSTANTIATE_TEST_SUITE_P(Plugin, ProductHeldCallsStandingX11, ::testing::ValuesIn(kStandingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What the synthesizer's combination I-A 005 was named, in its order, whenever a request asked for its bank, and each
+// time the instance told the host its state had changed. Unhooked when it goes.
+class CSynthNamesSeen {
+public:
+  explicit CSynthNamesSeen(CVstTestHost& host) : m_host(host) {
+    Sim().OnRequest([this](const Bytes& m) {
+      const std::string name = NameOf(Sim().Image().combis[0][5]);
+      std::lock_guard guard(m_lock);
+      if (m_names.empty() || m_names.back() != name) m_names.push_back(name);
+      if (m.size() > 5 && m[4] == Z6200::kFnDumpReq && m[5] == Z6200::kTypeCombiBank) m_asked.push_back(name);
+      // A receive ends with the current sound, asked for once every bank came.
+      if (m.size() > 5 && m[4] == Z6200::kFnCurDumpReq && !m_asked.empty()) m_currentAsked = true;
+    });
+    // On the plug-in's thread: the name as the last message left it.
+    host.SetCallHook([this](int32_t opcode) {
+      if (opcode != audioMasterUpdateDisplay) return;
+      std::lock_guard guard(m_lock);
+      m_told.push_back(m_names.empty() ? std::string() : m_names.back());
+    });
+  }
+  ~CSynthNamesSeen() {
+    Sim().OnRequest(nullptr);
+    m_host.SetCallHook(nullptr);
+  }
+  CSynthNamesSeen(const CSynthNamesSeen&) = delete;
+  CSynthNamesSeen& operator=(const CSynthNamesSeen&) = delete;
+
+  std::vector<std::string> Names() { return Locked(m_names); }
+  std::vector<std::string> Asked() { return Locked(m_asked); }
+  std::vector<std::string> Told() { return Locked(m_told); }
+  bool CurrentAskedAfterBanks() {
+    std::lock_guard guard(m_lock);
+    return m_currentAsked;
+  }
+  // Whether name came after first among the names it took.
+  bool Followed(const std::string& first, const std::string& name) {
+    const std::vector<std::string> names = Names();
+    const auto at = std::find(names.begin(), names.end(), first);
+    return at != names.end() && std::find(at, names.end(), name) != names.end();
+  }
+
+private:
+  std::vector<std::string> Locked(const std::vector<std::string>& list) {
+    std::lock_guard guard(m_lock);
+    return list;
+  }
+
+  CVstTestHost& m_host;
+  std::mutex m_lock;
+  std::vector<std::string> m_names, m_asked, m_told;
+  bool m_currentAsked = false;
+};
+
+// The host restores its project while a question or Load...'s file dialog stands (it returns, the restore kept),
+// then the user confirms: the restore, given first, is done first, and what the user confirmed after it acts on what
+// it left: the loaded file, or what the synthesizer sends then, is what the synthesizer and the instance end up
+// holding. The host hears of the change and its next save gives it, not its restore.
+enum class EConfirmed { kLoadFile, kReceiveAll };
+struct SConfirmedCase {
+  const char* name;
+  EConfirmed confirmed;
+};
+void PrintTo(const SConfirmedCase& c, std::ostream* os) { *os << c.name; }
+
+const SConfirmedCase kConfirmedCases[] = {
+    {"LoadDialogOpen", EConfirmed::kLoadFile},
+    {"ReceiveAllQuestionOK", EConfirmed::kReceiveAll},
+};
+
+class ProductHeldCallsConfirmedX11 : public ProductHeldCallsX11,
+                                     public ::testing::WithParamInterface<SConfirmedCase> {};
+
+TEST_P(ProductHeldCallsConfirmedX11, ARestoreKeptWhileItStandsIsDoneBeforeWhatTheUserConfirms) {
+  const bool load = GetParam().confirmed == EConfirmed::kLoadFile;
+  // A name of its own for each case: the synthesizer keeps what an earlier one restored.
+  const std::string restoredName = load ? "Restored b4 open" : "Restored b4 recv";
+  constexpr char kLoaded[kNameSize + 1] = "Loaded from file";
+  // What the instance ends up holding: the file, or the synthesizer's data, which the restore sent it.
+  const std::string expected = load ? kLoaded : restoredName;
+  if (load) {
+    ASSERT_TRUE(FileToLoad("held-calls-opened", "Opened.J7all", [&](Z6200::CHUNK_REMOTESYNTH& image) {
+      std::memcpy(image.combis[0][5], kLoaded, kNameSize);
+    }));
+  }
+  ASSERT_NE(NameOf(Sim().Image().combis[0][5]), restoredName);
+  CSynthNamesSeen seen(host);
+  ASSERT_TRUE(OpenEditor());
+  const std::vector<uint8_t> restore = Renamed(restoredName.c_str());
+  ASSERT_FALSE(restore.empty());
+  ASSERT_TRUE(ChooseFromMenuAt(display, x11.window(), kUtilityX, kUtilityY, load ? kLoadRow : kReceiveAllRow, WaitFor));
+  Window standing = 0;
+  ASSERT_TRUE(WaitFor([&] { return (standing = load ? FileDialog() : Alert()) != 0; })) << "nothing stood";
+  auto restored = std::async(std::launch::async, [&] { return host.SetChunk(restore, false); });
+  const bool returned =
+      WaitFor([&] { return restored.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+  if (!returned) CloseWindow(display, standing);
+  ASSERT_TRUE(returned) << "the restore waited for the user";
+  ASSERT_EQ(restored.get(), 1);
+  ASSERT_EQ(load ? FileDialog() : Alert(), standing) << "the restore returned only once it had ended";
+  const std::string shot =
+      load ? SaveX11Screenshot(display, standing, "product_held_calls_restore_under_load_dialog.png", kFileDialogWidth,
+                               kFileDialogHeight)
+           : SaveX11Screenshot(display, standing, "product_held_calls_restore_under_receive_all.png");
+  EXPECT_FALSE(shot.empty()) << "no screenshot";
+  EXPECT_NE(NameOf(Sim().Image().combis[0][5]), restoredName) << "the restore ran under it";
+  const std::size_t toldBefore = seen.Told().size();
+  // The file opened, or the question's OK.
+  if (load) TypeKey(display, standing, XK_Down);
+  TypeKey(display, standing, XK_Return);
+  const auto toldOf = [&] {
+    const std::vector<std::string> told = seen.Told();
+    return told.size() > toldBefore && told.back() == expected;
+  };
+  // The load tells the host once it has ended: the file is not the host's restore.
+  const auto ended = [&] {
+    if ((load ? FileDialog() : Alert()) != 0 || FindProgressWindow(display)) return false;
+    return NameOf(Sim().Image().combis[0][5]) == expected && (load ? toldOf() : seen.CurrentAskedAfterBanks());
+  };
+  const auto joined = [](const std::vector<std::string>& list) {
+    std::string text;
+    for (const std::string& item : list) text += "[" + item + "]";
+    return text;
+  };
+  ASSERT_TRUE(WaitFor(ended)) << "it never ended with the synthesizer holding " << expected
+                              << " and the host told; names " << joined(seen.Names()) << ", told "
+                              << joined(seen.Told()) << " (" << toldBefore << " before)";
+  const std::vector<uint8_t> chunk = host.GetChunk(false);
+  // What differs from the host's restore, the host hears of.
+  if (chunk != restore) {
+    EXPECT_TRUE(WaitFor(toldOf)) << "the host was not told";
+  }
+  const auto saved = ImageOfChunk(chunk);
+  ASSERT_NE(saved, nullptr) << "no state saved after it";
+  EXPECT_EQ(NameOf(saved->combis[0][5]), expected) << "the host's next save is not what the user confirmed";
+  // The instance's record of the combination, whose name runs on past what was renamed.
+  EXPECT_EQ(host.Text(effGetProgramNameIndexed, 5).rfind(expected, 0), 0u) << "the instance does not hold it";
+  EXPECT_EQ(NameOf(Sim().Image().combis[0][5]), expected) << "the kept restore came after";
+  if (load) {
+    EXPECT_TRUE(seen.Followed(restoredName, kLoaded)) << "the file did not follow the restore on the synthesizer";
+  } else {
+    // Every bank the receive asked for, the synthesizer held the restore in.
+    const std::vector<std::string> asked = seen.Asked();
+    EXPECT_FALSE(asked.empty()) << "no bank asked for";
+    for (const std::string& name : asked) EXPECT_EQ(name, restoredName) << "asked before the restore was done";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Plugin, ProductHeldCallsConfirmedX11, ::testing::ValuesIn(kConfirmedCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
