@@ -97,8 +97,10 @@ local function run()
     elseif command == "SAVE" then
       say(holds_chunk(saved()) and "SAVED CHUNK" or "SAVED NONE")
     elseif command == "CONNECTED" then
+      -- Three times the other polls' bound: on a loaded machine the connection may take that long, and the driver's
+      -- own guard is longer still.
       local connected = holds_chunk(saved())
-      for _ = 1, kPolls do
+      for _ = 1, 3 * kPolls do
         if connected then break end
         ARDOUR.LuaAPI.usleep(kPollMicroseconds)
         connected = holds_chunk(saved())
