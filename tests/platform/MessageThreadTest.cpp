@@ -352,7 +352,9 @@ TEST(MessageThread, TheWritesAHoldKeptRunBeforeWhatItsAnswerStarts) {
   ASSERT_TRUE(WaitFor([&] { return atAnswer.load() >= 0; }));
   EXPECT_EQ(underOuter.load(), 0) << "a write ran while a question still stood";
   EXPECT_EQ(atAnswer.load(), 1) << "the kept write had not run when the answer's work began";
-  // Behind everything before it, the drain the hold's end posted included.
-  EXPECT_TRUE(messages.CallAndWait([] {}));
+  // Behind everything before it, the drain the hold's end posted included; bounded, as the thread may hang.
+  std::atomic<bool> drained{false};
+  messages.Post([&] { drained = true; });
+  ASSERT_TRUE(WaitFor([&] { return drained.load(); })) << "the message thread never ran what was posted";
   EXPECT_EQ(writes.load(), 1) << "the kept write ran twice";
 }

@@ -48,6 +48,8 @@ inline bool CallWhileHeld(CVstTestHost& host, const std::vector<uint8_t>& restor
   });
   const bool returned = waitFor([&] { return made.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
   if (!returned) release();
+  // Released, the hold ends (a transfer by the link's time-outs, a question by its answer or the close), and the calls
+  // return then at the latest; their thread reads the caller's locals, so it is waited for to its end.
   made.wait();
   return returned;
 }

@@ -213,6 +213,8 @@ TEST_F(ProductHeldCallsX11, AKeptRestoreReadsAsTheProgramItLeavesBeforeAndAfterI
       // Released, the transfer goes on to its end (the simulated synthesizer answers; the link's own time-outs bound
       // it otherwise), and calls it held return then at the latest.
       hold.Release();
+      // The calls' thread reads this test's locals: on a hang it is waited for all the same, after the failure.
+      EXPECT_EQ(made.wait_for(std::chrono::minutes(5)), std::future_status::ready) << "the transfer never ended";
       made.wait();
     }
     if (!returned) return;
