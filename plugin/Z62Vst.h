@@ -469,7 +469,7 @@ private:
   // hold (NoteHostWrote). Message thread.
   template <typename Write>
   void HostWritePart(const Write& write);
-  void FlushAutomationValues();
+  void FlushAutomationValues(uint32_t pending);
 
   IZ62VstParts& m_parts;
   const SZ62VstIdentity& m_identity;

@@ -94,15 +94,17 @@ void Z62Vst::FlushAutomation() {
   // Nothing set and nothing reported since the last flush: the cache is the model's.
   if (!m_automationStale && m_paramPending.load(std::memory_order_acquire) == 0) return;
   m_automationStale = false;
-  // The host's values are its own write, not told back; a flush that only reads the model writes nothing.
-  if (m_paramPending.load(std::memory_order_acquire) != 0)
-    HostWritePart([&] { FlushAutomationValues(); });
+  // The host's values are its own write, not told back; a flush that only reads the model writes nothing. The values
+  // it writes are those taken here: one the host sets meanwhile waits for the next flush, never slipping into a flush
+  // begun as a read, where its write would pass for somebody else's.
+  const uint32_t pending = m_paramPending.exchange(0, std::memory_order_acquire);
+  if (pending != 0)
+    HostWritePart([&] { FlushAutomationValues(pending); });
   else
-    HostWrite([&] { FlushAutomationValues(); });
+    HostWrite([&] { FlushAutomationValues(0); });
 }
 
-void Z62Vst::FlushAutomationValues() {
-  const uint32_t pending = m_paramPending.exchange(0, std::memory_order_acquire);
+void Z62Vst::FlushAutomationValues(uint32_t pending) {
   for (int32_t index = 0; index < kNumParams; ++index) {
     SZ62VstParamDesc desc{};
     if (!m_pModel->GetAutomationParamDesc(index, &desc)) continue;
