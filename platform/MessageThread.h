@@ -71,8 +71,8 @@ public:
   static void RemoveTransferHold();
   // Message thread (elsewhere it does nothing). Runs now, in their order, the host's writes and reads that holds since
   // ended had kept, rather than at the loop's next turn; those still held, and a window's or the close's call with
-  // what follows it, stay for the loop. Called before what the user's answer to a
-  // question or dialog starts: a host's restore given while it stood is done first, and the user's load or receive,
+  // what follows it, stay for the loop. Called by the editor's questions and the file dialog's Open before what the
+  // user's answer starts: a host's restore given while it stood is done first, and the user's load or receive,
   // confirmed after it, is what the instance ends up holding.
   static void RunReleasedHostCalls();
   // Message thread (elsewhere it holds nothing). While one lives, a question, a dialog or a menu of the editor stands

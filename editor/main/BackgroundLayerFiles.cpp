@@ -14,10 +14,8 @@
 #include "editor/shell/XEFileDialogs.h"
 #include "editor/shell/XEUtils.h"
 #include "files/StreamTypeDetection.h"
-#include "platform/MessageThread.h"
 #include "platform/RegularFile.h"
 #include "platform/RunLoop.h"
-#include "platform/services/HfcAlert.h"
 #include "model/Section.h"
 
 namespace {
@@ -258,11 +256,6 @@ void BackgroundLayer::OnHfcFileDialogAction(CHfcFileDialog* dialog, int action, 
     std::snprintf(question, sizeof question, "File is not Contain %s data. Are your sure?", "J7");
     if (!AskQuestion(question)) return;
   }
-  // The host's restore given while the dialog or the question stood goes first: the file replaces it, as the user
-  // confirmed after it, and the host hears of the load.
-  CMessageThread::RunReleasedHostCalls();
-  // The instance's close came while they ran: nothing is started that nobody is left to see.
-  if (HfcAlertsEnded()) return;
   const bool linked = TransferEnd::LinkUp(m_pSynth);
   if (m_pSynth->LoadFile(path.c_str(), index)) return;
   const bool partly = m_pSynth->LoadLeftSynthPartly();

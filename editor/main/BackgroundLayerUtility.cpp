@@ -15,7 +15,6 @@
 #include "gui/menus/CHfcPopupMenu.h"
 #include "model/Section.h"
 #include "platform/HfcSystem.h"
-#include "platform/MessageThread.h"
 #include "platform/services/HfcAlert.h"
 #include "plugin/Z62Vst.h"
 #include "remote/link/RemoteStatus.h"
@@ -249,11 +248,6 @@ void BackgroundLayer::OnRemoteSynthCommand(int id, const std::string& text) {
   } else if (!AskQuestion(text + "?")) {
     return;
   }
-  // The host's restore given while the menu or the question stood goes first: the command the user confirmed after
-  // it acts on what it left.
-  CMessageThread::RunReleasedHostCalls();
-  // The instance's close came while they ran: nothing is started that nobody is left to see.
-  if (HfcAlertsEnded()) return;
   unsigned long status = 0;
   const bool linked = TransferEnd::LinkUp(m_pSynth);
   const bool done = m_pSynth->ExecCommand(row.command, mode, bank, number, row.flags, &status);

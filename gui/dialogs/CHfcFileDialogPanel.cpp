@@ -11,6 +11,7 @@
 #include "gui/menus/CHfcPopupMenu.h"
 #include "gui/menus/HfcUiDraw.h"
 #include "platform/RunLoop.h"
+#include "platform/services/HfcAlert.h"
 
 namespace {
 
@@ -242,14 +243,21 @@ void CHfcFileDialogPanel::Finish(int userAction, std::vector<std::string> select
   if (m_finishing || !loop) return;
   m_finishing = true;
   loop->Post([this, dialog = m_dialog, alive = m_dialog->Alive(), userAction, selection = std::move(selection),
-              saveName = std::move(saveName)] {
+              saveName = std::move(saveName)]() mutable {
     if (alive.expired()) return;
     // The answer is taken: the window goes before the listener acts on it, which may run a whole transfer (a load)
     // that nobody could end from a dialog that no longer answers. The panel itself goes with the dialog.
     DestroyWindow();
-    // The dialog no longer stands: the host's writes kept meanwhile may run before what the answer starts (the
-    // listener runs them first). A cancel keeps them until the dialog has gone, as the close's end does.
+    // The dialog no longer stands. A file opened starts a change: the host's writes kept meanwhile (a restore) are
+    // done first, so that the load the user confirmed after them is what the instance ends up holding. A save writes
+    // what the user saw, and they run after it; a cancel keeps them until the dialog has gone, as the close's end does.
     if (userAction != kHfcNavUserActionCancel) m_hold.reset();
+    if (userAction != kHfcNavUserActionCancel && !IsSave()) {
+      CMessageThread::RunReleasedHostCalls();
+      if (alive.expired()) return;
+      // The instance's close came while they ran: nothing is started that nobody is left to see.
+      if (HfcAlertsEnded()) userAction = kHfcNavUserActionCancel;
+    }
     dialog->Act(userAction, selection, saveName);
     if (!alive.expired()) dialog->Terminate();
   });

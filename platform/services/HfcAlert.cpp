@@ -1,6 +1,7 @@
 #include "platform/services/HfcAlert.h"
 
 #include "platform/services/IHfcAlertView.h"
+#include "platform/MessageThread.h"
 #include "platform/Utf8Cut.h"
 
 #include <atomic>
@@ -119,6 +120,15 @@ int HfcMessageBoxForWindow(const char* text, const char* caption, CHfcWindow* /*
   }
   // Ended while it stood: nobody's answer is acted on any more.
   if (tEnded || answer < 1 || answer > count) return count >= 2 ? kHfcAlertCancel : kHfcAlertDefault;
+  // A question the user's own action asked, answered other than Cancel, starts what it asked about: the host's writes
+  // kept while it stood (a restore) are done first, so that what the user confirmed after them is what the instance
+  // and the synthesizer end up holding. A question that came on its own (the connection's) is answered inside a
+  // transfer, where they would find the link busy: they wait for the loop.
+  if (count >= 2 && answer != kHfcAlertCancel && tUnasked == 0) {
+    CMessageThread::RunReleasedHostCalls();
+    // The instance's close came while they ran: nothing is started that nobody is left to see.
+    if (tEnded) return kHfcAlertCancel;
+  }
   return answer;
 }
 

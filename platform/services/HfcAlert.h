@@ -32,7 +32,9 @@ tagHfcAlert HfcMakeAlert(const char* text, const char* caption, long buttons, lo
 // Shows the alert application-modal and returns the button hit (1, 2 or 3). Buttons: 0 OK; 1 OK and Cancel;
 // 2 "Yes" and "No"; any other value OK, Cancel and a third button. Icon: 1 plain, 2 and 5 note, 3 caution, 4 stop;
 // other values keep the kind the buttons give (note, or plain for three buttons). The window has no effect.
-// Main thread.
+// A question the user's action asked (not in a CHfcUnaskedAlerts scope), answered other than Cancel, first runs the
+// host's writes kept while it stood (CMessageThread::RunReleasedHostCalls), and answers Cancel when the instance's
+// close came meanwhile. Main thread.
 int HfcMessageBoxForWindow(const char* text, const char* caption, CHfcWindow* window, long buttons, long icon);
 int HfcMessageBox(const char* text, const char* caption, long buttons, long icon);
 // True when a question asked now reaches a person who can answer it: an alert view is registered and can show
