@@ -20,6 +20,7 @@
 #include "gui/controls/CHfcCtrlWheel.h"
 #include "gui/window/CHfcWindow.h"
 #include "model/Section.h"
+#include "platform/RunLoop.h"
 #include "platform/services/HfcBundle.h"
 #include "plugin/AudioEffectX.h"
 
@@ -230,7 +231,10 @@ void BackgroundLayer::OnIdle(unsigned long elapsedMs) {
   release(m_catSwitchPressTime, kIdCategory);
   release(m_bankSwitchPressTime, kIdBank);
   if (m_pAboutLayer && m_pAboutLayer->IsDone()) CloseAboutLayer();
-  if (m_pModalBrowser && m_pModalBrowser->IsDone()) CloseModalBrowser();
+  // Closed from the loop's outermost run only: a nested one (a transfer's progress window, or the host's restore a
+  // confirmed question runs first) may lie under the browser's own handler, which goes on with it once that returns.
+  const RunLoop* loop = RunLoop::Current();
+  if (m_pModalBrowser && m_pModalBrowser->IsDone() && (!loop || loop->Depth() <= 1)) CloseModalBrowser();
   std::vector<IHfcLayerControl*> controls;
   controls.reserve(size_t(GetControlCount()));
   for (int i = 0; i < GetControlCount(); ++i)
