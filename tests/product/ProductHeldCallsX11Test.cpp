@@ -34,6 +34,7 @@
 #include "tests/product/MessageHold.h"
 #include "tests/product/PluginWindowsX11.h"
 #include "tests/product/ProductSimEnvironment.h"
+#include "tests/product/X11AlertText.h"
 #include "tests/product/X11Input.h"
 #include "tests/product/X11Pointer.h"
 #include "tests/product/X11Screenshot.h"
@@ -48,6 +49,10 @@ constexpr std::size_t kNameSize = 16;
 // The utility switch, and in the combination Play page's menu the rows of Load..., Receive All and Transmit All.
 constexpr int kUtilityX = 117, kUtilityY = 51;
 constexpr int kLoadRow = 2, kReceiveAllRow = 6, kTransmitAllRow = 7;
+// Further rows of that menu: Write Combination..., Import..., the program order's conversion.
+constexpr int kWriteRow = 1, kImportRow = 4, kConversionRow = 5;
+// The write dialog's OK switch: a point of it, and its left edge.
+constexpr int kOkX = 184, kOkY = 509, kOkLeft = 145;
 // The file dialogs' size; Load's is titled Open.
 constexpr int kFileDialogWidth = 560, kFileDialogHeight = 420;
 
@@ -348,6 +353,7 @@ public:
       std::lock_guard guard(m_lock);
       if (m_names.empty() || m_names.back() != name) m_names.push_back(name);
       if (m.size() > 5 && m[4] == Z6200::kFnDumpReq && m[5] == Z6200::kTypeCombiBank) m_asked.push_back(name);
+      if (m.size() > 5 && m[4] == Z6200::kFnWriteReq) m_written.push_back(name);
       // A receive ends with the current sound, asked for once every bank came.
       if (m.size() > 5 && m[4] == Z6200::kFnCurDumpReq && !m_asked.empty()) m_currentAsked = true;
     });
@@ -368,6 +374,8 @@ public:
   std::vector<std::string> Names() { return Locked(m_names); }
   std::vector<std::string> Asked() { return Locked(m_asked); }
   std::vector<std::string> Told() { return Locked(m_told); }
+  // The name at each write request: what the synthesizer held when it came.
+  std::vector<std::string> Written() { return Locked(m_written); }
   bool CurrentAskedAfterBanks() {
     std::lock_guard guard(m_lock);
     return m_currentAsked;
@@ -387,7 +395,7 @@ private:
 
   CVstTestHost& m_host;
   std::mutex m_lock;
-  std::vector<std::string> m_names, m_asked, m_told;
+  std::vector<std::string> m_names, m_asked, m_told, m_written;
   bool m_currentAsked = false;
 };
 
@@ -486,6 +494,145 @@ TEST_P(ProductHeldCallsConfirmedX11, ARestoreKeptWhileItStandsIsDoneBeforeWhatTh
 }
 
 INSTANTIATE_TEST_SUITE_P(Plugin, ProductHeldCallsConfirmedX11, ::testing::ValuesIn(kConfirmedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The host restores its project while a question or dialog whose answer changes the synthesizer's memory stands (the
+// restore returns, kept); the user then confirms: the conversion of the program order ("You can't undo this
+// operation"), the write dialog's "Are you sure?", Import...'s file dialog. The
+// restore, given first, reaches the synthesizer first; the change the user confirmed is made on what it left, so
+// both are on the synthesizer in the end; and the host's next save agrees with the synthesizer.
+enum class EChange { kConversion, kWrite, kImport };
+struct SChangeCase {
+  const char* name;
+  EChange change;
+};
+void PrintTo(const SChangeCase& c, std::ostream* os) { *os << c.name; }
+
+const SChangeCase kChangeCases[] = {
+    {"ConversionQuestionOK", EChange::kConversion},
+    {"WriteQuestionOK", EChange::kWrite},
+    {"ImportDialogOpen", EChange::kImport},
+};
+
+class ProductHeldCallsChangeX11 : public ProductHeldCallsX11, public ::testing::WithParamInterface<SChangeCase> {
+protected:
+  // The write dialog, opened from the menu: it stands once its OK switch's left edge shows over its dark background.
+  bool OpenWriteDialog() {
+    if (!ChooseFromMenuAt(display, x11.window(), kUtilityX, kUtilityY, kWriteRow, WaitFor)) return false;
+    return WaitFor([&] {
+      const std::vector<unsigned long> row = X11WindowPixels(display, x11.window(), kOkLeft - 10, kOkY, 16, 1);
+      return row.size() == 16 && row[0] != row[15] && row[1] == row[0];
+    });
+  }
+  Window ImportDialog() {
+    return FindTitledTopLevel(display, "Import", [](int width, int height) {
+      return width == kFileDialogWidth && height == kFileDialogHeight;
+    });
+  }
+};
+
+TEST_P(ProductHeldCallsChangeX11, ARestoreKeptUnderItReachesTheSynthesizerBeforeTheChangeTheUserConfirms) {
+  const EChange change = GetParam().change;
+  // A name of its own for each case: the synthesizer keeps what an earlier one restored.
+  static char mark = 'A';
+  const std::string restoredName = std::string("Restore first  ") + mark++;
+  constexpr char kImported[kNameSize + 1] = "Imported file   ";
+  if (change == EChange::kImport) {
+    // The editor's own all data, under the name Import... lists first: it takes a file by what it holds.
+    ASSERT_TRUE(FileToLoad("held-calls-imported", "Imported.PCG", [&](Z6200::CHUNK_REMOTESYNTH& image) {
+      std::memcpy(image.combis[0][5], kImported, kNameSize);
+    }));
+  }
+  // The write stores the current combination where it is: not the one the restore renames.
+  ASSERT_NE(host.Dispatch(effGetProgram), 5);
+  project = host.GetChunk(false);
+  const auto before = ImageOfChunk(project);
+  ASSERT_NE(before, nullptr);
+  ASSERT_NE(NameOf(Sim().Image().combis[0][5]), restoredName);
+  CSynthNamesSeen seen(host);
+  ASSERT_TRUE(OpenEditor());
+  const std::vector<uint8_t> restore = Renamed(restoredName.c_str());
+  ASSERT_FALSE(restore.empty());
+  Window standing = 0;
+  switch (change) {
+    case EChange::kConversion:
+      ASSERT_TRUE(ChooseFromMenuAt(display, x11.window(), kUtilityX, kUtilityY, kConversionRow, WaitFor));
+      ASSERT_TRUE(WaitFor([&] { return (standing = Alert()) != 0; })) << "no question";
+      break;
+    case EChange::kWrite:
+      ASSERT_TRUE(OpenWriteDialog()) << "no write dialog";
+      Click(display, x11.window(), kOkX, kOkY);
+      ASSERT_TRUE(WaitFor([&] { return (standing = Alert()) != 0; })) << "no question";
+      break;
+    case EChange::kImport:
+      ASSERT_TRUE(ChooseFromMenuAt(display, x11.window(), kUtilityX, kUtilityY, kImportRow, WaitFor));
+      ASSERT_TRUE(WaitFor([&] { return (standing = ImportDialog()) != 0; })) << "no file dialog";
+      break;
+  }
+  auto restored = std::async(std::launch::async, [&] { return host.SetChunk(restore, false); });
+  const bool returned =
+      WaitFor([&] { return restored.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+  if (!returned) CloseWindow(display, standing);
+  ASSERT_TRUE(returned) << "the restore waited for the user";
+  ASSERT_EQ(restored.get(), 1);
+  ASSERT_EQ(change == EChange::kImport ? ImportDialog() : Alert(), standing)
+      << "the restore returned only once it had ended";
+  const std::string shot =
+      change == EChange::kImport
+          ? SaveX11Screenshot(display, standing, "product_held_calls_restore_under_import_dialog.png", kFileDialogWidth,
+                              kFileDialogHeight)
+          : SaveX11Screenshot(display, standing,
+                              change == EChange::kWrite ? "product_held_calls_restore_under_write_question.png"
+                                                        : "product_held_calls_restore_under_conversion_question.png");
+  EXPECT_FALSE(shot.empty()) << "no screenshot";
+  EXPECT_NE(NameOf(Sim().Image().combis[0][5]), restoredName) << "the restore ran under it";
+  // The file opened, or the question's OK.
+  if (change == EChange::kImport) TypeKey(display, standing, XK_Down);
+  TypeKey(display, standing, XK_Return);
+  const std::string expected = change == EChange::kImport ? kImported : restoredName;
+  // The conversion changed the first bank's combinations on the synthesizer beyond the one the restore renamed.
+  const auto converted = [&] {
+    for (int n = 0; n < Z6200::kSoundsPerBank; ++n)
+      if (n != 5 && std::memcmp(Sim().Image().combis[0][n], before->combis[0][n], Z6200::kCombiSize) != 0) return true;
+    return false;
+  };
+  const auto ended = [&] {
+    if (Alert() != 0 || ImportDialog() != 0 || FindProgressWindow(display)) return false;
+    if (NameOf(Sim().Image().combis[0][5]) != expected) return false;
+    switch (change) {
+      case EChange::kConversion: return converted();
+      case EChange::kWrite: return !seen.Written().empty();
+      case EChange::kImport: return seen.Followed(restoredName, kImported);
+    }
+    return false;
+  };
+  const auto joined = [](const std::vector<std::string>& list) {
+    std::string text;
+    for (const std::string& item : list) text += "[" + item + "]";
+    return text;
+  };
+  EXPECT_TRUE(WaitFor(ended)) << "it never ended with the restore and the change both on the synthesizer; names "
+                              << joined(seen.Names()) << ", at the write " << joined(seen.Written());
+  if (change == EChange::kWrite) {
+    // The write came once the restore was on the synthesizer.
+    EXPECT_EQ(seen.Written(), std::vector<std::string>{restoredName}) << "the write came before the restore";
+  }
+  if (change == EChange::kConversion) {
+    EXPECT_TRUE(converted()) << "the conversion is not on the synthesizer";
+  }
+  // The host's next save holds what the synthesizer holds.
+  const auto saved = ImageOfChunk(host.GetChunk(false));
+  ASSERT_NE(saved, nullptr) << "no state saved after it";
+  EXPECT_EQ(NameOf(saved->combis[0][5]), expected);
+  std::vector<std::string> differing;
+  for (int bank = 0; bank < Z6200::kCombiBankCount; ++bank)
+    for (int n = 0; n < Z6200::kSoundsPerBank; ++n)
+      if (std::memcmp(saved->combis[bank][n], Sim().Image().combis[bank][n], Z6200::kCombiSize) != 0)
+        differing.push_back(std::to_string(bank) + "-" + std::to_string(n));
+  EXPECT_TRUE(differing.empty()) << "the save's combinations other than the synthesizer's: " << joined(differing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Plugin, ProductHeldCallsChangeX11, ::testing::ValuesIn(kChangeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

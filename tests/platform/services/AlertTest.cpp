@@ -1,9 +1,18 @@
 #include "platform/services/HfcAlert.h"
+#include "platform/MessageThread.h"
+#include "platform/RunLoop.h"
 #include "platform/services/HfcAlertScripted.h"
+#include "platform/services/IHfcAlertView.h"
 #include "tests/platform/Utf8Valid.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -107,6 +116,70 @@ TEST(Alerts, FormattedTextIsCutSafelyAndShownAsAPlainOkNote) {
   EXPECT_EQ(view.Shown()[0].kind, kHfcAlertNote);
   EXPECT_EQ(view.Shown()[1].text, std::string(255, 'x'));
   EXPECT_EQ(view.Shown()[2].text, "");
+}
+
+// On a plug-in's message thread, a question stands (as the alert window does it: a modal hold in a nested run) while
+// the host writes; its view answers once the write is kept. A question the user's action asked, answered other than
+// Cancel, has run the write by the time the answer comes back, so that what the answer starts comes after it; Cancel,
+// an alert with one button, and a question that came on its own leave it for the loop.
+class CHoldingAlertView : public IHfcAlertView {
+public:
+  CHoldingAlertView(CMessageThread& thread, int answer) : m_thread(thread), m_answer(answer) {}
+  int RunAlert(const tagHfcAlert&) override {
+    const CMessageThread::CModalHold hold;
+    bool kept = false;
+    m_thread.PostHostCall([this] { ++writes; }, CMessageThread::EHostCall::kModel, [&kept] { kept = true; });
+    RunLoop::Current()->RunUntil([&kept] { return kept; });
+    return m_answer;
+  }
+  std::atomic<int> writes{0};
+
+private:
+  CMessageThread& m_thread;
+  const int m_answer;
+};
+
+TEST(Alerts, AConfirmedQuestionRunsTheHostsWritesKeptUnderItBeforeItsAnswerReturns) {
+  const struct {
+    const char* name;
+    long buttons;
+    int answer;
+    bool unasked;
+    int expected;  // the answer returned
+    bool ranAtAnswer;
+  } rows[] = {
+      {"OK", 1, kHfcAlertDefault, false, kHfcAlertDefault, true},
+      {"Yes", 2, kHfcAlertDefault, false, kHfcAlertDefault, true},
+      {"the third button", 3, kHfcAlertOther, false, kHfcAlertOther, true},
+      {"Cancel", 1, kHfcAlertCancel, false, kHfcAlertCancel, false},
+      {"an alert's only button", 0, kHfcAlertDefault, false, kHfcAlertDefault, false},
+      {"OK to a question that came on its own", 1, kHfcAlertDefault, true, kHfcAlertDefault, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    CMessageThread messages;
+    CHoldingAlertView view(messages, row.answer);
+    std::promise<std::pair<int, int>> answered;  // the answer, and the writes run when it came back
+    auto result = answered.get_future();
+    messages.Post([&] {
+      IHfcAlertView* previous = HfcSetAlertView(&view);
+      std::optional<CHfcUnaskedAlerts> unasked;
+      if (row.unasked) unasked.emplace();
+      const int answer = HfcMessageBox("Sure?", "J7 Editor", row.buttons, 2);
+      answered.set_value({answer, view.writes.load()});
+      HfcSetAlertView(previous);
+    });
+    ASSERT_EQ(result.wait_for(std::chrono::minutes(2)), std::future_status::ready) << "the question never returned";
+    const auto [answer, writes] = result.get();
+    EXPECT_EQ(answer, row.expected);
+    EXPECT_EQ(writes, row.ranAtAnswer ? 1 : 0) << "the kept write's run at the answer";
+    // Left for the loop, it runs all the same, once.
+    std::promise<int> drained;
+    auto after = drained.get_future();
+    messages.Post([&] { drained.set_value(view.writes.load()); });
+    ASSERT_EQ(after.wait_for(std::chrono::minutes(2)), std::future_status::ready);
+    EXPECT_EQ(after.get(), 1) << "the kept write did not run once";
+  }
 }
 
 }  // namespace
