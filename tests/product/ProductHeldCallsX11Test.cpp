@@ -620,16 +620,23 @@ TEST_P(ProductHeldCallsChangeX11, ARestoreKeptUnderItReachesTheSynthesizerBefore
   if (change == EChange::kConversion) {
     EXPECT_TRUE(converted()) << "the conversion is not on the synthesizer";
   }
-  // The host's next save holds what the synthesizer holds.
-  const auto saved = ImageOfChunk(host.GetChunk(false));
-  ASSERT_NE(saved, nullptr) << "no state saved after it";
-  EXPECT_EQ(NameOf(saved->combis[0][5]), expected);
+  // The host's next save holds what the synthesizer holds, once what the change stores in the instance is there: a
+  // write's record is taken when its answer has come, which the synthesizer's image shows sooner.
+  std::string savedName;
   std::vector<std::string> differing;
-  for (int bank = 0; bank < Z6200::kCombiBankCount; ++bank)
-    for (int n = 0; n < Z6200::kSoundsPerBank; ++n)
-      if (std::memcmp(saved->combis[bank][n], Sim().Image().combis[bank][n], Z6200::kCombiSize) != 0)
-        differing.push_back(std::to_string(bank) + "-" + std::to_string(n));
-  EXPECT_TRUE(differing.empty()) << "the save's combinations other than the synthesizer's: " << joined(differing);
+  const auto agrees = [&] {
+    const auto saved = ImageOfChunk(host.GetChunk(false));
+    if (!saved) return false;
+    savedName = NameOf(saved->combis[0][5]);
+    differing.clear();
+    for (int bank = 0; bank < Z6200::kCombiBankCount; ++bank)
+      for (int n = 0; n < Z6200::kSoundsPerBank; ++n)
+        if (std::memcmp(saved->combis[bank][n], Sim().Image().combis[bank][n], Z6200::kCombiSize) != 0)
+          differing.push_back(std::to_string(bank) + "-" + std::to_string(n));
+    return differing.empty();
+  };
+  EXPECT_TRUE(WaitFor(agrees)) << "the save's combinations other than the synthesizer's: " << joined(differing);
+  EXPECT_EQ(savedName, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Plugin, ProductHeldCallsChangeX11, ::testing::ValuesIn(kChangeCases),
