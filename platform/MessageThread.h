@@ -107,7 +107,8 @@ private:
   // Message thread.
   bool HoldsNow(EHostCall kind) const;
   void RunOrHold(const std::shared_ptr<SHostCall>& call);
-  static RunLoop::Task Take(SHostCall& call);  // m_heldMutex held: the call begins
+  // m_heldMutex held: the call begins.
+  static RunLoop::Task Take(SHostCall& call);
   void ReleaseHeld();                   // posts the run of what is held
   static void ReleaseHeldEverywhere();  // any thread: a hold was lifted
   void RunHeld();
@@ -119,7 +120,8 @@ private:
   std::thread m_thread;
   // Guards m_held and what a host's call says of its state, which WithdrawHostCall changes from any thread.
   std::mutex m_heldMutex;
-  std::deque<std::shared_ptr<SHostCall>> m_held;  // host calls held, in their order
-  bool m_drainPosted = false;    // message thread
-  int m_modalHolds = 0;          // message thread: CModalHold
+  // The host calls held, in their order.
+  std::deque<std::shared_ptr<SHostCall>> m_held;
+  bool m_drainPosted = false;  // message thread
+  int m_modalHolds = 0;        // message thread: CModalHold
 };
