@@ -10,6 +10,7 @@
 #include "tests/product/HeldHostCalls.h"
 #include "tests/product/ProductSimEnvironment.h"
 #include "tests/product/SameSounds.h"
+#include "tests/product/StdoutFollow.h"
 
 #include "model/tables/InitImages.h"
 #include "remote/link/SysExWire.h"
@@ -347,6 +348,7 @@ TEST_F(ProductRestore, RestoresKeptDuringTheReceiveAllEndInOneSendOfTheLastAndCa
   ASSERT_FALSE(holds.WaitHeld(0).empty()) << "no bank was asked for";
   for (const auto& restore : restores) EXPECT_EQ(host->SetChunk(restore, false), 1);
   const std::size_t before = Sim().Requests().size();
+  CStdoutFollow out;
   holds.Release(0);
   const Bytes firstDump = holds.WaitHeld(1);
   ASSERT_FALSE(firstDump.empty()) << "no restore was sent";
@@ -364,9 +366,12 @@ TEST_F(ProductRestore, RestoresKeptDuringTheReceiveAllEndInOneSendOfTheLastAndCa
   });
   // Bounded only as a guard against a hang: the calls return while the restore's send is held, or never.
   const bool returned = WaitUntil([&] { return made.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+  // Calls that waited for the send would have returned only once its held dump had timed out, which ends it offline.
+  const std::string said = out.Text();
   holds.Release(1);
   made.wait();
   EXPECT_TRUE(returned) << "the host's calls waited for the kept restore's send";
+  EXPECT_EQ(said, "") << "the calls returned once the restore's send had failed";
   EXPECT_TRUE(calls.saved == restores.back()) << "a save while the kept restore is sent gives that restore";
   EXPECT_EQ(calls.restored, 1);
   EXPECT_EQ(program, 7) << "the host reads the program it gave";
