@@ -10,6 +10,7 @@ namespace {
 
 std::atomic<bool> g_holdInNestedRuns{false};
 std::atomic<int> g_transferHolds{0};
+std::atomic<std::size_t> g_queuedHostCalls{0};
 
 // The message thread this thread is, if any.
 thread_local CMessageThread* tCurrent = nullptr;
@@ -60,6 +61,25 @@ struct QueuedCall {
 
 }  // namespace
 
+struct CMessageThread::SHostCall {
+  RunLoop::Task task;
+  const EHostCall kind;
+  RunLoop::Task onHeld;
+  RunLoop::PostId posted = 0;  // m_mutex
+  bool begun = false;          // m_heldMutex, as withdrawn
+  bool withdrawn = false;
+
+  SHostCall(RunLoop::Task t, EHostCall k, RunLoop::Task h) : task(std::move(t)), kind(k), onHeld(std::move(h)) {
+    ++g_queuedHostCalls;
+  }
+  SHostCall(const SHostCall&) = delete;
+  SHostCall& operator=(const SHostCall&) = delete;
+  // Dropped unrun: the thread ended.
+  ~SHostCall() {
+    if (!begun && !withdrawn) --g_queuedHostCalls;
+  }
+};
+
 CMessageThread::CMessageThread() {
   std::promise<void> started;
   auto ready = started.get_future();
@@ -98,7 +118,12 @@ void CMessageThread::Main(std::promise<void>* started) {
     std::lock_guard lock(m_mutex);
     return m_stop;
   });
-  m_held.clear();
+  std::deque<std::shared_ptr<SHostCall>> dropped;
+  {
+    std::lock_guard lock(m_heldMutex);
+    dropped.swap(m_held);
+  }
+  dropped.clear();
   tCurrent = nullptr;
   // Nobody can post any more once m_loop is cleared; what is still queued is dropped with
   // the loop, which releases the waiters of handed-over calls.
@@ -151,11 +176,16 @@ void CMessageThread::RunReleasedHostCalls() {
 void CMessageThread::RunReleasedWrites() {
   // Only the host's writes and reads: a window's call or the close's would take the editor down under the caller,
   // which goes on after this. They, and what follows them, run at the loop's next turn, in their order.
-  while (!m_held.empty()) {
-    const EHostCall kind = m_held.front().kind;
-    if ((kind != EHostCall::kModel && kind != EHostCall::kRead) || HoldsNow(kind)) return;
-    RunLoop::Task task = std::move(m_held.front().task);
-    m_held.pop_front();
+  for (;;) {
+    RunLoop::Task task;
+    {
+      std::lock_guard lock(m_heldMutex);
+      if (m_held.empty()) return;
+      const EHostCall kind = m_held.front()->kind;
+      if ((kind != EHostCall::kModel && kind != EHostCall::kRead) || HoldsNow(kind)) return;
+      task = Take(*m_held.front());
+      m_held.pop_front();
+    }
     task();
   }
 }
@@ -184,37 +214,78 @@ void CMessageThread::ReleaseHeldEverywhere() {
   for (CMessageThread* thread : g_threads) thread->Post([thread] { thread->ReleaseHeld(); });
 }
 
-bool CMessageThread::PostHostCall(RunLoop::Task task, EHostCall kind, RunLoop::Task onHeld) {
-  return Post([this, kind, task = std::move(task), onHeld = std::move(onHeld)]() mutable {
-    RunOrHold(std::move(task), kind, std::move(onHeld));
-  });
+bool CMessageThread::PostHostCall(RunLoop::Task task, EHostCall kind, RunLoop::Task onHeld, HostCallRef* ref) {
+  auto call = std::make_shared<SHostCall>(std::move(task), kind, std::move(onHeld));
+  std::lock_guard lock(m_mutex);
+  if (!m_loop) return false;
+  call->posted = m_loop->Post([this, call] { RunOrHold(call); });
+  if (ref) *ref = call;
+  return true;
 }
 
-void CMessageThread::RunOrHold(RunLoop::Task task, EHostCall kind, RunLoop::Task onHeld) {
-  // Behind calls still held, so that the host's calls keep their order. An editor's call the nested run takes goes
-  // past the other calls held (those of other threads, or posted unwaited): behind them it would wait for the whole
-  // transfer, and a host closing its window and then the instance would stand still for as long.
-  // So do the reads and the close's calls past a question's: they need nothing it keeps waiting.
-  const bool holding = HoldsNow(kind);
-  const bool heldAhead = !m_held.empty() && HoldsNow(m_held.front().kind);
-  if (!holding && kind != EHostCall::kModel && (m_loop->Depth() > 1 || heldAhead) &&
-      std::none_of(m_held.begin(), m_held.end(), [kind](const SHeldCall& held) { return held.kind == kind; })) {
-    task();
-    return;
+bool CMessageThread::WithdrawHostCall(const HostCallRef& ref) {
+  const std::shared_ptr<SHostCall> call = ref.lock();
+  if (!call) return false;
+  RunLoop::Task task, onHeld;
+  {
+    std::lock_guard lock(m_heldMutex);
+    if (call->begun || call->withdrawn) return false;
+    call->withdrawn = true;
+    --g_queuedHostCalls;
+    task = std::move(call->task);
+    onHeld = std::move(call->onHeld);
+    m_held.erase(std::remove(m_held.begin(), m_held.end(), call), m_held.end());
   }
-  if (holding || !m_held.empty()) {
-    m_held.push_back({std::move(task), kind});
-    // Behind calls the lifted hold has not yet let go.
-    if (!holding) ReleaseHeld();
-    if (holding && onHeld) onHeld();
-    return;
+  // Still queued unless the loop has taken it, whose run then finds it withdrawn.
+  std::lock_guard lock(m_mutex);
+  if (m_loop) m_loop->Withdraw(call->posted);
+  return true;
+}
+
+std::size_t CMessageThread::QueuedHostCalls() { return g_queuedHostCalls.load(); }
+
+RunLoop::Task CMessageThread::Take(SHostCall& call) {
+  call.begun = true;
+  --g_queuedHostCalls;
+  return std::move(call.task);
+}
+
+void CMessageThread::RunOrHold(const std::shared_ptr<SHostCall>& call) {
+  RunLoop::Task task, onHeld;
+  bool release = false;
+  {
+    std::lock_guard lock(m_heldMutex);
+    if (call->withdrawn) return;
+    // Behind calls still held, so that the host's calls keep their order. An editor's call the nested run takes goes
+    // past the other calls held (those of other threads, or posted unwaited): behind them it would wait for the whole
+    // transfer, and a host closing its window and then the instance would stand still for as long.
+    // So do the reads and the close's calls past a question's: they need nothing it keeps waiting.
+    const EHostCall kind = call->kind;
+    const bool holding = HoldsNow(kind);
+    const bool heldAhead = !m_held.empty() && HoldsNow(m_held.front()->kind);
+    const bool goesPast =
+        !holding && kind != EHostCall::kModel && (m_loop->Depth() > 1 || heldAhead) &&
+        std::none_of(m_held.begin(), m_held.end(), [kind](const auto& held) { return held->kind == kind; });
+    if (!goesPast && (holding || !m_held.empty())) {
+      m_held.push_back(call);
+      // Behind calls the lifted hold has not yet let go.
+      release = !holding;
+      if (holding) onHeld = std::move(call->onHeld);
+    } else {
+      task = Take(*call);
+    }
   }
-  task();
+  if (release) ReleaseHeld();
+  if (onHeld) onHeld();
+  if (task) task();
 }
 
 void CMessageThread::ReleaseHeld() {
-  // Nothing to post while the first is still held: the outermost run asks at each turn.
-  if (m_held.empty() || m_drainPosted || HoldsNow(m_held.front().kind)) return;
+  {
+    // Nothing to post while the first is still held: the outermost run asks at each turn.
+    std::lock_guard lock(m_heldMutex);
+    if (m_held.empty() || m_drainPosted || HoldsNow(m_held.front()->kind)) return;
+  }
   m_drainPosted = true;
   m_loop->Post([this] {
     m_drainPosted = false;
@@ -223,12 +294,16 @@ void CMessageThread::ReleaseHeld() {
 }
 
 void CMessageThread::RunHeld() {
-  while (!m_held.empty()) {
-    // Taken by a nested run that holds them, or under a question: the outermost run, or the question's end, posts
-    // them again.
-    if (HoldsNow(m_held.front().kind)) return;
-    RunLoop::Task task = std::move(m_held.front().task);
-    m_held.pop_front();
+  for (;;) {
+    RunLoop::Task task;
+    {
+      std::lock_guard lock(m_heldMutex);
+      // Taken by a nested run that holds them, or under a question: the outermost run, or the question's end, posts
+      // them again.
+      if (m_held.empty() || HoldsNow(m_held.front()->kind)) return;
+      task = Take(*m_held.front());
+      m_held.pop_front();
+    }
     task();
   }
 }

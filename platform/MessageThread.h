@@ -6,6 +6,7 @@
 
 #include "platform/RunLoop.h"
 
+#include <cstddef>
 #include <functional>
 #include <future>
 #include <memory>
@@ -51,11 +52,22 @@ public:
   // calls still queued are dropped, and their waiters released. Afterwards Post and CallAndWait answer false. Once
   // is enough; the object may outlive it for callers that still hold it.
   void Stop();
+  // A host's call posted with PostHostCall, for WithdrawHostCall.
+  struct SHostCall;
+  using HostCallRef = std::weak_ptr<SHostCall>;
   // Any thread. Post for a host's call, which nobody waits for here: held as CallAndWait's calls
   // are, for as long as the hold, and dropped unrun when the thread ends. False when it has ended.
   // onHeld (message thread) is told when a nested run keeps the call behind a hold: its caller may then answer
-  // without it rather than wait for the transfer or the question.
-  bool PostHostCall(RunLoop::Task task, EHostCall kind = EHostCall::kModel, RunLoop::Task onHeld = {});
+  // without it rather than wait for the transfer or the question, and withdraw it (ref names it).
+  bool PostHostCall(RunLoop::Task task, EHostCall kind = EHostCall::kModel, RunLoop::Task onHeld = {},
+                    HostCallRef* ref = nullptr);
+  // Any thread. Takes back a host's call not yet begun, whose caller answered without it (a read answered from
+  // what the instance holds) or which a later call replaces: it never runs, and nothing of it stays queued or held;
+  // its task is destroyed here, with no lock of this thread held. False when it has begun or ran, or was dropped.
+  bool WithdrawHostCall(const HostCallRef& call);
+  // Any thread. The host's calls posted to every message thread and neither begun, withdrawn nor dropped: those
+  // queued and those held. What answered reads leave behind shows here.
+  static std::size_t QueuedHostCalls();
   // Any thread. While set, the nested runs of every message thread keep the host's calls other than
   // the editor's; they run in their order once the hold is lifted (at once, also inside a nested run
   // that goes on) or every nested run has returned. Set while a transfer's progress window stands on
@@ -94,7 +106,9 @@ private:
   void Main(std::promise<void>* started);
   // Message thread.
   bool HoldsNow(EHostCall kind) const;
-  void RunOrHold(RunLoop::Task task, EHostCall kind, RunLoop::Task onHeld);
+  void RunOrHold(const std::shared_ptr<SHostCall>& call);
+  // m_heldMutex held: the call begins.
+  static RunLoop::Task Take(SHostCall& call);
   void ReleaseHeld();                   // posts the run of what is held
   static void ReleaseHeldEverywhere();  // any thread: a hold was lifted
   void RunHeld();
@@ -104,11 +118,10 @@ private:
   RunLoop* m_loop = nullptr;
   bool m_stop = false;
   std::thread m_thread;
-  struct SHeldCall {
-    RunLoop::Task task;
-    EHostCall kind;
-  };
-  std::deque<SHeldCall> m_held;  // message thread: host calls held, in their order
-  bool m_drainPosted = false;    // message thread
-  int m_modalHolds = 0;          // message thread: CModalHold
+  // Guards m_held and what a host's call says of its state, which WithdrawHostCall changes from any thread.
+  std::mutex m_heldMutex;
+  // The host calls held, in their order.
+  std::deque<std::shared_ptr<SHostCall>> m_held;
+  bool m_drainPosted = false;  // message thread
+  int m_modalHolds = 0;        // message thread: CModalHold
 };

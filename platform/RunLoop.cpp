@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -52,7 +53,7 @@ RunLoop::RunLoop(IRunLoopClock* clock) : m_clock(clock), m_owner(std::this_threa
 
 RunLoop::~RunLoop() {
   if (tCurrent == this) tCurrent = nullptr;
-  std::deque<Task> dropped;
+  std::deque<SPosted> dropped;
   {
     std::lock_guard lock(m_mutex);
     dropped.swap(m_posted);
@@ -65,12 +66,29 @@ RunLoop::~RunLoop() {
 
 RunLoop* RunLoop::Current() { return tCurrent; }
 
-void RunLoop::Post(Task task) {
+RunLoop::PostId RunLoop::Post(Task task) {
+  PostId id = 0;
   {
     std::lock_guard lock(m_mutex);
-    m_posted.push_back(std::move(task));
+    id = m_nextId++;
+    m_posted.push_back({id, std::move(task)});
   }
   Wake();
+  return id;
+}
+
+bool RunLoop::Withdraw(PostId id) {
+  Task withdrawn;
+  {
+    std::lock_guard lock(m_mutex);
+    // From the back: a call is withdrawn soon after it was posted.
+    const auto found =
+        std::find_if(m_posted.rbegin(), m_posted.rend(), [id](const SPosted& posted) { return posted.id == id; });
+    if (found == m_posted.rend()) return false;
+    withdrawn = std::move(found->task);
+    m_posted.erase(std::next(found).base());
+  }
+  return true;
 }
 
 void RunLoop::Wake() {
@@ -263,7 +281,7 @@ bool RunLoop::RunPosted() {
     {
       std::lock_guard lock(m_mutex);
       if (m_posted.empty()) break;
-      task = std::move(m_posted.front());
+      task = std::move(m_posted.front().task);
       m_posted.pop_front();
     }
     task();

@@ -56,8 +56,12 @@ public:
   // Any thread.
   bool IsOwnerThread() const { return std::this_thread::get_id() == m_owner; }
 
-  // Any thread. Calls run on the owner thread in posting order.
-  void Post(Task task);
+  using PostId = uint64_t;
+  // Any thread. Calls run on the owner thread in posting order. The id names the call for Withdraw.
+  PostId Post(Task task);
+  // Any thread. Takes back a posted call the loop has not taken yet: it never runs, and is destroyed here (outside
+  // the loop's lock). False when it was taken already (it runs, or ran) or dropped.
+  bool Withdraw(PostId id);
   // Any thread. Makes a waiting run look at the clock and its queues again.
   void Wake();
 
@@ -112,7 +116,11 @@ private:
   int m_wakeFd = -1;
 
   mutable std::mutex m_mutex;  // guards everything below except m_depth
-  std::deque<Task> m_posted;
+  struct SPosted {
+    PostId id;
+    Task task;
+  };
+  std::deque<SPosted> m_posted;
   std::map<TimerId, std::shared_ptr<Timer>> m_timers;
   std::map<WatchId, std::shared_ptr<Watch>> m_watches;
   uint64_t m_nextId = 1;

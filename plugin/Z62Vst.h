@@ -401,7 +401,13 @@ private:
   // Message thread: the work of a host restore, from the pending copy of its bytes.
   std::function<intptr_t()> RestoreWork(std::shared_ptr<const SPendingRestore> pending, int32_t index, float opt);
   // Hands work to the message thread as a write kept for later: nobody waits for it, and the close drops it unrun.
-  void PostKeptCall(std::function<intptr_t()> work);
+  // A restore's (pending) replaces a project's restore kept before it and not yet begun.
+  void PostKeptCall(std::function<intptr_t()> work, std::shared_ptr<const SPendingRestore> pending = nullptr);
+  // Host's threads: a project's restore is kept (call, not yet run). Only the last state the host gave is its own:
+  // the project's restore kept before it and not yet begun is withdrawn, and never runs.
+  void ReplaceKeptRestore(const std::shared_ptr<SChunkCall>& call, std::shared_ptr<const SPendingRestore> pending);
+  // Message thread: the kept restore of call begins; it is no longer replaced.
+  void KeptRestoreBegins(const std::shared_ptr<SChunkCall>& call);
   void EndPendingRestore(const std::shared_ptr<const SPendingRestore>& pending);
   intptr_t SetChunkFromOtherThread(int32_t index, intptr_t value, void* ptr, float opt);
   // What the host reads of the instance besides its chunks: the program, the current bank's program names, the
@@ -424,8 +430,8 @@ private:
   bool HeldForGood(const SChunkCall& call) const;
   // Host's threads: whether a call not yet run waits behind a transfer that holds the message thread without a nested
   // run (the connection with no display, a write of the current sound, a new song, a send waiting for the
-  // synthesizer's answer): it is answered without it as a held call is, and a restore kept then runs after what the
-  // connection received.
+  // synthesizer's answer), or behind the host's writes kept and now being run (a restore's send): it is answered
+  // without it as a held call is, and a restore kept then runs after what the connection received.
   bool BesideTransfer(const SChunkCall& call) const;
   // Host's threads: a program change kept; message thread: one kept ran. Until every kept change has run the view's
   // program is the last one kept, then the instance's own (a change skipped or refused leaves it).
@@ -434,6 +440,8 @@ private:
   // Whether a host's program change kept behind a transfer or a question has still to run.
   bool ProgramChangeKept();
   void NoteProgramChangeRan(bool kept);
+  // Host's threads: a kept change withdrawn unrun (a restore replaced) no longer counts.
+  void ForgetKeptProgramChange();
   static bool WasKept(SChunkCall& call);
   // Host's threads, or the start's end: a project's restore kept counts as a kept change to the program it leaves,
   // when its chunk tells it.
@@ -592,6 +600,11 @@ private:
   // The chunk calls waiting for the message thread, one per host thread that saves or restores.
   std::vector<std::shared_ptr<SChunkCall>> m_chunkCalls;
   std::shared_ptr<const SPendingRestore> m_pendingRestore;
+  // The project's restore kept and not yet begun, which a later one replaces.
+  std::shared_ptr<SChunkCall> m_keptRestore;
+  std::shared_ptr<const SPendingRestore> m_keptRestoreBytes;
+  // Message thread writes: the host's kept writes it runs now. The calls made meanwhile do not wait for them.
+  std::atomic<int> m_keptWritesRunning{0};
   // Written on the message thread, read on the host's; never held while waiting.
   std::mutex m_hostViewLock;
   SHostView m_hostView;

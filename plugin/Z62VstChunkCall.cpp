@@ -36,6 +36,8 @@ struct Z62Vst::SChunkCall {
   bool held = false;       // a nested run of the message thread keeps it behind a transfer or a question
   bool kept = false;       // a write answered before it ran: it runs when its turn comes, nobody waiting
   intptr_t result = 0;
+  // The message thread's call, withdrawn once nobody waits for it: a read answered without it, a restore replaced.
+  CMessageThread::HostCallRef posted;
   // The message thread's answer, which the host's thread hands out: written by it alone, before done.
   std::shared_ptr<std::vector<uint8_t>> bytes = std::make_shared<std::vector<uint8_t>>();
 };
@@ -113,16 +115,43 @@ intptr_t Z62Vst::SetChunkFromOtherThread(int32_t index, intptr_t value, void* pt
   // the close answers first never runs.
   const bool posted = PostChunkCall(call, RestoreWork(scope.pending, index, opt));
   if (!posted) return 0;
-  std::unique_lock lock(call->lock);
-  call->changed.wait(lock, [&] { return call->done || call->refused || HeldForGood(*call) || BesideTransfer(*call); });
-  if (call->done) return call->result;
-  if (call->refused) return 0;
-  // Held behind a transfer or a question: the host's thread goes on with its bytes taken, as a save meanwhile
-  // answers with them; the restore runs once the hold ends. Noted before it can run: its run is told after.
-  call->kept = true;
-  NoteRestoreKept(*scope.pending);
+  {
+    std::unique_lock lock(call->lock);
+    call->changed.wait(lock,
+                       [&] { return call->done || call->refused || HeldForGood(*call) || BesideTransfer(*call); });
+    if (call->done) return call->result;
+    if (call->refused) return 0;
+    // Held behind a transfer or a question: the host's thread goes on with its bytes taken, as a save meanwhile
+    // answers with them; the restore runs once the hold ends. Noted before it can run: its run is told after.
+    call->kept = true;
+    NoteRestoreKept(*scope.pending);
+  }
+  if (!scope.pending->isPreset) ReplaceKeptRestore(call, scope.pending);
   scope.pending.reset();
   return 1;
+}
+
+void Z62Vst::ReplaceKeptRestore(const std::shared_ptr<SChunkCall>& call,
+                                std::shared_ptr<const SPendingRestore> pending) {
+  std::shared_ptr<SChunkCall> earlier;
+  std::shared_ptr<const SPendingRestore> earlierBytes;
+  {
+    std::lock_guard guard(m_chunkCallLock);
+    earlier = std::exchange(m_keptRestore, call);
+    earlierBytes = std::exchange(m_keptRestoreBytes, std::move(pending));
+  }
+  // Begun already, it runs to its end, and this one after it.
+  if (!earlier || !m_messageThread->WithdrawHostCall(earlier->posted)) return;
+  // Never run: nothing of it stays listed or counted.
+  RemoveChunkCall(earlier);
+  if (earlierBytes->counted.load()) ForgetKeptProgramChange();
+}
+
+void Z62Vst::KeptRestoreBegins(const std::shared_ptr<SChunkCall>& call) {
+  std::lock_guard guard(m_chunkCallLock);
+  if (m_keptRestore != call) return;
+  m_keptRestore.reset();
+  m_keptRestoreBytes.reset();
 }
 
 void Z62Vst::LeaveChunkCall() {
@@ -171,6 +200,14 @@ bool Z62Vst::PostChunkCall(const std::shared_ptr<SChunkCall>& call, std::functio
           call->started = true;
           kept = call->kept;
         }
+        if (kept) {
+          KeptRestoreBegins(call);
+          // The host's calls made while its kept writes run are answered as beside a transfer, from what the
+          // instance holds as they begin, rather than wait for them all.
+          if (m_keptWritesRunning.load() == 0) RefreshHostView();
+          ++m_keptWritesRunning;
+          WakeChunkCalls();
+        }
         intptr_t result = 0;
         ++m_chunkCallsRunning;
         try {
@@ -178,6 +215,7 @@ bool Z62Vst::PostChunkCall(const std::shared_ptr<SChunkCall>& call, std::functio
         } catch (...) {
         }
         --m_chunkCallsRunning;
+        if (kept) --m_keptWritesRunning;
         {
           std::lock_guard guard(call->lock);
           call->result = result;
@@ -192,7 +230,8 @@ bool Z62Vst::PostChunkCall(const std::shared_ptr<SChunkCall>& call, std::functio
         std::lock_guard guard(call->lock);
         call->held = true;
         call->changed.notify_all();
-      });
+      },
+      &call->posted);
   return posted;
 }
 
@@ -224,7 +263,7 @@ void Z62Vst::WaitForChunkCalls(bool onMessageThread) {
 bool Z62Vst::HeldForGood(const SChunkCall& call) const { return call.held && !call.started; }
 
 bool Z62Vst::BesideTransfer(const SChunkCall& call) const {
-  return !call.started && m_pRemoteSynth && m_pRemoteSynth->TransferRuns();
+  return !call.started && (m_keptWritesRunning.load() > 0 || (m_pRemoteSynth && m_pRemoteSynth->TransferRuns()));
 }
 
 void Z62Vst::OnTransferBegins() {
@@ -316,6 +355,8 @@ intptr_t Z62Vst::GetChunkWithoutWaiting(void** data, bool isPreset) {
       return 0;
     }
   }
+  // Answered without it: nothing of the request stays queued or held.
+  if (!done) m_messageThread->WithdrawHostCall(call->posted);
   // Each answer in bytes of its own, kept for this thread: another thread's save never writes what it handed out.
   CHandedChunks::Bytes answer;
   if (done) {
@@ -385,8 +426,10 @@ intptr_t Z62Vst::CallFromOtherThread(int32_t opcode, int32_t index, intptr_t val
     // Noted before the call can run: its run is told after.
     if (opcode == effSetProgram) NoteProgramChangeKept(value);
   }
-  if (reads) return AnswerFromHostView(opcode, index, ptr);
-  return 0;
+  if (!reads) return 0;
+  // Answered from the view: nothing of the call stays queued or held.
+  m_messageThread->WithdrawHostCall(call->posted);
+  return AnswerFromHostView(opcode, index, ptr);
 }
 
 void Z62Vst::NoteRestoreKept(const SPendingRestore& restore) {
@@ -404,11 +447,15 @@ bool Z62Vst::WasKept(SChunkCall& call) {
   return call.kept;
 }
 
-void Z62Vst::PostKeptCall(std::function<intptr_t()> work) {
+void Z62Vst::PostKeptCall(std::function<intptr_t()> work, std::shared_ptr<const SPendingRestore> pending) {
   auto call = std::make_shared<SChunkCall>();
   call->kept = true;
   if (!AddChunkCall(call)) return;
-  if (!PostChunkCall(call, std::move(work))) RemoveChunkCall(call);
+  if (!PostChunkCall(call, std::move(work))) {
+    RemoveChunkCall(call);
+    return;
+  }
+  if (pending && !pending->isPreset) ReplaceKeptRestore(call, std::move(pending));
 }
 
 std::optional<intptr_t> Z62Vst::AnswerBeforeStart(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt,
@@ -469,7 +516,7 @@ void Z62Vst::RunKeptForStart(const std::vector<SKeptForStart>& kept) {
         // A save meanwhile answers with it, as with a restore held behind a transfer.
         ShowPendingRestore(call.restore);
         NoteRestoreKept(*call.restore);
-        PostKeptCall(RestoreWork(call.restore, call.index, call.opt));
+        PostKeptCall(RestoreWork(call.restore, call.index, call.opt), call.restore);
         continue;
       }
       // The host reads the program it gave until the change has run, then the instance's own.

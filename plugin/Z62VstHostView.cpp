@@ -91,6 +91,11 @@ void Z62Vst::NoteProgramChangeKept(intptr_t program) {
   if (program >= 0 && program < kNumPrograms) m_hostView.program = int32_t(program);
 }
 
+void Z62Vst::ForgetKeptProgramChange() {
+  std::lock_guard guard(m_hostViewLock);
+  if (m_keptProgramChanges > 0) --m_keptProgramChanges;
+}
+
 bool Z62Vst::ProgramChangeKept() {
   std::lock_guard guard(m_hostViewLock);
   return m_keptProgramChanges > 0;

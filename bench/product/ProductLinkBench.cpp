@@ -83,11 +83,17 @@ HeldReceiveAll& Synth() {
   return synth;
 }
 
+// The plug-in measured: this build's, or another build's named by J7_BENCH_EDITOR_SO (to set two builds side by side).
+const char* EditorSo() {
+  const char* other = std::getenv("J7_BENCH_EDITOR_SO");
+  return other && *other ? other : J7_EDITOR_SO;
+}
+
 // Loaded and opened, with its receive-all waiting for the first bank's reply.
 std::unique_ptr<CVstTestHost> OpenReceiving() {
   Synth().Rearm();
   auto host = std::make_unique<CVstTestHost>();
-  if (!host->Load(J7_EDITOR_SO) || host->Open() == nullptr || !Synth().WaitAsked()) return nullptr;
+  if (!host->Load(EditorSo()) || host->Open() == nullptr || !Synth().WaitAsked()) return nullptr;
   return host;
 }
 
@@ -147,6 +153,48 @@ void BM_FirstGetChunkAfterReceiveAll(benchmark::State& state) {
   state.counters["chunk_bytes"] = double(size);
 }
 BENCHMARK(BM_FirstGetChunkAfterReceiveAll)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The resident memory a host's reads add while the receive-all waits for the synthesizer's reply (no display), per
+// thousand reads: a host thread asks the program's name and a parameter's text state.range(0) thousand times, each
+// answered at once from what the instance holds. A read answered so leaves nothing behind for after the transfer.
+void BM_ResidentPerThousandReadsDuringReceiveAll(benchmark::State& state) {
+  if (!Synth().Ready()) {
+    state.SkipWithError("no simulated synthesizer");
+    return;
+  }
+  const long reads = state.range(0) * 1000;
+  double grownKb = 0;
+  char text[256];
+  const auto read = [&](CVstTestHost& host, long i) {
+    AEffect* e = host.Effect();
+    text[0] = 0;
+    if (i % 2 == 0)
+      e->dispatcher(e, effGetProgramName, 0, 0, text, 0.0f);
+    else
+      e->dispatcher(e, effGetParamDisplay, int32_t(i % 16), 0, text, 0.0f);
+  };
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto host = OpenReceiving();
+    if (!host) {
+      state.SkipWithError("the receive-all did not begin");
+      return;
+    }
+    // The first answers' own allocations are not counted.
+    for (long i = 0; i < 1000; ++i) read(*host, i);
+    const long before = product_bench::StatusKb("VmRSS:");
+    state.ResumeTiming();
+    for (long i = 0; i < reads; ++i) read(*host, i);
+    state.PauseTiming();
+    grownKb = double(product_bench::StatusKb("VmRSS:") - before);
+    Synth().Release();
+    host.reset();
+    state.ResumeTiming();
+  }
+  state.counters["rss_kB_per_1000_reads"] = grownKb * 1000.0 / double(reads);
+  state.counters["reads"] = double(reads);
+}
+BENCHMARK(BM_ResidentPerThousandReadsDuringReceiveAll)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_CloseDuringSilentSynthesizer(benchmark::State& state) {
   if (!Synth().Ready()) {

@@ -358,3 +358,55 @@ TEST(MessageThread, TheWritesAHoldKeptRunBeforeWhatItsAnswerStarts) {
   ASSERT_TRUE(WaitFor([&] { return drained.load(); })) << "the message thread never ran what was posted";
   EXPECT_EQ(writes.load(), 1) << "the kept write ran twice";
 }
+
+// A host's call its caller answered without (a read answered from what the instance holds) is withdrawn: it never
+// runs, and nothing of it stays queued, whether a transfer's nested run holds it or the thread is busy with a transfer
+// that runs no nested run. Many such calls leave the count of queued host calls where it was.
+TEST(MessageThread, HostCallsWithdrawnLeaveNothingQueuedAndNeverRun) {
+  constexpr int kCalls = 1000;
+  for (const bool nested : {true, false}) {
+    SCOPED_TRACE(nested ? "held by a transfer's nested run" : "queued behind a transfer with no nested run");
+    std::atomic<bool> up{false};
+    std::atomic<bool> lift{false};
+    std::atomic<int> ran{0}, told{0};
+    std::atomic<bool> passed{false};
+    CMessageThread messages;
+    const std::size_t before = CMessageThread::QueuedHostCalls();
+    messages.Post([&] {
+      CMessageThread::AddTransferHold();
+      up = true;
+      if (nested)
+        messages.Loop().RunUntil([&] { return lift.load() || messages.EndRequested(); });
+      else
+        while (!lift.load() && !messages.EndRequested()) std::this_thread::sleep_for(milliseconds(1));
+      CMessageThread::RemoveTransferHold();
+    });
+    ASSERT_TRUE(WaitFor([&] { return up.load(); })) << "the transfer never began";
+    for (int i = 0; i < kCalls; ++i) {
+      CMessageThread::HostCallRef call;
+      ASSERT_TRUE(messages.PostHostCall([&] { ++ran; }, CMessageThread::EHostCall::kRead, [&] { ++told; }, &call));
+      // The caller goes on once it is told its call is held, or at once beside a transfer with no nested run.
+      if (nested) {
+        ASSERT_TRUE(WaitFor([&] { return told.load() == i + 1; })) << "the held call's caller was not told";
+      }
+      EXPECT_TRUE(messages.WithdrawHostCall(call));
+      EXPECT_FALSE(messages.WithdrawHostCall(call)) << "withdrawn twice";
+    }
+    EXPECT_EQ(CMessageThread::QueuedHostCalls(), before) << "withdrawn calls stay queued";
+    lift = true;
+    messages.Loop().Wake();
+    // Behind everything posted before it, the hold's end and what it released included.
+    messages.Post([&] { passed = true; });
+    ASSERT_TRUE(WaitFor([&] { return passed.load(); }));
+    std::atomic<bool> after{false};
+    messages.Post([&] { after = true; });
+    ASSERT_TRUE(WaitFor([&] { return after.load(); }));
+    EXPECT_EQ(ran.load(), 0) << "a withdrawn call ran";
+    // A call that has run cannot be withdrawn.
+    CMessageThread::HostCallRef call;
+    std::atomic<bool> done{false};
+    ASSERT_TRUE(messages.PostHostCall([&] { done = true; }, CMessageThread::EHostCall::kRead, {}, &call));
+    ASSERT_TRUE(WaitFor([&] { return done.load(); }));
+    EXPECT_FALSE(messages.WithdrawHostCall(call));
+  }
+}

@@ -151,9 +151,15 @@ TEST_F(PluginStart, CallsTheHostWaitsForInACallOfTheStartAreAnsweredAndKeptForAf
     EXPECT_TRUE(savedAfter == chunk);
     EXPECT_EQ(ObjectOf(e)->IsInitialised(), c.starts);
     if (c.starts) {
-      const std::size_t restores = c.byRestore ? 2 : 1;
-      EXPECT_TRUE(parts.synth->loads.WaitUntil([&](const auto& loads) { return loads.size() == restores; }))
-          << "the kept restore was never done";
+      // Run on the plug-in's thread after what was kept there.
+      ASSERT_TRUE(ObjectOf(e)->RunOnMessageThread([] {}));
+      // The kept restore is done, unless the host's later one replaced it before it began (the restore that made the
+      // start, itself kept when it came while the kept program change ran): only the last state is the host's.
+      const std::size_t loads = parts.synth->loads.Size();
+      if (c.byRestore)
+        EXPECT_TRUE(loads == 1 || loads == 2) << loads << " restores done";
+      else
+        EXPECT_EQ(loads, 1u) << "the kept restore was never done";
     }
     EXPECT_TRUE(Saved(e) == c.after) << "the host's next save is not its last restore";
     plugin.reset();

@@ -6,6 +6,8 @@
 
 #include "tests/plugin/host/VstTestHost.h"
 
+#include "tests/product/HeldHostCalls.h"
+#include "tests/product/MessageHold.h"
 #include "tests/product/ProductSimEnvironment.h"
 
 #include "editor/main/BackgroundLayer.h"
@@ -14,6 +16,7 @@
 #include "gui/window/HfcOwnWindowSystem.h"
 #include "gui/window/IHfcWindowSystem.h"
 #include "platform/audio/SimulatedAudioSystem.h"
+#include "platform/MessageThread.h"
 #include "platform/midi/VirtualMidiSystem.h"
 #include "plugin/Z62Vst.h"
 #include "remote/link/CriticalSectionLock.h"
@@ -364,6 +367,29 @@ TEST_F(InProcess, WithNoDisplayAReceiveAllWithTheEditorClosedOpensNothing) {
   EXPECT_TRUE(ObjectOf(*host).RunOnMessageThread([] {})) << "the connection never ended";
   EXPECT_EQ(host->Text(effGetProgramName).rfind("Combination ", 0), 0u) << host->Text(effGetProgramName);
   ObjectOf(*host).RunOnMessageThread([] { EXPECT_EQ(HfcGetWindowSystem(), nullptr); });
+}
+
+// A host thread reads the program, names, parameter texts and the chunk again and again while the connection's
+// receive-all waits for the synthesizer (held at its first bank, no display): each read is answered at once from what
+// the instance holds, and leaves nothing queued for the plug-in's thread to run after the receive-all.
+TEST_F(InProcess, ReadsAnsweredBesideAReceiveAllLeaveNothingQueued) {
+  ASSERT_EQ(std::getenv("DISPLAY"), nullptr);
+  CMessageHold hold(Sim(), IsBankRequest);
+  auto host = std::make_unique<CVstTestHost>();
+  host->Use(&InstrumentEntry, "J7Editor in process");
+  ASSERT_NE(host->Open(), nullptr);
+  ASSERT_TRUE(hold.WaitHeld()) << "no bank was asked for";
+  const std::size_t before = CMessageThread::QueuedHostCalls();
+  const SHostReads first = ReadHost(*host);
+  for (int i = 0; i < 2000; ++i) {
+    EXPECT_EQ(ReadHost(*host), first);
+    host->GetChunk(false);
+  }
+  const std::size_t after = CMessageThread::QueuedHostCalls();
+  hold.Release();
+  EXPECT_EQ(after, before) << "the reads answered from what the instance holds stay queued";
+  EXPECT_TRUE(ObjectOf(*host).RunOnMessageThread([] {})) << "the connection never ended";
+  EXPECT_EQ(host->Text(effGetProgramName).rfind("Combination ", 0), 0u) << host->Text(effGetProgramName);
 }
 
 // The synthesizer sends changes of its own while edits made on the message thread go to it. The development

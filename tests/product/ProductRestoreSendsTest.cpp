@@ -10,6 +10,7 @@
 #include "tests/product/HeldHostCalls.h"
 #include "tests/product/ProductSimEnvironment.h"
 #include "tests/product/SameSounds.h"
+#include "tests/product/StdoutFollow.h"
 
 #include "model/tables/InitImages.h"
 #include "remote/link/SysExWire.h"
@@ -22,8 +23,11 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <condition_variable>
 #include <functional>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -81,6 +85,56 @@ bool WaitUntil(const std::function<bool()>& done) {
   }
   return true;
 }
+
+// Holds the synthesizer's delivery at the first message each pick finds, one pick after the other: a pick is armed
+// once the hold before it was released. Every wait is bounded only as a guard against a hang; the destructor
+// releases every hold and removes the hook.
+class CHoldsInTurn {
+public:
+  explicit CHoldsInTurn(std::vector<std::function<bool(const Bytes&)>> picks)
+      : m_picks(std::move(picks)), m_released(m_picks.size(), false) {
+    Sim().OnRequest([this](const Bytes& m) {
+      std::unique_lock lock(m_mutex);
+      if (m_next >= m_picks.size() || (m_next > 0 && !m_released[m_next - 1]) || !m_picks[m_next](m)) return;
+      const std::size_t hold = m_next++;
+      m_held.push_back(m);
+      m_changed.notify_all();
+      m_changed.wait_for(lock, std::chrono::minutes(2), [&] { return m_released[hold]; });
+    });
+  }
+  ~CHoldsInTurn() {
+    {
+      std::lock_guard lock(m_mutex);
+      m_released.assign(m_released.size(), true);
+    }
+    m_changed.notify_all();
+    Sim().OnRequest(nullptr);
+  }
+  CHoldsInTurn(const CHoldsInTurn&) = delete;
+  CHoldsInTurn& operator=(const CHoldsInTurn&) = delete;
+
+  // The message hold number `hold` stopped; empty when none came within the guard.
+  Bytes WaitHeld(std::size_t hold) {
+    std::unique_lock lock(m_mutex);
+    if (!m_changed.wait_for(lock, std::chrono::minutes(2), [&] { return m_next > hold; })) return {};
+    return m_held[hold];
+  }
+  void Release(std::size_t hold) {
+    {
+      std::lock_guard lock(m_mutex);
+      m_released[hold] = true;
+    }
+    m_changed.notify_all();
+  }
+
+private:
+  const std::vector<std::function<bool(const Bytes&)>> m_picks;
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  std::vector<bool> m_released;
+  std::vector<Bytes> m_held;
+  std::size_t m_next = 0;
+};
 
 class ProductRestore : public ::testing::Test {
 protected:
@@ -272,6 +326,60 @@ TEST_F(ProductRestore, TheProjectsInitialCurrentSoundsAreNotSentOverTheSynthesiz
     ExpectTheSynthesizerHolds(project);
   }
   host.reset();
+}
+
+// The host restores again and again while the connection's receive-all runs (held at its first bank): each restore
+// returns at once, kept. Only the last is the host's state: it alone is done after the receive-all, its send the
+// bank in which it differs from the synthesizer. While that send runs (held at its bank), the host's reads, saves, a
+// restore and a program change return at once; they are done after it, and the synthesizer ends holding the restore.
+TEST_F(ProductRestore, RestoresKeptDuringTheReceiveAllEndInOneSendOfTheLastAndCallsMeanwhileReturnAtOnce) {
+  const std::vector<uint8_t> project = SavedProject();
+  // Each differs from the synthesizer's data in one combination bank of its own; the last in bank 3 (wire bank 03).
+  std::vector<std::vector<uint8_t>> restores;
+  for (const int bank : {0, 1, 2, 3}) {
+    restores.push_back(EditedChunk(project, [bank](Z6200::CHUNK_REMOTESYNTH& image) {
+      std::memcpy(image.combis[bank][5], "Kept, replaced? ", 16);
+    }));
+    ASSERT_FALSE(restores.back().empty());
+  }
+  const auto isBankDump = [](const Bytes& m) { return m.size() > 6 && m[4] == Z6200::kFnDump; };
+  CHoldsInTurn holds({IsBankRequest, isBankDump});
+  Open(false);
+  ASSERT_FALSE(holds.WaitHeld(0).empty()) << "no bank was asked for";
+  for (const auto& restore : restores) EXPECT_EQ(host->SetChunk(restore, false), 1);
+  const std::size_t before = Sim().Requests().size();
+  CStdoutFollow out;
+  holds.Release(0);
+  const Bytes firstDump = holds.WaitHeld(1);
+  ASSERT_FALSE(firstDump.empty()) << "no restore was sent";
+  EXPECT_EQ(SentSince(before).banks, std::vector<std::string>{"dump 11 03"}) << "an earlier restore was sent first";
+
+  SHeldHostCalls calls;
+  intptr_t program = -1;
+  auto made = std::async(std::launch::async, [&] {
+    calls.reads = ReadHost(*host);
+    calls.saved = host->GetChunk(false);
+    calls.restored = host->SetChunk(project, false);
+    host->Dispatch(effSetProgram, 0, 7);
+    program = host->Dispatch(effGetProgram);
+    calls.savedAfterRestore = host->GetChunk(false);
+  });
+  // Bounded only as a guard against a hang: the calls return while the restore's send is held, or never.
+  const bool returned = WaitUntil([&] { return made.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+  // Calls that waited for the send would have returned only once its held dump had timed out, which ends it offline.
+  const std::string said = out.Text();
+  holds.Release(1);
+  made.wait();
+  EXPECT_TRUE(returned) << "the host's calls waited for the kept restore's send";
+  EXPECT_EQ(said, "") << "the calls returned once the restore's send had failed";
+  EXPECT_TRUE(calls.saved == restores.back()) << "a save while the kept restore is sent gives that restore";
+  EXPECT_EQ(calls.restored, 1);
+  EXPECT_EQ(program, 7) << "the host reads the program it gave";
+  EXPECT_TRUE(calls.savedAfterRestore == project) << "a save after the restore gives it";
+  AwaitPluginThread(*host);
+  EXPECT_EQ(host->Dispatch(effGetProgram), 7);
+  host.reset();
+  ExpectTheSynthesizerHolds(project);
 }
 
 }  // namespace
