@@ -489,6 +489,15 @@ intptr_t Z62Vst::dispatcher(int32_t opcode, int32_t index, intptr_t value, void*
                      ? EnterCall(chunkCall, startsTheInstance)
                      : SEntry{false, false, true, false, false};
   if (entry.refused) return 0;
+  // The call that makes the start goes on in the object after it (mains on resumes and asks the host for MIDI, which
+  // may answer slowly): inside to its return, as a chunk call is, so that a close of another thread waits for it. An
+  // editor call is not: it waits for the message thread, which a close made there could not leave to it.
+  if (entry.startsNow && !entry.counted && !IsEditorCall(opcode)) {
+    // The close waits for the start's end before it counts the calls inside: this one is counted before that.
+    std::lock_guard guard(m_chunkCallLock);
+    ++m_chunkCallsInside;
+    entry.counted = true;
+  }
   struct SInside {
     Z62Vst* const self;
     ~SInside() {

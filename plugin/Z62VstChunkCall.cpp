@@ -382,6 +382,11 @@ intptr_t Z62Vst::CallFromOtherThread(int32_t opcode, int32_t index, intptr_t val
   // Reads run under a question, where the host's program change is kept: until it has run, the host reads the
   // program it gave.
   if (opcode == effGetProgram && ProgramChangeKept()) return AnswerFromHostView(opcode, index, ptr);
+  // And that program's name, read as the program's of that number.
+  if (opcode == effGetProgramName && ProgramChangeKept()) {
+    CallFromOtherThread(effGetProgramNameIndexed, AnswerFromHostView(effGetProgram, 0, nullptr), 0, ptr, 0);
+    return 0;
+  }
   auto call = std::make_shared<SChunkCall>();
   if (!AddChunkCall(call)) return 0;
   const SListedCall listed{*this, call};

@@ -456,6 +456,8 @@ struct FakeVstHost {
   std::function<void()> onUpdateDisplay;
   // Run by audioMasterGetProductString, on the thread that calls it, before the answer; set before the call.
   std::function<void()> onProductString;
+  // Run by audioMasterWantMidi, on the thread that calls it, before the answer; set before the call.
+  std::function<void()> onWantMidi;
 
   static inline FakeVstHost* current = nullptr;
   static intptr_t Callback(AEffect*, int32_t opcode, int32_t, intptr_t, void* ptr, float) {
@@ -481,6 +483,9 @@ struct FakeVstHost {
       }
       case audioMasterUpdateDisplay:
         if (host->onUpdateDisplay) host->onUpdateDisplay();
+        return 0;
+      case audioMasterWantMidi:
+        if (host->onWantMidi) host->onWantMidi();
         return 0;
       default: return 0;
     }

@@ -189,6 +189,40 @@ TEST_F(PluginClose, NoCloseReturnsWhileACallWaitsForTheStart) {
   EXPECT_EQ(saved.load(), 0);
 }
 
+// The host's activation starts the instance and goes on in it: it resumes and asks the host for MIDI. A close of
+// another host thread waits for its return however long the host takes to answer, and nothing of the instance goes
+// meanwhile; answered at once, the close is still ordered after it (ThreadSanitizer, AddressSanitizer).
+TEST_F(PluginClose, NoCloseReturnsWhileTheActivationThatMadeTheStartIsInside) {
+  for (const bool slowAnswer : {true, false}) {
+    SCOPED_TRACE(slowAnswer ? "the host answers its MIDI request slowly" : "the host answers at once");
+    CGate started, asked, answer;
+    SOpenAtEnd answered{answer};
+    parts.onInitializeCaches = [&] { started.Open(); };
+    host.onWantMidi = [&] {
+      asked.Open();
+      if (slowAnswer) answer.Wait();
+    };
+    AEffect* const e = Create().release();
+    auto activate = std::async(std::launch::async, [e] { e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0); });
+    ASSERT_TRUE(started.Wait());
+    auto close = std::async(std::launch::async, [e] { e->dispatcher(e, effClose, 0, 0, nullptr, 0); });
+    if (slowAnswer) {
+      ASSERT_TRUE(asked.Wait());
+      EXPECT_EQ(close.wait_for(kHeldLongerThanAnyGuess), std::future_status::timeout)
+          << "closed with the activation inside";
+      EXPECT_FALSE(Logged(parts.log, "synth deleted"));
+      answer.Open();
+    }
+    ASSERT_EQ(activate.wait_for(kFakePartsPatience), std::future_status::ready);
+    ASSERT_EQ(close.wait_for(kFakePartsPatience), std::future_status::ready);
+    EXPECT_TRUE(asked.Wait()) << "the activation never asked for MIDI";
+    EXPECT_TRUE(Logged(parts.log, "synth deleted"));
+    host.onWantMidi = nullptr;
+    parts.onInitializeCaches = nullptr;
+    parts.log.Clear();
+  }
+}
+
 // The host closes as it does, its window first (effEditClose, effMainsChanged 0, effClose), while its writes are kept:
 // a project's restore after the program it selects (Ardour's order) or a program change alone, kept beside a transfer
 // that holds the message thread without a nested run (a Write, a New Song) until the close's abort ends it; the same

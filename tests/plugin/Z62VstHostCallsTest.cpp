@@ -276,6 +276,25 @@ TEST_F(HostCalls, CallsBesideATransferReturnAtOnceAndAKeptProgramChangeReadsAsTh
     EXPECT_EQ(program, 5) << "the program change skipped still read";
   }
   synth->songRunning = false;
+
+  // Under a question, whose reads run at once: the program change is kept as beside a transfer, and the host reads
+  // the name of the program it gave with its number, then the same once the change has run.
+  model->soundNames[{2, 17, 7}] = "Seventh";
+  synth->soundPuts.Clear();
+  std::optional<CMessageThread::CModalHold> question;  // message thread
+  object->RunOnMessageThread([&] { question.emplace(); });
+  e->dispatcher(e, effSetProgram, 0, 7, nullptr, 0);
+  EXPECT_EQ(e->dispatcher(e, effGetProgram, 0, 0, nullptr, 0), 7);
+  EXPECT_EQ(Text(e, effGetProgramName), "Seventh") << "the name of another program than the one read";
+  EXPECT_TRUE(synth->soundPuts.Get().empty()) << "the change ran under the question";
+  // A read's turn: the host's writes wait for the question's end.
+  object->RunOnMessageThread([&] { question.reset(); }, CMessageThread::EHostCall::kRead);
+  const auto end = std::chrono::steady_clock::now() + kFakePartsPatience;
+  while (synth->soundPuts.Get().empty() && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(synth->soundPuts.Get(), (std::vector<SoundPut>{{-1, 17, 7}})) << "the change ran after";
+  EXPECT_EQ(e->dispatcher(e, effGetProgram, 0, 0, nullptr, 0), 7);
+  EXPECT_EQ(Text(e, effGetProgramName), "Seventh");
 }
 
 TEST_F(HostCalls, ProgramChangesAfterAChunkTransferAreSkippedPerHost) {
