@@ -623,7 +623,7 @@ private:
   // that the editor's initial records never replace what the synthesizer holds, and of the banks the project does not
   // hold none the synthesizer sent that is still as it came. Main thread.
   std::int32_t TransmitAll();
-  SHeldRecords RecordsTransmitAllSends();
+  SHeldRecords RecordsTransmitAllSends(bool* currentSong = nullptr);
   // After a load applied: the banks it brought hold data.
   void OnLoadApplied(const PERSISTPARAMS& params, const CDirtyFlagSet& dirty, bool project, ImageBankSet projectBanks);
   // The set of banks with data that a saved bank chunk of filter records. Model lock held.
