@@ -442,10 +442,10 @@ TEST_F(ProjectBanks, AProjectRestoredOverAnotherOfflineReadsBackAsItself) {
 }
 
 // A project that holds nothing to restore (every bank it carries holds its initial records, none of them from data, as
-// an instance that never held any bank's data saves it) restored over one that held the synthesizer's data in every bank, offline or over a
-// connection: the earlier project's banks give way to its initial records, so that it reads back as itself, byte for
-// byte (offline the instance then holds nothing but initial data, and gives no chunk, as with that project alone), and
-// the synthesizer is sent nothing for it.
+// an instance that never held any bank's data saves it) restored over one that held the synthesizer's data in every
+// bank, offline or over a connection: the earlier project's banks give way to its initial records, so that it reads
+// back as itself, byte for byte (offline the instance then holds nothing but initial data, and gives no chunk, as with
+// that project alone), and the synthesizer is sent nothing for it.
 TEST_F(ProjectBanks, AnEmptyProjectRestoredOverAnotherReadsBackAsItselfAndSendsNothing) {
   const auto initial = [](Z6200::CHUNK_REMOTESYNTH& image) {
     using namespace Z6200;
