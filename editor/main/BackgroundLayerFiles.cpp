@@ -257,12 +257,25 @@ void BackgroundLayer::OnHfcFileDialogAction(CHfcFileDialog* dialog, int action, 
     if (!AskQuestion(question)) return;
   }
   const bool linked = TransferEnd::LinkUp(m_pSynth);
-  if (m_pSynth->LoadFile(path.c_str(), index)) return;
+  const bool loaded = m_pSynth->LoadFile(path.c_str(), index);
+  // What the synthesizer did not take of the file's send (a song it has not) is named with the Load's end, as the
+  // utility menu's transfers name it.
+  if (loaded) {
+    const std::string heading = "Load done.";
+    if (const std::string words = TransferEnd::NotTakenWords(m_pSynth, heading); !words.empty())
+      TellTransferEnd(heading + words, 3);
+    return;
+  }
   const bool partly = m_pSynth->LoadLeftSynthPartly();
   const bool linkLost = linked && !TransferEnd::LinkUp(m_pSynth);
   // The user's own cancel is no error, as with the utility menu's transfers.
-  if (m_pSynth->LoadCancelled() && !linkLost)
-    TellTransferEnd("Load Cancelled" + TransferEnd::Explanation("file", partly, false), partly ? 3 : 2);
-  else
-    TellTransferEnd("Load Error" + TransferEnd::Explanation("file", partly, linkLost), 4);
+  std::string told;
+  long icon = 4;
+  if (m_pSynth->LoadCancelled() && !linkLost) {
+    told = "Load Cancelled" + TransferEnd::Explanation("file", partly, false);
+    icon = partly ? 3 : 2;
+  } else {
+    told = "Load Error" + TransferEnd::Explanation("file", partly, linkLost);
+  }
+  TellTransferEnd(told + TransferEnd::NotTakenWords(m_pSynth, told), icon);
 }

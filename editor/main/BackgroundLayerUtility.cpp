@@ -253,11 +253,7 @@ void BackgroundLayer::OnRemoteSynthCommand(int id, const std::string& text) {
   const bool done = m_pSynth->ExecCommand(row.command, mode, bank, number, row.flags, &status);
   // Over a project that waits, what the synthesizer sent meanwhile and was not taken is told with the command's end,
   // with what the command took: an alert of its own for it, and a failure for what did not fail, would mislead.
-  const auto endWords = [&](const std::string& heading) {
-    const std::size_t used = heading.size() + 1;
-    const std::string words = m_pSynth->TakeCommandEndWords(used < kHfcAlertTextMax ? kHfcAlertTextMax - used : 0);
-    return words.empty() ? words : "\n" + words;
-  };
+  const auto endWords = [&](const std::string& heading) { return TransferEnd::NotTakenWords(m_pSynth, heading); };
   if (done) {
     const std::string heading = text + " done.";
     if (const std::string words = endWords(heading); !words.empty()) TellTransferEnd(heading + words, 3);

@@ -1,5 +1,6 @@
 #include "editor/main/TransferEndText.h"
 
+#include "platform/services/HfcAlert.h"
 #include "remote/synth/IRemoteSynth.h"
 
 namespace TransferEnd {
@@ -18,6 +19,13 @@ std::string Explanation(const char* what, bool partly, bool linkLost) {
     return "\nThe synthesizer may now hold part of the " + std::string(what) +
            ":\nTransmit All or Receive All brings the two together.";
   return {};
+}
+
+std::string NotTakenWords(Z6200::IRemoteSynth* synth, const std::string& heading) {
+  if (synth == nullptr) return {};
+  const std::size_t used = heading.size() + 1;
+  const std::string words = synth->TakeCommandEndWords(used < kHfcAlertTextMax ? kHfcAlertTextMax - used : 0);
+  return words.empty() ? words : "\n" + words;
 }
 
 }  // namespace TransferEnd

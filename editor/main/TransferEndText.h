@@ -16,5 +16,8 @@ bool LinkUp(Z6200::IRemoteSynth* synth);
 // set, and, when the link went down during the transfer, what brings the synthesizer back; else, when partly is set,
 // the commands that bring the two together. Empty when neither applies.
 std::string Explanation(const char* what, bool partly, bool linkLost);
+// What the synthesizer did not take of the transfer (a song it has not, its dumps refused meanwhile), as a line after
+// heading within an alert's room; empty when nothing is to be said. Taken once.
+std::string NotTakenWords(Z6200::IRemoteSynth* synth, const std::string& heading);
 
 }  // namespace TransferEnd

@@ -85,11 +85,11 @@ void SHeldRecords::Drop(ImageBankSet dropped) {
 }
 
 SHeldRecords HeldRecordsOf(const CHUNK_REMOTESYNTH& image, const SImageInitRecords& records,
-                           const CRecordOrigins* origins) {
+                           const CRecordOrigins* origins, bool withCurrentSong) {
   SHeldRecords held;
   for (int bank = 0; bank < kImageBankCount; ++bank) {
     std::vector<bool> flags = InitialRecordsOf(image, bank, records);
-    if (bank == kImageBankSongs && !InitialCurrentSounds(image, records).song) {
+    if (bank == kImageBankSongs && withCurrentSong && !InitialCurrentSounds(image, records).song) {
       const int current = image.songSelection.number & 0x7F;
       const CHUNK_SONG& song = image.songs[current];
       flags[static_cast<std::size_t>(current)] =

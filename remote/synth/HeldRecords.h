@@ -31,9 +31,10 @@ struct SHeldRecords {
 
 // The records of image with data. The song that the send gives the current song timbre set (the selected one, unless
 // that set is the initial one, which the send leaves out) is read with it.
-// origins: where the image's records came from; null: the bytes alone tell.
+// origins: where the image's records came from; null: the bytes alone tell. withCurrentSong false: the send leaves
+// the current song timbre set out, and the selected song holds what it holds itself.
 SHeldRecords HeldRecordsOf(const CHUNK_REMOTESYNTH& image, const SImageInitRecords& records,
-                           const CRecordOrigins* origins = nullptr);
+                           const CRecordOrigins* origins = nullptr, bool withCurrentSong = true);
 
 // The records named for a person, shortly, as DescribeImageBanks names banks: "program bank I-A, program I-B 000,
 // 12 combinations of bank I-C, drum kit 004 and song 003" (up to two records of a bank each by its number); more than

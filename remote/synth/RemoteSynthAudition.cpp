@@ -18,8 +18,6 @@ constexpr std::size_t kSongTrackByte = 7493;  // the song's current track, kept 
 
 bool CRemoteSynthImpl::BeginAudition(AUDCTX context) {
   if (m_audition.context != kAudNone) return false;
-  // The saved state as it stands before the trial, which stands for it until the audition ends (SavedStateStamp).
-  m_auditionStamp = SavedStateStamp();
   // It sends other sounds into the synthesizer.
   m_banks.Forget();
   const int soundMode = m_soundMode;

@@ -41,6 +41,33 @@ ImageBankSet BanksOfWholeImageFile(const PERSISTPARAMS& params, const CDirtyFlag
   return 0;
 }
 
+// The banks a file of banks or records writes, whatever their bytes: its records are the user's where they hold what
+// the image held too (a record set to the initial one on purpose).
+ImageBankSet BanksOfRecordsFile(const PERSISTPARAMS& params) {
+  ImageBankSet banks = 0;
+  switch (params.type) {
+    case kFTypeAllPrograms:
+      for (int slot = 0; slot < kImageProgBankCount; ++slot) banks |= ProgramSlotBit(slot);
+      return banks;
+    case kFTypeAllCombinations:
+      for (int bank = 0; bank < kCombiBankCount; ++bank) banks |= CombiBankBit(bank);
+      return banks;
+    case kFTypeAllSongs: return ImageBankBit(kImageBankSongs);
+    case kFTypeProgramBank: {
+      const int slot =
+          params.index > static_cast<unsigned>(eBankUG) ? -1 : ImageSlotOfBank(static_cast<int>(params.index));
+      return slot >= 0 ? ProgramSlotBit(slot) : 0;
+    }
+    case kFTypeCombinationBank:
+      return params.index < static_cast<unsigned>(kCombiBankCount) ? CombiBankBit(static_cast<int>(params.index)) : 0;
+    case kFTypeAllDrumKits:
+    case kFTypeDrumKit: return ImageBankBit(kImageBankDrumKits);
+    case kFTypeAllFormantMotions:
+    case kFTypeFormantMotion: return ImageBankBit(kImageBankFormantMotions);
+    default: return 0;
+  }
+}
+
 void CopyBank(CHUNK_REMOTESYNTH& to, const CHUNK_REMOTESYNTH& from, int bank) {
   const SImageBankSpan span = ImageBankSpan(bank);
   std::memcpy(reinterpret_cast<unsigned char*>(&to) + span.offset,
@@ -199,23 +226,29 @@ SHeldRecords CRemoteSynthImpl::HeldRecords() {
 // The image's own rule, whether a project waits or not: a record or a current sound of the editor's initial fill is
 // never sent over what the synthesizer holds; a bank that holds data in part goes record by record. While a project
 // waits, a bank the project does not hold that keeps only what the synthesizer sent (the global data of the connection,
-// a bank it received) is not sent back over what may have changed there since.
-SHeldRecords CRemoteSynthImpl::RecordsTransmitAllSends() {
+// a bank it received) is not sent back over what may have changed there since; nor, when its chunk carries no song,
+// its current song timbre set, which the send would store into the synthesizer's selected song.
+SHeldRecords CRemoteSynthImpl::RecordsTransmitAllSends(bool* currentSong) {
+  const bool withCurrentSong =
+      !m_recallPending || (CarriedBanks(BankChunkFilter()) & ImageBankBit(kImageBankSongs)) != 0;
+  if (currentSong != nullptr) *currentSong = withCurrentSong;
   CCriticalSectionGuard guard(&m_modelLock);
-  SHeldRecords held = HeldRecordsOf(*m_image, InitialRecords(), &m_origins);
+  SHeldRecords held = HeldRecordsOf(*m_image, InitialRecords(), &m_origins, withCurrentSong);
   if (m_recallPending) m_banks.Received().Drop(*m_image, held);
   return held;
 }
 
 std::int32_t CRemoteSynthImpl::TransmitAll() {
   SSendLimit limit;
-  SHeldRecords held = RecordsTransmitAllSends();
+  bool currentSong = true;
+  SHeldRecords held = RecordsTransmitAllSends(&currentSong);
   limit.banks = held.banks;
   limit.parts = std::move(held.parts);
   {
     CCriticalSectionGuard guard(&m_modelLock);
     LeaveInitialCurrentSounds(limit, *m_image, InitialRecords());
   }
+  if (!currentSong) limit.initialSong = true;
   CSendLimitScope scope(m_sendLimit, limit);
   return m_bulk->HandleSendAll(*m_image, kTransmitting, true, false);
 }
@@ -234,7 +267,10 @@ void CRemoteSynthImpl::OnLoadApplied(const PERSISTPARAMS& params, const CDirtyFl
   CCriticalSectionGuard guard(&m_modelLock);
   if (!project) {
     m_banks.MarkHeld(DirtyBanks(dirty));
-    m_carried.Loaded(DirtyBanks(dirty));
+    // Carried by the next chunk also where its bytes left the image as it was: the records' origins say they are data,
+    // and only a chunk that carries their bank keeps them. (The trailer's word says only what differs: an older
+    // version would send a bank it names whole.)
+    m_carried.Loaded(DirtyBanks(dirty) | BanksOfRecordsFile(params));
     // A file of the whole image holds data in every bank it carries, whatever its bytes, none of it only as the
     // synthesizer sent it; a file of banks or records marked its own (ApplyStream, MarkData).
     const ImageBankSet whole = BanksOfWholeImageFile(params, dirty);

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "files/PlexaConverter.h"
+#include "files/RecordFlagsBlock.h"
 #include "platform/HfcSystem.h"
 #include "platform/services/HfcAlert.h"
 #include "sections/PlexaGE.h"
@@ -149,8 +150,10 @@ bool CRemoteSynthImpl::HoldsOnlyInitialData() {
   // While a transfer rewrites the image, a chunk is made of the image as it was when the transfer began.
   bool initialOnly = false;
   if (m_complete.HoldsOnlyInitialData(&initialOnly)) return initialOnly;
+  const FXBFILTERINFO filter = BankChunkFilter();
   CCriticalSectionGuard guard(&m_modelLock);
-  return HoldsInitialImage(*m_image);
+  // A record the chunk carries that was set to the initial one on purpose (an edit, a file) is data all the same.
+  return CarriedRecordFlags(SavedOrigins(), filter).Banks() == 0 && HoldsInitialImage(*m_image);
 }
 
 bool CRemoteSynthImpl::HoldsInitialImage(const CHUNK_REMOTESYNTH& image) {

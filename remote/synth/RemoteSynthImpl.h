@@ -624,7 +624,7 @@ private:
   // that the editor's initial records never replace what the synthesizer holds, and of the banks the project does not
   // hold none the synthesizer sent that is still as it came. Main thread.
   std::int32_t TransmitAll();
-  SHeldRecords RecordsTransmitAllSends();
+  SHeldRecords RecordsTransmitAllSends(bool* currentSong = nullptr);
   // After a load applied: the banks it brought hold data.
   void OnLoadApplied(const PERSISTPARAMS& params, const CDirtyFlagSet& dirty, bool project, ImageBankSet projectBanks);
   // The set of banks with data that a saved bank chunk of filter records. Model lock held.
@@ -634,6 +634,8 @@ private:
   // Model lock held, an audition running: what it tried and what its cancel puts back (the current sound and its
   // selection, or the record tried) trade places in the image; called again, they trade back.
   void SwapAuditioned();
+  // The saved-state stamp of the state with these knobs and modes (SavedStateStamp).
+  std::uint64_t StateStamp(const RTCSTAT& rtcStat, int virtualMode, int soundMode);
   // Model lock held: the records' origins a saved bank chunk carries; while a drum kit or formant motion is
   // auditioned, that record's as the audition began (its bytes are swapped back likewise).
   SImageRecordFlags SavedOrigins() const;
@@ -761,7 +763,6 @@ private:
   CStringConverterEnumDKit m_drumKitName;
   SAuditionState m_audition;  // main thread
   std::atomic<bool> m_auditioning{false};
-  std::uint64_t m_auditionStamp = 0;  // main thread: the saved-state stamp as the running audition began
 
   std::unique_ptr<IAsyncDispatch> m_dispatch;
   long m_settleTimer = 0;

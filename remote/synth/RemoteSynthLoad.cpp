@@ -89,7 +89,8 @@ bool CRemoteSynthImpl::LoadStream(std::istream& stream, unsigned index, bool aut
   // or recalled, it would overwrite every sound of the synthesizer with initial data. It is sent nothing. Over an
   // earlier project it is applied all the same: the banks it carries that the earlier one filled take its initial
   // records, which are this project's, and the next save is this project's.
-  if (project &&
+  // Records the chunk says were set to the initial ones on purpose are the project's data.
+  if (project && FlaggedBanks(params) == 0 &&
       (overInitialMemory ? HoldsInitialImage(*copy) : ChunkHoldsOnlyInitialData(stream, start, params, *copy))) {
     if (restored != nullptr) *restored = false;
     return !FilledByEarlierProject() || KeepEmptyProject(params, *copy, dirty);

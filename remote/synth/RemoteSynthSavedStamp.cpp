@@ -134,15 +134,51 @@ bool CRemoteSynthImpl::EndHostWrite() {
 std::uint64_t CRemoteSynthImpl::SavedStateStamp() {
   // A chunk made meanwhile is of the image as the transfer found it, not of the live one.
   if (m_complete.Running()) return 0;
-  // An audition only tries sounds: what it leaves is judged when it ends (kept, or put back as it was).
-  if (m_auditioning.load()) return m_auditionStamp;
+  RTCSTAT rtcStat{};
+  if (!m_auditioning.load()) {
+    m_rtc.SaveStat(&rtcStat);
+    return StateStamp(rtcStat, m_virtualMode.load(), m_soundMode.load());
+  }
+  // An audition only tries sounds: the state is the one a save gives meanwhile (SaveStream), the trial traded back for
+  // what it replaced, every other change since included (a dump from the synthesizer is told at once). What the trial
+  // leaves is judged when the audition ends (kept, or put back as it was).
+  const bool soundTried = m_audition.context == kAudCurSound || m_audition.context == kAudCurSoundQuiet;
+  if (soundTried)
+    rtcStat = m_audition.rtc;
+  else
+    m_rtc.SaveStat(&rtcStat);
+  const int virtualMode = soundTried ? m_audition.virtualMode : m_virtualMode.load();
+  const int soundMode = soundTried ? m_audition.soundMode : m_soundMode.load();
+  CCriticalSectionGuard guard(&m_modelLock);
+  const auto trade = [this] {
+    SwapAuditioned();
+    // A record tried in the stored memory: its block is read again, as traded and as traded back.
+    const SAuditionState& a = m_audition;
+    if (a.context == kAudDrumKit)
+      m_blocks.CountRange(offsetof(CHUNK_REMOTESYNTH, drumKits) + (a.bank % kDrumKitCount) * kDrumKitSize,
+                          kDrumKitSize);
+    else if (a.context == kAudFormantMotion)
+      m_blocks.CountRange(offsetof(CHUNK_REMOTESYNTH, formantMotions) + a.bank * kFormantMotionSize,
+                          kFormantMotionSize);
+  };
+  trade();
+  std::uint64_t stamp = 0;
+  try {
+    stamp = StateStamp(rtcStat, virtualMode, soundMode);
+  } catch (...) {
+    trade();
+    throw;
+  }
+  trade();
+  return stamp;
+}
+
+std::uint64_t CRemoteSynthImpl::StateStamp(const RTCSTAT& rtcStat, int virtualMode, int soundMode) {
   CStampHash hash;
   const FXBFILTERINFO filter = BankChunkFilter();
   hash.Add(&filter, sizeof filter);
-  RTCSTAT rtcStat{};
-  m_rtc.SaveStat(&rtcStat);
   hash.Add(&rtcStat, sizeof rtcStat);
-  const int modes[] = {SavedModeOf(m_virtualMode.load()), m_soundMode.load(), CPCMVersionHolder::m_version.load()};
+  const int modes[] = {SavedModeOf(virtualMode), soundMode, CPCMVersionHolder::m_version.load()};
   hash.Add(modes, sizeof modes);
   const ImageBankSet carried = CarriedBanks(filter);
   CCriticalSectionGuard guard(&m_modelLock);

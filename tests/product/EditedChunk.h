@@ -34,16 +34,18 @@ inline std::unique_ptr<Z6200::CHUNK_REMOTESYNTH> ImageOfChunk(const std::vector<
   return image;
 }
 
-// The chunk with edit applied to its image, as a bank chunk; empty when it cannot be read or written.
+// The chunk with edit applied to its image, as a bank chunk; empty when it cannot be read or written. Written again
+// with the records' origins it carried, or with origins when given.
 inline std::vector<uint8_t> EditedChunk(const std::vector<uint8_t>& chunk,
-                                        const std::function<void(Z6200::CHUNK_REMOTESYNTH&)>& edit) {
-  // Written again with the origins it carried.
-  Z6200::SImageRecordFlags origins;
+                                        const std::function<void(Z6200::CHUNK_REMOTESYNTH&)>& edit,
+                                        const Z6200::SImageRecordFlags* origins = nullptr) {
+  Z6200::SImageRecordFlags carried;
   Z6200::PERSISTPARAMS params{};
-  params.origins = &origins;
+  params.origins = &carried;
   auto image = ImageOfChunk(chunk, &params);
   if (!image) return {};
   edit(*image);
+  if (origins != nullptr) carried = *origins;
   params.type = Z6200::kFTypeBankChunk;
   params.pChunk = image.get();
   if (!params.originsRead) params.origins = nullptr;

@@ -441,11 +441,11 @@ TEST_F(ProjectBanks, AProjectRestoredOverAnotherOfflineReadsBackAsItself) {
   Sim().SetSilent(false);
 }
 
-// A project that holds nothing to restore (every bank it carries holds its initial records, as an instance that never
-// held any bank's data saves it) restored over one that held the synthesizer's data in every bank, offline or over a
-// connection: the earlier project's banks give way to its initial records, so that it reads back as itself, byte for
-// byte (offline the instance then holds nothing but initial data, and gives no chunk, as with that project alone), and
-// the synthesizer is sent nothing for it.
+// A project that holds nothing to restore (every bank it carries holds its initial records, none of them from data, as
+// an instance that never held any bank's data saves it) restored over one that held the synthesizer's data in every
+// bank, offline or over a connection: the earlier project's banks give way to its initial records, so that it reads
+// back as itself, byte for byte (offline the instance then holds nothing but initial data, and gives no chunk, as with
+// that project alone), and the synthesizer is sent nothing for it.
 TEST_F(ProjectBanks, AnEmptyProjectRestoredOverAnotherReadsBackAsItselfAndSendsNothing) {
   const auto initial = [](Z6200::CHUNK_REMOTESYNTH& image) {
     using namespace Z6200;
@@ -455,7 +455,8 @@ TEST_F(ProjectBanks, AnEmptyProjectRestoredOverAnotherReadsBackAsItselfAndSendsN
   const std::vector<uint8_t> whole = Project();
   // Checked first: an empty chunk has no trailer to write the word into.
   ASSERT_FALSE(whole.empty());
-  const std::vector<uint8_t> empty = WithWord(EditedChunk(whole, initial), Z6200::kImageBankSetRecorded);
+  const Z6200::SImageRecordFlags none;
+  const std::vector<uint8_t> empty = WithWord(EditedChunk(whole, initial, &none), Z6200::kImageBankSetRecorded);
   ASSERT_FALSE(empty.empty());
   for (const bool offline : {true, false}) {
     SCOPED_TRACE(offline ? "offline" : "connected");

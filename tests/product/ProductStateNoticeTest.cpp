@@ -235,6 +235,18 @@ void SaveDuringAudition(StateNotice& t) {
   EXPECT_TRUE(t.held == before) << "the save holds the sound tried";
 }
 
+// The synthesizer sends a drum kit while the user browses: the host is told before the audition ends (it may save, or
+// quit, meanwhile), and a save meanwhile holds the kit but not the sound tried. Returns that save.
+std::vector<std::uint8_t> KitDuringAudition(StateNotice& t) {
+  const int told = t.host->CountCalls(audioMasterUpdateDisplay);
+  Kit(t, 3);
+  t.Quiet();
+  EXPECT_GE(t.host->CountCalls(audioMasterUpdateDisplay) - told, 1) << "the dump is told only when the audition ends";
+  const std::vector<std::uint8_t> saved = t.host->GetChunk(false);
+  EXPECT_TRUE(saved != t.held) << "the save does not hold the dump";
+  return saved;
+}
+
 std::vector<SRow> Rows() {
   return {
       // The synthesizer's dumps and changes, taken as they come.
@@ -348,6 +360,15 @@ std::vector<SRow> Rows() {
        [](StateNotice& t) { Audition(t, false, SaveDuringAudition); }, false},
       {"the bank chunk saved during an audition, then the audition kept",
        [](StateNotice& t) { Audition(t, true, SaveDuringAudition); }, true},
+      {"a drum kit received during an audition, then the audition cancelled",
+       [](StateNotice& t) {
+         std::vector<std::uint8_t> saved;
+         Audition(t, false, [&saved](StateNotice& t) { saved = KitDuringAudition(t); });
+         EXPECT_TRUE(t.host->GetChunk(false) == saved) << "the save during the audition held the sound tried";
+       },
+       true},
+      {"a drum kit received during an audition, then the audition kept",
+       [](StateNotice& t) { Audition(t, true, [](StateNotice& t) { KitDuringAudition(t); }); }, true},
       // The editor's commands.
       {"Transmit Current Prog with store",
        [](StateNotice& t) {

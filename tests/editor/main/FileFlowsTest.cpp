@@ -20,6 +20,7 @@
 #include "gui/dialogs/CHfcNavDialog.h"
 #include "model/Section.h"
 #include "model/Sound.h"
+#include "remote/link/CriticalSectionLock.h"
 #include "remote/synth/SetupIds.h"
 #include "tests/platform/FileSizeLimit.h"
 
@@ -376,6 +377,40 @@ TEST_F(FileFlows, ALoadCutPartWaySaysTheSynthesizerMayHoldPartOfTheFile) {
   EXPECT_EQ(AlertTexts().back(),
             "Load Error\nThe synthesizer may now hold part of the file:\nTransmit All or Receive All brings the two "
             "together.");
+}
+
+// A file of the whole image holding a song the synthesizer has not: its load sends the rest and passes over the song,
+// which the Load's end names in a caution alert, as Transmit All's end does. A load with nothing passed over tells
+// nothing.
+TEST_F(FileFlows, TheLoadsEndNamesASongTheSynthesizerHasNot) {
+  PutMode(2);
+  Idle();
+  const auto editSong = [&] {
+    CCriticalSectionLock guard(bench.Synth().GetModelLock());
+    CHUNK_SONG& song = bench.Synth().GetRawChunk()->songs[3];
+    song.empty = 0;
+    song.timbreSet[100] ^= 0x11;
+  };
+  editSong();
+  const std::string allData = (Folder() / "songs.J7all").string();
+  dialogs.QueueSave(allData);
+  Run(1004);
+  ASSERT_TRUE(Alerts().Shown().empty()) << AlertTexts().front();
+  // The file's song differs from the editor's again, so that its load sends it.
+  editSong();
+  bench.Sim().SetLackedSongs({3});
+  dialogs.QueueOpen({allData});
+  Run(1003);
+  bench.Sim().SetLackedSongs({});
+  ASSERT_EQ(Alerts().Shown().size(), 1u) << "the Load's end told nothing";
+  EXPECT_EQ(Alerts().Shown().back().text,
+            "Load done.\nNot taken by the synthesizer, which has no such song: song 003.");
+  EXPECT_EQ(Alerts().Shown().back().kind, kHfcAlertCaution);
+  EXPECT_NE(bench.Sim().Image().songs[3].timbreSet[100], bench.Synth().GetRawChunk()->songs[3].timbreSet[100]);
+  editSong();
+  dialogs.QueueOpen({allData});
+  Run(1003);
+  EXPECT_EQ(Alerts().Shown().size(), 1u) << AlertTexts().back();
 }
 
 TEST_F(FileFlows, TheDialogAnswersOutsideTheUtilityThatOpenedIt) {

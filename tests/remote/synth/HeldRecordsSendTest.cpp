@@ -402,5 +402,169 @@ TEST_F(HeldRecordsSend, ARecordSetToTheInitialOneOnPurposeKeepsItsOriginThroughT
   }
 }
 
+// What the host gets of its save: nothing while the instance holds only initial data (as the plug-in answers).
+std::string HostSave(CRemoteSynthImpl& synth) {
+  std::ostringstream out;
+  if (synth.HoldsOnlyInitialData()) return {};
+  EXPECT_TRUE(synth.SaveStream(out, kFTypeBankChunk, 0));
+  return out.str();
+}
+
+// A file of one drum kit or formant motion as an instance of the initial fill saves it.
+std::string InitialRecordFile(FTYPE type, unsigned index, RemoteSynthBench& bench) {
+  CRemoteSynthImpl& source = bench.Make();
+  std::ostringstream out;
+  EXPECT_TRUE(source.SaveStream(out, type, index));
+  return out.str();
+}
+
+bool LoadFile(CRemoteSynthImpl& synth, const std::string& file, unsigned index) {
+  std::istringstream in(file);
+  CDirtyFlagSet dirty;
+  auto set = ePCMSET(-1);
+  return synth.LoadStream(in, index, false, false, dirty, &set, nullptr);
+}
+
+// Records set to the initial ones on purpose, their banks holding nothing else of the user's: (a) a file of the initial
+// drum kit loaded into kit 005 offline, nothing else; (b) a project whose only data is program and combination I-A 005
+// set so, reopened offline and online under ALL; (c) a project holding program I-A 005, into which files of the
+// initial drum kit and formant motion are loaded, kit 005 and motion 004. Each is saved (not empty), reopened and saved
+// again byte for byte (but online under ALL, where the banks the project holds no data in keep what the connection
+// received); a reopened project the switches select online sends those records; and once the panel has put the
+// synthesizer's own there, Transmit All sends them, and nothing else of their banks.
+TEST_F(HeldRecordsSend, RecordsSetToTheInitialOnesOnPurposeAreSavedReopenedAndSent) {
+  enum class EWay { kKitFileOffline, kOnlyFlaggedRecords, kFilesIntoAProject };
+  const struct {
+    const char* what;
+    EWay way;
+    Switches switches;  // of the reopening instance
+    bool reopenedOnline;
+    std::set<std::string> records;  // the records of the project: each on purpose but program 00 005 of (c)
+  } cases[] = {
+      {"(a) a kit file offline", EWay::kKitFileOffline, Switches::kDefault, false, {"drum kit 005"}},
+      {"(b) only such records, reopened offline",
+       EWay::kOnlyFlaggedRecords,
+       Switches::kAll,
+       false,
+       {"program 00 005", "combination 00 005"}},
+      {"(b) only such records, reopened online",
+       EWay::kOnlyFlaggedRecords,
+       Switches::kAll,
+       true,
+       {"program 00 005", "combination 00 005"}},
+      {"(c) files into a project",
+       EWay::kFilesIntoAProject,
+       Switches::kDefault,
+       true,
+       {"program 00 005", "drum kit 005", "formant motion 004"}},
+  };
+  const std::string kit = InitialRecordFile(kFTypeDrumKit, 5, m_bench);
+  const std::string motion = InitialRecordFile(kFTypeFormantMotion, 4, m_bench);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FillSynthesizer();
+    std::string project;
+    switch (c.way) {
+      case EWay::kKitFileOffline: {
+        CRemoteSynthImpl& synth = Make(Switches::kDefault);
+        ASSERT_TRUE(LoadFile(synth, kit, 5));
+        project = HostSave(synth);
+        break;
+      }
+      case EWay::kOnlyFlaggedRecords: {
+        CRemoteSynthImpl& source = Make(Switches::kAll);
+        {
+          CHUNK_REMOTESYNTH& image = *source.GetRawChunk();
+          CCriticalSectionLock guard(source.GetModelLock());
+          source.OnSectionRangeWritten(&image.programs[0][5], kProgSize);
+          source.OnSectionRangeWritten(image.combis[0][5], kCombiSize);
+        }
+        project = Saved(source);
+        break;
+      }
+      case EWay::kFilesIntoAProject: {
+        CRemoteSynthImpl& source = Make(Switches::kDefault);
+        {
+          CHUNK_REMOTESYNTH& image = *source.GetRawChunk();
+          CCriticalSectionLock guard(source.GetModelLock());
+          image.programs[0][5].raw[100] = kProjectByte;
+          source.OnSectionRangeWritten(&image.programs[0][5], kProgSize);
+        }
+        const std::string holdingIA = HostSave(source);
+        ASSERT_FALSE(holdingIA.empty());
+        CRemoteSynthImpl& synth = Make(Switches::kDefault);
+        ASSERT_TRUE(synth.Connect(false, true));
+        ASSERT_TRUE(Restore(synth, holdingIA));
+        ASSERT_TRUE(LoadFile(synth, kit, 5));
+        ASSERT_TRUE(LoadFile(synth, motion, 4));
+        project = HostSave(synth);
+        break;
+      }
+    }
+    ASSERT_FALSE(project.empty()) << "the save gave no chunk";
+    FillSynthesizer();
+    CRemoteSynthImpl& reopened = Make(c.switches);
+    const auto initial = std::make_unique<CHUNK_REMOTESYNTH>(*reopened.GetRawChunk());
+    const auto before = SynthesizerMemory();
+    if (c.reopenedOnline) {
+      ASSERT_TRUE(reopened.Connect(false, true));
+    }
+    ASSERT_TRUE(Restore(reopened, project));
+    if (!c.reopenedOnline || c.switches != Switches::kAll) {
+      const std::string again = HostSave(reopened);
+      EXPECT_EQ(again.size(), project.size());
+      EXPECT_TRUE(again == project) << "saved again as it came";
+    }
+    if (c.reopenedOnline) {
+      // The default switches leave the project waiting for Transmit All.
+      const bool sent = c.switches == Switches::kAll;
+      EXPECT_EQ(Changed(*before, m_sim->Image()), sent ? c.records : std::set<std::string>{}) << "the restore";
+    } else {
+      ASSERT_TRUE(reopened.Connect(false, true));
+    }
+    // The panel puts the synthesizer's own there.
+    m_sim->ChangeSilently([&](CHUNK_REMOTESYNTH& image) {
+      EachRecord([&](const std::string& name, std::size_t offset, std::size_t) {
+        if (c.records.count(name) != 0) reinterpret_cast<std::uint8_t*>(&image)[offset + 100] = 0x5A;
+      });
+    });
+    const auto panel = SynthesizerMemory();
+    EXPECT_TRUE(TransmitAll(reopened));
+    EXPECT_EQ(Changed(*panel, m_sim->Image()), c.records) << "Transmit All";
+    EachRecord([&](const std::string& name, std::size_t offset, std::size_t size) {
+      if (c.records.count(name) != 0 && name != "program 00 005") {
+        EXPECT_EQ(std::memcmp(At(m_sim->Image(), offset), At(*initial, offset), size), 0) << name;
+      }
+    });
+  }
+}
+
+// A project that carries no song (saved under switches that select program and combination banks, kits and motions),
+// holding program I-A 005 and a current song timbre set of its own, waits after its restore under the default
+// switches. Transmit All sends its program and leaves the synthesizer's songs alone: its question names no song, and
+// the synthesizer's stored song 000 is as its panel left it.
+TEST_F(HeldRecordsSend, TransmitAllOverAWaitingProjectWithoutSongsLeavesTheSongs) {
+  FillSynthesizer();
+  m_sim->ChangeSilently([](CHUNK_REMOTESYNTH& image) { image.songs[0].timbreSet[100] = 0x5A; });
+  std::string project;
+  {
+    CRemoteSynthImpl& source = Make(Switches::kProjectBanks);
+    CHUNK_REMOTESYNTH& image = *source.GetRawChunk();
+    image.programs[0][5].raw[100] = kProjectByte;
+    image.currentSongTimbre[100] = kProjectByte;
+    project = Saved(source);
+  }
+  CRemoteSynthImpl& synth = Make(Switches::kDefault);
+  ASSERT_TRUE(synth.Connect(false, true));
+  ASSERT_TRUE(Restore(synth, project));
+  ASSERT_TRUE(synth.GetRecallPending()) << "the project waits";
+  const std::string question = synth.DescribeTransmitAll(255);
+  EXPECT_EQ(question.find("song"), std::string::npos) << question;
+  const auto before = SynthesizerMemory();
+  EXPECT_TRUE(TransmitAll(synth));
+  ExpectOnlyChanged(*before, {"program 00 005"});
+  EXPECT_EQ(std::memcmp(&m_sim->Image().songs[0], &before->songs[0], sizeof(CHUNK_SONG)), 0) << "song 000 was written";
+}
+
 }  // namespace
 }  // namespace Z6200::test
