@@ -173,7 +173,8 @@ bool CMessageThread::HoldsNow(EHostCall kind) const {
   // alone, since a closed window has nothing to draw and one opened meanwhile shows the transfer's progress over it,
   // as a window open all along does.
   if (kind == EHostCall::kEditor) return false;
-  if (kind == EHostCall::kModel && m_modalHolds > 0) return true;
+  if ((kind == EHostCall::kModel || kind == EHostCall::kFile) && m_modalHolds > 0) return true;
+  if (kind == EHostCall::kFile && m_loop->Depth() > 1) return true;
   return m_loop->Depth() > 1 && (g_holdInNestedRuns.load() || g_transferHolds.load() > 0);
 }
 
@@ -197,7 +198,7 @@ void CMessageThread::RunOrHold(RunLoop::Task task, EHostCall kind, RunLoop::Task
   // So do the reads and the close's calls past a question's: they need nothing it keeps waiting.
   const bool holding = HoldsNow(kind);
   const bool heldAhead = !m_held.empty() && HoldsNow(m_held.front().kind);
-  if (!holding && kind != EHostCall::kModel && (m_loop->Depth() > 1 || heldAhead) &&
+  if (!holding && kind != EHostCall::kModel && kind != EHostCall::kFile && (m_loop->Depth() > 1 || heldAhead) &&
       std::none_of(m_held.begin(), m_held.end(), [kind](const SHeldCall& held) { return held.kind == kind; })) {
     task();
     return;
