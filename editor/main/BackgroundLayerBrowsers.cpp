@@ -135,8 +135,8 @@ void BackgroundLayer::OpenParamBrowser(int kind, Z6200::eMode mode, int pid) {
       page, {kKeyboardHeight, kIdParamBrowserTab, "Tab_ParamBrowser", false, 154, "Background_ParamBrowser", false});
 }
 
-// A write, rename or new song the synthesizer did not take is told as the end of a transfer is: the window may have closed while
-// its send waited, and nobody would read it otherwise.
+// A write, rename or new song the synthesizer did not take is told as the end of a transfer is: the window may have
+// closed while its send waited, and nobody would read it otherwise.
 UnsentEdit::Teller BackgroundLayer::UnsentTeller() {
   return [this](const std::string& told, long icon) { TellTransferEnd(told, icon); };
 }
