@@ -203,7 +203,8 @@ bool CMessageThread::HoldsNow(EHostCall kind) const {
   // alone, since a closed window has nothing to draw and one opened meanwhile shows the transfer's progress over it,
   // as a window open all along does.
   if (kind == EHostCall::kEditor) return false;
-  if (kind == EHostCall::kModel && m_modalHolds > 0) return true;
+  if ((kind == EHostCall::kModel || kind == EHostCall::kFile) && m_modalHolds > 0) return true;
+  if (kind == EHostCall::kFile && m_loop->Depth() > 1) return true;
   return m_loop->Depth() > 1 && (g_holdInNestedRuns.load() || g_transferHolds.load() > 0);
 }
 
@@ -264,7 +265,7 @@ void CMessageThread::RunOrHold(const std::shared_ptr<SHostCall>& call) {
     const bool holding = HoldsNow(kind);
     const bool heldAhead = !m_held.empty() && HoldsNow(m_held.front()->kind);
     const bool goesPast =
-        !holding && kind != EHostCall::kModel && (m_loop->Depth() > 1 || heldAhead) &&
+        !holding && kind != EHostCall::kModel && kind != EHostCall::kFile && (m_loop->Depth() > 1 || heldAhead) &&
         std::none_of(m_held.begin(), m_held.end(), [kind](const auto& held) { return held->kind == kind; });
     if (!goesPast && (holding || !m_held.empty())) {
       m_held.push_back(call);

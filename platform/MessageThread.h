@@ -20,8 +20,10 @@ public:
   // and keys) run in a transfer's progress window, over the open editor or with its window closed, where every
   // other call waits. While a question, dialog or menu of the editor stands (CModalHold) only the host's writes wait
   // (kModel): its reads (kRead) answer at once from what the instance holds, and the close's own calls (kClose) go
-  // on into it, which they end. A transfer's hold keeps reads and the close's calls as it keeps writes.
-  enum class EHostCall { kModel, kEditor, kRead, kClose };
+  // on into it, which they end. A transfer's hold keeps reads and the close's calls as it keeps writes. A host's file
+  // command (kFile), which opens a dialog of its own, waits as a write does and also for every nested run to end: the
+  // action a question's answer starts (a transfer) runs before it, not under its dialog.
+  enum class EHostCall { kModel, kEditor, kRead, kClose, kFile };
 
   // Starts the thread and returns once its loop exists.
   CMessageThread();

@@ -118,19 +118,24 @@ void Z62Vst::SetMode(int mode) {
 void Z62Vst::RunFileFlow(EZ62VstFileFlow flow) {
   if (!m_messageThread) return;
   // A host's command, held as its other calls are while a transfer runs (the connection's receive-all): run inside
-  // it, the load would find the link busy. A close or quit that came meanwhile leaves nobody to answer its dialog.
-  m_messageThread->PostHostCall([this, flow] {
-    if (!m_pEditor || m_closing.load() || HfcAlertsEnded()) return;
-    // Run inside a question (Transmit All?), its dialog would come under it, and what its Load tells could not show
-    // beside it: given again once the question has gone, behind what the answer starts (a transfer, which holds it).
-    if (HfcAlertStands()) {
-      HfcAfterAlerts([this, flow] {
-        if (!m_closing.load()) RunFileFlow(flow);
-      });
-      return;
-    }
-    m_pEditor->RunFileFlow(flow);
-  });
+  // it, the load would find the link busy. Held also until every nested run has ended: given under a question, it runs
+  // after the transfer the answer starts, not in that transfer's progress window before its hold begins. A close or
+  // quit that came meanwhile leaves nobody to answer its dialog.
+  m_messageThread->PostHostCall(
+      [this, flow] {
+        if (!m_pEditor || m_closing.load() || HfcAlertsEnded()) return;
+        // Run inside a question (Transmit All?), its dialog would come under it, and what its Load tells could not show
+        // beside it: given again once the question has gone, behind what the answer starts (a transfer, which holds
+        // it).
+        if (HfcAlertStands()) {
+          HfcAfterAlerts([this, flow] {
+            if (!m_closing.load()) RunFileFlow(flow);
+          });
+          return;
+        }
+        m_pEditor->RunFileFlow(flow);
+      },
+      CMessageThread::EHostCall::kFile);
 }
 
 void Z62Vst::AbortForQuit() {

@@ -3,6 +3,7 @@
 #include "editor/browsers/BigBlueBrowserLayer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "editor/browsers/BlueBrowserData.h"
 #include "editor/controls/CMMPCtrlList.h"
@@ -29,8 +30,9 @@ int FrameHeight(CHfcBmp* image) { return image ? image->m_height / 2 : 0; }
 
 }  // namespace
 
-BigBlueBrowserLayer::BigBlueBrowserLayer(Z6200::IRemoteSynth* synth, BlueBrowserData* data, const std::string& caption)
-    : BlueBrowserBase(synth, data, caption) {
+BigBlueBrowserLayer::BigBlueBrowserLayer(Z6200::IRemoteSynth* synth, BlueBrowserData* data, const std::string& caption,
+                                         UnsentEdit::Teller teller)
+    : BlueBrowserBase(synth, data, caption, std::move(teller)) {
   m_nRows = kListRows;
   m_nColumns = kListColumns;
 }

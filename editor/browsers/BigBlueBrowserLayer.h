@@ -24,7 +24,8 @@ public:
   static constexpr int kListColumns = 3;
 
   // The main window passes an empty caption.
-  BigBlueBrowserLayer(Z6200::IRemoteSynth* synth, BlueBrowserData* data, const std::string& caption);
+  BigBlueBrowserLayer(Z6200::IRemoteSynth* synth, BlueBrowserData* data, const std::string& caption,
+                      UnsentEdit::Teller teller = {});
 
   // Builds the layout, clears the shared state's sound and filters and fills the browser.
   bool OnCreate() override;

@@ -3,6 +3,7 @@
 #include "editor/browsers/BlueBrowserBase.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "editor/browsers/BlueBrowserData.h"
 #include "editor/controls/CMMPCtrlList.h"
@@ -31,8 +32,9 @@ char kNewSongName[] = "NEW SONG";
 
 bool BlueBrowserBase::bNowProcessing = false;
 
-BlueBrowserBase::BlueBrowserBase(Z6200::IRemoteSynth* synth, BlueBrowserData* data, const std::string& caption)
-    : CTabPageLayer(synth, caption), m_pData(data) {}
+BlueBrowserBase::BlueBrowserBase(Z6200::IRemoteSynth* synth, BlueBrowserData* data, const std::string& caption,
+                                 UnsentEdit::Teller teller)
+    : CTabPageLayer(synth, caption), m_pData(data), m_teller(std::move(teller)) {}
 
 int BlueBrowserBase::ItemValue(const Z6200::SOUNDINDEX& sound) {
   if (sound.bank == 255 || sound.number == 255) return -1;
@@ -212,7 +214,11 @@ void BlueBrowserBase::OfferNewSong(const Z6200::SOUNDINDEX& song) {
   } else {
     const char* text =
         status == kStatusWriteProtected ? "Create New Song Error\nWrite Protected." : "Create New Song Error";
-    HfcMessageBoxForWindow(text, caption, GetParentWindow(), 0, 4);
+    // Told as a failed write is: the host may have closed the window while the song's send waited.
+    if (m_teller)
+      m_teller(text, 4);
+    else
+      HfcMessageBoxForWindow(text, caption, GetParentWindow(), 0, 4);
   }
 }
 

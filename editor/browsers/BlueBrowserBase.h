@@ -12,6 +12,7 @@
 
 #include <string>
 
+#include "editor/browsers/UnsentEdit.h"
 #include "editor/shell/CTabPageLayer.h"
 #include "remote/synth/RemoteSynthTypes.h"
 
@@ -26,7 +27,9 @@ public:
   enum : int { kIdList = 1005, kIdScrollBar = 1006, kIdOK = 1013, kIdCancel = 1014 };
   static constexpr int kKeyEscape = 27;
 
-  BlueBrowserBase(Z6200::IRemoteSynth* synth, BlueBrowserData* data, const std::string& caption);
+  // teller tells a new song that failed (without one, an alert on the page's window does).
+  BlueBrowserBase(Z6200::IRemoteSynth* synth, BlueBrowserData* data, const std::string& caption,
+                  UnsentEdit::Teller teller = {});
 
   // The value a list item carries for a sound: bank x 256 + number, -1 when either is 255.
   static int ItemValue(const Z6200::SOUNDINDEX& sound);
@@ -104,6 +107,7 @@ protected:
   CHfcCtrlSwitch* m_pCancelSwitch = nullptr;
   CHfcCtrlListItem* m_pSelectedItem = nullptr;  // the item last found selected; owned by the list
   BlueBrowserData* m_pData;
+  UnsentEdit::Teller m_teller;
 
 private:
   static bool bNowProcessing;

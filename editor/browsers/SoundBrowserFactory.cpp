@@ -3,13 +3,14 @@
 #include "editor/browsers/SoundBrowserFactory.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "editor/browsers/AboutLayer.h"
 #include "editor/browsers/BigBlueBrowserLayer.h"
 #include "editor/browsers/BlueBrowserData.h"
 
-CTabPageLayer* NewSoundBrowser(Z6200::IRemoteSynth* synth, BlueBrowserData* data) {
-  return new BigBlueBrowserLayer(synth, data, "");
+CTabPageLayer* NewSoundBrowser(Z6200::IRemoteSynth* synth, BlueBrowserData* data, UnsentEdit::Teller teller) {
+  return new BigBlueBrowserLayer(synth, data, "", std::move(teller));
 }
 
 void AddSoundBrowser(BlueBrowserData* data, CTabPageLayer* page) {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "editor/browsers/UnsentEdit.h"
+
 namespace Z6200 {
 class CExBankList;
 class IRemoteSynth;
@@ -21,7 +23,8 @@ class ModalLayer;
 // A new sound browser page over the main window's shared state, not yet created: the opener creates
 // it on its background image, adds it to its strip, starts its modal state and then hands it to
 // AddSoundBrowser. The caller owns the page.
-CTabPageLayer* NewSoundBrowser(Z6200::IRemoteSynth* synth, BlueBrowserData* data);
+// teller tells a new song that failed (BlueBrowserBase).
+CTabPageLayer* NewSoundBrowser(Z6200::IRemoteSynth* synth, BlueBrowserData* data, UnsentEdit::Teller teller = {});
 // Appends an opened sound browser page (one made by NewSoundBrowser) to the shared state's list of
 // open browsers, the ones it refreshes; anything else is ignored.
 void AddSoundBrowser(BlueBrowserData* data, CTabPageLayer* page);

@@ -135,8 +135,8 @@ void BackgroundLayer::OpenParamBrowser(int kind, Z6200::eMode mode, int pid) {
       page, {kKeyboardHeight, kIdParamBrowserTab, "Tab_ParamBrowser", false, 154, "Background_ParamBrowser", false});
 }
 
-// A write or rename the synthesizer did not take is told as the end of a transfer is: the window may have closed while
-// its send waited, and nobody would read it otherwise.
+// A write, rename or new song the synthesizer did not take is told as the end of a transfer is: the window may have
+// closed while its send waited, and nobody would read it otherwise.
 UnsentEdit::Teller BackgroundLayer::UnsentTeller() {
   return [this](const std::string& told, long icon) { TellTransferEnd(told, icon); };
 }
@@ -170,7 +170,7 @@ void BackgroundLayer::OpenRenameBrowser(int kind) {
 
 void BackgroundLayer::OpenBlueBrowser() {
   if (m_pModalBrowserTab) return;
-  CTabPageLayer* page = NewSoundBrowser(m_pSynth, m_pBlueBrowserData);
+  CTabPageLayer* page = NewSoundBrowser(m_pSynth, m_pBlueBrowserData, UnsentTeller());
   if (!page) return;
   if (ShowModalBrowser(
           page, {0, kIdSoundBrowserTab, "Tab_BlueBrowser_Browser", true, 76, "Background_BlueBrowser_Large", false}))

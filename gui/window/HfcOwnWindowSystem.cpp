@@ -39,10 +39,13 @@ size_t WindowsOn(IHfcWindowSystem* system) {
 }
 
 IHfcWindowSystem* Make(EHfcWindowSystemUse use, RunLoop* loop) {
-  if (use == EHfcWindowSystemUse::kEditor) return HfcWindowSystemCreate(loop);
   // A progress window is for a person at a display; without one, nothing is made and transfers run as they
   // always did without a window.
-  return CHfcX11WindowSystem::Open(loop);
+  IHfcWindowSystem* system =
+      use == EHfcWindowSystemUse::kEditor ? HfcWindowSystemCreate(loop) : CHfcX11WindowSystem::Open(loop);
+  // The display is ours, the process the host's.
+  if (auto* x11 = dynamic_cast<CHfcX11WindowSystem*>(system)) x11->LeaveDisplayLossToHost();
+  return system;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -46,6 +47,19 @@ int TrapErrors(Display* display, XErrorEvent* error) {
   return g_previousHandler ? g_previousHandler(display, error) : 0;
 }
 
+// A display the plug-in opened for itself inside a host: when the server ends it, the process is the host's to end,
+// on its own connection's account and with its own status. Xlib's handlers (the host's, or the default) would end it
+// from the plug-in's thread, perhaps while the host's thread ends it too; ours goes quietly instead (ConnectionGone).
+std::atomic<Display*> g_quietDisplay{nullptr};
+XIOErrorHandler g_previousIOHandler = nullptr;
+
+int TrapIOError(Display* display) {
+  if (display == g_quietDisplay.load()) return 0;
+  return g_previousIOHandler ? g_previousIOHandler(display) : 0;
+}
+
+void StayAfterIOError(Display*, void*) {}
+
 // The fields that button, motion and key events share.
 template <typename XPointerEvent>
 void CopyPointerFields(const XPointerEvent& event, tagHfcRawInput* input) {
@@ -71,6 +85,7 @@ public:
     MakeImage();
   }
   ~CHfcX11Window() override {
+    m_x11->ConnectionGone();
     FreeImage();
     if (!m_gone) {
       // The host may have destroyed its window, and ours with it, a moment ago.
@@ -94,7 +109,7 @@ public:
     XFlush(m_display);
   }
   void Hide() override {
-    if (m_gone) return;
+    if (m_gone || m_x11->ConnectionGone()) return;
     XUnmapWindow(m_display, m_id);
     XFlush(m_display);
   }
@@ -306,8 +321,10 @@ void CHfcX11WindowSystem::CHfcX11Window::MakeImage() {
 void CHfcX11WindowSystem::CHfcX11Window::FreeImage() {
   if (!m_image) return;
   if (m_shared) {
-    XShmDetach(m_display, &m_segment);
-    XSync(m_display, False);
+    if (!m_x11->ConnectionGone()) {
+      XShmDetach(m_display, &m_segment);
+      XSync(m_display, False);
+    }
     shmdt(m_segment.shmaddr);
     m_shared = false;
   }
@@ -388,11 +405,28 @@ CHfcX11WindowSystem::CHfcX11WindowSystem(RunLoop* loop, Display* display)
   m_watch = loop->AddWatch(ConnectionNumber(m_display), POLLIN, [this](short) { ReadEvents(); });
 }
 
+void CHfcX11WindowSystem::LeaveDisplayLossToHost() {
+  if (m_quietLoss) return;
+  m_quietLoss = true;
+  XSetIOErrorExitHandler(m_display, StayAfterIOError, nullptr);
+  g_quietDisplay = m_display;
+  g_previousIOHandler = XSetIOErrorHandler(TrapIOError);
+}
+
 CHfcX11WindowSystem::~CHfcX11WindowSystem() {
   GetLoop()->RemoveWatch(m_watch);
-  for (Cursor cursor : m_cursors)
-    if (cursor) XFreeCursor(m_display, cursor);
-  XCloseDisplay(m_display);
+  if (m_quietLoss) {
+    // Put back the handler we found, unless someone replaced ours meanwhile.
+    XIOErrorHandler current = XSetIOErrorHandler(g_previousIOHandler);
+    if (current != TrapIOError) XSetIOErrorHandler(current);
+    g_quietDisplay = nullptr;
+  }
+  // A connection the server ended is left as it is: closing it is a request.
+  if (!ConnectionGone()) {
+    for (Cursor cursor : m_cursors)
+      if (cursor) XFreeCursor(m_display, cursor);
+    XCloseDisplay(m_display);
+  }
   // Put back the handler we found, unless someone replaced ours meanwhile.
   XErrorHandler current = XSetErrorHandler(g_previousHandler);
   if (current != TrapErrors) XSetErrorHandler(current);
@@ -645,7 +679,23 @@ void CHfcX11WindowSystem::ReadQueuedSoon() {
   });
 }
 
+bool CHfcX11WindowSystem::ConnectionGone() {
+  if (m_connectionGone) return true;
+  pollfd connection{ConnectionNumber(m_display), POLLRDHUP, 0};
+  if (poll(&connection, 1, 0) <= 0 || (connection.revents & (POLLHUP | POLLRDHUP | POLLERR | POLLNVAL)) == 0)
+    return false;
+  m_connectionGone = true;
+  for (CHfcSystemWindowBase* base : m_windows) static_cast<CHfcX11Window*>(base)->SetGone();
+  return true;
+}
+
 void CHfcX11WindowSystem::ReadEvents() {
+  if (ConnectionGone()) {
+    // Nothing more comes; the descriptor would only report its end again and again.
+    GetLoop()->RemoveWatch(m_watch);
+    m_watch = 0;
+    return;
+  }
   while (XPending(m_display)) {
     XEvent event;
     XNextEvent(m_display, &event);

@@ -38,6 +38,13 @@ public:
   bool UsesSharedMemory() const { return m_shm; }
   // Reads what the server sent and queues it for dispatch.
   void ReadEvents();
+  // Whether the server has ended the connection (the display went away), looked at without a request: one on such a
+  // connection ends the process in Xlib's fatal-error handler. From then on every window counts as gone, and they and
+  // the connection go without a request.
+  bool ConnectionGone();
+  // The display is the plug-in's own, inside a host: when the server ends it, Xlib's fatal-error handling does not end
+  // the process from this thread (the host does, on its own connection's account); the connection just goes.
+  void LeaveDisplayLossToHost();
 
 private:
   class CHfcX11Window;
@@ -71,6 +78,8 @@ private:
   Cursor m_cursors[18] = {};
   bool m_shm = false;
   bool m_readPosted = false;
+  bool m_connectionGone = false;
+  bool m_quietLoss = false;
 };
 
 // The X11 window system when a display can be opened, else the headless one.

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "model/tables/InitImages.h"
 #include "remote/synth/BankLabels.h"
@@ -331,11 +332,25 @@ void CRemoteSynthImpl::RestoreCurrentProgram(const CHUNK_PROG& program) {
 }
 
 // A slot outside 0-127 is refused, with the stored-sounds flag or without: it has no song record.
+// A new song that fails leaves the songs as they were: the record it was to fill and the selected song's, which the
+// send stores the current song into first, get their bytes and their marks of origin back.
 bool CRemoteSynthImpl::NewSong(int c, int flags, unsigned long* out) {
   CProgressScope window(*m_midi);
   std::int32_t status = 0;
+  struct SRecordBefore {
+    int number;
+    CHUNK_SONG record;
+    bool marked;
+  };
+  std::vector<SRecordBefore> before;
   if (flags & kFlagStored) {
     if (c < 0 || c > 127) return false;
+    {
+      CCriticalSectionGuard guard(&m_modelLock);
+      for (const int number : {m_image->songSelection.number & 0x7F, c})
+        if (before.empty() || before.front().number != number)
+          before.push_back({number, m_image->songs[number], m_origins.Marked(kImageBankSongs, number)});
+    }
     StoreCurrentSongRecord();
     Configure(kTransmitting, "SEQ");
     m_complete.Keep(m_image->songs[c].timbreSet, kCombiSize);
@@ -354,7 +369,13 @@ bool CRemoteSynthImpl::NewSong(int c, int flags, unsigned long* out) {
     status = m_midi->SendCurSongTimbreDump(m_image->currentSongTimbre, kCombiSize);
   if ((flags & kFlagStore) && status >= 0) status = m_midi->SendCurSongTimbreStoreReq();
   SetOut(out, status);
-  return status >= 0;
+  if (status >= 0) return true;
+  CCriticalSectionGuard guard(&m_modelLock);
+  for (const SRecordBefore& record : before) {
+    WriteCounted(&m_image->songs[record.number], &record.record, sizeof record.record);
+    NoteOrigins(m_origins.Set(kImageBankSongs, record.number, record.marked));
+  }
+  return false;
 }
 
 }  // namespace Z6200

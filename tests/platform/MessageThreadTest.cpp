@@ -325,6 +325,37 @@ TEST(MessageThread, AModalHoldKeepsTheHostsWritesUntilItEndsAndLetsTheOtherCalls
   EXPECT_TRUE(WaitFor([&] { return inOrder.load(); })) << "the kept writes did not run at its end, or not in order";
 }
 
+// A host's file command opens a dialog of its own. Given while a question stands, it waits for the question's end and
+// for what the answer starts in a nested run (a transfer's window, also before the transfer's hold begins), and runs
+// once back in the outermost run.
+TEST(MessageThread, AHostsFileCommandWaitsForEveryNestedRunToEnd) {
+  std::optional<CMessageThread::CModalHold> question;  // message thread
+  std::atomic<bool> up{false}, nestedUp{false}, lift{false}, looked{false};
+  std::atomic<int> ranAtDepth{0};
+  CMessageThread messages;
+  messages.Post([&] {
+    question.emplace();
+    up = true;
+  });
+  ASSERT_TRUE(WaitFor([&] { return up.load(); }));
+  messages.PostHostCall([&] { ranAtDepth = messages.Loop().Depth(); }, CMessageThread::EHostCall::kFile);
+  messages.Post([&] {
+    question.reset();
+    CMessageThread::RunReleasedHostCalls();
+    nestedUp = true;
+    messages.Loop().RunUntil([&] { return lift.load() || messages.EndRequested(); });
+  });
+  ASSERT_TRUE(WaitFor([&] { return nestedUp.load(); })) << "the nested run never began";
+  // Run by the nested run, after everything posted before it.
+  messages.Post([&] { looked = true; });
+  ASSERT_TRUE(WaitFor([&] { return looked.load(); }));
+  EXPECT_EQ(ranAtDepth.load(), 0) << "the file command ran under the question or inside what its answer started";
+  lift = true;
+  messages.Loop().Wake();
+  EXPECT_TRUE(WaitFor([&] { return ranAtDepth.load() != 0; })) << "the file command never ran";
+  EXPECT_EQ(ranAtDepth.load(), 1);
+}
+
 // What the user's answer starts right at a question's end comes after the writes the host gave while it stood: those
 // run when asked for, at once, but not while another question still stands; and once only.
 TEST(MessageThread, TheWritesAHoldKeptRunBeforeWhatItsAnswerStarts) {

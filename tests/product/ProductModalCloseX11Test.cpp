@@ -23,6 +23,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -64,6 +66,11 @@ constexpr const char* kChildCaseVariable = "J7_MODAL_CLOSE_CHILD";
 // editor still stood.
 constexpr int kLockStillHeld = 7;
 constexpr int kFileDialogStillUp = 8;
+// The host's own status when Xlib tells it its display went away, and the child's when it was never told.
+constexpr int kHostLostDisplay = 9;
+constexpr int kDisplayStayed = 10;
+// Where the child of a display case says its modal state is up (a file it makes), for the test to end the server.
+constexpr const char* kChildReadyVariable = "J7_MODAL_CLOSE_READY";
 // The file dialogs' size; Load's is titled Open.
 constexpr int kFileDialogWidth = 560, kFileDialogHeight = 420;
 // The first realtime control knob, in the host window.
@@ -93,8 +100,9 @@ enum class EModal {
   kKnobHeld
 };
 // kEditCloseThenReturn: the editor's window closed, Return typed where the file dialog stood, the editor opened again,
-// then the close.
-enum class ELeave { kClose, kEditCloseThenClose, kEditCloseThenReturn, kCloseFromAnotherThread, kExit };
+// then the close. kDisplayEnds: the X server the host and the editor use ends (one of the test's own), and the host,
+// told so by Xlib, exits with a status of its own.
+enum class ELeave { kClose, kEditCloseThenClose, kEditCloseThenReturn, kCloseFromAnotherThread, kExit, kDisplayEnds };
 
 struct SCase {
   const char* name;
@@ -111,9 +119,11 @@ const SCase kCases[] = {
     {"TransmitQuestionClose", EModal::kTransmitQuestion, ELeave::kClose},
     {"TransmitQuestionEditCloseThenClose", EModal::kTransmitQuestion, ELeave::kEditCloseThenClose},
     {"TransmitQuestionExit", EModal::kTransmitQuestion, ELeave::kExit},
+    {"TransmitQuestionDisplayEnds", EModal::kTransmitQuestion, ELeave::kDisplayEnds},
     {"TransmittingClose", EModal::kTransmitting, ELeave::kClose},
     {"TransmittingCloseFromAnotherThread", EModal::kTransmitting, ELeave::kCloseFromAnotherThread},
     {"TransmittingExit", EModal::kTransmitting, ELeave::kExit},
+    {"TransmittingDisplayEnds", EModal::kTransmitting, ELeave::kDisplayEnds},
     {"TransmitOverPendingQuestionClose", EModal::kTransmitOverPendingQuestion, ELeave::kClose},
     {"TransmitOverPendingQuestionEditCloseThenClose", EModal::kTransmitOverPendingQuestion,
      ELeave::kEditCloseThenClose},
@@ -121,6 +131,7 @@ const SCase kCases[] = {
     {"TransmitEndedClose", EModal::kTransmitEnded, ELeave::kClose},
     {"TransmitEndedEditCloseThenClose", EModal::kTransmitEnded, ELeave::kEditCloseThenClose},
     {"TransmitEndedExit", EModal::kTransmitEnded, ELeave::kExit},
+    {"TransmitEndedDisplayEnds", EModal::kTransmitEnded, ELeave::kDisplayEnds},
     {"LoadDialogClose", EModal::kLoadDialog, ELeave::kClose},
     {"LoadDialogEditCloseThenClose", EModal::kLoadDialog, ELeave::kEditCloseThenClose},
     {"LoadDialogEditCloseThenReturn", EModal::kLoadDialog, ELeave::kEditCloseThenReturn},
@@ -188,12 +199,15 @@ bool LockFree() {
 
 // Set by the child just before it exits on purpose: an exit after a failure keeps the test's own status.
 std::atomic<bool> g_exitingWithoutClose{false};
+// Set by the child of a display case once its modal state is up: the exit its display's end brings is the host's.
+std::atomic<bool> g_awaitingDisplayEnd{false};
 
 // The child's last word, after the exit's hook (registered later, so run earlier) has closed what it closes.
 void AfterTheExitHook() {
-  if (!g_exitingWithoutClose) return;
-  int status = LockFree() ? 0 : kLockStillHeld;
-  if (Display* display = XOpenDisplay(nullptr)) {
+  const bool displayEnded = g_awaitingDisplayEnd;
+  if (!g_exitingWithoutClose && !displayEnded) return;
+  int status = LockFree() ? (displayEnded ? kHostLostDisplay : 0) : kLockStillHeld;
+  if (Display* display = displayEnded ? nullptr : XOpenDisplay(nullptr)) {
     if (status == 0 && FindFileDialog(display) != 0) status = kFileDialogStillUp;
     XCloseDisplay(display);
   }
@@ -452,23 +466,115 @@ private:
   std::thread m_thread;
 };
 
-// The child's run of an exit case: the modal state up, then the exit without a close.
+// The child's run of an exit case: the modal state up, then the exit without a close. In a display case the host goes
+// on using its display until Xlib tells it the display went away, and exits then as hosts do (on whichever thread
+// met the end first: the handler is the process's).
 void RunChild(const SCase& c) {
   CModalScene scene;
   ASSERT_TRUE(scene.Start());
   ASSERT_TRUE(scene.BringUp(c.modal));
-  g_exitingWithoutClose = true;
-  std::exit(0);
+  if (c.leave != ELeave::kDisplayEnds) {
+    g_exitingWithoutClose = true;
+    std::exit(0);
+  }
+  XSetIOErrorHandler([](Display*) -> int { std::exit(kHostLostDisplay); });
+  g_awaitingDisplayEnd = true;
+  std::ofstream(std::getenv(kChildReadyVariable)).put('1');
+  // Bounded only as a guard: the server's end comes first.
+  for (int round = 0; round < 6000; ++round) {
+    XSync(scene.display(), False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  g_awaitingDisplayEnd = false;
+  _exit(kDisplayStayed);
 }
 
-// Runs the exit case in a child process; its status, described ("" for 0).
+// An X server of the test's own, which only the clients given its cookie reach: a display case's child runs on it
+// while the test ends it.
+class CPrivateServer {
+public:
+  explicit CPrivateServer(const std::filesystem::path& folder) : m_folder(folder) {
+    char cookie[33] = {};
+    std::ifstream random("/dev/urandom", std::ios::binary);
+    for (int i = 0; i < 16; ++i) std::snprintf(cookie + 2 * i, 3, "%02x", random.get() & 0xFF);
+    m_cookie = cookie;
+    if (!Xauth(m_folder / "server.auth", ":0")) return;
+    int pipe[2];
+    if (::pipe(pipe) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe[1], 3);
+    posix_spawn_file_actions_addclose(&actions, pipe[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const std::string auth = (m_folder / "server.auth").string();
+    std::vector<std::string> args{"Xvfb",  "-displayfd", "3",       "-nolisten", "tcp",
+                                  "-auth", auth,         "-screen", "0",         "1280x1024x24"};
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    if (posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, argv.data(), environ) != 0) m_pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipe[1]);
+    // The number arrives once the server takes connections; end of file when it could not start.
+    std::string number;
+    char c = 0;
+    while (m_pid > 0 && read(pipe[0], &c, 1) == 1 && c != '\n') number += c;
+    close(pipe[0]);
+    if (!number.empty() && Xauth(m_folder / "client.auth", ":" + number)) m_display = ":" + number;
+  }
+  ~CPrivateServer() { End(); }
+  CPrivateServer(const CPrivateServer&) = delete;
+  CPrivateServer& operator=(const CPrivateServer&) = delete;
+
+  // The display name, empty when the server did not start; the clients' authority file.
+  const std::string& Name() const { return m_display; }
+  std::string Authority() const { return (m_folder / "client.auth").string(); }
+  void End() {
+    if (m_pid <= 0) return;
+    kill(m_pid, SIGTERM);
+    waitpid(m_pid, nullptr, 0);
+    m_pid = -1;
+  }
+
+private:
+  bool Xauth(const std::filesystem::path& file, const std::string& display) {
+    std::ofstream created(file);  // xauth warns of a file it makes itself
+    created.close();
+    const std::string command = "xauth -q -f '" + file.string() + "' add " + display + " . " + m_cookie;
+    return std::system(command.c_str()) == 0;
+  }
+
+  std::filesystem::path m_folder;
+  std::string m_cookie;
+  std::string m_display;
+  pid_t m_pid = -1;
+};
+
+// Runs the exit case in a child process; its status, described ("" for 0, and for the host's own status when its
+// display ended). A display case runs on a server of its own, which ends once the child's modal state is up.
 std::string RunExitingChild(const SCase& c) {
   std::vector<std::string> args{"/proc/self/exe", "--gtest_filter=ProductModalCloseChild.*"};
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
   std::vector<std::string> env{std::string(kChildCaseVariable) + "=" + c.name};
-  for (char** entry = environ; *entry; ++entry) env.emplace_back(*entry);
+  const bool displayEnds = c.leave == ELeave::kDisplayEnds;
+  const std::filesystem::path folder = std::filesystem::path(std::getenv("XDG_RUNTIME_DIR")) / c.name;
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);  // a repeat's: its ready file would end the new server at once
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path ready = folder / "ready";
+  std::optional<CPrivateServer> server;
+  if (displayEnds) {
+    server.emplace(folder);
+    if (server->Name().empty()) return "no X server of its own";
+    env.push_back("DISPLAY=" + server->Name());
+    env.push_back("XAUTHORITY=" + server->Authority());
+    env.push_back(std::string(kChildReadyVariable) + "=" + ready.string());
+  }
+  for (char** entry = environ; *entry; ++entry)
+    if (!displayEnds || (std::strncmp(*entry, "DISPLAY=", 8) != 0 && std::strncmp(*entry, "XAUTHORITY=", 11) != 0))
+      env.emplace_back(*entry);
   std::vector<char*> envp;
   for (std::string& entry : env) envp.push_back(entry.data());
   envp.push_back(nullptr);
@@ -477,6 +583,7 @@ std::string RunExitingChild(const SCase& c) {
   int status = 0;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
   for (;;) {
+    if (server && std::filesystem::exists(ready)) server->End();
     const pid_t done = waitpid(pid, &status, WNOHANG);
     if (done == pid) break;
     if (done < 0) return "lost";
@@ -491,6 +598,8 @@ std::string RunExitingChild(const SCase& c) {
     if (WEXITSTATUS(status) == 0) return "";
     if (WEXITSTATUS(status) == kLockStillHeld) return "the instance still held its lock after the exit's hook";
     if (WEXITSTATUS(status) == kFileDialogStillUp) return "the file dialog outlived the instance";
+    if (WEXITSTATUS(status) == kHostLostDisplay && displayEnds) return "";
+    if (WEXITSTATUS(status) == kDisplayStayed) return "the host was never told its display ended";
     return "exit status " + std::to_string(WEXITSTATUS(status));
   }
   if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
@@ -514,7 +623,7 @@ protected:
 
 TEST_P(ProductModalClose, TheHostsLeaveEndsWhatWaitsAndReleasesTheInstance) {
   const SCase& c = GetParam();
-  if (c.leave == ELeave::kExit) {
+  if (c.leave == ELeave::kExit || c.leave == ELeave::kDisplayEnds) {
     EXPECT_EQ(RunExitingChild(c), "");
     return;
   }

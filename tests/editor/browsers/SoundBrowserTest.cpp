@@ -485,6 +485,90 @@ TEST_F(SoundBrowser, OKOnAnEmptySongOffersANewSongAndAlwaysCloses) {
   bench.Sim().SetSongsWriteProtected(false);
 }
 
+// A new song the synthesizer refuses, from the browser the main window opens: the songs stay as they were, byte for
+// byte and in what counts as data, and the failure is told once, in an alert and on standard output; when the host
+// closes the editor's window under that alert, at the window's next open.
+TEST_F(SoundBrowser, ANewSongTheSynthesizerRefusesLeavesTheSongsAsTheyWereAndIsToldOnce) {
+  EnterMode(4);
+  int song = -1;
+  for (int n = 1; n < 128 && song < 0; ++n)
+    if (!bench.Synth().IsEnableProgramChangeProgBank(4, eBankID(0), n)) song = n;
+  ASSERT_GT(song, 0) << "an empty song";
+  const std::string error = "Create New Song Error\nWrite Protected.";
+  const auto songs = [&] {
+    const auto& records = bench.Synth().GetRawChunk()->songs;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&records);
+    return std::vector<std::uint8_t>(bytes, bytes + sizeof records);
+  };
+  const auto heldSongs = [&] {
+    const SHeldRecords held = bench.Synth().HeldRecords();
+    return std::pair((held.banks & ImageBankBit(kImageBankSongs)) != 0, held.parts[kImageBankSongs]);
+  };
+  struct Case {
+    const char* what;
+    bool closeUnderAlert;  // the host closes the editor's window while the error stands
+  } cases[] = {{"told at once", false}, {"window closed under the alert", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bench.Sim().SetSongsWriteProtected(true);
+    const std::vector<std::uint8_t> before = songs();
+    const auto heldBefore = heldSongs();
+    alerts.shown.clear();
+    alerts.answers = {kHfcAlertDefault};
+    if (c.closeUnderAlert)
+      alerts.during = [&] {
+        // Under the question nothing closes; under the error the window does, as the host's call does in the
+        // alert's run, itself inside the run the click came in.
+        alerts.during = [&] {
+          bool closed = false;
+          bench.Loop().Post([&] {
+            bench.Loop().Post([&] {
+              editor->close();
+              closed = true;
+            });
+            bench.Loop().RunUntil([&] { return closed; });
+          });
+          bench.Loop().RunUntil([&] { return closed; });
+        };
+      };
+    Main().OpenBlueBrowser();
+    browser = dynamic_cast<BigBlueBrowserLayer*>(Main().GetModalBrowserTab()->GetTabPageLayer(0));
+    ASSERT_NE(browser, nullptr);
+    const int index = IndexOf(Caption(4, {0, static_cast<std::uint8_t>(song)}, nullptr));
+    ASSERT_GE(index, 0);
+    Pick(index);
+    testing::internal::CaptureStdout();
+    Click(browser->GetOKSwitch());
+    browser = nullptr;
+    const std::string said = testing::internal::GetCapturedStdout();
+    bench.Sim().SetSongsWriteProtected(false);
+    if (c.closeUnderAlert) {
+      ASSERT_FALSE(editor->isOpen());
+      ASSERT_TRUE(editor->open(NativeHost()));
+    }
+    Idle();
+    EXPECT_EQ(bench.Synth().IsEnableProgramChangeProgBank(4, eBankID(0), song), false);
+    EXPECT_TRUE(songs() == before) << "the songs changed";
+    EXPECT_EQ(heldSongs(), heldBefore) << "what counts as data changed";
+    std::vector<std::string> told;
+    for (const tagHfcAlert& alert : alerts.shown) told.push_back(alert.text);
+    // Closed under it, nobody read the first: the next open tells it.
+    std::vector<std::string> expected{"Create New Song?", error};
+    if (c.closeUnderAlert) expected.push_back(error);
+    EXPECT_EQ(told, expected);
+    std::size_t lines = 0;
+    for (std::size_t at = said.find("J7: Create New Song Error"); at != std::string::npos;
+         at = said.find("J7: Create New Song Error", at + 1))
+      ++lines;
+    EXPECT_EQ(lines, 1u) << said;
+    // Told once: not again at a later open.
+    editor->close();
+    ASSERT_TRUE(editor->open(NativeHost()));
+    Idle();
+    EXPECT_EQ(alerts.shown.size(), expected.size());
+  }
+}
+
 TEST_F(SoundBrowser, ASecondOKWhileTheNewSongQuestionIsOpenDoesNothing) {
   EnterMode(4);
   int song = -1;

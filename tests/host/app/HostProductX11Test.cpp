@@ -48,6 +48,7 @@
 #include <X11/keysym.h>
 
 #include "X11TopLevel.h"
+#include "tests/product/MessageHold.h"
 #include "tests/product/X11Input.h"
 #include "tests/product/X11Pointer.h"
 
@@ -868,6 +869,71 @@ TEST(HostProduct, AFileCommandUnderAQuestionWaitsForItsEndAndItsLoadsFailureIsTo
   const bool told = WaitFor([&] { return screen.Find("Open") == 0 && (alert = FindEffectQuestion(display)) != 0; });
   SaveScreen(screen, "host_failed_load_told");
   EXPECT_TRUE(told) << "the failed Load was told nowhere\n" << host.Output();
+  ASSERT_EQ(kill(host.Pid(), SIGTERM), 0);
+  int status = -1;
+  ASSERT_TRUE(WaitFor([&] { return host.Ended(&status); })) << "SIGTERM did not end the host";
+}
+
+// The same command under the question, answered OK: it runs once the transfer the answer started has ended, as it
+// does after any transfer. Its Open dialog never stands over the progress window, which would keep the keyboard
+// (Escape meant for the dialog would cancel Transmit All).
+TEST(HostProduct, AFileCommandUnderAQuestionRunsAfterTheTransferItsOKStarts) {
+  XScreen screen;
+  if (!screen.display()) GTEST_SKIP() << "no X server";
+  int event = 0, error = 0, major = 0, minor = 0;
+  if (!XTestQueryExtension(screen.display(), &event, &error, &major, &minor)) GTEST_SKIP() << "no XTest";
+  HostFolder folder;
+  ASSERT_TRUE(folder.Ok());
+  Z6200::sim::CSimSynthServer server(folder.Socket());
+  Z6200::sim::FillSounds(server.Synth().Image());
+  std::atomic<bool> asked{false};
+  server.Synth().OnRequest([&](const std::vector<std::uint8_t>& message) {
+    if (IsProgramBankRequest(message)) asked = true;
+  });
+  HostProcess host(folder);
+  ASSERT_NE(host.Pid(), 0);
+  Display* display = screen.display();
+
+  Window edit = 0, settings = 0;
+  ASSERT_TRUE(WaitFor([&] { return (settings = screen.Find("J7FxHost Settings")) != 0; })) << host.Output();
+  ASSERT_TRUE(WaitFor([&] { return (edit = screen.Find("J7FxHost")) != 0; })) << host.Output();
+  ASSERT_TRUE(WaitFor([&] { return asked.load() && FindProgressWindow(display) == 0; })) << host.Output();
+  CloseWindow(display, settings);
+  ASSERT_TRUE(WaitFor([&] { return screen.Find("J7FxHost Settings") == 0; }));
+
+  ASSERT_TRUE(ChooseFromMenuAt(display, edit, kUtilityX, kUtilityY, kTransmitAllRow, WaitFor));
+  Window question = 0;
+  ASSERT_TRUE(WaitFor([&] { return (question = FindEffectQuestion(display)) != 0; })) << host.Output();
+  // Ctrl+O, then Ctrl+,: the host has given the unit the bank command once its settings window is back.
+  PressCtrl(display, edit, XK_o);
+  PressCtrl(display, edit, XK_comma);
+  ASSERT_TRUE(WaitFor([&] { return screen.Find("J7FxHost Settings") != 0; })) << host.Output();
+
+  // OK: Transmit All sends, and waits for the synthesizer's reply to its first dump while its window stands.
+  bool openOverTransfer = false;
+  {
+    CMessageHold hold(server.Synth(),
+                      [](const std::vector<std::uint8_t>& m) { return m.size() > 5 && m[4] == Z6200::kFnDump; });
+    TypeKey(display, question, XK_Return);
+    ASSERT_TRUE(hold.WaitHeld()) << "Transmit All sent nothing\n" << host.Output();
+    ASSERT_TRUE(WaitFor([&] { return FindProgressWindow(display) != 0; })) << "no progress window";
+    openOverTransfer = screen.Find("Open") != 0;
+    SaveScreen(screen, "host_file_command_during_the_transfer");
+  }
+  // The transfer ends; the bank command runs then.
+  Window open = 0;
+  ASSERT_TRUE(WaitFor([&] {
+    open = screen.Find("Open");
+    openOverTransfer = openOverTransfer || (open != 0 && FindProgressWindow(display) != 0);
+    return open != 0 && FindProgressWindow(display) == 0;
+  })) << "the bank command was lost\n"
+      << host.Output();
+  EXPECT_FALSE(openOverTransfer) << "the Open dialog came while the transfer ran";
+  SaveScreen(screen, "host_file_command_after_the_transfer");
+  TypeKey(display, open, XK_Escape);
+  EXPECT_TRUE(WaitFor([&] { return screen.Find("Open") == 0; })) << "Escape did not reach the Open dialog";
+  EXPECT_EQ(host.Output().find("Transmit All Cancelled"), std::string::npos) << host.Output();
+  server.Synth().OnRequest(nullptr);
   ASSERT_EQ(kill(host.Pid(), SIGTERM), 0);
   int status = -1;
   ASSERT_TRUE(WaitFor([&] { return host.Ended(&status); })) << "SIGTERM did not end the host";
