@@ -320,7 +320,8 @@ private:
   void ResetBankSelect(int entry);
   // Host's threads: how a call entered. It is counted as inside (until LeaveChunkCall) before it waits for anything,
   // so that the close waits for it or answers it: a chunk call of another thread than the message thread for its
-  // whole course, any other call while it waits for the start. Only a call that starts the instance (StartsTheInstance)
+  // whole course, and so the call that makes the start (an editor call excepted, dispatcher), any other call while it
+  // waits for the start. Only a call that starts the instance (StartsTheInstance)
   // waits for a start another thread has under way, then runs as it would after it, on what the start made; the
   // start's own threads (its host thread, the message thread it runs on) go on at once, and so does every other call,
   // which then finds nothing started (started false): it needs nothing the start makes, and the host may be waiting
