@@ -15,6 +15,7 @@
 #include <X11/keysym.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/syscall.h>
@@ -518,7 +519,8 @@ public:
     // The number arrives once the server takes connections; end of file when it could not start.
     std::string number;
     char c = 0;
-    while (m_pid > 0 && read(pipe[0], &c, 1) == 1 && c != '\n') number += c;
+    pollfd ready{pipe[0], POLLIN, 0};
+    while (m_pid > 0 && poll(&ready, 1, 60000) == 1 && read(pipe[0], &c, 1) == 1 && c != '\n') number += c;
     close(pipe[0]);
     if (!number.empty() && Xauth(m_folder / "client.auth", ":" + number)) m_display = ":" + number;
   }
@@ -532,7 +534,14 @@ public:
   void End() {
     if (m_pid <= 0) return;
     kill(m_pid, SIGTERM);
-    waitpid(m_pid, nullptr, 0);
+    // Bounded: a server that does not end on SIGTERM is killed.
+    bool reaped = false;
+    for (int round = 0; round < 500 && !(reaped = waitpid(m_pid, nullptr, WNOHANG) == m_pid); ++round)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (!reaped) {
+      kill(m_pid, SIGKILL);
+      waitpid(m_pid, nullptr, 0);
+    }
     m_pid = -1;
   }
 
