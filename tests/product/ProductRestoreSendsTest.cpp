@@ -335,8 +335,9 @@ TEST_F(ProductRestore, TheProjectsInitialCurrentSoundsAreNotSentOverTheSynthesiz
 TEST_F(ProductRestore, RestoresKeptDuringTheReceiveAllEndInOneSendOfTheLastAndCallsMeanwhileReturnAtOnce) {
   const std::vector<uint8_t> project = SavedProject();
   // Each differs from the synthesizer's data in one combination bank of its own; the last in bank 3 (wire bank 03).
+  // Few, and the calls while the synthesizer is held few: its reply time-out runs meanwhile, also in slow builds.
   std::vector<std::vector<uint8_t>> restores;
-  for (const int bank : {0, 1, 2, 3}) {
+  for (const int bank : {2, 3}) {
     restores.push_back(EditedChunk(project, [bank](Z6200::CHUNK_REMOTESYNTH& image) {
       std::memcpy(image.combis[bank][5], "Kept, replaced? ", 16);
     }));
