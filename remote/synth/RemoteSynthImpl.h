@@ -763,9 +763,6 @@ private:
   CStringConverterEnumDKit m_drumKitName;
   SAuditionState m_audition;  // main thread
   std::atomic<bool> m_auditioning{false};
-  // Unused. Without it the members below move by 8 bytes, and the remote tests' instances then fault at their
-  // destruction under AddressSanitizer (not under valgrind): a fault that layout hides, not found yet.
-  std::uint64_t m_layoutKept = 0;
 
   std::unique_ptr<IAsyncDispatch> m_dispatch;
   long m_settleTimer = 0;
