@@ -264,6 +264,19 @@ int32_t CHfcVstEditor::setKnobMode(int32_t mode) {
   return 0;
 }
 
+int32_t CHfcVstEditor::onKeyDown(VstKeyCode& key) { return HostKey(key, true); }
+
+int32_t CHfcVstEditor::onKeyUp(VstKeyCode& key) { return HostKey(key, false); }
+
+int32_t CHfcVstEditor::HostKey(const VstKeyCode& key, bool down) {
+  // Every key is counted, taken or not, so that a release finds its press.
+  tagHfcKeyEvent event;
+  if (!m_pSystemWindow || !m_hostKeys.Translate(key.character, key.virt, key.modifier, down, &event)) return 0;
+  CHfcKeyFocus* focus = GetKeyFocus();
+  if (!focus || !focus->GetHolder()) return 0;
+  return focus->OnHostKey(event) == kHfcEventHandled ? 1 : 0;
+}
+
 int32_t CHfcVstEditor::mouse(int32_t x, int32_t y) {
   m_bInHostClick = true;
   CHfcMouse* mouse = CHfcMouse::sm_pInstance;

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "gui/window/CHfcWindow.h"
+#include "gui/window/HfcHostKeys.h"
 #include "gui/window/HfcOwnWindowSystem.h"
 #include "platform/RunLoop.h"
 #include "plugin/AEffEditor.h"
@@ -52,6 +53,11 @@ public:
   // Releases the mouse capture.
   void sleep() override;
   int32_t setKnobMode(int32_t mode) override;
+  // Keys a host sends instead of letting our window have the keyboard: to the control that holds the key focus, as
+  // if typed into our window. 1 when it took the key; 0 leaves it to the host (its shortcuts), as when nobody holds
+  // the focus.
+  int32_t onKeyDown(VstKeyCode& key) override;
+  int32_t onKeyUp(VstKeyCode& key) override;
 
   // --- The editor's own operations -------------------------------------------------------------
   virtual void update();
@@ -110,6 +116,7 @@ private:
   void ReleaseLayers();
   bool Reopen(void* window);
 
+  int32_t HostKey(const VstKeyCode& key, bool down);
   // Records a raw event of our window in the mouse object; false for other windows' events.
   bool RecordRawEvent(CHfcMouse* mouse, const tagHfcMouseEvent* event);
 
@@ -122,6 +129,7 @@ private:
   bool m_bInHostClick = false;
   bool m_bRawListener = false;
   CHfcOwnWindowSystemHold m_windowSystem;
+  CHfcHostKeys m_hostKeys;
   bool m_bCreating = false;  // inside OnCreate: immediate updates wait for the first flush
   // Closed inside a nested run, the layers not yet gone; a timer of the loop looks for its outermost run.
   bool m_bLayersLeft = false;

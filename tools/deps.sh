@@ -9,7 +9,7 @@ PACKAGES=(
   libasound2-dev libcairo2-dev libfontconfig-dev libpng-dev zlib1g-dev libx11-dev libxtst-dev libxext-dev
   juce-modules-source-data
   libsamplerate0-dev libsoxr-dev
-  xvfb xauth
+  xvfb xauth openbox
   lhasa jlha-utils
   libfreetype-dev fonts-dejavu-core
   dragonfly-reverb-vst

@@ -50,7 +50,10 @@ void CHfcKeyFocus::ReleaseFocus() {
   old->OnHfcKeyLostFocus(this);
   m_pHolder = nullptr;
   m_bActive = false;
+  IHfcSystemWindow* window = m_pWindow;
   DetachFromWindow();
+  // Nobody here types any more: the keyboard goes back to the host's window that had it.
+  if (window) window->ReturnInputFocus();
 }
 
 void CHfcKeyFocus::OnSystemKeyFocus(bool focused) {

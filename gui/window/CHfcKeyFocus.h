@@ -29,7 +29,8 @@ public:
   // Gives the key focus to the listener in that window; false for a null listener or window.
   // The current holder keeps its focus untouched.
   bool SetFocus(CHfcKeyFocusListener* listener, IHfcSystemWindow* window);
-  // The holder (if any) loses the focus; then nobody holds it.
+  // The holder (if any) loses the focus; then nobody holds it, and the system's keyboard focus goes back where the
+  // window took it from (IHfcSystemWindow::ReturnInputFocus).
   void ReleaseFocus();
   // Asks the system to give the window the keyboard focus.
   void SetSystemKeyFocus();

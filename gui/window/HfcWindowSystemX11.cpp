@@ -88,6 +88,8 @@ public:
     m_x11->ConnectionGone();
     FreeImage();
     if (!m_gone) {
+      // Destroyed with the keyboard, it would leave it in the host's window that holds it, not where it was.
+      ReturnInputFocus();
       // The host may have destroyed its window, and ours with it, a moment ago.
       XDestroyWindow(m_display, m_id);
       XSync(m_display, False);
@@ -188,9 +190,22 @@ public:
   void SetInputFocus() override {
     // Asking for the focus of a window that is not viewable is a protocol error.
     if (m_gone || !IsOnScreen()) return;
+    if (!m_topLevel) {
+      // Where the keyboard is now (a host's window, the one its toolkit keeps the keyboard in, or the pointer's),
+      // unless it is with us already.
+      Window focus = None;
+      int revert = 0;
+      XGetInputFocus(m_display, &focus, &revert);
+      if (focus != m_id && !m_x11->FindWindow(focus)) m_focusBefore = focus;
+      m_focusTaken = true;
+      m_focusKept = false;
+    }
     XSetInputFocus(m_display, m_id, RevertToParent, CurrentTime);
     XFlush(m_display);
   }
+  void ReturnInputFocus() override;
+  // The keyboard went from a child that took it: true when it took it back, the loss then being no loss.
+  bool KeepFocusTaken();
   bool IsOnScreen() const override {
     if (m_gone) return false;
     XWindowAttributes attributes;
@@ -226,6 +241,9 @@ private:
   XShmSegmentInfo m_segment{};
   bool m_shared = false;
   bool m_gone = false;
+  Window m_focusBefore = None;     // a child's: where SetInputFocus took the keyboard from
+  bool m_focusTaken = false;       // a child's: SetInputFocus took it, ReturnInputFocus has not given it back
+  bool m_focusKept = false;        // a child's: KeepFocusTaken took it back after this SetInputFocus
   unsigned long m_ownerGiven = 0;  // the window SetOwner was given
   Window m_owner = 0;              // the top-level window that holds it
   bool m_followsHost = false;
@@ -240,33 +258,10 @@ void CHfcX11WindowSystem::CHfcX11Window::SetOwner(unsigned long window) {
     XFlush(m_display);
     return;
   }
-  // A host hands over a window inside its own: the owner is the top-level window that holds it, the nearest one a
-  // window manager manages (WM_STATE), else the one just below the root.
-  const Atom wmState = XInternAtom(m_display, "WM_STATE", False);
+  // A host hands over a window inside its own: the owner is the top-level window that holds it.
   XSync(m_display, False);  // errors of earlier requests are not this one's
   g_xError = false;
-  Window owner = 0;
-  for (Window at = static_cast<Window>(window); at != 0 && !g_xError;) {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    XGetWindowProperty(m_display, at, wmState, 0, 0, False, AnyPropertyType, &type, &format, &count, &after, &data);
-    if (data) XFree(data);
-    if (type != None) {
-      owner = at;
-      break;
-    }
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned number = 0;
-    if (!XQueryTree(m_display, at, &root, &parent, &children, &number)) break;
-    if (children) XFree(children);
-    if (parent == root) {
-      owner = at;
-      break;
-    }
-    at = parent;
-  }
+  const Window owner = m_x11->ManagedTopLevelOf(static_cast<Window>(window));
   if (owner != 0 && !g_xError) {
     XSetTransientForHint(m_display, m_id, owner);
     m_owner = owner;
@@ -274,6 +269,55 @@ void CHfcX11WindowSystem::CHfcX11Window::SetOwner(unsigned long window) {
   XSync(m_display, False);
   m_x11->ReadQueuedSoon();
   KeepAboveOwner();
+}
+
+void CHfcX11WindowSystem::CHfcX11Window::ReturnInputFocus() {
+  if (m_topLevel || m_gone || !m_focusTaken) return;
+  m_focusTaken = false;
+  Window focus = None;
+  int revert = 0;
+  XSync(m_display, False);  // errors of earlier requests are not this one's
+  g_xError = false;
+  XGetInputFocus(m_display, &focus, &revert);
+  // Someone else has taken it meanwhile (the user's click in another window): it stays there.
+  if (focus == m_id) {
+    Window to = m_focusBefore;
+    if (to != PointerRoot) {
+      // The window it came from may have gone or been hidden since; then the host's top-level window has it.
+      XWindowAttributes attributes;
+      if (to == None || !XGetWindowAttributes(m_display, to, &attributes) || attributes.map_state != IsViewable) {
+        g_xError = false;
+        to = m_x11->ManagedTopLevelOf(m_parent);
+      }
+    }
+    if (to != None) XSetInputFocus(m_display, to, RevertToParent, CurrentTime);
+  }
+  // A window that went while it was looked at is no error of anybody's.
+  XSync(m_display, False);
+  g_xError = false;
+  m_x11->ReadQueuedSoon();
+}
+
+bool CHfcX11WindowSystem::CHfcX11Window::KeepFocusTaken() {
+  // A window manager activates the top-level window a click lands in, and may do so after the click's control took
+  // the keyboard for our child: it comes back, once for each time it was taken, while it stays in that top-level
+  // window and the pointer over ours. The user's click elsewhere, or a switch to another window, leaves it there.
+  if (m_topLevel || m_gone || !m_focusTaken || m_focusKept) return false;
+  m_focusKept = true;
+  Window focus = None, root = 0, child = 0;
+  int revert = 0, rootX = 0, rootY = 0, x = -1, y = -1;
+  unsigned mask = 0;
+  XGetInputFocus(m_display, &focus, &revert);
+  const bool pointerOver = XQueryPointer(m_display, m_id, &root, &child, &rootX, &rootY, &x, &y, &mask) && x >= 0 &&
+                           y >= 0 && x < m_width && y < m_height;
+  bool kept = false;
+  if (pointerOver && focus != None && focus != PointerRoot && m_x11->TopLevelOf(focus) == m_x11->TopLevelOf(m_id)) {
+    XSetInputFocus(m_display, m_id, RevertToParent, CurrentTime);
+    XGetInputFocus(m_display, &focus, &revert);  // after the request
+    kept = focus == m_id;
+  }
+  m_x11->ReadQueuedSoon();
+  return kept;
 }
 
 void CHfcX11WindowSystem::CHfcX11Window::MakeImage() {
@@ -574,6 +618,26 @@ bool CHfcX11WindowSystem::OfThisProcess(Window window) {
   return false;
 }
 
+Window CHfcX11WindowSystem::ManagedTopLevelOf(Window window) {
+  const Atom wmState = XInternAtom(m_display, "WM_STATE", False);
+  for (Window at = window; at != 0 && !g_xError;) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(m_display, at, wmState, 0, 0, False, AnyPropertyType, &type, &format, &count, &after, &data);
+    if (data) XFree(data);
+    if (type != None) return at;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned number = 0;
+    if (!XQueryTree(m_display, at, &root, &parent, &children, &number)) return 0;
+    if (children) XFree(children);
+    if (parent == root) return at;
+    at = parent;
+  }
+  return 0;
+}
+
 Window CHfcX11WindowSystem::TopLevelOf(Window window) {
   const Window root = DefaultRootWindow(m_display);
   for (Window at = window; at != 0 && at != root;) {
@@ -769,6 +833,10 @@ void CHfcX11WindowSystem::Handle(XEvent& event) {
       // Grabs and the pointer's own focus are not changes of the window's keyboard focus.
       if (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab) return;
       if (event.xfocus.detail == NotifyPointer || event.xfocus.detail == NotifyInferior) return;
+      if (event.type == FocusOut)
+        if (auto* window = static_cast<CHfcX11Window*>(FindWindow(event.xfocus.window));
+            window && window->KeepFocusTaken())
+          return;
       input.kind = event.type == FocusIn ? EKind::kFocusIn : EKind::kFocusOut;
       break;
     case ClientMessage:

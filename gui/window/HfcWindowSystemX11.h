@@ -61,6 +61,9 @@ private:
   void PassKeyOn(CHfcSystemWindowBase* window, const tagHfcRawInput& input) override;
   // The window just below the root that holds the window (itself when it is one), else 0 (gone, or the root).
   Window TopLevelOf(Window window);
+  // The top-level window that holds the window: the nearest one a window manager manages (WM_STATE), else the one
+  // just below the root (itself when it is one); 0 when it is gone. Stops at the first X error of the walk.
+  Window ManagedTopLevelOf(Window window);
   // Whether the top-level window holding upper stands over the one holding lower.
   bool StackedOver(Window upper, Window lower);
   // Raises the window and, in their order, the owned top-level windows of ours made after it.

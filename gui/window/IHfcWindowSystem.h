@@ -90,8 +90,13 @@ public:
   // _NET_WM_USER_TIME of 0 when not), for a window that comes on its own while the user works elsewhere. By default
   // it does.
   virtual void SetFocusOnShow(bool /*takes*/) {}
-  // Asks for the keyboard focus; the key sink hears OnSystemKeyFocus(true) once it arrives.
+  // Asks for the keyboard focus; the key sink hears OnSystemKeyFocus(true) once it arrives. A child window takes it
+  // from the window that has it (the host's, which a window manager gave the keyboard), also where a host forwards
+  // no keys.
   virtual void SetInputFocus() = 0;
+  // A child window that took the keyboard and still has it gives it back to the window it took it from (that one
+  // gone: to the top-level window that holds the child); nothing otherwise.
+  virtual void ReturnInputFocus() {}
   virtual bool HasInputFocus() const = 0;
   // Mapped and shown on the screen (an exposed window).
   virtual bool IsOnScreen() const = 0;

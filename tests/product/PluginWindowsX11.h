@@ -11,25 +11,31 @@
 constexpr const char* kPluginWindowTitle = "J7Editor";
 constexpr int kProgressWindowWidth = 360, kProgressWindowHeight = 104;
 
-// The first viewable top-level window of that title whose size passes the test, else 0. A window that goes while
-// it is looked at is passed over.
+// The first viewable top-level window of that title whose size passes the test, else 0; under a window manager it is
+// found inside the frame the manager put it in. A window that goes while it is looked at is passed over.
 inline Window FindTitledTopLevel(Display* display, const char* title, const std::function<bool(int, int)>& size) {
-  Window root = 0, parent = 0, *children = nullptr, found = 0;
-  unsigned count = 0;
   if (!display) return 0;
   XSync(display, False);
   const auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) count = 0;
-  for (unsigned i = 0; i < count && !found; ++i) {
-    XWindowAttributes attributes{};
-    char* name = nullptr;
-    if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
-        XFetchName(display, children[i], &name) && name && std::string(name) == title &&
-        size(attributes.width, attributes.height))
-      found = children[i];
-    if (name) XFree(name);
-  }
-  if (children) XFree(children);
+  std::function<Window(Window, int)> search = [&](Window under, int depth) -> Window {
+    Window root = 0, parent = 0, *children = nullptr, found = 0;
+    unsigned count = 0;
+    if (!XQueryTree(display, under, &root, &parent, &children, &count)) count = 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+      XWindowAttributes attributes{};
+      if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
+      char* name = nullptr;
+      if (XFetchName(display, children[i], &name) && name && std::string(name) == title &&
+          size(attributes.width, attributes.height))
+        found = children[i];
+      else if (!name && depth > 0)
+        found = search(children[i], depth - 1);  // a frame
+      if (name) XFree(name);
+    }
+    if (children) XFree(children);
+    return found;
+  };
+  const Window found = search(DefaultRootWindow(display), 3);
   XSync(display, False);
   XSetErrorHandler(previous);
   return found;
