@@ -258,6 +258,7 @@ bool Z62Vst::Initialize() {
       m_pRemoteSynth->AdviseSink(this);
       m_pRemoteSynth->SetRTMIDISink(this);
       m_pRemoteSynth->SetTransferObserver([this] { OnTransferBegins(); });
+      m_pRemoteSynth->SetTransferEndObserver([this] { OnTransferEnds(); });
       m_savedMode = Z6200::SavedModeOf(m_pRemoteSynth->GetVirtualMode());
     }
     m_pDisp = AsyncDispatchCreate();

@@ -392,6 +392,8 @@ private:
   intptr_t GetChunkWithoutWaiting(void** data, bool isPreset);
   // Message thread: a transfer began; every waiting chunk request looks again (WakeChunkCalls, any thread).
   void OnTransferBegins();
+  // Message thread: the host's automation still pending was set while the transfer held it.
+  void OnTransferEnds();
   void WakeChunkCalls();
   // Host's thread (Z62VstChunkCall.cpp): a host restore handed to the message thread, waiting there until it returns,
   // or kept there behind a transfer or a question (a nested run holds it) and answered once its bytes are taken; a
@@ -557,6 +559,8 @@ private:
   // and when the model reports a change while the cache is not already marked stale.
   CLoopWake m_automationWake;
   bool m_automationStale = true;  // message thread; the first flush reads the model
+  // Message thread: the bits pending as the last transfer ended, which the host set while it held them.
+  uint32_t m_paramKeptBesideTransfer = 0;
   XEvent m_workerEvent;
   XThread m_workerThread;
   std::atomic<bool> m_workerRun{false};

@@ -272,6 +272,8 @@ void Z62Vst::OnTransferBegins() {
   WakeChunkCalls();
 }
 
+void Z62Vst::OnTransferEnds() { m_paramKeptBesideTransfer |= m_paramPending.load(std::memory_order_acquire); }
+
 void Z62Vst::WakeChunkCalls() {
   std::vector<std::shared_ptr<SChunkCall>> calls;
   {

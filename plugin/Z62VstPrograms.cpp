@@ -98,8 +98,16 @@ void Z62Vst::FlushAutomation() {
   // it writes are those taken here: one the host sets meanwhile waits for the next flush, never slipping into a flush
   // begun as a read, where its write would pass for somebody else's.
   const uint32_t pending = m_paramPending.exchange(0, std::memory_order_acquire);
+  // Only values that waited for a transfer to end: what the plug-in held its calls for (the connection's receive-all)
+  // is still what the synthesizer holds, as a program selection of the plug-in's own leaves it. A value set since
+  // counts as an edit.
+  const bool kept = pending != 0 && (pending & ~m_paramKeptBesideTransfer) == 0;
+  m_paramKeptBesideTransfer = 0;
   if (pending != 0)
-    HostWritePart([&] { FlushAutomationValues(pending); });
+    HostWritePart([&] {
+      if (kept && m_pRemoteSynth) m_pRemoteSynth->HostWriteWasKept();
+      FlushAutomationValues(pending);
+    });
   else
     HostWrite([&] { FlushAutomationValues(0); });
 }

@@ -49,16 +49,21 @@ void CCompleteImage::Begin(const CHUNK_REMOTESYNTH& image, CHfcCriticalSection& 
 }
 
 void CCompleteImage::End() {
-  std::lock_guard guard(m_lock);
-  if (m_depth == 0 || --m_depth > 0) return;
-  m_copy.reset();
-  m_kept.clear();
-  m_scratch = {};
-  m_made = {};
-  m_keptBytes = 0;
-  m_image = nullptr;
-  m_modelLock = nullptr;
-  m_params.pChunk = nullptr;
+  std::function<void()> observer;
+  {
+    std::lock_guard guard(m_lock);
+    if (m_depth == 0 || --m_depth > 0) return;
+    m_copy.reset();
+    m_kept.clear();
+    m_scratch = {};
+    m_made = {};
+    m_keptBytes = 0;
+    m_image = nullptr;
+    m_modelLock = nullptr;
+    m_params.pChunk = nullptr;
+    observer = m_endObserver;
+  }
+  if (observer) observer();
 }
 
 bool CCompleteImage::Running() const {
@@ -167,6 +172,11 @@ void CCompleteImage::SetArchives(CBlockArchiveCache* archives) {
 void CCompleteImage::SetObserver(std::function<void()> observer) {
   std::lock_guard guard(m_lock);
   m_observer = std::move(observer);
+}
+
+void CCompleteImage::SetEndObserver(std::function<void()> observer) {
+  std::lock_guard guard(m_lock);
+  m_endObserver = std::move(observer);
 }
 
 std::size_t CCompleteImage::KeptBytes() const {

@@ -62,6 +62,8 @@ public:
   void SetInitialRecords(const SImageInitRecords& records);
   // Called on the main thread, model lock not held, whenever a transfer begins. Any thread; null: none.
   void SetObserver(std::function<void()> observer);
+  // Called on the main thread, model lock not held, as the outermost transfer ends. Any thread; null: none.
+  void SetEndObserver(std::function<void()> observer);
   // Any thread, before the first Begin: the archives of the image's blocks that the live image's chunks keep, which
   // the copy's chunks reuse where a block is as it was at the last save. Null: every block is compressed.
   void SetArchives(CBlockArchiveCache* archives);
@@ -100,6 +102,7 @@ private:
   std::vector<SMade> m_made;  // since the copy was completed
   CBlockArchiveCache* m_archives = nullptr;
   std::function<void()> m_observer;
+  std::function<void()> m_endObserver;
 };
 
 // Begins a transfer for as long as it lives.

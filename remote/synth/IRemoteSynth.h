@@ -193,9 +193,15 @@ public:
   // Main thread. The host's own write of a part (a preset, its automation) runs on this thread from BeginHostWrite to
   // EndHostWrite, which returns whether another thread wrote something a save carries meanwhile (a dump that came).
   virtual void BeginHostWrite() {}
+  // Main thread, within the host's write: it writes only values the host set while a transfer held them (at a
+  // project's opening, its automation beside the connection's receive-all). Like the plug-in's own program selection
+  // it leaves what is known of the synthesizer's banks for the restore that follows.
+  virtual void HostWriteWasKept() {}
   virtual bool EndHostWrite() { return false; }
   // Any thread. The observer is called on the main thread whenever such a transfer or such a send begins; null: none.
   virtual void SetTransferObserver(std::function<void()> /*observer*/) {}
+  // Any thread. The observer is called on the main thread as such a transfer (not a restore's send) ends; null: none.
+  virtual void SetTransferEndObserver(std::function<void()> /*observer*/) {}
   virtual bool LoadFile(const char* path, unsigned index) = 0;
   // After a failed load: its send to the synthesizer was cut part-way, so the synthesizer may hold part of the file.
   virtual bool LoadLeftSynthPartly() const { return false; }

@@ -177,6 +177,9 @@ public:
     m_restoring.SetObserver(observer);
     m_complete.SetObserver(std::move(observer));
   }
+  void SetTransferEndObserver(std::function<void()> observer) override {
+    m_complete.SetEndObserver(std::move(observer));
+  }
   bool LoadFile(const char* path, unsigned index) override;
   bool LoadLeftSynthPartly() const override { return m_loadLeftSynthPartly; }
   bool LoadCancelled() const override { return m_loadCancelled; }
@@ -276,7 +279,9 @@ public:
   void OnSectionChangePosted() override { NoteSavedWrite(); }
   void OnSectionDataChanged() override {
     AskSavedNotice();
-    m_banks.OnEdit();
+    // The host's automation kept beside a transfer changes the current sound only, as the synthesizer took it: the
+    // fingerprints of the known banks and of the current sounds tell whether a restore must send them.
+    if (!KeptHostWriteOnThisThread()) m_banks.OnEdit();
     Post(kEventImageChanged, 0);
   }
 
@@ -515,7 +520,12 @@ public:
   std::uint64_t StoredWrites() const { return m_storedWrites.load(); }
   bool SavedNoticePending() const override { return m_savedNoticeAsked.load(); }
   void BeginHostWrite() override;
+  void HostWriteWasKept() override { m_hostWriteKept.store(true); }
   bool EndHostWrite() override;
+  // Any thread: whether this thread runs the host's write of values kept beside a transfer (HostWriteWasKept).
+  bool KeptHostWriteOnThisThread() const {
+    return m_hostWriteKept.load() && m_hostWriting.load() && m_hostWriter.load() == std::this_thread::get_id();
+  }
   // Any thread: whether a host's write runs (between BeginHostWrite and EndHostWrite).
   bool HostWriting() const { return m_hostWriting.load(); }
   CProgramStorage& GetProgramStorage() { return *m_storage; }
@@ -734,6 +744,7 @@ private:
   std::atomic<bool> m_hostWriting{false};
   std::atomic<std::thread::id> m_hostWriter{};
   std::atomic<bool> m_otherWrote{false};
+  std::atomic<bool> m_hostWriteKept{false};
   long m_savedNoticeTimer = 0;  // runs from the first write of a notice period to its notice
   CCarriedBanks m_carried;      // model lock
   // The set the trailer of the host's chunk being restored recorded, as read, and the banks whose data an earlier

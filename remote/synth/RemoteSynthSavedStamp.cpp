@@ -121,12 +121,14 @@ bool CRemoteSynthImpl::WriteCounted(void* at, const void* from, std::size_t size
 }
 
 void CRemoteSynthImpl::BeginHostWrite() {
+  m_hostWriteKept.store(false);
   m_hostWriter.store(std::this_thread::get_id());
   m_hostWriting.store(true);
 }
 
 bool CRemoteSynthImpl::EndHostWrite() {
   m_hostWriting.store(false);
+  m_hostWriteKept.store(false);
   // A write that saw the host's write running as it ended is told now, or at the next one's end.
   return m_otherWrote.exchange(false);
 }

@@ -20,7 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <condition_variable>
@@ -381,6 +383,65 @@ TEST_F(ProductRestore, RestoresKeptDuringTheReceiveAllEndInOneSendOfTheLastAndCa
   EXPECT_EQ(host->Dispatch(effGetProgram), 7);
   host.reset();
   ExpectTheSynthesizerHolds(project);
+}
+
+// The host reopens its project while the connection's receive-all runs (held at its first bank request): its restore
+// is kept and its automation sets a parameter, before or after the restore, both kept with it until the receive-all
+// ends. The automation is the host's own write: the restore still sends no bank (only the current sounds may go),
+// and the host is not told of a change it made itself.
+TEST_F(ProductRestore, TheHostsAutomationDuringTheOpenSendsNoBankAndIsNotToldBack) {
+  const std::vector<uint8_t> project = SavedProject();
+  enum class When { never, beforeRestore, afterRestore };
+  const struct {
+    const char* what;
+    When when;
+  } cases[] = {
+      {"no automation", When::never},
+      {"automation set before the kept restore", When::beforeRestore},
+      {"automation set after the kept restore", When::afterRestore},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::mutex lock;
+    std::condition_variable changed;
+    bool asked = false;
+    bool released = false;
+    std::atomic<bool> armed{true};
+    Sim().OnRequest([&](const Bytes& m) {
+      if (!IsBankRequest(m) || !armed.exchange(false)) return;
+      std::unique_lock held(lock);
+      asked = true;
+      changed.notify_all();
+      // Bounded only as a guard against a hang.
+      changed.wait_for(held, std::chrono::minutes(5), [&] { return released; });
+    });
+    const auto release = [&] {
+      {
+        std::lock_guard held(lock);
+        released = true;
+      }
+      changed.notify_all();
+    };
+    Open(false);
+    {
+      std::unique_lock held(lock);
+      ASSERT_TRUE(changed.wait_for(held, std::chrono::minutes(5), [&] { return asked; })) << "no bank was asked for";
+    }
+    AEffect* e = host->Effect();
+    const std::size_t before = Sim().Requests().size();
+    const int told = host->CountCalls(audioMasterUpdateDisplay);
+    if (c.when == When::beforeRestore) e->setParameter(e, 0, 0.9f);
+    EXPECT_EQ(host->SetChunk(project, false), 1);
+    if (c.when == When::afterRestore) e->setParameter(e, 0, 0.9f);
+    release();
+    AwaitPluginThread(*host);
+    Sim().OnRequest(nullptr);
+    const Sent sent = SentSince(before);
+    EXPECT_TRUE(sent.banks.empty()) << sent.banks.size() << " banks sent, " << sent.bytes << " bytes";
+    EXPECT_LE(sent.bytes, kCurrentSoundsAtMost);
+    EXPECT_EQ(host->CountCalls(audioMasterUpdateDisplay) - told, 0) << "the host was told of its own write";
+    host.reset();
+  }
 }
 
 }  // namespace
