@@ -301,7 +301,8 @@ void CHfcX11WindowSystem::CHfcX11Window::ReturnInputFocus() {
 bool CHfcX11WindowSystem::CHfcX11Window::KeepFocusTaken() {
   // A window manager activates the top-level window a click lands in, and may do so after the click's control took
   // the keyboard for our child: it comes back, once for each time it was taken, while it stays in that top-level
-  // window and the pointer over ours. The user's click elsewhere, or a switch to another window, leaves it there.
+  // window and the pointer over ours. The user's click elsewhere, a switch to another window, or the keyboard given to
+  // another of our own windows leaves it there.
   if (m_topLevel || m_gone || !m_focusTaken || m_focusKept) return false;
   m_focusKept = true;
   Window focus = None, root = 0, child = 0;
@@ -311,7 +312,8 @@ bool CHfcX11WindowSystem::CHfcX11Window::KeepFocusTaken() {
   const bool pointerOver = XQueryPointer(m_display, m_id, &root, &child, &rootX, &rootY, &x, &y, &mask) && x >= 0 &&
                            y >= 0 && x < m_width && y < m_height;
   bool kept = false;
-  if (pointerOver && focus != None && focus != PointerRoot && m_x11->TopLevelOf(focus) == m_x11->TopLevelOf(m_id)) {
+  if (pointerOver && focus != None && focus != PointerRoot && !m_x11->FindWindow(focus) &&
+      m_x11->TopLevelOf(focus) == m_x11->TopLevelOf(m_id)) {
     XSetInputFocus(m_display, m_id, RevertToParent, CurrentTime);
     XGetInputFocus(m_display, &focus, &revert);  // after the request
     kept = focus == m_id;
