@@ -338,6 +338,18 @@ void CSimSynth::SelectStored(std::uint8_t number) {
   }
 }
 
+void CSimSynth::StoreCurrent(std::uint8_t type, std::uint8_t bank, std::uint8_t number) {
+  CHUNK_REMOTESYNTH& image = *m_image;
+  const int n = number & 0x7F;
+  if (type == kTypeCombi) {
+    const int b = CombiBankFromWire(bank);
+    if (b >= 0 && b < kCombiBankCount) std::memcpy(image.combis[b][n], image.currentCombi, kCombiSize);
+  } else if (type == kTypeProg) {
+    const int slot = ImageSlotOfBank(ProgBankFromWire(bank));
+    if (slot >= 0) image.programs[slot][n] = image.currentProgram;
+  }
+}
+
 CSimSynth::Selections CSimSynth::Selected() {
   std::lock_guard lock(m_lock);
   const CHUNK_REMOTESYNTH& image = *m_image;
@@ -423,6 +435,8 @@ void CSimSynth::OnMessage(const Bytes& m) {
       {
         std::lock_guard lock(m_lock);
         refused = (m[5] == kTypeProg || m[5] == kTypeTesselProg) && m_protected.count(m[6]);
+        // A write stores the mode's edit buffer where it names, as the instrument's Write does.
+        if (!refused && m[4] == kFnWriteReq && m.size() > 8) StoreCurrent(m[5], m[6], m[8]);
       }
       Reply(Result(g, refused ? kProtected : kOk));
       break;

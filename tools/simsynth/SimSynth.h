@@ -115,11 +115,12 @@ private:
   void OnMessage(const Bytes& m);              // delivery thread
   void SelectSong(std::uint8_t song);          // delivery thread
   void SelectStored(std::uint8_t number);      // delivery thread, m_lock held: a program change in the mode
-  void OnShort(const Bytes& m);                // delivery thread
-  void Record(const Bytes& m);                 // delivery thread
-  void RecordChange(const Bytes& m);           // delivery thread, m_lock held
-  void Reply(Bytes message);                   // delivery thread: with the faults applied
-  void Transmit(Bytes message);                // any thread: in pieces at the split points
+  void StoreCurrent(std::uint8_t type, std::uint8_t bank, std::uint8_t number);  // m_lock held: a write request
+  void OnShort(const Bytes& m);                                                  // delivery thread
+  void Record(const Bytes& m);                                                   // delivery thread
+  void RecordChange(const Bytes& m);                                             // delivery thread, m_lock held
+  void Reply(Bytes message);     // delivery thread: with the faults applied
+  void Transmit(Bytes message);  // any thread: in pieces at the split points
   Bytes ServeDump(std::uint8_t type, std::uint8_t bank, std::uint8_t high, std::uint8_t number);
   std::uint8_t ApplyDump(const Bytes& m);
   Bytes ServeCurrent(std::uint8_t type);
