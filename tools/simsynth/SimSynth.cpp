@@ -426,7 +426,16 @@ void CSimSynth::OnMessage(const Bytes& m) {
       }
       break;
     case kFnCurDumpReq: Reply(ServeCurrent(m[5])); break;
-    case kFnDump: Reply(Result(g, ApplyDump(m))); break;
+    case kFnDump: {
+      const std::uint8_t status = ApplyDump(m);
+      {
+        // A write request that follows a record's dump stores that record, not the edit buffer.
+        std::lock_guard lock(m_lock);
+        m_dumpedRecord = m.size() > 8 ? Bytes{m[5], m[6], m[8]} : Bytes{};
+      }
+      Reply(Result(g, status));
+      break;
+    }
     case kFnCurDump: Reply(Result(g, ApplyCurrent(m))); break;
     case kFnWriteReq:
     case kFnStoreReq: {
@@ -436,7 +445,9 @@ void CSimSynth::OnMessage(const Bytes& m) {
         std::lock_guard lock(m_lock);
         refused = (m[5] == kTypeProg || m[5] == kTypeTesselProg) && m_protected.count(m[6]);
         // A write stores the mode's edit buffer where it names, as the instrument's Write does.
-        if (!refused && m[4] == kFnWriteReq && m.size() > 8) StoreCurrent(m[5], m[6], m[8]);
+        if (!refused && m[4] == kFnWriteReq && m.size() > 8 && m_dumpedRecord != Bytes{m[5], m[6], m[8]})
+          StoreCurrent(m[5], m[6], m[8]);
+        m_dumpedRecord.clear();
       }
       Reply(Result(g, refused ? kProtected : kOk));
       break;

@@ -154,6 +154,7 @@ private:
   std::uint8_t m_misnamedServed = 0;
   int m_masterVolume = -1;
   int m_programChanges = 0;
+  Bytes m_dumpedRecord;  // m_lock: the type, bank and number of the last record dump, which a write request stores
   std::uint8_t m_msb = 0;
   std::uint8_t m_lsb = 0;
 };
