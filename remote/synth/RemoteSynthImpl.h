@@ -596,8 +596,7 @@ private:
   void BeginCompleteImage();
   void ConnectAudio(bool standalone);
   void StorePortName();
-  // Takes the synthesizer's mode as the image's, selecting nothing.
-  void TakeSynthesizersMode();
+  void VisitModes();
   // False: receiving all data failed and nobody can be asked whether to retry.
   bool SynchroniseData(bool standalone);
   void SynchroniseNames();
