@@ -374,7 +374,16 @@ void CSimSynth::OnMessage(const Bytes& m) {
       }
       break;
     case kFnCurDumpReq: Reply(ServeCurrent(m[5])); break;
-    case kFnDump: Reply(Result(g, ApplyDump(m))); break;
+    case kFnDump: {
+      const std::uint8_t status = ApplyDump(m);
+      {
+        // A write request that follows a record's dump stores that record, not the edit buffer.
+        std::lock_guard lock(m_lock);
+        m_dumpedRecord = m.size() > 8 ? Bytes{m[5], m[6], m[8]} : Bytes{};
+      }
+      Reply(Result(g, status));
+      break;
+    }
     case kFnCurDump: Reply(Result(g, ApplyCurrent(m))); break;
     case kFnWriteReq:
     case kFnStoreReq: {
@@ -383,11 +392,27 @@ void CSimSynth::OnMessage(const Bytes& m) {
       {
         std::lock_guard lock(m_lock);
         refused = (m[5] == kTypeProg || m[5] == kTypeTesselProg) && m_protected.count(m[6]);
+        // Any other write stores the mode's edit buffer where it names, as the instrument's Write does.
+        if (!refused && m[4] == kFnWriteReq && m.size() > 8 && m_dumpedRecord != Bytes{m[5], m[6], m[8]})
+          StoreCurrent(m[5], m[6], m[8]);
+        m_dumpedRecord.clear();
       }
       Reply(Result(g, refused ? kProtected : kOk));
       break;
     }
     default: break;
+  }
+}
+
+void CSimSynth::StoreCurrent(std::uint8_t type, std::uint8_t bank, std::uint8_t number) {
+  CHUNK_REMOTESYNTH& image = *m_image;
+  const int n = number & 0x7F;
+  if (type == kTypeCombi) {
+    const int b = CombiBankFromWire(bank);
+    if (b >= 0 && b < kCombiBankCount) std::memcpy(image.combis[b][n], image.currentCombi, kCombiSize);
+  } else if (type == kTypeProg || type == kTypeTesselProg) {
+    const int slot = ImageSlotOfBank(ProgBankFromWire(bank));
+    if (slot >= 0) image.programs[slot][n] = image.currentProgram;
   }
 }
 

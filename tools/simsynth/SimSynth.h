@@ -114,6 +114,7 @@ private:
   std::uint8_t ApplyDump(const Bytes& m);
   Bytes ServeCurrent(std::uint8_t type);
   std::uint8_t ApplyCurrent(const Bytes& m);
+  void StoreCurrent(std::uint8_t type, std::uint8_t bank, std::uint8_t number);  // m_lock held: a write request
   int Channel();
 
   std::shared_ptr<CVirtualMidiSystem> m_system;
@@ -143,6 +144,7 @@ private:
   std::uint8_t m_misnamedServed = 0;
   int m_masterVolume = -1;
   int m_programChanges = 0;
+  Bytes m_dumpedRecord;  // m_lock: the type, bank and number of the last record dump, which a write request stores
   std::uint8_t m_msb = 0;
   std::uint8_t m_lsb = 0;
 };
