@@ -468,9 +468,13 @@ private:
 };
 
 // The child's run of an exit case: the modal state up, then the exit without a close. In a display case the host goes
-// on using its display until Xlib tells it the display went away, and exits then as hosts do (on whichever thread
-// met the end first: the handler is the process's).
+// on using its display until Xlib tells it the display went away, and exits then as hosts do. The plug-in's own
+// connection meets the end quietly; were the host's handler run for it too, two threads would exit at once and the
+// exit's handlers run in both, the test's last word perhaps before the plug-in's hook.
 void RunChild(const SCase& c) {
+  // Set at the host's start, as toolkits do, before it loads a plug-in: one that opens a display of its own puts its
+  // handler in front of it and leaves the host's for the host's display.
+  if (c.leave == ELeave::kDisplayEnds) XSetIOErrorHandler([](Display*) -> int { std::exit(kHostLostDisplay); });
   CModalScene scene;
   ASSERT_TRUE(scene.Start());
   ASSERT_TRUE(scene.BringUp(c.modal));
@@ -478,7 +482,6 @@ void RunChild(const SCase& c) {
     g_exitingWithoutClose = true;
     std::exit(0);
   }
-  XSetIOErrorHandler([](Display*) -> int { std::exit(kHostLostDisplay); });
   g_awaitingDisplayEnd = true;
   std::ofstream(std::getenv(kChildReadyVariable)).put('1');
   // Bounded only as a guard: the server's end comes first.
