@@ -389,11 +389,11 @@ TEST_F(ProductRestore, RestoresKeptDuringTheReceiveAllEndInOneSendOfTheLastAndCa
 // The host reopens its project while the connection's receive-all runs (held at its first bank request): its restore
 // is kept and its automation sets a parameter, before or after the restore, both kept with it until the receive-all
 // ends. The automation is the host's own write: the restore still sends no bank (only the current sounds may go),
-// and the host is not told of a change it made itself. Both run in the host's order: a value set before the restore
-// gives way to the project's, one set after it stays.
+// and the host is not told of a change it made itself. All run in the host's order: a value set before the restore
+// gives way to the project's, one set after it, or after a program change kept after it, stays.
 TEST_F(ProductRestore, TheHostsAutomationDuringTheOpenSendsNoBankAndIsNotToldBack) {
   const std::vector<uint8_t> project = SavedProject();
-  enum class When { never, beforeRestore, afterRestore };
+  enum class When { never, beforeRestore, afterRestore, afterProgramChange };
   const struct {
     const char* what;
     When when;
@@ -401,6 +401,7 @@ TEST_F(ProductRestore, TheHostsAutomationDuringTheOpenSendsNoBankAndIsNotToldBac
       {"no automation", When::never},
       {"automation set before the kept restore", When::beforeRestore},
       {"automation set after the kept restore", When::afterRestore},
+      {"automation set after a program change kept after the restore", When::afterProgramChange},
   };
   float restored = -1;  // the project's value, as the restore without automation leaves it
   for (const auto& c : cases) {
@@ -436,18 +437,26 @@ TEST_F(ProductRestore, TheHostsAutomationDuringTheOpenSendsNoBankAndIsNotToldBac
     const int automated = host->CountCalls(audioMasterAutomate);
     if (c.when == When::beforeRestore) e->setParameter(e, 0, 0.9f);
     EXPECT_EQ(host->SetChunk(project, false), 1);
-    if (c.when == When::afterRestore) e->setParameter(e, 0, 0.9f);
+    if (c.when == When::afterProgramChange) host->Dispatch(effSetProgram, 0, 7);
+    if (c.when == When::afterRestore || c.when == When::afterProgramChange) e->setParameter(e, 0, 0.9f);
     release();
     AwaitPluginThread(*host);
     Sim().OnRequest(nullptr);
     const Sent sent = SentSince(before);
     EXPECT_TRUE(sent.banks.empty()) << sent.banks.size() << " banks sent, " << sent.bytes << " bytes";
     EXPECT_LE(sent.bytes, kCurrentSoundsAtMost);
-    EXPECT_EQ(host->CountCalls(audioMasterUpdateDisplay) - told, 0) << "the host was told of its own write";
+    // A save holds what the host knows: one it was not told of would be told now, on the plug-in's thread.
+    EXPECT_FALSE(host->GetChunk(false).empty());
+    AwaitPluginThread(*host);
+    // A program change of the host's is told as any is (what the host shows of its programs), at once or with the
+    // next change.
+    if (c.when != When::afterProgramChange) {
+      EXPECT_EQ(host->CountCalls(audioMasterUpdateDisplay) - told, 0) << "the host was told of its own write";
+    }
     EXPECT_EQ(host->CountCalls(audioMasterAutomate) - automated, 0) << "the host's value was automated back to it";
     const float value = e->getParameter(e, 0);
     if (c.when == When::never) restored = value;
-    if (c.when == When::afterRestore) {
+    if (c.when == When::afterRestore || c.when == When::afterProgramChange) {
       EXPECT_NEAR(value, 0.9f, 0.01f) << "the restore put its value over the later one";
     }
     if (c.when == When::beforeRestore) {
@@ -494,10 +503,12 @@ TEST_F(ProductRestore, TheHostsAutomationDuringTheRestoresCompareSendsNothingMor
       << sent.banks.size() << " banks sent, " << sent.bytes << " bytes";
   EXPECT_LT(sent.bytes, kWholeProject);
   EXPECT_NEAR(e->getParameter(e, 0), 0.9f, 0.01f) << "the restore put its value over the later one, " << before;
+  // A save holds the host's value and the project's banks, and what the host knows: one it was not told of would be
+  // told now, on the plug-in's thread.
+  const std::vector<uint8_t> after = host->GetChunk(false);
+  AwaitPluginThread(*host);
   EXPECT_EQ(host->CountCalls(audioMasterUpdateDisplay) - told, 0) << "the host was told of its own write";
   EXPECT_EQ(host->CountCalls(audioMasterAutomate), 0) << "the host's value was automated back to it";
-  // A save holds the host's value and the project's banks.
-  const std::vector<uint8_t> after = host->GetChunk(false);
   host.reset();
   ExpectTheSynthesizerHolds(project);
   auto image = ImageOfChunk(after);
