@@ -21,6 +21,7 @@ void CAutomationOrder::Release(std::multiset<std::uint64_t>::iterator kept) {
 }
 
 std::uint32_t CAutomationOrder::SetAfterKept(std::uint32_t pending) const {
+  if (pending == 0) return 0;
   std::uint64_t first = 0;
   {
     std::lock_guard guard(m_lock);
