@@ -18,6 +18,7 @@
 #include "platform/XThread.h"
 #include "plugin/AudioEffectX.h"
 #include "plugin/CAtomicInstance.h"
+#include "plugin/CAutomationOrder.h"
 #include "plugin/CHandedChunks.h"
 #include "plugin/CMidiFifo.h"
 #include "plugin/ExitGuard.h"
@@ -125,7 +126,7 @@ public:
   float getParameter(int32_t index) override;
   // Message thread (woken by a set or a model change, and before every opcode it runs). Writes
   // the values the host set since the last call into the model, changed ones only, then
-  // refreshes the cache.
+  // refreshes the cache. Values set after a write of the host's still kept wait for its run.
   void FlushAutomation();
   // Message thread (the texts below).
   void getParameterLabel(int32_t index, char* text) override;
@@ -354,6 +355,7 @@ private:
     intptr_t value = 0;
     float opt = 0;
     std::shared_ptr<const SPendingRestore> restore;  // a restore's bytes
+    CAutomationOrder::Mark order;                    // the automation set after it waits for its run
   };
   void RunKeptForStart(const std::vector<SKeptForStart>& kept);
   // Uninitialize's steps, m_closeLock held. The close that deletes the object first waits for the chunk calls inside.
@@ -405,7 +407,8 @@ private:
   std::function<intptr_t()> RestoreWork(std::shared_ptr<const SPendingRestore> pending, int32_t index, float opt);
   // Hands work to the message thread as a write kept for later: nobody waits for it, and the close drops it unrun.
   // A restore's (pending) replaces a project's restore kept before it and not yet begun.
-  void PostKeptCall(std::function<intptr_t()> work, std::shared_ptr<const SPendingRestore> pending = nullptr);
+  void PostKeptCall(std::function<intptr_t()> work, std::shared_ptr<const SPendingRestore> pending = nullptr,
+                    CAutomationOrder::Mark order = nullptr);
   // Host's threads: a project's restore is kept (call, not yet run). Only the last state the host gave is its own:
   // the project's restore kept before it and not yet begun is withdrawn, and never runs.
   void ReplaceKeptRestore(const std::shared_ptr<SChunkCall>& call, std::shared_ptr<const SPendingRestore> pending);
@@ -555,6 +558,8 @@ private:
   // The automation cache: the host's values and the bits of those not yet in the model.
   std::atomic<float> m_paramValues[kNumParams] = {};
   std::atomic<uint32_t> m_paramPending{0};
+  // The host's sets in its order with its kept writes: a set after one waits in the cache until it has run.
+  const std::shared_ptr<CAutomationOrder> m_automationOrder = std::make_shared<CAutomationOrder>();
   // Runs FlushAutomation on the message thread; raised when m_paramPending gains its first bit,
   // and when the model reports a change while the cache is not already marked stale.
   CLoopWake m_automationWake;

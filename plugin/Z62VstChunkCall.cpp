@@ -35,6 +35,9 @@ struct Z62Vst::SChunkCall {
   bool refused = false;    // answered by the close before the message thread took it: no chunk, nothing restored
   bool held = false;       // a nested run of the message thread keeps it behind a transfer or a question
   bool kept = false;       // a write answered before it ran: it runs when its turn comes, nobody waiting
+  // A kept write's place among the host's automation (the host's sets before its call): later sets wait for its run.
+  std::uint64_t madeAt = 0;
+  CAutomationOrder::Mark order;
   intptr_t result = 0;
   // The message thread's call, withdrawn once nobody waits for it: a read answered without it, a restore replaced.
   CMessageThread::HostCallRef posted;
@@ -102,6 +105,7 @@ void Z62Vst::EndPendingRestore(const std::shared_ptr<const SPendingRestore>& pen
 
 intptr_t Z62Vst::SetChunkFromOtherThread(int32_t index, intptr_t value, void* ptr, float opt) {
   auto call = std::make_shared<SChunkCall>();
+  call->madeAt = m_automationOrder->Now();
   if (!AddChunkCall(call)) return 0;
   const SListedCall listed{*this, call};
   struct SPendingScope {
@@ -124,6 +128,7 @@ intptr_t Z62Vst::SetChunkFromOtherThread(int32_t index, intptr_t value, void* pt
     // Held behind a transfer or a question: the host's thread goes on with its bytes taken, as a save meanwhile
     // answers with them; the restore runs once the hold ends. Noted before it can run: its run is told after.
     call->kept = true;
+    call->order = m_automationOrder->Keep(call->madeAt);
     NoteRestoreKept(*scope.pending);
   }
   if (!scope.pending->isPreset) ReplaceKeptRestore(call, scope.pending);
@@ -142,7 +147,11 @@ void Z62Vst::ReplaceKeptRestore(const std::shared_ptr<SChunkCall>& call,
   }
   // Begun already, it runs to its end, and this one after it.
   if (!earlier || !m_messageThread->WithdrawHostCall(earlier->posted)) return;
-  // Never run: nothing of it stays listed or counted.
+  // Never run: nothing of it stays listed or counted, nor holds the host's automation set after it.
+  {
+    std::lock_guard guard(earlier->lock);
+    earlier->order.reset();
+  }
   RemoveChunkCall(earlier);
   if (earlierBytes->counted.load()) ForgetKeptProgramChange();
 }
@@ -216,11 +225,21 @@ bool Z62Vst::PostChunkCall(const std::shared_ptr<SChunkCall>& call, std::functio
         }
         --m_chunkCallsRunning;
         if (kept) --m_keptWritesRunning;
+        CAutomationOrder::Mark order;
         {
           std::lock_guard guard(call->lock);
           call->result = result;
           call->done = true;
+          order = std::move(call->order);
           call->changed.notify_all();
+        }
+        if (order) {
+          // The automation the host set after this write, which waited for it, now goes over what it left.
+          order.reset();
+          try {
+            FlushAutomation();
+          } catch (...) {
+          }
         }
         // Nobody waits for a kept write: it leaves the calls the close would answer once it has run.
         if (kept) RemoveChunkCall(call);
@@ -390,6 +409,7 @@ intptr_t Z62Vst::CallFromOtherThread(int32_t opcode, int32_t index, intptr_t val
     return 0;
   }
   auto call = std::make_shared<SChunkCall>();
+  call->madeAt = m_automationOrder->Now();
   if (!AddChunkCall(call)) return 0;
   const SListedCall listed{*this, call};
   // The call's own text, never the host's: a read answered from the view, or a write kept, still runs later. A read
@@ -430,6 +450,7 @@ intptr_t Z62Vst::CallFromOtherThread(int32_t opcode, int32_t index, intptr_t val
     // Held behind a transfer or a question: a read is answered from what the instance holds, a write runs once the
     // hold ends.
     (reads ? call->abandoned : call->kept) = true;
+    if (!reads) call->order = m_automationOrder->Keep(call->madeAt);
     // Noted before the call can run: its run is told after.
     if (opcode == effSetProgram) NoteProgramChangeKept(value);
   }
@@ -454,9 +475,11 @@ bool Z62Vst::WasKept(SChunkCall& call) {
   return call.kept;
 }
 
-void Z62Vst::PostKeptCall(std::function<intptr_t()> work, std::shared_ptr<const SPendingRestore> pending) {
+void Z62Vst::PostKeptCall(std::function<intptr_t()> work, std::shared_ptr<const SPendingRestore> pending,
+                          CAutomationOrder::Mark order) {
   auto call = std::make_shared<SChunkCall>();
   call->kept = true;
+  call->order = std::move(order);
   if (!AddChunkCall(call)) return;
   if (!PostChunkCall(call, std::move(work))) {
     RemoveChunkCall(call);
@@ -496,7 +519,7 @@ std::optional<intptr_t> Z62Vst::AnswerBeforeStart(int32_t opcode, int32_t index,
         saved = std::make_shared<const std::vector<uint8_t>>(start, start + m_startRestore.size);
     } else if (opcode == effSetProgram || restore) {
       // An empty restore carries no state, as a running instance keeps its own when a restore fails.
-      m_keptForStart.push_back({opcode, index, value, opt, restore});
+      m_keptForStart.push_back({opcode, index, value, opt, restore, m_automationOrder->Keep(m_automationOrder->Now())});
     }
   }
   if (opcode == effSetChunk) return restore ? 1 : 0;
@@ -523,18 +546,20 @@ void Z62Vst::RunKeptForStart(const std::vector<SKeptForStart>& kept) {
         // A save meanwhile answers with it, as with a restore held behind a transfer.
         ShowPendingRestore(call.restore);
         NoteRestoreKept(*call.restore);
-        PostKeptCall(RestoreWork(call.restore, call.index, call.opt), call.restore);
+        PostKeptCall(RestoreWork(call.restore, call.index, call.opt), call.restore, call.order);
         continue;
       }
       // The host reads the program it gave until the change has run, then the instance's own.
       NoteProgramChangeKept(call.value);
-      PostKeptCall([this, call] {
-        CUnattendedTransferHold hold;
-        FlushAutomation();
-        const intptr_t result = AudioEffectX::dispatcher(call.opcode, call.index, call.value, nullptr, call.opt);
-        NoteProgramChangeRan(true);
-        return result;
-      });
+      PostKeptCall(
+          [this, call] {
+            CUnattendedTransferHold hold;
+            FlushAutomation();
+            const intptr_t result = AudioEffectX::dispatcher(call.opcode, call.index, call.value, nullptr, call.opt);
+            NoteProgramChangeRan(true);
+            return result;
+          },
+          nullptr, call.order);
     } catch (...) {
       // Nothing may unwind into the start's end.
     }

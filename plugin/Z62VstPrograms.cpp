@@ -38,6 +38,7 @@ Z6200::FTYPE Z62Vst::PresetStreamType(int soundMode) {
 
 void Z62Vst::setParameter(int32_t index, float value) {
   if (index < 0 || index >= kNumParams) return;
+  m_automationOrder->NoteSet(index);
   m_paramValues[index].store(value, std::memory_order_relaxed);
   // Only the set that finds nothing pending wakes: the flush takes the ones that follow with it.
   if (m_paramPending.fetch_or(1u << index, std::memory_order_acq_rel) == 0) m_automationWake.Raise();
@@ -93,16 +94,25 @@ void Z62Vst::FlushAutomation() {
   if (!m_pModel) return;
   // Nothing set and nothing reported since the last flush: the cache is the model's.
   if (!m_automationStale && m_paramPending.load(std::memory_order_acquire) == 0) return;
-  m_automationStale = false;
   // The host's values are its own write, not told back; a flush that only reads the model writes nothing. The values
   // it writes are those taken here: one the host sets meanwhile waits for the next flush, never slipping into a flush
-  // begun as a read, where its write would pass for somebody else's.
-  const uint32_t pending = m_paramPending.exchange(0, std::memory_order_acquire);
+  // begun as a read, where its write would pass for somebody else's. Those the host set after a write of its own that
+  // is still kept stay pending until that write has run (the cache keeps them meanwhile), or the write would put its
+  // value over theirs.
+  uint32_t pending = m_paramPending.load(std::memory_order_acquire);
+  uint32_t waiting = 0;
+  do {
+    waiting = m_automationOrder->SetAfterKept(pending);
+  } while (
+      !m_paramPending.compare_exchange_weak(pending, waiting, std::memory_order_acq_rel, std::memory_order_acquire));
+  pending &= ~waiting;
+  if (!m_automationStale && pending == 0) return;
+  m_automationStale = false;
   // Only values that waited for a transfer to end: what the plug-in held its calls for (the connection's receive-all)
   // is still what the synthesizer holds, as a program selection of the plug-in's own leaves it. A value set since
   // counts as an edit.
   const bool kept = pending != 0 && (pending & ~m_paramKeptBesideTransfer) == 0;
-  m_paramKeptBesideTransfer = 0;
+  m_paramKeptBesideTransfer &= waiting;
   if (pending != 0)
     HostWritePart([&] {
       if (kept && m_pRemoteSynth) m_pRemoteSynth->HostWriteWasKept();

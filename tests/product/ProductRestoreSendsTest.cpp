@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
@@ -388,10 +389,11 @@ TEST_F(ProductRestore, RestoresKeptDuringTheReceiveAllEndInOneSendOfTheLastAndCa
 // The host reopens its project while the connection's receive-all runs (held at its first bank request): its restore
 // is kept and its automation sets a parameter, before or after the restore, both kept with it until the receive-all
 // ends. The automation is the host's own write: the restore still sends no bank (only the current sounds may go),
-// and the host is not told of a change it made itself.
+// and the host is not told of a change it made itself. All run in the host's order: a value set before the restore
+// gives way to the project's, one set after it, or after a program change kept after it, stays.
 TEST_F(ProductRestore, TheHostsAutomationDuringTheOpenSendsNoBankAndIsNotToldBack) {
   const std::vector<uint8_t> project = SavedProject();
-  enum class When { never, beforeRestore, afterRestore };
+  enum class When { never, beforeRestore, afterRestore, afterProgramChange };
   const struct {
     const char* what;
     When when;
@@ -399,7 +401,9 @@ TEST_F(ProductRestore, TheHostsAutomationDuringTheOpenSendsNoBankAndIsNotToldBac
       {"no automation", When::never},
       {"automation set before the kept restore", When::beforeRestore},
       {"automation set after the kept restore", When::afterRestore},
+      {"automation set after a program change kept after the restore", When::afterProgramChange},
   };
+  float restored = -1;  // the project's value, as the restore without automation leaves it
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::mutex lock;
@@ -430,18 +434,86 @@ TEST_F(ProductRestore, TheHostsAutomationDuringTheOpenSendsNoBankAndIsNotToldBac
     AEffect* e = host->Effect();
     const std::size_t before = Sim().Requests().size();
     const int told = host->CountCalls(audioMasterUpdateDisplay);
+    const int automated = host->CountCalls(audioMasterAutomate);
     if (c.when == When::beforeRestore) e->setParameter(e, 0, 0.9f);
     EXPECT_EQ(host->SetChunk(project, false), 1);
-    if (c.when == When::afterRestore) e->setParameter(e, 0, 0.9f);
+    if (c.when == When::afterProgramChange) host->Dispatch(effSetProgram, 0, 7);
+    if (c.when == When::afterRestore || c.when == When::afterProgramChange) e->setParameter(e, 0, 0.9f);
     release();
     AwaitPluginThread(*host);
     Sim().OnRequest(nullptr);
     const Sent sent = SentSince(before);
     EXPECT_TRUE(sent.banks.empty()) << sent.banks.size() << " banks sent, " << sent.bytes << " bytes";
     EXPECT_LE(sent.bytes, kCurrentSoundsAtMost);
-    EXPECT_EQ(host->CountCalls(audioMasterUpdateDisplay) - told, 0) << "the host was told of its own write";
+    // A save holds what the host knows: one it was not told of would be told now, on the plug-in's thread.
+    EXPECT_FALSE(host->GetChunk(false).empty());
+    AwaitPluginThread(*host);
+    // A program change of the host's is told as any is (what the host shows of its programs), at once or with the
+    // next change.
+    if (c.when != When::afterProgramChange) {
+      EXPECT_EQ(host->CountCalls(audioMasterUpdateDisplay) - told, 0) << "the host was told of its own write";
+    }
+    EXPECT_EQ(host->CountCalls(audioMasterAutomate) - automated, 0) << "the host's value was automated back to it";
+    const float value = e->getParameter(e, 0);
+    if (c.when == When::never) restored = value;
+    if (c.when == When::afterRestore || c.when == When::afterProgramChange) {
+      EXPECT_NEAR(value, 0.9f, 0.01f) << "the restore put its value over the later one";
+    }
+    if (c.when == When::beforeRestore) {
+      EXPECT_FLOAT_EQ(value, restored) << "the earlier value was left over the restore";
+    }
     host.reset();
   }
+  EXPECT_GT(std::abs(restored - 0.9f), 0.05f) << "the project holds the value the host sets";
+}
+
+// The host reopens a project that differs from the synthesizer in two combination banks while the connection's
+// receive-all runs: its restore is kept, then compared with what the receive-all found and sent bank by bank. The
+// host's automation lands while that send is held at its first bank. It is the host's write made after its restore:
+// the two banks alone go, the value set stays over the restore's, and the host is not told of it.
+TEST_F(ProductRestore, TheHostsAutomationDuringTheRestoresCompareSendsNothingMoreAndStays) {
+  const std::vector<uint8_t> saved = SavedProject();
+  const std::vector<uint8_t> project = EditedChunk(saved, [](Z6200::CHUNK_REMOTESYNTH& image) {
+    std::memcpy(image.combis[2][5], "Reopened, bank 2", 16);
+    std::memcpy(image.combis[3][5], "Reopened, bank 3", 16);
+  });
+  ASSERT_FALSE(project.empty());
+  const auto isBankDump = [](const Bytes& m) { return m.size() > 6 && m[4] == Z6200::kFnDump; };
+  CHoldsInTurn holds({IsBankRequest, isBankDump});
+  Open(false);
+  ASSERT_FALSE(holds.WaitHeld(0).empty()) << "no bank was asked for";
+  AEffect* e = host->Effect();
+  const float before = e->getParameter(e, 0);
+  const int told = host->CountCalls(audioMasterUpdateDisplay);
+  EXPECT_EQ(host->SetChunk(project, false), 1);
+  const std::size_t sentFrom = Sim().Requests().size();
+  holds.Release(0);
+  ASSERT_FALSE(holds.WaitHeld(1).empty()) << "the restore sent no bank";
+  // The value lands while the restore's send stands; the plug-in's thread goes on meanwhile, as with a host whose
+  // lane plays through the whole open.
+  for (int step = 0; step < 20; ++step) {
+    e->setParameter(e, 0, step % 2 ? 0.9f : 0.85f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  e->setParameter(e, 0, 0.9f);
+  holds.Release(1);
+  AwaitPluginThread(*host);
+  const Sent sent = SentSince(sentFrom);
+  EXPECT_EQ(sent.banks, (std::vector<std::string>{"dump 11 02", "dump 11 03"}))
+      << sent.banks.size() << " banks sent, " << sent.bytes << " bytes";
+  EXPECT_LT(sent.bytes, kWholeProject);
+  EXPECT_NEAR(e->getParameter(e, 0), 0.9f, 0.01f) << "the restore put its value over the later one, " << before;
+  // A save holds the host's value and the project's banks, and what the host knows: one it was not told of would be
+  // told now, on the plug-in's thread.
+  const std::vector<uint8_t> after = host->GetChunk(false);
+  AwaitPluginThread(*host);
+  EXPECT_EQ(host->CountCalls(audioMasterUpdateDisplay) - told, 0) << "the host was told of its own write";
+  EXPECT_EQ(host->CountCalls(audioMasterAutomate), 0) << "the host's value was automated back to it";
+  host.reset();
+  ExpectTheSynthesizerHolds(project);
+  auto image = ImageOfChunk(after);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(std::memcmp(image->combis[3][5], "Reopened, bank 3", 16), 0);
 }
 
 }  // namespace
