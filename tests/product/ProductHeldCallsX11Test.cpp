@@ -288,10 +288,10 @@ TEST_F(ProductHeldCallsX11, TheHostsCallsDuringALoadReturnAndItsRestoreIsDoneAft
 }
 
 // What stands, with no transfer, while the host calls: Transmit All's question, or Load...'s file dialog; and how it
-// ends: its Cancel (the close box), the editor's window closed, the instance closed, or the editor's window closed and
-// then the instance while the restore let go sends (as a host quits).
+// ends: its Cancel (the close box), the editor's window closed, or the instance closed (also below, last, as a host
+// quits).
 enum class EStanding { kTransmitQuestion, kLoadDialog };
-enum class EEnd { kCancel, kEditClose, kClose, kEditCloseThenCloseDuringTheRestore };
+enum class EEnd { kCancel, kEditClose, kClose };
 struct SStandingCase {
   const char* name;
   EStanding standing;
@@ -306,8 +306,6 @@ const SStandingCase kStandingCases[] = {
     {"LoadDialogCancel", EStanding::kLoadDialog, EEnd::kCancel},
     {"LoadDialogEditClose", EStanding::kLoadDialog, EEnd::kEditClose},
     {"LoadDialogClose", EStanding::kLoadDialog, EEnd::kClose},
-    {"TransmitQuestionQuit", EStanding::kTransmitQuestion, EEnd::kEditCloseThenCloseDuringTheRestore},
-    {"LoadDialogQuit", EStanding::kLoadDialog, EEnd::kEditCloseThenCloseDuringTheRestore},
 };
 
 class ProductHeldCallsStandingX11 : public ProductHeldCallsX11, public ::testing::WithParamInterface<SStandingCase> {
@@ -317,7 +315,7 @@ protected:
 
 // The reads answer as before it, the save with the project, the restore is kept: the synthesizer and the editor hold
 // what they held until it ends. Its Cancel, or the editor's window closed, lets the restore be done; the instance's
-// close drops it. A close that cuts the restore's send short says so, not that the link was lost.
+// close drops it.
 TEST_P(ProductHeldCallsStandingX11, TheHostsCallsReturnWhileItStandsAndItsRestoreIsDoneAfterItOrNever) {
   const SStandingCase& c = GetParam();
   if (c.standing == EStanding::kLoadDialog) {
@@ -359,23 +357,6 @@ TEST_P(ProductHeldCallsStandingX11, TheHostsCallsReturnWhileItStandsAndItsRestor
       EXPECT_EQ(NameOf(Sim().Image().combis[0][5]), kept) << "the kept restore ran on the close";
       EXPECT_TRUE(WaitFor([&] { return Standing() == 0; })) << "it outlived the instance";
       return;
-    case EEnd::kEditCloseThenCloseDuringTheRestore: {
-      CStdoutFollow said;
-      {
-        CMessageHold hold(Sim(), IsDump);
-        host.Dispatch(effEditClose);
-        ASSERT_TRUE(hold.WaitHeld()) << "the kept restore sent nothing once the window closed";
-        host.Close();
-      }
-      const std::string text = said.Text();
-      EXPECT_NE(text.find("J7: The restored project was not sent to the synthesizer, which may hold part of it or "
-                          "none: the plug-in was closed while sending it."),
-                std::string::npos)
-          << text;
-      EXPECT_EQ(text.find("link was lost"), std::string::npos) << text;
-      EXPECT_TRUE(WaitFor([&] { return Standing() == 0; })) << "it outlived the instance";
-      return;
-    }
   }
   EXPECT_TRUE(WaitFor([&] { return Standing() == 0; })) << "it did not end";
   ExpectRestoredAfter(restore, name.c_str());
@@ -776,6 +757,56 @@ TEST_P(ProductHeldCallsChangeX11, ARestoreKeptUnderItReachesTheSynthesizerBefore
 }
 
 INSTANTIATE_TEST_SUITE_P(Plugin, ProductHeldCallsChangeX11, ::testing::ValuesIn(kChangeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// As a host quits: the editor's window closed while a question or Load...'s dialog stands with a restore kept under
+// it, then the instance while that restore, let go, sends. Its end says that the close cut it short, not that the link
+// was lost. Run last: the synthesizer keeps what the restore had sent when the close came.
+class ProductHeldCallsQuitX11 : public ProductHeldCallsStandingX11 {};
+
+TEST_P(ProductHeldCallsQuitX11, ARestoreCutShortByTheCloseSaysSoAndNotThatTheLinkWasLost) {
+  if (GetParam().standing == EStanding::kLoadDialog) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    ASSERT_NE(runtime, nullptr);
+    setenv("HOME", runtime, 1);
+  }
+  ASSERT_TRUE(OpenEditor());
+  // A name of its own for each case: the synthesizer keeps what an earlier one sent.
+  static char mark = 'A';
+  const std::string name = std::string("Cut by close ") + mark++;
+  const std::vector<uint8_t> restore = Renamed(name.c_str());
+  ASSERT_FALSE(restore.empty());
+  ASSERT_TRUE(ChooseFromMenuAt(display, x11.window(), kUtilityX, kUtilityY,
+                               GetParam().standing == EStanding::kTransmitQuestion ? kTransmitAllRow : kLoadRow,
+                               WaitFor));
+  Window standing = 0;
+  ASSERT_TRUE(WaitFor([&] { return (standing = Standing()) != 0; })) << "nothing stood";
+  auto restored = std::async(std::launch::async, [&] { return host.SetChunk(restore, false); });
+  const bool returned =
+      WaitFor([&] { return restored.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+  if (!returned) CloseWindow(display, standing);
+  ASSERT_TRUE(returned) << "the restore waited for the user";
+  ASSERT_EQ(restored.get(), 1);
+  CStdoutFollow said;
+  {
+    CMessageHold hold(Sim(), IsDump);
+    host.Dispatch(effEditClose);
+    ASSERT_TRUE(hold.WaitHeld()) << "the kept restore sent nothing once the window closed";
+    host.Close();
+  }
+  const std::string text = said.Text();
+  EXPECT_NE(text.find("J7: The restored project was not sent to the synthesizer, which may hold part of it or none: "
+                      "the plug-in was closed while sending it."),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("link was lost"), std::string::npos) << text;
+  EXPECT_TRUE(WaitFor([&] { return Standing() == 0; })) << "it outlived the instance";
+}
+
+INSTANTIATE_TEST_SUITE_P(Plugin, ProductHeldCallsQuitX11,
+                         ::testing::Values(SStandingCase{"TransmitQuestion", EStanding::kTransmitQuestion,
+                                                         EEnd::kClose},
+                                           SStandingCase{"LoadDialog", EStanding::kLoadDialog, EEnd::kClose}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
