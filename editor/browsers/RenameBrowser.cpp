@@ -110,15 +110,24 @@ void RenameBrowser::OnHfcCtrlPtrValueChanged(CHfcControl* control, void* value) 
 void RenameBrowser::OnOK() {
   if (m_pOKSwitch) m_pOKSwitch->Disable(true);
   if (m_pCancelSwitch) m_pCancelSwitch->Disable(true);
-  if (Z6200::IGlobalArraySection* section = Section()) {
-    const auto index = static_cast<unsigned>(section->GetSelection() & 0xFFFFFFFFu);
-    CHfcControl* field = GetControlById(kIdName, 0);
-    const std::string name = FixedName(field ? static_cast<const char*>(field->GetPtrValue()) : nullptr);
+  // The item the dialog showed, and the name typed for it, as the user confirmed them.
+  Z6200::IGlobalArraySection* section = Section();
+  const auto index = section ? static_cast<unsigned>(section->GetSelection() & 0xFFFFFFFFu) : 0u;
+  CHfcControl* field = GetControlById(kIdName, 0);
+  const std::string name = FixedName(field ? static_cast<const char*>(field->GetPtrValue()) : nullptr);
+  // The host's writes kept while the dialog stood (a restore) are done first: the new name goes over what they left.
+  m_hold.reset();
+  CMessageThread::RunReleasedHostCalls();
+  // The instance's close came while they ran: nothing is started that nobody is left to see.
+  if (HfcAlertsEnded()) section = nullptr;
+  if (section) {
     Z6200::PARAMDESC desc{};
     // A locked item (a formant motion without the board that plays it) keeps its name, and the dialog says so.
     if (section->GetParamDesc(kIdItemName, &desc) && (desc.flags & Z6200::kParamFlagsLocked) != 0) {
       HfcMessageBoxForWindow("Rename Error! (locked)", XEUtils::mProductName.c_str(), GetParentWindow(), 0, 4);
     } else {
+      // A restore may have selected another item: the name goes to the one the dialog showed.
+      if (static_cast<unsigned>(section->GetSelection() & 0xFFFFFFFFu) != index) section->PutCurSel(index);
       section->PutParamS(kIdItemName, name.c_str());
       // Offline the name is kept in the model as every offline edit is, with nothing to send; connected, the item
       // goes to the synthesizer. The editor keeps the name whether the send succeeds or not, and so the page shows it;

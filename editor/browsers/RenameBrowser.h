@@ -3,14 +3,18 @@
 // name, stores it in the model and, connected, transmits the item with its new name to the
 // synthesizer. A modal page on the main window's overlay; OK and Cancel end it, and the main window
 // removes it on its next idle. The name stays changed in the model, and shown, even when the
-// transmission fails, which the teller then tells; a locked item keeps its name.
+// transmission fails, which the teller then tells; a locked item keeps its name. While it stands the
+// host's writes wait, as under a question: a restore run meanwhile would close it with what the user
+// typed, and one run after the OK would put the old name back; OK runs them before it renames.
 //
 // Main (GUI) thread only; the transmission runs synchronously.
 
+#include <optional>
 #include <string>
 
 #include "editor/browsers/UnsentEdit.h"
 #include "editor/shell/CTabPageLayer.h"
+#include "platform/MessageThread.h"
 
 class CHfcControl;
 
@@ -58,4 +62,5 @@ private:
   UnsentEdit::Teller m_teller;
   CHfcControl* m_pOKSwitch = nullptr;
   CHfcControl* m_pCancelSwitch = nullptr;
+  std::optional<CMessageThread::CModalHold> m_hold{std::in_place};
 };

@@ -47,6 +47,8 @@ public:
   virtual void Disconnect() {}
   // Any thread: cancels the running exchange and fails every later one at once (the plug-in closes).
   virtual void AbortForClose() {}
+  // Any thread: AbortForClose was called.
+  virtual bool IsClosing() const { return false; }
   virtual bool GetConnectionState(MIDIDevKey* /*out*/, MIDIDevKey* /*in*/, DEVICEINQUIRYDATA* /*inquiry*/,
                                   MODEANDSTATE* /*state*/) {
     return false;

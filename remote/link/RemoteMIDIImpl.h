@@ -66,6 +66,7 @@ public:
   std::uint32_t UIUserCancels() override { return Progress().UserCancels(); }
   bool IsBusy() override { return Session().IsOpen() || UIIsActive(); }
   void AbortForClose() override { CRemoteMIDISessionBase::AbortForClose(); }
+  bool IsClosing() const override { return CRemoteMIDISessionBase::IsClosing(); }
   bool UIConfigure(const char* text, std::uint32_t range, std::uint32_t scale, std::uint32_t offset) override {
     return CRemoteMIDISessionBase::UIConfigure(text, range, scale, offset);
   }

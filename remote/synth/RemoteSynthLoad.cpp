@@ -23,6 +23,11 @@ constexpr const char* kTransmitting = "Transmitting...";
 constexpr const char* kRecallUnsentText =
     "The restored project could not be sent to the synthesizer, which may hold part of it or none: the link was lost "
     "and the editor works offline. The project is kept: save it and reopen it, and Transmit All then sends it.";
+// The host closed the instance while its restore was being sent (one it gave while a question or a dialog stood runs
+// once that ends, and may still be sending): the link was not lost, and the host holds its project.
+constexpr const char* kClosedUnsentText =
+    "The restored project was not sent to the synthesizer, which may hold part of it or none: the plug-in was closed "
+    "while sending it. The project is kept in the host's session; reopening it sends it.";
 constexpr std::uint32_t kMinimumStreamSize = 5;
 constexpr unsigned kTesselPartSize = 3672;
 
@@ -134,7 +139,7 @@ bool CRemoteSynthImpl::LoadStream(std::istream& stream, unsigned index, bool aut
     if (!ApplyStream(params, *copy, false)) return false;
     OnLoadApplied(params, dirty, project, projectBanks);
     SetRecallPending(true);
-    TellRestoreUnsent(kRecallUnsentText);
+    TellRestoreUnsent(m_midi->IsClosing() ? kClosedUnsentText : kRecallUnsentText);
     return true;
   }
   if (!ApplyStream(params, *copy, live)) return false;

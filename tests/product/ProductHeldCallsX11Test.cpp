@@ -34,6 +34,7 @@
 #include "tests/product/MessageHold.h"
 #include "tests/product/PluginWindowsX11.h"
 #include "tests/product/ProductSimEnvironment.h"
+#include "tests/product/StdoutFollow.h"
 #include "tests/product/X11AlertText.h"
 #include "tests/product/X11Input.h"
 #include "tests/product/X11Pointer.h"
@@ -55,6 +56,19 @@ constexpr int kWriteRow = 1, kImportRow = 4, kConversionRow = 5;
 constexpr int kOkX = 184, kOkY = 509, kOkLeft = 145;
 // The file dialogs' size; Load's is titled Open.
 constexpr int kFileDialogWidth = 560, kFileDialogHeight = 420;
+// The Sequencer (MULTI) and GLOBAL mode switches, the Browse switch, the drum-kit tab (the seventh) of the Global
+// strip; on its page the Utility menu's Rename Drum Kit... row, and the rename dialog's name field.
+constexpr int kSeqSwitchX = 127, kSeqSwitchY = 27;
+constexpr int kGlobalSwitchX = 83, kGlobalSwitchY = 54;
+constexpr int kBrowseX = 29, kBrowseY = 51;
+constexpr int kDrumKitTabX = 522, kTabY = 106;
+constexpr int kRenameRow = 2;
+constexpr int kNameFieldX = 120, kNameFieldY = 186;
+// In the sound browser's list (three columns down the page, column by column), song S001: the second row of the
+// first column.
+constexpr int kSecondItemX = 329, kSecondItemY = 157;
+// The page below the mode strip.
+constexpr int kPageX = 8, kPageY = 124, kPageWidth = 798, kPageHeight = 300;
 
 // The synthesizer of maker "VELD": its requests wait minutes for an answer, so that the holds below outlast every
 // time-out of the transfers.
@@ -74,6 +88,13 @@ bool WaitFor(const std::function<bool()>& done) { return CX11HostWindow::WaitFor
 bool IsDump(const Bytes& m) { return m.size() > 5 && m[4] == Z6200::kFnDump; }
 
 std::string NameOf(const std::uint8_t* record) { return std::string(reinterpret_cast<const char*>(record), kNameSize); }
+
+// A name without the spaces or zero bytes that pad it.
+std::string Trimmed(const std::uint8_t* record) {
+  std::string text(reinterpret_cast<const char*>(record), Z6200::kNameSize);
+  text.erase(text.find_last_not_of(std::string(" \0", 2)) + 1);
+  return text;
+}
 
 class ProductHeldCallsX11 : public ::testing::Test {
 protected:
@@ -267,7 +288,8 @@ TEST_F(ProductHeldCallsX11, TheHostsCallsDuringALoadReturnAndItsRestoreIsDoneAft
 }
 
 // What stands, with no transfer, while the host calls: Transmit All's question, or Load...'s file dialog; and how it
-// ends: its Cancel (the close box), the editor's window closed, or the instance closed.
+// ends: its Cancel (the close box), the editor's window closed, or the instance closed (also below, last, as a host
+// quits).
 enum class EStanding { kTransmitQuestion, kLoadDialog };
 enum class EEnd { kCancel, kEditClose, kClose };
 struct SStandingCase {
@@ -498,10 +520,11 @@ INSTANTIATE_TEST_SUITE_P(Plugin, ProductHeldCallsConfirmedX11, ::testing::Values
 
 // The host restores its project while a question or dialog whose answer changes the synthesizer's memory stands (the
 // restore returns, kept); the user then confirms: the conversion of the program order ("You can't undo this
-// operation"), the write dialog's "Are you sure?", Import...'s file dialog. The
+// operation"), the write dialog's "Are you sure?", Import...'s file dialog, the sound browser's "Create New Song?"
+// for an empty song, the rename dialog's OK for the first drum kit. The
 // restore, given first, reaches the synthesizer first; the change the user confirmed is made on what it left, so
 // both are on the synthesizer in the end; and the host's next save agrees with the synthesizer.
-enum class EChange { kConversion, kWrite, kImport };
+enum class EChange { kConversion, kWrite, kImport, kNewSong, kRename };
 struct SChangeCase {
   const char* name;
   EChange change;
@@ -509,16 +532,17 @@ struct SChangeCase {
 void PrintTo(const SChangeCase& c, std::ostream* os) { *os << c.name; }
 
 const SChangeCase kChangeCases[] = {
-    {"ConversionQuestionOK", EChange::kConversion},
-    {"WriteQuestionOK", EChange::kWrite},
-    {"ImportDialogOpen", EChange::kImport},
+    {"ConversionQuestionOK", EChange::kConversion}, {"WriteQuestionOK", EChange::kWrite},
+    {"ImportDialogOpen", EChange::kImport},         {"NewSongQuestionOK", EChange::kNewSong},
+    {"RenameDialogOK", EChange::kRename},
 };
 
 class ProductHeldCallsChangeX11 : public ProductHeldCallsX11, public ::testing::WithParamInterface<SChangeCase> {
 protected:
-  // The write dialog, opened from the menu: it stands once its OK switch's left edge shows over its dark background.
-  bool OpenWriteDialog() {
-    if (!ChooseFromMenuAt(display, x11.window(), kUtilityX, kUtilityY, kWriteRow, WaitFor)) return false;
+  // The write or rename dialog, opened from the menu's row: it stands once its OK switch's left edge shows over its
+  // dark background.
+  bool OpenNameDialog(int row) {
+    if (!ChooseFromMenuAt(display, x11.window(), kUtilityX, kUtilityY, row, WaitFor)) return false;
     return WaitFor([&] {
       const std::vector<unsigned long> row = X11WindowPixels(display, x11.window(), kOkLeft - 10, kOkY, 16, 1);
       return row.size() == 16 && row[0] != row[15] && row[1] == row[0];
@@ -529,6 +553,41 @@ protected:
       return width == kFileDialogWidth && height == kFileDialogHeight;
     });
   }
+  std::vector<unsigned long> Page() {
+    return X11WindowPixels(display, x11.window(), kPageX, kPageY, kPageWidth, kPageHeight);
+  }
+  // "Create New Song?", captioned with the song's place.
+  Window NewSongQuestion() { return FindPluginAlert(display, "S001"); }
+  // Clicks and waits for the page to change; a host call after it runs once the editor has drawn it.
+  bool ClickChangingPage(int x, int y) {
+    const std::vector<unsigned long> before = Page();
+    Click(display, x11.window(), x, y);
+    if (!WaitFor([&] { return Page() != before; })) return false;
+    host.Text(effGetProgramName);
+    return true;
+  }
+  // The Sequencer mode's sound browser, song S001 (empty) picked in it, and its OK: the question stands.
+  bool AskNewSong() {
+    if (!ClickChangingPage(kSeqSwitchX, kSeqSwitchY) || !ClickChangingPage(kBrowseX, kBrowseY)) return false;
+    SaveX11Screenshot(display, x11.window(), "product_held_calls_new_song_browser.png");
+    if (!ClickChangingPage(kSecondItemX, kSecondItemY)) return false;
+    Click(display, x11.window(), kOkX, kOkY);
+    return true;
+  }
+  // Rename Drum Kit... from the Global drum-kit page, the name typed into its field (Return ends the edit).
+  bool TypeKitName(const std::string& name) {
+    if (!ClickChangingPage(kGlobalSwitchX, kGlobalSwitchY) || !ClickChangingPage(kDrumKitTabX, kTabY)) return false;
+    if (!OpenNameDialog(kRenameRow)) return false;
+    // A double click starts the edit.
+    Click(display, x11.window(), kNameFieldX, kNameFieldY);
+    Click(display, x11.window(), kNameFieldX, kNameFieldY);
+    host.Text(effGetProgramName);
+    const std::vector<unsigned long> clicked = Page();
+    TypeText(display, name + "\n");
+    if (!WaitFor([&] { return Page() != clicked; })) return false;
+    host.Text(effGetProgramName);
+    return true;
+  }
 };
 
 TEST_P(ProductHeldCallsChangeX11, ARestoreKeptUnderItReachesTheSynthesizerBeforeTheChangeTheUserConfirms) {
@@ -537,11 +596,21 @@ TEST_P(ProductHeldCallsChangeX11, ARestoreKeptUnderItReachesTheSynthesizerBefore
   static char mark = 'A';
   const std::string restoredName = std::string("Restore first  ") + mark++;
   constexpr char kImported[kNameSize + 1] = "Imported file   ";
+  constexpr char kKitName[] = "Renamed Kit";
+  constexpr int kNewSong = 1;
   if (change == EChange::kImport) {
     // The editor's own all data, under the name Import... lists first: it takes a file by what it holds.
     ASSERT_TRUE(FileToLoad("held-calls-imported", "Imported.PCG", [&](Z6200::CHUNK_REMOTESYNTH& image) {
       std::memcpy(image.combis[0][5], kImported, kNameSize);
     }));
+  }
+  if (change == EChange::kNewSong) {
+    // The synthesizer has every song: the host's project, restored now, has none at S001.
+    const std::vector<uint8_t> emptied = EditedChunk(project, [](Z6200::CHUNK_REMOTESYNTH& image) {
+      image.songs[kNewSong].empty = 1;
+      std::memset(image.songs[kNewSong].timbreSet, ' ', kNameSize);
+    });
+    ASSERT_EQ(host.SetChunk(emptied, false), 1);
   }
   // The write stores the current combination where it is: not the one the restore renames.
   ASSERT_NE(host.Dispatch(effGetProgram), 5);
@@ -549,18 +618,33 @@ TEST_P(ProductHeldCallsChangeX11, ARestoreKeptUnderItReachesTheSynthesizerBefore
   const auto before = ImageOfChunk(project);
   ASSERT_NE(before, nullptr);
   ASSERT_NE(NameOf(Sim().Image().combis[0][5]), restoredName);
+  if (change == EChange::kNewSong) {
+    ASSERT_NE(NameOf(Sim().Image().songs[kNewSong].timbreSet).rfind("NEW SONG", 0), 0u);
+  }
+  if (change == EChange::kRename) {
+    ASSERT_NE(Trimmed(Sim().Image().drumKits[0]), kKitName);
+  }
   CSynthNamesSeen seen(host);
   ASSERT_TRUE(OpenEditor());
   const std::vector<uint8_t> restore = Renamed(restoredName.c_str());
   ASSERT_FALSE(restore.empty());
   Window standing = 0;
+  // What stands: the question, the file dialog, or nothing of its own (the rename dialog lies over the editor).
+  const auto standingNow = [&] {
+    switch (change) {
+      case EChange::kImport: return ImportDialog();
+      case EChange::kNewSong: return NewSongQuestion();
+      case EChange::kRename: return Window(0);
+      default: return Alert();
+    }
+  };
   switch (change) {
     case EChange::kConversion:
       ASSERT_TRUE(ChooseFromMenuAt(display, x11.window(), kUtilityX, kUtilityY, kConversionRow, WaitFor));
       ASSERT_TRUE(WaitFor([&] { return (standing = Alert()) != 0; })) << "no question";
       break;
     case EChange::kWrite:
-      ASSERT_TRUE(OpenWriteDialog()) << "no write dialog";
+      ASSERT_TRUE(OpenNameDialog(kWriteRow)) << "no write dialog";
       Click(display, x11.window(), kOkX, kOkY);
       ASSERT_TRUE(WaitFor([&] { return (standing = Alert()) != 0; })) << "no question";
       break;
@@ -568,27 +652,41 @@ TEST_P(ProductHeldCallsChangeX11, ARestoreKeptUnderItReachesTheSynthesizerBefore
       ASSERT_TRUE(ChooseFromMenuAt(display, x11.window(), kUtilityX, kUtilityY, kImportRow, WaitFor));
       ASSERT_TRUE(WaitFor([&] { return (standing = ImportDialog()) != 0; })) << "no file dialog";
       break;
+    case EChange::kNewSong:
+      ASSERT_TRUE(AskNewSong()) << "no sound browser";
+      ASSERT_TRUE(WaitFor([&] { return (standing = NewSongQuestion()) != 0; })) << "no question";
+      break;
+    case EChange::kRename: ASSERT_TRUE(TypeKitName(kKitName)) << "no rename dialog, or nothing typed"; break;
   }
   auto restored = std::async(std::launch::async, [&] { return host.SetChunk(restore, false); });
   const bool returned =
       WaitFor([&] { return restored.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
-  if (!returned) CloseWindow(display, standing);
+  if (!returned && standing != 0) CloseWindow(display, standing);
   ASSERT_TRUE(returned) << "the restore waited for the user";
   ASSERT_EQ(restored.get(), 1);
-  ASSERT_EQ(change == EChange::kImport ? ImportDialog() : Alert(), standing)
-      << "the restore returned only once it had ended";
-  const std::string shot =
-      change == EChange::kImport
-          ? SaveX11Screenshot(display, standing, "product_held_calls_restore_under_import_dialog.png", kFileDialogWidth,
-                              kFileDialogHeight)
-          : SaveX11Screenshot(display, standing,
-                              change == EChange::kWrite ? "product_held_calls_restore_under_write_question.png"
-                                                        : "product_held_calls_restore_under_conversion_question.png");
+  ASSERT_EQ(standingNow(), standing) << "the restore returned only once it had ended";
+  std::string shot;
+  switch (change) {
+    case EChange::kImport:
+      shot = SaveX11Screenshot(display, standing, "product_held_calls_restore_under_import_dialog.png",
+                               kFileDialogWidth, kFileDialogHeight);
+      break;
+    case EChange::kRename:
+      shot = SaveX11Screenshot(display, x11.window(), "product_held_calls_restore_under_rename_dialog.png");
+      break;
+    default:
+      shot = SaveX11Screenshot(display, standing,
+                               std::string("product_held_calls_restore_under_") + GetParam().name + ".png");
+  }
   EXPECT_FALSE(shot.empty()) << "no screenshot";
   EXPECT_NE(NameOf(Sim().Image().combis[0][5]), restoredName) << "the restore ran under it";
-  // The file opened, or the question's OK.
-  if (change == EChange::kImport) TypeKey(display, standing, XK_Down);
-  TypeKey(display, standing, XK_Return);
+  // The file opened, the question's OK, or the rename dialog's.
+  if (change == EChange::kRename) {
+    Click(display, x11.window(), kOkX, kOkY);
+  } else {
+    if (change == EChange::kImport) TypeKey(display, standing, XK_Down);
+    TypeKey(display, standing, XK_Return);
+  }
   const std::string expected = change == EChange::kImport ? kImported : restoredName;
   // The conversion changed the first bank's combinations on the synthesizer beyond the one the restore renamed.
   const auto converted = [&] {
@@ -596,13 +694,18 @@ TEST_P(ProductHeldCallsChangeX11, ARestoreKeptUnderItReachesTheSynthesizerBefore
       if (n != 5 && std::memcmp(Sim().Image().combis[0][n], before->combis[0][n], Z6200::kCombiSize) != 0) return true;
     return false;
   };
+  // The new song, or the renamed kit, on the synthesizer.
+  const auto newSong = [&] { return NameOf(Sim().Image().songs[kNewSong].timbreSet).rfind("NEW SONG", 0) == 0; };
+  const auto renamed = [&] { return Trimmed(Sim().Image().drumKits[0]) == kKitName; };
   const auto ended = [&] {
-    if (Alert() != 0 || ImportDialog() != 0 || FindProgressWindow(display)) return false;
+    if (Alert() != 0 || ImportDialog() != 0 || NewSongQuestion() != 0 || FindProgressWindow(display)) return false;
     if (NameOf(Sim().Image().combis[0][5]) != expected) return false;
     switch (change) {
       case EChange::kConversion: return converted();
       case EChange::kWrite: return !seen.Written().empty();
       case EChange::kImport: return seen.Followed(restoredName, kImported);
+      case EChange::kNewSong: return newSong();
+      case EChange::kRename: return renamed();
     }
     return false;
   };
@@ -620,6 +723,13 @@ TEST_P(ProductHeldCallsChangeX11, ARestoreKeptUnderItReachesTheSynthesizerBefore
   if (change == EChange::kConversion) {
     EXPECT_TRUE(converted()) << "the conversion is not on the synthesizer";
   }
+  // The restore, had it come after, would have taken them from the synthesizer again.
+  if (change == EChange::kNewSong) {
+    EXPECT_TRUE(newSong()) << "the new song is not on the synthesizer";
+  }
+  if (change == EChange::kRename) {
+    EXPECT_TRUE(renamed()) << "the kit's new name is not on the synthesizer";
+  }
   // The host's next save holds what the synthesizer holds, once what the change stores in the instance is there: a
   // write's record is taken when its answer has come, which the synthesizer's image shows sooner.
   std::string savedName;
@@ -629,17 +739,74 @@ TEST_P(ProductHeldCallsChangeX11, ARestoreKeptUnderItReachesTheSynthesizerBefore
     if (!saved) return false;
     savedName = NameOf(saved->combis[0][5]);
     differing.clear();
+    // The synthesizer marks no song empty: the song the save has, it holds.
+    if (!saved->songs[kNewSong].empty &&
+        std::memcmp(saved->songs[kNewSong].timbreSet, Sim().Image().songs[kNewSong].timbreSet, Z6200::kCombiSize) != 0)
+      differing.push_back("song " + std::to_string(kNewSong));
+    if (change == EChange::kNewSong && saved->songs[kNewSong].empty) differing.push_back("the new song");
+    if (std::memcmp(saved->drumKits[0], Sim().Image().drumKits[0], Z6200::kNameSize) != 0)
+      differing.push_back("the first kit's name");
     for (int bank = 0; bank < Z6200::kCombiBankCount; ++bank)
       for (int n = 0; n < Z6200::kSoundsPerBank; ++n)
         if (std::memcmp(saved->combis[bank][n], Sim().Image().combis[bank][n], Z6200::kCombiSize) != 0)
           differing.push_back(std::to_string(bank) + "-" + std::to_string(n));
     return differing.empty();
   };
-  EXPECT_TRUE(WaitFor(agrees)) << "the save's combinations other than the synthesizer's: " << joined(differing);
+  EXPECT_TRUE(WaitFor(agrees)) << "the save's records other than the synthesizer's: " << joined(differing);
   EXPECT_EQ(savedName, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Plugin, ProductHeldCallsChangeX11, ::testing::ValuesIn(kChangeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// As a host quits: the editor's window closed while a question or Load...'s dialog stands with a restore kept under
+// it, then the instance while that restore, let go, sends. Its end says that the close cut it short, not that the link
+// was lost. Run last: the synthesizer keeps what the restore had sent when the close came.
+class ProductHeldCallsQuitX11 : public ProductHeldCallsStandingX11 {};
+
+TEST_P(ProductHeldCallsQuitX11, ARestoreCutShortByTheCloseSaysSoAndNotThatTheLinkWasLost) {
+  if (GetParam().standing == EStanding::kLoadDialog) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    ASSERT_NE(runtime, nullptr);
+    setenv("HOME", runtime, 1);
+  }
+  ASSERT_TRUE(OpenEditor());
+  // A name of its own for each case: the synthesizer keeps what an earlier one sent.
+  static char mark = 'A';
+  const std::string name = std::string("Cut by close ") + mark++;
+  const std::vector<uint8_t> restore = Renamed(name.c_str());
+  ASSERT_FALSE(restore.empty());
+  ASSERT_TRUE(ChooseFromMenuAt(display, x11.window(), kUtilityX, kUtilityY,
+                               GetParam().standing == EStanding::kTransmitQuestion ? kTransmitAllRow : kLoadRow,
+                               WaitFor));
+  Window standing = 0;
+  ASSERT_TRUE(WaitFor([&] { return (standing = Standing()) != 0; })) << "nothing stood";
+  auto restored = std::async(std::launch::async, [&] { return host.SetChunk(restore, false); });
+  const bool returned =
+      WaitFor([&] { return restored.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+  if (!returned) CloseWindow(display, standing);
+  ASSERT_TRUE(returned) << "the restore waited for the user";
+  ASSERT_EQ(restored.get(), 1);
+  CStdoutFollow said;
+  {
+    CMessageHold hold(Sim(), IsDump);
+    host.Dispatch(effEditClose);
+    ASSERT_TRUE(hold.WaitHeld()) << "the kept restore sent nothing once the window closed";
+    host.Close();
+  }
+  const std::string text = said.Text();
+  EXPECT_NE(text.find("J7: The restored project was not sent to the synthesizer, which may hold part of it or none: "
+                      "the plug-in was closed while sending it."),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("link was lost"), std::string::npos) << text;
+  EXPECT_TRUE(WaitFor([&] { return Standing() == 0; })) << "it outlived the instance";
+}
+
+INSTANTIATE_TEST_SUITE_P(Plugin, ProductHeldCallsQuitX11,
+                         ::testing::Values(SStandingCase{"TransmitQuestion", EStanding::kTransmitQuestion,
+                                                         EEnd::kClose},
+                                           SStandingCase{"LoadDialog", EStanding::kLoadDialog, EEnd::kClose}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -81,7 +81,8 @@ protected:
 // The editor was never opened: the restore's progress window stands alone. The host closes the editor (it has none
 // open) and then the instance from its main thread while the restore sends. Both answer while the restore still
 // waits for the synthesizer, well before the link would give up on it: the instance's close ends the restore, which
-// answers that it kept the project, and lets the lock go, so that the next instance connects.
+// answers that it kept the project and says that the close cut it short, and lets the lock go, so that the next
+// instance connects.
 TEST_F(ProductHostCallsX11, ClosingTheInstanceDuringARestoreWithTheEditorNeverOpenedEndsTheRestore) {
   const std::vector<uint8_t> chunk = EveryBankChanged(project, 0x61);
   ASSERT_FALSE(chunk.empty());
@@ -101,6 +102,9 @@ TEST_F(ProductHostCallsX11, ClosingTheInstanceDuringARestoreWithTheEditorNeverOp
   }
   EXPECT_EQ(restore.get(), 1);
   EXPECT_NE(said.find("The project is kept"), std::string::npos) << said;
+  // The close cut it short: the link was not lost.
+  EXPECT_NE(said.find("the plug-in was closed while sending it"), std::string::npos) << said;
+  EXPECT_EQ(said.find("link was lost"), std::string::npos) << said;
   Open();
 }
 

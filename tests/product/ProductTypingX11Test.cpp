@@ -70,24 +70,6 @@ void ForwardText(CVstTestHost& host, const std::string& text) {
   }
 }
 
-// Types the text on the keyboard (a line end as Return) (XTest: to whichever window has the keyboard), Shift held for
-// capitals.
-void TypeText(Display* display, const std::string& text) {
-  const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
-  for (const char c : text) {
-    const bool upper = std::isupper(static_cast<unsigned char>(c)) != 0;
-    const KeySym keysym = c == ' '    ? XK_space
-                          : c == '\n' ? XK_Return
-                                      : static_cast<KeySym>(std::tolower(static_cast<unsigned char>(c)));
-    const KeyCode code = XKeysymToKeycode(display, keysym);
-    if (upper) XTestFakeKeyEvent(display, shift, True, CurrentTime);
-    XTestFakeKeyEvent(display, code, True, CurrentTime);
-    XTestFakeKeyEvent(display, code, False, CurrentTime);
-    if (upper) XTestFakeKeyEvent(display, shift, False, CurrentTime);
-  }
-  XFlush(display);
-}
-
 // A name dialog: how it is reached, where its field and OK switch lie, and where the synthesizer keeps the name.
 struct NameDialog {
   const char* what;

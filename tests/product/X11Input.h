@@ -1,8 +1,13 @@
 #pragma once
 // What a person does to the plug-in's windows, sent as X events to the window itself: a close box pressed, a key
-// typed. For the product's window tests, which run without a window manager.
+// typed; or typed on the X server's keyboard (XTest), to whichever window has it.
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <cctype>
+#include <string>
 
 // Asks a top-level window to close, as its close box does.
 inline void CloseWindow(Display* display, Window window) {
@@ -30,6 +35,24 @@ inline void TypeKey(Display* display, Window window, KeySym keysym, bool control
     key.xkey.keycode = XKeysymToKeycode(display, keysym);
     key.xkey.state = control ? ControlMask : 0;
     XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &key);
+  }
+  XFlush(display);
+}
+
+// Types the text on the keyboard (a line end as Return) (XTest: to whichever window has the keyboard), Shift held for
+// capitals.
+inline void TypeText(Display* display, const std::string& text) {
+  const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
+  for (const char c : text) {
+    const bool upper = std::isupper(static_cast<unsigned char>(c)) != 0;
+    const KeySym keysym = c == ' '    ? XK_space
+                          : c == '\n' ? XK_Return
+                                      : static_cast<KeySym>(std::tolower(static_cast<unsigned char>(c)));
+    const KeyCode code = XKeysymToKeycode(display, keysym);
+    if (upper) XTestFakeKeyEvent(display, shift, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    if (upper) XTestFakeKeyEvent(display, shift, False, CurrentTime);
   }
   XFlush(display);
 }
