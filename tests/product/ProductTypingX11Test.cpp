@@ -31,6 +31,7 @@
 #include "tests/product/X11Input.h"
 #include "tests/product/X11Pointer.h"
 #include "tests/product/X11Screenshot.h"
+#include "tests/product/X11ToolkitWindow.h"
 #include "tests/product/X11WindowManager.h"
 
 namespace {
@@ -123,29 +124,26 @@ protected:
     if (GetParam().windowManager) {
       ASSERT_TRUE(manager.Start(display)) << "openbox did not start";
     }
-    x11.Map(kEditorWidth, kEditorHeight, kHostBackground);
+    ASSERT_TRUE(toolkit.Map(kEditorWidth, kEditorHeight, kHostBackground));
+    hostWindow = toolkit.window();
     // The host's inner window the editor goes into, and the one its toolkit keeps the keyboard in.
-    embedding = XCreateSimpleWindow(display, x11.window(), 0, 0, kEditorWidth, kEditorHeight, 0, 0, kHostBackground);
-    XMapWindow(display, embedding);
-    XSetWindowAttributes attributes{};
-    keyboardWindow =
-        XCreateWindow(display, x11.window(), -1, -1, 1, 1, 0, 0, InputOnly, CopyFromParent, 0, &attributes);
-    XMapWindow(display, keyboardWindow);
-    XSync(display, False);
+    embedding = toolkit.inner();
+    keyboardWindow = toolkit.focusWindow();
     hostFocus = PointerRoot;
     if (GetParam().windowManager) {
-      // Framed, and given the keyboard as the window a user works in; the toolkit moves it to its keyboard window.
-      ASSERT_TRUE(WaitFor([&] { return CX11WindowManager::Manages(display, x11.window()); }));
-      ASSERT_TRUE(WaitFor([&] { return FocusWindow() == x11.window(); })) << "the host's window has no focus";
-      XSetInputFocus(display, keyboardWindow, RevertToParent, CurrentTime);
+      // Framed and activated as the window a user works in: the toolkit moves the keyboard to its focus window.
+      ASSERT_TRUE(WaitFor([&] { return CX11WindowManager::Manages(display, hostWindow); }));
+      ASSERT_TRUE(WaitFor([&] { return FocusWindow() == keyboardWindow; })) << "the host's window has no focus";
       hostFocus = keyboardWindow;
-      ASSERT_TRUE(WaitFor([&] { return FocusWindow() == hostFocus; }));
     }
     ASSERT_TRUE(host.Load(J7_EDITOR_SO));
     ASSERT_NE(host.Open(), nullptr);
     ASSERT_TRUE(WaitFor([&] { return host.Text(effGetProgramName).rfind("Combination ", 0) == 0; }));
     ASSERT_EQ(host.Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(static_cast<uintptr_t>(embedding))), 1);
-    ASSERT_TRUE(WaitFor([&] { return x11.Pixel(400, 5) != kHostBackground && x11.Pixel(400, 5) != 0; }));
+    ASSERT_TRUE(WaitFor([&] {
+      const unsigned long pixel = X11WindowPixels(display, hostWindow, 400, 5, 1, 1).at(0);
+      return pixel != kHostBackground && pixel != 0;
+    }));
     host.Text(effGetProgramName);
   }
   void TearDown() override {
@@ -160,7 +158,7 @@ protected:
   // Where the host keeps the keyboard: its keyboard window, or its top-level window, which a window manager gives it
   // to for a click in it; without one, wherever the pointer is. Never the window the editor sits in.
   bool WithHost(Window focus) {
-    return GetParam().windowManager ? focus == keyboardWindow || focus == x11.window()
+    return GetParam().windowManager ? focus == keyboardWindow || focus == hostWindow
                                     : focus == PointerRoot || focus == DefaultRootWindow(display);
   }
   Window FocusWindow() {
@@ -170,18 +168,18 @@ protected:
     return focus;
   }
   std::vector<unsigned long> Page() {
-    return X11WindowPixels(display, x11.window(), kPageX, kPageY, kPageWidth, kPageHeight);
+    return X11WindowPixels(display, hostWindow, kPageX, kPageY, kPageWidth, kPageHeight);
   }
   // Clicks a switch and waits for the page to change.
   bool ClickChangingPage(int x, int y) {
     const std::vector<unsigned long> before = Page();
-    Click(display, x11.window(), x, y);
+    Click(display, hostWindow, x, y);
     return WaitFor([&] { return Page() != before; });
   }
   // The mode and page the dialog is reached from; a host call runs behind the page's first idle.
   bool ShowDialogsPage(const NameDialog& dialog) {
     if (dialog.program) {
-      Click(display, x11.window(), kProgSwitchX, kProgSwitchY);
+      Click(display, hostWindow, kProgSwitchX, kProgSwitchY);
       if (!WaitFor([&] { return host.Text(effGetProgramName).rfind("Program ", 0) == 0; })) return false;
     } else {
       if (!ClickChangingPage(kGlobalSwitchX, kGlobalSwitchY) || !ClickChangingPage(kDrumKitTabX, kTabY)) return false;
@@ -191,7 +189,7 @@ protected:
   }
   bool OpenDialog(const NameDialog& dialog) {
     const std::vector<unsigned long> page = Page();
-    if (!ChooseFromMenuAt(display, x11.window(), kUtilityX, kUtilityY, dialog.utilityRow, WaitFor)) return false;
+    if (!ChooseFromMenuAt(display, hostWindow, kUtilityX, kUtilityY, dialog.utilityRow, WaitFor)) return false;
     if (!WaitFor([&] { return Page() != page; })) return false;
     host.Text(effGetProgramName);
     return true;
@@ -211,17 +209,37 @@ protected:
     ASSERT_TRUE(ShowDialogsPage(dialog));
     ASSERT_TRUE(OpenDialog(dialog)) << "no dialog";
     screenshots.push_back(
-        SaveX11Screenshot(display, x11.window(), "product_typing_" + CaseName(GetParam()) + "_open.png"));
+        SaveX11Screenshot(display, hostWindow, "product_typing_" + CaseName(GetParam()) + "_open.png"));
     // A double click starts the edit, as in every field of the editor.
-    Click(display, x11.window(), dialog.fieldX, dialog.fieldY);
-    Click(display, x11.window(), dialog.fieldX, dialog.fieldY);
+    const int activations = toolkit.Answered();
+    Click(display, hostWindow, dialog.fieldX, dialog.fieldY);
+    Click(display, hostWindow, dialog.fieldX, dialog.fieldY);
     host.Text(effGetProgramName);
+    if (GetParam().windowManager) {
+      // The window manager activates the host's window for each click, and its toolkit takes the keyboard to its
+      // focus window: the field keeps it only if it takes it back.
+      ASSERT_TRUE(WaitFor([&] { return toolkit.Answered() >= activations + 2; }))
+          << "the window manager activated the host's window " << toolkit.Answered() - activations << " times";
+    }
+  }
+  // Whether the window is the editor's, or one of its own inside it.
+  bool InEditor(Window window) {
+    for (Window at = window; at != 0 && at != PointerRoot && at != DefaultRootWindow(display);) {
+      if (at == embedding) return true;
+      Window root = 0, parent = 0, *children = nullptr;
+      unsigned count = 0;
+      if (!XQueryTree(display, at, &root, &parent, &children, &count)) return false;
+      if (children) XFree(children);
+      at = parent;
+    }
+    return false;
   }
 
   CX11WindowManager manager;
-  CX11HostWindow x11;
+  CX11HostWindow x11;  // the test's own connection: clicks, keys, pixels
+  CX11ToolkitWindow toolkit;
   Display* display = nullptr;
-  Window embedding = 0, keyboardWindow = 0;
+  Window hostWindow = 0, embedding = 0, keyboardWindow = 0;
   Window hostFocus = PointerRoot;  // where the host's keyboard is before the editor takes it
   CVstTestHost host;
   std::vector<std::string> screenshots;
@@ -236,14 +254,18 @@ TEST_P(ProductTypingX11, ANameTypedAfterAClickOnTheFieldIsEnteredAndStored) {
   ASSERT_NO_FATAL_FAILURE(ClickNameField(dialog));
   const std::string name = "product_typing_" + CaseName(GetParam());
   const std::vector<unsigned long> clicked = Page();
-  if (GetParam().forwarded)
+  if (GetParam().forwarded) {
     ForwardText(host, typed + "\n");
-  else
+  } else {
+    // Typed keys go to the window that has the keyboard once they are typed: the field's.
+    ASSERT_TRUE(WaitFor([&] { return InEditor(FocusWindow()); }))
+        << "the field did not take the keyboard: it is in 0x" << std::hex << FocusWindow();
     TypeText(display, typed + "\n");
+  }
   EXPECT_TRUE(WaitFor([&] { return Page() != clicked; })) << "the field shows nothing typed";
   host.Text(effGetProgramName);
-  screenshots.push_back(SaveX11Screenshot(display, x11.window(), name + ".png"));
-  Click(display, x11.window(), dialog.okX, dialog.okY);
+  screenshots.push_back(SaveX11Screenshot(display, hostWindow, name + ".png"));
+  Click(display, hostWindow, dialog.okX, dialog.okY);
   if (dialog.confirms) {
     Window alert = 0;
     ASSERT_TRUE(WaitFor([&] { return (alert = FindPluginAlert(display, Caption().c_str())) != 0; }))
