@@ -211,15 +211,21 @@ protected:
     screenshots.push_back(
         SaveX11Screenshot(display, hostWindow, "product_typing_" + CaseName(GetParam()) + "_open.png"));
     // A double click starts the edit, as in every field of the editor.
-    const int activations = toolkit.Answered();
+    const int activations = toolkit.Asked();
+    // A busy toolkit: it answers the window manager's activations for the clicks once they have reached the editor.
+    toolkit.HoldAnswers(true);
     Click(display, hostWindow, dialog.fieldX, dialog.fieldY);
     Click(display, hostWindow, dialog.fieldX, dialog.fieldY);
     host.Text(effGetProgramName);
     if (GetParam().windowManager) {
-      // The window manager activates the host's window for each click, and its toolkit takes the keyboard to its
-      // focus window: the field keeps it only if it takes it back.
-      ASSERT_TRUE(WaitFor([&] { return toolkit.Answered() >= activations + 2; }))
-          << "the window manager activated the host's window " << toolkit.Answered() - activations << " times";
+      ASSERT_TRUE(WaitFor([&] { return toolkit.Asked() >= activations + 2; }))
+          << "the window manager activated the host's window " << toolkit.Asked() - activations << " times";
+      // The clicks have reached the field once it has the keyboard; then the toolkit takes it to its focus window,
+      // and the field keeps it only if it takes it back.
+      ASSERT_TRUE(WaitFor([&] { return InEditor(FocusWindow()); }))
+          << "the field did not take the keyboard: it is in 0x" << std::hex << FocusWindow();
+      toolkit.HoldAnswers(false);
+      ASSERT_TRUE(WaitFor([&] { return toolkit.Answered() == toolkit.Asked(); }));
     }
   }
   // Whether the window is the editor's, or one of its own inside it.

@@ -2,8 +2,10 @@
 // A host's top-level window as a GUI toolkit makes it, for the product's window tests that run under a window manager:
 // the toolkit's own connection and thread, an inner window the plug-in's editor goes into, and a 1x1 input-only
 // "focus window" where the toolkit keeps the keyboard. The window takes part in the window manager's focus protocol
-// (WM_TAKE_FOCUS) and answers each of the manager's requests, one for every click in the window, by moving the
-// keyboard to its focus window, never to the editor's: keys typed there stay with the host, which forwards none.
+// (WM_TAKE_FOCUS): the manager asks it to take the keyboard for every click in it, and the toolkit answers by moving
+// the keyboard to its focus window, never to the editor's, and forwards no keys typed there. A test may hold the
+// answers, as a busy toolkit does, until the click has reached the editor: the server then takes an answer as it does
+// one made within the click's millisecond, which a late answer bearing the click's time is otherwise not.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -63,8 +65,11 @@ public:
   Window window() const { return m_window; }
   Window inner() const { return m_inner; }
   Window focusWindow() const { return m_focusWindow; }
-  // The window manager's focus requests the toolkit has answered.
+  // The window manager's requests to take the keyboard so far, and those the toolkit has answered.
+  int Asked() const { return m_asked.load(); }
   int Answered() const { return m_answered.load(); }
+  // Holds the answers to the requests from now on, or answers those held and every later one at once.
+  void HoldAnswers(bool hold) { m_hold = hold; }
 
 private:
   void Run() {
@@ -74,14 +79,18 @@ private:
         XEvent event{};
         XNextEvent(m_display, &event);
         if (event.type == ClientMessage && event.xclient.message_type == m_protocols &&
-            static_cast<Atom>(event.xclient.data.l[0]) == m_takeFocus) {
-          // The window manager's request carries the time of the click that made it.
-          XSetInputFocus(m_display, m_focusWindow, RevertToParent, static_cast<Time>(event.xclient.data.l[1]));
-          XSync(m_display, False);
-          ++m_answered;
-        }
+            static_cast<Atom>(event.xclient.data.l[0]) == m_takeFocus)
+          ++m_asked;
       }
-      poll(&connection, 1, 20);
+      if (!m_hold.load() && m_answered.load() < m_asked.load()) {
+        const int asked = m_asked.load();
+        for (int answered = m_answered.load(); answered < asked; ++answered)
+          XSetInputFocus(m_display, m_focusWindow, RevertToParent, CurrentTime);
+        XSync(m_display, False);  // counted once the server has them
+        m_answered = asked;
+        continue;
+      }
+      poll(&connection, 1, 10);
     }
   }
   void Destroy() {
@@ -99,6 +108,6 @@ private:
   Window m_window = 0, m_inner = 0, m_focusWindow = 0;
   Atom m_takeFocus = None, m_protocols = None;
   std::thread m_thread;
-  std::atomic<bool> m_stop{false};
-  std::atomic<int> m_answered{0};
+  std::atomic<bool> m_stop{false}, m_hold{false};
+  std::atomic<int> m_asked{0}, m_answered{0};
 };
