@@ -1,9 +1,11 @@
 // Typing into the editor's name fields as a user does, on the shipped instrument in a real X server (the in-tree test
 // host, the simulated synthesizer, XTest clicks and keys): the editor sits in the host's top-level window, with a
-// window manager (openbox) that frames that window and gives it the keyboard, and without one. The host embeds the
-// editor in an inner window of its own and keeps the keyboard in another one, as toolkits do. A click on the name
+// window manager (openbox) that frames that window and gives it the keyboard, and without one. The host's window is a
+// toolkit's (X11ToolkitWindow.h): the editor goes into an inner window, and the window manager's activation for a
+// click moves the keyboard into the toolkit's own focus window, also after the click has reached the editor (a busy
+// toolkit), so that a field keeps the keyboard only if it takes it back; the host forwards no keys. A click on the name
 // field of Write Program or of Rename Drum Kit, the name typed on the keyboard (or sent by a host that forwards keys
-// through the editor's key calls), then the dialog's OK: the host saves the typed name, and
+// through the editor's key calls), then the dialog's OK: the host saves the typed name, the synthesizer stores it, and
 // the keyboard is back where it was. The host closing the editor while a field has the keyboard gives it back too.
 // Each field with its typed text is saved as a screenshot.
 
@@ -124,7 +126,7 @@ protected:
     if (GetParam().windowManager) {
       ASSERT_TRUE(manager.Start(display)) << "openbox did not start";
     }
-    ASSERT_TRUE(toolkit.Map(kEditorWidth, kEditorHeight, kHostBackground));
+    ASSERT_TRUE(toolkit.Map(display, kEditorWidth, kEditorHeight, kHostBackground));
     hostWindow = toolkit.window();
     // The host's inner window the editor goes into, and the one its toolkit keeps the keyboard in.
     embedding = toolkit.inner();
@@ -133,17 +135,37 @@ protected:
     if (GetParam().windowManager) {
       // Framed and activated as the window a user works in: the toolkit moves the keyboard to its focus window.
       ASSERT_TRUE(WaitFor([&] { return CX11WindowManager::Manages(display, hostWindow); }));
-      ASSERT_TRUE(WaitFor([&] { return FocusWindow() == keyboardWindow; })) << "the host's window has no focus";
+      ASSERT_TRUE(WaitFor([&] {
+        toolkit.Answer();
+        return FocusWindow() == keyboardWindow;
+      })) << "the host's window has no focus";
       hostFocus = keyboardWindow;
     }
     ASSERT_TRUE(host.Load(J7_EDITOR_SO));
     ASSERT_NE(host.Open(), nullptr);
     ASSERT_TRUE(WaitFor([&] { return host.Text(effGetProgramName).rfind("Combination ", 0) == 0; }));
     ASSERT_EQ(host.Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(static_cast<uintptr_t>(embedding))), 1);
-    ASSERT_TRUE(WaitFor([&] {
-      const unsigned long pixel = X11WindowPixels(display, hostWindow, 400, 5, 1, 1).at(0);
-      return pixel != kHostBackground && pixel != 0;
-    }));
+    const bool painted = WaitFor([&] {
+      const std::vector<unsigned long> pixel = X11WindowPixels(display, hostWindow, 400, 5, 1, 1);
+      return !pixel.empty() && pixel[0] != kHostBackground && pixel[0] != 0;
+    });
+    if (!painted)
+      screenshots.push_back(SaveX11Screenshot(display, DefaultRootWindow(display),
+                                              "product_typing_" + CaseName(GetParam()) + "_unpainted.png"));
+    std::string children;
+    if (!painted) {
+      Window root = 0, parent = 0, *list = nullptr;
+      unsigned count = 0;
+      if (XQueryTree(display, embedding, &root, &parent, &list, &count))
+        for (unsigned i = 0; i < count; ++i) {
+          XWindowAttributes a{};
+          XGetWindowAttributes(display, list[i], &a);
+          children += " " + std::to_string(list[i]) + ":" + std::to_string(a.map_state) + "@" + std::to_string(a.x) +
+                      "," + std::to_string(a.y) + " " + std::to_string(a.width) + "x" + std::to_string(a.height);
+        }
+      if (list) XFree(list);
+    }
+    ASSERT_TRUE(painted) << "the editor did not paint in the host's window; inner children:" << children;
     host.Text(effGetProgramName);
   }
   void TearDown() override {
@@ -202,31 +224,34 @@ protected:
     const int slot = Z6200::ImageSlotOfBank(image->progSelection.bank);
     return slot >= 0 ? Trimmed(image->programs[slot][image->progSelection.number].raw) : std::string();
   }
+  // The name the synthesizer was given: in its current program, which the Write's request stores, or in the first
+  // drum kit.
+  std::string StoredName(const NameDialog& dialog) {
+    const Z6200::CHUNK_REMOTESYNTH& synth = ProductSimEnvironment::Sim().Image();
+    return Trimmed(dialog.program ? synth.currentProgram.raw : synth.drumKits[0]);
+  }
   std::string Caption() { return host.Text(effGetProductString); }
-  // The dialog opened from its page, its name field double-clicked: a host call after the clicks runs once they have
-  // reached the editor.
+  // The dialog opened from its page, its name field double-clicked. Under the window manager, the host's toolkit
+  // answers the manager's activation for the clicks only once they have reached the field.
   void ClickNameField(const NameDialog& dialog) {
     ASSERT_TRUE(ShowDialogsPage(dialog));
     ASSERT_TRUE(OpenDialog(dialog)) << "no dialog";
     screenshots.push_back(
         SaveX11Screenshot(display, hostWindow, "product_typing_" + CaseName(GetParam()) + "_open.png"));
     // A double click starts the edit, as in every field of the editor.
-    const int activations = toolkit.Asked();
-    // A busy toolkit: it answers the window manager's activations for the clicks once they have reached the editor.
-    toolkit.HoldAnswers(true);
+    toolkit.Answer();
     Click(display, hostWindow, dialog.fieldX, dialog.fieldY);
     Click(display, hostWindow, dialog.fieldX, dialog.fieldY);
-    host.Text(effGetProgramName);
     if (GetParam().windowManager) {
-      ASSERT_TRUE(WaitFor([&] { return toolkit.Asked() >= activations + 2; }))
-          << "the window manager activated the host's window " << toolkit.Asked() - activations << " times";
+      ASSERT_TRUE(WaitFor([&] { return toolkit.Unanswered() >= 2; }))
+          << "the window manager activated the host's window " << toolkit.Unanswered() << " times";
       // The clicks have reached the field once it has the keyboard; then the toolkit takes it to its focus window,
       // and the field keeps it only if it takes it back.
       ASSERT_TRUE(WaitFor([&] { return InEditor(FocusWindow()); }))
           << "the field did not take the keyboard: it is in 0x" << std::hex << FocusWindow();
-      toolkit.HoldAnswers(false);
-      ASSERT_TRUE(WaitFor([&] { return toolkit.Answered() == toolkit.Asked(); }));
+      toolkit.Answer();
     }
+    host.Text(effGetProgramName);
   }
   // Whether the window is the editor's, or one of its own inside it.
   bool InEditor(Window window) {
@@ -242,7 +267,7 @@ protected:
   }
 
   CX11WindowManager manager;
-  CX11HostWindow x11;  // the test's own connection: clicks, keys, pixels
+  CX11HostWindow x11;  // the test's own connection: the host's window, clicks, keys, pixels
   CX11ToolkitWindow toolkit;
   Display* display = nullptr;
   Window hostWindow = 0, embedding = 0, keyboardWindow = 0;
@@ -257,6 +282,7 @@ TEST_P(ProductTypingX11, ANameTypedAfterAClickOnTheFieldIsEnteredAndStored) {
   // A name of each case's own: the synthesizer and the host keep what the cases before stored.
   const std::string typed = GetParam().forwarded ? "Sent Name" : GetParam().windowManager ? "Typed Name" : "Plain Name";
   ASSERT_NE(SavedName(dialog), typed);
+  ASSERT_NE(StoredName(dialog), typed);
   ASSERT_NO_FATAL_FAILURE(ClickNameField(dialog));
   const std::string name = "product_typing_" + CaseName(GetParam());
   const std::vector<unsigned long> clicked = Page();
@@ -279,6 +305,8 @@ TEST_P(ProductTypingX11, ANameTypedAfterAClickOnTheFieldIsEnteredAndStored) {
     TypeKey(display, alert, XK_Return);
   }
   EXPECT_TRUE(WaitFor([&] { return SavedName(dialog) == typed; })) << "the host saves \"" << SavedName(dialog) << "\"";
+  EXPECT_TRUE(WaitFor([&] { return StoredName(dialog) == typed; }))
+      << "the synthesizer stores \"" << StoredName(dialog) << "\"";
   // The dialog and its field gone, the host's window has the keyboard again.
   EXPECT_TRUE(WaitFor([&] { return WithHost(FocusWindow()); }))
       << "the keyboard stays in 0x" << std::hex << FocusWindow();
