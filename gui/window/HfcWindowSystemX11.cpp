@@ -198,7 +198,7 @@ public:
       XGetInputFocus(m_display, &focus, &revert);
       if (focus != m_id && !m_x11->FindWindow(focus)) m_focusBefore = focus;
       m_focusTaken = true;
-      m_focusKept = false;
+      m_takeBacks = kTakeBacksPerClick;
     }
     XSetInputFocus(m_display, m_id, RevertToParent, CurrentTime);
     XFlush(m_display);
@@ -206,6 +206,10 @@ public:
   void ReturnInputFocus() override;
   // The keyboard went from a child that took it: true when it took it back, the loss then being no loss.
   bool KeepFocusTaken();
+  // A press in a child that took the keyboard: the activation it starts may take the keyboard away again.
+  void OnPress() {
+    if (m_focusTaken) m_takeBacks = kTakeBacksPerClick;
+  }
   bool IsOnScreen() const override {
     if (m_gone) return false;
     XWindowAttributes attributes;
@@ -241,9 +245,12 @@ private:
   XShmSegmentInfo m_segment{};
   bool m_shared = false;
   bool m_gone = false;
-  Window m_focusBefore = None;     // a child's: where SetInputFocus took the keyboard from
-  bool m_focusTaken = false;       // a child's: SetInputFocus took it, ReturnInputFocus has not given it back
-  bool m_focusKept = false;        // a child's: KeepFocusTaken took it back after this SetInputFocus
+  Window m_focusBefore = None;  // a child's: where SetInputFocus took the keyboard from
+  bool m_focusTaken = false;    // a child's: SetInputFocus took it, ReturnInputFocus has not given it back
+  // A click's activation of the host's window may take the keyboard from us twice, the window manager's focus and the
+  // host toolkit's answer to it, and a double click's first activation may come after its second press.
+  static constexpr int kTakeBacksPerClick = 4;
+  int m_takeBacks = 0;  // a child's: how many more times KeepFocusTaken takes it back after the last take or press
   unsigned long m_ownerGiven = 0;  // the window SetOwner was given
   Window m_owner = 0;              // the top-level window that holds it
   bool m_followsHost = false;
@@ -300,11 +307,12 @@ void CHfcX11WindowSystem::CHfcX11Window::ReturnInputFocus() {
 
 bool CHfcX11WindowSystem::CHfcX11Window::KeepFocusTaken() {
   // A window manager activates the top-level window a click lands in, and may do so after the click's control took
-  // the keyboard for our child: it comes back, once for each time it was taken, while it stays in that top-level
-  // window and the pointer over ours. The user's click elsewhere, a switch to another window, or the keyboard given to
-  // another of our own windows leaves it there.
-  if (m_topLevel || m_gone || !m_focusTaken || m_focusKept) return false;
-  m_focusKept = true;
+  // the keyboard for our child, and the host's toolkit may then move it into a window of its own: it comes back, a few
+  // times for each take or press (bounded, so that no host that insists is fought for ever), while it stays in that
+  // top-level window and the pointer over ours. The user's click elsewhere, a switch to another window, or the keyboard
+  // given to another of our own windows leaves it there.
+  if (m_topLevel || m_gone || !m_focusTaken || m_takeBacks <= 0) return false;
+  --m_takeBacks;
   Window focus = None, root = 0, child = 0;
   int revert = 0, rootX = 0, rootY = 0, x = -1, y = -1;
   unsigned mask = 0;
@@ -808,6 +816,8 @@ void CHfcX11WindowSystem::Handle(XEvent& event) {
     }
     case ButtonPress:
     case ButtonRelease:
+      if (event.type == ButtonPress)
+        if (auto* window = static_cast<CHfcX11Window*>(FindWindow(event.xbutton.window))) window->OnPress();
       input.kind = event.type == ButtonPress ? EKind::kButtonPress : EKind::kButtonRelease;
       CopyPointerFields(event.xbutton, &input);
       input.button = event.xbutton.button;

@@ -1,9 +1,11 @@
 // Typing into the editor's name fields as a user does, on the shipped instrument in a real X server (the in-tree test
 // host, the simulated synthesizer, XTest clicks and keys): the editor sits in the host's top-level window, with a
-// window manager (openbox) that frames that window and gives it the keyboard, and without one. The host embeds the
-// editor in an inner window of its own and keeps the keyboard in another one, as toolkits do. A click on the name
+// window manager (openbox) that frames that window and gives it the keyboard, and without one. The host's window is a
+// toolkit's (X11ToolkitWindow.h): the editor goes into an inner window, and the window manager's activation for a
+// click moves the keyboard into the toolkit's own focus window, also after the click has reached the editor (a busy
+// toolkit), so that a field keeps the keyboard only if it takes it back; the host forwards no keys. A click on the name
 // field of Write Program or of Rename Drum Kit, the name typed on the keyboard (or sent by a host that forwards keys
-// through the editor's key calls), then the dialog's OK: the host saves the typed name, and
+// through the editor's key calls), then the dialog's OK: the host saves the typed name, the synthesizer stores it, and
 // the keyboard is back where it was. The host closing the editor while a field has the keyboard gives it back too.
 // Each field with its typed text is saved as a screenshot.
 
@@ -31,6 +33,7 @@
 #include "tests/product/X11Input.h"
 #include "tests/product/X11Pointer.h"
 #include "tests/product/X11Screenshot.h"
+#include "tests/product/X11ToolkitWindow.h"
 #include "tests/product/X11WindowManager.h"
 
 namespace {
@@ -105,29 +108,46 @@ protected:
     if (GetParam().windowManager) {
       ASSERT_TRUE(manager.Start(display)) << "openbox did not start";
     }
-    x11.Map(kEditorWidth, kEditorHeight, kHostBackground);
+    ASSERT_TRUE(toolkit.Map(display, kEditorWidth, kEditorHeight, kHostBackground));
+    hostWindow = toolkit.window();
     // The host's inner window the editor goes into, and the one its toolkit keeps the keyboard in.
-    embedding = XCreateSimpleWindow(display, x11.window(), 0, 0, kEditorWidth, kEditorHeight, 0, 0, kHostBackground);
-    XMapWindow(display, embedding);
-    XSetWindowAttributes attributes{};
-    keyboardWindow =
-        XCreateWindow(display, x11.window(), -1, -1, 1, 1, 0, 0, InputOnly, CopyFromParent, 0, &attributes);
-    XMapWindow(display, keyboardWindow);
-    XSync(display, False);
+    embedding = toolkit.inner();
+    keyboardWindow = toolkit.focusWindow();
     hostFocus = PointerRoot;
     if (GetParam().windowManager) {
-      // Framed, and given the keyboard as the window a user works in; the toolkit moves it to its keyboard window.
-      ASSERT_TRUE(WaitFor([&] { return CX11WindowManager::Manages(display, x11.window()); }));
-      ASSERT_TRUE(WaitFor([&] { return FocusWindow() == x11.window(); })) << "the host's window has no focus";
-      XSetInputFocus(display, keyboardWindow, RevertToParent, CurrentTime);
+      // Framed and activated as the window a user works in: the toolkit moves the keyboard to its focus window.
+      ASSERT_TRUE(WaitFor([&] { return CX11WindowManager::Manages(display, hostWindow); }));
+      ASSERT_TRUE(WaitFor([&] {
+        toolkit.Answer();
+        return FocusWindow() == keyboardWindow;
+      })) << "the host's window has no focus";
       hostFocus = keyboardWindow;
-      ASSERT_TRUE(WaitFor([&] { return FocusWindow() == hostFocus; }));
     }
     ASSERT_TRUE(host.Load(J7_EDITOR_SO));
     ASSERT_NE(host.Open(), nullptr);
     ASSERT_TRUE(WaitFor([&] { return host.Text(effGetProgramName).rfind("Combination ", 0) == 0; }));
     ASSERT_EQ(host.Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(static_cast<uintptr_t>(embedding))), 1);
-    ASSERT_TRUE(WaitFor([&] { return x11.Pixel(400, 5) != kHostBackground && x11.Pixel(400, 5) != 0; }));
+    const bool painted = WaitFor([&] {
+      const std::vector<unsigned long> pixel = X11WindowPixels(display, hostWindow, 400, 5, 1, 1);
+      return !pixel.empty() && pixel[0] != kHostBackground && pixel[0] != 0;
+    });
+    if (!painted)
+      screenshots.push_back(SaveX11Screenshot(display, DefaultRootWindow(display),
+                                              "product_typing_" + CaseName(GetParam()) + "_unpainted.png"));
+    std::string children;
+    if (!painted) {
+      Window root = 0, parent = 0, *list = nullptr;
+      unsigned count = 0;
+      if (XQueryTree(display, embedding, &root, &parent, &list, &count))
+        for (unsigned i = 0; i < count; ++i) {
+          XWindowAttributes a{};
+          XGetWindowAttributes(display, list[i], &a);
+          children += " " + std::to_string(list[i]) + ":" + std::to_string(a.map_state) + "@" + std::to_string(a.x) +
+                      "," + std::to_string(a.y) + " " + std::to_string(a.width) + "x" + std::to_string(a.height);
+        }
+      if (list) XFree(list);
+    }
+    ASSERT_TRUE(painted) << "the editor did not paint in the host's window; inner children:" << children;
     host.Text(effGetProgramName);
   }
   void TearDown() override {
@@ -142,7 +162,7 @@ protected:
   // Where the host keeps the keyboard: its keyboard window, or its top-level window, which a window manager gives it
   // to for a click in it; without one, wherever the pointer is. Never the window the editor sits in.
   bool WithHost(Window focus) {
-    return GetParam().windowManager ? focus == keyboardWindow || focus == x11.window()
+    return GetParam().windowManager ? focus == keyboardWindow || focus == hostWindow
                                     : focus == PointerRoot || focus == DefaultRootWindow(display);
   }
   Window FocusWindow() {
@@ -152,18 +172,18 @@ protected:
     return focus;
   }
   std::vector<unsigned long> Page() {
-    return X11WindowPixels(display, x11.window(), kPageX, kPageY, kPageWidth, kPageHeight);
+    return X11WindowPixels(display, hostWindow, kPageX, kPageY, kPageWidth, kPageHeight);
   }
   // Clicks a switch and waits for the page to change.
   bool ClickChangingPage(int x, int y) {
     const std::vector<unsigned long> before = Page();
-    Click(display, x11.window(), x, y);
+    Click(display, hostWindow, x, y);
     return WaitFor([&] { return Page() != before; });
   }
   // The mode and page the dialog is reached from; a host call runs behind the page's first idle.
   bool ShowDialogsPage(const NameDialog& dialog) {
     if (dialog.program) {
-      Click(display, x11.window(), kProgSwitchX, kProgSwitchY);
+      Click(display, hostWindow, kProgSwitchX, kProgSwitchY);
       if (!WaitFor([&] { return host.Text(effGetProgramName).rfind("Program ", 0) == 0; })) return false;
     } else {
       if (!ClickChangingPage(kGlobalSwitchX, kGlobalSwitchY) || !ClickChangingPage(kDrumKitTabX, kTabY)) return false;
@@ -173,7 +193,7 @@ protected:
   }
   bool OpenDialog(const NameDialog& dialog) {
     const std::vector<unsigned long> page = Page();
-    if (!ChooseFromMenuAt(display, x11.window(), kUtilityX, kUtilityY, dialog.utilityRow, WaitFor)) return false;
+    if (!ChooseFromMenuAt(display, hostWindow, kUtilityX, kUtilityY, dialog.utilityRow, WaitFor)) return false;
     if (!WaitFor([&] { return Page() != page; })) return false;
     host.Text(effGetProgramName);
     return true;
@@ -186,24 +206,53 @@ protected:
     const int slot = Z6200::ImageSlotOfBank(image->progSelection.bank);
     return slot >= 0 ? Trimmed(image->programs[slot][image->progSelection.number].raw) : std::string();
   }
+  // The name the synthesizer was given: in its current program, which the Write's request stores, or in the first
+  // drum kit.
+  std::string StoredName(const NameDialog& dialog) {
+    const Z6200::CHUNK_REMOTESYNTH& synth = ProductSimEnvironment::Sim().Image();
+    return Trimmed(dialog.program ? synth.currentProgram.raw : synth.drumKits[0]);
+  }
   std::string Caption() { return host.Text(effGetProductString); }
-  // The dialog opened from its page, its name field double-clicked: a host call after the clicks runs once they have
-  // reached the editor.
+  // The dialog opened from its page, its name field double-clicked. Under the window manager, the host's toolkit
+  // answers the manager's activation for the clicks only once they have reached the field.
   void ClickNameField(const NameDialog& dialog) {
     ASSERT_TRUE(ShowDialogsPage(dialog));
     ASSERT_TRUE(OpenDialog(dialog)) << "no dialog";
     screenshots.push_back(
-        SaveX11Screenshot(display, x11.window(), "product_typing_" + CaseName(GetParam()) + "_open.png"));
+        SaveX11Screenshot(display, hostWindow, "product_typing_" + CaseName(GetParam()) + "_open.png"));
     // A double click starts the edit, as in every field of the editor.
-    Click(display, x11.window(), dialog.fieldX, dialog.fieldY);
-    Click(display, x11.window(), dialog.fieldX, dialog.fieldY);
+    toolkit.Answer();
+    Click(display, hostWindow, dialog.fieldX, dialog.fieldY);
+    Click(display, hostWindow, dialog.fieldX, dialog.fieldY);
+    if (GetParam().windowManager) {
+      ASSERT_TRUE(WaitFor([&] { return toolkit.Unanswered() >= 2; }))
+          << "the window manager activated the host's window " << toolkit.Unanswered() << " times";
+      // The clicks have reached the field once it has the keyboard; then the toolkit takes it to its focus window,
+      // and the field keeps it only if it takes it back.
+      ASSERT_TRUE(WaitFor([&] { return InEditor(FocusWindow()); }))
+          << "the field did not take the keyboard: it is in 0x" << std::hex << FocusWindow();
+      toolkit.Answer();
+    }
     host.Text(effGetProgramName);
+  }
+  // Whether the window is the editor's, or one of its own inside it.
+  bool InEditor(Window window) {
+    for (Window at = window; at != 0 && at != PointerRoot && at != DefaultRootWindow(display);) {
+      if (at == embedding) return true;
+      Window root = 0, parent = 0, *children = nullptr;
+      unsigned count = 0;
+      if (!XQueryTree(display, at, &root, &parent, &children, &count)) return false;
+      if (children) XFree(children);
+      at = parent;
+    }
+    return false;
   }
 
   CX11WindowManager manager;
-  CX11HostWindow x11;
+  CX11HostWindow x11;  // the test's own connection: the host's window, clicks, keys, pixels
+  CX11ToolkitWindow toolkit;
   Display* display = nullptr;
-  Window embedding = 0, keyboardWindow = 0;
+  Window hostWindow = 0, embedding = 0, keyboardWindow = 0;
   Window hostFocus = PointerRoot;  // where the host's keyboard is before the editor takes it
   CVstTestHost host;
   std::vector<std::string> screenshots;
@@ -215,17 +264,22 @@ TEST_P(ProductTypingX11, ANameTypedAfterAClickOnTheFieldIsEnteredAndStored) {
   // A name of each case's own: the synthesizer and the host keep what the cases before stored.
   const std::string typed = GetParam().forwarded ? "Sent Name" : GetParam().windowManager ? "Typed Name" : "Plain Name";
   ASSERT_NE(SavedName(dialog), typed);
+  ASSERT_NE(StoredName(dialog), typed);
   ASSERT_NO_FATAL_FAILURE(ClickNameField(dialog));
   const std::string name = "product_typing_" + CaseName(GetParam());
   const std::vector<unsigned long> clicked = Page();
-  if (GetParam().forwarded)
+  if (GetParam().forwarded) {
     ForwardText(host, typed + "\n");
-  else
+  } else {
+    // Typed keys go to the window that has the keyboard once they are typed: the field's.
+    ASSERT_TRUE(WaitFor([&] { return InEditor(FocusWindow()); }))
+        << "the field did not take the keyboard: it is in 0x" << std::hex << FocusWindow();
     TypeText(display, typed + "\n");
+  }
   EXPECT_TRUE(WaitFor([&] { return Page() != clicked; })) << "the field shows nothing typed";
   host.Text(effGetProgramName);
-  screenshots.push_back(SaveX11Screenshot(display, x11.window(), name + ".png"));
-  Click(display, x11.window(), dialog.okX, dialog.okY);
+  screenshots.push_back(SaveX11Screenshot(display, hostWindow, name + ".png"));
+  Click(display, hostWindow, dialog.okX, dialog.okY);
   if (dialog.confirms) {
     Window alert = 0;
     ASSERT_TRUE(WaitFor([&] { return (alert = FindPluginAlert(display, Caption().c_str())) != 0; }))
@@ -233,6 +287,8 @@ TEST_P(ProductTypingX11, ANameTypedAfterAClickOnTheFieldIsEnteredAndStored) {
     TypeKey(display, alert, XK_Return);
   }
   EXPECT_TRUE(WaitFor([&] { return SavedName(dialog) == typed; })) << "the host saves \"" << SavedName(dialog) << "\"";
+  EXPECT_TRUE(WaitFor([&] { return StoredName(dialog) == typed; }))
+      << "the synthesizer stores \"" << StoredName(dialog) << "\"";
   // The dialog and its field gone, the host's window has the keyboard again.
   EXPECT_TRUE(WaitFor([&] { return WithHost(FocusWindow()); }))
       << "the keyboard stays in 0x" << std::hex << FocusWindow();
