@@ -572,6 +572,20 @@ private:
   std::atomic<bool> m_hostIsRTASWrapper{false};
   std::atomic<bool> m_hostChecked{false};
   int32_t m_setChunkSkipCount = 0;
+  // Message thread. The sound a restore has just selected, in its mode, and the synthesizer's write count after it,
+  // until the next program change: hosts follow a restore with a program change to its program, which would select
+  // the stored sound over the restore's unwritten edit of it.
+  struct SRestoreEcho {
+    bool armed = false;
+    int mode = 0;
+    SZ62VstSound sound{};
+    std::uint64_t writes = 0;
+  };
+  SRestoreEcho m_restoreEcho;
+  void ArmRestoreEcho();
+  // Whether a program change to program is that echo: the sound the restore selected, with nothing written or
+  // selected between. Ends the watch either way.
+  bool TakeRestoreEcho(int32_t program);
   std::atomic<int32_t> m_setChunkBaseCount{0};
   // Set also by a save answered on the host's thread: posted to the message thread, it could outlive the object.
   std::atomic<int32_t> m_getChunkSkipCount{0};

@@ -301,14 +301,66 @@ void CSimSynth::OnShort(const Bytes& m) {
       m_msb = m[2];
     else if (m[1] == 0x20)
       m_lsb = m[2];
-  } else if ((m[0] & 0xF0) == 0xC0) {
+  } else if ((m[0] & 0xF0) == 0xC0 && m.size() >= 2) {
     ++m_programChanges;
+    SelectStored(m[1]);
   }
+}
+
+void CSimSynth::SelectStored(std::uint8_t number) {
+  // The selected record becomes current over whatever the mode's edit buffer held, as a store request would write it
+  // back. Bank select: combinations by LSB (0-6, then 8 on), programs by MSB 00/3F and LSB (I-A to I-F 0-5, user
+  // banks from 8), or 79 and the General MIDI bank's LSB.
+  CHUNK_REMOTESYNTH& image = *m_image;
+  const int n = number & 0x7F;
+  const std::uint8_t mode = m_setup.mode;
+  if (mode == 0 || mode == 1) {
+    const int bank = m_lsb <= 6 ? m_lsb : m_lsb - 1;
+    if (m_msb == 0x78 || m_msb == 0x79 || bank < 0 || bank >= kCombiBankCount) return;
+    image.combiSelection.bank = static_cast<std::uint8_t>(bank);
+    image.combiSelection.number = static_cast<std::uint8_t>(n);
+    std::memcpy(image.currentCombi, image.combis[bank][n], kCombiSize);
+  } else if (mode == 2 || mode == 3) {
+    int bank = -1;
+    if (m_msb == 0x79)
+      bank = m_lsb + 6;
+    else if (m_msb == 0x78)
+      bank = eBankGMDrums;
+    else if (m_lsb <= 5)
+      bank = m_lsb;
+    else if (m_lsb >= 8 && m_lsb <= 14)
+      bank = m_lsb + 9;
+    if (bank < 0) return;
+    image.progSelection.bank = static_cast<std::uint8_t>(bank);
+    image.progSelection.number = static_cast<std::uint8_t>(n);
+    const int slot = ImageSlotOfBank(bank);
+    if (slot >= 0) image.currentProgram = image.programs[slot][n];
+  }
+}
+
+void CSimSynth::StoreCurrent(std::uint8_t type, std::uint8_t bank, std::uint8_t number) {
+  CHUNK_REMOTESYNTH& image = *m_image;
+  const int n = number & 0x7F;
+  if (type == kTypeCombi) {
+    const int b = CombiBankFromWire(bank);
+    if (b >= 0 && b < kCombiBankCount) std::memcpy(image.combis[b][n], image.currentCombi, kCombiSize);
+  } else if (type == kTypeProg) {
+    const int slot = ImageSlotOfBank(ProgBankFromWire(bank));
+    if (slot >= 0) image.programs[slot][n] = image.currentProgram;
+  }
+}
+
+CSimSynth::Selections CSimSynth::Selected() {
+  std::lock_guard lock(m_lock);
+  const CHUNK_REMOTESYNTH& image = *m_image;
+  return {image.progSelection.bank, image.progSelection.number, image.combiSelection.bank, image.combiSelection.number,
+          image.songSelection.number};
 }
 
 void CSimSynth::SelectSong(std::uint8_t song) {
   // The selected song's timbre set becomes the current one, which a store request would write back.
   std::lock_guard lock(m_lock);
+  m_image->songSelection.number = song & 0x7F;
   std::memcpy(m_image->currentSongTimbre, m_image->songs[song & 0x7F].timbreSet, kCombiSize);
 }
 
@@ -374,7 +426,16 @@ void CSimSynth::OnMessage(const Bytes& m) {
       }
       break;
     case kFnCurDumpReq: Reply(ServeCurrent(m[5])); break;
-    case kFnDump: Reply(Result(g, ApplyDump(m))); break;
+    case kFnDump: {
+      const std::uint8_t status = ApplyDump(m);
+      {
+        // A write request that follows a record's dump stores that record, not the edit buffer.
+        std::lock_guard lock(m_lock);
+        m_dumpedRecord = m.size() > 8 ? Bytes{m[5], m[6], m[8]} : Bytes{};
+      }
+      Reply(Result(g, status));
+      break;
+    }
     case kFnCurDump: Reply(Result(g, ApplyCurrent(m))); break;
     case kFnWriteReq:
     case kFnStoreReq: {
@@ -383,6 +444,10 @@ void CSimSynth::OnMessage(const Bytes& m) {
       {
         std::lock_guard lock(m_lock);
         refused = (m[5] == kTypeProg || m[5] == kTypeTesselProg) && m_protected.count(m[6]);
+        // A write stores the mode's edit buffer where it names, as the instrument's Write does.
+        if (!refused && m[4] == kFnWriteReq && m.size() > 8 && m_dumpedRecord != Bytes{m[5], m[6], m[8]})
+          StoreCurrent(m[5], m[6], m[8]);
+        m_dumpedRecord.clear();
       }
       Reply(Result(g, refused ? kProtected : kOk));
       break;

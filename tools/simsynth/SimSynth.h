@@ -2,7 +2,9 @@
 // A simulated synthesizer on a pair of virtual MIDI endpoints: it answers the device inquiry and the mode-and-state
 // request, serves dumps from its own data image in the image's layout, applies dumps, writes and stores with
 // results, takes parameter, drum-kit parameter, master-volume and mode changes, keeps bank-select and program-change
-// state, makes a song selected by Song Select current, sends any message on its own, and injects faults (no reply, late
+// state, keeps an edit buffer per sound mode (a program or combination change, or Song Select, makes the stored record
+// current over the buffer's edit; a current dump or a panel edit changes the buffer only), sends any message on its
+// own, and injects faults (no reply, late
 // replies, another channel, cut messages, split deliveries, a port that never completes a send). Several may share one
 // virtual MIDI system.
 
@@ -84,6 +86,13 @@ public:
   int ProgramChanges();  // count of Cn messages
   std::uint8_t BankMSB();
   std::uint8_t BankLSB();
+  // Its selections (bank, number) as the image's progSelection, combiSelection and songSelection hold them; the edit
+  // buffers are the image's currentProgram, currentCombi and currentSongTimbre.
+  struct Selections {
+    std::uint8_t progBank, prog, combiBank, combi, song;
+    bool operator==(const Selections&) const = default;
+  };
+  Selections Selected();
   // Called with every system-exclusive message on the delivery thread, once it is recorded and before any answer
   // leaves: a test acts at an exact point of a transfer. Null: none. Any thread.
   void OnRequest(std::function<void(const Bytes&)> hook);
@@ -105,11 +114,13 @@ private:
   void OnPackets(const MidiPacketList& list);  // delivery thread
   void OnMessage(const Bytes& m);              // delivery thread
   void SelectSong(std::uint8_t song);          // delivery thread
-  void OnShort(const Bytes& m);                // delivery thread
-  void Record(const Bytes& m);                 // delivery thread
-  void RecordChange(const Bytes& m);           // delivery thread, m_lock held
-  void Reply(Bytes message);                   // delivery thread: with the faults applied
-  void Transmit(Bytes message);                // any thread: in pieces at the split points
+  void SelectStored(std::uint8_t number);      // delivery thread, m_lock held: a program change in the mode
+  void StoreCurrent(std::uint8_t type, std::uint8_t bank, std::uint8_t number);  // m_lock held: a write request
+  void OnShort(const Bytes& m);                                                  // delivery thread
+  void Record(const Bytes& m);                                                   // delivery thread
+  void RecordChange(const Bytes& m);                                             // delivery thread, m_lock held
+  void Reply(Bytes message);     // delivery thread: with the faults applied
+  void Transmit(Bytes message);  // any thread: in pieces at the split points
   Bytes ServeDump(std::uint8_t type, std::uint8_t bank, std::uint8_t high, std::uint8_t number);
   std::uint8_t ApplyDump(const Bytes& m);
   Bytes ServeCurrent(std::uint8_t type);
@@ -143,6 +154,7 @@ private:
   std::uint8_t m_misnamedServed = 0;
   int m_masterVolume = -1;
   int m_programChanges = 0;
+  Bytes m_dumpedRecord;  // m_lock: the type, bank and number of the last record dump, which a write request stores
   std::uint8_t m_msb = 0;
   std::uint8_t m_lsb = 0;
 };
