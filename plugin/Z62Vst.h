@@ -581,6 +581,20 @@ private:
   // Set also by a save answered on the host's thread: posted to the message thread, it could outlive the object.
   std::atomic<int32_t> m_getChunkSkipCount{0};
   std::atomic<int32_t> m_getChunkBaseCount{0};
+  // Message thread. The sound a restore has just selected, in its mode, and the synthesizer's write count after it,
+  // until the next program change: hosts follow a restore with a program change to its program, which would select
+  // the stored sound over the restore's unwritten edit of it.
+  struct SRestoreEcho {
+    bool armed = false;
+    int mode = 0;
+    SZ62VstSound sound{};
+    std::uint64_t writes = 0;
+  };
+  SRestoreEcho m_restoreEcho;
+  void ArmRestoreEcho();
+  // Whether a program change to program is that echo: the sound the restore selected, with nothing written or
+  // selected between. Ends the watch either way.
+  bool TakeRestoreEcho(int32_t program);
   // Message thread: a call to tell the host is queued;
   // the stamp of the saved state the host knows (0: not known), and of its last save while a change waited for its
   // notice (0: none); the host's own writes running.

@@ -170,6 +170,7 @@ int32_t Z62Vst::getProgram() {
 bool Z62Vst::SongRunsInSequencer() { return m_pRemoteSynth && GetMode() == 4 && m_pRemoteSynth->GetSongRunning(); }
 
 void Z62Vst::setProgram(int32_t program) {
+  const bool echo = TakeRestoreEcho(program);
   // Some hosts follow a chunk transfer with program changes of their own that would select
   // another sound than the chunk's; those are skipped.
   if (m_setChunkSkipCount > 0) {
@@ -180,12 +181,27 @@ void Z62Vst::setProgram(int32_t program) {
     --m_getChunkSkipCount;
     return;
   }
+  // The restore's sound is current already, with the restore's edit: selecting it again would replace the edit.
+  if (echo) return;
   if (SongRunsInSequencer()) return;
   m_curProgram = program;
   if (!m_pModel) return;
   SZ62VstSound sound = m_pModel->GetCurSound();
   sound.number = uint8_t(program & 0xFF);
   m_pModel->PutCurSound(sound);
+}
+
+void Z62Vst::ArmRestoreEcho() {
+  if (!m_pModel || !m_pRemoteSynth) return;
+  m_restoreEcho = {true, GetMode(), m_pModel->GetCurSound(), m_pRemoteSynth->SavedWrites()};
+}
+
+bool Z62Vst::TakeRestoreEcho(int32_t program) {
+  const SRestoreEcho armed = std::exchange(m_restoreEcho, SRestoreEcho{});
+  if (!armed.armed || !m_pModel || !m_pRemoteSynth) return false;
+  const SZ62VstSound now = m_pModel->GetCurSound();
+  return program == armed.sound.number && GetMode() == armed.mode && now.bank == armed.sound.bank &&
+         now.number == armed.sound.number && m_pRemoteSynth->SavedWrites() == armed.writes;
 }
 
 bool Z62Vst::getProgramNameIndexed(int32_t, int32_t index, char* text) {
@@ -260,6 +276,7 @@ int32_t Z62Vst::setChunk(void* data, int32_t byteSize, bool isPreset) {
       HostWrite(load);
   }
   if (!loaded) return 0;
+  ArmRestoreEcho();
   m_setChunkSkipCount = m_setChunkBaseCount;
   if (!isPreset) NoteHostHoldsState();
   return 1;

@@ -1,5 +1,5 @@
-// Connecting to the synthesizer and disconnecting: the port, the audio link, the visit of the sound modes, Local
-// Control, the recall or receive-all, the name synchronisations and the settle timer.
+// Connecting to the synthesizer and disconnecting: the port, the audio link, the synthesizer's mode, Local Control, the
+// recall or receive-all, the name synchronisations and the settle timer.
 
 #include <cstring>
 #include <memory>
@@ -33,7 +33,6 @@ constexpr const char* kLinkLostText = "J7: the synthesizer has left its MIDI por
 constexpr long kLinkLostRetryMs = 100;
 constexpr const char* kTransmitting = "Transmitting...";
 constexpr const char* kSynchronizing = "Synchronizing...";
-constexpr const char* kConnecting = "Connecting...";
 constexpr std::size_t kLocalControlByte = 27396;  // bit 0 of the global data
 constexpr long kButtonsOKCancel = 1;
 constexpr long kIconNote = 2;
@@ -112,7 +111,7 @@ bool CRemoteSynthImpl::Connect(bool standalone, bool synchronise) {
   ConnectAudio(standalone);
   SetPrgChgToGUI(m_setup.GetParamI(setupid::kPrgChgToGUI) != 0);
   StorePortName();
-  VisitModes();
+  TakeSynthesizersMode();
   if (standalone && !LocalControlBit()) {
     m_localControl = 1;
     SendLocalControl(true);
@@ -194,56 +193,24 @@ void CRemoteSynthImpl::StorePortName() {
   }
 }
 
-// Makes the synthesizer report every sound mode's current sound; what it reports meanwhile is not applied. The flag
-// is cleared also when a step throws: left set, it would keep every later selection on the synthesizer unapplied.
-void CRemoteSynthImpl::VisitModes() {
-  struct CVisitFlag {
-    std::atomic<bool>& flag;
-    explicit CVisitFlag(std::atomic<bool>& f) : flag(f) { flag = true; }
-    ~CVisitFlag() { flag = false; }
-  } visit(m_modeVisit);
+// The synthesizer's current sounds are its edit buffers: a program change or Song Select makes the stored record
+// current over the unwritten edit, even of the record already current. The connection selects nothing, nor changes
+// the mode: the receive-all reads the current sounds as they are, a recall sends the project's own. Without a recall
+// the image takes the mode the synthesizer answered the search with, so that what the editor shows and the next
+// restore or Transmit All sends back is the mode the user left it in.
+void CRemoteSynthImpl::TakeSynthesizersMode() {
   m_substitutedProgramBank = -1;
-  CURRENTSEL prog{}, combi{}, song{};
-  std::uint8_t mode = 0;
-  // A song select makes the stored song current: a waiting project whose current song timbre set is the initial one
-  // has no song to put there, and leaves the synthesizer's selection and unwritten edit as they are.
-  bool selectsSong = true;
+  // Its global data first, which a recall keeps where the project carries none.
+  m_midi->SendGlobalDumpReq();
+  MODEANDSTATE state{};
+  m_midi->GetConnectionState(nullptr, nullptr, nullptr, &state);
+  if (m_recallPending || state.validity != MODEANDSTATE::kValid || state.mode > eModeMulti) return;
+  int mode = 0;
   {
     CCriticalSectionGuard guard(&m_modelLock);
-    prog = m_image->progSelection;
-    combi = m_image->combiSelection;
-    song = m_image->songSelection;
     mode = m_image->mode;
-    selectsSong = !m_recallPending || !InitialCurrentSounds(*m_image, InitialRecords()).song;
   }
-  // The visit takes seconds: its pauses keep the progress window drawn and its bar moving, and a close ends them.
-  constexpr unsigned kVisitMs = 5800;
-  unsigned done = 0;
-  m_midi->UIConfigure(kConnecting, kVisitMs, kVisitMs, 0);
-  const auto pause = [&](unsigned ms) {
-    m_midi->UIProgress(kVisitMs, done, "");
-    if (m_transport != nullptr)
-      m_transport->PauseInWindow(ms);
-    else
-      Sleep(ms);
-    done += ms;
-  };
-  m_midi->SendGlobalDumpReq();
-  pause(100);
-  m_midi->SendModeChange(eModeMulti);
-  pause(1000);
-  if (selectsSong) m_midi->SendProgramChange(eBankID(song.bank), song.number);
-  pause(100);
-  m_midi->SendModeChange(eModeProgPlay);
-  pause(1000);
-  m_midi->SendProgramChange(eBankID(prog.bank), prog.number);
-  pause(500);
-  m_midi->SendModeChange(eModeCombiPlay);
-  pause(2000);
-  m_midi->SendProgramChange(eBankID(combi.bank), combi.number);
-  pause(100);
-  m_midi->SendModeChange(mode);
-  pause(1000);
+  if (mode != state.mode) OnRcvModeChange(m_midi.get(), static_cast<eMode>(state.mode));
 }
 
 bool CRemoteSynthImpl::LocalControlBit() const {

@@ -596,7 +596,8 @@ private:
   void BeginCompleteImage();
   void ConnectAudio(bool standalone);
   void StorePortName();
-  void VisitModes();
+  // Takes the synthesizer's mode as the image's, selecting nothing.
+  void TakeSynthesizersMode();
   // False: receiving all data failed and nobody can be asked whether to retry.
   bool SynchroniseData(bool standalone);
   void SynchroniseNames();

@@ -17,6 +17,7 @@
 #include "remote/link/SysExWire.h"
 #include "tests/plugin/host/VstTestHost.h"
 #include "tests/plugin/host/X11HostWindow.h"
+#include "tests/product/HeldHostCalls.h"
 #include "tests/product/EditedChunk.h"
 #include "tests/product/MessageHold.h"
 #include "tests/product/ProductSimEnvironment.h"
@@ -60,7 +61,9 @@ protected:
     ASSERT_NE(host.Open(), nullptr);
     ASSERT_TRUE(WaitFor([&] { return Connected(); }));
   }
-  bool Connected() { return host.Text(effGetProgramName).rfind("Combination ", 0) == 0; }
+  // In the mode the synthesizer was left in: a restore the host's close ends leaves it in the program mode its send
+  // had put it in, and the connection keeps the mode it finds.
+  bool Connected() { return ReadsSynthesizersNames(host); }
   bool OpenEditor() { return host.Dispatch(effEditOpen, 0, 0, x11.Handle()) == 1; }
   // The host restores a project from a thread of its own, as a host's loader thread does; its line on standard
   // output goes to said.

@@ -149,6 +149,8 @@ TEST_P(BankChunk, EachModesPresetChunkLoadsIntoTheNextInstanceAndSavesAgainByteI
   const int modes[] = {2, 0, 4};
   constexpr int kNumber = 7;
   for (auto& song : Sim().Image().songs) song.empty = 0;
+  // The connection keeps the mode it finds: an earlier run's last preset left the synthesizer in the song mode.
+  Sim().ChangeMode(0);
   std::vector<std::vector<uint8_t>> presets;
   {
     auto a = Start();
@@ -164,6 +166,8 @@ TEST_P(BankChunk, EachModesPresetChunkLoadsIntoTheNextInstanceAndSavesAgainByteI
   for (auto& bank : Sim().Image().programs) std::memcpy(bank[kNumber].raw, "Edited elsewhere", 16);
   for (auto& bank : Sim().Image().combis) std::memcpy(bank[kNumber], "Edited elsewhere", 16);
   std::memcpy(Sim().Image().songs[kNumber].timbreSet, "Edited elsewhere", 16);
+  // A's last preset left it in the song mode too.
+  Sim().ChangeMode(0);
   auto b = Start();
   ASSERT_NE(b, nullptr);
   if (editorOpen) {

@@ -62,7 +62,8 @@ std::string NameSeenByANewInstance(bool serving) {
   return host.Text(effGetProgramName);
 }
 
-bool Reached(const std::string& name) { return name.rfind("Combination ", 0) == 0; }
+// The simulated synthesizer names its sounds "Combination b-nnn" and "Program b-nnn"; which one shows is its mode.
+bool Reached(const std::string& name) { return name.rfind("Combination ", 0) == 0 || name.rfind("Program ", 0) == 0; }
 
 std::unique_ptr<Z6200::sim::CSimSynthServer> Serve() {
   auto server = std::make_unique<Z6200::sim::CSimSynthServer>(ReconnectEnvironment::Socket());

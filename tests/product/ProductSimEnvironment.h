@@ -2,8 +2,9 @@
 // One simulated synthesizer for a whole test program of the shipped plug-in: the plug-in keeps the
 // MIDI backend it found first for as long as its link lasts. The configuration, the runtime
 // folder and the synthesizer's socket live in a fresh temporary folder; the editor's setup is the
-// one a user leaves (receive all data when connecting). No display is offered, so an editor opens
-// on the headless window system, unless the program's window tests keep the one they run on.
+// one a user leaves (receive all data when connecting), the synthesizer left in the combination mode. No display is
+// offered, so an editor opens on the headless window system, unless the program's window tests keep the one they run
+// on.
 
 #include "platform/services/HfcPreferences.h"
 #include "remote/link/SysExWire.h"
@@ -43,7 +44,9 @@ public:
     preferences.WriteInteger("Filter.AllSw", 1);
     preferences.Synchronize();
     preferences.Close();
-    server = std::make_unique<Z6200::sim::CSimSynthServer>(m_folder + "/midi.sock", m_setup);
+    Z6200::sim::CSimSynth::Setup setup = m_setup;
+    setup.mode = 0;
+    server = std::make_unique<Z6200::sim::CSimSynthServer>(m_folder + "/midi.sock", setup);
     Z6200::sim::FillSounds(server->Synth().Image());
   }
   void TearDown() override {

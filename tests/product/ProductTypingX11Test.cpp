@@ -123,6 +123,8 @@ protected:
       })) << "the host's window has no focus";
       hostFocus = keyboardWindow;
     }
+    // The connection keeps the mode it finds: an earlier case left the synthesizer in the program or global mode.
+    ProductSimEnvironment::Sim().ChangeMode(0);
     ASSERT_TRUE(host.Load(J7_EDITOR_SO));
     ASSERT_NE(host.Open(), nullptr);
     ASSERT_TRUE(WaitFor([&] { return host.Text(effGetProgramName).rfind("Combination ", 0) == 0; }));

@@ -24,8 +24,14 @@ public:
   // throws std::runtime_error when another server answers there or the socket cannot be made.
   // prepare, when given, runs on the synthesizer before the socket exists: a program that connects
   // as soon as it can never sees the synthesizer unprepared.
-  CSimSynthServer(const std::string& path, CSimSynth::Setup setup = {},
+  CSimSynthServer(const std::string& path, CSimSynth::Setup setup = UsersSetup(),
                   const std::function<void(CSimSynth&)>& prepare = {});
+  // The synthesizer as a user leaves it between sessions: in the combination mode, which a connection keeps.
+  static CSimSynth::Setup UsersSetup() {
+    CSimSynth::Setup setup;
+    setup.mode = 0;
+    return setup;
+  }
   // Ends the connections, stops serving and removes the socket file.
   ~CSimSynthServer();
   CSimSynthServer(const CSimSynthServer&) = delete;

@@ -301,14 +301,54 @@ void CSimSynth::OnShort(const Bytes& m) {
       m_msb = m[2];
     else if (m[1] == 0x20)
       m_lsb = m[2];
-  } else if ((m[0] & 0xF0) == 0xC0) {
+  } else if ((m[0] & 0xF0) == 0xC0 && m.size() >= 2) {
     ++m_programChanges;
+    SelectStored(m[1]);
   }
+}
+
+void CSimSynth::SelectStored(std::uint8_t number) {
+  // The selected record becomes current over whatever the mode's edit buffer held, as a store request would write it
+  // back. Bank select: combinations by LSB (0-6, then 8 on), programs by MSB 00/3F and LSB (I-A to I-F 0-5, user
+  // banks from 8), or 79 and the General MIDI bank's LSB.
+  CHUNK_REMOTESYNTH& image = *m_image;
+  const int n = number & 0x7F;
+  const std::uint8_t mode = m_setup.mode;
+  if (mode == 0 || mode == 1) {
+    const int bank = m_lsb <= 6 ? m_lsb : m_lsb - 1;
+    if (m_msb == 0x78 || m_msb == 0x79 || bank < 0 || bank >= kCombiBankCount) return;
+    image.combiSelection.bank = static_cast<std::uint8_t>(bank);
+    image.combiSelection.number = static_cast<std::uint8_t>(n);
+    std::memcpy(image.currentCombi, image.combis[bank][n], kCombiSize);
+  } else if (mode == 2 || mode == 3) {
+    int bank = -1;
+    if (m_msb == 0x79)
+      bank = m_lsb + 6;
+    else if (m_msb == 0x78)
+      bank = eBankGMDrums;
+    else if (m_lsb <= 5)
+      bank = m_lsb;
+    else if (m_lsb >= 8 && m_lsb <= 14)
+      bank = m_lsb + 9;
+    if (bank < 0) return;
+    image.progSelection.bank = static_cast<std::uint8_t>(bank);
+    image.progSelection.number = static_cast<std::uint8_t>(n);
+    const int slot = ImageSlotOfBank(bank);
+    if (slot >= 0) image.currentProgram = image.programs[slot][n];
+  }
+}
+
+CSimSynth::Selections CSimSynth::Selected() {
+  std::lock_guard lock(m_lock);
+  const CHUNK_REMOTESYNTH& image = *m_image;
+  return {image.progSelection.bank, image.progSelection.number, image.combiSelection.bank, image.combiSelection.number,
+          image.songSelection.number};
 }
 
 void CSimSynth::SelectSong(std::uint8_t song) {
   // The selected song's timbre set becomes the current one, which a store request would write back.
   std::lock_guard lock(m_lock);
+  m_image->songSelection.number = song & 0x7F;
   std::memcpy(m_image->currentSongTimbre, m_image->songs[song & 0x7F].timbreSet, kCombiSize);
 }
 

@@ -2,7 +2,9 @@
 // A simulated synthesizer on a pair of virtual MIDI endpoints: it answers the device inquiry and the mode-and-state
 // request, serves dumps from its own data image in the image's layout, applies dumps, writes and stores with
 // results, takes parameter, drum-kit parameter, master-volume and mode changes, keeps bank-select and program-change
-// state, makes a song selected by Song Select current, sends any message on its own, and injects faults (no reply, late
+// state, keeps an edit buffer per sound mode (a program or combination change, or Song Select, makes the stored record
+// current over the buffer's edit; a current dump or a panel edit changes the buffer only), sends any message on its
+// own, and injects faults (no reply, late
 // replies, another channel, cut messages, split deliveries, a port that never completes a send). Several may share one
 // virtual MIDI system.
 
@@ -84,6 +86,13 @@ public:
   int ProgramChanges();  // count of Cn messages
   std::uint8_t BankMSB();
   std::uint8_t BankLSB();
+  // Its selections (bank, number) as the image's progSelection, combiSelection and songSelection hold them; the edit
+  // buffers are the image's currentProgram, currentCombi and currentSongTimbre.
+  struct Selections {
+    std::uint8_t progBank, prog, combiBank, combi, song;
+    bool operator==(const Selections&) const = default;
+  };
+  Selections Selected();
   // Called with every system-exclusive message on the delivery thread, once it is recorded and before any answer
   // leaves: a test acts at an exact point of a transfer. Null: none. Any thread.
   void OnRequest(std::function<void(const Bytes&)> hook);
@@ -105,6 +114,7 @@ private:
   void OnPackets(const MidiPacketList& list);  // delivery thread
   void OnMessage(const Bytes& m);              // delivery thread
   void SelectSong(std::uint8_t song);          // delivery thread
+  void SelectStored(std::uint8_t number);      // delivery thread, m_lock held: a program change in the mode
   void OnShort(const Bytes& m);                // delivery thread
   void Record(const Bytes& m);                 // delivery thread
   void RecordChange(const Bytes& m);           // delivery thread, m_lock held

@@ -252,6 +252,8 @@ TEST_F(DrumKitPage, ShownInProgramModeADrumProgramOutsideTheGMDrumBankSelectsIts
     }
     Bench().EnterMode(c.mode);
     Bench().Synth().PutCurSound(SOUNDINDEX{static_cast<std::uint8_t>(c.bank), 0});
+    // The program change on the synthesizer, which makes its stored program current there, before the test's own.
+    Bench().Editor().SettleOutput();
     Bench().PrepareProgram({{0, c.oscMode}, {0x302, 7}});
     Kits()->Select(99, 0);
     Bench().Idle();

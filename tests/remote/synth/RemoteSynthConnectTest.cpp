@@ -24,13 +24,8 @@ namespace sid = setupid;
 const Bytes kInquiry{0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7};
 const Bytes kModeAndStateReq{0xF0, 0x42, 0x30, 0x75, 0x12, 0xF7};
 const Bytes kGlobalReq{0xF0, 0x42, 0x30, 0x75, 0x72, 0x03, 0x00, 0x00, 0x00, 0xF7};
-Bytes ModeChange(std::uint8_t mode) { return {0xF0, 0x42, 0x30, 0x75, 0x4E, mode, 0xF7}; }
 const Bytes kLocalOff{0xB0, 0x7A, 0x00};
 const Bytes kLocalOn{0xB0, 0x7A, 0x7F};
-
-bool ContainsRun(const std::vector<unsigned>& all, const std::vector<unsigned>& run) {
-  return std::search(all.begin(), all.end(), run.begin(), run.end()) != all.end();
-}
 
 class Connecting : public ::testing::Test {
 protected:
@@ -52,20 +47,34 @@ protected:
   CSimSynth* m_synth = nullptr;
 };
 
-TEST_F(Connecting, ReceivingAllProducesTheWireTraceWithItsPausesAndNotifications) {
+// The synthesizer's current sounds are its edit buffers, which a selection (even of the sound already current)
+// reloads from its memory: the connection changes neither its mode nor a selection. The image takes the mode the
+// synthesizer answered with.
+TEST_F(Connecting, ReceivingAllProducesTheWireTraceAndNotificationsAndSelectsNothing) {
   CRemoteSynthImpl& synth = MakeOnline();
+  m_synth->ChangeSilently([](CHUNK_REMOTESYNTH& image) {
+    image.progSelection = {eBankUA, 3, 0, 0, {}};
+    image.combiSelection = {1, 7, 0, 0, {}};
+    image.songSelection.number = 5;
+    std::memcpy(image.currentProgram.raw, "PANELEDIT P", 11);
+    std::memcpy(image.currentCombi, "PANELEDIT C", 11);
+    std::memcpy(image.currentSongTimbre, "PANELEDIT S", 11);
+  });
+  const CSimSynth::Selections selected = m_synth->Selected();
   ASSERT_TRUE(synth.Connect(false, true));
 
-  const std::vector<Bytes> expected{
-      kInquiry,           kModeAndStateReq,   kGlobalReq,   ModeChange(4), {0xF3, 0x00},       ModeChange(2),
-      {0xB0, 0x00, 0x00}, {0xB0, 0x20, 0x00}, {0xC0, 0x00}, ModeChange(0), {0xB0, 0x00, 0x00}, {0xB0, 0x20, 0x00},
-      {0xC0, 0x00},       ModeChange(0),      kLocalOff,    kGlobalReq,    kLocalOff};
+  const std::vector<Bytes> expected{kInquiry, kModeAndStateReq, kGlobalReq, kLocalOff, kGlobalReq, kLocalOff};
   EXPECT_EQ(Traffic(expected.size()), expected);
-  EXPECT_TRUE(ContainsRun(m_bench.m_sims.m_pauses.Requested(), {100, 1000, 100, 1000, 500, 2000, 100, 1000}));
   EXPECT_EQ(m_bench.m_bulk->calls, (std::vector<std::string>{"ReceiveAllSelected Synchronizing...", "DummyRamBank",
                                                              "ConvertAll 1", "ConvertGM 1"}));
-  EXPECT_EQ(m_bench.m_sink.m_events, (std::vector<std::string>{"16 0", "9 0 255 255", "4 1 1"}));
+  EXPECT_EQ(m_bench.m_sink.m_events, (std::vector<std::string>{"16 0", "7 2", "9 0 255 255", "4 1 1"}));
   EXPECT_TRUE(synth.GetConnected());
+  EXPECT_EQ(synth.GetRawChunk()->mode, eModeProgPlay);
+  EXPECT_EQ(m_synth->Mode(), eModeProgPlay);
+  EXPECT_TRUE(m_synth->Selected() == selected);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(m_synth->Image().currentProgram.raw), 11), "PANELEDIT P");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(m_synth->Image().currentCombi), 11), "PANELEDIT C");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(m_synth->Image().currentSongTimbre), 11), "PANELEDIT S");
 }
 
 TEST_F(Connecting, ARecallSendsTheRestoredStateInsteadOfReceiving) {
