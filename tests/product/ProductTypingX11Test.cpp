@@ -186,7 +186,12 @@ protected:
   bool ShowDialogsPage(const NameDialog& dialog) {
     if (dialog.program) {
       Click(display, hostWindow, kProgSwitchX, kProgSwitchY);
-      if (!WaitFor([&] { return host.Text(effGetProgramName).rfind("Program ", 0) == 0; })) return false;
+      // The program mode's current program, which a case before may have written under its typed name.
+      if (!WaitFor([&] {
+            const std::string name = host.Text(effGetProgramName);
+            return !name.empty() && name.rfind("Combination ", 0) != 0;
+          }))
+        return false;
     } else {
       if (!ClickChangingPage(kGlobalSwitchX, kGlobalSwitchY) || !ClickChangingPage(kDrumKitTabX, kTabY)) return false;
     }
