@@ -106,6 +106,8 @@ protected:
     if (!XTestQueryExtension(display, &event, &error, &major, &minor)) GTEST_SKIP() << "no XTest";
     x11.Map(814, 600, kHostBackground);
     ASSERT_TRUE(host.Load(J7_EDITOR_SO));
+    // The connection keeps the mode it finds: a case whose close cut its restore short leaves the program mode.
+    Sim().ChangeMode(0);
     ASSERT_NE(host.Open(), nullptr);
     ASSERT_TRUE(WaitFor([&] { return Connected(); }));
     project = host.GetChunk(false);

@@ -225,8 +225,11 @@ TEST_F(ProductOwnReceiveX11, TheEditorsOwnReceiveTakesOnlyWhatItAskedFor) {
           if (IsCurrentCombiRequest(all[i])) return ProgressWindow() == 0;
         return false;
       })) << "the receive did not end";
-      EXPECT_TRUE(WaitFor([&] { return out.Text().find("was not taken") != std::string::npos; }))
-          << "the refusal was not told";
+      // The refusal is told as the dump comes, the receive's end words once it has ended.
+      EXPECT_TRUE(WaitFor([&] {
+        const std::string text = out.Text();
+        return text.find("was not taken") != std::string::npos && text.find(c.ended) != std::string::npos;
+      })) << "the refusal or the end was not told";
       said = out.Text();
     }
     EXPECT_NE(said.find(c.named), std::string::npos) << said;
