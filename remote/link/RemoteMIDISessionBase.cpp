@@ -16,6 +16,8 @@ namespace {
 constexpr std::uint8_t kF0 = 0xF0;
 constexpr std::uint8_t kF7 = 0xF7;
 constexpr unsigned kReceivePauseMs = 5;  // the synthesizer needs a moment before a request it answers with a dump
+// Bounds the wait for short messages due before a system-exclusive message (a port that stopped taking them).
+constexpr unsigned kDueDrainMs = 2000;
 // Beyond the port's own bound for one block: how long the sender may go without finishing a block.
 constexpr unsigned kSenderSliceMarginMs = 1000;
 
@@ -135,6 +137,9 @@ void* CRemoteMIDISessionBase::ThreadProc() {
     if (tx.flags & kSXSend) {
       std::int32_t status = kStatusFailed;
       if (m_output) {
+        // Short messages leave from the output's own thread: one due already (a program change just before a dump
+        // of the sound it selects) goes first, or the synthesizer would load the stored sound over the dump.
+        m_output->DrainDue(LinkMicroseconds(), kDueDrainMs);
         m_output->LockSend();  // no short message enters the message
         status = HandleSendSysex(tx.header, tx.headerLength, tx.payload, tx.payloadLength);
         if (status != kStatusOK) m_output->SendLong(&kF7, 1);  // closes the broken message

@@ -5,7 +5,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <future>
+#include <mutex>
 #include <random>
 #include <thread>
 
@@ -109,6 +111,82 @@ TEST_F(Sessions, SendOnlyReturnsTheRealTransmitStatus) {
   EXPECT_EQ(m_device.m_system->HeldSysexCount(m_device.m_destination), 2u);  // the block and the closing F7
   m_device.m_system->FailSysex(m_device.m_destination, 2);
   m_device.m_system->HoldSysex(m_device.m_destination, false);
+}
+
+// The link's clock, standing at one reading; the first reading after Stop keeps its caller (the output thread, woken
+// by a short message) until Go, so that the message stays queued, due, while the test goes on.
+class GatedLinkClock : public ILinkClock {
+public:
+  explicit GatedLinkClock(std::uint64_t us) : m_now(us) { m_previous = SetLinkClock(this); }
+  ~GatedLinkClock() override {
+    Go();
+    SetLinkClock(m_previous);
+  }
+  std::uint64_t Microseconds() override {
+    std::unique_lock lock(m_lock);
+    const bool kept = m_stopped && m_readings == 0;
+    ++m_readings;
+    m_changed.notify_all();
+    if (kept) m_changed.wait_for(lock, kPatience, [this] { return !m_stopped; });
+    return m_now;
+  }
+  void Stop() {
+    std::lock_guard lock(m_lock);
+    m_stopped = true;
+    m_readings = 0;
+  }
+  void Go() {
+    std::lock_guard lock(m_lock);
+    m_stopped = false;
+    m_changed.notify_all();
+  }
+  // Waits until the clock has been read count times since Stop, or done() holds.
+  template <typename Done>
+  bool AwaitReadings(int count, Done done) {
+    std::unique_lock lock(m_lock);
+    return m_changed.wait_for(lock, kPatience, [&] { return m_readings >= count || done(); });
+  }
+  void Poke() {
+    std::lock_guard lock(m_lock);
+    m_changed.notify_all();
+  }
+
+private:
+  std::mutex m_lock;
+  std::condition_variable m_changed;
+  const std::uint64_t m_now;
+  bool m_stopped = false;
+  int m_readings = 0;
+  ILinkClock* m_previous = nullptr;
+};
+
+// A program change just before the dump of the sound it selects: the short message waits in the output's queue for
+// its thread, the dump goes from the sender's. The dump leaves only after what was due before it, as on one cable;
+// the other way round, the synthesizer would load its stored sound over the dump.
+TEST_F(Sessions, ASysexLeavesAfterTheShortMessagesDueBeforeIt) {
+  GatedLinkClock clock(2000000);
+  const Bytes programChange = {0xC0, 0x05};
+  const Bytes dump = {0xF0, 0x42, 0x30, 0x75, 0x41, 0x02, 0, 1, 0, 5, 0, 0, 0, 2, 0x2C, 0xF7};
+  clock.Stop();
+  ASSERT_EQ(m_output->SendShort(2000000, programChange.data(), 2), kStatusOK);
+  ASSERT_TRUE(clock.AwaitReadings(1, [] { return false; })) << "the output thread never looked at the clock";
+  std::atomic<bool> returned{false};
+  auto sent = std::async(std::launch::async, [&] {
+    const std::int32_t status =
+        m_transport->DoSXSession_No_Connect_lookup(1, 16, dump.data(), 16, nullptr, 0, 0, SXSig(), SXSig(), 0);
+    returned = true;
+    clock.Poke();
+    return status;
+  });
+  // Either the dump went out past the queued change, or the sender looks at the clock to wait for it.
+  ASSERT_TRUE(clock.AwaitReadings(2, [&] { return returned.load(); }));
+  clock.Go();
+  EXPECT_EQ(sent.get(), kStatusOK);
+  ASSERT_TRUE(Eventually([&] {
+    m_device.m_system->Flush();
+    return m_device.ReceivedBytes().size() >= dump.size() + programChange.size();
+  }));
+  EXPECT_EQ(m_device.ReceivedBytes(), Concat({programChange, dump}));
 }
 
 TEST_F(Sessions, ARequestEndsOnItsReplyWithTheBodyUnpacked) {
