@@ -297,10 +297,13 @@ TEST_F(ArdourSession, ASaveDuringTheConnectionsReceiveAllReturnsAtOnce) {
 // are kept until the receive-all has ended, with the session's restore, and are the host's own writes. Once they have
 // run (the resonance, set after the restore, reaches the synthesizer only after it), the lane's value stays, and the
 // open has sent no bank over the synthesizer, which holds the project already, nor does it until the session closes.
+// Whether the values were told back is left to the restore tests with the project's own host: Ardour sets its saved
+// value of the parameter before the restore, which puts the project's over it, and then plays the lane again, which
+// marks the plug-in's state changed just as a value told back would (the session's own mark Lua cannot read).
 TEST_F(ArdourSession, AnAutomationLaneAtTheOpenSendsNoBank) {
   // Filter Cutoff (parameter 0, control change 74) at 100 and Filter Resonance (parameter 1, control change 71) at 90
-  // of their 128 steps: values the plug-in reports back as the host gives them, so that Ardour sets each once, and
-  // not the values a fresh instance reports before its connection.
+  // of their 128 steps: values the plug-in reports back as the host gives them, so that Ardour sets each again only
+  // when the plug-in reports another, and not the values a fresh instance reports before its connection.
   const std::string lane = "0.787401574803";
   const std::string resonance = "0.708661417323";
   {
