@@ -1,8 +1,10 @@
 // The shipped instrument in a real host: Ardour's headless Lua session interpreter makes a session with J7Editor.so
 // on a track, the plug-in reaches the simulated synthesizer, and a change the synthesizer sends (a knob turned on
 // its panel) must mark the session modified, or quitting loses it; pages shown and hidden must not, or every look at
-// the editor asks for a save. Skipped where Ardour is not installed.
+// the editor asks for a save; a reopened session's automation must not make its open send the project over again.
+// Skipped where Ardour is not installed.
 
+#include "platform/services/HfcPreferences.h"
 #include "remote/link/SysExWire.h"
 #include "tools/simsynth/SimMessages.h"
 #include "tools/simsynth/SimServer.h"
@@ -145,9 +147,11 @@ protected:
     const int status = scanner.Wait();
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the scanner failed: " << status;
   }
-  // Ardour's Lua interpreter running the session's script, once it has made the session with the plug-in.
-  void StartSession() {
+  // Ardour's Lua interpreter running the session's script, once it has made the session with the plug-in (or, with
+  // reopen, opened the session saved before).
+  void StartSession(bool reopen = false) {
     ASSERT_NO_FATAL_FAILURE(Scan());
+    setenv("J7_ARDOUR_REOPEN", reopen ? "1" : "0", 1);
     ardour = std::make_unique<Child>(
         std::vector<std::string>{J7_ARDOUR_LUA, std::string(J7_ARDOUR_SCRIPTS) + "/Session.lua"});
     ASSERT_TRUE(ardour->Started());
@@ -284,6 +288,93 @@ TEST_F(ArdourSession, ASaveDuringTheConnectionsReceiveAllReturnsAtOnce) {
   EXPECT_EQ(ask("CONNECTED"), "CONNECTED");
   EXPECT_EQ(ask("QUIT"), "DONE");
   ardour->Wait();
+}
+
+// A session with an automation lane in Play on the plug-in's "Filter Cutoff" is saved, then reopened with the
+// synthesizer on and nothing done, the editor set up as a user leaves it (receive all data when connecting). The
+// connection's receive-all is held at its first dump request until the plug-in has taken the lane's value, which
+// Ardour plays as the session starts (the transport stopped), and the host has set the filter's resonance too: both
+// are kept until the receive-all has ended, with the session's restore, and are the host's own writes. Once they have
+// run (the resonance, set after the restore, reaches the synthesizer only after it), the lane's value stays, and the
+// open has sent no bank over the synthesizer, which holds the project already, nor does it until the session closes.
+// Whether the values were told back is left to the restore tests with the project's own host: Ardour sets its saved
+// value of the parameter before the restore, which puts the project's over it, and then plays the lane again, which
+// marks the plug-in's state changed just as a value told back would (the session's own mark Lua cannot read).
+TEST_F(ArdourSession, AnAutomationLaneAtTheOpenSendsNoBank) {
+  // Filter Cutoff (parameter 0, control change 74) at 100 and Filter Resonance (parameter 1, control change 71) at 90
+  // of their 128 steps: values the plug-in reports back as the host gives them, so that Ardour sets each again only
+  // when the plug-in reports another, and not the values a fresh instance reports before its connection.
+  const std::string lane = "0.787401574803";
+  const std::string resonance = "0.708661417323";
+  {
+    CHfcPreferences preferences;
+    ASSERT_TRUE(preferences.Open("J7 Editor"));
+    preferences.WriteInteger("Filter.AllSw", 1);
+    preferences.Synchronize();
+    preferences.Close();
+  }
+  ASSERT_NO_FATAL_FAILURE(StartSession());
+  ASSERT_EQ(ask("CONNECTED"), "CONNECTED");
+  ASSERT_EQ(ask("LANE 0 " + lane), "Filter Cutoff");
+  ASSERT_EQ(ask("WAIT 0 " + lane), "ok");
+  ASSERT_EQ(ask("SAVE"), "SAVED CHUNK");
+  ASSERT_EQ(ask("QUIT"), "DONE");
+  ardour->Wait();
+  ardour.reset();
+
+  Z6200::sim::CSimSynth& synth = server->Synth();
+  std::mutex lock;
+  std::condition_variable changed;
+  bool asked = false;
+  bool released = false;
+  std::atomic<bool> armed{true};
+  synth.OnRequest([&](const Z6200::sim::Bytes& m) {
+    if (m.size() < 6 || m[4] != Z6200::kFnDumpReq || !armed.exchange(false)) return;
+    std::unique_lock guard(lock);
+    asked = true;
+    changed.notify_all();
+    // Bounded only as a guard against a hang.
+    changed.wait_for(guard, std::chrono::minutes(5), [&] { return released; });
+  });
+  const auto release = [&] {
+    std::lock_guard guard(lock);
+    released = true;
+    changed.notify_all();
+  };
+  struct SReleased {
+    Z6200::sim::CSimSynth& synth;
+    std::function<void()> release;
+    ~SReleased() {
+      release();
+      synth.OnRequest(nullptr);
+    }
+  } releasedAtLast{synth, release};
+
+  const std::size_t reopened = synth.Requests().size();
+  ASSERT_NO_FATAL_FAILURE(StartSession(true));
+  {
+    std::unique_lock guard(lock);
+    ASSERT_TRUE(changed.wait_for(guard, std::chrono::minutes(5), [&] { return asked; })) << "no dump was asked for";
+  }
+  ASSERT_EQ(ask("WAIT 0 " + lane), "ok") << "the lane's value never reached the plug-in";
+  ASSERT_EQ(ask("SET 1 " + resonance), "true");
+  const std::size_t heard = synth.Traffic().size();
+  release();
+  EXPECT_TRUE(synth.WaitTraffic({0xB0, 74, 100}, heard)) << "the lane's value never reached the synthesizer";
+  EXPECT_TRUE(synth.WaitTraffic({0xB0, 71, 90}, heard)) << "the resonance never reached the synthesizer";
+  EXPECT_EQ(ask("WAIT 0 " + lane), "ok") << "the lane's value did not stay";
+  EXPECT_EQ(ask("QUIT"), "DONE");
+  ardour->Wait();
+  std::size_t banks = 0;
+  std::size_t bytes = 0;
+  const std::vector<Z6200::sim::Bytes> requests = synth.Requests();
+  for (std::size_t i = reopened; i < requests.size(); ++i) {
+    const Z6200::sim::Bytes& m = requests[i];
+    if (m.size() <= 6 || (m[4] != Z6200::kFnDump && m[4] != Z6200::kFnCurDump)) continue;
+    bytes += m.size();
+    if (m[4] == Z6200::kFnDump) ++banks;
+  }
+  EXPECT_EQ(banks, 0u) << "the open sent " << banks << " banks, " << bytes << " bytes";
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
--- Run by ardour7-lua for ArdourSessionTest's cases: a new session with the instrument on a track, then commands from
--- the driver, one a line, each answered with one line that starts with "ardour-test: ":
+-- Run by ardour7-lua for ArdourSessionTest's cases: a new session with the instrument on a track (with J7_ARDOUR_REOPEN
+-- set, the session saved there before, reopened), then commands from the driver, one a line, each answered with one
+-- line that starts with "ardour-test: ":
 --   SET i v      the host sets the plug-in's automation parameter i to v, as automation does ("true")
+--   LANE i v     an automation lane in Play on parameter i, holding v from the session's start on (the parameter's
+--                name); with the transport stopped Ardour plays it at once, and at a reopened session's load
 --   WAIT i v     waits until the plug-in reports v for parameter i ("ok", or the value it kept reporting)
 --   CLEAN        marks the plug-in's state as the user's own: a preset saved and loaded again ("CLEAN")
 --   STATE        whether Ardour has heard of a change of the plug-in's state since ("MODIFIED", "UNMODIFIED")
@@ -14,6 +17,7 @@
 -- A parameter the host sets marks the latter too (not the session): CLEAN comes after the last SET.
 
 local folder = os.getenv("J7_ARDOUR_SESSION")
+local reopen = os.getenv("J7_ARDOUR_REOPEN") == "1"
 
 local function say(text)
   print("ardour-test: " .. text)
@@ -25,12 +29,21 @@ local kPolls = 600
 local kPollMicroseconds = 100000
 
 local function run()
-  if not create_session(folder, "j7", 48000) then return "FAIL no session" end
-  local insert = ARDOUR.LuaAPI.new_plugin(Session, "J7Editor", ARDOUR.PluginType.LXVST, "")
-  if insert:isnil() then return "FAIL no plug-in" end
-  local tracks = Session:new_audio_track(1, 2, nil, 1, "J7", ARDOUR.PresentationInfo.max_order,
-                                         ARDOUR.TrackMode.Normal, true)
-  if tracks:front():add_processor_by_index(insert, 0, nil, true) ~= 0 then return "FAIL not added" end
+  local insert
+  if reopen then
+    if not load_session(folder, "j7") then return "FAIL not reopened" end
+    local track = Session:route_by_name("J7")
+    if track:isnil() then return "FAIL no track" end
+    insert = track:nth_plugin(0)
+    if insert:isnil() then return "FAIL no plug-in" end
+  else
+    if not create_session(folder, "j7", 48000) then return "FAIL no session" end
+    insert = ARDOUR.LuaAPI.new_plugin(Session, "J7Editor", ARDOUR.PluginType.LXVST, "")
+    if insert:isnil() then return "FAIL no plug-in" end
+    local tracks = Session:new_audio_track(1, 2, nil, 1, "J7", ARDOUR.PresentationInfo.max_order,
+                                           ARDOUR.TrackMode.Normal, true)
+    if tracks:front():add_processor_by_index(insert, 0, nil, true) ~= 0 then return "FAIL not added" end
+  end
   local plugin = insert:to_insert():plugin(0)
 
   -- A parameter's name is asked on the plug-in's message thread, behind whatever that thread has queued; twice,
@@ -70,6 +83,17 @@ local function run()
     local command, a, b = line:match("^(%S+)%s*(%S*)%s*(%S*)$")
     if command == "SET" then
       say(tostring(ARDOUR.LuaAPI.set_processor_param(insert, tonumber(a), tonumber(b))))
+    elseif command == "LANE" then
+      local index, value = tonumber(a), tonumber(b)
+      local lane, events, descriptor = ARDOUR.LuaAPI.plugin_automation(insert, index)
+      if lane:isnil() then return "FAIL no lane" end
+      events:add(Temporal.timepos_t(0), value, false, false)
+      events:add(Temporal.timepos_t(Session:nominal_sample_rate() * 60), value, false, false)
+      local control = insert:to_insert():to_automatable():automation_control(
+          Evoral.Parameter(ARDOUR.AutomationType.PluginAutomation, 0, index), false)
+      if control:isnil() then return "FAIL no control" end
+      control:set_automation_state(ARDOUR.AutoState.Play)
+      say(descriptor.label)
     elseif command == "WAIT" then
       local index, wanted = tonumber(a), tonumber(b)
       local value = parameter(index)
