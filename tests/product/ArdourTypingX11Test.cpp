@@ -60,6 +60,9 @@ constexpr std::uint8_t kProgPlayMode = 2;
 // a loaded machine.
 constexpr auto kStartBound = std::chrono::seconds(300);
 constexpr auto kStepBound = std::chrono::seconds(60);
+// The PROG switch clicked again while the editor has not taken the click, up to this many times.
+constexpr int kModeClicks = 6;
+constexpr auto kModeClickBound = std::chrono::seconds(10);
 
 bool WaitFor(const std::function<bool()>& done, std::chrono::seconds bound = kStepBound) {
   const auto end = std::chrono::steady_clock::now() + bound;
@@ -88,8 +91,7 @@ std::vector<Window> Children(Display* display, Window window) {
   Window root = 0, parent = 0, *list = nullptr;
   unsigned count = 0;
   std::vector<Window> children;
-  if (XQueryTree(display, window, &root, &parent, &list, &count))
-    children.assign(list, list + count);
+  if (XQueryTree(display, window, &root, &parent, &list, &count)) children.assign(list, list + count);
   if (list) XFree(list);
   return children;
 }
@@ -174,8 +176,8 @@ protected:
     ASSERT_TRUE(scanner.Started());
     int status = 0;
     ASSERT_TRUE(scanner.WaitEnd(kStartBound, &status)) << "the scanner did not end";
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << "the scanner failed: " << status << "\n" << FileText(folder + "/scan.log");
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the scanner failed: " << status << "\n"
+                                                               << FileText(folder + "/scan.log");
   }
   // The session Ardour's GUI opens, made by its Lua session interpreter, without a display.
   void MakeSession() {
@@ -233,8 +235,7 @@ protected:
   }
   // Whether the window is the editor's, or one of its own inside it.
   bool InEditor(Window window) {
-    for (Window at = window; at != 0 && at != PointerRoot && at != DefaultRootWindow(display);
-         at = Parent(display, at))
+    for (Window at = window; at != 0 && at != PointerRoot && at != DefaultRootWindow(display); at = Parent(display, at))
       if (at == editor) return true;
     return false;
   }
@@ -282,9 +283,14 @@ TEST_F(ArdourTypingX11, AProgramRenamedByTypingIsWrittenWithThatName) {
       << "the editor did not paint in Ardour's window";
   ASSERT_TRUE(WaitFor([&] { return ModeAsked(); })) << "the editor did not reach the synthesizer";
 
-  // The program mode, chosen in the editor, reaches the synthesizer.
-  Click(display, editor, kProgSwitchX, kProgSwitchY);
-  ASSERT_TRUE(WaitFor([&] { return server->Synth().Mode() == kProgPlayMode; })) << "the program mode was not chosen";
+  // The program mode, chosen in the editor, reaches the synthesizer. The connection goes on receiving after it asked
+  // for the mode, and the editor may pass over a click meanwhile: the switch is clicked again until the mode comes.
+  bool programMode = false;
+  for (int click = 0; click < kModeClicks && !programMode; ++click) {
+    Click(display, editor, kProgSwitchX, kProgSwitchY);
+    programMode = WaitFor([&] { return server->Synth().Mode() == kProgPlayMode; }, kModeClickBound);
+  }
+  ASSERT_TRUE(programMode) << "the program mode was not chosen";
   ASSERT_TRUE(ChooseFromMenuAt(display, editor, kUtilityX, kUtilityY, kWriteProgramRow,
                                [](const std::function<bool()>& done) { return WaitFor(done); }));
   ASSERT_TRUE(WaitFor([&] { return DialogStands(); })) << "no Write Program dialog";
@@ -294,7 +300,9 @@ TEST_F(ArdourTypingX11, AProgramRenamedByTypingIsWrittenWithThatName) {
   // each click, and Ardour's toolkit then keeps the keyboard in its own focus window.
   Click(display, editor, kFieldX, kFieldY);
   Click(display, editor, kFieldX, kFieldY);
-  ASSERT_TRUE(WaitFor([&] { return InEditor(FocusWindow()); }))
+  // Typed keys go to the window that has the keyboard once they are typed: the field's. (Typed elsewhere, Ardour takes
+  // them for its own shortcuts, and the Write stores the old name.)
+  EXPECT_TRUE(WaitFor([&] { return InEditor(FocusWindow()); }))
       << "the field did not take the keyboard: it is in 0x" << std::hex << FocusWindow();
   const std::vector<unsigned long> clicked = X11WindowPixels(display, editor, 0, 0, kEditorWidth, kEditorHeight);
   TypeText(display, typed + "\n");
