@@ -63,6 +63,11 @@ constexpr auto kStepBound = std::chrono::seconds(60);
 // The PROG switch clicked again while the editor has not taken the click, up to this many times.
 constexpr int kModeClicks = 6;
 constexpr auto kModeClickBound = std::chrono::seconds(10);
+// The Utility menu opened again when the dialog did not come, up to this many times in all.
+constexpr int kMenuAttempts = 4;
+constexpr auto kMenuBound = std::chrono::seconds(10);
+// Ardour started again when it asks for the audio setup, up to this many starts in all.
+constexpr int kArdourStarts = 3;
 
 bool WaitFor(const std::function<bool()>& done, std::chrono::seconds bound = kStepBound) {
   const auto end = std::chrono::steady_clock::now() + bound;
@@ -153,9 +158,7 @@ protected:
     server = std::make_unique<Z6200::sim::CSimSynthServer>(folder + "/midi.sock");
     Z6200::sim::FillSounds(server->Synth().Image());
     ASSERT_TRUE(manager.Start(display)) << "openbox did not start";
-    ardour = std::make_unique<CSpawnedProgram>(
-        std::vector<std::string>{J7_ARDOUR, "-a", "-n", folder + "/session/j7.ardour"}, folder + "/ardour.log");
-    ASSERT_TRUE(ardour->Started());
+    ASSERT_NO_FATAL_FAILURE(StartArdour());
   }
   void TearDown() override {
     for (const std::string& path : screenshots) std::cout << "screenshot: " << path << std::endl;
@@ -168,6 +171,13 @@ protected:
     if (!folder.empty()) fs::remove_all(folder, ignored);
   }
 
+  // Ardour's GUI opening the session, in place of one that runs.
+  void StartArdour() {
+    ardour.reset();
+    ardour = std::make_unique<CSpawnedProgram>(
+        std::vector<std::string>{J7_ARDOUR, "-a", "-n", folder + "/session/j7.ardour"}, folder + "/ardour.log");
+    ASSERT_TRUE(ardour->Started());
+  }
   // Ardour finds a VST 2 plug-in only once its scanner has described it in the cache.
   void Scan() {
     setenv("LD_LIBRARY_PATH", fs::path(J7_ARDOUR_VST_SCANNER).parent_path().c_str(), 1);
@@ -206,6 +216,20 @@ protected:
         if (ours) return window;
       }
     return 0;
+  }
+  // Whether Ardour shows its audio setup dialog.
+  bool SetupAsked() { return TopLevelNames().find("Audio/MIDI Setup") != std::string::npos; }
+  // The titles of the top-level windows shown, inside their frames.
+  std::string TopLevelNames() {
+    std::string names;
+    for (const Window frame : Children(display, DefaultRootWindow(display)))
+      for (const Window window : Children(display, frame)) {
+        char* name = nullptr;
+        if (XFetchName(display, window, &name) && name && Viewable(display, window))
+          names += " \"" + std::string(name) + "\"";
+        if (name) XFree(name);
+      }
+    return names;
   }
   // The editor's own window inside it, once shown.
   Window FindEditor(Window under) {
@@ -254,6 +278,13 @@ protected:
     }
     return true;
   }
+  // Whether the Utility menu stands.
+  bool UtilityMenu() {
+    int rootX = 0, rootY = 0;
+    Window child;
+    XTranslateCoordinates(display, editor, DefaultRootWindow(display), kUtilityX, kUtilityY, &rootX, &rootY, &child);
+    return FindPopup(display, rootX, rootY) != 0;
+  }
   // Whether the synthesizer was asked for its mode: the connection has found it.
   bool ModeAsked() {
     for (const Z6200::sim::Bytes& m : server->Synth().Requests())
@@ -276,9 +307,18 @@ protected:
 TEST_F(ArdourTypingX11, AProgramRenamedByTypingIsWrittenWithThatName) {
   const std::string typed = "Typed Name";
   ASSERT_NE(StoredName(), typed);
-  ASSERT_TRUE(WaitFor([&] { return (plugin = FindPluginWindow()) != 0 || !ardour->Running(); }, kStartBound) &&
-              plugin != 0)
-      << "Ardour showed no window of the plug-in";
+  // Ardour's silent backend gives its process thread a few seconds to start; on a busy machine it may miss them, and
+  // Ardour then asks for the audio setup in place of opening the session: it is started again.
+  for (int start = 0; start < kArdourStarts && plugin == 0; ++start) {
+    if (start > 0) {
+      ASSERT_NO_FATAL_FAILURE(StartArdour());
+    }
+    WaitFor([&] { return (plugin = FindPluginWindow()) != 0 || SetupAsked() || !ardour->Running(); }, kStartBound);
+  }
+  const bool shown = plugin != 0;
+  if (!shown)
+    screenshots.push_back(SaveX11Screenshot(display, DefaultRootWindow(display), "ardour_typing_no_plugin_window.png"));
+  ASSERT_TRUE(shown) << "Ardour showed no window of the plug-in; its windows:" << TopLevelNames();
   ASSERT_TRUE(WaitFor([&] { return (editor = FindEditor(plugin)) != 0 && Painted(); }))
       << "the editor did not paint in Ardour's window";
   ASSERT_TRUE(WaitFor([&] { return ModeAsked(); })) << "the editor did not reach the synthesizer";
@@ -291,9 +331,21 @@ TEST_F(ArdourTypingX11, AProgramRenamedByTypingIsWrittenWithThatName) {
     programMode = WaitFor([&] { return server->Synth().Mode() == kProgPlayMode; }, kModeClickBound);
   }
   ASSERT_TRUE(programMode) << "the program mode was not chosen";
-  ASSERT_TRUE(ChooseFromMenuAt(display, editor, kUtilityX, kUtilityY, kWriteProgramRow,
-                               [](const std::function<bool()>& done) { return WaitFor(done); }));
-  ASSERT_TRUE(WaitFor([&] { return DialogStands(); })) << "no Write Program dialog";
+  // Utility > Write Program..., chosen with the menu's keys. The first menu after the mode change sometimes goes
+  // without taking them (seen in Ardour alone, in about a third of the runs; never twice): the menu is opened again
+  // until the dialog stands.
+  bool dialog = false;
+  for (int attempt = 0; attempt < kMenuAttempts && !dialog; ++attempt) {
+    ASSERT_TRUE(ChooseFromMenuAt(display, editor, kUtilityX, kUtilityY, kWriteProgramRow,
+                                 [](const std::function<bool()>& done) { return WaitFor(done); }));
+    dialog = WaitFor([&] { return DialogStands(); }, kMenuBound);
+    if (!dialog) {
+      ASSERT_TRUE(WaitFor([&] { return !UtilityMenu(); })) << "the menu stays";
+    }
+  }
+  if (!dialog)
+    screenshots.push_back(SaveX11Screenshot(display, DefaultRootWindow(display), "ardour_typing_no_dialog.png"));
+  ASSERT_TRUE(dialog) << "no Write Program dialog";
   screenshots.push_back(SaveX11Screenshot(display, FrameOf(plugin), "ardour_typing_write_program_open.png"));
 
   // A double click starts the edit, as in every field of the editor. The window manager activates Ardour's window for
