@@ -25,7 +25,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -109,6 +108,47 @@ private:
   int m_in = -1;
   int m_out = -1;
   std::string m_buffer;
+};
+
+// Holds the synthesizer's answer to the first dump request (the connection's receive-all) until released, also when an
+// assertion ends the test early: the synthesizer's thread never waits for it, nor runs its hook, after.
+class CFirstDumpHeld {
+public:
+  explicit CFirstDumpHeld(Z6200::sim::CSimSynth& synth) : m_synth(synth) {
+    synth.OnRequest([this](const Z6200::sim::Bytes& m) {
+      if (m.size() < 6 || m[4] != Z6200::kFnDumpReq || !m_armed.exchange(false)) return;
+      std::unique_lock guard(m_lock);
+      m_asked = true;
+      m_changed.notify_all();
+      // Bounded only as a guard against a hang.
+      m_changed.wait_for(guard, std::chrono::minutes(5), [this] { return m_released; });
+    });
+  }
+  ~CFirstDumpHeld() {
+    Release();
+    m_synth.OnRequest(nullptr);
+  }
+  CFirstDumpHeld(const CFirstDumpHeld&) = delete;
+  CFirstDumpHeld& operator=(const CFirstDumpHeld&) = delete;
+
+  // Waits (bounded only against a hang) until the request has come and is held.
+  bool AwaitAsked() {
+    std::unique_lock guard(m_lock);
+    return m_changed.wait_for(guard, std::chrono::minutes(5), [this] { return m_asked; });
+  }
+  void Release() {
+    std::lock_guard guard(m_lock);
+    m_released = true;
+    m_changed.notify_all();
+  }
+
+private:
+  Z6200::sim::CSimSynth& m_synth;
+  std::mutex m_lock;
+  std::condition_variable m_changed;
+  bool m_asked = false;
+  bool m_released = false;
+  std::atomic<bool> m_armed{true};
 };
 
 class ArdourSession : public ::testing::Test {
@@ -249,41 +289,11 @@ TEST_F(ArdourSession, PagesShownAndHiddenLeaveTheSessionUnmodified) {
 // offline. The save returns, with no chunk of the plug-in, which has received nothing yet; the receive-all then goes
 // on to its end, and a save holds the chunk.
 TEST_F(ArdourSession, ASaveDuringTheConnectionsReceiveAllReturnsAtOnce) {
-  std::mutex lock;
-  std::condition_variable changed;
-  bool asked = false;
-  bool released = false;
-  std::atomic<bool> armed{true};
-  server->Synth().OnRequest([&](const Z6200::sim::Bytes& m) {
-    if (m.size() < 6 || m[4] != Z6200::kFnDumpReq || !armed.exchange(false)) return;
-    std::unique_lock guard(lock);
-    asked = true;
-    changed.notify_all();
-    // Bounded only as a guard against a hang.
-    changed.wait_for(guard, std::chrono::minutes(5), [&] { return released; });
-  });
-  const auto release = [&] {
-    std::lock_guard guard(lock);
-    released = true;
-    changed.notify_all();
-  };
-  // Also when an assertion ends the test early: the synthesizer's thread never waits for it, nor runs its hook, after.
-  struct SReleased {
-    Z6200::sim::CSimSynth& synth;
-    std::function<void()> release;
-    ~SReleased() {
-      release();
-      synth.OnRequest(nullptr);
-    }
-  } releasedAtLast{server->Synth(), release};
-
+  CFirstDumpHeld held(server->Synth());
   ASSERT_NO_FATAL_FAILURE(StartSession());
-  {
-    std::unique_lock guard(lock);
-    ASSERT_TRUE(changed.wait_for(guard, std::chrono::minutes(5), [&] { return asked; })) << "no dump was asked for";
-  }
+  ASSERT_TRUE(held.AwaitAsked()) << "no dump was asked for";
   const std::string saved = ask("SAVE");
-  release();
+  held.Release();
   EXPECT_EQ(saved, "SAVED NONE");
   EXPECT_EQ(ask("CONNECTED"), "CONNECTED");
   EXPECT_EQ(ask("QUIT"), "DONE");
@@ -323,43 +333,14 @@ TEST_F(ArdourSession, AnAutomationLaneAtTheOpenSendsNoBank) {
   ardour.reset();
 
   Z6200::sim::CSimSynth& synth = server->Synth();
-  std::mutex lock;
-  std::condition_variable changed;
-  bool asked = false;
-  bool released = false;
-  std::atomic<bool> armed{true};
-  synth.OnRequest([&](const Z6200::sim::Bytes& m) {
-    if (m.size() < 6 || m[4] != Z6200::kFnDumpReq || !armed.exchange(false)) return;
-    std::unique_lock guard(lock);
-    asked = true;
-    changed.notify_all();
-    // Bounded only as a guard against a hang.
-    changed.wait_for(guard, std::chrono::minutes(5), [&] { return released; });
-  });
-  const auto release = [&] {
-    std::lock_guard guard(lock);
-    released = true;
-    changed.notify_all();
-  };
-  struct SReleased {
-    Z6200::sim::CSimSynth& synth;
-    std::function<void()> release;
-    ~SReleased() {
-      release();
-      synth.OnRequest(nullptr);
-    }
-  } releasedAtLast{synth, release};
-
+  CFirstDumpHeld held(synth);
   const std::size_t reopened = synth.Requests().size();
   ASSERT_NO_FATAL_FAILURE(StartSession(true));
-  {
-    std::unique_lock guard(lock);
-    ASSERT_TRUE(changed.wait_for(guard, std::chrono::minutes(5), [&] { return asked; })) << "no dump was asked for";
-  }
+  ASSERT_TRUE(held.AwaitAsked()) << "no dump was asked for";
   ASSERT_EQ(ask("WAIT 0 " + lane), "ok") << "the lane's value never reached the plug-in";
   ASSERT_EQ(ask("SET 1 " + resonance), "true");
   const std::size_t heard = synth.Traffic().size();
-  release();
+  held.Release();
   EXPECT_TRUE(synth.WaitTraffic({0xB0, 74, 100}, heard)) << "the lane's value never reached the synthesizer";
   EXPECT_TRUE(synth.WaitTraffic({0xB0, 71, 90}, heard)) << "the resonance never reached the synthesizer";
   EXPECT_EQ(ask("WAIT 0 " + lane), "ok") << "the lane's value did not stay";
