@@ -5,6 +5,8 @@
 // Skipped where Ardour is not installed.
 
 #include "platform/services/HfcPreferences.h"
+#include "tests/product/ArdourHome.h"
+
 #include "remote/link/SysExWire.h"
 #include "tools/simsynth/SimMessages.h"
 #include "tools/simsynth/SimServer.h"
@@ -159,22 +161,9 @@ protected:
     if (std::string(J7_ARDOUR_LUA).empty() || std::string(J7_ARDOUR_VST_SCANNER).empty())
       GTEST_SKIP() << "Ardour is not installed (Debian: apt-get install ardour): no ardour7-lua and "
                       "ardour-vst-scanner to run the plug-in in";
-    std::string pattern = (fs::temp_directory_path() / "j7-ardour-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-    // Ardour's configuration, caches and presets, the plug-in's and the single-instance lock all live here.
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
-      setenv(name, folder.c_str(), 1);
+    folder = MakeArdourHome("j7-ardour-", J7_EDITOR_SO);
+    ASSERT_FALSE(folder.empty());
     unsetenv("DISPLAY");
-    setenv("J7_MIDI_SOCKET", (folder + "/midi.sock").c_str(), 1);
-    setenv("J7_LINK_PAUSE_PERCENT", "0", 1);
-    fs::create_directories(folder + "/vst");
-    fs::copy_file(J7_EDITOR_SO, folder + "/vst/J7Editor.so");
-    // Ardour trusts its scanner's description only when it is newer than the module by the whole second; a
-    // module copied in the same second as the scan would be left out of the session as not yet scanned.
-    fs::last_write_time(folder + "/vst/J7Editor.so", fs::file_time_type::clock::now() - std::chrono::hours(1));
-    setenv("LXVST_PATH", (folder + "/vst").c_str(), 1);
-    setenv("J7_ARDOUR_SESSION", (folder + "/session").c_str(), 1);
     server = std::make_unique<Z6200::sim::CSimSynthServer>(folder + "/midi.sock");
     Z6200::sim::FillSounds(server->Synth().Image());
   }

@@ -30,6 +30,7 @@
 
 #include "remote/link/SysExWire.h"
 #include "tests/plugin/host/X11HostWindow.h"
+#include "tests/product/ArdourHome.h"
 #include "tests/product/PluginWindowsX11.h"
 #include "tests/product/SpawnedProgram.h"
 #include "tests/product/X11AlertText.h"
@@ -133,20 +134,8 @@ protected:
     // Ardour's and the plug-in's windows may go at any moment: an error for a window gone is no failure.
     previousHandler = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
 
-    std::string pattern = (fs::temp_directory_path() / "j7-ardour-gui-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-    // Ardour's configuration, caches and session, the plug-in's preferences and its single-instance lock live here.
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
-      setenv(name, folder.c_str(), 1);
-    setenv("J7_MIDI_SOCKET", (folder + "/midi.sock").c_str(), 1);
-    setenv("J7_LINK_PAUSE_PERCENT", "0", 1);
-    fs::create_directories(folder + "/vst");
-    fs::copy_file(J7_EDITOR_SO, folder + "/vst/J7Editor.so");
-    // Ardour trusts its scanner's description only when it is newer than the module by the whole second.
-    fs::last_write_time(folder + "/vst/J7Editor.so", fs::file_time_type::clock::now() - std::chrono::hours(1));
-    setenv("LXVST_PATH", (folder + "/vst").c_str(), 1);
-    setenv("J7_ARDOUR_SESSION", (folder + "/session").c_str(), 1);
+    folder = MakeArdourHome("j7-ardour-gui-", J7_EDITOR_SO);
+    ASSERT_FALSE(folder.empty());
     ASSERT_NO_FATAL_FAILURE(Scan());
     ASSERT_NO_FATAL_FAILURE(MakeSession());
     // Ardour's user configuration: the silent backend started without the setup dialog, and no new user's wizard.
