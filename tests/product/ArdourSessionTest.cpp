@@ -6,6 +6,7 @@
 
 #include "platform/services/HfcPreferences.h"
 #include "tests/product/ArdourHome.h"
+#include "tests/product/MessageHold.h"
 
 #include "remote/link/SysExWire.h"
 #include "tools/simsynth/SimMessages.h"
@@ -20,15 +21,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -112,46 +110,13 @@ private:
   std::string m_buffer;
 };
 
-// Holds the synthesizer's answer to the first dump request (the connection's receive-all) until released, also when an
-// assertion ends the test early: the synthesizer's thread never waits for it, nor runs its hook, after.
-class CFirstDumpHeld {
-public:
-  explicit CFirstDumpHeld(Z6200::sim::CSimSynth& synth) : m_synth(synth) {
-    synth.OnRequest([this](const Z6200::sim::Bytes& m) {
-      if (m.size() < 6 || m[4] != Z6200::kFnDumpReq || !m_armed.exchange(false)) return;
-      std::unique_lock guard(m_lock);
-      m_asked = true;
-      m_changed.notify_all();
-      // Bounded only as a guard against a hang.
-      m_changed.wait_for(guard, std::chrono::minutes(5), [this] { return m_released; });
-    });
-  }
-  ~CFirstDumpHeld() {
-    Release();
-    m_synth.OnRequest(nullptr);
-  }
-  CFirstDumpHeld(const CFirstDumpHeld&) = delete;
-  CFirstDumpHeld& operator=(const CFirstDumpHeld&) = delete;
-
-  // Waits (bounded only against a hang) until the request has come and is held.
-  bool AwaitAsked() {
-    std::unique_lock guard(m_lock);
-    return m_changed.wait_for(guard, std::chrono::minutes(5), [this] { return m_asked; });
-  }
-  void Release() {
-    std::lock_guard guard(m_lock);
-    m_released = true;
-    m_changed.notify_all();
-  }
-
-private:
-  Z6200::sim::CSimSynth& m_synth;
-  std::mutex m_lock;
-  std::condition_variable m_changed;
-  bool m_asked = false;
-  bool m_released = false;
-  std::atomic<bool> m_armed{true};
-};
+// Holds the synthesizer's answer to the first dump request (the connection's receive-all) until released; Ardour's
+// start on a loaded machine may take minutes.
+CMessageHold FirstDumpHeld(Z6200::sim::CSimSynth& synth) {
+  return CMessageHold(
+      synth, [](const Z6200::sim::Bytes& m) { return m.size() >= 6 && m[4] == Z6200::kFnDumpReq; },
+      std::chrono::minutes(5));
+}
 
 class ArdourSession : public ::testing::Test {
 protected:
@@ -278,9 +243,9 @@ TEST_F(ArdourSession, PagesShownAndHiddenLeaveTheSessionUnmodified) {
 // offline. The save returns, with no chunk of the plug-in, which has received nothing yet; the receive-all then goes
 // on to its end, and a save holds the chunk.
 TEST_F(ArdourSession, ASaveDuringTheConnectionsReceiveAllReturnsAtOnce) {
-  CFirstDumpHeld held(server->Synth());
+  CMessageHold held = FirstDumpHeld(server->Synth());
   ASSERT_NO_FATAL_FAILURE(StartSession());
-  ASSERT_TRUE(held.AwaitAsked()) << "no dump was asked for";
+  ASSERT_TRUE(held.WaitHeld()) << "no dump was asked for";
   const std::string saved = ask("SAVE");
   held.Release();
   EXPECT_EQ(saved, "SAVED NONE");
@@ -322,10 +287,10 @@ TEST_F(ArdourSession, AnAutomationLaneAtTheOpenSendsNoBank) {
   ardour.reset();
 
   Z6200::sim::CSimSynth& synth = server->Synth();
-  CFirstDumpHeld held(synth);
+  CMessageHold held = FirstDumpHeld(synth);
   const std::size_t reopened = synth.Requests().size();
   ASSERT_NO_FATAL_FAILURE(StartSession(true));
-  ASSERT_TRUE(held.AwaitAsked()) << "no dump was asked for";
+  ASSERT_TRUE(held.WaitHeld()) << "no dump was asked for";
   ASSERT_EQ(ask("WAIT 0 " + lane), "ok") << "the lane's value never reached the plug-in";
   ASSERT_EQ(ask("SET 1 " + resonance), "true");
   const std::size_t heard = synth.Traffic().size();

@@ -14,14 +14,16 @@
 
 class CMessageHold {
 public:
-  CMessageHold(Z6200::sim::CSimSynth& synth, std::function<bool(const Z6200::sim::Bytes&)> pick)
-      : m_synth(synth), m_pick(std::move(pick)) {
+  // guard: how long a wait goes on before it is taken for a hang (a slow host's start may need more).
+  CMessageHold(Z6200::sim::CSimSynth& synth, std::function<bool(const Z6200::sim::Bytes&)> pick,
+               std::chrono::minutes guard = std::chrono::minutes(2))
+      : m_synth(synth), m_pick(std::move(pick)), m_guard(guard) {
     m_synth.OnRequest([this](const Z6200::sim::Bytes& m) {
       if (!m_armed.load() || !m_pick(m) || !m_armed.exchange(false)) return;
       std::unique_lock lock(m_mutex);
       m_held = true;
       m_changed.notify_all();
-      m_changed.wait_for(lock, std::chrono::minutes(2), [&] { return m_released; });
+      m_changed.wait_for(lock, m_guard, [&] { return m_released; });
     });
   }
   ~CMessageHold() {
@@ -34,7 +36,7 @@ public:
   // True once the picked message arrived; false when none came within the guard.
   bool WaitHeld() {
     std::unique_lock lock(m_mutex);
-    return m_changed.wait_for(lock, std::chrono::minutes(2), [&] { return m_held; });
+    return m_changed.wait_for(lock, m_guard, [&] { return m_held; });
   }
   void Release() {
     std::lock_guard lock(m_mutex);
@@ -45,6 +47,7 @@ public:
 private:
   Z6200::sim::CSimSynth& m_synth;
   std::function<bool(const Z6200::sim::Bytes&)> m_pick;
+  const std::chrono::minutes m_guard;
   std::atomic<bool> m_armed{true};
   std::mutex m_mutex;
   std::condition_variable m_changed;
