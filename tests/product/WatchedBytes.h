@@ -50,7 +50,9 @@ public:
     const auto first = reinterpret_cast<std::uintptr_t>(m_data) / PageSize();
     const auto bytes = entries.size() * sizeof(std::uint64_t);
     if (pread(m_pageMap, entries.data(), bytes, off_t(first * sizeof(std::uint64_t))) != ssize_t(bytes)) return 0;
-    return std::size_t(std::count_if(entries.begin(), entries.end(), [](std::uint64_t e) { return e >> 63; }));
+    // Present (bit 63), or a read page the kernel is moving meanwhile (compaction leaves a migration entry, which
+    // the page map shows as swapped, bit 62: the file's pages are in memory, never on swap through this mapping).
+    return std::size_t(std::count_if(entries.begin(), entries.end(), [](std::uint64_t e) { return (e >> 62) != 0; }));
   }
 
 private:
