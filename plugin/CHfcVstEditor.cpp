@@ -44,7 +44,7 @@ bool CHfcVstEditor::getRect(ERect** rect) {
   return true;
 }
 
-void CHfcVstEditor::ReleaseUnusedWindowSystem() { HfcReleaseUnusedOwnWindowSystem(); }
+void CHfcVstEditor::KeepWindowSystem(bool keep) { HfcKeepOwnWindowSystem(keep); }
 
 bool CHfcVstEditor::open(void* window) {
   if (isOpen()) close();

@@ -98,9 +98,11 @@ public:
   int OnMacMouseDragged(const tagHfcMouseEvent*) override { return kHfcEventNotHandled; }
   int OnMacMouseWheelMoved(const tagHfcMouseEvent*) override { return kHfcEventNotHandled; }
 
-  // Message thread, once no modal run is left. Removes the plug-in's own window system when no
-  // editor, progress window or other window uses it any more; while a window stands, later.
-  static void ReleaseUnusedWindowSystem();
+  // Message thread, once no modal run is left. While kept (the plug-in instance's life), the plug-in's own window
+  // system and its X connection stay when no editor, progress window or other window uses them, for the next window
+  // (HfcKeepOwnWindowSystem). The keep's end removes them when nothing uses them any more; while a window stands,
+  // later.
+  static void KeepWindowSystem(bool keep);
 
 protected:
   // A close inside a nested run takes the window but leaves the layers (close): the derived editor

@@ -46,6 +46,8 @@ bool Z62VstEditor::Initialize() {
   if (m_pSynth) m_pSynth->AdviseSink(this);
   if (m_pEffect) m_pEffect->setEditor(this);
   EditorDialogWindowsAcquire();
+  // The connection's progress window, the editor and its alerts come on one X connection while the instance lives.
+  KeepWindowSystem(true);
   m_bInitialized = true;
 
   auto* plugin = dynamic_cast<AudioEffectX*>(m_pEffect);
@@ -69,8 +71,8 @@ void Z62VstEditor::Uninitialize() {
   if (!m_bInitialized) return;
   if (isOpen()) close();
   FinishClose();
-  // A window system kept for a transfer's progress window goes now that the transfer is over.
-  ReleaseUnusedWindowSystem();
+  // The window system kept for the instance's windows goes with it.
+  KeepWindowSystem(false);
   if (m_pSynth) m_pSynth->UnadviseSink(this);
   EditorDialogWindowsRelease();
   m_bInitialized = false;

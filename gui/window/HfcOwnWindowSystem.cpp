@@ -15,6 +15,7 @@ int g_users[2] = {0, 0};  // by EHfcWindowSystemUse
 std::atomic<bool> g_onlyForProgress{false};
 RunLoop* g_releaseLoop = nullptr;
 RunLoop::TimerId g_releaseTimer = 0;
+int g_keeps = 0;
 constexpr int kReleaseRetryMs = 100;
 
 int& Users(EHfcWindowSystemUse use) { return g_users[use == EHfcWindowSystemUse::kEditor ? 0 : 1]; }
@@ -38,6 +39,12 @@ size_t WindowsOn(IHfcWindowSystem* system) {
   return base ? base->GetWindowCount() : 0;
 }
 
+// An X11 system whose connection the server has not ended: the one worth keeping for the next window.
+bool LiveConnection(IHfcWindowSystem* system) {
+  auto* x11 = dynamic_cast<CHfcX11WindowSystem*>(system);
+  return x11 && !x11->ConnectionGone();
+}
+
 IHfcWindowSystem* Make(EHfcWindowSystemUse use, RunLoop* loop) {
   // A progress window is for a person at a display; without one, nothing is made and transfers run as they
   // always did without a window.
@@ -55,7 +62,13 @@ bool CHfcOwnWindowSystemHold::Acquire(EHfcWindowSystemUse use) {
   if (!HfcGetWindowSystem()) {
     RunLoop* loop = RunLoop::Current();
     if (!loop) return false;
-    // A system made before is still waiting for its last window to go: it is taken again rather than doubled.
+    // A system made before, kept or still waiting for its last window to go, is taken again rather than doubled; one
+    // whose display has gone meanwhile, with no window left on it, makes way for a new one.
+    if (g_owned && !LiveConnection(g_owned) && WindowsOn(g_owned) == 0) {
+      StopReleaseTimer();
+      delete g_owned;
+      g_owned = nullptr;
+    }
     if (g_owned)
       StopReleaseTimer();
     else
@@ -98,9 +111,20 @@ void HfcReleaseUnusedOwnWindowSystem() {
   }
   StopReleaseTimer();
   if (HfcGetWindowSystem() == g_owned) HfcSetWindowSystem(nullptr);
-  delete g_owned;
-  g_owned = nullptr;
+  if (g_keeps == 0 || !LiveConnection(g_owned)) {
+    delete g_owned;
+    g_owned = nullptr;
+  }
   NoteUsers();
+}
+
+void HfcKeepOwnWindowSystem(bool keep) {
+  if (keep) {
+    ++g_keeps;
+    return;
+  }
+  if (g_keeps > 0) --g_keeps;
+  HfcReleaseUnusedOwnWindowSystem();
 }
 
 bool HfcOwnWindowSystemOnlyForProgress() { return g_onlyForProgress.load(); }

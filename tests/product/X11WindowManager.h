@@ -57,10 +57,33 @@ public:
     if (!managed) Stop();
     return managed;
   }
+  // Stops it where it is (SIGSTOP) and lets it go on: meanwhile what the server tells it waits in its queue, as for a
+  // window manager slow to answer on a busy machine.
+  void Pause() {
+    if (m_pid > 0) kill(m_pid, SIGSTOP);
+  }
+  void Resume() {
+    if (m_pid > 0) kill(m_pid, SIGCONT);
+  }
+  // After Resume: until it has answered everything the server told it before (it frames a window mapped now, which it
+  // hears of after those). False when that did not come within the bound.
+  bool CaughtUp(Display* display) {
+    const Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    XMapWindow(display, probe);
+    XSync(display, False);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    bool managed = false;
+    while (!(managed = Manages(display, probe)) && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    XDestroyWindow(display, probe);
+    XSync(display, False);
+    return managed;
+  }
   // Ends it; the windows it framed go back to the root.
   void Stop() {
     if (m_pid <= 0) return;
     kill(m_pid, SIGTERM);
+    kill(m_pid, SIGCONT);  // a paused one ends too
     int status = 0;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (waitpid(m_pid, &status, WNOHANG) == 0) {
