@@ -218,9 +218,11 @@ Window PaintedProgressWindow(Display* display) {
 
 // A session reopened with the synthesizer on and the editor closed: the connection's receive-all
 // shows the transfer's progress window on the display, a top-level window of the plug-in's own,
-// and closes it and the plug-in's display connection when it ends.
+// and closes it when it ends. The plug-in's display connection stays for its next window, and goes
+// with the instance.
 TEST_F(ProductEditorX11, AReceiveAllWithTheEditorClosedShowsItsProgressWindowUntilItEnds) {
   host.Close();  // the fixture's instance: the next one connects while the test looks
+  const int descriptorsBefore = CX11HostWindow::CountEntries("/proc/self/fd");
   CMessageHold hold(ProductSimEnvironment::Sim(), IsBankRequest);
   ASSERT_NE(host.Open(), nullptr);
   ASSERT_TRUE(hold.WaitHeld()) << "no bank was asked for";
@@ -228,7 +230,6 @@ TEST_F(ProductEditorX11, AReceiveAllWithTheEditorClosedShowsItsProgressWindowUnt
   const bool shown = WaitFor([&] { return (progress = PaintedProgressWindow(x11.display())) != 0; });
   const std::string path =
       shown ? SaveScreenshot("product_progress_editor_closed.png", progress, kProgressWidth, kProgressHeight) : "";
-  const int descriptorsWhileShown = CX11HostWindow::CountEntries("/proc/self/fd");
   hold.Release();
   ASSERT_TRUE(shown) << "no progress window on the display while the editor is closed";
   ASSERT_FALSE(path.empty());
@@ -237,8 +238,9 @@ TEST_F(ProductEditorX11, AReceiveAllWithTheEditorClosedShowsItsProgressWindowUnt
   EXPECT_TRUE(WaitFor([&] { return host.Text(effGetProgramName).rfind("Combination ", 0) == 0; }))
       << host.Text(effGetProgramName);
   EXPECT_TRUE(WaitFor([&] { return FindProgressWindow(x11.display()) == 0; })) << "the window stayed";
-  // The display connection opened for the window went with it.
-  EXPECT_LT(CX11HostWindow::CountEntries("/proc/self/fd"), descriptorsWhileShown);
+  // The display connection opened for the window goes with the instance.
+  host.Close();
+  EXPECT_EQ(CX11HostWindow::CountEntries("/proc/self/fd"), descriptorsBefore);
 }
 
 // The host restores its project while that progress window is up: the restore is done after the
