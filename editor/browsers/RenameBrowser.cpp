@@ -75,6 +75,7 @@ bool RenameBrowser::OnCreate() {
       if (Z6200::ISound* item = names ? names->GetAt(index) : nullptr) name = item->GetName();
     }
     field->SetPtrValue(const_cast<char*>(name.c_str()), false);
+    m_openedName = static_cast<const char*>(field->GetPtrValue());
   }
   auto button = [&](int x, const char* skin, int id) -> CHfcControl* {
     CHfcControl* control = factory.CreateSwitch(x, 385, skin, 2, id, 0);
@@ -107,7 +108,14 @@ void RenameBrowser::OnHfcCtrlPtrValueChanged(CHfcControl* control, void* value) 
   control->SetPtrValue(const_cast<char*>(name.c_str()), true);
 }
 
+bool RenameBrowser::HoldsTypedText() {
+  auto* field = dynamic_cast<CHfcCtrlCharEditText*>(GetControlById(kIdName, 0));
+  return field && (field->IsEditing() || static_cast<const char*>(field->GetPtrValue()) != m_openedName);
+}
+
 void RenameBrowser::OnOK() {
+  // A name still being typed is the one confirmed.
+  if (auto* typing = dynamic_cast<CHfcCtrlCharEditText*>(GetControlById(kIdName, 0))) typing->ConfirmEdit();
   if (m_pOKSwitch) m_pOKSwitch->Disable(true);
   if (m_pCancelSwitch) m_pCancelSwitch->Disable(true);
   // The item the dialog showed, and the name typed for it, as the user confirmed them.

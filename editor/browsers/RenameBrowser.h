@@ -37,6 +37,8 @@ public:
   bool OnHfcCtrlMouseLButtonDown(CHfcControl* control, int x, int y, int modifiers) override;
   // A committed name longer than a name is cut back.
   void OnHfcCtrlPtrValueChanged(CHfcControl* control, void* value) override;
+  // A new name is being typed, or was entered since the dialog opened: a press beside the dialog keeps it.
+  bool HoldsTypedText() override;
   void OnOK();
   void OnCancel();
 
@@ -63,4 +65,5 @@ private:
   CHfcControl* m_pOKSwitch = nullptr;
   CHfcControl* m_pCancelSwitch = nullptr;
   std::optional<CMessageThread::CModalHold> m_hold{std::in_place};
+  std::string m_openedName;  // the name field's text as the dialog opened
 };

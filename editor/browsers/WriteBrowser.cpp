@@ -110,6 +110,7 @@ bool WriteBrowser::OnCreate() {
           Attach(factory.CreateTextEdit(27, top + 18, kFieldWidth, kFieldHeight, kIdName, false))) {
     const std::string text = XEUtils::GetProgramName(m_pSynth, mode, cur.bank, cur.number, false, true);
     name->SetPtrValue(const_cast<char*>(text.c_str()), false);
+    m_openedName = static_cast<const char*>(name->GetPtrValue());
   }
 
   const int destination = sequencer ? 111 : 259;
@@ -247,6 +248,11 @@ bool WriteBrowser::OnHfcCtrlMouseLButtonDoubleClick(CHfcControl* control, int, i
   return control && control->GetControlId() == kIdNumber;
 }
 
+bool WriteBrowser::HoldsTypedText() {
+  CHfcCtrlCharEditText* name = Field(kIdName);
+  return name && (name->IsEditing() || static_cast<const char*>(name->GetPtrValue()) != m_openedName);
+}
+
 void WriteBrowser::Alert(const char* text) {
   HfcMessageBoxForWindow(text, XEUtils::mProductName.c_str(), GetParentWindow(), 0, 4);
 }
@@ -259,6 +265,10 @@ void WriteBrowser::Tell(const std::string& text) {
 }
 
 void WriteBrowser::OnSave() {
+  // What is being typed counts as entered: the click on OK means it, and the question below would end the edit
+  // without it.
+  for (int id : {kIdName, kIdNumber})
+    if (CHfcCtrlCharEditText* field = Field(id)) field->ConfirmEdit();
   if (!m_pSynth || !m_pSynth->GetConnected()) {
     Alert("Write Error! (not connected)");
     EndModal();

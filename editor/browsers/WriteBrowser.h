@@ -54,6 +54,8 @@ public:
   bool OnHfcCtrlMouseLButtonDown(CHfcControl* control, int x, int y, int modifiers) override;
   // Double clicks on the number field are consumed.
   bool OnHfcCtrlMouseLButtonDoubleClick(CHfcControl* control, int x, int y, int modifiers) override;
+  // A new name is being typed, or was entered since the dialog opened: a press beside the dialog keeps it.
+  bool HoldsTypedText() override;
 
   // The number field's text: the destination number and the name now stored there.
   void UpdateDestinationSound();
@@ -87,4 +89,5 @@ private:
   CHfcControl* m_pSaveSwitch = nullptr;
   CHfcControl* m_pCancelSwitch = nullptr;
   bool m_bankEnables[kBankCount] = {};
+  std::string m_openedName;  // the name field's text as the dialog opened
 };

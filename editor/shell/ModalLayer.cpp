@@ -2,11 +2,18 @@
 
 #include "gui/CHfcOffscreenContext.h"
 #include "gui/controls/CHfcControl.h"
+#include "gui/window/CHfcWindow.h"
 
 bool ModalLayer::OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int) {
   for (int i = 0; i < GetControlCount(); ++i) {
     const tagHfcRect& r = GetControl(i)->GetControlRect();
     if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return false;
+  }
+  if (CHfcWindow* window = GetParentWindow()) {
+    for (int i = 0; i < window->GetLayerCount(); ++i) {
+      auto* layer = dynamic_cast<XELayerBase*>(window->GetLayerByIndex(i));
+      if (layer && layer != this && layer->IsShown() && layer->HoldsTypedText()) return true;
+    }
   }
   std::vector<CHfcControl*> controls;
   GetControlVec(controls);

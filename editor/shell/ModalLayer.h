@@ -21,7 +21,9 @@ public:
   void SetDone(bool done) { m_bDone = done; }
 
   // Reached only when no control used the press. Inside any control's rectangle the press belongs
-  // to the content (false); beside it every control is hidden and the overlay is done (true).
+  // to the content (false); beside it every control is hidden and the overlay is done (true), unless
+  // a layer of the window holds typed text (XELayerBase::HoldsTypedText): the press is then taken
+  // and the content stays, so that no typed name is dropped without the dialog's Cancel.
   bool OnHfcMouseLButtonDown(CHfcMouse* mouse, int x, int y, int modifiers) override;
   // The dim fill over the whole layer; no image.
   void OnDrawBackground(CHfcOffscreenContext* backBuffer) override;

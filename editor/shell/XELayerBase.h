@@ -73,6 +73,9 @@ public:
 
   virtual void Enable(bool) {}
   virtual void Disable(bool) {}
+  // The user typed text into the layer that only its own OK takes: a press beside a modal overlay, which would end it
+  // as a cancel, leaves it standing then.
+  virtual bool HoldsTypedText() { return false; }
 
   void SetBackgroundImage(CHfcBmp* image) { m_pBackgroundImage = image; }
   CHfcBmp* GetBackgroundImage() const { return m_pBackgroundImage; }

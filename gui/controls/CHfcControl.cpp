@@ -165,6 +165,13 @@ void CHfcControl::SetFocus(int index) {
   m_bDirty = true;
 }
 
+void CHfcControl::SetFocusWithoutKeyboard(int index) {
+  if (!m_bCreated || !m_pParentLayer || index == -1) return SetFocus(index);
+  m_pParentLayer->SetFocus(KeyFocusSelf(), false);
+  m_iFocusIndex = index;
+  m_bDirty = true;
+}
+
 void CHfcControl::ReleaseFocus() { ReleaseFocus(KeyFocusSelf()); }
 
 void CHfcControl::ReleaseFocus(CHfcKeyFocusListener* holder) {

@@ -165,6 +165,9 @@ public:
   // --- Key focus and capture -----------------------------------------------------------------------
   // -1 releases the window's key focus; any other index asks for it and is stored.
   void SetFocus(int index);
+  // As SetFocus, but the system's keyboard stays with the host's window (a keyboard taken for an earlier holder goes
+  // back): keys a host forwards reach the control, the host's own shortcuts keep working.
+  void SetFocusWithoutKeyboard(int index);
   void ReleaseFocus() override;
   void ReleaseFocus(CHfcKeyFocusListener* holder);
   bool IsFocused() const;

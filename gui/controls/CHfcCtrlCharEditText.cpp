@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "gui/CHfcBmp.h"
 #include "gui/CHfcDrawContext.h"
 #include "gui/HfcBmpFont.h"
 #include "gui/window/CHfcKeyFocus.h"
 #include "gui/window/CHfcMouse.h"
+#include "gui/window/HfcInputEvents.h"
 
 CHfcCtrlCharEditText::CHfcCtrlCharEditText() : m_pEngine(new CHfcEditTextEngine(this, kEngineCapacity)) {}
 
@@ -134,6 +136,12 @@ void CHfcCtrlCharEditText::LeaveEdit() {
   if (m_bEditing) EndEdit();
 }
 
+bool CHfcCtrlCharEditText::ConfirmEdit() {
+  if (!m_bEditing) return false;
+  OnHfcEditTextEngineReturn(m_pEngine);
+  return true;
+}
+
 void CHfcCtrlCharEditText::SetSelection(int start, int end) {
   if (m_bEditing) m_pEngine->SetSelection(start, end);
 }
@@ -186,6 +194,8 @@ bool CHfcCtrlCharEditText::OnValueKey(int character) {
     value -= m_iKeyStep;
   else if (character == 29 || character == 30)
     value += m_iKeyStep;
+  else
+    return false;  // not the field's outside editing: it goes on to the window we sit in (the host's shortcuts)
   value = std::clamp<int64_t>(value, GetMinIntValue(), std::max<int64_t>(GetMinIntValue(), GetMaxIntValue()));
   if (value != current && m_pListener) m_pListener->OnHfcCtrlIntValueChanged(this, static_cast<int>(value));
   return true;
@@ -195,7 +205,12 @@ bool CHfcCtrlCharEditText::OnKeyDown(int character, int, int modifiers) {
   // A key during a drag would fight the drag: swallowed.
   if (HasMouseCapture()) return true;
   if (m_bEditing) {
-    if (character < 32 || character == 127) m_pEngine->KeyDown(character, modifiers);
+    if ((modifiers & kHfcModCommand) && character >= 32 && character < 127) {
+      m_bShortcutChar = true;
+      if (character == 'a' || character == 'A') SetSelectionAll();
+    } else if (character < 32 || character == 127) {
+      m_pEngine->KeyDown(character, modifiers);
+    }
     return true;
   }
   return OnValueKey(character);
@@ -206,8 +221,9 @@ bool CHfcCtrlCharEditText::OnKeyRepeat(int character, int keyCode, int modifiers
 }
 
 bool CHfcCtrlCharEditText::OnKeyChar(int character) {
+  const bool shortcut = std::exchange(m_bShortcutChar, false);
   if (!m_bEditing) return false;
-  if (!HasMouseCapture()) m_pEngine->Input(character);
+  if (!HasMouseCapture() && !shortcut) m_pEngine->Input(character);
   return true;
 }
 

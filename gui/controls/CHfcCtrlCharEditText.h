@@ -1,10 +1,11 @@
 #pragma once
 // The framework's text field drawn with a bitmap font: rows of fixed-width cells (or one line of
 // proportional text) over an optional background and frame bitmap. Outside editing it acts as a
-// value control: a vertical drag and the cursor keys propose int values to the listener. A double
-// click (extended mode) enters in-place editing with the whole text selected; the embedded text
-// engine then takes keys, mouse selection and the cursor, and Return hands the text to the
-// listener, which sets it back with SetPtrValue.
+// value control: a vertical drag and the cursor keys propose int values to the listener; other keys
+// go on to the window it sits in, and a click takes the key focus without the system's keyboard.
+// A double click (extended mode) enters in-place editing with the whole text selected, taking the
+// keyboard; the embedded text engine then takes keys (Ctrl+A selects all), mouse selection and the
+// cursor, and Return hands the text to the listener, which sets it back with SetPtrValue.
 //
 // Create gives the plain mouse handling; CreateEx and CreateEx2 the extended one (used by the
 // editor), with a speed-dependent drag, a focus margin of 3 and focus-on-click.
@@ -64,6 +65,9 @@ public:
   bool EnterEdit(const char* text);
   // Ends editing without handing the text over.
   void LeaveEdit();
+  // While editing: hands the typed text to the listener and ends editing, as Return does; false when not editing.
+  // A dialog's OK takes the name being typed so.
+  bool ConfirmEdit();
   void SetSelection(int start, int end);
   void SetSelectionAll();
   void SetCursorPos(int position, int);
@@ -118,6 +122,7 @@ private:
   void EndEdit();
   bool PlainMouseDown(int x, int y, int modifiers);
   bool PlainMouseMove(int x, int y, int modifiers);
+  // The cursor keys outside editing propose values; false for any other key.
   bool OnValueKey(int character);
 
   CHfcBmp* m_pFontBmp = nullptr;
@@ -138,6 +143,8 @@ private:
   bool m_bPressed = false;
   bool m_bDoubleClickEdits = true;
   bool m_bLostFocusCancels = true;
+  // A key pressed with the command modifier is a shortcut: its character, which follows, is not typed.
+  bool m_bShortcutChar = false;
   tagHfcPoint m_ptLast{0, 0};
   int m_iDragAccumulator = 0;
   int m_iLastReported = 0;

@@ -69,8 +69,10 @@ bool CHfcCtrlCharEditText::OnMouseLButtonDownEx(CHfcMouse* mouse, int x, int y, 
   m_dDragValue = m_iLastReported;
   m_ptLast = tagHfcPoint{x, y};
   SetMouseCapture();
+  // A field that is not editing takes no keyboard from the host: typing needs the double click's edit, and until
+  // then the host's shortcuts keep working.
   if (m_bFocusOnClick)
-    SetFocus(0);
+    SetFocusWithoutKeyboard(0);
   else
     ReleaseFocus();
   return true;

@@ -18,7 +18,7 @@ void CHfcKeyFocus::DetachFromWindow() {
   m_pPrevious = nullptr;
 }
 
-bool CHfcKeyFocus::SetFocus(CHfcKeyFocusListener* listener, IHfcSystemWindow* window) {
+bool CHfcKeyFocus::SetFocus(CHfcKeyFocusListener* listener, IHfcSystemWindow* window, bool takeKeyboard) {
   if (!listener || !window) return false;
   if (listener != m_pHolder || window != m_pWindow) {
     // Taking the focus from the old holder is what the system reports as its loss.
@@ -31,12 +31,20 @@ bool CHfcKeyFocus::SetFocus(CHfcKeyFocusListener* listener, IHfcSystemWindow* wi
     m_pHolder = listener;
     AttachToWindow(window);
   }
-  SetSystemKeyFocus();
+  m_bTakesKeyboard = takeKeyboard;
+  if (takeKeyboard) {
+    SetSystemKeyFocus();
+  } else {
+    // Nobody here types: the keyboard goes back to the host's window if it was taken for an earlier holder.
+    m_bActive = false;
+    window->ReturnInputFocus();
+  }
   return true;
 }
 
 void CHfcKeyFocus::SetSystemKeyFocus() {
   if (!m_pWindow || m_bActive) return;
+  m_bTakesKeyboard = true;
   if (m_pWindow->HasInputFocus()) {
     OnSystemKeyFocus(true);
     return;

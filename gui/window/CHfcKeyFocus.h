@@ -27,8 +27,10 @@ public:
   CHfcKeyFocus& operator=(const CHfcKeyFocus&) = delete;
 
   // Gives the key focus to the listener in that window; false for a null listener or window.
-  // The current holder keeps its focus untouched.
-  bool SetFocus(CHfcKeyFocusListener* listener, IHfcSystemWindow* window);
+  // The current holder keeps its focus untouched. Without takeKeyboard the listener holds the focus but the system's
+  // keyboard stays where it is, and one the window took for an earlier holder goes back (ReturnInputFocus): the
+  // holder hears the keys a host forwards, and those of the window only while the window has the keyboard anyway.
+  bool SetFocus(CHfcKeyFocusListener* listener, IHfcSystemWindow* window, bool takeKeyboard = true);
   // The holder (if any) loses the focus; then nobody holds it, and the system's keyboard focus goes back where the
   // window took it from (IHfcSystemWindow::ReturnInputFocus).
   void ReleaseFocus();
@@ -44,6 +46,7 @@ public:
 
   int OnSystemKey(const tagHfcKeyEvent& event) override;
   void OnSystemKeyFocus(bool focused) override;
+  bool WantsKeyboard() const override { return m_pHolder && m_bTakesKeyboard; }
 
 private:
   // Becomes or stops being the window's key sink (where the keys of the holder come from).
@@ -54,6 +57,7 @@ private:
   CHfcKeyFocusListener* m_pHolder = nullptr;
   IHfcSystemKeySink* m_pPrevious = nullptr;  // the window's sink before ours, not owned
   bool m_bActive = false;
+  bool m_bTakesKeyboard = true;  // the holder asked for the system's keyboard
   IHfcSystemWindow* m_pWindow = nullptr;
 };
 

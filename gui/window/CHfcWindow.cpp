@@ -339,8 +339,8 @@ void CHfcWindow::KillTimer() {
   m_pTimerLoop = nullptr;
 }
 
-void CHfcWindow::SetFocus(CHfcKeyFocusListener* listener) {
-  if (m_pSystemWindow) m_pKeyFocus->SetFocus(listener, m_pSystemWindow);
+void CHfcWindow::SetFocus(CHfcKeyFocusListener* listener, bool takeKeyboard) {
+  if (m_pSystemWindow) m_pKeyFocus->SetFocus(listener, m_pSystemWindow, takeKeyboard);
 }
 
 void CHfcWindow::ReleaseFocus(CHfcKeyFocusListener* listener) {

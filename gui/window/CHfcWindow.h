@@ -90,7 +90,8 @@ public:
   // A repeating timer on the current thread's loop calling OnTimer; an existing one is kept.
   bool SetTimer(int milliseconds);
   void KillTimer();
-  void SetFocus(CHfcKeyFocusListener* listener);
+  // Without takeKeyboard the listener holds the focus and the system's keyboard stays with the host (CHfcKeyFocus).
+  void SetFocus(CHfcKeyFocusListener* listener, bool takeKeyboard = true);
   // Releases the focus when the listener is null or holds it.
   void ReleaseFocus(CHfcKeyFocusListener* listener);
   bool IsFocused(CHfcKeyFocusListener* listener) const;

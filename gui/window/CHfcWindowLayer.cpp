@@ -217,8 +217,8 @@ bool CHfcWindowLayer::LocalToGlobal(tagHfcPoint* point) {
   return true;
 }
 
-void CHfcWindowLayer::SetFocus(CHfcKeyFocusListener* listener) {
-  if (m_pWindow) m_pWindow->SetFocus(listener);
+void CHfcWindowLayer::SetFocus(CHfcKeyFocusListener* listener, bool takeKeyboard) {
+  if (m_pWindow) m_pWindow->SetFocus(listener, takeKeyboard);
 }
 
 void CHfcWindowLayer::ReleaseFocus(CHfcKeyFocusListener* listener) {

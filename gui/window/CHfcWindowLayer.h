@@ -117,7 +117,7 @@ public:
   IHfcLayerControl* FindControlByPosition(int x, int y, bool onlyShown) const;
   bool GlobalToLocal(tagHfcPoint* point);
   bool LocalToGlobal(tagHfcPoint* point);
-  void SetFocus(CHfcKeyFocusListener* listener);
+  void SetFocus(CHfcKeyFocusListener* listener, bool takeKeyboard = true);
   void ReleaseFocus(CHfcKeyFocusListener* listener);
   bool IsFocused(CHfcKeyFocusListener* listener) const;
   bool SetKeyFocus() { return false; }

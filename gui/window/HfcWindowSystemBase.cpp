@@ -232,8 +232,9 @@ void CHfcWindowSystemBase::DispatchButton(CHfcSystemWindowBase* window, const ta
   event.button = HfcXButtonToHfc(input.button);
   if (event.button == 0) return;
   if (press) {
-    // Keys follow the click into the window while someone there holds the key focus.
-    if (window->GetKeySink() && !window->HasInputFocus()) window->SetInputFocus();
+    // Keys follow the click into the window while someone there holds the key focus and wants the keyboard.
+    if (IHfcSystemKeySink* keys = window->GetKeySink(); keys && keys->WantsKeyboard() && !window->HasInputFocus())
+      window->SetInputFocus();
     event.clickCount = m_clicks.Press(window->GetNativeId(), event.button, input.rootX, input.rootY, input.time);
   }
   DeliverMouse(window, event);

@@ -42,6 +42,9 @@ public:
   virtual int OnSystemKey(const tagHfcKeyEvent&) = 0;
   // The window received (true) or lost (false) the keyboard focus.
   virtual void OnSystemKeyFocus(bool) = 0;
+  // Whether a press in the window should bring the keyboard into it: a sink may hold keys that a host forwards
+  // without asking for the system's keyboard.
+  virtual bool WantsKeyboard() const { return true; }
 };
 
 // One window: a top-level window of our own, or our child of a window the host hands over.

@@ -313,6 +313,41 @@ TEST_P(ProductTypingX11, TheHostClosingTheEditorGivesTheKeyboardBack) {
   EXPECT_TRUE(WaitFor([&] { return WithHost(FocusWindow()); })) << "the keyboard is in 0x" << std::hex << FocusWindow();
 }
 
+// A single click on the name field starts no edit: the keys typed then are the host's (its shortcuts), not swallowed by
+// the field. The keyboard stays where the host keeps it, and what reaches the editor's window goes on to the host's.
+TEST_P(ProductTypingX11, KeysTypedAfterASingleClickOnTheFieldReachTheHost) {
+  if (GetParam().forwarded) GTEST_SKIP() << "the same as typed";
+  const NameDialog& dialog = GetParam().dialog;
+  ASSERT_TRUE(ShowDialogsPage(dialog));
+  ASSERT_TRUE(OpenDialog(dialog)) << "no dialog";
+  // The host's windows as they hear keys: the keyboard window where its toolkit keeps the keyboard, the window the
+  // editor sits in (keys the editor passes on) and the top-level window.
+  XSelectInput(display, keyboardWindow, KeyPressMask);
+  XSelectInput(display, embedding, KeyPressMask);
+  XSelectInput(display, hostWindow, StructureNotifyMask | KeyPressMask);
+  toolkit.Answer();
+  Click(display, hostWindow, dialog.fieldX, dialog.fieldY);
+  // The host's window keeps the keyboard: a window manager need not activate it again, and its toolkit answers
+  // whatever activation came.
+  host.Text(effGetProgramName);
+  toolkit.Answer();
+  const std::string keys = "xyz";
+  TypeText(display, keys);
+  std::size_t heard = 0;
+  const bool allHeard = WaitFor([&] {
+    XEvent event{};
+    XSync(display, False);
+    for (Window window : {keyboardWindow, embedding, hostWindow})
+      while (XCheckTypedWindowEvent(display, window, KeyPress, &event)) ++heard;
+    return heard >= keys.size();
+  });
+  EXPECT_TRUE(allHeard) << "the host heard " << heard << " of " << keys.size() << " keys";
+  EXPECT_TRUE(WithHost(FocusWindow())) << "the keyboard is in 0x" << std::hex << FocusWindow();
+  XSelectInput(display, keyboardWindow, NoEventMask);
+  XSelectInput(display, embedding, NoEventMask);
+  XSelectInput(display, hostWindow, StructureNotifyMask);
+}
+
 INSTANTIATE_TEST_SUITE_P(Fields, ProductTypingX11,
                          ::testing::Values(Case{kWriteProgram, true, false}, Case{kRenameDrumKit, true, false},
                                            Case{kWriteProgram, false, false}, Case{kRenameDrumKit, false, false},

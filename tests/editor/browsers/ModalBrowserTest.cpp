@@ -16,6 +16,7 @@
 #include "editor/shell/EditTabPageLayerBase.h"
 #include "editor/shell/SelectorCommand.h"
 #include "editor/shell/UIFormInfo.h"
+#include "gui/controls/CHfcCtrlCharEditText.h"
 #include "gui/CHfcBmp.h"
 #include "editor/controls/CMMPCtrlList.h"
 #include "model/RemoteImage.h"
@@ -160,6 +161,57 @@ TEST_F(ModalBrowsers, ModeChangeFromTheSynthesizerClosesTheOpenBrowser) {
   EXPECT_TRUE(Main().GetModalBrowser()->OnHfcMouseLButtonDown(nullptr, 700, 20, 0));
   Idle();
   EXPECT_EQ(Main().GetModalBrowser(), nullptr);
+}
+
+// A press beside the write or rename dialog (on the front panel's keyboard, say) closes it as Cancel does, but not
+// while a new name is being typed or was entered there: the dialog stays, and its own OK or Cancel ends it.
+TEST_F(ModalBrowsers, APressBesideANameDialogKeepsATypedName) {
+  enum class Typed { kNothing, kBeingTyped, kEntered };
+  struct Case {
+    const char* what;
+    bool rename;
+    Typed typed;
+    bool closes;
+  } cases[] = {
+      {"write, nothing typed", false, Typed::kNothing, true},
+      {"write, being typed", false, Typed::kBeingTyped, false},
+      {"write, entered", false, Typed::kEntered, false},
+      {"rename, nothing typed", true, Typed::kNothing, true},
+      {"rename, being typed", true, Typed::kBeingTyped, false},
+      {"rename, entered", true, Typed::kEntered, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.rename) {
+      SetMode(6);
+      Main().GetMainTab(3)->SetActivePageByIndex(6, true);
+      Idle();
+      Main().OpenRenameBrowser(RenameBrowser::kDrumKit);
+    } else {
+      SetMode(2);
+      Run({XECommand::kWriteDialog, 0, 0, 0});
+    }
+    CTabPageLayer* dialog = OpenPage();
+    ASSERT_NE(dialog, nullptr);
+    auto* field = dynamic_cast<CHfcCtrlCharEditText*>(
+        dialog->GetControlById(c.rename ? int{RenameBrowser::kIdName} : int{WriteBrowser::kIdName}, 0));
+    ASSERT_NE(field, nullptr);
+    if (c.typed != Typed::kNothing) {
+      ASSERT_TRUE(field->EnterEdit("New Name"));
+      if (c.typed == Typed::kEntered) field->ConfirmEdit();
+    }
+    // The front panel's keyboard strip, at the window's foot.
+    EXPECT_TRUE(Main().GetModalBrowser()->OnHfcMouseLButtonDown(nullptr, 400, 570, 0));
+    Idle();
+    EXPECT_EQ(Main().GetModalBrowser() == nullptr, c.closes);
+    if (!c.closes) {
+      EXPECT_EQ(OpenPage(), dialog);
+      EXPECT_EQ(field->IsEditing(), c.typed == Typed::kBeingTyped);
+      dialog->EndModal();
+      Idle();
+    }
+    EXPECT_EQ(editor->GetLayerCount(), baseLayers);
+  }
 }
 
 TEST_F(ModalBrowsers, ClosingTheEditorWithABrowserOpenTakesItDownFirst) {

@@ -134,6 +134,28 @@ TEST_F(RenameDialog, OkStoresTheZeroPaddedNameAndSendsTheItem) {
   }
 }
 
+// A name typed into the field and confirmed by OK without Return is the one stored, for a named item and an unnamed.
+TEST_F(RenameDialog, OkTakesTheNameBeingTyped) {
+  const Kind& kit = kKinds[0];
+  for (const char* before : {"Old Kit", ""}) {
+    SCOPED_TRACE(before);
+    Section(kit)->Select(kit.index, kit.subItem);
+    Section(kit)->PutParamS(static_cast<int>(0xFFFF0000u), before);
+    RenameBrowser* dialog = Open(kit);
+    ASSERT_NE(dialog, nullptr);
+    CHfcCtrlCharEditText* field = Field(dialog);
+    ASSERT_TRUE(field->EnterEdit(nullptr));
+    field->SetSelectionAll();
+    for (const char c : std::string("Typed")) field->OnKeyChar(c);
+    Press(dialog, RenameBrowser::kIdOK);
+    bench.Settle();
+    bench.Pump();
+    EXPECT_EQ(Trim(ItemName(kit)), "Typed");
+    EXPECT_TRUE(SimHolds(kit, ItemName(kit)));
+    EXPECT_TRUE(Closed());
+  }
+}
+
 TEST_F(RenameDialog, CommittedTextIsCutToANameAndCancelChangesNothing) {
   const Kind& kit = kKinds[0];
   RenameBrowser* dialog = Open(kit);

@@ -309,6 +309,36 @@ TEST_F(WriteDialog, SaveWritesOnlyAfterYesAndReportsARefusal) {
   }
 }
 
+// What is being typed when Save is pressed, without Return, is what Save writes: the new name, or the destination.
+TEST_F(WriteDialog, SaveTakesTheFieldBeingTyped) {
+  struct Case {
+    const char* what;
+    int field;
+    const char* typed;
+    int destination;
+    const char* stored;
+  } cases[] = {
+      {"number", WriteBrowser::kIdNumber, "100", 100, EditorSeeds::kProgIA042},
+      {"name", WriteBrowser::kIdName, "Typed Name", 42, "Typed Name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBrowser* dialog = Open(0, 42);
+    ASSERT_NE(dialog, nullptr);
+    CHfcCtrlCharEditText* field = Field(dialog, c.field);
+    ASSERT_TRUE(field->EnterEdit(nullptr));
+    field->SetSelectionAll();
+    for (const char* typed = c.typed; *typed; ++typed) field->OnKeyChar(*typed);
+    Alerts().Answer(kHfcAlertDefault);
+    PressSave(dialog);
+    bench.Settle();
+    bench.Pump();
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(StoredName(2, 0, c.destination), c.stored);
+    EXPECT_EQ(CurrentName(2), c.stored);
+  }
+}
+
 TEST_F(WriteDialog, SaveWithoutAConnectionWritesNothing) {
   WriteBrowser* dialog = Open(0, 42);
   ASSERT_NE(dialog, nullptr);

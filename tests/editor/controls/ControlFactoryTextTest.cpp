@@ -7,6 +7,9 @@
 #include "ControlFactoryFixture.h"
 #include "editor/controls/XEStaticText.h"
 #include "gui/controls/CHfcCtrlCharEditText.h"
+#include "gui/window/CHfcKeyFocus.h"
+#include "gui/window/CHfcWindow.h"
+#include "gui/window/CHfcWindowLayer.h"
 
 namespace {
 
@@ -182,7 +185,12 @@ TEST_F(FactoryText, ReadOnlyFieldsNeitherTakeTheFocusNorStartEntry) {
     field->Show(false);
     const int x = kOriginX + 10 + 20, y = kOriginY + 20 + 5;
     Click(x, y);
-    EXPECT_EQ(field->IsFocused(), !readOnly) << readOnly;
+    // A click holds the window's key focus, without the keyboard: that comes with the edit.
+    EXPECT_EQ(field->GetParentLayer()->GetParentWindow()->GetKeyFocus()->GetHolder() ==
+                  static_cast<CHfcKeyFocusListener*>(field.get()),
+              !readOnly)
+        << readOnly;
+    EXPECT_FALSE(field->IsFocused()) << readOnly;
     DoubleClick(x, y);
     EXPECT_EQ(field->IsEditing(), !readOnly) << readOnly;
     field->LeaveEdit();

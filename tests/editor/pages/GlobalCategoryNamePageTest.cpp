@@ -8,6 +8,7 @@
 #include "BindingAudit.h"
 #include "GlobalPageTestSupport.h"
 #include "editor/pages/global/GlobalCategoryNameLayer.h"
+#include "gui/controls/CHfcCtrlCharEditText.h"
 #include "model/RemoteImage.h"
 
 namespace Z6200::test {
@@ -177,6 +178,28 @@ TEST_F(CategoryNamePage, TheTypeIsTheEditorsOwnAndNeverPartOfTheGlobalData) {
   ReceiveGlobal({{Id(0x80000100), 7}});
   EXPECT_EQ(Value(page, 6, Page::kTypeListId), 1);
   EXPECT_EQ(Value(page, 6, Id(0x80000100)), 7);
+}
+
+// A name typed into a field (double click, the keys, Return) is kept in the global data, and reaches the synthesizer
+// as every setting of the global pages does: in the global dump of the page's dump switch.
+TEST_F(CategoryNamePage, ATypedNameReachesTheSynthesizerInTheGlobalDump) {
+  Page& page = Open();
+  auto* field = dynamic_cast<CHfcCtrlCharEditText*>(Edit(page, Id(0x90000000)));
+  ASSERT_NE(field, nullptr);
+  Click(field);
+  Click(field);
+  ASSERT_TRUE(field->IsEditing());
+  for (const char c : std::string("Cat Three")) field->OnKeyChar(c);
+  field->OnKeyDown('\r', 0, 0);
+  Bench().Idle();
+  const std::string stored = "Cat Three" + std::string(15, ' ');
+  EXPECT_EQ(Stored(page, Id(0x90000000)), stored);
+  alerts->Answer(kHfcAlertDefault);
+  Click(Control(page, GlobalPageLayerBase::kDumpSwitchId));
+  Bench().Received();
+  constexpr std::size_t kFirstProgramCategory = 15730;
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(Bench().Sim().Image().global) + kFirstProgramCategory, 24),
+            stored);
 }
 
 TEST_F(CategoryNamePage, TheMenuIsTheGlobalDataMenu) {

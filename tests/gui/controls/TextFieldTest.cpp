@@ -118,6 +118,89 @@ TEST_F(TextField, EscapeAndFocusLossEndEditingAsConfigured) {
   EXPECT_EQ(listener.lines, (std::vector<std::string>{"lost focus", "text abc"}));
 }
 
+// A single click starts no edit: the field holds the window's key focus for the value keys a host forwards, but asks
+// for no keyboard and lets every other key go on (the host's shortcuts); the double click's edit takes the keyboard.
+TEST_F(TextField, ASingleClickTakesNoKeyboardAndLeavesOtherKeysToTheHost) {
+  auto field = MakeField(0, 10);
+  field->SetIntValue(5, false);
+  ASSERT_TRUE(field->OnHfcMouseLButtonDown(Mouse(), 3, 3, 0));
+  field->OnHfcMouseLButtonUp(Mouse(), 3, 3, 0);
+  while (loop.RunOnce()) {
+  }
+  EXPECT_EQ(window->GetKeyFocus()->GetHolder(), static_cast<CHfcKeyFocusListener*>(field.get()));
+  EXPECT_FALSE(systemWindow->HasInputFocus());
+  EXPECT_FALSE(field->IsFocused()) << "framed without the keyboard";
+  struct Case {
+    int key;
+    bool handled;
+  } cases[] = {{'a', false}, {'Z', false}, {' ', false}, {kReturn, false}, {kEscape, false}, {kUp, true}};
+  for (const Case& c : cases) {
+    tagHfcKeyEvent event;
+    event.character = c.key;
+    EXPECT_EQ(window->GetKeyFocus()->OnHostKey(event) == kHfcEventHandled, c.handled) << c.key;
+  }
+  EXPECT_FALSE(field->IsEditing());
+  EXPECT_EQ(listener.lines.back(), "int 6");
+
+  // A press elsewhere in the window while the field holds the focus brings no keyboard either.
+  system->InjectMotion(100 + 150, 200 + 90);
+  system->InjectButton(1, true);
+  system->InjectButton(1, false);
+  while (loop.RunOnce()) {
+  }
+  EXPECT_FALSE(systemWindow->HasInputFocus());
+
+  EXPECT_TRUE(field->OnHfcMouseLButtonDoubleClick(Mouse(), 3, 3, 0));
+  while (loop.RunOnce()) {
+  }
+  EXPECT_TRUE(field->IsEditing());
+  EXPECT_TRUE(systemWindow->HasInputFocus());
+  EXPECT_TRUE(field->IsFocused());
+}
+
+// While editing, a key with Ctrl (the command modifier) is a shortcut, never text: Ctrl+A selects the whole text.
+TEST_F(TextField, CommandKeysAreShortcutsNotTextWhileEditing) {
+  struct Stroke {
+    int key, modifiers;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Stroke> strokes;
+    const char* text;
+  } cases[] = {
+      {"Ctrl+A, then a letter replaces all", {{'a', kHfcModCommand}, {'x', 0}}, "x"},
+      {"Ctrl+Shift+A", {{'A', kHfcModCommand | kHfcModShift}, {'x', 0}}, "x"},
+      {"Ctrl+C types nothing", {{'c', kHfcModCommand}, {'x', 0}}, "Pianox"},
+      {"a plain letter is typed", {{'a', 0}}, "Pianoa"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto field = MakeField();
+    field->EnterEdit("Piano");
+    while (loop.RunOnce()) {
+    }
+    for (const Stroke& stroke : c.strokes) Key(stroke.key, stroke.modifiers);
+    EXPECT_STREQ(field->GetEngine()->GetText(), c.text);
+    EXPECT_TRUE(field->IsEditing());
+  }
+}
+
+// A dialog's OK takes the text being typed, as Return would; outside editing there is nothing to take.
+TEST_F(TextField, ConfirmEditHandsTheTypedTextOverOnlyWhileEditing) {
+  auto field = MakeField();
+  EXPECT_FALSE(field->ConfirmEdit());
+  EXPECT_TRUE(listener.lines.empty());
+  field->EnterEdit("Pia");
+  while (loop.RunOnce()) {
+  }
+  Type("no");
+  listener.lines.clear();
+  EXPECT_TRUE(field->ConfirmEdit());
+  EXPECT_EQ(listener.lines, (std::vector<std::string>{"text Piano", "lost focus"}));
+  EXPECT_FALSE(field->IsEditing());
+  EXPECT_FALSE(field->ConfirmEdit());
+}
+
 TEST_F(TextField, ValueKeysOutsideEditingProposeWithinRange) {
   auto field = MakeField(0, 10);
   Focus(*field);
