@@ -280,8 +280,8 @@ void CRemoteSynthImpl::OnLoadApplied(const PERSISTPARAMS& params, const CDirtyFl
     const ImageBankSet whole = BanksOfWholeImageFile(params, dirty);
     // Carried by the next chunk also where its bytes left the image as it was: the records' origins say they are data,
     // and only a chunk that carries their bank keeps them. (The trailer's word says only what differs: an older
-    // version would send a bank it names whole.)
-    // A bank newly carried may change the chunk though no byte nor mark moved (a file of what the image held).
+    // version would send a bank it names whole.) A bank newly carried may change the chunk though no byte nor mark
+    // moved (a file of what the image held): the host hears of it as of a write.
     if (m_carried.Loaded(DirtyBanks(dirty) | BanksOfRecordsFile(params, *m_image) | whole)) NoteSavedWrite();
     NoteOrigins(m_origins.MarkBanks(whole));
     m_banks.Received().ForgetBanks(whole);
