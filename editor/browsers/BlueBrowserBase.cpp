@@ -214,9 +214,10 @@ void BlueBrowserBase::OfferNewSong(const Z6200::SOUNDINDEX& song) {
   } else {
     const char* text =
         status == kStatusWriteProtected ? "Create New Song Error\nWrite Protected." : "Create New Song Error";
-    // Told as a failed write is: the host may have closed the window while the song's send waited.
+    // Told as a failed write is: the host may have closed the window while the song's send waited. Under the song's
+    // number, as its question was: the text names no song.
     if (m_teller)
-      m_teller(text, 4);
+      m_teller(text, 4, caption);
     else
       HfcMessageBoxForWindow(text, caption, GetParentWindow(), 0, 4);
   }

@@ -45,7 +45,7 @@ const char* RenameBrowser::TransmitCommandName() const {
 
 void RenameBrowser::Tell(const std::string& text) {
   if (m_teller)
-    m_teller(text, kStopIcon);
+    m_teller(text, kStopIcon, {});
   else
     HfcMessageBoxForWindow(text.c_str(), XEUtils::mProductName.c_str(), GetParentWindow(), 0, kStopIcon);
 }

@@ -12,8 +12,9 @@ class IRemoteSynth;
 
 namespace UnsentEdit {
 
-// Tells the text in an alert of the icon; without one the dialog shows the alert on its own window.
-using Teller = std::function<void(const std::string& told, long icon)>;
+// Tells the text in an alert of the icon under the heading (the product's name when empty); without one the dialog
+// shows the alert on its own window.
+using Teller = std::function<void(const std::string& told, long icon, const std::string& heading)>;
 
 // The lines after an error's heading: what the editor kept and the synthesizer does not hold (kept, a sentence
 // without its stop), then, with the link to the synthesizer up, the command that brings it there (brings, when

@@ -259,7 +259,7 @@ void WriteBrowser::Alert(const char* text) {
 
 void WriteBrowser::Tell(const std::string& text) {
   if (m_teller)
-    m_teller(text, kStopIcon);
+    m_teller(text, kStopIcon, {});
   else
     Alert(text.c_str());
 }

@@ -310,9 +310,9 @@ private:
   // A stop alert (error) or a note alert with OK and Cancel (question) on the editor window; true for OK.
   void ShowError(const std::string& text);
   bool AskQuestion(const std::string& text);
-  // How one of the editor's own transfers ended, with the alert's icon: on standard output, and in an alert, or at
-  // the next open of the window when it is closed before or under the alert.
-  void TellTransferEnd(const std::string& told, long icon);
+  // How one of the editor's own transfers ended, with the alert's icon and heading (the product's name when empty): on
+  // standard output, and in an alert, or at the next open of the window when it is closed before or under the alert.
+  void TellTransferEnd(const std::string& told, long icon, const std::string& heading = {});
   // Tells the write and rename dialogs' failed sends through TellTransferEnd.
   UnsentEdit::Teller UnsentTeller();
   // Runs the oldest waiting command, if any.

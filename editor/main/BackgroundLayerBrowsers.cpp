@@ -138,7 +138,8 @@ void BackgroundLayer::OpenParamBrowser(int kind, Z6200::eMode mode, int pid) {
 // A write, rename or new song the synthesizer did not take is told as the end of a transfer is: the window may have
 // closed while its send waited, and nobody would read it otherwise.
 UnsentEdit::Teller BackgroundLayer::UnsentTeller() {
-  return [this](const std::string& told, long icon) { TellTransferEnd(told, icon); };
+  return
+      [this](const std::string& told, long icon, const std::string& heading) { TellTransferEnd(told, icon, heading); };
 }
 
 void BackgroundLayer::OpenWriteBrowser() {

@@ -280,17 +280,18 @@ void BackgroundLayer::OnRemoteSynthCommand(int id, const std::string& text) {
   TellTransferEnd(told + endWords(told), icon);
 }
 
-void BackgroundLayer::TellTransferEnd(const std::string& told, long icon) {
+void BackgroundLayer::TellTransferEnd(const std::string& told, long icon, const std::string& heading) {
   // On standard output too, as the ends of the link's other transfers are told.
-  std::string line = "J7: " + told;
+  std::string line = "J7: " + told + (heading.empty() ? "" : " (" + heading + ")");
   std::replace(line.begin(), line.end(), '\n', ' ');
   HfcDebugStr(line.c_str());
   // The host may close the editor's window while the transfer runs, or under the alert: nobody has read it then, and
   // the editor tells it when its window opens again.
   auto* editor = dynamic_cast<Z62VstEditor*>(GetParentWindow());
   if (editor == nullptr || editor->isOpen())
-    HfcMessageBoxForWindow(told.c_str(), GetProductName().c_str(), GetParentWindow(), 0, icon);
-  if (editor != nullptr && !editor->isOpen()) editor->KeepUnreadTransferEnd(told, icon);
+    HfcMessageBoxForWindow(told.c_str(), (heading.empty() ? GetProductName() : heading).c_str(), GetParentWindow(), 0,
+                           icon);
+  if (editor != nullptr && !editor->isOpen()) editor->KeepUnreadTransferEnd(told, icon, heading);
 }
 
 void BackgroundLayer::AllSoundOff() {

@@ -193,12 +193,13 @@ bool Z62VstEditor::CanTellNow() {
 
 void Z62VstEditor::TellUnreadTransferEnd() {
   if (m_unreadTransferEnds.empty() || !CanTellNow()) return;
-  const auto [text, icon] = m_unreadTransferEnds.front();
+  const SUnreadEnd end = m_unreadTransferEnds.front();
   m_unreadTransferEnds.pop_front();
   const CHfcUnaskedAlerts unasked;
-  HfcMessageBox(text.c_str(), XEUtils::mProductName.c_str(), kAlertOK, icon);
+  HfcMessageBox(end.text.c_str(), (end.heading.empty() ? XEUtils::mProductName : end.heading).c_str(), kAlertOK,
+                end.icon);
   // Closed under the alert: nobody acknowledged it.
-  if (!isOpen()) m_unreadTransferEnds.emplace_front(text, icon);
+  if (!isOpen()) m_unreadTransferEnds.push_front(end);
 }
 
 void Z62VstEditor::TellRestoreNotice() {

@@ -70,8 +70,10 @@ public:
 
   BackgroundLayer* GetMainLayer() const { return m_pMainLayer; }
   // The end of one of the editor's own transfers that nobody read (the window closed before or under its alert), with
-  // the alert's icon: told at the next idle of an open window.
-  void KeepUnreadTransferEnd(const std::string& text, long icon) { m_unreadTransferEnds.emplace_back(text, icon); }
+  // the alert's icon and heading (the product's name when empty): told at the next idle of an open window.
+  void KeepUnreadTransferEnd(const std::string& text, long icon, const std::string& heading = {}) {
+    m_unreadTransferEnds.push_back({text, icon, heading});
+  }
   int GetQueuedMidiCount() const;
 
   // --- The synthesizer's notifications: the pages react, not the editor --------------------------------
@@ -123,5 +125,10 @@ private:
   bool m_bRestoreNoticeDue = false;
   // A notice whose alert the window's close took down before anybody read it: told again at the next open.
   std::string m_unreadRestoreNotice;
-  std::deque<std::pair<std::string, long>> m_unreadTransferEnds;
+  struct SUnreadEnd {
+    std::string text;
+    long icon;
+    std::string heading;
+  };
+  std::deque<SUnreadEnd> m_unreadTransferEnds;
 };

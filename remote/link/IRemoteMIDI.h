@@ -112,8 +112,9 @@ public:
                                        unsigned /*eventLength*/, bool /*initialise*/) {
     return kFailed;
   }
-  // The songs with data that the song-set dumps passed over since the last call, in order: the synthesizer has no such
-  // song (the control dump was answered so) and was sent nothing more of it.
+  // The songs that the song-set dumps passed over since the last call, in order: the synthesizer has no such song (the
+  // control dump was answered so) and was sent nothing more of it. Empty songs too: one may carry a name, which the
+  // caller, knowing the editor's initial records, tells apart.
   virtual std::vector<int> TakeSongsPassedOver() { return {}; }
   virtual std::int32_t SendSongTimbreDump(int /*song*/, const void* /*data*/, unsigned /*length*/) { return kFailed; }
   virtual std::int32_t SendSongControlDump(int /*song*/, const void* /*data*/, unsigned /*length*/) { return kFailed; }

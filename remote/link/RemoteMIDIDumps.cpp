@@ -154,8 +154,8 @@ std::int32_t CRemoteMIDIImpl::SendOneSongSet(int song, const std::uint8_t* recor
       control[5] = record[kSongTempoOffset + 1];
       status = SendSongControlDump(song, control, controlLength);
     }
-    // The synthesizer has no such song: a song with data is not taken there.
-    if (status == kStatusNoControl && record[kCombiSize] == 0) {
+    // The synthesizer has no such song: nothing of the song is taken there, its name neither.
+    if (status == kStatusNoControl) {
       std::lock_guard guard(m_passedOverLock);
       m_songsPassedOver.push_back(song);
     }

@@ -20,9 +20,11 @@ void CCarriedBanks::Restored(const FXBFILTERINFO& filter, std::uint32_t word) {
   m_loaded = 0;
 }
 
-void CCarriedBanks::Loaded(ImageBankSet banks) {
+bool CCarriedBanks::Loaded(ImageBankSet banks) {
   // The global data is the synthesizer's setting, which the switches never put into a chunk.
+  const ImageBankSet before = m_loaded;
   m_loaded |= banks & kAllImageBanks & ~ImageBankBit(kImageBankGlobal);
+  return m_loaded != before;
 }
 
 // The project's filter first: a project that carries all the switches select is written with its own bytes.

@@ -21,8 +21,8 @@ public:
   // or file did. word: the set its trailer recorded (PERSISTPARAMS::heldBanks as read), kept for the banks it did
   // not carry.
   void Restored(const FXBFILTERINFO& filter, std::uint32_t word);
-  // A file brought these banks, or an edit made offline changed them.
-  void Loaded(ImageBankSet banks);
+  // A file brought these banks, or an edit made offline changed them. True when a bank was not carried so before.
+  bool Loaded(ImageBankSet banks);
   // The filter of the next bank chunk: selected (the switches'), widened by what was carried.
   FXBFILTERINFO ChunkFilter(const FXBFILTERINFO& selected) const;
   // The set a bank chunk of filter records in its trailer, of an image whose banks held hold data: for a bank the

@@ -42,10 +42,18 @@ ImageBankSet BanksOfWholeImageFile(const PERSISTPARAMS& params, const CDirtyFlag
 }
 
 // The banks a file of banks or records writes, whatever their bytes: its records are the user's where they hold what
-// the image held too (a record set to the initial one on purpose).
-ImageBankSet BanksOfRecordsFile(const PERSISTPARAMS& params) {
+// the image held too (a record set to the initial one on purpose). A file of one sound writes the record selected in
+// image (its current sound too, which every chunk carries).
+ImageBankSet BanksOfRecordsFile(const PERSISTPARAMS& params, const CHUNK_REMOTESYNTH& image) {
   ImageBankSet banks = 0;
   switch (params.type) {
+    case kFTypeProgram: {
+      const int slot = ImageSlotOfBank(image.progSelection.bank);
+      return slot >= 0 ? ProgramSlotBit(slot) : 0;
+    }
+    case kFTypeCombination:
+      return image.combiSelection.bank < kCombiBankCount ? CombiBankBit(image.combiSelection.bank) : 0;
+    case kFTypeSong: return ImageBankBit(kImageBankSongs);
     case kFTypeAllPrograms:
       for (int slot = 0; slot < kImageProgBankCount; ++slot) banks |= ProgramSlotBit(slot);
       return banks;
@@ -267,13 +275,14 @@ void CRemoteSynthImpl::OnLoadApplied(const PERSISTPARAMS& params, const CDirtyFl
   CCriticalSectionGuard guard(&m_modelLock);
   if (!project) {
     m_banks.MarkHeld(DirtyBanks(dirty));
-    // Carried by the next chunk also where its bytes left the image as it was: the records' origins say they are data,
-    // and only a chunk that carries their bank keeps them. (The trailer's word says only what differs: an older
-    // version would send a bank it names whole.)
-    m_carried.Loaded(DirtyBanks(dirty) | BanksOfRecordsFile(params));
     // A file of the whole image holds data in every bank it carries, whatever its bytes, none of it only as the
     // synthesizer sent it; a file of banks or records marked its own (ApplyStream, MarkData).
     const ImageBankSet whole = BanksOfWholeImageFile(params, dirty);
+    // Carried by the next chunk also where its bytes left the image as it was: the records' origins say they are data,
+    // and only a chunk that carries their bank keeps them. (The trailer's word says only what differs: an older
+    // version would send a bank it names whole.) A bank newly carried may change the chunk though no byte nor mark
+    // moved (a file of what the image held): the host hears of it as of a write.
+    if (m_carried.Loaded(DirtyBanks(dirty) | BanksOfRecordsFile(params, *m_image) | whole)) NoteSavedWrite();
     NoteOrigins(m_origins.MarkBanks(whole));
     m_banks.Received().ForgetBanks(whole);
     return;

@@ -74,7 +74,7 @@ bool CRemoteSynthImpl::ExecCommand(int command, int p, int b, int c, int flags, 
   const std::uint32_t cancels = m_midi->UIUserCancels();
   const bool done = RunCommand(command, p, b, c, flags, out);
   // The songs it sent that the synthesizer has not took nothing: its end words name them.
-  for (const int song : m_midi->TakeSongsPassedOver()) NoteSongNotTaken(song);
+  for (const int song : TakeLackedSongsWithData(*m_image)) NoteSongNotTaken(song);
   if (done) return true;
   // A transfer ended by the user's cancel (its window's Cancel, close box, Escape, Ctrl+Q) or by the plug-in's close
   // is told as cancelled whatever its exchange answered, not as a failure.

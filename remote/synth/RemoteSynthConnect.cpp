@@ -243,7 +243,7 @@ bool CRemoteSynthImpl::SynchroniseData(bool standalone) {
       TellRestoreUnsent(kRecallPartText);
     else if (leftBySwitches != 0)
       KeepRestoreLeftBySwitches(leftBySwitches);
-    TellSongsTheRestoreLacked();
+    TellSongsTheRestoreLacked(*m_image);
   } else {
     int count = 0;
     std::int32_t status = 0;

@@ -400,9 +400,12 @@ public:
   // A host's restore or the recall is about to send: what earlier sends passed over is not its to tell, nor what the
   // restore before it did not take. Main thread.
   void BeginRestoreSend();
-  // It has sent: the songs it passed over, which the synthesizer has not, are said on standard output and kept for
-  // the editor as its other outcomes are. Main thread.
-  void TellSongsTheRestoreLacked();
+  // It has sent what sent holds: the songs with data it passed over, which the synthesizer has not, are said on
+  // standard output and kept for the editor as its other outcomes are. Main thread.
+  void TellSongsTheRestoreLacked(const CHUNK_REMOTESYNTH& sent);
+  // The songs the sends passed over since the last call (the synthesizer has not them) that hold data as sent: one
+  // flagged empty holds none unless it differs from its initial record (a name given offline). Takes the model lock.
+  std::vector<int> TakeLackedSongsWithData(const CHUNK_REMOTESYNTH& sent);
   // The banks a host's restore sends under the Total Recall switches in force, the global data included, and the
   // current sounds it sends.
   ImageBankSet BanksTheSwitchesSend();

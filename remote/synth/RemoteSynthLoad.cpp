@@ -119,7 +119,10 @@ bool CRemoteSynthImpl::LoadStream(std::istream& stream, unsigned index, bool aut
   if (live && !fromHost) complete.emplace(m_complete, [this] { BeginCompleteImage(); });
   const bool sent = SendStreamLive(params, *copy, fromHost, dirty, live);
   complete.reset();
-  if (project && live) TellSongsTheRestoreLacked();
+  if (project && live) TellSongsTheRestoreLacked(*copy);
+  // The songs the user's load passed over, judged as the file holds them: the Load's end names them.
+  if (!project && live && !fromHost)
+    for (const int song : TakeLackedSongsWithData(*copy)) NoteSongNotTaken(song);
   if (!sent) {
     // The host's project chunk is its only copy of the state: refused, it would be lost at the next save. The
     // link is given up, and the chunk is kept as a restore without a synthesizer is, to be sent at the next

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "files/BankFilter.h"
 #include "platform/HfcSystem.h"
@@ -130,9 +131,21 @@ void CRemoteSynthImpl::BeginRestoreSend() {
   m_restoreLacked.clear();
 }
 
-void CRemoteSynthImpl::TellSongsTheRestoreLacked() {
+std::vector<int> CRemoteSynthImpl::TakeLackedSongsWithData(const CHUNK_REMOTESYNTH& sent) {
+  std::vector<int> songs = m_midi->TakeSongsPassedOver();
+  const SImageInitRecords records = InitialRecords();
+  CCriticalSectionGuard guard(&m_modelLock);
+  std::erase_if(songs, [&](int song) {
+    if (song < 0 || song >= kSongCount) return true;
+    const CHUNK_SONG& record = sent.songs[song];
+    return record.empty != 0 && HoldsInitialSong(record.timbreSet, record.empty, song, records);
+  });
+  return songs;
+}
+
+void CRemoteSynthImpl::TellSongsTheRestoreLacked(const CHUNK_REMOTESYNTH& sent) {
   CRefusedDumps::SDumps lacked;
-  for (const int song : m_midi->TakeSongsPassedOver()) AddSong(lacked, song);
+  for (const int song : TakeLackedSongsWithData(sent)) AddSong(lacked, song);
   if (lacked.count == 0) return;
   // Named as fully as an alert holds.
   for (const int namedMax : {3, 0, -1}) {

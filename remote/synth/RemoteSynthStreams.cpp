@@ -42,11 +42,9 @@ bool CRemoteSynthImpl::LoadFile(const char* path, unsigned index) {
     m_notTaken = {};
   }
   m_midi->TakeSongsPassedOver();  // of sends before, not this load's to tell
-  const bool loaded = LoadStream(file, index, false, false, dirty, &set, nullptr);
-  // The songs its send passed over, which the synthesizer has not, took nothing: the Load's end names them, as a
-  // command's end does (TakeCommandEndWords).
-  for (const int song : m_midi->TakeSongsPassedOver()) NoteSongNotTaken(song);
-  return loaded;
+  // The songs its send passed over, which the synthesizer has not, took nothing: the Load's end names them (noted by
+  // LoadStream), as a command's end does (TakeCommandEndWords).
+  return LoadStream(file, index, false, false, dirty, &set, nullptr);
 }
 
 bool CRemoteSynthImpl::SaveFile(const char* path, FTYPE type, unsigned index) {

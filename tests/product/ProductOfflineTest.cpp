@@ -11,10 +11,15 @@
 #include "editor/pages/global/GlobalDrumKitLayer.h"
 #include "editor/shell/CTabControl.h"
 #include "editor/shell/EditTabPageLayerBase.h"
+#include "files/NativeStreamWriter.h"
+#include "files/PersistParams.h"
 #include "gui/controls/CHfcControl.h"
 #include "platform/services/HfcAlertScripted.h"
 #include "platform/services/HfcPreferences.h"
+#include "model/ImageBanks.h"
+#include "model/RemoteImage.h"
 #include "plugin/Z62Vst.h"
+#include "remote/synth/HeldRecords.h"
 #include "remote/synth/RemoteSynthImpl.h"
 #include "remote/synth/SetupIds.h"
 
@@ -23,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -497,6 +503,91 @@ TEST_F(Offline, EveryPageShownTellsTheHostNothingAndLeavesTheChunkAsSaved) {
     }
   }
   host->Dispatch(effEditClose);
+}
+
+// The name a file of one sound gives it.
+constexpr char kFromFile[] = "From a file";
+
+// A file loaded while no synthesizer is connected is nowhere but in the editor: the host is told, its next save
+// carries what the file wrote, whatever its bytes, and the project reopens to it. A file of one sound writes the
+// selected record (program or combination I-A 000 of a new instance) besides the current sound; a file of the whole
+// image or a song file holds data where it brings the initial records, and is no empty save.
+TEST_F(Offline, AFileLoadedOfflineIsSavedWithTheRecordsItWroteAndReopensToThem) {
+  using namespace Z6200;
+  const struct {
+    const char* what;
+    FTYPE type;
+    void (*fill)(CHUNK_REMOTESYNTH&);  // the file's image, made of the initial one
+    ImageBankSet held;                 // the banks whose loaded records hold data after the reopen
+    std::size_t recordAt, recordSize;  // the record the file wrote into the image
+  } cases[] = {
+      {"a program file", kFTypeProgram,
+       [](CHUNK_REMOTESYNTH& file) { std::memcpy(file.currentProgram.raw, kFromFile, sizeof kFromFile - 1); },
+       ProgramSlotBit(0), offsetof(CHUNK_REMOTESYNTH, programs), kProgSize},
+      {"a combination file", kFTypeCombination,
+       [](CHUNK_REMOTESYNTH& file) { std::memcpy(file.currentCombi, kFromFile, sizeof kFromFile - 1); },
+       CombiBankBit(0), offsetof(CHUNK_REMOTESYNTH, combis), kCombiSize},
+      {"a whole-image file of the initial records", kFTypeAllData, [](CHUNK_REMOTESYNTH&) {},
+       kAllImageBanks & ~ImageBankBit(kImageBankGlobal), offsetof(CHUNK_REMOTESYNTH, drumKits),
+       sizeof(CHUNK_REMOTESYNTH::drumKits)},
+      {"a song file of the initial records", kFTypeSong, [](CHUNK_REMOTESYNTH&) {}, ImageBankBit(kImageBankSongs),
+       offsetof(CHUNK_REMOTESYNTH, songs), sizeof(CHUNK_SONG)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto file = std::make_unique<CHUNK_REMOTESYNTH>();
+    InitAllChunk(file.get(), CRemoteSynthImpl::InitialRecords());
+    c.fill(*file);
+    const std::string path = OfflineEnvironment::folder + "/file.dat";
+    PERSISTPARAMS params{};
+    params.type = c.type;
+    params.pChunk = file.get();
+    ASSERT_TRUE(PersistSaveStream(path.c_str(), 0, &params, ePCMSET(1)));
+
+    Start();
+    Z62Vst& object = ObjectOf(*host);
+    auto& synth = dynamic_cast<CRemoteSynthImpl&>(*object.GetRemoteSynth());
+    auto told = [&] {
+      const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+      while (synth.SavedNoticePending() && std::chrono::steady_clock::now() < guard)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      object.RunOnMessageThread([] {});
+      object.RunOnMessageThread([] {});
+      return host->CountCalls(audioMasterUpdateDisplay);
+    };
+    const int before = told();
+    ASSERT_TRUE(host->GetChunk(false).empty()) << "a new instance";
+    bool loaded = false;
+    std::vector<std::uint8_t> record(c.recordSize);
+    object.RunOnMessageThread([&] {
+      loaded = synth.LoadFile(path.c_str(), 0);
+      std::memcpy(record.data(), reinterpret_cast<const std::uint8_t*>(synth.GetRawChunk()) + c.recordAt,
+                  record.size());
+    });
+    ASSERT_TRUE(loaded);
+    if (c.type == kFTypeProgram || c.type == kFTypeCombination) {
+      EXPECT_EQ(std::memcmp(record.data(), kFromFile, sizeof kFromFile - 1), 0) << "the selected record";
+    }
+    EXPECT_EQ(told(), before + 1) << "the host hears of the load once";
+    const std::vector<std::uint8_t> saved = host->GetChunk(false);
+    ASSERT_FALSE(saved.empty()) << "the save carries nothing";
+
+    host->Close();
+    Start();
+    auto& reopened = dynamic_cast<CRemoteSynthImpl&>(*ObjectOf(*host).GetRemoteSynth());
+    EXPECT_EQ(host->SetChunk(saved, false), 1);
+    std::vector<std::uint8_t> read(c.recordSize);
+    SHeldRecords held;
+    ObjectOf(*host).RunOnMessageThread([&] {
+      std::memcpy(read.data(), reinterpret_cast<const std::uint8_t*>(reopened.GetRawChunk()) + c.recordAt, read.size());
+      held = reopened.HeldRecords();
+    });
+    EXPECT_TRUE(read == record) << "the record reopened is not the file's";
+    EXPECT_EQ(held.banks & c.held, c.held) << "the loaded records hold no data after the reopen";
+    EXPECT_TRUE(host->GetChunk(false) == saved) << "the reopened project saves as it was saved";
+    host->Close();
+    host.reset();
+  }
 }
 
 TEST_F(Offline, AVanishedSavedPortAsksTheRescanQuestionOnceAndNeverBlocksWithoutAWindow) {

@@ -10,9 +10,14 @@
 #include "tests/files/ChunkTrailer.h"
 #include "tests/product/ProductSimEnvironment.h"
 
+#include "files/BankFilter.h"
+#include "files/CDirtyFlagSet.h"
+#include "files/NativeStreamReader.h"
+#include "files/NativeStreamWriter.h"
 #include "files/PersistParams.h"
 #include "platform/services/HfcPreferences.h"
 #include "model/ImageBanks.h"
+#include "model/RemoteImage.h"
 #include "plugin/Z62Vst.h"
 #include "remote/link/CriticalSectionLock.h"
 #include "remote/link/SysExWire.h"
@@ -30,6 +35,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -700,6 +706,38 @@ TEST_F(StateNotice, TheSynthesizersSongsSentAsHeldTellTheHostNothing) {
   Quiet();
   EXPECT_TRUE(host->GetChunk(false) == before) << "the songs changed what the host saves";
   EXPECT_EQ(host->CountCalls(audioMasterUpdateDisplay) - told, 0) << "the host was told of songs it holds";
+}
+
+// A file of the whole image holds data in every bank it brings, whatever its bytes: loaded with the synthesizer
+// connected and no switch on, its initial records make no empty save. The host hears of it, its next save carries
+// every bank of sounds, and a reopen reads that save back as it was.
+TEST_F(StateNoticeWithoutBanks, AWholeImageFileOfInitialRecordsLoadedIsCarriedAndReadsBack) {
+  const auto kept = std::make_unique<CHUNK_REMOTESYNTH>(Sim().Image());
+  auto file = std::make_unique<CHUNK_REMOTESYNTH>();
+  InitAllChunk(file.get(), CRemoteSynthImpl::InitialRecords());
+  PERSISTPARAMS params{};
+  params.type = kFTypeAllData;
+  params.pChunk = file.get();
+  ASSERT_TRUE(PersistSaveStream(File("initial.J7all").c_str(), 0, &params, ePCMSET(1)));
+  RunRows(*this, {{"the whole-image file loaded", [](StateNotice& t) { Load(t, t.File("initial.J7all")); }, true}});
+  const std::vector<std::uint8_t> saved = host->GetChunk(false);
+  ASSERT_FALSE(saved.empty()) << "the save carries nothing";
+  auto image = std::make_unique<CHUNK_REMOTESYNTH>();
+  PERSISTPARAMS read{};
+  read.pChunk = image.get();
+  CDirtyFlagSet marks;
+  auto set = ePCMSET(-1);
+  std::istringstream in(std::string(saved.begin(), saved.end()));
+  ASSERT_TRUE(PersistLoadStream(in, 0, &read, marks, ePCMSET(1), &set));
+  EXPECT_EQ(CarriedBanks(read.filter), kAllImageBanks & ~ImageBankBit(kImageBankGlobal));
+
+  host.reset();
+  StateNotice::SetUp();
+  EXPECT_EQ(host->SetChunk(saved, false), 1);
+  Quiet();
+  EXPECT_TRUE(host->GetChunk(false) == saved) << "the reopened project saves otherwise";
+  host.reset();
+  Sim().ChangeSilently([&](CHUNK_REMOTESYNTH& sim) { sim = *kept; });
 }
 
 }  // namespace

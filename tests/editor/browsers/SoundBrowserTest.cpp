@@ -556,6 +556,10 @@ TEST_F(SoundBrowser, ANewSongTheSynthesizerRefusesLeavesTheSongsAsTheyWereAndIsT
     std::vector<std::string> expected{"Create New Song?", error};
     if (c.closeUnderAlert) expected.push_back(error);
     EXPECT_EQ(told, expected);
+    // Each names the song in its heading, the error told at the next open too: its text names none.
+    char caption[16];
+    std::snprintf(caption, sizeof caption, "S%03d", song);
+    for (const tagHfcAlert& alert : alerts.shown) EXPECT_EQ(alert.caption, caption) << alert.text;
     std::size_t lines = 0;
     for (std::size_t at = said.find("J7: Create New Song Error"); at != std::string::npos;
          at = said.find("J7: Create New Song Error", at + 1))

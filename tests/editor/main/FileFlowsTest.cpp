@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,9 +19,12 @@
 #include "editor/shell/CTabControl.h"
 #include "editor/shell/EditTabPageLayerBase.h"
 #include "files/BigEndian.h"
+#include "files/NativeStreamWriter.h"
 #include "files/PcgFixture.h"
 #include "files/StreamTypeDetection.h"
 #include "gui/dialogs/CHfcNavDialog.h"
+#include "model/ImageBanks.h"
+#include "model/RemoteImage.h"
 #include "model/Section.h"
 #include "model/Sound.h"
 #include "remote/link/CriticalSectionLock.h"
@@ -411,6 +418,45 @@ TEST_F(FileFlows, TheLoadsEndNamesASongTheSynthesizerHasNot) {
   dialogs.QueueOpen({allData});
   Run(1003);
   EXPECT_EQ(Alerts().Shown().size(), 1u) << AlertTexts().back();
+}
+
+// A song the user only renamed is still flagged empty, yet its name is data: loaded where the synthesizer has no such
+// song, its control dump is refused and the name never arrives, which the Load's end says as for a song with data. An
+// empty song of the initial records it lacks too holds nothing to tell.
+TEST_F(FileFlows, TheLoadsEndNamesASongOnlyRenamedThatTheSynthesizerHasNot) {
+  PutMode(2);
+  Idle();
+  std::vector<int> empty;
+  for (int n = 1; n < kSongCount && empty.size() < 2; ++n)
+    if (!bench.Synth().IsEnableProgramChangeProgBank(4, eBankID(0), n)) empty.push_back(n);
+  ASSERT_EQ(empty.size(), 2u) << "two empty songs";
+  const int renamed = empty[0], initial = empty[1];
+  auto file = std::make_unique<CHUNK_REMOTESYNTH>();
+  {
+    CCriticalSectionLock guard(bench.Synth().GetModelLock());
+    *file = *bench.Synth().GetRawChunk();
+  }
+  ASSERT_TRUE(HoldsInitialSong(file->songs[initial].timbreSet, file->songs[initial].empty, initial,
+                               CRemoteSynthImpl::InitialRecords()));
+  ASSERT_NE(file->songs[renamed].empty, 0);
+  std::memset(file->songs[renamed].timbreSet, ' ', kNameSize);
+  std::memcpy(file->songs[renamed].timbreSet, "Renamed only", 12);
+  PERSISTPARAMS params{};
+  params.type = kFTypeAllSongs;
+  params.pChunk = file.get();
+  const std::string path = (Folder() / "songs.J7allseq").string();
+  ASSERT_TRUE(PersistSaveStream(path.c_str(), 0, &params, ePCMSET(1)));
+
+  bench.Sim().SetLackedSongs({renamed, initial});
+  dialogs.QueueOpen({path});
+  Run(1003);
+  bench.Sim().SetLackedSongs({});
+  ASSERT_EQ(Alerts().Shown().size(), 1u) << "the Load's end told nothing";
+  char song[16];
+  std::snprintf(song, sizeof song, "%03d", renamed);
+  EXPECT_EQ(Alerts().Shown().back().text,
+            std::string("Load done.\nNot taken by the synthesizer, which has no such song: song ") + song + ".");
+  EXPECT_EQ(Alerts().Shown().back().kind, kHfcAlertCaution);
 }
 
 TEST_F(FileFlows, TheDialogAnswersOutsideTheUtilityThatOpenedIt) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -343,6 +344,32 @@ TEST_F(UtilityMenu, TransmitAllEndsNamingWhatTheSynthesizerDidNotTake) {
   Idle();
   EXPECT_EQ(synth.TakeCommandEndWords(255), "");
   EXPECT_EQ(synth.TakeRestoreNotice(), "");
+}
+
+// A song only renamed in the editor is still flagged empty, yet its name is data that Transmit All sends: where the
+// synthesizer has no such song, its control dump is refused and the name never arrives, which the end names as for a
+// song with data. An empty song of the initial records that it lacks too is passed over without a word.
+TEST_F(UtilityMenu, TransmitAllEndsNamingASongOnlyRenamedThatTheSynthesizerHasNot) {
+  ShowListingPage({M::kMenuItemInfo_TransmitAll});
+  CRemoteSynthImpl& synth = bench.Synth();
+  std::vector<int> empty;
+  for (int n = 1; n < kSongCount && empty.size() < 2; ++n)
+    if (!synth.IsEnableProgramChangeProgBank(4, eBankID(0), n)) empty.push_back(n);
+  ASSERT_EQ(empty.size(), 2u) << "two empty songs";
+  synth.RenameMultiName(empty[0], const_cast<char*>("Renamed only"));
+  ASSERT_NE(synth.GetRawChunk()->songs[empty[0]].empty, 0) << "renamed, not made";
+  bench.Sim().SetLackedSongs({empty[0], empty[1]});
+  const std::size_t shown = Alerts().Shown().size();
+  Alerts().Answer(kHfcAlertDefault);
+  Choose(0);
+  bench.Sim().SetLackedSongs({});
+  ASSERT_EQ(Alerts().Shown().size(), shown + 2) << "the question and the end";
+  char song[16];
+  std::snprintf(song, sizeof song, "%03d", empty[0]);
+  EXPECT_EQ(
+      Alerts().Shown().back().text,
+      std::string("Transmit All done.\nNot taken by the synthesizer, which has no such song: song ") + song + ".");
+  EXPECT_EQ(Alerts().Shown().back().kind, kHfcAlertCaution);
 }
 
 }  // namespace
