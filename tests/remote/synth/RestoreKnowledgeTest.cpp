@@ -185,6 +185,17 @@ TEST(RestoreKnowledge, AnythingBetweenTheReceiveAllAndTheRestoreMakesItSendTheWh
          EXPECT_EQ(s.GetCurSound().number, sound.number);
        },
        false},
+      // Loading the selected program resets its tone adjust, as the synthesizer does on the same selection.
+      {"the host's selection of a program, in program mode",
+       [](CRemoteSynthImpl& s) {
+         s.OnRcvModeChange(s.GetRemoteMidi(), eModeProgPlay);
+         s.OnReceiveComplete(kAllImageBanks, true);
+         SOUNDINDEX sound = s.GetCurSound();
+         sound.number = static_cast<std::uint8_t>((sound.number + 1) % 128);
+         s.PutCurSound(sound);
+         EXPECT_EQ(s.GetCurSound().number, sound.number);
+       },
+       false},
       {"a save",
        [](CRemoteSynthImpl& s) {
          std::ostringstream out;
