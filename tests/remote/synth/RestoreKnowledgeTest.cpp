@@ -275,6 +275,21 @@ TEST(RestoreKnowledge, OnlyARestoreWithinAFewSecondsOfTheReceiveAllLeavesKnownBa
   }
 }
 
+// With the switches off the restore sends no bank, and waits for those the switches leave only where the synthesizer
+// is not known to hold them: the host's selection of a program in program mode leaves it known to hold the project.
+TEST(RestoreKnowledge, UnderSwitchesThatSendNoBankTheHostsProgramSelectionLeavesNothingWaiting) {
+  KnowledgeRig rig;
+  rig.m_bench.SetSetup(setupid::kAllSw, 0);
+  CRemoteSynthImpl& s = *rig.m_synth;
+  s.OnRcvModeChange(s.GetRemoteMidi(), eModeProgPlay);
+  rig.ReceiveAllEnds();
+  SOUNDINDEX sound = s.GetCurSound();
+  sound.number = static_cast<std::uint8_t>((sound.number + 1) % 128);
+  s.PutCurSound(sound);
+  ExpectNoBank(rig.Restore());
+  EXPECT_FALSE(s.GetRecallPending()) << "the project waits for banks the synthesizer holds";
+}
+
 // A restore the host made while the connection ran waits for it, then finds what its receive-all learned, however
 // long the connection went on after it: its own requests' answers (the global data again here) do not end it.
 TEST(RestoreKnowledge, ARestoreThatWaitedForTheConnectionLeavesKnownBanksUnsent) {
