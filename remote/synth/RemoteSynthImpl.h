@@ -281,7 +281,7 @@ public:
     AskSavedNotice();
     // The host's automation kept beside a transfer changes the current sound only, as the synthesizer took it: the
     // fingerprints of the known banks and of the current sounds tell whether a restore must send them.
-    if (!KeptHostWriteOnThisThread()) m_banks.OnEdit();
+    if (!KeptHostWriteOnThisThread() && !OwnSelectionOnThisThread()) m_banks.OnEdit();
     Post(kEventImageChanged, 0);
   }
 
@@ -529,6 +529,9 @@ public:
   bool KeptHostWriteOnThisThread() const {
     return m_hostWriteKept.load() && m_hostWriting.load() && m_hostWriter.load() == std::this_thread::get_id();
   }
+  // Any thread: whether this thread applies the plug-in's own selection (PutCurSound), whose resets of the sections
+  // (the program's tone adjust) follow the selection the synthesizer made alike and send nothing.
+  bool OwnSelectionOnThisThread() const { return m_ownSelectionApplier.load() == std::this_thread::get_id(); }
   // Any thread: whether a host's write runs (between BeginHostWrite and EndHostWrite).
   bool HostWriting() const { return m_hostWriting.load(); }
   CProgramStorage& GetProgramStorage() { return *m_storage; }
@@ -615,6 +618,8 @@ private:
   void SetSelection(int soundMode, const SOUNDINDEX& sound);
   // Applies a selection the synthesizer took; 0 when applied or left for an audition to end.
   int ApplyProgramChange(eBankID bank, unsigned number);
+  // ApplyProgramChange of the plug-in's own selection, on the thread that made it.
+  int ApplyOwnProgramChange(eBankID bank, unsigned number);
   void KnowOwnSelection();
 
   // Streams (RemoteSynthStreams.cpp).
@@ -748,6 +753,8 @@ private:
   std::atomic<std::thread::id> m_hostWriter{};
   std::atomic<bool> m_otherWrote{false};
   std::atomic<bool> m_hostWriteKept{false};
+  // The thread applying the plug-in's own selection, while it does (PutCurSound).
+  std::atomic<std::thread::id> m_ownSelectionApplier{};
   long m_savedNoticeTimer = 0;  // runs from the first write of a notice period to its notice
   CCarriedBanks m_carried;      // model lock
   // The set the trailer of the host's chunk being restored recorded, as read, and the banks whose data an earlier

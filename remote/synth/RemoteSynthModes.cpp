@@ -65,12 +65,23 @@ SOUNDINDEX CRemoteSynthImpl::PutCurSound(const SOUNDINDEX& sound) {
   m_midi->SendProgramChange(eBankID(sound.bank), sound.number);
   if (m == eModeProgPlay && IsTesselOSCBank(eModeProgPlay, eBankID(sound.bank))) Sleep(1);
   const std::uint16_t pair = m_midi->GetBnkPgmPair();
-  if (ApplyProgramChange(eBankID(pair >> 8), pair & 0xFF) == 0)
+  if (ApplyOwnProgramChange(eBankID(pair >> 8), pair & 0xFF) == 0)
     KnowOwnSelection();
   else
     m_banks.Forget();
   if (switched) m_midi->SendModeChange(static_cast<unsigned char>(GetMode()));
   return GetCurSound();
+}
+
+// The sections' resets that loading the selected sound makes (a program's tone adjust) are the selection's own, as the
+// synthesizer makes them on the same selection: they are no edit, and leave what the receive-all learned.
+int CRemoteSynthImpl::ApplyOwnProgramChange(eBankID bank, unsigned number) {
+  struct SApplier {
+    std::atomic<std::thread::id>& applier;
+    explicit SApplier(std::atomic<std::thread::id>& a) : applier(a) { applier.store(std::this_thread::get_id()); }
+    ~SApplier() { applier.store(std::thread::id()); }
+  } applying(m_ownSelectionApplier);
+  return ApplyProgramChange(bank, number);
 }
 
 // The plug-in's own selection changes no bank of the synthesizer, and its current sound becomes the selected record:

@@ -118,6 +118,34 @@ CMessageHold FirstDumpHeld(Z6200::sim::CSimSynth& synth) {
       std::chrono::minutes(5));
 }
 
+// The editor's preferences as a user leaves them: receive all data when connecting (the "ALL" switch).
+void TickAll() {
+  CHfcPreferences preferences;
+  ASSERT_TRUE(preferences.Open("J7 Editor"));
+  preferences.WriteInteger("Filter.AllSw", 1);
+  preferences.Synchronize();
+  preferences.Close();
+}
+
+// The dumps the synthesizer received from request number from on: how many were of banks, and the bytes of all of
+// them, current sounds included.
+struct SentDumps {
+  std::size_t banks = 0;
+  std::size_t bytes = 0;
+};
+
+SentDumps SentSince(Z6200::sim::CSimSynth& synth, std::size_t from) {
+  SentDumps sent;
+  const std::vector<Z6200::sim::Bytes> requests = synth.Requests();
+  for (std::size_t i = from; i < requests.size(); ++i) {
+    const Z6200::sim::Bytes& m = requests[i];
+    if (m.size() <= 6 || (m[4] != Z6200::kFnDump && m[4] != Z6200::kFnCurDump)) continue;
+    sent.bytes += m.size();
+    if (m[4] == Z6200::kFnDump) ++sent.banks;
+  }
+  return sent;
+}
+
 class ArdourSession : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -270,13 +298,7 @@ TEST_F(ArdourSession, AnAutomationLaneAtTheOpenSendsNoBank) {
   // when the plug-in reports another, and not the values a fresh instance reports before its connection.
   const std::string lane = "0.787401574803";
   const std::string resonance = "0.708661417323";
-  {
-    CHfcPreferences preferences;
-    ASSERT_TRUE(preferences.Open("J7 Editor"));
-    preferences.WriteInteger("Filter.AllSw", 1);
-    preferences.Synchronize();
-    preferences.Close();
-  }
+  ASSERT_NO_FATAL_FAILURE(TickAll());
   ASSERT_NO_FATAL_FAILURE(StartSession());
   ASSERT_EQ(ask("CONNECTED"), "CONNECTED");
   ASSERT_EQ(ask("LANE 0 " + lane), "Filter Cutoff");
@@ -300,16 +322,39 @@ TEST_F(ArdourSession, AnAutomationLaneAtTheOpenSendsNoBank) {
   EXPECT_EQ(ask("WAIT 0 " + lane), "ok") << "the lane's value did not stay";
   EXPECT_EQ(ask("QUIT"), "DONE");
   ardour->Wait();
-  std::size_t banks = 0;
-  std::size_t bytes = 0;
-  const std::vector<Z6200::sim::Bytes> requests = synth.Requests();
-  for (std::size_t i = reopened; i < requests.size(); ++i) {
-    const Z6200::sim::Bytes& m = requests[i];
-    if (m.size() <= 6 || (m[4] != Z6200::kFnDump && m[4] != Z6200::kFnCurDump)) continue;
-    bytes += m.size();
-    if (m[4] == Z6200::kFnDump) ++banks;
-  }
-  EXPECT_EQ(banks, 0u) << "the open sent " << banks << " banks, " << bytes << " bytes";
+  const SentDumps sent = SentSince(synth, reopened);
+  EXPECT_EQ(sent.banks, 0u) << "the open sent " << sent.banks << " banks, " << sent.bytes << " bytes";
+}
+
+// A session made against the synthesizer, the editor set up to receive all data when connecting, is saved, and
+// reopened with nothing done but the program mode chosen on the synthesizer meanwhile: the synthesizer holds the
+// project, and Ardour selects the saved program before it restores the chunk, both kept beside the connection's
+// receive-all. The open's restore sends no bank, at most the project's mode and current sounds. The host sets a value
+// once the session is open: kept behind the restore, it reaches the synthesizer after the restore's send, which has
+// then ended.
+TEST_F(ArdourSession, AReopenedSessionWithAllTickedSendsNoBank) {
+  const std::string resonance = "0.708661417323";  // Filter Resonance (control change 71) at 90 of its 128 steps
+  ASSERT_NO_FATAL_FAILURE(TickAll());
+  ASSERT_NO_FATAL_FAILURE(StartSession());
+  ASSERT_EQ(ask("CONNECTED"), "CONNECTED");
+  ASSERT_EQ(ask("SAVE"), "SAVED CHUNK");
+  ASSERT_EQ(ask("QUIT"), "DONE");
+  ardour->Wait();
+  ardour.reset();
+
+  Z6200::sim::CSimSynth& synth = server->Synth();
+  synth.ChangeMode(2);  // the program mode
+  const std::size_t reopened = synth.Requests().size();
+  const std::size_t heard = synth.Traffic().size();
+  ASSERT_NO_FATAL_FAILURE(StartSession(true));
+  ASSERT_EQ(ask("SET 1 " + resonance), "true");
+  EXPECT_TRUE(synth.WaitTraffic({0xB0, 71, 90}, heard, std::chrono::minutes(5)))
+      << "the value set after the restore never reached the synthesizer";
+  EXPECT_EQ(ask("QUIT"), "DONE");
+  ardour->Wait();
+  const SentDumps sent = SentSince(synth, reopened);
+  EXPECT_EQ(sent.banks, 0u) << "the open sent " << sent.banks << " banks, " << sent.bytes << " bytes";
+  EXPECT_LT(sent.bytes, 1'000'000u) << "the open sent " << sent.bytes << " bytes";
 }
 
 }  // namespace

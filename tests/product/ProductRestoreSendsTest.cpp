@@ -149,7 +149,7 @@ protected:
     ASSERT_NE(host->Open(), nullptr);
     if (!waitForConnection) return;
     ASSERT_TRUE(AwaitConnectionEnded(*host)) << "the connection never ended";
-    ASSERT_EQ(host->Text(effGetProgramName).rfind("Combination ", 0), 0u) << host->Text(effGetProgramName);
+    ASSERT_TRUE(ReadsSynthesizersNames(*host)) << host->Text(effGetProgramName);
   }
   // The project as the host saved it after an earlier connection: the synthesizer's data as it is now.
   std::vector<uint8_t> SavedProject() {
@@ -213,6 +213,72 @@ TEST_F(ProductRestore, OnlyTheRestoreRightAfterTheReceiveAllLeavesBanksUnsent) {
     ExpectTheSynthesizerHolds(project);
   }
   host.reset();
+}
+
+// The host reopens a project saved against the synthesizer, which holds it still, with the editor set up to receive
+// all data at the connection: the synthesizer was left in the project's sound mode or in another, and the host's
+// program change (Ardour selects the saved program first) is kept beside the receive-all or not. The restore sends
+// no bank and no more than the current sounds, puts the synthesizer into the project's mode and current sound, and
+// nothing of the open is automated to the host.
+TEST_F(ProductRestore, AReopenedProjectTheSynthesizerHoldsSendsNoBankWhateverModeItWasLeftIn) {
+  constexpr std::uint8_t kCombination = 0, kProgram = 2;
+  const struct {
+    const char* what;
+    std::uint8_t saved;  // the synthesizer's mode as the project was saved
+    std::uint8_t left;   // and as the project is reopened
+    bool selectsProgram;
+  } cases[] = {
+      {"combination mode, left so", kCombination, kCombination, false},
+      {"combination mode, left so, a program change kept", kCombination, kCombination, true},
+      {"combination mode, left in program mode", kCombination, kProgram, false},
+      {"combination mode, left in program mode, a program change kept", kCombination, kProgram, true},
+      {"program mode, left so", kProgram, kProgram, false},
+      {"program mode, left so, a program change kept", kProgram, kProgram, true},
+      {"program mode, left in combination mode", kProgram, kCombination, false},
+      {"program mode, left in combination mode, a program change kept", kProgram, kCombination, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sim().ChangeMode(c.saved);
+    Open();
+    const intptr_t program = host->Dispatch(effGetProgram);
+    const std::vector<uint8_t> project = host->GetChunk(false);
+    host.reset();
+    Sim().ChangeMode(c.left);
+    Open(false);
+    if (c.selectsProgram) host->Dispatch(effSetProgram, 0, program);
+    const Sent sent = Restore(project);
+    EXPECT_TRUE(sent.banks.empty()) << sent.banks.size() << " banks, " << sent.bytes << " bytes";
+    EXPECT_LE(sent.bytes, kCurrentSoundsAtMost) << "at most the current sounds";
+    EXPECT_EQ(Sim().Mode(), c.saved) << "the project's mode";
+    // A save holds what the host knows: one it was not told of would be told now, on the plug-in's thread.
+    EXPECT_TRUE(host->GetChunk(false) == project) << "a save gives the project";
+    AwaitPluginThread(*host);
+    // A fresh instance's image is in the combination mode: the mode the connection takes of a synthesizer left in
+    // another is told to the plug-in at once, and its notice to the host may run before the kept restore or after
+    // it, which the plug-in's host calls decide; only the open without that notice is judged here.
+    if (c.left == kCombination) {
+      EXPECT_EQ(host->CountCalls(audioMasterUpdateDisplay), 0) << "the host was told of a change";
+    }
+    EXPECT_EQ(host->CountCalls(audioMasterAutomate), 0) << "a value was automated to the host";
+    host.reset();
+    ExpectTheSynthesizerHolds(project);
+    // The project's current sound, in its mode.
+    const auto want = ImageOfChunk(project);
+    ASSERT_NE(want, nullptr);
+    const Z6200::sim::CSimSynth::Selections selected = Sim().Selected();
+    const Z6200::CHUNK_REMOTESYNTH& image = Sim().Image();
+    if (c.saved == kCombination) {
+      EXPECT_EQ(selected.combiBank, want->combiSelection.bank);
+      EXPECT_EQ(selected.combi, want->combiSelection.number);
+      EXPECT_EQ(std::memcmp(image.currentCombi, want->currentCombi, sizeof image.currentCombi), 0);
+    } else {
+      EXPECT_EQ(selected.progBank, want->progSelection.bank);
+      EXPECT_EQ(selected.prog, want->progSelection.number);
+      EXPECT_EQ(std::memcmp(image.currentProgram.raw, want->currentProgram.raw, sizeof image.currentProgram.raw), 0);
+    }
+  }
+  Sim().ChangeMode(kCombination);
 }
 
 // After the receive-all, the synthesizer changes a bank without a word, and then the user does something on the

@@ -185,6 +185,17 @@ TEST(RestoreKnowledge, AnythingBetweenTheReceiveAllAndTheRestoreMakesItSendTheWh
          EXPECT_EQ(s.GetCurSound().number, sound.number);
        },
        false},
+      // Loading the selected program resets its tone adjust, as the synthesizer does on the same selection.
+      {"the host's selection of a program, in program mode",
+       [](CRemoteSynthImpl& s) {
+         s.OnRcvModeChange(s.GetRemoteMidi(), eModeProgPlay);
+         s.OnReceiveComplete(kAllImageBanks, true);
+         SOUNDINDEX sound = s.GetCurSound();
+         sound.number = static_cast<std::uint8_t>((sound.number + 1) % 128);
+         s.PutCurSound(sound);
+         EXPECT_EQ(s.GetCurSound().number, sound.number);
+       },
+       false},
       {"a save",
        [](CRemoteSynthImpl& s) {
          std::ostringstream out;
@@ -262,6 +273,21 @@ TEST(RestoreKnowledge, OnlyARestoreWithinAFewSecondsOfTheReceiveAllLeavesKnownBa
     else
       EXPECT_TRUE(limits.empty());
   }
+}
+
+// With the switches off the restore sends no bank, and waits for those the switches leave only where the synthesizer
+// is not known to hold them: the host's selection of a program in program mode leaves it known to hold the project.
+TEST(RestoreKnowledge, UnderSwitchesThatSendNoBankTheHostsProgramSelectionLeavesNothingWaiting) {
+  KnowledgeRig rig;
+  rig.m_bench.SetSetup(setupid::kAllSw, 0);
+  CRemoteSynthImpl& s = *rig.m_synth;
+  s.OnRcvModeChange(s.GetRemoteMidi(), eModeProgPlay);
+  rig.ReceiveAllEnds();
+  SOUNDINDEX sound = s.GetCurSound();
+  sound.number = static_cast<std::uint8_t>((sound.number + 1) % 128);
+  s.PutCurSound(sound);
+  ExpectNoBank(rig.Restore());
+  EXPECT_FALSE(s.GetRecallPending()) << "the project waits for banks the synthesizer holds";
 }
 
 // A restore the host made while the connection ran waits for it, then finds what its receive-all learned, however
