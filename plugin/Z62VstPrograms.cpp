@@ -186,6 +186,9 @@ void Z62Vst::setProgram(int32_t program) {
   if (SongRunsInSequencer()) return;
   m_curProgram = program;
   if (!m_pModel) return;
+  // The host's selection ends a running audition as its Cancel, in the bank from before it: the Cancel would put
+  // that sound back over the host's later on.
+  if (m_pRemoteSynth && m_pRemoteSynth->GetAuditionState()) m_pRemoteSynth->EndAudition(false);
   SZ62VstSound sound = m_pModel->GetCurSound();
   sound.number = uint8_t(program & 0xFF);
   m_pModel->PutCurSound(sound);

@@ -28,11 +28,12 @@ void BlueBrowserData::CancelAudition() {
 void BlueBrowserData::OKAudition() {
   if (m_pSynth) {
     // Ending the audition reloads the current sound's data; selecting it again afterwards makes
-    // the synthesizer and the model agree on it outside the audition.
+    // the synthesizer and the model agree on it outside the audition. An audition that ended
+    // meanwhile (the host's restore or program change ends it) leaves nothing to keep: selecting
+    // again would put the stored sound over the current one the host gave.
     const Z6200::SOUNDINDEX current = m_pSynth->GetCurSound();
     m_curSound = kNoSound;
-    m_pSynth->EndAudition(true);
-    m_pSynth->PutCurSound(current);
+    if (m_pSynth->EndAudition(true)) m_pSynth->PutCurSound(current);
   }
   // A browser may close (and leave the list) from inside its own request.
   const std::vector<BlueBrowserBase*> browsers = m_browsers;

@@ -293,7 +293,9 @@ void ListBrowserBase::DoCancel() { CancelAndClose(true); }
 void ListBrowserBase::CancelAndClose(bool writeBackWithoutSnapshot) {
   Z6200::IRemoteSynth* synth = GetRemoteSynth();
   const bool running = synth && synth->GetAuditionState();
-  const bool restores = running && m_bOwnAudition;
+  // This browser's audition puts back what it wrote, here or, ended meanwhile (the host's restore or program change
+  // ends it as its Cancel), before: the value from before would then replace what the host gave since.
+  const bool restores = m_bOwnAudition;
   if (running) synth->EndAudition(false);
   m_bOwnAudition = false;
   // Without a snapshot of this browser's the audition restores nothing of what it wrote.

@@ -160,8 +160,8 @@ public:
   // Main thread. Runs an editor command; false when it failed, with the status word in *out when known:
   // 0x80000002 when the user cancelled its transfer (or the plug-in's close ended it).
   virtual bool ExecCommand(int command, int p, int b, int c, int flags, unsigned long* out) = 0;
-  // Loads a chunk from the host into the data image. False: nothing was loaded; the image and
-  // the recall-pending flag are as they were.
+  // Loads a chunk from the host into the data image. A running audition ends first, as its Cancel. False: nothing
+  // was loaded; the image (as a save gives it) and the recall-pending flag are as they were.
   virtual bool LoadStreamFromHost(std::istream& stream, bool preset, bool onlyIfChanged) = 0;
   // Writes the state of the given stream type; while a connection or a receive-all rewrites the image, the image
   // as it was when that began.

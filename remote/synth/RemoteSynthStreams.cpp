@@ -18,6 +18,10 @@
 namespace Z6200 {
 
 bool CRemoteSynthImpl::LoadStreamFromHost(std::istream& stream, bool preset, bool onlyIfChanged) {
+  // The host's state replaces the trial: a running audition ends first, as its Cancel, before the image is read into
+  // the restore's copy. Ended later, its Cancel would put back over the restore what it held before, or the trial
+  // would reach the project through the copy.
+  if (GetAuditionState()) EndAudition(false);
   CDirtyFlagSet dirty;
   auto set = ePCMSET(-1);
   bool restored = true;
