@@ -44,6 +44,9 @@ constexpr int kEditorWidth = 814, kEditorHeight = 600;
 constexpr int kProgSwitchX = 83, kProgSwitchY = 27;
 constexpr int kGlobalSwitchX = 83, kGlobalSwitchY = 54;
 constexpr int kDrumKitTabX = 522, kTabY = 106;
+// The category-name tab (the sixth), and the second program category's name field on its page.
+constexpr int kCategoryNameTabX = 443;
+constexpr int kSecondCategoryX = 110, kSecondCategoryY = 238;
 // The Utility switch.
 constexpr int kUtilityX = 127, kUtilityY = 51;
 // The page below the strip, where the dialogs stand.
@@ -313,23 +316,25 @@ TEST_P(ProductTypingX11, TheHostClosingTheEditorGivesTheKeyboardBack) {
   EXPECT_TRUE(WaitFor([&] { return WithHost(FocusWindow()); })) << "the keyboard is in 0x" << std::hex << FocusWindow();
 }
 
-// A single click on the name field starts no edit: the keys typed then are the host's (its shortcuts), not swallowed by
+// A single click on a name field starts no edit: the keys typed then are the host's (its shortcuts), not swallowed by
 // the field. The keyboard stays where the host keeps it, and what reaches the editor's window goes on to the host's.
-TEST_P(ProductTypingX11, KeysTypedAfterASingleClickOnTheFieldReachTheHost) {
-  if (GetParam().forwarded) GTEST_SKIP() << "the same as typed";
-  const NameDialog& dialog = GetParam().dialog;
-  ASSERT_TRUE(ShowDialogsPage(dialog));
-  ASSERT_TRUE(OpenDialog(dialog)) << "no dialog";
+// The field is a category name of the Global mode: a click on it shows its sub categories, which tells that the
+// editor has taken the click before the keys come.
+TEST_P(ProductTypingX11, KeysTypedAfterASingleClickOnANameFieldReachTheHost) {
+  if (GetParam().forwarded || !GetParam().dialog.program) GTEST_SKIP() << "one case with and one without a manager";
+  ASSERT_TRUE(ClickChangingPage(kGlobalSwitchX, kGlobalSwitchY));
+  ASSERT_TRUE(ClickChangingPage(kCategoryNameTabX, kTabY));
   // The host's windows as they hear keys: the keyboard window where its toolkit keeps the keyboard, the window the
   // editor sits in (keys the editor passes on) and the top-level window.
   XSelectInput(display, keyboardWindow, KeyPressMask);
   XSelectInput(display, embedding, KeyPressMask);
   XSelectInput(display, hostWindow, StructureNotifyMask | KeyPressMask);
   toolkit.Answer();
-  Click(display, hostWindow, dialog.fieldX, dialog.fieldY);
+  ASSERT_TRUE(ClickChangingPage(kSecondCategoryX, kSecondCategoryY)) << "the click showed no sub categories";
+  screenshots.push_back(
+      SaveX11Screenshot(display, hostWindow, "product_typing_" + CaseName(GetParam()) + "_category_clicked.png"));
   // The host's window keeps the keyboard: a window manager need not activate it again, and its toolkit answers
   // whatever activation came.
-  host.Text(effGetProgramName);
   toolkit.Answer();
   const std::string keys = "xyz";
   TypeText(display, keys);

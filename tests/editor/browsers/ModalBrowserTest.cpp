@@ -204,7 +204,7 @@ TEST_F(ModalBrowsers, APressBesideANameDialogKeepsATypedName) {
     EXPECT_TRUE(Main().GetModalBrowser()->OnHfcMouseLButtonDown(nullptr, 400, 570, 0));
     Idle();
     EXPECT_EQ(Main().GetModalBrowser() == nullptr, c.closes);
-    if (!c.closes) {
+    if (Main().GetModalBrowser() != nullptr) {
       EXPECT_EQ(OpenPage(), dialog);
       EXPECT_EQ(field->IsEditing(), c.typed == Typed::kBeingTyped);
       dialog->EndModal();
