@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <exception>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -14,6 +15,8 @@ std::atomic<std::size_t> g_queuedHostCalls{0};
 
 // The message thread this thread is, if any.
 thread_local CMessageThread* tCurrent = nullptr;
+// The innermost CBeforeReleasedCalls's task, until it has run.
+thread_local std::function<void()>* tBeforeReleased = nullptr;
 
 // Every message thread, so that lifting the hold reaches the calls each one holds. Never destroyed: a message thread
 // that a plug-in left running ends (and leaves the list) after the process's exit has begun.
@@ -186,9 +189,17 @@ void CMessageThread::RunReleasedWrites() {
       task = Take(*m_held.front());
       m_held.pop_front();
     }
+    if (tBeforeReleased && *tBeforeReleased) std::exchange(*tBeforeReleased, {})();
     task();
   }
 }
+
+CMessageThread::CBeforeReleasedCalls::CBeforeReleasedCalls(std::function<void()> before)
+    : m_before(std::move(before)), m_outer(tBeforeReleased) {
+  tBeforeReleased = &m_before;
+}
+
+CMessageThread::CBeforeReleasedCalls::~CBeforeReleasedCalls() { tBeforeReleased = m_outer; }
 
 CMessageThread::CModalHold::CModalHold() : m_thread(tCurrent) {
   if (m_thread) ++m_thread->m_modalHolds;

@@ -89,6 +89,20 @@ public:
   // user's answer starts: a host's restore given while it stood is done first, and the user's load or receive,
   // confirmed after it, is what the instance ends up holding.
   static void RunReleasedHostCalls();
+  // Message thread. While one lives, RunReleasedHostCalls calls before() once, ahead of the first host's call it runs:
+  // the caller of a question takes what the user answered on (the mode, the sound) before a restore kept under the
+  // question changes it. The innermost scope is called.
+  class CBeforeReleasedCalls {
+  public:
+    explicit CBeforeReleasedCalls(std::function<void()> before);
+    ~CBeforeReleasedCalls();
+    CBeforeReleasedCalls(const CBeforeReleasedCalls&) = delete;
+    CBeforeReleasedCalls& operator=(const CBeforeReleasedCalls&) = delete;
+
+  private:
+    std::function<void()> m_before;
+    std::function<void()>* const m_outer;
+  };
   // Message thread (elsewhere it holds nothing). While one lives, a question, a dialog or a menu of the editor stands
   // on this thread, in a nested run or as a sheet over the window: the host's writes (kModel) wait for the last one's
   // end, in their order, at any depth of the thread's runs; a restore or program change run under a question would

@@ -205,6 +205,15 @@ void BlueBrowserBase::OfferNewSong(const Z6200::SOUNDINDEX& song) {
   std::snprintf(caption, sizeof caption, "S%03d", song.number);
   if (HfcMessageBoxForWindow("Create New Song?", caption, GetParentWindow(), 1, 5) != kHfcAlertDefault) return;
   DisableInput(false);
+  // A restore the host gave while the question stood ran at the answer: it may have put a song of its own there, which
+  // the new one would replace, or left another mode (the new song is made, and becomes current, in the sequencer).
+  if (m_pSynth->IsEnableProgramChangeProgBank(Z6200::eModeMulti, Z6200::eBankID(song.bank), song.number)) {
+    Tell(std::string("Create New Song Error\nThe project the host restored while the question stood has a song at ") +
+             caption + ": it is kept, and no new song was made.",
+         caption);
+    return;
+  }
+  if (m_pSynth->GetMode() != Z6200::eModeMulti) m_pSynth->PutMode(Z6200::eModeMulti);
   unsigned long status = 0;
   if (m_pSynth->ExecCommand(kCommandNewSong, 4, song.bank, song.number, 255, &status)) {
     m_pSynth->RenameMultiName(song.number, kNewSongName);
@@ -212,15 +221,18 @@ void BlueBrowserBase::OfferNewSong(const Z6200::SOUNDINDEX& song) {
     m_pSynth->SetMultiEmptyStat(song.number);
     m_pSynth->PutCurSound(song);
   } else {
-    const char* text =
-        status == kStatusWriteProtected ? "Create New Song Error\nWrite Protected." : "Create New Song Error";
-    // Told as a failed write is: the host may have closed the window while the song's send waited. Under the song's
-    // number, as its question was: the text names no song.
-    if (m_teller)
-      m_teller(text, 4, caption);
-    else
-      HfcMessageBoxForWindow(text, caption, GetParentWindow(), 0, 4);
+    Tell(status == kStatusWriteProtected ? "Create New Song Error\nWrite Protected." : "Create New Song Error",
+         caption);
   }
+}
+
+void BlueBrowserBase::Tell(const std::string& text, const char* caption) {
+  // Told as a failed write is: the host may have closed the window while the song's send waited. Under the song's
+  // number, as its question was: the text names no song.
+  if (m_teller)
+    m_teller(text, 4, caption);
+  else
+    HfcMessageBoxForWindow(text.c_str(), caption, GetParentWindow(), 0, 4);
 }
 
 void BlueBrowserBase::OnOK() {
@@ -229,7 +241,12 @@ void BlueBrowserBase::OnOK() {
   bNowProcessing = true;
   if (m_pSynth && m_pSynth->GetMode() == 4) {
     const Z6200::SOUNDINDEX song = m_pData ? m_pData->GetCurrentSound() : BlueBrowserData::kNoSound;
-    if (!m_pSynth->IsEnableProgramChangeProgBank(4, Z6200::eBankID(song.bank), song.number)) OfferNewSong(song);
+    if (!m_pSynth->IsEnableProgramChangeProgBank(4, Z6200::eBankID(song.bank), song.number)) {
+      // The audition ends first, as OK ends it: the new song, and a restore the host gives under the question, come
+      // after its end, which would otherwise take the mode and the current song back to what they were as it began.
+      if (m_pData) m_pData->OKAudition();
+      OfferNewSong(song);
+    }
   } else {
     DisableInput(true);
   }

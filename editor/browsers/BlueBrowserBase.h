@@ -94,8 +94,11 @@ protected:
     return control;
   }
   void AttachControl(CHfcControl* control, bool listen);
-  // The Sequencer mode's question on an empty song, and the song made on OK.
+  // The Sequencer mode's question on an empty song, and the song made on OK, in the sequencer whatever mode a restore
+  // the host gave meanwhile left; none when that restore put a song there.
   void OfferNewSong(const Z6200::SOUNDINDEX& song);
+  // A new song that was not made: told by the teller, else in an alert of its own under the caption.
+  void Tell(const std::string& text, const char* caption);
   void DisableInput(bool detachList);
 
   bool m_bRebuild = false;

@@ -4,8 +4,10 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
+#include "editor/browsers/ConfirmedSound.h"
 #include "editor/controls/XEControlCreater.h"
 #include "editor/controls/XEDropdownList.h"
 #include "editor/controls/XEStaticText.h"
@@ -14,6 +16,7 @@
 #include "gui/controls/CHfcCtrlSwitch.h"
 #include "model/Section.h"
 #include "model/Sound.h"
+#include "platform/MessageThread.h"
 #include "platform/services/HfcAlert.h"
 #include "remote/synth/IRemoteSynth.h"
 
@@ -274,15 +277,28 @@ void WriteBrowser::OnSave() {
     EndModal();
     return;
   }
-  if (HfcMessageBoxForWindow("Are you sure?", XEUtils::mProductName.c_str(), GetParentWindow(), 1, 2) !=
-      kHfcAlertDefault) {
+  // The sound the user confirmed, taken at the answer: before a restore or program change the host gave while the
+  // question stood runs (at the answer too), which may leave another mode or sound current.
+  std::optional<CConfirmedSound> confirmed;
+  {
+    CMessageThread::CBeforeReleasedCalls atAnswer([this, &confirmed] { confirmed = CConfirmedSound::Take(*m_pSynth); });
+    if (HfcMessageBoxForWindow("Are you sure?", XEUtils::mProductName.c_str(), GetParentWindow(), 1, 2) !=
+        kHfcAlertDefault) {
+      EndModal();
+      return;
+    }
+  }
+  if (confirmed && !confirmed->Reinstate(*m_pSynth)) {
+    Tell(
+        "Write Error!\nThe host restored its project while the question stood, and the sound being written could "
+        "not be made current again: nothing was written.");
     EndModal();
     return;
   }
   const int bank = ChosenBank();
   CHfcCtrlCharEditText* number = Field(kIdNumber);
   const int value = number ? number->GetIntValue() : 0;
-  const int mode = m_pSynth->GetSoundMode();
+  const int mode = confirmed ? confirmed->SoundMode() : int(m_pSynth->GetSoundMode());
   XEDropdownList* categories = List(kIdCategory);
   XEDropdownList* subCategories = List(kIdSubCategory);
   if (categories && subCategories) {

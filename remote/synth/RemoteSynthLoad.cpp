@@ -24,10 +24,11 @@ constexpr const char* kRecallUnsentText =
     "The restored project could not be sent to the synthesizer, which may hold part of it or none: the link was lost "
     "and the editor works offline. The project is kept: save it and reopen it, and Transmit All then sends it.";
 // The host closed the instance while its restore was being sent (one it gave while a question or a dialog stood runs
-// once that ends, and may still be sending): the link was not lost, and the host holds its project.
+// once that ends, and may still be sending): the link was not lost. Whether the host's session holds this project is
+// the host's business (it may never have saved it since it loaded it as a preset): what it holds is what it saved.
 constexpr const char* kClosedUnsentText =
     "The restored project was not sent to the synthesizer, which may hold part of it or none: the plug-in was closed "
-    "while sending it. The project is kept in the host's session; reopening it sends it.";
+    "while sending it. The host's session holds the project as the host last saved it.";
 constexpr std::uint32_t kMinimumStreamSize = 5;
 constexpr unsigned kTesselPartSize = 3672;
 

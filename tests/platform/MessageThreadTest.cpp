@@ -390,6 +390,37 @@ TEST(MessageThread, TheWritesAHoldKeptRunBeforeWhatItsAnswerStarts) {
   EXPECT_EQ(writes.load(), 1) << "the kept write ran twice";
 }
 
+// The caller of a question takes what the user answered on before the host's writes kept under it run: at the answer,
+// ahead of the first of them, once; with nothing kept, never.
+TEST(MessageThread, WhatTheAnswerWasGivenOnIsTakenBeforeTheKeptWritesRun) {
+  std::optional<CMessageThread::CModalHold> question;  // message thread
+  std::atomic<int> writes{0};
+  std::atomic<bool> up{false}, done{false};
+  std::vector<int> taken;  // message thread, read once done
+  CMessageThread messages;
+  messages.Post([&] {
+    question.emplace();
+    up = true;
+  });
+  ASSERT_TRUE(WaitFor([&] { return up.load(); }));
+  messages.PostHostCall([&] { ++writes; });
+  messages.PostHostCall([&] { ++writes; });
+  messages.Post([&] {
+    {
+      CMessageThread::CBeforeReleasedCalls atAnswer([&] { taken.push_back(writes.load()); });
+      question.reset();
+      CMessageThread::RunReleasedHostCalls();
+      CMessageThread::RunReleasedHostCalls();
+    }
+    CMessageThread::CBeforeReleasedCalls nothingKept([&] { taken.push_back(-1); });
+    CMessageThread::RunReleasedHostCalls();
+    done = true;
+  });
+  ASSERT_TRUE(WaitFor([&] { return done.load(); })) << "the message thread never ran what was posted";
+  EXPECT_EQ(taken, std::vector<int>{0}) << "taken after a kept write, more than once, or with nothing kept";
+  EXPECT_EQ(writes.load(), 2);
+}
+
 // A host's call its caller answered without (a read answered from what the instance holds) is withdrawn: it never
 // runs, and nothing of it stays queued, whether a transfer's nested run holds it or the thread is busy with a transfer
 // that runs no nested run. Many such calls leave the count of queued host calls where it was.

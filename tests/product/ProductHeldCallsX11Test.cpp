@@ -802,6 +802,11 @@ TEST_P(ProductHeldCallsQuitX11, ARestoreCutShortByTheCloseSaysSoAndNotThatTheLin
             std::string::npos)
       << text;
   EXPECT_EQ(text.find("link was lost"), std::string::npos) << text;
+  // The host may never have saved its session since it restored the project (a preset loaded): the words claim only
+  // what it saved.
+  EXPECT_NE(text.find("sending it. The host's session holds the project as the host last saved it."), std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("reopening it sends it"), std::string::npos) << text;
   EXPECT_TRUE(WaitFor([&] { return Standing() == 0; })) << "it outlived the instance";
 }
 
