@@ -320,8 +320,9 @@ public:
 private:
   void ResetBankSelect(int entry);
   // Host's threads: how a call entered. It is counted as inside (until LeaveChunkCall) before it waits for anything,
-  // so that the close waits for it or answers it: a chunk call of another thread than the message thread for its
-  // whole course, and so the call that makes the start (an editor call excepted, dispatcher), any other call while it
+  // so that the close waits for it or answers it: a call of another thread than the message thread that is handed to
+  // it (handedOver: a chunk call, a program change, a read of a name or a text) for its whole course, and so the call
+  // that makes the start (an editor call excepted, dispatcher), any other call while it
   // waits for the start. Only a call that starts the instance (StartsTheInstance)
   // waits for a start another thread has under way, then runs as it would after it, on what the start made; the
   // start's own threads (its host thread, the message thread it runs on) go on at once, and so does every other call,
@@ -336,7 +337,7 @@ private:
     bool startsNow = false;    // the call makes the start (RunStart)
     bool beforeStart = false;  // it needs the start, whose threads wait in the host (AnswerBeforeStart)
   };
-  SEntry EnterCall(bool chunkCall, bool startsTheInstance);
+  SEntry EnterCall(bool handedOver, bool startsTheInstance);
   // The start itself, on the thread whose entry made it.
   bool RunStart();
   // Host's threads (Z62VstChunkCall.cpp), a call that needs the start while its threads wait in the host: a restore
@@ -615,9 +616,9 @@ private:
   std::mutex m_chunkCallLock;
   std::condition_variable m_chunkCallLeft;
   bool m_chunkCallsShut = false;
-  // The host's chunk calls of other threads still inside the object, a refused instance's too, and the calls waiting
-  // for the start: a host that closes the instance on one thread while another restores or saves must not delete the
-  // object under that call's last steps.
+  // The host's calls of other threads handed to the message thread and still inside the object, a refused instance's
+  // too, and the calls waiting for the start: a host that closes the instance on one thread while another restores,
+  // saves, changes the program or reads a name must not delete the object under that call's last steps.
   int m_chunkCallsInside = 0;
   // Message thread: the chunk calls it runs now.
   int m_chunkCallsRunning = 0;
