@@ -275,6 +275,9 @@ public:
   // Tests: runs on the message thread inside each of the host's own writes of a part, after it wrote, before it is
   // judged (a dump landing then). Set on the message thread.
   void SetHostWriteProbe(std::function<void()> probe) { m_hostWriteProbe = std::move(probe); }
+  // Tests: runs on the host's thread as a project's restore it kept is about to replace the one kept before (a
+  // thread the scheduler leaves there). Set before the restores.
+  void SetKeptRestoreProbe(std::function<void()> probe) { m_keptRestoreProbe = std::move(probe); }
 
   // MIDI read thread. Counts notes, passes the message to the host and the editor.
   void OnRTMIDIIn(int64_t time, const void* bytes, unsigned length) override;
@@ -410,8 +413,9 @@ private:
   // A restore's (pending) replaces a project's restore kept before it and not yet begun.
   void PostKeptCall(std::function<intptr_t()> work, std::shared_ptr<const SPendingRestore> pending = nullptr,
                     CAutomationOrder::Mark order = nullptr);
-  // Host's threads: a project's restore is kept (call, not yet run). Only the last state the host gave is its own:
-  // the project's restore kept before it and not yet begun is withdrawn, and never runs.
+  // Host's threads: a project's restore is kept (call, not yet run). Only the last state the host gave is its own: of
+  // two kept restores the earlier one shown pending (SPendingRestore::order), if not yet begun, is withdrawn and never
+  // runs, whichever of their threads comes here first.
   void ReplaceKeptRestore(const std::shared_ptr<SChunkCall>& call, std::shared_ptr<const SPendingRestore> pending);
   // Message thread: the kept restore of call begins; it is no longer replaced.
   void KeptRestoreBegins(const std::shared_ptr<SChunkCall>& call);
@@ -628,6 +632,12 @@ private:
   // The project's restore kept and not yet begun, which a later one replaces.
   std::shared_ptr<SChunkCall> m_keptRestore;
   std::shared_ptr<const SPendingRestore> m_keptRestoreBytes;
+  // The restores' order as they are shown pending (SPendingRestore::order), and the latest one kept so far.
+  std::uint64_t m_restoreOrder = 0;
+  std::uint64_t m_keptRestoreOrder = 0;
+  // Held by a host's thread from its restore's showing to its posting: the message thread gets them in that order.
+  std::mutex m_restoreOrderLock;
+  std::function<void()> m_keptRestoreProbe;
   // Message thread writes: the host's kept writes it runs now. The calls made meanwhile do not wait for them.
   std::atomic<int> m_keptWritesRunning{0};
   // Written on the message thread, read on the host's; never held while waiting.
