@@ -99,7 +99,7 @@ intptr_t Z62Vst::CallHost(int32_t opcode, int32_t index, intptr_t value, void* p
   return AudioEffectX::CallHost(opcode, index, value, ptr, opt);
 }
 
-Z62Vst::SEntry Z62Vst::EnterCall(bool chunkCall, bool startsTheInstance) {
+Z62Vst::SEntry Z62Vst::EnterCall(bool handedOver, bool startsTheInstance) {
   SEntry entry;
   const std::thread::id self = std::this_thread::get_id();
   std::unique_lock guard(m_chunkCallLock);
@@ -107,7 +107,7 @@ Z62Vst::SEntry Z62Vst::EnterCall(bool chunkCall, bool startsTheInstance) {
   // tells it.
   const bool starting = m_startThread != std::thread::id();
   const bool startsThread = starting && (self == m_startThread || self == m_startMessageThread);
-  if (chunkCall) {
+  if (handedOver) {
     if (m_chunkCallsShut) {
       entry.refused = true;
       return entry;
@@ -482,12 +482,15 @@ intptr_t Z62Vst::dispatcher(int32_t opcode, int32_t index, intptr_t value, void*
   // instance as in a running one: the close waits for it before the object goes (~Z62Vst). One that comes once the
   // close has begun finds nothing.
   const bool chunkCall = opcode == effGetChunk || opcode == effSetChunk;
+  // So is every other call of the model that reaches the message thread (a program change, a name or a parameter's
+  // text): its last steps after the message thread's answer read the object too.
+  const bool handedOver = chunkCall || (NeedsMessageThread(opcode) && !IsEditorCall(opcode));
   // A call that puts the instance to use while another thread starts it waits for the start's end, then runs as it
   // would after it, on what the start made; the others never wait. The calls that read nothing the start makes, the
   // audio thread's among them, take no lock.
   const bool startsTheInstance = StartsTheInstance(opcode, value);
   SEntry entry = chunkCall || startsTheInstance || NeedsMessageThread(opcode) || opcode == effSetSampleRate
-                     ? EnterCall(chunkCall, startsTheInstance)
+                     ? EnterCall(handedOver, startsTheInstance)
                      : SEntry{false, false, true, false, false};
   if (entry.refused) return 0;
   // The call that makes the start goes on in the object after it (mains on resumes and asks the host for MIDI, which

@@ -275,6 +275,9 @@ public:
   // Tests: runs on the message thread inside each of the host's own writes of a part, after it wrote, before it is
   // judged (a dump landing then). Set on the message thread.
   void SetHostWriteProbe(std::function<void()> probe) { m_hostWriteProbe = std::move(probe); }
+  // Tests: runs on the host's thread as a project's restore it kept is about to replace the one kept before (a
+  // thread the scheduler leaves there). Set before the restores.
+  void SetKeptRestoreProbe(std::function<void()> probe) { m_keptRestoreProbe = std::move(probe); }
 
   // MIDI read thread. Counts notes, passes the message to the host and the editor.
   void OnRTMIDIIn(int64_t time, const void* bytes, unsigned length) override;
@@ -320,8 +323,9 @@ public:
 private:
   void ResetBankSelect(int entry);
   // Host's threads: how a call entered. It is counted as inside (until LeaveChunkCall) before it waits for anything,
-  // so that the close waits for it or answers it: a chunk call of another thread than the message thread for its
-  // whole course, and so the call that makes the start (an editor call excepted, dispatcher), any other call while it
+  // so that the close waits for it or answers it: a call of another thread than the message thread that is handed to
+  // it (handedOver: a chunk call, a program change, a read of a name or a text) for its whole course, and so the call
+  // that makes the start (an editor call excepted, dispatcher), any other call while it
   // waits for the start. Only a call that starts the instance (StartsTheInstance)
   // waits for a start another thread has under way, then runs as it would after it, on what the start made; the
   // start's own threads (its host thread, the message thread it runs on) go on at once, and so does every other call,
@@ -336,7 +340,7 @@ private:
     bool startsNow = false;    // the call makes the start (RunStart)
     bool beforeStart = false;  // it needs the start, whose threads wait in the host (AnswerBeforeStart)
   };
-  SEntry EnterCall(bool chunkCall, bool startsTheInstance);
+  SEntry EnterCall(bool handedOver, bool startsTheInstance);
   // The start itself, on the thread whose entry made it.
   bool RunStart();
   // Host's threads (Z62VstChunkCall.cpp), a call that needs the start while its threads wait in the host: a restore
@@ -409,8 +413,9 @@ private:
   // A restore's (pending) replaces a project's restore kept before it and not yet begun.
   void PostKeptCall(std::function<intptr_t()> work, std::shared_ptr<const SPendingRestore> pending = nullptr,
                     CAutomationOrder::Mark order = nullptr);
-  // Host's threads: a project's restore is kept (call, not yet run). Only the last state the host gave is its own:
-  // the project's restore kept before it and not yet begun is withdrawn, and never runs.
+  // Host's threads: a project's restore is kept (call, not yet run). Only the last state the host gave is its own: of
+  // two kept restores the earlier one shown pending (SPendingRestore::order), if not yet begun, is withdrawn and never
+  // runs, whichever of their threads comes here first.
   void ReplaceKeptRestore(const std::shared_ptr<SChunkCall>& call, std::shared_ptr<const SPendingRestore> pending);
   // Message thread: the kept restore of call begins; it is no longer replaced.
   void KeptRestoreBegins(const std::shared_ptr<SChunkCall>& call);
@@ -615,9 +620,9 @@ private:
   std::mutex m_chunkCallLock;
   std::condition_variable m_chunkCallLeft;
   bool m_chunkCallsShut = false;
-  // The host's chunk calls of other threads still inside the object, a refused instance's too, and the calls waiting
-  // for the start: a host that closes the instance on one thread while another restores or saves must not delete the
-  // object under that call's last steps.
+  // The host's calls of other threads handed to the message thread and still inside the object, a refused instance's
+  // too, and the calls waiting for the start: a host that closes the instance on one thread while another restores,
+  // saves, changes the program or reads a name must not delete the object under that call's last steps.
   int m_chunkCallsInside = 0;
   // Message thread: the chunk calls it runs now.
   int m_chunkCallsRunning = 0;
@@ -627,6 +632,12 @@ private:
   // The project's restore kept and not yet begun, which a later one replaces.
   std::shared_ptr<SChunkCall> m_keptRestore;
   std::shared_ptr<const SPendingRestore> m_keptRestoreBytes;
+  // The restores' order as they are shown pending (SPendingRestore::order), and the latest one kept so far.
+  std::uint64_t m_restoreOrder = 0;
+  std::uint64_t m_keptRestoreOrder = 0;
+  // Held by a host's thread from its restore's showing to its posting: the message thread gets them in that order.
+  std::mutex m_restoreOrderLock;
+  std::function<void()> m_keptRestoreProbe;
   // Message thread writes: the host's kept writes it runs now. The calls made meanwhile do not wait for them.
   std::atomic<int> m_keptWritesRunning{0};
   // Written on the message thread, read on the host's; never held while waiting.

@@ -60,6 +60,9 @@ struct Z62Vst::SPendingRestore {
   std::vector<uint8_t> bytes;
   // Kept with the program it leaves counted as a kept change (NoteRestoreKept), before it can run.
   mutable std::atomic<bool> counted{false};
+  // Its place among the host's restores, given as it becomes the pending one (m_chunkCallLock): of two kept restores
+  // the later one runs, whichever thread keeps it first.
+  mutable std::uint64_t order = 0;
 };
 
 std::shared_ptr<const Z62Vst::SPendingRestore> Z62Vst::BeginPendingRestore(bool isPreset, const void* data,
@@ -75,6 +78,7 @@ std::shared_ptr<const Z62Vst::SPendingRestore> Z62Vst::BeginPendingRestore(bool 
 void Z62Vst::ShowPendingRestore(const std::shared_ptr<const SPendingRestore>& pending) {
   {
     std::lock_guard guard(m_chunkCallLock);
+    pending->order = ++m_restoreOrder;
     m_pendingRestore = pending;
   }
   // The requests already waiting look again.
@@ -114,11 +118,16 @@ intptr_t Z62Vst::SetChunkFromOtherThread(int32_t index, intptr_t value, void* pt
     ~SPendingScope() {
       if (pending) self.EndPendingRestore(pending);
     }
-  } scope{*this, BeginPendingRestore(index != 0, ptr, value)};
-  // Restored from the pending copy of the host's bytes, which outlives this call when the restore is kept: a call
-  // the close answers first never runs.
-  const bool posted = PostChunkCall(call, RestoreWork(scope.pending, index, opt));
-  if (!posted) return 0;
+  } scope{*this, nullptr};
+  {
+    // Shown as the pending restore and queued in one step: the host's restores of two threads run in the order their
+    // bytes were shown, so that the later one is what the instance holds and what a save gives back.
+    std::lock_guard order(m_restoreOrderLock);
+    scope.pending = BeginPendingRestore(index != 0, ptr, value);
+    // Restored from the pending copy of the host's bytes, which outlives this call when the restore is kept: a call
+    // the close answers first never runs.
+    if (!PostChunkCall(call, RestoreWork(scope.pending, index, opt))) return 0;
+  }
   {
     std::unique_lock lock(call->lock);
     call->changed.wait(lock,
@@ -138,12 +147,20 @@ intptr_t Z62Vst::SetChunkFromOtherThread(int32_t index, intptr_t value, void* pt
 
 void Z62Vst::ReplaceKeptRestore(const std::shared_ptr<SChunkCall>& call,
                                 std::shared_ptr<const SPendingRestore> pending) {
+  if (m_keptRestoreProbe) m_keptRestoreProbe();
   std::shared_ptr<SChunkCall> earlier;
   std::shared_ptr<const SPendingRestore> earlierBytes;
   {
     std::lock_guard guard(m_chunkCallLock);
-    earlier = std::exchange(m_keptRestore, call);
-    earlierBytes = std::exchange(m_keptRestoreBytes, std::move(pending));
+    if (pending->order < m_keptRestoreOrder) {
+      // Another thread has kept a later restore already: this one is the earlier, and it is withdrawn in its stead.
+      earlier = call;
+      earlierBytes = std::move(pending);
+    } else {
+      m_keptRestoreOrder = pending->order;
+      earlier = std::exchange(m_keptRestore, call);
+      earlierBytes = std::exchange(m_keptRestoreBytes, std::move(pending));
+    }
   }
   // Begun already, it runs to its end, and this one after it.
   if (!earlier || !m_messageThread->WithdrawHostCall(earlier->posted)) return;

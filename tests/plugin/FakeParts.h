@@ -325,6 +325,7 @@ public:
     return curSound;
   }
   void PutCurSound(SZ62VstSound sound) override {
+    if (onHostCall) onHostCall();
     m_synth.soundPuts.Add({-1, sound.bank, sound.number});
     if (m_synth.hostWritesRun) m_synth.hostWritesRun->Add("program");
     std::lock_guard lock(mutex);
@@ -336,6 +337,7 @@ public:
   int GetBankMap() override { return bankMap.load(); }
   int GetSeqCurTrackMIDICh() override { return seqTrackChannel.load(); }
   bool GetSoundName(int mode, int bank, int number, std::string* name) override {
+    if (onHostCall) onHostCall();
     auto found = soundNames.find({mode, bank, number});
     if (found == soundNames.end()) return false;
     *name = found->second;
@@ -356,6 +358,7 @@ public:
     return params[size_t(id - int(0xA0000000u))].value = value;
   }
   std::string GetAutomationParamS(int id) override {
+    if (onHostCall) onHostCall();
     return "Value of " + std::to_string(GetAutomationParamI(id)) + " units";
   }
   std::string GetSetupParamS(int id) override { return id == int(0x8000B600u) ? m_synth.latencyText : "error"; }
@@ -378,6 +381,8 @@ public:
   std::array<Param, 16> params{};
   SharedList<std::pair<int, int>> paramPuts;
   std::function<void()> automationChanged;  // message thread
+  // Message thread, inside a program change, a sound's name or a parameter's text; set while none runs.
+  std::function<void()> onHostCall;
 
 private:
   FakeRemoteSynth& m_synth;

@@ -189,6 +189,45 @@ TEST_F(PluginClose, NoCloseReturnsWhileACallWaitsForTheStart) {
   EXPECT_EQ(saved.load(), 0);
 }
 
+// A program change, a program's name or a parameter's text asked on one host thread counts as inside the instance
+// from its entry to its return, as a chunk call does: a close of another host thread meanwhile waits for it, and
+// nothing of the instance goes under its last steps (AddressSanitizer, ThreadSanitizer).
+TEST_F(PluginClose, AProgramChangeOrANameReadIsInsideUntilItReturns) {
+  const struct {
+    const char* what;
+    int32_t opcode;
+    int32_t index;
+    intptr_t value;
+  } cases[] = {
+      {"program change", effSetProgram, 0, 5},
+      {"program name", effGetProgramName, 0, 0},
+      {"indexed program name", effGetProgramNameIndexed, 4, 0},
+      {"parameter text", effGetParamDisplay, 3, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    AEffect* const e = Open().release();
+    ASSERT_NE(e, nullptr);
+    // Once the start's own work there has run, the call held where the message thread runs it.
+    Settle(e);
+    CGate running, release;
+    SOpenAtEnd released{release};
+    parts.model->onHostCall = [&] {
+      running.Open();
+      release.Wait();
+    };
+    char text[256] = {};
+    auto call = std::async(std::launch::async, [&, e] { e->dispatcher(e, c.opcode, c.index, c.value, text, 0); });
+    ASSERT_TRUE(running.Wait());
+    EXPECT_EQ(ObjectOf(e)->ChunkCallsInside(), 1) << "the call is not inside";
+    auto close = std::async(std::launch::async, [e] { e->dispatcher(e, effClose, 0, 0, nullptr, 0); });
+    release.Open();
+    ASSERT_EQ(call.wait_for(kFakePartsPatience), std::future_status::ready);
+    ASSERT_EQ(close.wait_for(kFakePartsPatience), std::future_status::ready);
+    parts.log.Clear();
+  }
+}
+
 // The host's activation starts the instance and goes on in it: it resumes and asks the host for MIDI. A close of
 // another host thread waits for its return however long the host takes to answer, and nothing of the instance goes
 // meanwhile; answered at once, the close is still ordered after it (ThreadSanitizer, AddressSanitizer).

@@ -10,6 +10,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <functional>
 #include <future>
 #include <optional>
@@ -295,6 +297,90 @@ TEST_F(HostCalls, CallsBesideATransferReturnAtOnceAndAKeptProgramChangeReadsAsTh
   EXPECT_EQ(synth->soundPuts.Get(), (std::vector<SoundPut>{{-1, 17, 7}})) << "the change ran after";
   EXPECT_EQ(e->dispatcher(e, effGetProgram, 0, 0, nullptr, 0), 7);
   EXPECT_EQ(Text(e, effGetProgramName), "Seventh");
+}
+
+// Opened once by one thread, waited for by another; open at the latest when it goes, so that nothing a test holds
+// outlasts a failed expectation.
+class CLatch {
+public:
+  ~CLatch() { Open(); }
+  void Open() {
+    std::lock_guard lock(m_mutex);
+    m_open = true;
+    m_opened.notify_all();
+  }
+  bool Wait() {
+    std::unique_lock lock(m_mutex);
+    return m_opened.wait_for(lock, kFakePartsPatience, [this] { return m_open; });
+  }
+
+private:
+  std::mutex m_mutex;
+  std::condition_variable m_opened;
+  bool m_open = false;
+};
+
+class HostRestores : public HostCalls {
+protected:
+  std::vector<uint8_t> Save() {
+    void* data = nullptr;
+    const intptr_t size = e->dispatcher(e, effGetChunk, 0, 0, &data, 0);
+    if (size <= 0 || data == nullptr) return {};
+    return std::vector<uint8_t>(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+  }
+  intptr_t Restore(std::vector<uint8_t>& chunk) {
+    return e->dispatcher(e, effSetChunk, 0, intptr_t(chunk.size()), chunk.data(), 0);
+  }
+  // A project of the fake image: the stream type a save writes, then bytes of its own.
+  std::vector<uint8_t> Project(uint8_t seed) {
+    std::vector<uint8_t> chunk = Save();
+    for (size_t i = 1; i < chunk.size(); ++i) chunk[i] = uint8_t(i * 13 + seed);
+    return chunk;
+  }
+  // What the instance holds, as a save writes it.
+  std::vector<uint8_t> Held() {
+    std::vector<uint8_t> held;
+    object->RunOnMessageThread([&] { held = synth->image; });
+    held.insert(held.begin(), uint8_t(Z6200::kFTypeBankChunk));
+    return held;
+  }
+};
+
+// Two host threads restore projects while a question holds the host's writes; each restore is kept, and one thread
+// is held where its restore replaces the one kept before (as a thread the scheduler leaves there). Whichever it is,
+// the later restore is what runs: the instance holds it, every save gives it back, and an edit after it shows in the
+// next save.
+TEST_F(HostRestores, OfTwoThreadsKeptRestoresTheLaterOneIsHeldAndSaved) {
+  for (const bool holdFirst : {true, false}) {
+    SCOPED_TRACE(holdFirst ? "the first thread held" : "the second thread held");
+    std::vector<uint8_t> first = Project(holdFirst ? 2 : 4), second = Project(holdFirst ? 3 : 5);
+    std::optional<CMessageThread::CModalHold> question;  // message thread
+    object->RunOnMessageThread([&] { question.emplace(); });
+    CLatch held, goOn;
+    std::atomic<int> probes{0};
+    object->SetKeptRestoreProbe([&, heldProbe = holdFirst ? 0 : 1] {
+      if (probes++ != heldProbe) return;
+      held.Open();
+      goOn.Wait();
+    });
+    auto firstRestore = std::async(std::launch::async, [&] { return Restore(first); });
+    ASSERT_TRUE(holdFirst ? held.Wait() : firstRestore.wait_for(kFakePartsPatience) == std::future_status::ready);
+    auto secondRestore = std::async(std::launch::async, [&] { return Restore(second); });
+    ASSERT_TRUE(holdFirst ? secondRestore.wait_for(kFakePartsPatience) == std::future_status::ready : held.Wait());
+    goOn.Open();
+    ASSERT_EQ(firstRestore.wait_for(kFakePartsPatience), std::future_status::ready);
+    ASSERT_EQ(secondRestore.wait_for(kFakePartsPatience), std::future_status::ready);
+    EXPECT_EQ(firstRestore.get(), 1);
+    EXPECT_EQ(secondRestore.get(), 1);
+    EXPECT_TRUE(Save() == second) << "a save while both are kept";
+    object->RunOnMessageThread([&] { question.reset(); }, CMessageThread::EHostCall::kRead);
+    Settle(e);
+    object->SetKeptRestoreProbe(nullptr);
+    EXPECT_TRUE(Held() == second) << "the instance holds the earlier restore";
+    EXPECT_TRUE(Save() == Held());
+    object->RunOnMessageThread([&] { ++synth->image[7]; });
+    EXPECT_TRUE(Save() == Held()) << "an edit after the restores does not show";
+  }
 }
 
 TEST_F(HostCalls, ProgramChangesAfterAChunkTransferAreSkippedPerHost) {
