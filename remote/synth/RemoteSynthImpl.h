@@ -517,6 +517,7 @@ public:
     if (!m_savedNoticeAsked.exchange(true)) Post(kEventSavedStateWritten, 0);
   }
   std::uint64_t SavedWrites() const override { return m_savedWrites.load(); }
+  std::uint64_t UserCommands() const override { return m_userCommands.load(); }
   std::uint64_t StoredWrites() const { return m_storedWrites.load(); }
   bool SavedNoticePending() const override { return m_savedNoticeAsked.load(); }
   void BeginHostWrite() override;
@@ -740,6 +741,7 @@ private:
   CAreaFingerprint m_currentPrint;
   std::atomic<bool> m_savedNoticeAsked{false};
   std::atomic<std::uint64_t> m_savedWrites{0};  // every write NoteSavedWrite counted
+  std::atomic<std::uint64_t> m_userCommands{0};  // BeginUtility and ExecCommand, as the user's commands begin
   // The host's write running, on which thread, and whether another thread asked for the notice meanwhile.
   std::atomic<bool> m_hostWriting{false};
   std::atomic<std::thread::id> m_hostWriter{};
