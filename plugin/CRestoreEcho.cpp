@@ -32,8 +32,7 @@ void CRestoreEcho::Arm(int mode, SZ62VstSound sound, std::uint64_t userCommands)
 bool CRestoreEcho::Take(int32_t program, int mode, SZ62VstSound current, std::uint64_t userCommands) {
   const SArmed armed = std::exchange(m_armed, SArmed{});
   return armed.armed && m_firstChangeInTime.load() && program == armed.sound.number && mode == armed.mode &&
-         current.bank == armed.sound.bank && current.number == armed.sound.number &&
-         userCommands == armed.userCommands;
+         current.bank == armed.sound.bank && current.number == armed.sound.number && userCommands == armed.userCommands;
 }
 
 void CRestoreEcho::SetClock(Clock clock) { m_clock = std::move(clock); }

@@ -741,7 +741,8 @@ private:
   CAreaFingerprint m_currentPrint;
   std::atomic<bool> m_savedNoticeAsked{false};
   std::atomic<std::uint64_t> m_savedWrites{0};  // every write NoteSavedWrite counted
-  std::atomic<std::uint64_t> m_userCommands{0};  // BeginUtility and ExecCommand, as the user's commands begin
+  // BeginUtility and ExecCommand, as the user's commands begin.
+  std::atomic<std::uint64_t> m_userCommands{0};
   // The host's write running, on which thread, and whether another thread asked for the notice meanwhile.
   std::atomic<bool> m_hostWriting{false};
   std::atomic<std::thread::id> m_hostWriter{};

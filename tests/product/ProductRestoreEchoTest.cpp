@@ -374,7 +374,8 @@ TEST_F(RestoreEcho, TheEchoOfARestoreThatStartsTheInstanceKeepsItsUnwrittenEdit)
           // The receive-all's first request waits for the synthesizer's answer until released.
           std::optional<CMessageHold> receiving;
           if (c.whileReceiving)
-            receiving.emplace(Sim(), [](const Z6200::sim::Bytes& m) { return m.size() > 5 && m[4] == Z6200::kFnDumpReq; });
+            receiving.emplace(Sim(),
+                              [](const Z6200::sim::Bytes& m) { return m.size() > 5 && m[4] == Z6200::kFnDumpReq; });
           EXPECT_EQ(host->SetChunk(project, false), 1);
           if (receiving) {
             ASSERT_TRUE(receiving->WaitHeld()) << "the connection asked for nothing";
