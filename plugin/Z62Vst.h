@@ -276,9 +276,6 @@ public:
   // Tests: runs on the message thread inside each of the host's own writes of a part, after it wrote, before it is
   // judged (a dump landing then). Set on the message thread.
   void SetHostWriteProbe(std::function<void()> probe) { m_hostWriteProbe = std::move(probe); }
-  // Tests: the clock the host's echo of its restore is timed by (CRestoreEcho). Set on the host's thread before its
-  // first restore.
-  void SetRestoreEchoClock(CRestoreEcho::Clock clock) { m_restoreEcho.SetClock(std::move(clock)); }
 
   // MIDI read thread. Counts notes, passes the message to the host and the editor.
   void OnRTMIDIIn(int64_t time, const void* bytes, unsigned length) override;
@@ -299,6 +296,10 @@ public:
   // Any thread: the remote synthesizer's mode (low byte). Message thread: a mode switch.
   int GetMode() const;
   void SetMode(int mode);
+
+  // Tests: the clock the host's echo of its restore is timed by (CRestoreEcho). Set on the host's thread before its
+  // first restore.
+  void SetRestoreEchoClock(CRestoreEcho::Clock clock) { m_restoreEcho.SetClock(std::move(clock)); }
 
   // Bank-select memory: entry 0 for the global channel, entry t for sequencer track t; 0xFF = none.
   struct SBankSelect {
