@@ -478,6 +478,14 @@ bool Z62Vst::StartsTheInstance(int32_t opcode, intptr_t value) {
 }
 
 intptr_t Z62Vst::dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
+  // The host's echo of its restore is told by the host's own calls, whenever the plug-in's thread runs them.
+  if (opcode == effSetProgram) m_restoreEcho.ProgramChangeArrives();
+  struct SRestoreReturns {
+    CRestoreEcho* echo;
+    ~SRestoreReturns() {
+      if (echo) echo->RestoreAnswered();
+    }
+  } restoreReturns{opcode == effSetChunk ? &m_restoreEcho : nullptr};
   // A chunk call of another thread, which may run long, is counted from its first step to its last, in a refused
   // instance as in a running one: the close waits for it before the object goes (~Z62Vst). One that comes once the
   // close has begun finds nothing.

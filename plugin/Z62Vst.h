@@ -20,6 +20,7 @@
 #include "plugin/CAtomicInstance.h"
 #include "plugin/CAutomationOrder.h"
 #include "plugin/CHandedChunks.h"
+#include "plugin/CRestoreEcho.h"
 #include "plugin/CMidiFifo.h"
 #include "plugin/ExitGuard.h"
 #include "plugin/Z62VstIdentity.h"
@@ -298,6 +299,10 @@ public:
   // Any thread: the remote synthesizer's mode (low byte). Message thread: a mode switch.
   int GetMode() const;
   void SetMode(int mode);
+
+  // Tests: the clock the host's echo of its restore is timed by (CRestoreEcho). Set on the host's thread before its
+  // first restore.
+  void SetRestoreEchoClock(CRestoreEcho::Clock clock) { m_restoreEcho.SetClock(std::move(clock)); }
 
   // Bank-select memory: entry 0 for the global channel, entry t for sequencer track t; 0xFF = none.
   struct SBankSelect {
@@ -586,19 +591,11 @@ private:
   // Set also by a save answered on the host's thread: posted to the message thread, it could outlive the object.
   std::atomic<int32_t> m_getChunkSkipCount{0};
   std::atomic<int32_t> m_getChunkBaseCount{0};
-  // Message thread. The sound a restore has just selected, in its mode, and the synthesizer's write count after it,
-  // until the next program change: hosts follow a restore with a program change to its program, which would select
-  // the stored sound over the restore's unwritten edit of it.
-  struct SRestoreEcho {
-    bool armed = false;
-    int mode = 0;
-    SZ62VstSound sound{};
-    std::uint64_t writes = 0;
-  };
-  SRestoreEcho m_restoreEcho;
+  // The host's echo of its restore (CRestoreEcho): timed on the host's calls in dispatcher, armed as a restore runs,
+  // taken by the next program change that runs. Message thread but for the timing.
+  CRestoreEcho m_restoreEcho;
   void ArmRestoreEcho();
-  // Whether a program change to program is that echo: the sound the restore selected, with nothing written or
-  // selected between. Ends the watch either way.
+  // Whether a program change to program is that echo. Ends the watch either way.
   bool TakeRestoreEcho(int32_t program);
   // Message thread: a call to tell the host is queued;
   // the stamp of the saved state the host knows (0: not known), and of its last save while a change waited for its

@@ -196,15 +196,13 @@ void Z62Vst::setProgram(int32_t program) {
 
 void Z62Vst::ArmRestoreEcho() {
   if (!m_pModel || !m_pRemoteSynth) return;
-  m_restoreEcho = {true, GetMode(), m_pModel->GetCurSound(), m_pRemoteSynth->SavedWrites()};
+  m_restoreEcho.Arm(GetMode(), m_pModel->GetCurSound(), m_pRemoteSynth->UserCommands());
 }
 
 bool Z62Vst::TakeRestoreEcho(int32_t program) {
-  const SRestoreEcho armed = std::exchange(m_restoreEcho, SRestoreEcho{});
-  if (!armed.armed || !m_pModel || !m_pRemoteSynth) return false;
-  const SZ62VstSound now = m_pModel->GetCurSound();
-  return program == armed.sound.number && GetMode() == armed.mode && now.bank == armed.sound.bank &&
-         now.number == armed.sound.number && m_pRemoteSynth->SavedWrites() == armed.writes;
+  // Without them no restore ran, and nothing was armed.
+  if (!m_pModel || !m_pRemoteSynth) return false;
+  return m_restoreEcho.Take(program, GetMode(), m_pModel->GetCurSound(), m_pRemoteSynth->UserCommands());
 }
 
 bool Z62Vst::getProgramNameIndexed(int32_t, int32_t index, char* text) {

@@ -190,6 +190,10 @@ public:
   // Any thread. How many writes of something a save carries were made so far (0: not counted): unchanged, the saved
   // state is as it was.
   virtual std::uint64_t SavedWrites() const { return 0; }
+  // Any thread. How many of the user's commands have begun so far (a choice of the editor's Utility menu, a host's
+  // file command, an editor command: Transmit All, Write, a Load...); the plug-in's own work (the connection, a
+  // restore, its sends) counts none.
+  virtual std::uint64_t UserCommands() const { return 0; }
   // Main thread. The host's own write of a part (a preset, its automation) runs on this thread from BeginHostWrite to
   // EndHostWrite, which returns whether another thread wrote something a save carries meanwhile (a dump that came).
   virtual void BeginHostWrite() {}

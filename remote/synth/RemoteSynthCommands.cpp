@@ -57,6 +57,7 @@ std::string TwoDigits(int n) {
 }  // namespace
 
 bool CRemoteSynthImpl::ExecCommand(int command, int p, int b, int c, int flags, unsigned long* out) {
+  m_userCommands.fetch_add(1);
   // The user is at work: what the synthesizer held at the receive-all is known no more (Receive All learns it anew).
   m_banks.Forget();
   // The user's command: what the synthesizer sends in answer is taken, also over a project waiting to be sent (the

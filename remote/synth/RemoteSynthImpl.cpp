@@ -370,7 +370,10 @@ void CRemoteSynthImpl::OnAsyncTimer(long timerId) {
   }
 }
 
-void CRemoteSynthImpl::BeginUtility() { Post(kEventBeginUtility, 0); }
+void CRemoteSynthImpl::BeginUtility() {
+  m_userCommands.fetch_add(1);
+  Post(kEventBeginUtility, 0);
+}
 
 void CRemoteSynthImpl::EndUtility(bool succeeded) { Post(kEventEndUtility, succeeded ? 1 : 0); }
 

@@ -520,6 +520,7 @@ public:
     if (!m_savedNoticeAsked.exchange(true)) Post(kEventSavedStateWritten, 0);
   }
   std::uint64_t SavedWrites() const override { return m_savedWrites.load(); }
+  std::uint64_t UserCommands() const override { return m_userCommands.load(); }
   std::uint64_t StoredWrites() const { return m_storedWrites.load(); }
   bool SavedNoticePending() const override { return m_savedNoticeAsked.load(); }
   void BeginHostWrite() override;
@@ -748,6 +749,8 @@ private:
   CAreaFingerprint m_currentPrint;
   std::atomic<bool> m_savedNoticeAsked{false};
   std::atomic<std::uint64_t> m_savedWrites{0};  // every write NoteSavedWrite counted
+  // BeginUtility and ExecCommand, as the user's commands begin.
+  std::atomic<std::uint64_t> m_userCommands{0};
   // The host's write running, on which thread, and whether another thread asked for the notice meanwhile.
   std::atomic<bool> m_hostWriting{false};
   std::atomic<std::thread::id> m_hostWriter{};

@@ -98,6 +98,10 @@ void CRemoteSynthImpl::SelectSong(int song) {
       if (differs) CountWrite(&track, 1);
       selection.number = static_cast<std::uint8_t>(song);
       std::memcpy(m_image->currentSongTimbre, m_image->songs[song].timbreSet, kCombiSize);
+    } else {
+      // Selected again, the synthesizer makes the stored song current over its edit, as it does a program: the
+      // instance holds what the synthesizer then holds.
+      WriteCounted(m_image->currentSongTimbre, m_image->songs[song].timbreSet, kCombiSize);
     }
     m_multi.SetCurTrack(m_image->songs[song].currentTrack & 0x0F);
   }
