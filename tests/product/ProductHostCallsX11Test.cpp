@@ -104,7 +104,7 @@ TEST_F(ProductHostCallsX11, ClosingTheInstanceDuringARestoreWithTheEditorNeverOp
     EXPECT_TRUE(WaitFor([&] { return Returned(restore); })) << "the close left the restore running";
   }
   EXPECT_EQ(restore.get(), 1);
-  EXPECT_NE(said.find("The project is kept"), std::string::npos) << said;
+  EXPECT_NE(said.find("The host's session holds the project as the host last saved it"), std::string::npos) << said;
   // The close cut it short: the link was not lost.
   EXPECT_NE(said.find("the plug-in was closed while sending it"), std::string::npos) << said;
   EXPECT_EQ(said.find("link was lost"), std::string::npos) << said;

@@ -107,7 +107,7 @@ TEST_F(Messages, ProgramChangesAreIgnoredWhileSendingAll) {
   EXPECT_TRUE(Events().empty());
 }
 
-TEST_F(Messages, AnotherSongKeepsTheOldSongsTrackTheSameSongReloadsItsOwn) {
+TEST_F(Messages, AnotherSongKeepsTheOldSongsTrackTheSameSongReloadsItsOwnTrackAndTimbres) {
   InMode(4);
   Image().songs[2].empty = 0;
   Image().songs[2].currentTrack = 0x29;  // the high bits are not the track
@@ -123,7 +123,8 @@ TEST_F(Messages, AnotherSongKeepsTheOldSongsTrackTheSameSongReloadsItsOwn) {
   ASSERT_EQ(m_synth->OnRcvProgramChange(nullptr, eBankID(0), 2), 0);
   EXPECT_EQ(m_synth->Multi().GetCurTrack(), 9);
   EXPECT_EQ(Image().songs[2].currentTrack, 0x29);
-  EXPECT_EQ(Image().currentSongTimbre[100], 0x5A);  // the same song is not copied again
+  // Selected again, the stored song replaces the unwritten edit of its timbres, as on the synthesizer.
+  EXPECT_EQ(0, std::memcmp(Image().currentSongTimbre, Image().songs[2].timbreSet, kCombiSize));
 }
 
 TEST_F(Messages, ModeChanges) {
