@@ -373,9 +373,9 @@ TEST_P(ProductConfirmedNewSongX11, TheNewSongIsMadeInTheSequencerOrNotOverTheRes
     EXPECT_EQ(Sim().Selected().song, kNewSong);
     return;
   }
-  // The restore reached the synthesizer, and no new song replaced its song.
+  // The restore reached the synthesizer, and no new song replaced its song: told under the song's number.
   Window told = 0;
-  EXPECT_TRUE(WaitFor([&] { return songName() == c.restoredSong && (told = Alert()) != 0; }))
+  EXPECT_TRUE(WaitFor([&] { return songName() == c.restoredSong && (told = FindPluginAlert(display, "S001")) != 0; }))
       << "the synthesizer's S001 is " << songName() << "; told: " << (told != 0);
   SaveX11Screenshot(display, told, std::string("product_confirmed_new_song_") + c.name + ".png");
   if (told != 0) CloseWindow(display, told);
