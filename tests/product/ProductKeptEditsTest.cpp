@@ -8,6 +8,7 @@
 
 #include "tests/product/EditedChunk.h"
 #include "tests/product/ProductSimEnvironment.h"
+#include "tests/product/SimScopes.h"
 
 #include "model/Section.h"
 #include "model/tables/InitImages.h"
@@ -46,42 +47,6 @@ AEffect* InstrumentEntry(audioMasterCallback audioMaster) {
 }
 
 Z62Vst& ObjectOf(CVstTestHost& host) { return *static_cast<Z62Vst*>(static_cast<AudioEffect*>(host.Effect()->object)); }
-
-// The editor's ALL switch for the instances opened next; the environment's (on) comes back when the scope ends.
-class AllSwitchScope {
-public:
-  explicit AllSwitchScope(bool on) { Set(on); }
-  ~AllSwitchScope() { Set(true); }
-  AllSwitchScope(const AllSwitchScope&) = delete;
-  AllSwitchScope& operator=(const AllSwitchScope&) = delete;
-
-private:
-  static void Set(bool on) {
-    CHfcPreferences preferences;
-    ASSERT_TRUE(preferences.Open("J7 Editor"));
-    preferences.WriteInteger("Filter.AllSw", on ? 1 : 0);
-    preferences.Synchronize();
-    preferences.Close();
-  }
-};
-
-// The synthesizer's memory and current sounds as they are now, put back when the scope ends.
-class SimMemoryScope {
-public:
-  SimMemoryScope() : m_kept(std::make_unique<CHUNK_REMOTESYNTH>()) {
-    Sim().ChangeSilently([&](CHUNK_REMOTESYNTH& image) { *m_kept = image; });
-  }
-  ~SimMemoryScope() {
-    Sim().ChangeSilently([&](CHUNK_REMOTESYNTH& image) { image = *m_kept; });
-  }
-  SimMemoryScope(const SimMemoryScope&) = delete;
-  SimMemoryScope& operator=(const SimMemoryScope&) = delete;
-
-  const CHUNK_REMOTESYNTH& Kept() const { return *m_kept; }
-
-private:
-  std::unique_ptr<CHUNK_REMOTESYNTH> m_kept;
-};
 
 // The synthesizer answers nothing (the instance works offline) while the scope lasts.
 class SilentScope {

@@ -10,6 +10,7 @@
 #include "tests/product/HeldHostCalls.h"
 #include "tests/product/MessageHold.h"
 #include "tests/product/ProductSimEnvironment.h"
+#include "tests/product/SimScopes.h"
 
 #include "platform/services/HfcPreferences.h"
 #include "plugin/Z62Vst.h"
@@ -117,40 +118,6 @@ std::uint8_t SimCurrentByte(int mode, std::size_t at = kEditedByte) {
   Sim().ChangeSilently([&](CHUNK_REMOTESYNTH& image) { byte = CurrentSound(image, mode)[at]; });
   return byte;
 }
-
-// The editor's ALL switch for the instances opened next; the environment's (on) comes back when the scope ends.
-class AllSwitchScope {
-public:
-  explicit AllSwitchScope(bool on) { Set(on); }
-  ~AllSwitchScope() { Set(true); }
-  AllSwitchScope(const AllSwitchScope&) = delete;
-  AllSwitchScope& operator=(const AllSwitchScope&) = delete;
-
-private:
-  static void Set(bool on) {
-    CHfcPreferences preferences;
-    ASSERT_TRUE(preferences.Open("J7 Editor"));
-    preferences.WriteInteger("Filter.AllSw", on ? 1 : 0);
-    preferences.Synchronize();
-    preferences.Close();
-  }
-};
-
-// The synthesizer's memory and current sounds as they are now, put back when the scope ends.
-class SimMemoryScope {
-public:
-  SimMemoryScope() : m_kept(std::make_unique<CHUNK_REMOTESYNTH>()) {
-    Sim().ChangeSilently([&](CHUNK_REMOTESYNTH& image) { *m_kept = image; });
-  }
-  ~SimMemoryScope() {
-    Sim().ChangeSilently([&](CHUNK_REMOTESYNTH& image) { image = *m_kept; });
-  }
-  SimMemoryScope(const SimMemoryScope&) = delete;
-  SimMemoryScope& operator=(const SimMemoryScope&) = delete;
-
-private:
-  std::unique_ptr<CHUNK_REMOTESYNTH> m_kept;
-};
 
 // Every stored program and combination of the synthesizer, and its current ones, hold kStoredByte where the edit
 // puts kEdited: a sound loaded from its memory reads as not edited, whatever earlier cases left there.
