@@ -418,12 +418,23 @@ private:
   // A restore's (pending) replaces a project's restore kept before it and not yet begun.
   void PostKeptCall(std::function<intptr_t()> work, std::shared_ptr<const SPendingRestore> pending = nullptr,
                     CAutomationOrder::Mark order = nullptr);
-  // Host's threads: a project's restore is kept (call, not yet run). Only the last state the host gave is its own: of
-  // two kept restores the earlier one shown pending (SPendingRestore::order), if not yet begun, is withdrawn and never
-  // runs, whichever of their threads comes here first.
+  // Host's threads: a project's restore is kept (call, not yet run). Only the last state the host gave is its own:
+  // the project's restore kept before it and not yet begun is withdrawn, and never runs.
   void ReplaceKeptRestore(const std::shared_ptr<SChunkCall>& call, std::shared_ptr<const SPendingRestore> pending);
   // Message thread: the kept restore of call begins; it is no longer replaced.
   void KeptRestoreBegins(const std::shared_ptr<SChunkCall>& call);
+  // The restore of a host's thread that waits for its run, while it runs (message thread): once a transfer begins in
+  // it (its send, a receive), the host's thread goes on (LetWaitingRestoreGo, from OnTransferBegins) and the restore
+  // runs on as a kept one, the pending restore until its end.
+  struct SRestoreWaitedFor {
+    std::shared_ptr<SChunkCall> call;
+    std::shared_ptr<const SPendingRestore> pending;
+  };
+  SRestoreWaitedFor m_restoreWaitedFor;
+  std::function<intptr_t()> SentRestoreLetsGo(const std::shared_ptr<SChunkCall>& call,
+                                              std::shared_ptr<const SPendingRestore> pending,
+                                              std::function<intptr_t()> work);
+  void LetWaitingRestoreGo();
   void EndPendingRestore(const std::shared_ptr<const SPendingRestore>& pending);
   intptr_t SetChunkFromOtherThread(int32_t index, intptr_t value, void* ptr, float opt);
   // What the host reads of the instance besides its chunks: the program, the current bank's program names, the

@@ -49,9 +49,9 @@ struct Z62Vst::SChunkCall {
 struct Z62Vst::SListedCall {
   Z62Vst& self;
   const std::shared_ptr<SChunkCall>& call;
-  // The host's thread alone marks its call kept.
+  // A kept call leaves the list once it has run; the message thread marks a restore kept once its send begins.
   ~SListedCall() {
-    if (!call->kept) self.RemoveChunkCall(call);
+    if (!WasKept(*call)) self.RemoveChunkCall(call);
   }
 };
 
@@ -102,6 +102,36 @@ std::function<intptr_t()> Z62Vst::RestoreWork(std::shared_ptr<const SPendingRest
   };
 }
 
+std::function<intptr_t()> Z62Vst::SentRestoreLetsGo(const std::shared_ptr<SChunkCall>& call,
+                                                    std::shared_ptr<const SPendingRestore> pending,
+                                                    std::function<intptr_t()> work) {
+  return [this, call, pending = std::move(pending), work = std::move(work)] {
+    // Kept before it ran: nobody waits for it.
+    SRestoreWaitedFor waited;
+    if (!WasKept(*call)) waited = {call, pending};
+    struct SBack {
+      Z62Vst& self;
+      SRestoreWaitedFor before;
+      ~SBack() { self.m_restoreWaitedFor = std::move(before); }
+    } back{*this, std::exchange(m_restoreWaitedFor, std::move(waited))};
+    return work();
+  };
+}
+
+void Z62Vst::LetWaitingRestoreGo() {
+  const SRestoreWaitedFor waited = std::exchange(m_restoreWaitedFor, {});
+  if (!waited.call) return;
+  // From here on it runs as a restore kept before it ran: the host reads back the program it restored, its calls meanwhile
+  // are answered or kept as beside a transfer, and the automation it sets after the restore waits for the restore's
+  // end.
+  NoteRestoreKept(*waited.pending);
+  ++m_keptWritesRunning;
+  std::lock_guard guard(waited.call->lock);
+  waited.call->kept = true;
+  waited.call->order = m_automationOrder->Keep(waited.call->madeAt);
+  waited.call->changed.notify_all();
+}
+
 void Z62Vst::EndPendingRestore(const std::shared_ptr<const SPendingRestore>& pending) {
   std::lock_guard guard(m_chunkCallLock);
   if (m_pendingRestore == pending) m_pendingRestore.reset();
@@ -126,14 +156,20 @@ intptr_t Z62Vst::SetChunkFromOtherThread(int32_t index, intptr_t value, void* pt
     scope.pending = BeginPendingRestore(index != 0, ptr, value);
     // Restored from the pending copy of the host's bytes, which outlives this call when the restore is kept: a call
     // the close answers first never runs.
-    if (!PostChunkCall(call, RestoreWork(scope.pending, index, opt))) return 0;
+    if (!PostChunkCall(call, SentRestoreLetsGo(call, scope.pending, RestoreWork(scope.pending, index, opt)))) return 0;
   }
   {
     std::unique_lock lock(call->lock);
-    call->changed.wait(lock,
-                       [&] { return call->done || call->refused || HeldForGood(*call) || BesideTransfer(*call); });
+    call->changed.wait(lock, [&] {
+      return call->done || call->refused || call->kept || HeldForGood(*call) || BesideTransfer(*call);
+    });
     if (call->done) return call->result;
     if (call->refused) return 0;
+    // Its send has begun on the message thread, which kept it: the pending restore stays until its run ends.
+    if (call->kept) {
+      scope.pending.reset();
+      return 1;
+    }
     // Held behind a transfer or a question: the host's thread goes on with its bytes taken, as a save meanwhile
     // answers with them; the restore runs once the hold ends. Noted before it can run: its run is told after.
     call->kept = true;
@@ -241,15 +277,18 @@ bool Z62Vst::PostChunkCall(const std::shared_ptr<SChunkCall>& call, std::functio
         } catch (...) {
         }
         --m_chunkCallsRunning;
-        if (kept) --m_keptWritesRunning;
         CAutomationOrder::Mark order;
         {
           std::lock_guard guard(call->lock);
+          // A restore whose host thread went on once its send began (LetWaitingRestoreGo, which counted it among the
+          // kept writes running) ends as a kept one.
+          kept = call->kept;
           call->result = result;
           call->done = true;
           order = std::move(call->order);
           call->changed.notify_all();
         }
+        if (kept) --m_keptWritesRunning;
         if (order) {
           // The automation the host set after this write, which waited for it, now goes over what it left.
           order.reset();
@@ -305,6 +344,8 @@ bool Z62Vst::BesideTransfer(const SChunkCall& call) const {
 void Z62Vst::OnTransferBegins() {
   // The image is still whole: what the host reads while the transfer holds its calls is read now.
   RefreshHostView();
+  // A host's restore that begins to send or receive no longer holds its thread.
+  LetWaitingRestoreGo();
   WakeChunkCalls();
 }
 

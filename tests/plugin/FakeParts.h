@@ -186,6 +186,8 @@ public:
     int type = stream.get();
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
     if (type < 0 || bytes.size() != image.size()) throw std::runtime_error("not a chunk of this image");
+    // Before the chunk is applied, as a project's send comes before its apply.
+    if (onLoad) onLoad();
     loadedType = type;
     image = bytes;
     return true;
@@ -243,6 +245,7 @@ public:
   std::atomic<bool> disconnected{false};
   std::function<void()> onSaveCompleteImage;  // set before the calls that reach it
   std::function<void()> onAbortForClose;      // likewise
+  std::function<void()> onLoad;               // likewise; message thread, inside a restore
   // The host's restores and program changes that ran, in a list that outlives the synthesizer (FakeParts's).
   SharedList<std::string>* hostWritesRun = nullptr;
   std::atomic<bool> transferRuns{false};

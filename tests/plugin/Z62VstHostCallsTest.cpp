@@ -346,6 +346,34 @@ protected:
   }
 };
 
+// The host restores a project whose send holds the message thread (the synthesizer waiting at its first dump): the
+// host's call returns once the send has begun, not at its end. Meanwhile a save gives back the restore, the program
+// reads as the host gave it, and a program change is kept and runs after the restore. Once the send has ended the
+// instance holds the restore and saves it.
+TEST_F(HostRestores, ARestoreReturnsOnceItsSendBeginsAndRunsOnAfter) {
+  std::vector<uint8_t> project = Project(1);
+  CLatch sendEnds;
+  synth->onLoad = [&] {
+    synth->TellTransferBegins();
+    sendEnds.Wait();
+  };
+  auto restore = std::async(std::launch::async, [&] { return Restore(project); });
+  ASSERT_EQ(restore.wait_for(kFakePartsPatience), std::future_status::ready) << "the restore waited for its send";
+  EXPECT_EQ(restore.get(), 1);
+  EXPECT_TRUE(Save() == project) << "a save during the send";
+  e->dispatcher(e, effSetProgram, 0, 9, nullptr, 0);
+  EXPECT_EQ(e->dispatcher(e, effGetProgram, 0, 0, nullptr, 0), 9);
+  EXPECT_TRUE(synth->soundPuts.Get().empty()) << "the program change ran during the restore";
+  sendEnds.Open();
+  Settle(e);
+  synth->onLoad = nullptr;
+  EXPECT_EQ(synth->loads.Get(), std::vector<std::string>{"bank"});
+  EXPECT_TRUE(Held() == project);
+  EXPECT_TRUE(Save() == project);
+  EXPECT_EQ(synth->soundPuts.Get(), (std::vector<SoundPut>{{-1, 17, 9}})) << "the program change ran after";
+  EXPECT_EQ(e->dispatcher(e, effGetProgram, 0, 0, nullptr, 0), 9);
+}
+
 // Two host threads restore projects while a question holds the host's writes; each restore is kept, and one thread
 // is held where its restore replaces the one kept before (as a thread the scheduler leaves there). Whichever it is,
 // the later restore is what runs: the instance holds it, every save gives it back, and an edit after it shows in the

@@ -409,11 +409,13 @@ TEST(ProductThreadsSaving, SavesOnTwoThreadsFromTheOpenAreAnsweredWhileTheReceiv
   EXPECT_TRUE(HoldsTheSynthesizersNames(host)) << host.Text(effGetProgramNameIndexed, 1);
 }
 
-// No display: the host restores its project on a thread of its own, its send held by the synthesizer at the first
-// program bank, and saves meanwhile. Each save is answered while the send still waits: the bank with the project
-// itself, the preset with the project's current sound, in the project's sound mode, as the save after the restore
-// holds it. A preset save that waited for the send would return only once the link gave up on the synthesizer.
-TEST(ProductThreadsSaving, SavesWhileTheHostsRestoreIsSentAreAnsweredWithTheRestoredState) {
+// No display, the receive-all switch on: the host restores its project on a thread of its own, its send held by the
+// synthesizer at the first program bank. The host's call returns while the send still waits, and the host saves
+// meanwhile: each save is answered at once, the bank with the project itself, the preset with the project's current
+// sound, in the project's sound mode, as the save after the restore holds it. A restore or a preset save that waited
+// for the send would return only once the hold or the link gave up on the synthesizer. The send then runs to its end
+// on the plug-in's thread, and the next save is the project.
+TEST(ProductThreadsSaving, TheHostsRestoreReturnsWhileItsSendWaitsAndSavesMeanwhileAreTheRestoredState) {
   CVstTestHost host;
   std::string error;
   ASSERT_TRUE(host.Load(J7_EDITOR_SO, &error)) << error;
@@ -422,8 +424,9 @@ TEST(ProductThreadsSaving, SavesWhileTheHostsRestoreIsSentAreAnsweredWithTheRest
   const std::vector<uint8_t> presetBefore = host.GetChunk(true);
   // Every bank changed (a byte of each sound other than the first one's), so that the restore sends them, and the
   // other sound mode, its current sound as its bank holds it.
-  const std::vector<uint8_t> project = EditedChunk(host.GetChunk(false), [](Z6200::CHUNK_REMOTESYNTH& image) {
-    const uint8_t mark = uint8_t(image.programs[0][0].raw[100] + 1);
+  uint8_t mark = 0;
+  const std::vector<uint8_t> project = EditedChunk(host.GetChunk(false), [&mark](Z6200::CHUNK_REMOTESYNTH& image) {
+    mark = uint8_t(image.programs[0][0].raw[100] + 1);
     for (auto& bank : image.programs)
       for (Z6200::CHUNK_PROG& program : bank) program.raw[100] = mark;
     for (auto& bank : image.combis)
@@ -439,22 +442,28 @@ TEST(ProductThreadsSaving, SavesWhileTheHostsRestoreIsSentAreAnsweredWithTheRest
   ASSERT_FALSE(project.empty());
   std::future<intptr_t> restore;
   std::vector<uint8_t> bankDuring, presetDuring;
-  bool sendWaited = false;
+  bool returnedDuringSend = false;
   {
-    CMessageHold hold(Sim(), IsProgramBankDump);
+    // Held for longer than the restore is waited for: a restore that waits for its send is still waiting then.
+    CMessageHold hold(Sim(), IsProgramBankDump, std::chrono::minutes(6));
     restore = std::async(std::launch::async, [&] { return host.SetChunk(project, false); });
     ASSERT_TRUE(hold.WaitHeld()) << "the restore sent no program bank";
+    returnedDuringSend = restore.wait_for(std::chrono::minutes(2)) == std::future_status::ready;
     bankDuring = host.GetChunk(false);
     presetDuring = host.GetChunk(true);
-    sendWaited = restore.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
   }
   EXPECT_EQ(restore.get(), 1);
+  // The send goes on to its end on the plug-in's thread.
+  AwaitPluginThread(host);
+  const std::vector<uint8_t> bankAfter = host.GetChunk(false);
   const std::vector<uint8_t> presetAfter = host.GetChunk(true);
   host.Close();
   // The next instance finds the synthesizer in the mode the fixture's expects.
   Sim().ChangeMode(0);
-  EXPECT_TRUE(sendWaited) << "the saves waited for the restore's send";
+  EXPECT_TRUE(returnedDuringSend) << "the host's restore waited for its send";
   EXPECT_TRUE(bankDuring == project);
+  EXPECT_TRUE(bankAfter == project) << "the save after the restore's send";
+  EXPECT_EQ(Sim().Image().programs[1][5].raw[100], mark) << "the synthesizer lacks the project";
   ASSERT_FALSE(presetDuring.empty());
   EXPECT_TRUE(presetDuring == presetAfter) << "the preset saved during the send is not the restored sound";
   EXPECT_FALSE(presetDuring == presetBefore);
