@@ -276,6 +276,8 @@ public:
   // Tests: runs on the message thread inside each of the host's own writes of a part, after it wrote, before it is
   // judged (a dump landing then). Set on the message thread.
   void SetHostWriteProbe(std::function<void()> probe) { m_hostWriteProbe = std::move(probe); }
+  // Tests: whether a host's write runs on after its call returned (a restore whose send has begun), or was kept.
+  bool KeptWriteRuns() const { return m_keptWritesRunning.load() > 0; }
   // Tests: runs on the host's thread as a project's restore it kept is about to replace the one kept before (a
   // thread the scheduler leaves there). Set before the restores.
   void SetKeptRestoreProbe(std::function<void()> probe) { m_keptRestoreProbe = std::move(probe); }

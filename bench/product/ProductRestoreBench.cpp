@@ -1,8 +1,10 @@
 // The shipped J7Editor.so against the simulated synthesizer with the link's pauses as the instrument needs them:
 // a host reopening its project with the synthesizer on, as the restore (setChunk) right after the connection's
 // receive-all has ended. With a project identical to the synthesizer's data, and with one combination bank
-// changed on the synthesizer meanwhile; the counters say how many dumps the restore sent. A program of its own:
-// the plug-in keeps the MIDI backend it found first, and the pauses are the shipped ones.
+// changed on the synthesizer meanwhile; the counters say how many dumps the restore sent, and how long the host's
+// call took (host_call_ms): it returns once the restore's send has begun, and the time measured runs on to the
+// send's end. A program of its own: the plug-in keeps the MIDI backend it found first, and the pauses are the
+// shipped ones.
 
 #include "ProductBenchSupport.h"
 #include "remote/link/SysExWire.h"
@@ -11,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -74,6 +77,7 @@ void BM_SetChunkConnected(benchmark::State& state) {
   std::uint8_t* const record = Synth().Synth().Image().combis[3][5];
   std::vector<std::uint8_t> kept(record, record + 16);
   std::size_t dumps = 0;
+  double hostCallMs = 0;
   for (auto _ : state) {
     state.PauseTiming();
     if (state.range(0) == 1) std::memcpy(record, "Edited elsewhere", 16);
@@ -85,8 +89,12 @@ void BM_SetChunkConnected(benchmark::State& state) {
     }
     const std::size_t before = Synth().Dumps();
     state.ResumeTiming();
+    const auto called = std::chrono::steady_clock::now();
     const intptr_t loaded = host->SetChunk(project, false);
+    const auto returned = std::chrono::steady_clock::now();
+    AwaitPluginThread(*host);
     state.PauseTiming();
+    hostCallMs = std::chrono::duration<double, std::milli>(returned - called).count();
     dumps = Synth().Dumps() - before;
     host.reset();
     std::memcpy(record, kept.data(), kept.size());
@@ -94,6 +102,7 @@ void BM_SetChunkConnected(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["dumps_sent"] = double(dumps);
+  state.counters["host_call_ms"] = hostCallMs;
 }
 BENCHMARK(BM_SetChunkConnected)->ArgName("bank_changed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -23,7 +23,7 @@ public:
       std::unique_lock lock(m_mutex);
       m_held = true;
       m_changed.notify_all();
-      m_changed.wait_for(lock, m_guard, [&] { return m_released; });
+      if (!m_changed.wait_for(lock, m_guard, [&] { return m_released; })) m_guardEnded = true;
     });
   }
   ~CMessageHold() {
@@ -38,6 +38,11 @@ public:
     std::unique_lock lock(m_mutex);
     return m_changed.wait_for(lock, m_guard, [&] { return m_held; });
   }
+  // Whether the guard, not a release, ended the hold: what the test did meanwhile waited for the held transfer.
+  bool GuardEnded() {
+    std::lock_guard lock(m_mutex);
+    return m_guardEnded;
+  }
   void Release() {
     std::lock_guard lock(m_mutex);
     m_released = true;
@@ -51,5 +56,5 @@ private:
   std::atomic<bool> m_armed{true};
   std::mutex m_mutex;
   std::condition_variable m_changed;
-  bool m_held = false, m_released = false;
+  bool m_held = false, m_released = false, m_guardEnded = false;
 };

@@ -612,7 +612,7 @@ TEST_P(ProductHeldCallsChangeX11, ARestoreKeptUnderItReachesTheSynthesizerBefore
       image.songs[kNewSong].empty = 1;
       std::memset(image.songs[kNewSong].timbreSet, ' ', kNameSize);
     });
-    ASSERT_EQ(host.SetChunk(emptied, false), 1);
+    ASSERT_EQ(RestoreToItsEnd(host, emptied), 1);
   }
   // The write stores the current combination where it is: not the one the restore renames.
   ASSERT_NE(host.Dispatch(effGetProgram), 5);

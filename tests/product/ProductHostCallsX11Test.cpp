@@ -65,15 +65,10 @@ protected:
   // had put it in, and the connection keeps the mode it finds.
   bool Connected() { return ReadsSynthesizersNames(host); }
   bool OpenEditor() { return host.Dispatch(effEditOpen, 0, 0, x11.Handle()) == 1; }
-  // The host restores a project from a thread of its own, as a host's loader thread does; its line on standard
-  // output goes to said.
-  std::future<intptr_t> Restore(const std::vector<uint8_t>& chunk, std::string& said) {
-    return std::async(std::launch::async, [this, &chunk, &said] {
-      testing::internal::CaptureStdout();
-      const intptr_t loaded = host.SetChunk(chunk, false);
-      said = testing::internal::GetCapturedStdout();
-      return loaded;
-    });
+  // The host restores a project from a thread of its own, as a host's loader thread does. The call returns once the
+  // restore's send has begun; the send runs on after it.
+  std::future<intptr_t> Restore(const std::vector<uint8_t>& chunk) {
+    return std::async(std::launch::async, [this, &chunk] { return host.SetChunk(chunk, false); });
   }
 
   CX11HostWindow x11;
@@ -81,28 +76,28 @@ protected:
   std::vector<uint8_t> project;
 };
 
-// The editor was never opened: the restore's progress window stands alone. The host closes the editor (it has none
-// open) and then the instance from its main thread while the restore sends. Both answer while the restore still
-// waits for the synthesizer, well before the link would give up on it: the instance's close ends the restore, which
-// answers that it kept the project and says that the close cut it short, and lets the lock go, so that the next
+// The editor was never opened: the restore's progress window stands alone. The host's call returns once the send has
+// begun; the host closes the editor (it has none open) and then the instance from its main thread while the send
+// waits for the synthesizer. Both answer well before the link would give up on it: the instance's close ends the
+// send, says that the close cut it short and what the host's session holds, and lets the lock go, so that the next
 // instance connects.
 TEST_F(ProductHostCallsX11, ClosingTheInstanceDuringARestoreWithTheEditorNeverOpenedEndsTheRestore) {
   const std::vector<uint8_t> chunk = EveryBankChanged(project, 0x61);
   ASSERT_FALSE(chunk.empty());
-  std::string said;
   std::future<intptr_t> restore;
+  testing::internal::CaptureStdout();
   {
     CMessageHold hold(Sim(), IsProgramBankDump);
-    restore = Restore(chunk, said);
+    restore = Restore(chunk);
     ASSERT_TRUE(hold.WaitHeld()) << "the restore sent no bank";
     const auto held = std::chrono::steady_clock::now();
+    EXPECT_TRUE(WaitFor([&] { return Returned(restore); })) << "the host's call waited for the send";
     host.Dispatch(effEditClose);
-    EXPECT_FALSE(Returned(restore)) << "the editor's close waited for the restore";
     host.Close();
     EXPECT_LT(std::chrono::steady_clock::now() - held, kWellBeforeTheLinkGivesUp)
         << "the close waited for the link to give up on the synthesizer";
-    EXPECT_TRUE(WaitFor([&] { return Returned(restore); })) << "the close left the restore running";
   }
+  const std::string said = testing::internal::GetCapturedStdout();
   EXPECT_EQ(restore.get(), 1);
   EXPECT_NE(said.find("The host's session holds the project as the host last saved it"), std::string::npos) << said;
   // The close cut it short: the link was not lost.
@@ -112,25 +107,31 @@ TEST_F(ProductHostCallsX11, ClosingTheInstanceDuringARestoreWithTheEditorNeverOp
 }
 
 // The host closes the editor while a restore sends into it, then idles the closed editor and opens it again: each
-// call answers while the restore still waits for the synthesizer, and the restore then ends as it would have (the
-// link never gave up waiting), the synthesizer holding the project.
+// call answers while the send still waits for the synthesizer, and the send then ends as it would have (the link
+// never gave up waiting), the synthesizer holding the project.
 TEST_F(ProductHostCallsX11, TheEditorsCallsDuringARestoreAnswerOnceItsWindowIsClosed) {
   ASSERT_TRUE(OpenEditor());
   const std::vector<uint8_t> chunk = EveryBankChanged(project, 0x62);
   ASSERT_FALSE(chunk.empty());
-  std::string said;
   std::future<intptr_t> restore;
+  bool reopened = false;
+  testing::internal::CaptureStdout();
   {
     CMessageHold hold(Sim(), IsProgramBankDump);
-    restore = Restore(chunk, said);
+    restore = Restore(chunk);
     ASSERT_TRUE(hold.WaitHeld()) << "the restore sent no bank";
     host.Dispatch(effEditClose);
     host.Dispatch(effEditIdle);
-    EXPECT_FALSE(Returned(restore)) << "the closed editor's idle waited for the restore";
-    EXPECT_TRUE(OpenEditor());
-    EXPECT_FALSE(Returned(restore)) << "the editor's open waited for the restore";
+    reopened = OpenEditor();
+    EXPECT_FALSE(hold.GuardEnded()) << "the editor's calls waited for the send";
   }
+  EXPECT_TRUE(reopened);
   EXPECT_EQ(restore.get(), 1);
+  // The send runs on in the editor's progress window, whose nested run answers the editor's calls: its end shows
+  // in the synthesizer.
+  EXPECT_TRUE(WaitFor([&] { return Sim().Image().combis[0][0][100] == 0x62; })) << "the send never ended";
+  AwaitPluginThread(host);
+  const std::string said = testing::internal::GetCapturedStdout();
   EXPECT_EQ(said.find("could not be sent"), std::string::npos) << "the link gave up on the synthesizer: " << said;
   EXPECT_TRUE(Connected()) << "the link went down";
   EXPECT_EQ(Sim().Image().programs[0][0].raw[100], 0x62);

@@ -143,7 +143,7 @@ TEST_F(Product, ConnectsReceivesAllServesChunksNamesAndAutomationAndRestoresInto
   std::memcpy(Sim().Image().combis[0][5], "Edited elsewhere", 16);
   Open();
   ExpectConnected();
-  ASSERT_EQ(host->SetChunk(chunk, false), 1);
+  ASSERT_EQ(RestoreToItsEnd(*host, chunk), 1);
   EXPECT_GT(DumpsReceived(), dumps) << "the restored image went to the synthesizer";
   EXPECT_EQ(host->GetChunk(false), chunk) << "the restored image is byte-identical";
   EXPECT_EQ(host->Dispatch(effGetProgramNameIndexed, 5, 0, name), 1);
@@ -164,7 +164,7 @@ TEST_F(Product, AProjectOfAnInstanceThatNeverReachedTheSynthesizerLeavesItsSound
   const std::vector<uint8_t> initial = WholeImageChunk(0);  // as such an instance saved it
   ASSERT_FALSE(initial.empty());
   const std::size_t dumps = DumpsReceived();
-  EXPECT_EQ(host->SetChunk(initial, false), 1) << "the project loads";
+  EXPECT_EQ(RestoreToItsEnd(*host, initial), 1) << "the project loads";
   EXPECT_EQ(DumpsReceived(), dumps) << "nothing went to the synthesizer";
   EXPECT_EQ(host->GetChunk(false), before) << "the image is still the synthesizer's";
   char name[64] = {};
@@ -200,7 +200,7 @@ TEST_F(Product, AProjectSavedAfterAReceiveAllEndedPartWayNeverSendsItsInitialBan
     Open();
     ExpectConnected();
     const std::size_t before = Sim().Requests().size();
-    ASSERT_EQ(host->SetChunk(c.chunk, false), 1);
+    ASSERT_EQ(RestoreToItsEnd(*host, c.chunk), 1);
     const std::vector<std::string> dumps = DumpsSince(before);
     host.reset();
     EXPECT_NE(std::find(dumps.begin(), dumps.end(), "dump 0F 02"), dumps.end()) << "the project's programs went";
@@ -239,7 +239,7 @@ TEST_F(Product, ARestoreSendsOnlyWhatTheSynthesizerDoesNotHoldAlready) {
     Open();
     ExpectConnected();
     const std::size_t before = Sim().Requests().size();
-    EXPECT_EQ(host->SetChunk(project, false), 1);
+    EXPECT_EQ(RestoreToItsEnd(*host, project), 1);
     EXPECT_EQ(DumpsSince(before), c.dumps);
     EXPECT_EQ(host->GetChunk(false), project);
     host.reset();
@@ -438,7 +438,7 @@ TEST_F(Product, AProjectRestoredDuringALinkOutageIsKeptAndReported) {
   ExpectConnected();
   Sim().SetSilent(true);
   testing::internal::CaptureStdout();
-  const intptr_t loaded = host->SetChunk(project, false);
+  const intptr_t loaded = RestoreToItsEnd(*host, project);
   const std::string status = testing::internal::GetCapturedStdout();
   Sim().SetSilent(false);
   EXPECT_EQ(loaded, 1);
@@ -453,34 +453,29 @@ TEST_F(Product, AProjectRestoredDuringALinkOutageIsKeptAndReported) {
 }
 
 // No display: nobody watches the host's restore, which the host runs from a thread of its own and the synthesizer
-// holds at its first bank until the host has closed the editor it never opened. The close answers while the restore
-// still waits; one that waited for the restore would wait for the link to give up on the synthesizer. The restore
-// then ends as it would have, and the instance closes.
+// holds at its first bank until the host has closed the editor it never opened. The host's call returns once the send
+// has begun, and the close answers while the send still waits; one that waited for the send would wait for the link to
+// give up on the synthesizer. The send then ends as it would have, and the instance closes.
 TEST_F(Product, ClosingANeverOpenedEditorDuringAnUnattendedRestoreAnswersWhileItRuns) {
   Open();
   ExpectConnected();
   const std::vector<uint8_t> chunk = EveryBankChanged(host->GetChunk(false), 0x63);
   ASSERT_FALSE(chunk.empty());
-  std::string said;
   std::future<intptr_t> restore;
   bool closedEditor = false;
+  testing::internal::CaptureStdout();
   {
     CMessageHold hold(Sim(), IsProgramBankDump);
-    restore = std::async(std::launch::async, [&] {
-      testing::internal::CaptureStdout();
-      const intptr_t loaded = host->SetChunk(chunk, false);
-      said = testing::internal::GetCapturedStdout();
-      return loaded;
-    });
+    restore = std::async(std::launch::async, [&] { return host->SetChunk(chunk, false); });
     ASSERT_TRUE(hold.WaitHeld()) << "the restore sent no bank";
     auto editorClose = std::async(std::launch::async, [&] { return host->Dispatch(effEditClose); });
     // The guard only ends a hang: the synthesizer answers once the close has returned.
     closedEditor = editorClose.wait_for(std::chrono::minutes(2)) == std::future_status::ready;
-    EXPECT_NE(restore.wait_for(std::chrono::seconds(0)), std::future_status::ready)
-        << "the editor's close waited for the restore";
   }
   EXPECT_TRUE(closedEditor) << "the editor's close did not return";
   EXPECT_EQ(restore.get(), 1);
+  AwaitPluginThread(*host);
+  const std::string said = testing::internal::GetCapturedStdout();
   EXPECT_EQ(said.find("could not be sent"), std::string::npos) << "the link gave up on the synthesizer: " << said;
   ExpectConnected();
   EXPECT_EQ(Sim().Image().programs[0][0].raw[100], 0x63);

@@ -188,7 +188,7 @@ TEST_F(ProjectBanks, AProjectOpenedUnderSwitchesThatSelectLessIsKeptWholeAndTheS
     const std::size_t before = Sim().Requests().size();
     Open();
     EXPECT_EQ(DumpRequestsSince(before) > 0, !c.offline) << "connected: the global data was asked for";
-    EXPECT_EQ(host->SetChunk(project, false), 1);
+    EXPECT_EQ(RestoreToItsEnd(*host, project), 1);
     const std::vector<uint8_t> saved = host->GetChunk(false);
     host.reset();
     Sim().SetSilent(false);
@@ -213,7 +213,7 @@ TEST_F(ProjectBanks, AProjectTheSwitchesLeftUnsentKeepsItsBanksAgainstTheSynthes
   NoPreferencesScope scope;
   Open();
   testing::internal::CaptureStdout();
-  const intptr_t restored = host->SetChunk(project, false);
+  const intptr_t restored = RestoreToItsEnd(*host, project);
   const bool dealtWith = unasked::AllReceivedByAnotherProgram(*host, Sim());
   const std::vector<uint8_t> saved = host->GetChunk(false);
   host.reset();
@@ -240,7 +240,7 @@ TEST_F(ProjectBanks, WhatTheSynthesizerHoldsIsToldOnlyAsFarAsItIsKnown) {
     std::unique_ptr<NoPreferencesScope> scope(newcomer ? new NoPreferencesScope : nullptr);
     Open();
     testing::internal::CaptureStdout();
-    const intptr_t restored = host->SetChunk(project, false);
+    const intptr_t restored = RestoreToItsEnd(*host, project);
     const std::string said = testing::internal::GetCapturedStdout();
     host.reset();
     EXPECT_EQ(restored, 1);
@@ -276,7 +276,7 @@ TEST_F(ProjectBanks, AWaitingProjectIsSavedByteForByteAfterAnotherProgramsReceiv
   NoPreferencesScope scope;
   Open();
   testing::internal::CaptureStdout();
-  const intptr_t restored = host->SetChunk(project, false);
+  const intptr_t restored = RestoreToItsEnd(*host, project);
   const std::vector<uint8_t> opened = host->GetChunk(false);
   const bool dealtWith = unasked::WholeReceiveByAnotherProgram(*host, Sim());
   const std::string said = testing::internal::GetCapturedStdout();
@@ -311,7 +311,7 @@ TEST_F(ProjectBanks, ARefusedReceiveAllChangesNothingTheHostSavesAndIsNotTold) {
   std::fill(trailer - std::ptrdiff_t(kKnobStateSize), trailer, std::uint8_t(0x40));
   NoPreferencesScope scope;
   Open();
-  EXPECT_EQ(host->SetChunk(project, false), 1);
+  EXPECT_EQ(RestoreToItsEnd(*host, project), 1);
   ASSERT_TRUE(host->GetChunk(false) == project) << "the project as it was opened";
   const int before = host->CountCalls(audioMasterUpdateDisplay);
   // The refused transfer is told once it has ended, at the latest at the instance's close.
@@ -349,7 +349,7 @@ TEST_F(ProjectBanks, AChunksTrailerIsCheckedAgainstItsBanksAndReadsBackAsTheProj
     const std::vector<uint8_t> chunk = WithWord(project, c.word);
     SimEdit combination(Sim().Image().combis[3][5]);
     Open();
-    EXPECT_EQ(host->SetChunk(chunk, false), 1);
+    EXPECT_EQ(RestoreToItsEnd(*host, chunk), 1);
     const std::vector<uint8_t> saved = host->GetChunk(false);
     host.reset();
     EXPECT_TRUE(SameSounds(saved, project)) << "the plug-in holds the project";
@@ -375,7 +375,7 @@ TEST_F(ProjectBanks, AProjectSavedInEverySoundModeReadsBackByteForByteWithItsKno
     ASSERT_EQ(std::memcmp(read.rtcStat.bytes, KnobStateOf(chunk).data(), kKnobStateSize), 0);
     Sim().SetSilent(true);
     Open();
-    EXPECT_EQ(host->SetChunk(chunk, false), 1);
+    EXPECT_EQ(RestoreToItsEnd(*host, chunk), 1);
     const std::vector<uint8_t> saved = host->GetChunk(false);
     host.reset();
     Sim().SetSilent(false);
@@ -395,7 +395,7 @@ TEST_F(ProjectBanks, ARestoreWithNothingToSendAsksTheSynthesizerNothing) {
   Open();
   Sim().SetSilent(true);
   const std::size_t before = Sim().Requests().size();
-  EXPECT_EQ(host->SetChunk(project, false), 1);
+  EXPECT_EQ(RestoreToItsEnd(*host, project), 1);
   const std::vector<Z6200::sim::Bytes> all = Sim().Requests();
   Sim().SetSilent(false);
   host.reset();
@@ -426,7 +426,7 @@ TEST_F(ProjectBanks, AProjectRestoredOverAnotherOfflineReadsBackAsItself) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Open();
-    for (const std::vector<uint8_t>& chunk : c.restores) EXPECT_EQ(host->SetChunk(chunk, false), 1);
+    for (const std::vector<uint8_t>& chunk : c.restores) EXPECT_EQ(RestoreToItsEnd(*host, chunk), 1);
     const std::vector<uint8_t> saved = host->GetChunk(false);
     host.reset();
     ASSERT_FALSE(saved.empty());
@@ -462,9 +462,9 @@ TEST_F(ProjectBanks, AnEmptyProjectRestoredOverAnotherReadsBackAsItselfAndSendsN
     SCOPED_TRACE(offline ? "offline" : "connected");
     Sim().SetSilent(offline);
     Open();
-    EXPECT_EQ(host->SetChunk(whole, false), 1);
+    EXPECT_EQ(RestoreToItsEnd(*host, whole), 1);
     const std::size_t before = Sim().Traffic().size();
-    EXPECT_EQ(host->SetChunk(empty, false), 1);
+    EXPECT_EQ(RestoreToItsEnd(*host, empty), 1);
     const std::vector<uint8_t> saved = host->GetChunk(false);
     const std::size_t sent = Sim().Traffic().size() - before;
     host.reset();
@@ -502,7 +502,7 @@ TEST_F(ProjectBanks, AWaitingChunkThatCarriesTheGlobalDataKeepsItAgainstTheSynth
   const std::uint8_t kept = Sim().Image().global[kGlobalByte];
   Open();
   testing::internal::CaptureStdout();
-  const intptr_t restored = host->SetChunk(project, false);
+  const intptr_t restored = RestoreToItsEnd(*host, project);
   const std::string said = testing::internal::GetCapturedStdout();
   const std::uint8_t panel = static_cast<std::uint8_t>(image->global[kGlobalByte] ^ 0x0F);
   Sim().ChangeSilently([&](Z6200::CHUNK_REMOTESYNTH& synth) { synth.global[kGlobalByte] = panel; });

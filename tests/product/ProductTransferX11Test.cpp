@@ -202,30 +202,28 @@ protected:
 
   // The host restores the project (program banks I-A and I-B, marked with a byte that the synthesizer's do not hold
   // yet, and a combination differ from the synthesizer's) and
-  // the user cancels its send after the first bank with the progress window's close box. The restore's line on
-  // standard output.
+  // the user cancels its send after the first bank with the progress window's close box (held there by the
+  // synthesizer). The host's call returns once the send has begun; the send's end says what the synthesizer holds, in
+  // the line on standard output returned.
   std::string RestoreCancelledAfterTheFirstBank(const std::vector<uint8_t>& edited) {
-    std::string said;
+    CStdoutFollow out;
     std::unique_ptr<CHostCall> restore;
     std::atomic<int> dumps{0};
     CMessageHold hold(Sim(), [&](const Bytes& m) { return IsDump(m) && m[5] == Z6200::kTypeProgBank && ++dumps == 2; });
-    restore = std::make_unique<CHostCall>([&] {
-      testing::internal::CaptureStdout();
-      const intptr_t loaded = host.SetChunk(edited, false);
-      said = testing::internal::GetCapturedStdout();
-      return loaded;
-    });
+    restore = std::make_unique<CHostCall>([&] { return host.SetChunk(edited, false); });
     if (!hold.WaitHeld()) {
       ADD_FAILURE() << "the restore sent no second bank";
-      return said;
+      return out.Text();
     }
     Window progress = 0;
     EXPECT_TRUE(WaitFor([&] { return (progress = ProgressWindow()) != 0; })) << "no progress window";
     if (progress != 0) CloseWindow(x11.display(), progress);
-    EXPECT_TRUE(WaitFor([&] { return ProgressWindow() == 0 || restore->Waiting(); }));
+    EXPECT_TRUE(WaitFor([&] { return restore->Returned(); })) << "the host's call waited for the send";
     hold.Release();
     EXPECT_EQ(restore->Result(), 1);
-    return said;
+    EXPECT_TRUE(WaitFor([&] { return out.Text().find("holds only part of the project") != std::string::npos; }))
+        << "the send never ended";
+    return out.Text();
   }
   // The alert the editor shows, saved as a screenshot and closed with its close box; false when none came.
   bool ExpectAlert(const std::string& screenshot) {
@@ -355,28 +353,11 @@ TEST_F(ProductTransferX11, CtrlQOrEscapeInTheProgressWindowCancelsTheReceiveAll)
 // only part of it.
 TEST_F(ProductTransferX11, ACancelledRestoreKeepsTheProjectAndSaysTheSynthesizerHoldsPartOfIt) {
   const std::vector<uint8_t> edited = Edited(project, "Project restored", 0x5A);
-  std::string said;
   ASSERT_FALSE(edited.empty());
   ASSERT_NE(Sim().Image().programs[0][0].raw[100], 0x5A);
-  std::unique_ptr<CHostCall> restore;
-  {
-    // The second program bank's dump: the first one has been stored, as its reply said. (Only banks that differ
-    // from what the synthesizer holds are sent: the project differs in program banks I-A, I-B and a combination.)
-    std::atomic<int> dumps{0};
-    CMessageHold hold(Sim(), [&](const Bytes& m) { return IsDump(m) && m[5] == Z6200::kTypeProgBank && ++dumps == 2; });
-    restore = std::make_unique<CHostCall>([&] {
-      testing::internal::CaptureStdout();
-      const intptr_t loaded = host.SetChunk(edited, false);
-      said = testing::internal::GetCapturedStdout();
-      return loaded;
-    });
-    ASSERT_TRUE(hold.WaitHeld()) << "the restore sent no second bank";
-    Window progress = 0;
-    ASSERT_TRUE(WaitFor([&] { return (progress = ProgressWindow()) != 0; })) << "no progress window";
-    CloseWindow(x11.display(), progress);
-    ASSERT_TRUE(WaitFor([&] { return ProgressWindow() == 0 || restore->Waiting(); }));
-  }
-  EXPECT_EQ(restore->Result(), 1);
+  // Held at the second program bank's dump: the first one has been stored, as its reply said. (Only banks that differ
+  // from what the synthesizer holds are sent: the project differs in program banks I-A, I-B and a combination.)
+  const std::string said = RestoreCancelledAfterTheFirstBank(edited);
   EXPECT_NE(said.find("holds only part of the project"), std::string::npos) << said;
   EXPECT_EQ(Sim().Image().programs[0][0].raw[100], 0x5A) << "the first bank was not sent";
   EXPECT_EQ(SynthCombiName(), std::string(kept, kNameSize)) << "the send went on after the cancel";
@@ -434,11 +415,14 @@ TEST_F(ProductTransferX11, ARestoreTheSwitchesLeaveUnsentIsToldInTheEditorAndKep
   ASSERT_TRUE(OpenEditor());
   const std::vector<uint8_t> edited = Edited(project, "Project restored");
   ASSERT_FALSE(edited.empty());
-  testing::internal::CaptureStdout();
-  const intptr_t loaded = host.SetChunk(edited, false);
-  const std::string said = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(loaded, 1);
-  EXPECT_NE(said.find("Total Recall switches"), std::string::npos) << said;
+  std::string said;
+  {
+    CStdoutFollow out;
+    EXPECT_EQ(host.SetChunk(edited, false), 1);
+    EXPECT_TRUE(WaitFor([&] { return out.Text().find("Total Recall switches") != std::string::npos; }))
+        << "the restore never said it";
+    said = out.Text();
+  }
   EXPECT_TRUE(ExpectAlert("product_restore_switches_unsent_alert.png")) << "nothing on screen says so";
   SynthSendsCombinationBankA("product_dump_not_taken_switches_alert.png");
   EXPECT_EQ(SynthCombiName(), std::string(kept, kNameSize)) << "a bank the switches do not select was sent";
@@ -535,21 +519,27 @@ TEST_F(ProductTransferX11, AProjectWaitingAfterACancelledRestoreIsSavedByteForBy
 TEST_F(ProductTransferX11, AFailedRestoreWithTheEditorClosedIsToldWhenItOpens) {
   const std::vector<uint8_t> edited = Edited(project, "Project restored");
   ASSERT_FALSE(edited.empty());
-  Sim().SetSilent(true);
-  testing::internal::CaptureStdout();
-  const intptr_t loaded = host.SetChunk(edited, false);
-  const std::string said = testing::internal::GetCapturedStdout();
-  Sim().SetSilent(false);
-  EXPECT_EQ(loaded, 1);
+  std::string said;
+  {
+    CStdoutFollow out;
+    Sim().SetSilent(true);
+    EXPECT_EQ(host.SetChunk(edited, false), 1);
+    // The send runs on after the host's call, until the link gives up on the synthesizer.
+    EXPECT_TRUE(WaitFor([&] { return out.Text().find("could not be sent") != std::string::npos; }))
+        << "the restore never said it";
+    Sim().SetSilent(false);
+    said = out.Text();
+  }
   EXPECT_NE(said.find("could not be sent"), std::string::npos) << said;
   ASSERT_TRUE(OpenEditor());
   EXPECT_TRUE(ExpectAlert("product_restore_failed_alert_at_open.png")) << "the editor did not say it";
   EXPECT_EQ(ImageCombiName(), "Project restored");
 }
 
-// A host closes its window and then the instance while a restore sends with the editor open, and a second restore
-// from another of its threads is kept behind it. The window's close goes past the waiting restore instead of waiting
-// for both to end: it returns while the first one still sends, and the instance's close ends the restores.
+// A host closes its window and then the instance while a restore sends with the editor open (held by the synthesizer
+// at its second dump), and a second restore from another of its threads is kept behind it. Both host calls return
+// while the send waits; the window's close goes past the kept restore instead of waiting for both to end, and the
+// instance's close ends the restores.
 TEST_F(ProductTransferX11, ClosingTheWindowDuringARestoreDoesNotWaitForIt) {
   ASSERT_EQ(host.Dispatch(effEditOpen, 0, 0, x11.Handle()), 1);
   // The first restore sends every program and combination bank, the second one a few banks.
@@ -562,19 +552,17 @@ TEST_F(ProductTransferX11, ClosingTheWindowDuringARestoreDoesNotWaitForIt) {
   const std::vector<uint8_t> second = Edited(project, "Project second 2", 0x5B);
   ASSERT_FALSE(first.empty());
   ASSERT_FALSE(second.empty());
-  std::atomic<bool> sending{false};
-  Sim().OnRequest([&](const Bytes& m) {
-    if (IsDump(m)) sending = true;
-  });
+  std::atomic<int> dumps{0};
+  CMessageHold hold(Sim(), [&](const Bytes& m) { return IsDump(m) && ++dumps == 2; });
   CHostCall restore([&] { return host.SetChunk(first, false); });
-  ASSERT_TRUE(WaitFor([&] { return sending.load(); })) << "the first restore sent nothing";
+  ASSERT_TRUE(hold.WaitHeld()) << "the first restore sent nothing";
+  EXPECT_TRUE(WaitFor([&] { return restore.Returned(); })) << "the host's call waited for the send";
   CHostCall waiting([&] { return host.SetChunk(second, false); });
-  ASSERT_TRUE(WaitFor([&] { return waiting.Waiting(); }));
+  ASSERT_TRUE(WaitFor([&] { return waiting.Returned(); })) << "the kept restore waited for the send";
   CHostCall closeWindow([&] { return host.Dispatch(effEditClose); });
   EXPECT_TRUE(WaitFor([&] { return closeWindow.Returned(); }));
-  EXPECT_FALSE(restore.Returned()) << "the window's close waited for the restores";
+  EXPECT_FALSE(hold.GuardEnded()) << "the window's close waited for the send";
   host.Close();
-  Sim().OnRequest(nullptr);
   EXPECT_EQ(restore.Result(), 1);
   // Held behind the first one, the second restore was kept, answered once its bytes were taken; the instance goes
   // without it.
