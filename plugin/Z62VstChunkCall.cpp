@@ -121,9 +121,9 @@ std::function<intptr_t()> Z62Vst::SentRestoreLetsGo(const std::shared_ptr<SChunk
 void Z62Vst::LetWaitingRestoreGo() {
   const SRestoreWaitedFor waited = std::exchange(m_restoreWaitedFor, {});
   if (!waited.call) return;
-  // From here on it runs as a restore kept before it ran: the host reads back the program it restored, its calls meanwhile
-  // are answered or kept as beside a transfer, and the automation it sets after the restore waits for the restore's
-  // end.
+  // From here on it runs as a restore kept before it ran: the host reads back the program it restored, its calls
+  // meanwhile are answered or kept as beside a transfer, and the automation it sets after the restore waits for the
+  // restore's end.
   NoteRestoreKept(*waited.pending);
   ++m_keptWritesRunning;
   std::lock_guard guard(waited.call->lock);
@@ -160,9 +160,8 @@ intptr_t Z62Vst::SetChunkFromOtherThread(int32_t index, intptr_t value, void* pt
   }
   {
     std::unique_lock lock(call->lock);
-    call->changed.wait(lock, [&] {
-      return call->done || call->refused || call->kept || HeldForGood(*call) || BesideTransfer(*call);
-    });
+    call->changed.wait(
+        lock, [&] { return call->done || call->refused || call->kept || HeldForGood(*call) || BesideTransfer(*call); });
     if (call->done) return call->result;
     if (call->refused) return 0;
     // Its send has begun on the message thread, which kept it: the pending restore stays until its run ends.
