@@ -276,8 +276,12 @@ public:
   // Tests: runs on the message thread inside each of the host's own writes of a part, after it wrote, before it is
   // judged (a dump landing then). Set on the message thread.
   void SetHostWriteProbe(std::function<void()> probe) { m_hostWriteProbe = std::move(probe); }
-  // Tests: whether a host's write runs on after its call returned (a restore whose send has begun), or was kept.
-  bool KeptWriteRuns() const { return m_keptWritesRunning.load() > 0; }
+  // Tests: whether a host's restore has still to run to its end: kept for later, or running on after the host's call
+  // returned (its send had begun), or a kept write of the host's runs.
+  bool RestoreUnended() {
+    std::lock_guard guard(m_chunkCallLock);
+    return m_pendingRestore != nullptr || m_keptWritesRunning.load() > 0;
+  }
   // Tests: runs on the host's thread as a project's restore it kept is about to replace the one kept before (a
   // thread the scheduler leaves there). Set before the restores.
   void SetKeptRestoreProbe(std::function<void()> probe) { m_keptRestoreProbe = std::move(probe); }

@@ -9,6 +9,7 @@
 #include "ProductBenchSupport.h"
 #include "remote/link/SysExWire.h"
 #include "tests/plugin/host/VstTestHost.h"
+#include "tests/product/RestoreEnd.h"
 #include "tools/simsynth/SimServer.h"
 
 #include <benchmark/benchmark.h>
@@ -92,7 +93,7 @@ void BM_SetChunkConnected(benchmark::State& state) {
     const auto called = std::chrono::steady_clock::now();
     const intptr_t loaded = host->SetChunk(project, false);
     const auto returned = std::chrono::steady_clock::now();
-    AwaitPluginThread(*host);
+    AwaitRestoreEnd(*host);
     state.PauseTiming();
     hostCallMs = std::chrono::duration<double, std::milli>(returned - called).count();
     dumps = Synth().Dumps() - before;

@@ -65,15 +65,6 @@ inline void AwaitPluginThread(CVstTestHost& host) {
   host.Dispatch(effEditGetRect, 0, 0, &rect);
 }
 
-// The host's restore, and then its run to the end: the host's call returns once the restore's first transfer has
-// begun (the restore runs on as a kept one), so what the restore sends or leaves is known only once the plug-in's
-// thread has run it.
-inline intptr_t RestoreToItsEnd(CVstTestHost& host, const std::vector<uint8_t>& chunk, bool isPreset = false) {
-  const intptr_t loaded = host.SetChunk(chunk, isPreset);
-  AwaitPluginThread(host);
-  return loaded;
-}
-
 // Whether the connection of an instance that opened with nothing received has ended: until then its chunk is made of
 // the image as the connection began, which holds nothing to save, and its reads may be answered from that image too.
 inline bool ConnectionEnded(CVstTestHost& host) { return !host.GetChunk(false).empty(); }

@@ -29,6 +29,7 @@
 #include "tests/plugin/host/X11HostWindow.h"
 #include "tests/product/EditedChunk.h"
 #include "tests/product/HeldHostCalls.h"
+#include "tests/product/RestoreEnd.h"
 #include "tests/product/PluginWindowsX11.h"
 #include "tests/product/ProductSimEnvironment.h"
 #include "tests/product/StdoutFollow.h"
@@ -343,8 +344,7 @@ TEST_P(ProductConfirmedNewSongX11, TheNewSongIsMadeInTheSequencerOrNotOverTheRes
     image.songs[kNewSong].empty = 1;
     std::memset(image.songs[kNewSong].timbreSet, ' ', Z6200::kNameSize);
   });
-  ASSERT_EQ(host.SetChunk(emptied, false), 1);
-  AwaitPluginThread(host);
+  ASSERT_EQ(RestoreToItsEnd(host, emptied), 1);
   const std::vector<uint8_t> project = host.GetChunk(false);
   const std::vector<uint8_t> restore = EditedChunk(project, [&](Z6200::CHUNK_REMOTESYNTH& image) {
     image.mode = Z6200::eModeCombiPlay;

@@ -28,6 +28,7 @@
 #include "tests/product/MessageHold.h"
 #include "tests/product/PluginWindowsX11.h"
 #include "tests/product/ProductSimEnvironment.h"
+#include "tests/product/RestoreEnd.h"
 #include "tests/product/StdoutFollow.h"
 #include "tests/product/X11Screenshot.h"
 #include "tests/host/app/X11TopLevel.h"
@@ -151,12 +152,8 @@ TEST_F(ProductEditorX11, ClosingTheEditorDuringATransfersProgressWindowEndsClean
     // Bounded only so that a plug-in that cannot take the close fails instead of hanging.
     heldUntilClosed = changed.wait_for(lock, std::chrono::seconds(120), [&] { return closed; });
   });
-  std::atomic<bool> loaded{false};
   intptr_t result = 0;
-  std::thread loading([&] {
-    result = host.SetChunk(chunk, false);
-    loaded = true;
-  });
+  std::thread loading([&] { result = host.SetChunk(chunk, false); });
   {
     std::unique_lock lock(mutex);
     // A transfer that never reaches the synthesizer fails here rather than hanging the suite.
@@ -170,8 +167,8 @@ TEST_F(ProductEditorX11, ClosingTheEditorDuringATransfersProgressWindowEndsClean
       FAIL() << "the restore sent nothing to the synthesizer";
     }
   }
+  // The host's call returned once the send had begun; the editor closes while the send waits.
   host.Dispatch(effEditClose);
-  EXPECT_FALSE(loaded) << "the close ran inside the transfer's wait";
   {
     std::lock_guard lock(mutex);
     closed = true;
@@ -181,7 +178,8 @@ TEST_F(ProductEditorX11, ClosingTheEditorDuringATransfersProgressWindowEndsClean
   loading.join();
   ProductSimEnvironment::Sim().OnRequest(nullptr);
   EXPECT_TRUE(heldUntilClosed);
-  EXPECT_EQ(result, 1) << "the transfer went on without the editor";
+  EXPECT_EQ(result, 1);
+  EXPECT_TRUE(AwaitRestoreEnd(host)) << "the transfer never ended";
   XSync(x11.display(), False);
   EXPECT_EQ(ChildCount(), 0u);
   // The plug-in goes on: its editor opens again and the host is answered.

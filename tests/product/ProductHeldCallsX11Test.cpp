@@ -31,6 +31,7 @@
 #include "tests/plugin/host/X11HostWindow.h"
 #include "tests/product/EditedChunk.h"
 #include "tests/product/HeldHostCalls.h"
+#include "tests/product/RestoreEnd.h"
 #include "tests/product/MessageHold.h"
 #include "tests/product/PluginWindowsX11.h"
 #include "tests/product/ProductSimEnvironment.h"

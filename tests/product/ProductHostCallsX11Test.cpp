@@ -20,6 +20,7 @@
 #include "tests/product/HeldHostCalls.h"
 #include "tests/product/EditedChunk.h"
 #include "tests/product/MessageHold.h"
+#include "tests/product/RestoreEnd.h"
 #include "tests/product/ProductSimEnvironment.h"
 #include "tools/simsynth/SimServer.h"
 
@@ -127,10 +128,7 @@ TEST_F(ProductHostCallsX11, TheEditorsCallsDuringARestoreAnswerOnceItsWindowIsCl
   }
   EXPECT_TRUE(reopened);
   EXPECT_EQ(restore.get(), 1);
-  // The send runs on in the editor's progress window, whose nested run answers the editor's calls: its end shows
-  // in the synthesizer.
-  EXPECT_TRUE(WaitFor([&] { return Sim().Image().combis[0][0][100] == 0x62; })) << "the send never ended";
-  AwaitPluginThread(host);
+  EXPECT_TRUE(AwaitRestoreEnd(host)) << "the send never ended";
   const std::string said = testing::internal::GetCapturedStdout();
   EXPECT_EQ(said.find("could not be sent"), std::string::npos) << "the link gave up on the synthesizer: " << said;
   EXPECT_TRUE(Connected()) << "the link went down";

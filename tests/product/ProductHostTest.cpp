@@ -8,6 +8,7 @@
 #include "tests/files/ChunkTrailer.h"
 #include "tests/product/EditedChunk.h"
 #include "tests/product/HeldHostCalls.h"
+#include "tests/product/RestoreEnd.h"
 #include "tests/product/MessageHold.h"
 #include "tests/product/SameSounds.h"
 #include "tests/product/StdoutFollow.h"
@@ -474,7 +475,7 @@ TEST_F(Product, ClosingANeverOpenedEditorDuringAnUnattendedRestoreAnswersWhileIt
   }
   EXPECT_TRUE(closedEditor) << "the editor's close did not return";
   EXPECT_EQ(restore.get(), 1);
-  AwaitPluginThread(*host);
+  AwaitRestoreEnd(*host);
   const std::string said = testing::internal::GetCapturedStdout();
   EXPECT_EQ(said.find("could not be sent"), std::string::npos) << "the link gave up on the synthesizer: " << said;
   ExpectConnected();

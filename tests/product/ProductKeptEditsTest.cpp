@@ -7,6 +7,7 @@
 #include "tests/plugin/host/VstTestHost.h"
 
 #include "tests/product/EditedChunk.h"
+#include "tests/product/RestoreEnd.h"
 #include "tests/product/ProductSimEnvironment.h"
 #include "tests/product/SimScopes.h"
 
@@ -86,15 +87,6 @@ protected:
     if (editor) {
       ASSERT_EQ(host->Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(1)), 1);
     }
-  }
-  // The host's restore, and its run to the end: the host's call returns once the restore's send has begun.
-  intptr_t Restore(const std::vector<uint8_t>& chunk) {
-    const intptr_t loaded = host->SetChunk(chunk, false);
-    // Bounded only against a hang.
-    const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-    while (ObjectOf(*host).KeptWriteRuns() && std::chrono::steady_clock::now() < guard)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return loaded;
   }
   Z6200::IRemoteSynth& Synth() { return *ObjectOf(*host).GetRemoteSynth(); }
   void OnMessageThread(const std::function<void(Z6200::IRemoteSynth&)>& fn) {
@@ -188,7 +180,7 @@ TEST_F(KeptEdits, AnUnwrittenCurrentSoundEditReadsBackByteForByteAtEveryReopen) 
         for (int again = 1; again <= 2; ++again) {
           Open(editor);
           ASSERT_EQ(Synth().GetConnected(), reopen.online);
-          EXPECT_EQ(Restore(chunk), 1);
+          EXPECT_EQ(RestoreToItsEnd(*host, chunk), 1);
           chunk = host->GetChunk(false);
           if (editor) host->Dispatch(effEditClose);
           host.reset();
@@ -249,7 +241,7 @@ TEST_F(KeptEdits, TheSynthesizersUnwrittenCurrentSongEditIsLeftWhereTheProjectHa
       SilentScope link(path.path == EPath::kRecall);
       Open();
       editOnPanel();
-      EXPECT_EQ(Restore(project), 1);
+      EXPECT_EQ(RestoreToItsEnd(*host, project), 1);
     }
     ASSERT_EQ(Synth().GetRecallPending(), path.path != EPath::kRestore);
     if (path.path == EPath::kTransmitAll) {
@@ -322,7 +314,7 @@ TEST_F(KeptEdits, ASongTheSynthesizerHasNotIsToldByTheEditorAfterARestoreOrAReca
       return lackedSong;
     };
     testing::internal::CaptureStdout();
-    EXPECT_EQ(Restore(project), 1);
+    EXPECT_EQ(RestoreToItsEnd(*host, project), 1);
     if (c.recall) {
       bool connected = false;
       OnMessageThread([&](Z6200::IRemoteSynth& synth) { connected = synth.Connect(false, true); });
@@ -380,7 +372,7 @@ TEST_F(KeptEdits, GlobalDataTheWaitingProjectDoesNotCarryIsNotSentBack) {
     SimMemoryScope simBack;
     AllSwitchScope newcomer(false);
     Open();
-    EXPECT_EQ(Restore(project), 1);
+    EXPECT_EQ(RestoreToItsEnd(*host, project), 1);
     ASSERT_TRUE(Synth().GetRecallPending());
     if (dumped) {
       Sim().ChangeSilently([&](CHUNK_REMOTESYNTH& image) { image.global[kGlobalByte] ^= 0x05; });

@@ -9,6 +9,7 @@
 #include "tests/files/ChunkTrailer.h"
 #include "tests/product/EditedChunk.h"
 #include "tests/product/HeldHostCalls.h"
+#include "tests/product/RestoreEnd.h"
 #include "tests/product/ProductSimEnvironment.h"
 #include "tests/product/UnaskedDumps.h"
 #include "tests/product/WholeImageChunk.h"

@@ -36,6 +36,7 @@
 #include "tests/product/MessageHold.h"
 #include "tests/product/PluginWindowsX11.h"
 #include "tests/product/ProductSimEnvironment.h"
+#include "tests/product/RestoreEnd.h"
 #include "tests/product/X11Input.h"
 #include "tests/product/X11Pointer.h"
 #include "tests/product/UnaskedDumps.h"
@@ -407,7 +408,7 @@ TEST_F(ProductTransferWordsX11, TransmitAllOverAWaitingProjectGivesTheSynthesize
   ASSERT_FALSE(project.empty());
   ASSERT_NE(sim.Image().programs[0][5].raw[100], 0x66);
   testing::internal::CaptureStdout();
-  EXPECT_EQ(host.SetChunk(project, false), 1);
+  EXPECT_EQ(RestoreToItsEnd(host, project), 1);
   const std::string said = testing::internal::GetCapturedStdout();
   EXPECT_NE(said.find("Total Recall switches"), std::string::npos) << said;
 
@@ -494,7 +495,7 @@ TEST_F(ProductTransferWordsX11, TransmitAllOverAWaitingProjectSendsNoInitialReco
   ASSERT_NE(host.Open(), nullptr);
   ASSERT_TRUE(WaitFor([&] { return ConnectionEnded(host); })) << "the connection never ended";
   testing::internal::CaptureStdout();
-  EXPECT_EQ(host.SetChunk(project, false), 1);
+  EXPECT_EQ(RestoreToItsEnd(host, project), 1);
   const bool dealtWith = unasked::WholeReceiveByAnotherProgram(host, sim, kPan);
   const std::string said = testing::internal::GetCapturedStdout();
   EXPECT_NE(said.find("Total Recall switches"), std::string::npos) << said;
@@ -580,7 +581,7 @@ TEST_F(ProductTransferWordsX11, TransmitAllOverAWaitingProjectSendsNothingOnlyTa
   ASSERT_NE(host.Open(), nullptr);
   ASSERT_TRUE(WaitFor([&] { return ConnectionEnded(host); })) << "the connection never ended";
   testing::internal::CaptureStdout();
-  EXPECT_EQ(host.SetChunk(project, false), 1);
+  EXPECT_EQ(RestoreToItsEnd(host, project), 1);
   const std::string said = testing::internal::GetCapturedStdout();
   EXPECT_NE(said.find("Total Recall switches"), std::string::npos) << said;
   constexpr int kKit = 4, kMotion = 2, kSong = 3;
