@@ -18,6 +18,7 @@
 #include "tests/product/HeldHostCalls.h"
 #include "tests/product/MessageHold.h"
 #include "tests/product/ProductSimEnvironment.h"
+#include "tests/product/StdoutFollow.h"
 #include "tests/product/WatchedBytes.h"
 
 #include "model/Mode.h"
@@ -443,12 +444,16 @@ TEST(ProductThreadsSaving, TheHostsRestoreReturnsWhileItsSendWaitsAndSavesMeanwh
   std::future<intptr_t> restore;
   std::vector<uint8_t> bankDuring, presetDuring;
   bool returnedDuringSend = false;
+  std::string saidAtReturn;
+  CStdoutFollow said;
   {
-    // Held for longer than the restore is waited for: a restore that waits for its send is still waiting then.
+    // Held for longer than the restore is waited for: a restore that waits for its send is still waiting then, or
+    // returns only once the link has given up on the synthesizer and said so.
     CMessageHold hold(Sim(), IsProgramBankDump, std::chrono::minutes(6));
     restore = std::async(std::launch::async, [&] { return host.SetChunk(project, false); });
     ASSERT_TRUE(hold.WaitHeld()) << "the restore sent no program bank";
     returnedDuringSend = restore.wait_for(std::chrono::minutes(2)) == std::future_status::ready;
+    saidAtReturn = said.Text();
     bankDuring = host.GetChunk(false);
     presetDuring = host.GetChunk(true);
   }
@@ -461,6 +466,7 @@ TEST(ProductThreadsSaving, TheHostsRestoreReturnsWhileItsSendWaitsAndSavesMeanwh
   // The next instance finds the synthesizer in the mode the fixture's expects.
   Sim().ChangeMode(0);
   EXPECT_TRUE(returnedDuringSend) << "the host's restore waited for its send";
+  EXPECT_EQ(saidAtReturn.find("could not be sent"), std::string::npos) << "the restore returned once its send failed";
   EXPECT_TRUE(bankDuring == project);
   EXPECT_TRUE(bankAfter == project) << "the save after the restore's send";
   EXPECT_EQ(Sim().Image().programs[1][5].raw[100], mark) << "the synthesizer lacks the project";
