@@ -271,6 +271,10 @@ public:
   void NoteHostWrote(std::uint64_t before, std::uint64_t after, std::uint64_t writes, bool othersWrote);
   // The saved state's stamp now, and the synthesizer's write count (IRemoteSynth::SavedWrites) read before it.
   std::uint64_t HostStampNow(std::uint64_t& writes);
+  // Message thread. Whether a restore the host has given waits to run (shown pending, kept, or kept for the start): a
+  // notice that finds one waits for its end (JudgeNoticeAfterRestore, at the end of every restore the host makes).
+  bool HostRestoreWaits();
+  void JudgeNoticeAfterRestore();
   // The host holds the state of stamp, as it was at the write count writes.
   void SettleHost(std::uint64_t stamp, std::uint64_t writes);
   // Tests: runs on the message thread inside each of the host's own writes of a part, after it wrote, before it is
@@ -398,6 +402,8 @@ private:
   std::vector<uint8_t>& ChunkBuffer(bool isPreset) { return isPreset ? m_presetChunk : m_bankChunk; }
   // Message thread. getChunk's save, into buffer.
   int32_t SaveChunk(std::vector<uint8_t>& buffer, void** data, bool isPreset);
+  // setChunk's restore, before a notice that waited for it is judged.
+  int32_t RestoreChunk(void* data, int32_t byteSize, bool isPreset);
   // Host's threads. A refused instance's chunks: a restore keeps the host's bytes of its kind, a save gives them back
   // unchanged, so that a project that holds the instance loses nothing by saving.
   intptr_t KeptChunk(int32_t opcode, bool isPreset, intptr_t size, void* ptr);
@@ -618,6 +624,7 @@ private:
   // the stamp of the saved state the host knows (0: not known), and of its last save while a change waited for its
   // notice (0: none); the host's own writes running.
   bool m_stateChangeQueued = false;
+  bool m_noticeAfterRestore = false;  // a notice waits for the host's restore (HostRestoreWaits) to have run
   std::uint64_t m_hostStateStamp = 0;
   std::uint64_t m_hostSavedMeanwhile = 0;
   std::uint64_t m_hostSettledWrites = 0;  // the synthesizer's write count when m_hostStateStamp was settled

@@ -6,6 +6,7 @@
 #include "platform/HfcSystem.h"
 #include "platform/services/HfcAlert.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -154,6 +155,12 @@ void Z62Vst::QueueStateNotice() {
   m_stateChangeQueued = m_messageThread->Post([this] {
     m_stateChangeQueued = false;
     if (m_closing.load()) return;
+    // A restore the host has given and that has not run yet decides what the host holds: what changed before it (the
+    // mode the connection takes of the synthesizer) is judged once it has run, against the state it leaves.
+    if (HostRestoreWaits()) {
+      m_noticeAfterRestore = true;
+      return;
+    }
     // Edits too are judged by the stamp: a value of the global data, which no chunk carries, or set again as it was,
     // changes nothing the host saves.
     // A save the host made while the change waited holds what it held then: the state back as it was before the
@@ -167,6 +174,19 @@ void Z62Vst::QueueStateNotice() {
   });
 }
 
+bool Z62Vst::HostRestoreWaits() {
+  std::lock_guard guard(m_chunkCallLock);
+  if (m_pendingRestore || m_keptRestore) return true;
+  return std::any_of(m_keptForStart.begin(), m_keptForStart.end(),
+                     [](const SKeptForStart& call) { return call.restore != nullptr; });
+}
+
+void Z62Vst::JudgeNoticeAfterRestore() {
+  if (!m_noticeAfterRestore) return;
+  m_noticeAfterRestore = false;
+  QueueStateNotice();
+}
+
 void Z62Vst::SettleHost(std::uint64_t stamp, std::uint64_t writes) {
   m_hostStateStamp = stamp;
   m_hostSettledWrites = writes;
@@ -178,8 +198,8 @@ std::uint64_t Z62Vst::HostStampNow(std::uint64_t& writes) {
   if (!m_messageThread || !m_pRemoteSynth) return 0;
   // Nothing written since what the host holds was last settled: the state is that one, not read again. Every write
   // is counted as it is made (a change told through the dispatcher when it is posted).
-  if (m_hostStateStamp != 0 && m_hostSavedMeanwhile == 0 && !m_stateChangeQueued && writes != 0 &&
-      writes == m_hostSettledWrites)
+  if (m_hostStateStamp != 0 && m_hostSavedMeanwhile == 0 && !m_stateChangeQueued && !m_noticeAfterRestore &&
+      writes != 0 && writes == m_hostSettledWrites)
     return m_hostStateStamp;
   return m_pRemoteSynth->SavedStateStamp();
 }
@@ -207,7 +227,7 @@ void Z62Vst::NoteHostSavedState(std::uint64_t stamp, std::uint64_t writes) {
   }
   // A write landed while the chunk was written, which may or may not hold it: a change not told yet is told whatever
   // the host saved, against what it held before.
-  if (m_stateChangeQueued || m_pRemoteSynth->SavedNoticePending()) {
+  if (m_stateChangeQueued || m_noticeAfterRestore || m_pRemoteSynth->SavedNoticePending()) {
     m_hostSavedMeanwhile = stamp;
     return;
   }

@@ -253,6 +253,13 @@ int32_t Z62Vst::SaveChunk(std::vector<uint8_t>& buffer, void** data, bool isPres
 }
 
 int32_t Z62Vst::setChunk(void* data, int32_t byteSize, bool isPreset) {
+  const int32_t result = RestoreChunk(data, byteSize, isPreset);
+  // A notice that waited for this restore is judged now, against the state it leaves, whether it was taken or not.
+  JudgeNoticeAfterRestore();
+  return result;
+}
+
+int32_t Z62Vst::RestoreChunk(void* data, int32_t byteSize, bool isPreset) {
   if (SongRunsInSequencer()) return 0;
   bool loaded = false;
   if (m_pRemoteSynth) {

@@ -8,8 +8,10 @@
 
 #include "tests/product/EditedChunk.h"
 #include "tests/product/HeldHostCalls.h"
+#include "tests/product/MessageHold.h"
 #include "tests/product/ProductSimEnvironment.h"
 #include "tests/product/SameSounds.h"
+#include "tests/product/SimScopes.h"
 #include "tests/product/StdoutFollow.h"
 
 #include "model/tables/InitImages.h"
@@ -33,6 +35,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -139,6 +142,12 @@ private:
   std::size_t m_next = 0;
 };
 
+// A request of the synthesizer's global data: the connection's first, before it takes the synthesizer's mode, and
+// the first of its receive-all after it.
+bool IsGlobalRequest(const Bytes& m) {
+  return m.size() == 10 && m[4] == Z6200::kFnDumpReq && m[5] == Z6200::kTypeGlobal;
+}
+
 class ProductRestore : public ::testing::Test {
 protected:
   // An instance switched on. Unless told not to, waits until its connection, receive-all included, has ended.
@@ -166,6 +175,22 @@ protected:
     // once it has been.
     AwaitPluginThread(*host);
     return SentSince(before);
+  }
+  // An instance switched on with the ALL switch as given, whose host makes hostCalls at once, as a project's load
+  // makes them, or only once the connection has taken the synthesizer's mode (the plug-in was told of it), before
+  // its receive-all; waits until what they left to do has been done. False when the connection never got there.
+  bool OpenAndCall(bool all, bool afterTheModeIsTaken, const std::function<void()>& hostCalls) {
+    AllSwitchScope switches(all);
+    // The connection's second request of the global data: its first comes before the mode is taken.
+    int globalRequests = 0;
+    CMessageHold held(
+        Sim(), [&](const Bytes& m) { return afterTheModeIsTaken && IsGlobalRequest(m) && ++globalRequests == 2; });
+    Open(false);
+    if (afterTheModeIsTaken && !held.WaitHeld()) return false;
+    hostCalls();
+    held.Release();
+    AwaitPluginThread(*host);
+    return true;
   }
   static void ExpectTheSynthesizerHolds(const std::vector<uint8_t>& project) {
     auto want = ImageOfChunk(project);
@@ -216,10 +241,13 @@ TEST_F(ProductRestore, OnlyTheRestoreRightAfterTheReceiveAllLeavesBanksUnsent) {
 }
 
 // The host reopens a project saved against the synthesizer, which holds it still, with the editor set up to receive
-// all data at the connection: the synthesizer was left in the project's sound mode or in another, and the host's
-// program change (Ardour selects the saved program first) is kept beside the receive-all or not. The restore sends
-// no bank and no more than the current sounds, puts the synthesizer into the project's mode and current sound, and
-// nothing of the open is automated to the host.
+// all data at the connection or left at its defaults: the synthesizer was left in the project's sound mode or in
+// another, and the host's program change (Ardour selects the saved program first) is kept beside the connection or
+// not. The restore sends no bank and no more than the current sounds, puts the synthesizer into the project's mode
+// and current sound, and nothing of the open is told or automated to the host.
+// A fresh instance's image is in the combination mode: the mode the connection takes of a synthesizer left in another
+// is told to the plug-in at once, before the host's calls here, which the connection's receive-all holds; that notice
+// is judged after the restore the host gave meanwhile, against the state the restore leaves.
 TEST_F(ProductRestore, AReopenedProjectTheSynthesizerHoldsSendsNoBankWhateverModeItWasLeftIn) {
   constexpr std::uint8_t kCombination = 0, kProgram = 2;
   const struct {
@@ -237,45 +265,85 @@ TEST_F(ProductRestore, AReopenedProjectTheSynthesizerHoldsSendsNoBankWhateverMod
       {"program mode, left in combination mode", kProgram, kCombination, false},
       {"program mode, left in combination mode, a program change kept", kProgram, kCombination, true},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    Sim().ChangeMode(c.saved);
-    Open();
-    const intptr_t program = host->Dispatch(effGetProgram);
-    const std::vector<uint8_t> project = host->GetChunk(false);
-    host.reset();
-    Sim().ChangeMode(c.left);
-    Open(false);
-    if (c.selectsProgram) host->Dispatch(effSetProgram, 0, program);
-    const Sent sent = Restore(project);
-    EXPECT_TRUE(sent.banks.empty()) << sent.banks.size() << " banks, " << sent.bytes << " bytes";
-    EXPECT_LE(sent.bytes, kCurrentSoundsAtMost) << "at most the current sounds";
-    EXPECT_EQ(Sim().Mode(), c.saved) << "the project's mode";
-    // A save holds what the host knows: one it was not told of would be told now, on the plug-in's thread.
-    EXPECT_TRUE(host->GetChunk(false) == project) << "a save gives the project";
-    AwaitPluginThread(*host);
-    // A fresh instance's image is in the combination mode: the mode the connection takes of a synthesizer left in
-    // another is told to the plug-in at once, and its notice to the host may run before the kept restore or after
-    // it, which the plug-in's host calls decide; only the open without that notice is judged here.
-    if (c.left == kCombination) {
+  for (const auto& [all, afterTheModeIsTaken] :
+       {std::pair{true, false}, std::pair{true, true}, std::pair{false, false}, std::pair{false, true}}) {
+    SCOPED_TRACE(all ? "ALL ticked" : "the preferences' defaults");
+    SCOPED_TRACE(afterTheModeIsTaken ? "the host's calls after the mode was taken" : "the host's calls at once");
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      Sim().ChangeMode(c.saved);
+      Open();
+      const intptr_t program = host->Dispatch(effGetProgram);
+      const std::vector<uint8_t> project = host->GetChunk(false);
+      host.reset();
+      Sim().ChangeMode(c.left);
+      const std::size_t before = Sim().Requests().size();
+      // Kept beside the connection's transfer, they return at once and are done after it.
+      ASSERT_TRUE(OpenAndCall(all, afterTheModeIsTaken, [&] {
+        if (c.selectsProgram) host->Dispatch(effSetProgram, 0, program);
+        EXPECT_EQ(host->SetChunk(project, false), 1);
+      })) << "the connection never asked for the global data again";
+      const Sent sent = SentSince(before);
+      EXPECT_TRUE(sent.banks.empty()) << sent.banks.size() << " banks, " << sent.bytes << " bytes";
+      EXPECT_LE(sent.bytes, kCurrentSoundsAtMost) << "at most the current sounds";
+      EXPECT_EQ(Sim().Mode(), c.saved) << "the project's mode";
+      // A save holds what the host knows: one it was not told of would be told now, on the plug-in's thread.
+      EXPECT_TRUE(host->GetChunk(false) == project) << "a save gives the project";
+      AwaitPluginThread(*host);
       EXPECT_EQ(host->CountCalls(audioMasterUpdateDisplay), 0) << "the host was told of a change";
+      EXPECT_EQ(host->CountCalls(audioMasterAutomate), 0) << "a value was automated to the host";
+      host.reset();
+      ExpectTheSynthesizerHolds(project);
+      // The project's current sound, in its mode. With the switches at their defaults the restore sends no current
+      // sound: a program change before it leaves the synthesizer's edit buffer as the change made it, not judged here.
+      if (!all && c.selectsProgram) continue;
+      const auto want = ImageOfChunk(project);
+      ASSERT_NE(want, nullptr);
+      const Z6200::sim::CSimSynth::Selections selected = Sim().Selected();
+      const Z6200::CHUNK_REMOTESYNTH& image = Sim().Image();
+      if (c.saved == kCombination) {
+        EXPECT_EQ(selected.combiBank, want->combiSelection.bank);
+        EXPECT_EQ(selected.combi, want->combiSelection.number);
+        EXPECT_EQ(std::memcmp(image.currentCombi, want->currentCombi, sizeof image.currentCombi), 0);
+      } else {
+        EXPECT_EQ(selected.progBank, want->progSelection.bank);
+        EXPECT_EQ(selected.prog, want->progSelection.number);
+        EXPECT_EQ(std::memcmp(image.currentProgram.raw, want->currentProgram.raw, sizeof image.currentProgram.raw), 0);
+      }
     }
-    EXPECT_EQ(host->CountCalls(audioMasterAutomate), 0) << "a value was automated to the host";
-    host.reset();
-    ExpectTheSynthesizerHolds(project);
-    // The project's current sound, in its mode.
-    const auto want = ImageOfChunk(project);
-    ASSERT_NE(want, nullptr);
-    const Z6200::sim::CSimSynth::Selections selected = Sim().Selected();
-    const Z6200::CHUNK_REMOTESYNTH& image = Sim().Image();
-    if (c.saved == kCombination) {
-      EXPECT_EQ(selected.combiBank, want->combiSelection.bank);
-      EXPECT_EQ(selected.combi, want->combiSelection.number);
-      EXPECT_EQ(std::memcmp(image.currentCombi, want->currentCombi, sizeof image.currentCombi), 0);
-    } else {
-      EXPECT_EQ(selected.progBank, want->progSelection.bank);
-      EXPECT_EQ(selected.prog, want->progSelection.number);
-      EXPECT_EQ(std::memcmp(image.currentProgram.raw, want->currentProgram.raw, sizeof image.currentProgram.raw), 0);
+  }
+  Sim().ChangeMode(kCombination);
+}
+
+// The mode the connection takes of a synthesizer left in program mode waits for the restore the host gave meanwhile:
+// a restore that cannot be read leaves the instance as the connection made it, which the host was never given and is
+// told of; after a restore that was taken, a value changed on the synthesizer's panel is told as ever.
+TEST_F(ProductRestore, WhatTheReopensRestoreDoesNotLeaveIsToldAfterIt) {
+  constexpr std::uint8_t kCombination = 0, kProgram = 2;
+  Sim().ChangeMode(kCombination);
+  const std::vector<uint8_t> project = SavedProject();
+  ASSERT_GT(project.size(), 64u);
+  const std::vector<uint8_t> unreadable(project.begin(), project.begin() + 64);
+  const struct {
+    const char* what;
+    const std::vector<uint8_t>& restored;
+    bool changedOnPanel;
+  } cases[] = {
+      {"a restore that cannot be read", unreadable, false},
+      {"a restore taken, then a value changed on the synthesizer's panel", project, true},
+  };
+  for (const bool all : {true, false}) {
+    SCOPED_TRACE(all ? "ALL ticked" : "the preferences' defaults");
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      Sim().ChangeMode(kProgram);
+      ASSERT_TRUE(OpenAndCall(all, true, [&] { EXPECT_EQ(host->SetChunk(c.restored, false), 1); }));
+      if (c.changedOnPanel) {
+        EXPECT_EQ(host->CountCalls(audioMasterUpdateDisplay), 0) << "the restore was told back";
+        Sim().Send(Z6200::sim::ParamChange(0, 2, 0x1100, 12345));
+      }
+      EXPECT_TRUE(WaitUntil([&] { return host->CountCalls(audioMasterUpdateDisplay) > 0; })) << "the host was not told";
+      host.reset();
     }
   }
   Sim().ChangeMode(kCombination);
