@@ -3,8 +3,8 @@
 // another mode while "Are you sure?" of Write Program or Write Combination, or "Create New Song?", stands: the restore
 // is kept, and runs at the answer, before the action. The write then stores the sound the user was writing, under the
 // typed name, as the kind of record its dialog named, and the new song is made in the sequencer; the editor, the
-// synthesizer and the host's next save agree on the mode and the current sound afterwards. A save the host takes when
-// told of the write holds the written record.
+// synthesizer and the host's next save agree on the mode and the current sound afterwards. The save a host takes when
+// last told of the write, inside the notice or on its own thread right after it, holds the written record.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include <X11/keysym.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -20,6 +21,8 @@
 #include <mutex>
 #include <ostream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "model/Mode.h"
@@ -93,26 +96,42 @@ struct SSoundKind {
 };
 constexpr SSoundKind kPrograms{true, 2}, kCombinations{false, 0};
 
-// The host's saves taken inside its notices (audioMasterUpdateDisplay, on the plug-in's thread), as a host that saves
-// when told does: whether one held the record at the slot named so. Unhooked when it goes.
+// A host that saves when told (audioMasterUpdateDisplay): inside the notice, on the plug-in's thread, or on a thread
+// of its own right after it, while the plug-in's thread goes on. A host keeps its last save: whether the last one
+// taken so held the record at the slot named so. Unhooked when it goes.
 class CSavesWhenTold {
 public:
-  CSavesWhenTold(CVstTestHost& host, SSoundKind kind, Z6200::SOUNDINDEX slot, std::string name) : m_host(host) {
-    host.SetCallHook([this, kind, slot, name](int32_t opcode) {
+  enum class EWhere { kInsideTheNotice, kOnItsOwnThread };
+  CSavesWhenTold(CVstTestHost& host, EWhere where, SSoundKind kind, Z6200::SOUNDINDEX slot, std::string name)
+      : m_host(host), m_kind(kind), m_slot(slot), m_name(std::move(name)) {
+    if (where == EWhere::kOnItsOwnThread) m_saver = std::thread([this] { SaveWhenTold(); });
+    host.SetCallHook([this, where](int32_t opcode) {
       if (opcode != audioMasterUpdateDisplay) return;
-      const auto saved = ImageOfChunk(m_host.GetChunk(false));
-      const std::uint8_t* record = saved ? kind.Stored(*saved, slot) : nullptr;
-      std::lock_guard guard(m_lock);
-      ++m_told;
-      if (record && Trimmed(record) == name) m_held = true;
+      {
+        std::lock_guard guard(m_lock);
+        ++m_told;
+      }
+      if (where == EWhere::kInsideTheNotice)
+        Save();
+      else
+        m_wake.notify_all();
     });
   }
-  ~CSavesWhenTold() { m_host.SetCallHook(nullptr); }
+  ~CSavesWhenTold() {
+    m_host.SetCallHook(nullptr);
+    {
+      std::lock_guard guard(m_lock);
+      m_ending = true;
+    }
+    m_wake.notify_all();
+    if (m_saver.joinable()) m_saver.join();
+  }
   CSavesWhenTold(const CSavesWhenTold&) = delete;
   CSavesWhenTold& operator=(const CSavesWhenTold&) = delete;
-  bool Held() {
+  // Once the host has saved at every notice so far.
+  bool LastHeld() {
     std::lock_guard guard(m_lock);
-    return m_held;
+    return m_told > 0 && m_saved == m_told && m_lastHeld;
   }
   int Told() {
     std::lock_guard guard(m_lock);
@@ -120,10 +139,38 @@ public:
   }
 
 private:
+  void Save() {
+    std::unique_lock lock(m_lock);
+    const int told = m_told;
+    lock.unlock();
+    const auto saved = ImageOfChunk(m_host.GetChunk(false));
+    const std::uint8_t* record = saved ? m_kind.Stored(*saved, m_slot) : nullptr;
+    lock.lock();
+    m_saved = told;
+    m_lastHeld = record && Trimmed(record) == m_name;
+  }
+  void SaveWhenTold() {
+    std::unique_lock lock(m_lock);
+    for (;;) {
+      m_wake.wait(lock, [&] { return m_ending || m_saved != m_told; });
+      if (m_ending) return;
+      lock.unlock();
+      Save();
+      lock.lock();
+    }
+  }
+
   CVstTestHost& m_host;
+  const SSoundKind m_kind;
+  const Z6200::SOUNDINDEX m_slot;
+  const std::string m_name;
   std::mutex m_lock;
+  std::condition_variable m_wake;
   int m_told = 0;
-  bool m_held = false;
+  int m_saved = 0;  // the notices the last save came after
+  bool m_lastHeld = false;
+  bool m_ending = false;
+  std::thread m_saver;
 };
 
 class ProductConfirmedActionsX11 : public ::testing::Test {
@@ -243,19 +290,24 @@ protected:
 
 // Write Program in the program mode, or Write Combination in the combination mode, its "Are you sure?" answered OK;
 // meanwhile the host restores a project saved in the other mode (or none), which selects another sound, holds it
-// edited, and holds other bytes at the slot the user writes, in both kinds.
+// edited, and holds other bytes at the slot the user writes, in both kinds. The host saves when told, inside the
+// notice or on its own thread right after it.
 struct SWriteCase {
   const char* name;
   SSoundKind kind;
   int restoredMode;  // -1: no restore
   const char* typed;
+  CSavesWhenTold::EWhere saves;
 };
 void PrintTo(const SWriteCase& c, std::ostream* os) { *os << c.name; }
 
 const SWriteCase kWriteCases[] = {
-    {"WriteProgramOverACombinationModeProject", kPrograms, 0, "WRT1"},
-    {"WriteCombinationOverAProgramModeProject", kCombinations, 2, "WRT2"},
-    {"WriteProgramAlone", kPrograms, -1, "WRT3"},
+    {"WriteProgramOverACombinationModeProject", kPrograms, 0, "WRT1", CSavesWhenTold::EWhere::kInsideTheNotice},
+    {"WriteCombinationOverAProgramModeProject", kCombinations, 2, "WRT2", CSavesWhenTold::EWhere::kInsideTheNotice},
+    {"WriteProgramAlone", kPrograms, -1, "WRT3", CSavesWhenTold::EWhere::kInsideTheNotice},
+    {"WriteProgramAloneSavedOnTheHostsThread", kPrograms, -1, "WRT4", CSavesWhenTold::EWhere::kOnItsOwnThread},
+    {"WriteCombinationOverAProgramModeProjectSavedOnTheHostsThread", kCombinations, 2, "WRT5",
+     CSavesWhenTold::EWhere::kOnItsOwnThread},
 };
 
 class ProductConfirmedWriteX11 : public ProductConfirmedActionsX11, public ::testing::WithParamInterface<SWriteCase> {};
@@ -298,7 +350,7 @@ TEST_P(ProductConfirmedWriteX11, WritesTheUsersSoundAsItsOwnKindAndTheHostSavesI
     ASSERT_EQ(Sim().Mode(), c.kind.mode) << "the restore ran under the question";
   }
   SaveX11Screenshot(display, question, std::string("product_confirmed_") + c.name + ".png");
-  CSavesWhenTold told(host, c.kind, slot, c.typed);
+  CSavesWhenTold told(host, c.saves, c.kind, slot, c.typed);
   TypeKey(display, question, XK_Return);
   Z6200::CHUNK_REMOTESYNTH& synth = Sim().Image();
   EXPECT_TRUE(Ended([&] { return Trimmed(c.kind.Stored(synth, slot)) == c.typed; }))
@@ -313,8 +365,8 @@ TEST_P(ProductConfirmedWriteX11, WritesTheUsersSoundAsItsOwnKindAndTheHostSavesI
     const auto saved = ImageOfChunk(host.GetChunk(false));
     return saved && Trimmed(c.kind.Stored(*saved, slot)) == c.typed;
   })) << "the host's save lacks the written record";
-  EXPECT_TRUE(WaitFor([&] { return told.Held(); }))
-      << "none of the " << told.Told() << " saves taken when the host was told holds the written record";
+  EXPECT_TRUE(WaitFor([&] { return told.LastHeld(); }))
+      << "the host's save when last told (of " << told.Told() << " notices) lacks the written record";
 }
 
 INSTANTIATE_TEST_SUITE_P(Plugin, ProductConfirmedWriteX11, ::testing::ValuesIn(kWriteCases),
