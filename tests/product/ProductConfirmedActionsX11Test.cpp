@@ -425,10 +425,17 @@ TEST_P(ProductConfirmedNewSongX11, TheNewSongIsMadeInTheSequencerOrNotOverTheRes
     EXPECT_EQ(Sim().Selected().song, kNewSong);
     return;
   }
-  // The restore reached the synthesizer, and no new song replaced its song: told under the song's number.
+  // The restore reached the synthesizer, and no new song replaced its song: told under the song's number, in words
+  // drawn (a window just mapped still shows what lay under it before its first paint).
+  constexpr char kTold[] =
+      "Create New Song Error\nThe project the host restored while the question stood has a song "
+      "at S001: it is kept, and no new song was made.";
   Window told = 0;
-  EXPECT_TRUE(WaitFor([&] { return songName() == c.restoredSong && (told = FindPluginAlert(display, "S001")) != 0; }))
-      << "the synthesizer's S001 is " << songName() << "; told: " << (told != 0);
+  EXPECT_TRUE(WaitFor([&] {
+    return songName() == c.restoredSong && (told = FindPluginAlert(display, "S001")) != 0 &&
+           AlertShowsText(display, told, kTold, "S001");
+  })) << "the synthesizer's S001 is "
+      << songName() << "; told: " << (told != 0);
   SaveX11Screenshot(display, told, std::string("product_confirmed_new_song_") + c.name + ".png");
   if (told != 0) CloseWindow(display, told);
   EXPECT_NE(said.Text().find("no new song was made"), std::string::npos) << said.Text();
