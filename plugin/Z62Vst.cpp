@@ -421,6 +421,21 @@ void Z62Vst::TakeDown(bool deleting) {
   m_pAtomicInstance.reset();
 }
 
+namespace {
+
+std::function<void(int32_t)>& CallLeftProbe() {
+  static std::function<void(int32_t)> probe;
+  return probe;
+}
+
+}  // namespace
+
+void Z62Vst::SetCallLeftProbe(std::function<void(int32_t opcode)> probe) { CallLeftProbe() = std::move(probe); }
+
+void Z62Vst::CallLeft(int32_t opcode) {
+  if (const std::function<void(int32_t)>& probe = CallLeftProbe()) probe(opcode);
+}
+
 bool Z62Vst::RunOnMessageThread(const std::function<void()>& fn, CMessageThread::EHostCall kind) {
   if (!m_messageThread) {
     fn();
@@ -478,14 +493,6 @@ bool Z62Vst::StartsTheInstance(int32_t opcode, intptr_t value) {
 }
 
 intptr_t Z62Vst::dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
-  // The host's echo of its restore is told by the host's own calls, whenever the plug-in's thread runs them.
-  if (opcode == effSetProgram) m_restoreEcho.ProgramChangeArrives();
-  struct SRestoreReturns {
-    CRestoreEcho* echo;
-    ~SRestoreReturns() {
-      if (echo) echo->RestoreAnswered();
-    }
-  } restoreReturns{opcode == effSetChunk ? &m_restoreEcho : nullptr};
   // A chunk call of another thread, which may run long, is counted from its first step to its last, in a refused
   // instance as in a running one: the close waits for it before the object goes (~Z62Vst). One that comes once the
   // close has begun finds nothing.
@@ -512,10 +519,17 @@ intptr_t Z62Vst::dispatcher(int32_t opcode, int32_t index, intptr_t value, void*
   }
   struct SInside {
     Z62Vst* const self;
+    const int32_t opcode;
     ~SInside() {
-      if (self) self->LeaveChunkCall();
+      if (!self) return;
+      self->LeaveChunkCall();
+      // The object may be gone from here on.
+      CallLeft(opcode);
     }
-  } inside{entry.counted ? this : nullptr};
+  } inside{entry.counted ? this : nullptr, opcode};
+  // The host's echo of its restore is told by the host's own calls, whenever the plug-in's thread runs them. Made
+  // after the count: the call's last step on it comes before the call leaves, and a close may delete the object.
+  const CRestoreEcho::CHostCall echoTimed(m_restoreEcho, opcode);
   if (entry.startsNow) {
     if (opcode == effSetChunk && ptr && value > 0) {
       std::lock_guard guard(m_chunkCallLock);

@@ -310,6 +310,11 @@ public:
   int GetMode() const;
   void SetMode(int mode);
 
+  // Tests: runs on a host's thread right after one of its calls has left the calls inside (LeaveChunkCall), given its
+  // opcode; a close of another thread may delete the object from then on, so nothing of it is touched after. Shared
+  // by every instance: set and cleared while no host call is inside.
+  static void SetCallLeftProbe(std::function<void(int32_t opcode)> probe);
+
   // Tests: the clock the host's echo of its restore is timed by (CRestoreEcho). Set on the host's thread before its
   // first restore.
   void SetRestoreEchoClock(CRestoreEcho::Clock clock) { m_restoreEcho.SetClock(std::move(clock)); }
@@ -492,6 +497,8 @@ private:
   intptr_t CallFromOtherThread(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
   // A call counted as inside (EnterCall) leaves.
   void LeaveChunkCall();
+  // Its thread once it has left: the probe of the tests (SetCallLeftProbe), if any.
+  static void CallLeft(int32_t opcode);
   // Host's thread: a chunk call of another thread waits for the message thread; false once the close has begun.
   bool AddChunkCall(const std::shared_ptr<SChunkCall>& call);
   struct SListedCall;

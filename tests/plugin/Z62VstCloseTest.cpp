@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <future>
 #include <string>
 #include <thread>
@@ -226,6 +227,72 @@ TEST_F(PluginClose, AProgramChangeOrANameReadIsInsideUntilItReturns) {
     ASSERT_EQ(close.wait_for(kFakePartsPatience), std::future_status::ready);
     parts.log.Clear();
   }
+}
+
+// A host's restore on one thread, while the host closes on another: the restore's thread is held right after its call
+// has left the calls inside, where the close may go on and delete the instance, until the close has returned. Its
+// call has taken every step on the instance before: none reads or writes the deleted object (AddressSanitizer,
+// ThreadSanitizer), nor reads the instance's clock after the close returned. A running instance's restore is inside
+// when the close comes, and the close waits for it; a refused instance's keeps the host's bytes and leaves at once.
+TEST_F(PluginClose, ARestoreTakesNoStepOnTheInstanceOnceItHasLetTheCloseGo) {
+  const struct {
+    const char* what;
+    bool starts;
+  } cases[] = {{"a running instance, its restore inside as the close comes", true}, {"a refused instance", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    parts.editorInitializes = c.starts;
+    AEffect* const e = Create().release();
+    // The first restore starts the instance, or finds it refused.
+    ASSERT_EQ(Restore(e, chunk), 1);
+    ASSERT_EQ(ObjectOf(e)->IsInitialised(), c.starts);
+    if (c.starts) Settle(e);
+    std::atomic<bool> closeReturned{false}, clockReadAfterClose{false};
+    ObjectOf(e)->SetRestoreEchoClock([&] {
+      if (closeReturned.load()) clockReadAfterClose = true;
+      return std::chrono::steady_clock::now();
+    });
+    CGate loading, release, closing, left, closed;
+    SOpenAtEnd released{release}, closedAtEnd{closed};
+    if (c.starts) {
+      parts.synth->onLoad = [&] {
+        loading.Open();
+        release.Wait();
+      };
+      parts.synth->onAbortForClose = [&] { closing.Open(); };
+    }
+    Z62Vst::SetCallLeftProbe([&](int32_t opcode) {
+      if (opcode != effSetChunk) return;
+      left.Open();
+      closed.Wait();
+    });
+    struct SNoProbe {
+      ~SNoProbe() { Z62Vst::SetCallLeftProbe(nullptr); }
+    } noProbe;
+    auto restore = std::async(std::launch::async, [&, e] { return Restore(e, chunk); });
+    const auto closeNow = [&closeReturned, &closed, e] {
+      return std::async(std::launch::async, [&closeReturned, &closed, e] {
+        e->dispatcher(e, effClose, 0, 0, nullptr, 0);
+        closeReturned = true;
+        closed.Open();
+      });
+    };
+    std::future<void> close;
+    if (c.starts) {
+      ASSERT_TRUE(loading.Wait());
+      close = closeNow();
+      // The close has begun while the restore is inside.
+      ASSERT_TRUE(closing.Wait());
+      release.Open();
+    }
+    ASSERT_TRUE(left.Wait()) << "the restore never left";
+    if (!c.starts) close = closeNow();
+    ASSERT_EQ(close.wait_for(kFakePartsPatience), std::future_status::ready) << "the close did not return";
+    ASSERT_EQ(restore.wait_for(kFakePartsPatience), std::future_status::ready);
+    EXPECT_EQ(restore.get(), 1);
+    EXPECT_FALSE(clockReadAfterClose) << "the restore read the instance after the close returned";
+  }
+  parts.editorInitializes = true;
 }
 
 // The host's activation starts the instance and goes on in it: it resumes and asks the host for MIDI. A close of

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -305,12 +306,14 @@ TEST_F(RestoreEcho, TheHostsProgramChangeAfterARestoreKeepsItsUnwrittenEdit) {
 // A session opens: the host restores its project into an instance that the restore starts (its connection begins
 // with it), then echoes the program the project selected: while the connection still receives, or once it and the
 // restore have run, with the instance switched on, a value of the host's automation set or a knob turned on the
-// synthesizer between. The project's unwritten edit of the current sound stays in the instance, in the next save and
+// synthesizer between. Switching it on may take longer than a person takes to pick (a busy machine): 3 s on the
+// host's clock, the echo made after it, or on another of the host's threads while it is inside. The project's
+// unwritten edit of the current sound stays in the instance, in the next save and
 // on the synthesizer, which gets no program change for the echo; the value set between stays too. The user's pick of
 // the same program after it is applied. In the combination and the program mode, with ALL ticked and with none of the
 // switches on.
 TEST_F(RestoreEcho, TheEchoOfARestoreThatStartsTheInstanceKeepsItsUnwrittenEdit) {
-  enum class Between { nothing, switchedOn, automation, knob };
+  enum class Between { nothing, switchedOn, slowSwitchOn, echoInSlowSwitchOn, automation, knob };
   const struct {
     const char* what;
     bool whileReceiving;  // the echo comes while the connection's receive-all waits for the synthesizer
@@ -319,6 +322,8 @@ TEST_F(RestoreEcho, TheEchoOfARestoreThatStartsTheInstanceKeepsItsUnwrittenEdit)
       {"the echo while the connection receives", true, Between::nothing},
       {"the echo once the connection and the restore have run", false, Between::nothing},
       {"switched on between", false, Between::switchedOn},
+      {"switched on between, in 3 s", false, Between::slowSwitchOn},
+      {"the echo on another thread 3 s into switching on", false, Between::echoInSlowSwitchOn},
       {"a value of the host's automation set between", false, Between::automation},
       {"a knob turned on the synthesizer between", false, Between::knob},
   };
@@ -350,6 +355,23 @@ TEST_F(RestoreEcho, TheEchoOfARestoreThatStartsTheInstanceKeepsItsUnwrittenEdit)
           }
         }
         if (c.between == Between::switchedOn) host->Dispatch(effMainsChanged, 0, 1);
+        bool echoed = c.whileReceiving;
+        if (c.between == Between::slowSwitchOn || c.between == Between::echoInSlowSwitchOn) {
+          // The activation asks the host for MIDI: the host answers its first request once its clock has moved.
+          std::atomic<bool> asked{false};
+          host->SetCallHook([&](int32_t opcode) {
+            if (opcode != audioMasterWantMidi || asked.exchange(true)) return;
+            MoveClock(std::chrono::seconds(3));
+            if (c.between == Between::echoInSlowSwitchOn)
+              echoed = std::async(std::launch::async, [&] {
+                         host->Dispatch(effSetProgram, 0, program);
+                       }).wait_for(std::chrono::minutes(2)) == std::future_status::ready;
+          });
+          host->Dispatch(effMainsChanged, 0, 1);
+          host->SetCallHook(nullptr);
+          ASSERT_TRUE(asked) << "the activation asked no MIDI";
+          ASSERT_EQ(echoed, c.between == Between::echoInSlowSwitchOn) << "the echo did not return";
+        }
         AwaitMessageThread();
         ASSERT_EQ(CurrentByte(), kEdited) << "the restore did not bring its edit";
         AEffect* e = host->Effect();
@@ -362,7 +384,7 @@ TEST_F(RestoreEcho, TheEchoOfARestoreThatStartsTheInstanceKeepsItsUnwrittenEdit)
           Sim().Send(Z6200::sim::ParamChange(0, mode, knob, knobValue));
           ASSERT_TRUE(WaitUntil([&] { return CurrentParam(knob) == knobValue; })) << "the knob's value never came";
         }
-        if (!c.whileReceiving) host->Dispatch(effSetProgram, 0, program);
+        if (!echoed) host->Dispatch(effSetProgram, 0, program);
         AwaitMessageThread();
 
         EXPECT_EQ(CurrentByte(), kEdited) << "the echo replaced the restore's edit";
@@ -395,14 +417,30 @@ TEST_F(RestoreEcho, TheEchoOfARestoreThatStartsTheInstanceKeepsItsUnwrittenEdit)
 }
 
 // The host restores a project and never echoes it. The user's own pick of the current program, once a person could
-// have made it or after a command of the user's, discards the restore's edit: the instance loads the stored program,
-// and online the synthesizer gets the program change. Online and offline.
+// have made it (after the restore, after the host switched the instance on, whatever the host read meanwhile) or after
+// a command of the user's, discards the restore's edit: the instance loads the stored program, and online the
+// synthesizer gets the program change. Online and offline.
 TEST_F(RestoreEcho, AUsersPickOfTheCurrentProgramAfterARestoreWithoutEchoIsApplied) {
   const struct {
     const char* what;
     std::function<void()> between;
   } cases[] = {
       {"once a person could have picked it", [this] { MoveClock(std::chrono::seconds(3)); }},
+      {"once a person could have picked it after the host switched the instance on",
+       [this] {
+         host->Dispatch(effMainsChanged, 0, 0);
+         host->Dispatch(effMainsChanged, 0, 1);
+         MoveClock(std::chrono::seconds(3));
+       }},
+      {"once a person could have picked it, the host reading all the while",
+       [this] {
+         for (int read = 0; read < 3; ++read) {
+           MoveClock(std::chrono::milliseconds(1500));
+           host->Dispatch(effGetProgram);
+           host->Text(effGetProgramName);
+           host->Dispatch(effEditIdle);
+         }
+       }},
       {"after the user's Transmit All", [this] { TransmitAll(); }},
   };
   for (const bool online : {true, false})
