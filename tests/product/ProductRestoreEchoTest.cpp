@@ -373,7 +373,8 @@ TEST_F(RestoreEcho, TheEchoOfARestoreThatStartsTheInstanceKeepsItsUnwrittenEdit)
           ASSERT_EQ(echoed, c.between == Between::echoInSlowSwitchOn) << "the echo did not return";
         }
         AwaitMessageThread();
-        ASSERT_EQ(CurrentByte(), kEdited) << "the restore did not bring its edit";
+        ASSERT_EQ(CurrentByte(), kEdited)
+            << (echoed ? "the echo replaced the restore's edit" : "the restore did not bring its edit");
         AEffect* e = host->Effect();
         const float automated = e->getParameter(e, 0) < 0.5f ? 0.9f : 0.1f;
         int knobValue = 0;
