@@ -99,7 +99,7 @@ intptr_t Z62Vst::CallHost(int32_t opcode, int32_t index, intptr_t value, void* p
   return AudioEffectX::CallHost(opcode, index, value, ptr, opt);
 }
 
-Z62Vst::SEntry Z62Vst::EnterCall(bool handedOver, bool startsTheInstance) {
+Z62Vst::SEntry Z62Vst::EnterCall(bool handedOver, bool startsTheInstance, bool staysAfterWait) {
   SEntry entry;
   const std::thread::id self = std::this_thread::get_id();
   std::unique_lock guard(m_chunkCallLock);
@@ -128,11 +128,15 @@ Z62Vst::SEntry Z62Vst::EnterCall(bool handedOver, bool startsTheInstance) {
     m_startWaiters.erase(std::find(m_startWaiters.begin(), m_startWaiters.end(), &waiter));
     // The start's threads wait in the host, perhaps for this call: it goes on without the start, counted to its end.
     const bool beforeStart = m_startThread != std::thread::id();
-    if (m_chunkCallsShut || !(entry.counted || beforeStart)) {
+    // One that goes on in the object after the start (mains on resumes and asks the host for MIDI) stays counted to
+    // its end, as the call that made the start does: a close that comes after the wait waits for it too.
+    const bool stays = entry.counted || beforeStart || staysAfterWait;
+    if (m_chunkCallsShut || !stays) {
       --m_chunkCallsInside;
       m_chunkCallLeft.notify_all();
     }
     if (m_chunkCallsShut) return SEntry{true, false, false, false, false};
+    entry.counted = stays;
     if (beforeStart) {
       entry.counted = true;
       entry.beforeStart = true;
@@ -164,7 +168,7 @@ void Z62Vst::WakeStartWaiters() {
 }
 
 bool Z62Vst::EnsureStarted() {
-  const SEntry entry = EnterCall(false, true);
+  const SEntry entry = EnterCall(false, true, false);
   if (entry.startsNow) return RunStart();
   return !entry.refused && entry.started && m_bInitialised;
 }
@@ -505,7 +509,7 @@ intptr_t Z62Vst::dispatcher(int32_t opcode, int32_t index, intptr_t value, void*
   // audio thread's among them, take no lock.
   const bool startsTheInstance = StartsTheInstance(opcode, value);
   SEntry entry = chunkCall || startsTheInstance || NeedsMessageThread(opcode) || opcode == effSetSampleRate
-                     ? EnterCall(handedOver, startsTheInstance)
+                     ? EnterCall(handedOver, startsTheInstance, !IsEditorCall(opcode))
                      : SEntry{false, false, true, false, false};
   if (entry.refused) return 0;
   // The call that makes the start goes on in the object after it (mains on resumes and asks the host for MIDI, which

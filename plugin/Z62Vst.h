@@ -346,13 +346,15 @@ private:
   // so that the close waits for it or answers it: a call of another thread than the message thread that is handed to
   // it (handedOver: a chunk call, a program change, a read of a name or a text) for its whole course, and so the call
   // that makes the start (an editor call excepted, dispatcher), any other call while it
-  // waits for the start. Only a call that starts the instance (StartsTheInstance)
-  // waits for a start another thread has under way, then runs as it would after it, on what the start made; the
-  // start's own threads (its host thread, the message thread it runs on) go on at once, and so does every other call,
-  // which then finds nothing started (started false): it needs nothing the start makes, and the host may be waiting
-  // for it inside a call the start made to it. The start is bounded by what it makes: the connection runs after it,
-  // on the message thread. Nor does any call wait while the start's threads are inside a call to the host, which may
-  // be waiting for it: it is answered as before the start (beforeStart), counted to its end, its writes kept.
+  // waits for the start, and to its end when it goes on in the object after the wait (staysAfterWait: all but the
+  // editor's calls, which wait for the message thread, where a close could not leave them to it). Only a call that
+  // starts the instance (StartsTheInstance) waits for a start another thread has under way, then runs as it would after
+  // it, on what the start made; the start's own threads (its host thread, the message thread it runs on) go on at once,
+  // and so does every other call, which then finds nothing started (started false): it needs nothing the start makes,
+  // and the host may be waiting for it inside a call the start made to it. The start is bounded by what it makes: the
+  // connection runs after it, on the message thread. Nor does any call wait while the start's threads are inside a call
+  // to the host, which may be waiting for it: it is answered as before the start (beforeStart), counted to its end, its
+  // writes kept.
   struct SEntry {
     bool refused = false;      // the close has begun: the call finds nothing
     bool counted = false;      // inside until it leaves
@@ -360,7 +362,7 @@ private:
     bool startsNow = false;    // the call makes the start (RunStart)
     bool beforeStart = false;  // it needs the start, whose threads wait in the host (AnswerBeforeStart)
   };
-  SEntry EnterCall(bool handedOver, bool startsTheInstance);
+  SEntry EnterCall(bool handedOver, bool startsTheInstance, bool staysAfterWait);
   // The start itself, on the thread whose entry made it.
   bool RunStart();
   // Host's threads (Z62VstChunkCall.cpp), a call that needs the start while its threads wait in the host: a restore

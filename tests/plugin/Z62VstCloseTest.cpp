@@ -295,31 +295,82 @@ TEST_F(PluginClose, ARestoreTakesNoStepOnTheInstanceOnceItHasLetTheCloseGo) {
   parts.editorInitializes = true;
 }
 
-// The host's activation starts the instance and goes on in it: it resumes and asks the host for MIDI. A close of
+// The host's activation starts the instance, or waits for the start a restore of another host thread makes (sleeping
+// through the start's end, stalled there), and goes on in it: it resumes and asks the host for MIDI. A close of
 // another host thread waits for its return however long the host takes to answer, and nothing of the instance goes
 // meanwhile; answered at once, the close is still ordered after it (ThreadSanitizer, AddressSanitizer).
-TEST_F(PluginClose, NoCloseReturnsWhileTheActivationThatMadeTheStartIsInside) {
-  for (const bool slowAnswer : {true, false}) {
-    SCOPED_TRACE(slowAnswer ? "the host answers its MIDI request slowly" : "the host answers at once");
-    CGate started, asked, answer;
-    SOpenAtEnd answered{answer};
-    parts.onInitializeCaches = [&] { started.Open(); };
+TEST_F(PluginClose, NoCloseReturnsWhileAnActivationThatMadeOrAwaitedTheStartIsInside) {
+  const struct {
+    const char* what;
+    bool makesTheStart;  // else a restore of another thread makes it, and the activation waits for it
+    bool slowAnswer;
+  } cases[] = {
+      {"the activation makes the start, the host answers its MIDI request slowly", true, true},
+      {"the activation makes the start, the host answers at once", true, false},
+      {"the activation waits for a restore's start, the host answers its MIDI request slowly", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CGate started, release, asked, answer;
+    SOpenAtEnd released{release}, answered{answer};
+    parts.onInitializeCaches = [&] {
+      started.Open();
+      if (!c.makesTheStart) release.Wait();
+    };
     host.onWantMidi = [&] {
       asked.Open();
-      if (slowAnswer) answer.Wait();
+      if (c.slowAnswer) answer.Wait();
     };
     AEffect* const e = Create().release();
-    auto activate = std::async(std::launch::async, [e] { e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0); });
+    std::future<intptr_t> restore;
+    if (!c.makesTheStart) {
+      restore = std::async(std::launch::async, [&, e] { return Restore(e, chunk); });
+      ASSERT_TRUE(started.Wait());
+    }
+    std::atomic<pid_t> task{0};
+    std::thread activate([&task, e] {
+      task = gettid();
+      e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0);
+    });
+    struct SJoin {
+      std::thread& thread;
+      ~SJoin() {
+        if (thread.joinable()) thread.join();
+      }
+    } joined{activate};
+    if (!c.makesTheStart) {
+      // Whatever fails below, the start and the stalled call go on before the activation is joined.
+      CThreadStall stall;
+      struct SGoOn {
+        CGate& release;
+        CThreadStall& stall;
+        ~SGoOn() {
+          release.Open();
+          stall.Release();
+        }
+      } goOn{release, stall};
+      // Counted as it waits for the start, beside the restore that makes it.
+      const auto end = std::chrono::steady_clock::now() + kFakePartsPatience;
+      while (ObjectOf(e)->ChunkCallsInside() < 2 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      ASSERT_EQ(ObjectOf(e)->ChunkCallsInside(), 2) << "the activation does not wait for the start";
+      ASSERT_TRUE(WaitUntilWaitsInKernel(task, kFakePartsPatience));
+      ASSERT_TRUE(stall.Stall(activate.native_handle(), kFakePartsPatience));
+      release.Open();
+      ASSERT_EQ(restore.wait_for(kFakePartsPatience), std::future_status::ready);
+      EXPECT_EQ(restore.get(), 1);
+      stall.Release();
+    }
     ASSERT_TRUE(started.Wait());
     auto close = std::async(std::launch::async, [e] { e->dispatcher(e, effClose, 0, 0, nullptr, 0); });
-    if (slowAnswer) {
+    if (c.slowAnswer) {
       ASSERT_TRUE(asked.Wait());
       EXPECT_EQ(close.wait_for(kHeldLongerThanAnyGuess), std::future_status::timeout)
           << "closed with the activation inside";
       EXPECT_FALSE(Logged(parts.log, "synth deleted"));
       answer.Open();
     }
-    ASSERT_EQ(activate.wait_for(kFakePartsPatience), std::future_status::ready);
+    activate.join();
     ASSERT_EQ(close.wait_for(kFakePartsPatience), std::future_status::ready);
     EXPECT_TRUE(asked.Wait()) << "the activation never asked for MIDI";
     EXPECT_TRUE(Logged(parts.log, "synth deleted"));
