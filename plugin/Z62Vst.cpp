@@ -138,7 +138,6 @@ Z62Vst::SEntry Z62Vst::EnterCall(bool handedOver, bool startsTheInstance, bool s
     if (m_chunkCallsShut) return SEntry{true, false, false, false, false};
     entry.counted = stays;
     if (beforeStart) {
-      entry.counted = true;
       entry.beforeStart = true;
       return entry;
     }
