@@ -657,8 +657,9 @@ TEST_F(ProductRestore, TheHostsAutomationDuringTheRestoresCompareSendsNothingMor
 // restore sends is a conflict: the project's stays, in the save and on the synthesizer.
 TEST_F(ProductRestore, WhatTheSynthesizerDumpsDuringTheRestoresSendOfOtherBanksStaysAndIsTold) {
   const std::vector<uint8_t> saved = SavedProject();
+  // Words of its own: a test before may have left the synthesizer holding another project's.
   const std::vector<uint8_t> project = EditedChunk(
-      saved, [](Z6200::CHUNK_REMOTESYNTH& image) { std::memcpy(image.combis[3][5], "Reopened, bank 3", 16); });
+      saved, [](Z6200::CHUNK_REMOTESYNTH& image) { std::memcpy(image.combis[3][5], "Restored, bank 3", 16); });
   ASSERT_FALSE(project.empty());
   constexpr int kProgramBankIB = 1;
   const int slot = Z6200::ImageSlotOfBank(kProgramBankIB);
