@@ -741,8 +741,9 @@ private:
   std::unique_ptr<CProgramStorage> m_storage;
   mutable CModelLock m_modelLock;
   CCompleteImage m_complete;
+  // What the synthesizer dumps while a host's restore runs (model lock).
+  CDumpsBesideRestore m_besideRestore;
   CRestoringImage m_restoring;  // the image a host's restore sends
-  CDumpsBesideRestore m_besideRestore;  // model lock
   CImageBankState m_banks;      // model lock
   CRecordOrigins m_origins;     // model lock
   std::atomic<std::uint64_t> m_storedWrites{0};

@@ -181,8 +181,8 @@ void CRemoteSynthImpl::SetSongUsed(int song, bool edit) {
     CountWrite(&m_image->songs[song].empty, 1);
     if (!edit) {
       // The synthesizer's song, which a host's restore running now may have to leave it (DumpsBesideRestore.h).
-      const auto at = reinterpret_cast<std::uint8_t*>(&m_image->songs[song].empty) -
-                      reinterpret_cast<std::uint8_t*>(m_image.get());
+      const auto at =
+          reinterpret_cast<std::uint8_t*>(&m_image->songs[song].empty) - reinterpret_cast<std::uint8_t*>(m_image.get());
       m_besideRestore.Note(*m_image, static_cast<std::size_t>(at), 1);
       return;
     }

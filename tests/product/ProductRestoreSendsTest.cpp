@@ -694,10 +694,10 @@ TEST_F(ProductRestore, WhatTheSynthesizerDumpsDuringTheRestoresSendOfOtherBanksS
     Sim().ChangeSilently([&](Z6200::CHUNK_REMOTESYNTH& image) {
       std::memcpy(c.program ? image.programs[slot][9].raw : image.combis[3][7], dumped.data(), size);
     });
-    Sim().Send(c.program ? Z6200::sim::Dump(0, Z6200::kTypeProg, Z6200::WireProgBank(kProgramBankIB), 0, 9, 0,
-                                            dumped.data(), size)
-                         : Z6200::sim::Dump(0, Z6200::kTypeCombi, Z6200::WireCombiBank(3), 0, 7, 0, dumped.data(),
-                                            size));
+    Sim().Send(
+        c.program
+            ? Z6200::sim::Dump(0, Z6200::kTypeProg, Z6200::WireProgBank(kProgramBankIB), 0, 9, 0, dumped.data(), size)
+            : Z6200::sim::Dump(0, Z6200::kTypeCombi, Z6200::WireCombiBank(3), 0, 7, 0, dumped.data(), size));
     holds.Release(1);
     AwaitPluginThread(*host);
     EXPECT_EQ(SentSince(sentFrom).banks, std::vector<std::string>{"dump 11 03"}) << "the restore sent more";

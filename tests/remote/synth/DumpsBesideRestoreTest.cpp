@@ -73,31 +73,55 @@ TEST_F(DumpsBesideRestore, KeepsTheBytesOfRecordsTheSendLeavesOutAsTheLastDumpLe
     std::function<void(DumpsBesideRestore&)> dumps;
     std::vector<SKept> kept;
   } cases[] = {
-      {"a program of a bank not sent", combiBank3, {}, false,
+      {"a program of a bank not sent",
+       combiBank3,
+       {},
+       false,
        [](DumpsBesideRestore& t) { t.Dump(ProgramAt(1, 9), kProgSize, 1); },
        {{ProgramAt(1, 9), kProgSize, 1}}},
-      {"the same, dumped before the send begins", combiBank3, {}, true,
+      {"the same, dumped before the send begins",
+       combiBank3,
+       {},
+       true,
        [](DumpsBesideRestore& t) { t.Dump(ProgramAt(1, 9), kProgSize, 1); },
        {{ProgramAt(1, 9), kProgSize, 1}}},
-      {"a combination of the bank sent whole", combiBank3, {}, false,
+      {"a combination of the bank sent whole",
+       combiBank3,
+       {},
+       false,
        [](DumpsBesideRestore& t) { t.Dump(CombinationAt(3, 7), kCombiSize, 1); },
        {}},
-      {"the same, dumped before the send begins", combiBank3, {}, true,
+      {"the same, dumped before the send begins",
+       combiBank3,
+       {},
+       true,
        [](DumpsBesideRestore& t) { t.Dump(CombinationAt(3, 7), kCombiSize, 1); },
        {}},
-      {"a bank sent in part: only its records not sent", combiBank3, partOfBank3, false,
+      {"a bank sent in part: only its records not sent",
+       combiBank3,
+       partOfBank3,
+       false,
        [&](DumpsBesideRestore& t) { t.Dump(bank3, kSoundsPerBank * kCombiSize, 2); },
        {{bank3, 5 * kCombiSize, 2}, {CombinationAt(3, 7), 121 * kCombiSize, 2}}},
-      {"the same, dumped before the send begins", combiBank3, partOfBank3, true,
+      {"the same, dumped before the send begins",
+       combiBank3,
+       partOfBank3,
+       true,
        [&](DumpsBesideRestore& t) { t.Dump(bank3, kSoundsPerBank * kCombiSize, 2); },
        {{bank3, 5 * kCombiSize, 2}, {CombinationAt(3, 7), 121 * kCombiSize, 2}}},
-      {"a record dumped again: its last bytes, the rest of the bank as dumped first", 0, {}, false,
+      {"a record dumped again: its last bytes, the rest of the bank as dumped first",
+       0,
+       {},
+       false,
        [](DumpsBesideRestore& t) {
          t.Dump(ProgramAt(2, 0), kSoundsPerBank * kProgSize, 3);
          t.Dump(ProgramAt(2, 4), kProgSize, 4);
        },
        {{ProgramAt(2, 0), 4 * kProgSize, 3}, {ProgramAt(2, 5), 123 * kProgSize, 3}, {ProgramAt(2, 4), kProgSize, 4}}},
-      {"the current sounds and a dump across them and the global data: the global data alone", 0, {}, false,
+      {"the current sounds and a dump across them and the global data: the global data alone",
+       0,
+       {},
+       false,
        [](DumpsBesideRestore& t) {
          t.Dump(offsetof(CHUNK_REMOTESYNTH, currentProgram), kProgSize, 5);
          t.Dump(offsetof(CHUNK_REMOTESYNTH, currentCombi), kCombiSize, 5);
@@ -123,24 +147,32 @@ TEST_F(DumpsBesideRestore, KeepsNothingOnceTheImageHoldsTheDumpOrTheRestoreWasNo
     std::function<void(DumpsBesideRestore&)> after;  // the restore's end
     std::vector<SKept> kept;
   } cases[] = {
-      {"applied, then the same program dumped again: the image holds it", [](DumpsBesideRestore& t) {
+      {"applied, then the same program dumped again: the image holds it",
+       [](DumpsBesideRestore& t) {
          t.beside.Applied();
          t.Dump(ProgramAt(1, 9), kProgSize, 7);
-       }, {}},
-      {"applied, then another program dumped: the first is kept", [](DumpsBesideRestore& t) {
+       },
+       {}},
+      {"applied, then another program dumped: the first is kept",
+       [](DumpsBesideRestore& t) {
          t.beside.Applied();
          t.Dump(ProgramAt(1, 10), kProgSize, 7);
-       }, {{ProgramAt(1, 9), kProgSize, 1}}},
+       },
+       {{ProgramAt(1, 9), kProgSize, 1}}},
       {"ended unapplied", [](DumpsBesideRestore& t) { t.beside.End(); }, {}},
-      {"ended unapplied, another restore applied", [](DumpsBesideRestore& t) {
+      {"ended unapplied, another restore applied",
+       [](DumpsBesideRestore& t) {
          t.beside.End();
          t.beside.Begin();
          t.beside.Applied();
-       }, {}},
-      {"applied, then ended: kept", [](DumpsBesideRestore& t) {
+       },
+       {}},
+      {"applied, then ended: kept",
+       [](DumpsBesideRestore& t) {
          t.beside.Applied();
          t.beside.End();
-       }, {{ProgramAt(1, 9), kProgSize, 1}}},
+       },
+       {{ProgramAt(1, 9), kProgSize, 1}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
