@@ -286,7 +286,11 @@ int32_t Z62Vst::RestoreChunk(void* data, int32_t byteSize, bool isPreset) {
   if (!loaded) return 0;
   ArmRestoreEcho();
   m_setChunkSkipCount = m_setChunkBaseCount;
-  if (!isPreset) NoteHostHoldsState();
+  if (!isPreset) {
+    NoteHostHoldsState();
+    // What the synthesizer dumped meanwhile, which the host's chunk lacks, is told to it as a dump after the restore.
+    m_pRemoteSynth->ApplyDumpsBesideRestore();
+  }
   return 1;
 }
 

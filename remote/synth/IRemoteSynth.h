@@ -163,6 +163,10 @@ public:
   // Loads a chunk from the host into the data image. A running audition ends first, as its Cancel. False: nothing
   // was loaded; the image (as a save gives it) and the recall-pending flag are as they were.
   virtual bool LoadStreamFromHost(std::istream& stream, bool preset, bool onlyIfChanged) = 0;
+  // Main thread, once the host is taken to hold the state its restore of a project left: what the synthesizer dumped
+  // on its own while that restore was sent, into records the send left out, is written back over the restore's copy
+  // of them, as a dump that comes now (the host hears of it as of any).
+  virtual void ApplyDumpsBesideRestore() {}
   // Writes the state of the given stream type; while a connection or a receive-all rewrites the image, the image
   // as it was when that began.
   virtual bool SaveStream(std::ostream& stream, FTYPE type, unsigned index) = 0;

@@ -208,6 +208,10 @@ std::int32_t CRemoteSynthImpl::SendRestoredBanks(const CHUNK_REMOTESYNTH& copy, 
     if (copy.combiSelection.bank < kCombiBankCount) selected |= CombiBankBit(copy.combiSelection.bank);
     limit.current = m_banks.CurrentUnknown(*m_image, copy) || (limit.banks & selected) != 0;
   }
+  {
+    CCriticalSectionGuard guard(&m_modelLock);
+    m_besideRestore.Sending(limit.banks, limit.parts);
+  }
   if (limit.banks == 0 && !limit.current) return 0;
   CSendLimitScope scope(m_sendLimit, limit);
   return m_bulk->HandleSendAll_withSelected(copy, kTransmitting, false);

@@ -61,6 +61,7 @@ bool CRemoteSynthImpl::Store(void* target, const void* data, std::size_t size, l
       WriteData(to, from, size);
       took = true;
       m_banks.Received().Note(*m_image, offset, size);
+      m_besideRestore.Note(*m_image, offset, size);
       NoteOwnTake(offset, size, 0, code);
     } else if (!refused.current) {
       // A dump of several banks still brings those the project holds no data in.
@@ -70,6 +71,7 @@ bool CRemoteSynthImpl::Store(void* target, const void* data, std::size_t size, l
         if (first >= end) continue;
         WriteData(to + (first - offset), from + (first - offset), end - first);
         m_banks.Received().Note(*m_image, first, end - first);
+        m_besideRestore.Note(*m_image, first, end - first);
         took = true;
       }
       if (took) NoteOwnTake(offset, size, refused.banks, code);
@@ -93,6 +95,7 @@ bool CRemoteSynthImpl::Store(void* target, std::size_t size, long code, const st
       write();
       // Part of a record (a song's control data): a record received as it was stays so.
       m_banks.Received().Refresh(*m_image, offset, size);
+      m_besideRestore.Note(*m_image, offset, size);
       NoteOwnTake(offset, size, 0, code);
       NoteSavedWrite();  // the stamp reads the current-state area whole; a stored write counts its own
     }
@@ -100,6 +103,43 @@ bool CRemoteSynthImpl::Store(void* target, std::size_t size, long code, const st
   if (!refused.Any()) return true;
   TellRefused(refused, code);
   return false;
+}
+
+// The dumps a host's restore was applied over, as if they came now: a project that waits since (the switches left
+// banks of it unsent) refuses them as it refuses any. Main thread.
+void CRemoteSynthImpl::ApplyDumpsBesideRestore() {
+  std::vector<CDumpsBesideRestore::SPiece> pieces;
+  {
+    CCriticalSectionGuard guard(&m_modelLock);
+    pieces = m_besideRestore.Take();
+  }
+  if (pieces.empty()) return;
+  auto* image = reinterpret_cast<std::uint8_t*>(m_image.get());
+  for (const auto& piece : pieces) m_complete.Keep(image + piece.offset, piece.bytes.size());
+  SDumpRefusal refused;
+  ImageBankSet taken = 0;
+  {
+    CCriticalSectionGuard guard(&m_modelLock);
+    for (const auto& [offset, bytes] : pieces) {
+      if (std::memcmp(image + offset, bytes.data(), bytes.size()) == 0) continue;
+      const SDumpRefusal refusal = PendingRefusal(offset, bytes.size());
+      if (refusal.Any()) {
+        refused.banks |= refusal.banks;
+        refused.current |= refusal.current;
+        continue;
+      }
+      WriteData(image + offset, bytes.data(), bytes.size());
+      m_banks.Received().Note(*m_image, offset, bytes.size());
+      taken |= ImageBanksAt(offset, bytes.size());
+    }
+  }
+  if (refused.Any()) TellRefused(refused, -1);
+  if ((taken & kAllProgramSlots) != 0) Post(kEventBankList, 0x2FFFF);
+  if ((taken & kAllCombiBanks) != 0) Post(kEventBankList, 0xFFFF);
+  if ((taken & ImageBankBit(kImageBankSongs)) != 0) Post(kEventBankList, 0x4FFFF);
+  if ((taken & ImageBankBit(kImageBankDrumKits)) != 0) m_drumKit.OnReinitialized(nullptr);
+  if ((taken & ImageBankBit(kImageBankFormantMotions)) != 0) m_formantMotion.OnReinitialized(nullptr);
+  if ((taken & ImageBankBit(kImageBankGlobal)) != 0) m_global.OnReinitialized(nullptr);
 }
 
 // --- Current sounds

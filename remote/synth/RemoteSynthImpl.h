@@ -36,6 +36,7 @@
 #include "remote/synth/AreaFingerprint.h"
 #include "remote/synth/AskedDumps.h"
 #include "remote/synth/CompleteImage.h"
+#include "remote/synth/DumpsBesideRestore.h"
 #include "remote/synth/ExBankManager.h"
 #include "remote/synth/HeldRecords.h"
 #include "remote/synth/CarriedBanks.h"
@@ -167,6 +168,7 @@ public:
   bool RTMIDIOut(std::int64_t time, const void* bytes, unsigned length, eChgSource source) override;
   bool ExecCommand(int command, int p, int b, int c, int flags, unsigned long* out) override;
   bool LoadStreamFromHost(std::istream& stream, bool preset, bool onlyIfChanged) override;
+  void ApplyDumpsBesideRestore() override;
   bool SaveStream(std::ostream& stream, FTYPE type, unsigned index) override;
   bool HoldsOnlyInitialData() override;
   bool SaveCompleteImage(std::ostream& stream, FTYPE type, bool* saved) override;
@@ -739,6 +741,8 @@ private:
   std::unique_ptr<CProgramStorage> m_storage;
   mutable CModelLock m_modelLock;
   CCompleteImage m_complete;
+  // What the synthesizer dumps while a host's restore runs (model lock).
+  CDumpsBesideRestore m_besideRestore;
   CRestoringImage m_restoring;  // the image a host's restore sends
   CImageBankState m_banks;      // model lock
   CRecordOrigins m_origins;     // model lock

@@ -66,12 +66,24 @@ bool CRemoteSynthImpl::LoadStream(std::istream& stream, unsigned index, bool aut
   CSoundLoadCopy::TCopy soundCopy = oneSound ? m_soundCopy.Take() : nullptr;
   TLargeBlockPtr<CHUNK_REMOTESYNTH> imageCopy = oneSound ? nullptr : MakeLargeBlock<CHUNK_REMOTESYNTH>();
   CHUNK_REMOTESYNTH* const copy = oneSound ? soundCopy.get() : imageCopy.get();
+  // A host's project is applied from its copy over what the synthesizer dumps while it is read and sent: what it
+  // dumps into records the send leaves out is kept aside meanwhile (DumpsBesideRestore.h).
+  struct SBesideRestore {
+    CRemoteSynthImpl& synth;
+    const bool on;
+    ~SBesideRestore() {
+      if (!on) return;
+      CCriticalSectionGuard guard(&synth.m_modelLock);
+      synth.m_besideRestore.End();
+    }
+  } besideRestore{*this, fromHost && !oneSound};
   {
     CCriticalSectionGuard guard(&m_modelLock);
     if (oneSound)
       CSoundLoadCopy::Fill(type, index, *m_image, *copy);
     else
       *copy = *m_image;
+    if (besideRestore.on) m_besideRestore.Begin();
   }
   // A copy whose memory is the initial one is what the chunk is read over to tell whether it holds only initial
   // data: the chunk writes every current record, selection and the mode, the rest of what that test looks at.
@@ -147,6 +159,10 @@ bool CRemoteSynthImpl::LoadStream(std::istream& stream, unsigned index, bool aut
     return true;
   }
   if (!ApplyStream(params, *copy, live)) return false;
+  if (project && live) {
+    CCriticalSectionGuard guard(&m_modelLock);
+    m_besideRestore.Applied();
+  }
   OnLoadApplied(params, dirty, project, projectBanks);
   if (leftBySwitches != 0) KeepRestoreLeftBySwitches(leftBySwitches);
   return true;

@@ -179,7 +179,13 @@ void CRemoteSynthImpl::SetSongUsed(int song, bool edit) {
   if (static_cast<unsigned>(song) < static_cast<unsigned>(kSongCount) && m_image->songs[song].empty != 0) {
     m_image->songs[song].empty = 0;
     CountWrite(&m_image->songs[song].empty, 1);
-    if (!edit) return;
+    if (!edit) {
+      // The synthesizer's song, which a host's restore running now may have to leave it (DumpsBesideRestore.h).
+      const auto at =
+          reinterpret_cast<std::uint8_t*>(&m_image->songs[song].empty) - reinterpret_cast<std::uint8_t*>(m_image.get());
+      m_besideRestore.Note(*m_image, static_cast<std::size_t>(at), 1);
+      return;
+    }
     // A song made in the editor is an edit: offline, the project carries its bank.
     MarkData(&m_image->songs[song].empty, 1);
     KeepOfflineEdit(&m_image->songs[song].empty, 1);
