@@ -192,6 +192,37 @@ TEST_F(HeldRecordsSend, ARestoreSendsABankHeldInPartRecordByRecord) {
   }
 }
 
+// The project's edits (EditProject: one record of a program, a combination, the drum-kit and the formant-motion bank)
+// restored under ALL right after the connection's receive-all, as the instance saved it offline and as a version that
+// carried no origins wrote it: every other record of those banks shows what the synthesizer sent, and none of it goes
+// back; a second restore of the project keeps them so.
+TEST_F(HeldRecordsSend, ARestoreKeepsTheSynthesizersRecordsOfTheBanksItHoldsInPart) {
+  FillSynthesizer();
+  const std::string project = OfflineProject(Switches::kAll);
+  for (const bool carried : {true, false}) {
+    SCOPED_TRACE(carried ? "the chunk carries the origins" : "an older chunk");
+    FillSynthesizer();
+    const std::string chunk = carried ? project : WithoutOrigins(project);
+    CRemoteSynthImpl& synth = Make(Switches::kAll);
+    ASSERT_TRUE(synth.Connect(false, true));
+    for (int again = 0; again < 2; ++again) {
+      SCOPED_TRACE(again);
+      const auto before = SynthesizerMemory();
+      const std::size_t requests = m_sim->Requests().size();
+      ASSERT_TRUE(Restore(synth, chunk));
+      if (again == 0) ExpectOnlyChanged(*before, kProjectRecords);
+      std::size_t sent = 0;
+      const std::vector<sim::Bytes> all = m_sim->Requests();
+      for (std::size_t i = requests; i < all.size(); ++i)
+        if (all[i].size() > 4 && all[i][4] == kFnDump) sent += all[i].size();
+      EXPECT_LT(sent, 4 * kDrumKitSize) << "more than the project's records";
+      CCriticalSectionLock guard(synth.GetModelLock());
+      EXPECT_EQ(Changed(m_sim->Image(), *synth.GetRawChunk()), std::set<std::string>{})
+          << "shown other than the synthesizer holds";
+    }
+  }
+}
+
 // A project holding songs 003 and 005, of which the synthesizer has no song 003: restored live under ALL or under the
 // SEQ switch, or restored offline and recalled at the connection, it sends song 005 and passes over song 003, nothing
 // of which is sent, as Transmit All does. That is said as a restore's other outcomes are: a line on standard output,
