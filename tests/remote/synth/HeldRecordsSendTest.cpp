@@ -359,7 +359,8 @@ TEST_F(HeldRecordsSend, ARecordSetToTheInitialOneOnPurposeIsSentAndNamed) {
 // A whole project, saved under ALL offline, edited in combination I-B 007 and drum kit 003, whose program I-A 005 and
 // combination I-A 005 the user set to the initial records on purpose; the synthesizer holds its own there. Reopened
 // offline (then recalled at the connection) and online (restored live): the restore sends those two records, and so
-// does Transmit All once the panel has put the synthesizer's own back, its question naming them. The same chunk as a
+// does Transmit All once the panel has put the synthesizer's own back, its question naming them (online, where the
+// rest of their banks holds what the synthesizer sent, as the banks they are in). The same chunk as a
 // version before the origins were carried wrote it compares bytes as before: those records keep the synthesizer's.
 // Saved again after the offline reopening, the chunk is the same bytes (an older one, those with the block).
 TEST_F(HeldRecordsSend, ARecordSetToTheInitialOneOnPurposeKeepsItsOriginThroughTheChunk) {
@@ -420,9 +421,13 @@ TEST_F(HeldRecordsSend, ARecordSetToTheInitialOneOnPurposeKeepsItsOriginThroughT
       image.programs[0][5].raw[100] = 0x5A;
       image.combis[0][5][100] = 0x5A;
     });
+    // Online the rest of their banks holds what the synthesizer sent, so that the question names those banks whole.
     const std::string question = synth.DescribeTransmitAll(255);
-    EXPECT_EQ(question.find("program I-A 005") != std::string::npos, c.carried) << question;
-    EXPECT_EQ(question.find("combination I-A 005") != std::string::npos, c.carried) << question;
+    EXPECT_EQ(question.find("program I-A 005") != std::string::npos, c.carried && !c.online) << question;
+    EXPECT_EQ(question.find("combination I-A 005") != std::string::npos, c.carried && !c.online) << question;
+    if (c.online) {
+      EXPECT_EQ(question.rfind("all programs, all combinations", 0), 0u) << question;
+    }
     const auto panel = SynthesizerMemory();
     EXPECT_TRUE(TransmitAll(synth));
     EXPECT_EQ(Changed(*panel, m_sim->Image()), c.carried ? onPurpose : std::set<std::string>{}) << "Transmit All";
