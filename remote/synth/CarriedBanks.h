@@ -20,7 +20,7 @@ public:
   // A host's project was applied: its chunk carried what its filter selects, in place of what an earlier project
   // or file did. word: the set its trailer recorded (PERSISTPARAMS::heldBanks as read), kept for the banks it did
   // not carry; flagged: the banks it carried a record of set to the initial one on purpose in.
-  void Restored(const FXBFILTERINFO& filter, std::uint32_t word, ImageBankSet flagged = 0);
+  void Restored(const FXBFILTERINFO& filter, std::uint32_t word, ImageBankSet flagged);
   // The banks the restored project flagged records in: its data, though the word leaves them out.
   ImageBankSet Flagged() const { return m_flagged; }
   // A file brought these banks, or an edit made offline changed them. True when a bank was not carried so before.

@@ -95,7 +95,8 @@ void CReceivedRecords::ForgetBanks(ImageBankSet banks) {
 bool CReceivedRecords::Holds(const CHUNK_REMOTESYNTH& image, int bank, std::size_t record) const {
   if (bank < 0 || bank >= kImageBankCount) return false;
   const SBank& b = m_banks[static_cast<std::size_t>(bank)];
-  return record < b.marks.size() && b.marks[record] && RecordPrint(image, bank, record, b.offset, b.record) == b.prints[record];
+  return record < b.marks.size() && b.marks[record] &&
+         RecordPrint(image, bank, record, b.offset, b.record) == b.prints[record];
 }
 
 void CReceivedRecords::Drop(const CHUNK_REMOTESYNTH& image, SHeldRecords& held) const {

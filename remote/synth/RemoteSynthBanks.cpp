@@ -121,6 +121,10 @@ ImageBankSet CRemoteSynthImpl::KeepBanksWithoutData(const PERSISTPARAMS& params,
       held |= ImageBankBit(bank);
   // Read before the kept banks replace the project's: a selection of the project's loads its initial record.
   const SInitialCurrentSounds blank = CurrentSoundsWithoutData(copy);
+  // The records the project holds data in, by their bytes and the origins its chunk carried.
+  CRecordOrigins origins;
+  if (params.originsRead) origins.TakeBanks(*params.origins, kAllImageBanks);
+  const SHeldRecords projectRecords = HeldRecordsOf(copy, records, params.originsRead ? &origins : nullptr);
   CCriticalSectionGuard guard(&m_modelLock);
   m_restoreDropped = carried & ~held & m_banks.FromProject();
   // A bank with a record the chunk says came from data is the project's, though its bytes are all initial: it is
@@ -128,7 +132,7 @@ ImageBankSet CRemoteSynthImpl::KeepBanksWithoutData(const PERSISTPARAMS& params,
   const ImageBankSet kept = carried & ~held & ~m_restoreDropped & ~FlaggedBanks(params);
   for (int bank = 0; bank < kImageBankCount; ++bank)
     if ((kept & ImageBankBit(bank)) != 0) CopyBank(copy, *m_image, bank);
-  KeepReceivedRecords(params, copy, carried & ~kept);
+  KeepReceivedRecords(projectRecords, copy, carried & ~kept);
   const auto keptRecord = [&](int bank, int number) {
     return (kept & ImageBankBit(bank)) != 0 || m_restoreKept.Get(bank, number & 0x7F);
   };
@@ -151,15 +155,12 @@ ImageBankSet CRemoteSynthImpl::KeepBanksWithoutData(const PERSISTPARAMS& params,
   return held;
 }
 
-// The records of banks the project holds no data in keep what the synthesizer sent there, as it sent it (a receive
-// at the connection, a dump since), rather than the project's initial fill, which the restore does not send: the
-// editor shows what the synthesizer holds. A bank the chunk's word says holds data while no record tells which is the
-// project's whole. Model lock held.
-void CRemoteSynthImpl::KeepReceivedRecords(const PERSISTPARAMS& params, CHUNK_REMOTESYNTH& copy, ImageBankSet banks) {
+// A record the project holds no data in keeps what the synthesizer sent there, as it sent it (at the connection's
+// receive, in a dump since), rather than the project's initial fill, which the restore does not send: the editor shows
+// what the synthesizer holds. A bank the chunk's word says holds data while no record tells which is the project's
+// whole. Model lock held.
+void CRemoteSynthImpl::KeepReceivedRecords(const SHeldRecords& project, CHUNK_REMOTESYNTH& copy, ImageBankSet banks) {
   m_restoreKept = {};
-  CRecordOrigins origins;
-  if (params.originsRead) origins.TakeBanks(*params.origins, kAllImageBanks);
-  const SHeldRecords project = HeldRecordsOf(copy, InitialRecords(), params.originsRead ? &origins : nullptr);
   const CReceivedRecords& received = m_banks.Received();
   for (int bank = 0; bank < kImageBankCount; ++bank) {
     const ImageBankSet bit = ImageBankBit(bank);
@@ -350,8 +351,9 @@ void CRemoteSynthImpl::OnLoadApplied(const PERSISTPARAMS& params, const CDirtyFl
         changed |= m_origins.MarkBanks(ImageBankBit(bank));
   }
   // The synthesizer's records kept among the project's are still its data, as it sent it.
+  const ImageBankSet kept = m_restoreKept.Banks();
   for (int bank = 0; bank < kImageBankCount; ++bank)
-    for (int record = 0; record < ImageBankRecordCount(bank); ++record)
+    for (int record = 0; (kept & ImageBankBit(bank)) != 0 && record < ImageBankRecordCount(bank); ++record)
       if (m_restoreKept.Get(bank, record)) {
         const SImageBankSpan at = RecordSpan(bank, record);
         changed |= m_origins.Mark(at.offset, at.size);

@@ -130,7 +130,7 @@ std::string WriteFile(const SFile& file, bool named, const std::string& folder) 
   auto image = std::make_unique<CHUNK_REMOTESYNTH>();
   InitAllChunk(image.get(), CRemoteSynthImpl::InitialRecords());
   if (named) {
-    std::uint8_t* at = file.type == kFTypeProgram     ? image->currentProgram.raw
+    std::uint8_t* at = file.type == kFTypeProgram       ? image->currentProgram.raw
                        : file.type == kFTypeCombination ? image->currentCombi
                        : file.type == kFTypeSong        ? image->currentSongTimbre
                                                         : image->drumKits[file.index];

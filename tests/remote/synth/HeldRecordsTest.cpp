@@ -117,7 +117,7 @@ TEST_F(HeldRecords, MoreRecordsAndBanksAreCountedAndTheCurrentSongIsReadWithItsS
 // record, one held in part loses them, one left with none goes out, and a bank not held stays so.
 TEST_F(HeldRecords, RecordsLeftOutOfABankHeldWholeOrInPart) {
   for (CHUNK_PROG& program : m_image->programs[0]) program.raw[100] ^= 1;  // program bank I-A, whole
-  for (const int number : {2, 5}) m_image->combis[1][number][100] ^= 1;   // combinations I-B 002 and 005
+  for (const int number : {2, 5}) m_image->combis[1][number][100] ^= 1;    // combinations I-B 002 and 005
   m_image->drumKits[4][100] ^= 1;                                          // drum kit 004 alone
   SImageRecordFlags left;
   for (int number = 1; number < kSoundsPerBank; ++number) left.Put(kImageBankProgramSlot0, number, true);
