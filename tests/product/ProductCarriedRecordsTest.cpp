@@ -48,21 +48,6 @@ AEffect* InstrumentEntry(audioMasterCallback audioMaster) {
 
 Z62Vst& ObjectOf(CVstTestHost& host) { return *static_cast<Z62Vst*>(static_cast<AudioEffect*>(host.Effect()->object)); }
 
-// The synthesizer answers nothing (the instance works offline) while the scope lasts.
-class SilentScope {
-public:
-  explicit SilentScope(bool silent) { Sim().SetSilent(silent); }
-  ~SilentScope() { Sim().SetSilent(false); }
-  SilentScope(const SilentScope&) = delete;
-  SilentScope& operator=(const SilentScope&) = delete;
-};
-
-std::unique_ptr<CHUNK_REMOTESYNTH> SimMemory() {
-  auto copy = std::make_unique<CHUNK_REMOTESYNTH>();
-  Sim().ChangeSilently([&](CHUNK_REMOTESYNTH& image) { *copy = image; });
-  return copy;
-}
-
 // The synthesizer's drum kits and songs made its own: the editor's initial ones would not tell a record kept from one
 // the project filled. Its programs and combinations are named by it already.
 void NameKitsAndSongs(CHUNK_REMOTESYNTH& image) {
