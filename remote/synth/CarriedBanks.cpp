@@ -8,10 +8,12 @@ void CCarriedBanks::Reset() {
   m_restored.reset();
   m_word.reset();
   m_loaded = 0;
+  m_flagged = 0;
 }
 
-void CCarriedBanks::Restored(const FXBFILTERINFO& filter, std::uint32_t word) {
+void CCarriedBanks::Restored(const FXBFILTERINFO& filter, std::uint32_t word, ImageBankSet flagged) {
   m_restored = filter;
+  m_flagged = flagged & kAllImageBanks;
   // A chunk written before sets were kept says nothing of the banks it left out.
   if ((word & kImageBankSetRecorded) != 0)
     m_word = word;

@@ -19,8 +19,10 @@ public:
   void Reset();
   // A host's project was applied: its chunk carried what its filter selects, in place of what an earlier project
   // or file did. word: the set its trailer recorded (PERSISTPARAMS::heldBanks as read), kept for the banks it did
-  // not carry.
-  void Restored(const FXBFILTERINFO& filter, std::uint32_t word);
+  // not carry; flagged: the banks it carried a record of set to the initial one on purpose in.
+  void Restored(const FXBFILTERINFO& filter, std::uint32_t word, ImageBankSet flagged);
+  // The banks the restored project flagged records in: its data, though the word leaves them out.
+  ImageBankSet Flagged() const { return m_flagged; }
   // A file brought these banks, or an edit made offline changed them. True when a bank was not carried so before.
   bool Loaded(ImageBankSet banks);
   // The filter of the next bank chunk: selected (the switches'), widened by what was carried.
@@ -35,6 +37,7 @@ private:
   std::optional<FXBFILTERINFO> m_restored;  // the restored project's filter
   std::optional<std::uint32_t> m_word;
   ImageBankSet m_loaded = 0;
+  ImageBankSet m_flagged = 0;
 };
 
 }  // namespace Z6200

@@ -84,6 +84,20 @@ void SHeldRecords::Drop(ImageBankSet dropped) {
     if (dropped & ImageBankBit(bank)) parts[static_cast<std::size_t>(bank)].clear();
 }
 
+void SHeldRecords::Leave(const SImageRecordFlags& records) {
+  for (int bank = 0; bank < kImageBankCount; ++bank) {
+    if ((banks & ImageBankBit(bank)) == 0) continue;
+    std::vector<bool>& flags = parts[static_cast<std::size_t>(bank)];
+    const int count = ImageBankRecordCount(bank);
+    for (int record = 0; record < count; ++record) {
+      if (!records.Get(bank, record)) continue;
+      if (flags.empty()) flags.assign(static_cast<std::size_t>(count), true);
+      flags[static_cast<std::size_t>(record)] = false;
+    }
+    if (!flags.empty() && Count(flags) == 0) Drop(ImageBankBit(bank));
+  }
+}
+
 SHeldRecords HeldRecordsOf(const CHUNK_REMOTESYNTH& image, const SImageInitRecords& records,
                            const CRecordOrigins* origins, bool withCurrentSong) {
   SHeldRecords held;

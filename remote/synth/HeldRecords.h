@@ -27,6 +27,8 @@ struct SHeldRecords {
   }
   // Leaves banks out, whole.
   void Drop(ImageBankSet dropped);
+  // Leaves the records flagged out: a bank held whole goes record by record, one left with none goes out.
+  void Leave(const SImageRecordFlags& records);
 };
 
 // The records of image with data. The song that the send gives the current song timbre set (the selected one, unless

@@ -92,6 +92,13 @@ void CReceivedRecords::ForgetBanks(ImageBankSet banks) {
   }
 }
 
+bool CReceivedRecords::Holds(const CHUNK_REMOTESYNTH& image, int bank, std::size_t record) const {
+  if (bank < 0 || bank >= kImageBankCount) return false;
+  const SBank& b = m_banks[static_cast<std::size_t>(bank)];
+  return record < b.marks.size() && b.marks[record] &&
+         RecordPrint(image, bank, record, b.offset, b.record) == b.prints[record];
+}
+
 void CReceivedRecords::Drop(const CHUNK_REMOTESYNTH& image, SHeldRecords& held) const {
   const std::size_t currentSong = image.songSelection.number & 0x7F;
   const bool currentSongOwn = std::memcmp(image.currentSongTimbre, image.songs[currentSong].timbreSet, kCombiSize) == 0;

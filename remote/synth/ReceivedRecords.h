@@ -40,6 +40,8 @@ public:
   // goes out whole, one left with all of its records stays whole. The song the send fills with the current song
   // timbre set stays unless that set is the song's own.
   void Drop(const CHUNK_REMOTESYNTH& image, SHeldRecords& held) const;
+  // Whether the record of the bank holds what the synthesizer sent, as it sent it.
+  bool Holds(const CHUNK_REMOTESYNTH& image, int bank, std::size_t record) const;
 
 private:
   struct SBank {

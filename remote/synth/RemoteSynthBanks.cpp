@@ -82,6 +82,13 @@ void CopyBank(CHUNK_REMOTESYNTH& to, const CHUNK_REMOTESYNTH& from, int bank) {
               reinterpret_cast<const unsigned char*>(&from) + span.offset, span.size);
 }
 
+// Where a record of a bank lies in the image.
+SImageBankSpan RecordSpan(int bank, int record) {
+  const SImageBankSpan span = ImageBankSpan(bank);
+  const std::size_t size = span.size / static_cast<std::size_t>(ImageBankRecordCount(bank));
+  return {span.offset + static_cast<std::size_t>(record) * size, size};
+}
+
 // Limits the bulk sends to a set for as long as it lives.
 class CSendLimitScope {
 public:
@@ -114,6 +121,10 @@ ImageBankSet CRemoteSynthImpl::KeepBanksWithoutData(const PERSISTPARAMS& params,
       held |= ImageBankBit(bank);
   // Read before the kept banks replace the project's: a selection of the project's loads its initial record.
   const SInitialCurrentSounds blank = CurrentSoundsWithoutData(copy);
+  // The records the project holds data in, by their bytes and the origins its chunk carried.
+  CRecordOrigins origins;
+  if (params.originsRead) origins.TakeBanks(*params.origins, kAllImageBanks);
+  const SHeldRecords projectRecords = HeldRecordsOf(copy, records, params.originsRead ? &origins : nullptr);
   CCriticalSectionGuard guard(&m_modelLock);
   m_restoreDropped = carried & ~held & m_banks.FromProject();
   // A bank with a record the chunk says came from data is the project's, though its bytes are all initial: it is
@@ -121,23 +132,53 @@ ImageBankSet CRemoteSynthImpl::KeepBanksWithoutData(const PERSISTPARAMS& params,
   const ImageBankSet kept = carried & ~held & ~m_restoreDropped & ~FlaggedBanks(params);
   for (int bank = 0; bank < kImageBankCount; ++bank)
     if ((kept & ImageBankBit(bank)) != 0) CopyBank(copy, *m_image, bank);
-  // A current sound selected in a bank kept is the image's too when the project's holds no data (the initial one or
+  KeepReceivedRecords(projectRecords, copy, carried & ~kept);
+  const auto keptRecord = [&](int bank, int number) {
+    return (kept & ImageBankBit(bank)) != 0 || m_restoreKept.Get(bank, number & 0x7F);
+  };
+  // A current sound selected in a record kept is the image's too when the project's holds no data (the initial one or
   // the selected record as loaded); one that differs is an edit the project saved unwritten, and stays.
   const int slot = ImageSlotOfBank(copy.progSelection.bank);
-  if (blank.program && slot >= 0 && (kept & ProgramSlotBit(slot)) != 0) {
+  if (blank.program && slot >= 0 && keptRecord(kImageBankProgramSlot0 + slot, copy.progSelection.number)) {
     copy.currentProgram = m_image->currentProgram;
     copy.progSelection = m_image->progSelection;
   }
   if (blank.combination && copy.combiSelection.bank < kCombiBankCount &&
-      (kept & CombiBankBit(copy.combiSelection.bank)) != 0) {
+      keptRecord(kImageBankCombi0 + copy.combiSelection.bank, copy.combiSelection.number)) {
     std::memcpy(copy.currentCombi, m_image->currentCombi, kCombiSize);
     copy.combiSelection = m_image->combiSelection;
   }
-  if (blank.song && (kept & ImageBankBit(kImageBankSongs)) != 0) {
+  if (blank.song && keptRecord(kImageBankSongs, copy.songSelection.number)) {
     std::memcpy(copy.currentSongTimbre, m_image->currentSongTimbre, kCombiSize);
     copy.songSelection = m_image->songSelection;
   }
   return held;
+}
+
+// A record the project holds no data in keeps what the synthesizer sent there, as it sent it (at the connection's
+// receive, in a dump since), rather than the project's initial fill, which the restore does not send: the editor shows
+// what the synthesizer holds. A bank the chunk's word says holds data while no record tells which is the project's
+// whole. Model lock held.
+void CRemoteSynthImpl::KeepReceivedRecords(const SHeldRecords& project, CHUNK_REMOTESYNTH& copy, ImageBankSet banks) {
+  m_restoreKept = {};
+  const CReceivedRecords& received = m_banks.Received();
+  for (int bank = 0; bank < kImageBankCount; ++bank) {
+    const ImageBankSet bit = ImageBankBit(bank);
+    if ((banks & bit) == 0) continue;
+    const bool none = (project.banks & bit) == 0;
+    // A bank that gave an earlier project's data up for this one's initial records holds none of it.
+    if ((none && (m_restoreDropped & bit) == 0) || project.Whole(bank)) continue;
+    const std::vector<bool>& data = project.parts[static_cast<std::size_t>(bank)];
+    for (int record = 0; record < ImageBankRecordCount(bank); ++record) {
+      if ((!none && data[static_cast<std::size_t>(record)]) ||
+          !received.Holds(*m_image, bank, static_cast<std::size_t>(record)))
+        continue;
+      const SImageBankSpan at = RecordSpan(bank, record);
+      std::memcpy(reinterpret_cast<unsigned char*>(&copy) + at.offset,
+                  reinterpret_cast<const unsigned char*>(m_image.get()) + at.offset, at.size);
+      m_restoreKept.Put(bank, record, true);
+    }
+  }
 }
 
 bool CRemoteSynthImpl::FilledByEarlierProject() {
@@ -200,7 +241,12 @@ std::int32_t CRemoteSynthImpl::SendRestoredBanks(const CHUNK_REMOTESYNTH& copy, 
     CCriticalSectionGuard guard(&m_modelLock);
     LeaveInitialCurrentSounds(limit, copy, InitialRecords());
     limit.banks = m_banks.Unknown(*m_image, copy, banks);
-    if (limit.banks != 0) SendHeldRecordsOnly(limit, HeldRecordsOf(copy, InitialRecords(), &carried));
+    if (limit.banks != 0) {
+      SHeldRecords held = HeldRecordsOf(copy, InitialRecords(), &carried);
+      // The synthesizer's own records the restore kept go nowhere.
+      held.Leave(m_restoreKept);
+      SendHeldRecordsOnly(limit, std::move(held));
+    }
     // The bank of a selected sound, sent, may change what the synthesizer's current sound is made of.
     ImageBankSet selected = ImageBankBit(kImageBankSongs);
     const int slot = ImageSlotOfBank(copy.progSelection.bank);
@@ -292,21 +338,32 @@ void CRemoteSynthImpl::OnLoadApplied(const PERSISTPARAMS& params, const CDirtyFl
     return;
   }
   m_banks.Restored(CarriedBanks(params.filter), projectBanks, m_restoreDropped);
-  m_carried.Restored(params.filter, m_restoreWord);
+  m_carried.Restored(params.filter, m_restoreWord, FlaggedBanks(params));
   const ImageBankSet applied = CarriedBanks(params.filter) & (projectBanks | m_restoreDropped | FlaggedBanks(params));
   // The project's records, even those it holds only by their flags, are no longer as the synthesizer sent them.
   m_banks.Received().ForgetBanks(applied);
   // The banks the project brought, with the origins its chunk carried of their records.
+  bool changed = false;
   if (params.originsRead) {
-    NoteOrigins(m_origins.TakeBanks(*params.origins, applied));
-    return;
+    changed = m_origins.TakeBanks(*params.origins, applied);
+  } else {
+    // A chunk that cannot say where their records came from: their bytes tell; a bank its word says holds data while
+    // every record is initial holds data whole.
+    changed = m_origins.ClearBanks(applied);
+    for (int bank = 0; bank < kImageBankCount; ++bank)
+      if ((projectBanks & applied & ImageBankBit(bank)) != 0 && HoldsInitialBank(*m_image, bank, InitialRecords()))
+        changed |= m_origins.MarkBanks(ImageBankBit(bank));
   }
-  // A chunk that cannot say where their records came from: their bytes tell; a bank its word says holds data while
-  // every record is initial holds data whole.
-  bool changed = m_origins.ClearBanks(applied);
+  // The synthesizer's records kept among the project's are still its data, as it sent it.
+  const ImageBankSet kept = m_restoreKept.Banks();
   for (int bank = 0; bank < kImageBankCount; ++bank)
-    if ((projectBanks & applied & ImageBankBit(bank)) != 0 && HoldsInitialBank(*m_image, bank, InitialRecords()))
-      changed |= m_origins.MarkBanks(ImageBankBit(bank));
+    for (int record = 0; (kept & ImageBankBit(bank)) != 0 && record < ImageBankRecordCount(bank); ++record)
+      if (m_restoreKept.Get(bank, record)) {
+        const SImageBankSpan at = RecordSpan(bank, record);
+        changed |= m_origins.Mark(at.offset, at.size);
+        m_banks.Received().Note(*m_image, at.offset, at.size);
+      }
+  m_restoreKept = {};
   NoteOrigins(changed);
 }
 

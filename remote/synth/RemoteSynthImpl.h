@@ -635,6 +635,9 @@ private:
   // The image's banks (RemoteSynthBanks.cpp). A host's bank chunk restores only the banks that hold data in it:
   // the others of copy are made the image's again. Returns the chunk's banks with data. Main thread.
   ImageBankSet KeepBanksWithoutData(const PERSISTPARAMS& params, CHUNK_REMOTESYNTH& copy);
+  // Of banks, the records the project read into copy holds no data in (project: those it holds) are made the image's
+  // again where they hold what the synthesizer sent; they are noted in m_restoreKept. Model lock held.
+  void KeepReceivedRecords(const SHeldRecords& project, CHUNK_REMOTESYNTH& copy, ImageBankSet banks);
   // Sends a restored project's banks with data that the synthesizer may not hold as copy does (none when it is
   // known to hold them all: only right after this connection's receive-all). origins: the records' origins the
   // chunk carried; null: their bytes alone tell. Main thread, connected.
@@ -768,6 +771,8 @@ private:
   // project left that it holds none in (main thread).
   std::uint32_t m_restoreWord = 0;
   ImageBankSet m_restoreDropped = 0;
+  // The records of the project's banks that the restore kept as the synthesizer sent them (model lock).
+  SImageRecordFlags m_restoreKept;
   SSendLimit m_sendLimit;  // main thread
 
   CSetupSectionImpl m_setup;

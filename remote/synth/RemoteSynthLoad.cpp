@@ -123,8 +123,10 @@ bool CRemoteSynthImpl::LoadStream(std::istream& stream, unsigned index, bool aut
       OnLoadApplied(params, dirty, project, projectBanks);
       return true;
     }
-  // Banks the switches leave unsent keep the project waiting for them: the synthesizer holds other data there.
-  const ImageBankSet leftBySwitches = project && live ? BanksTheSwitchesLeave(*copy, projectBanks) : 0;
+  // Banks the switches leave unsent keep the project waiting for them: the synthesizer holds other data there. A bank
+  // the project holds only records set to the initial ones in is its data too.
+  const ImageBankSet leftBySwitches =
+      project && live ? BanksTheSwitchesLeave(*copy, projectBanks | FlaggedBanks(params)) : 0;
   const std::uint32_t cancels = m_midi->UIUserCancels();
   // The editor's load sends its copy and applies it after: a host's save meanwhile is made of the image as it is,
   // without waiting for the send (a host's own restore answers with its project instead).

@@ -94,9 +94,9 @@ CurrentSoundSet CRemoteSynthImpl::CurrentTheSwitchesSend() {
 ImageBankSet CRemoteSynthImpl::BanksTheRecallLeaves() {
   const ImageBankSet sent = BanksTheSwitchesSend();
   // Nothing is known of the synthesizer at the connection: every bank of the project that the recall does not send
-  // may hold other data there.
+  // may hold other data there, one it holds only records set to the initial ones in too.
   CCriticalSectionGuard guard(&m_modelLock);
-  return m_banks.FromProject() & m_banks.HeldIn(*m_image, InitialRecords()) & ~sent;
+  return ((m_banks.FromProject() & m_banks.HeldIn(*m_image, InitialRecords())) | m_carried.Flagged()) & ~sent;
 }
 
 void CRemoteSynthImpl::KeepRestoreLeftBySwitches(ImageBankSet banks) {

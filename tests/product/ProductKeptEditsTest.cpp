@@ -49,21 +49,6 @@ AEffect* InstrumentEntry(audioMasterCallback audioMaster) {
 
 Z62Vst& ObjectOf(CVstTestHost& host) { return *static_cast<Z62Vst*>(static_cast<AudioEffect*>(host.Effect()->object)); }
 
-// The synthesizer answers nothing (the instance works offline) while the scope lasts.
-class SilentScope {
-public:
-  explicit SilentScope(bool silent) { Sim().SetSilent(silent); }
-  ~SilentScope() { Sim().SetSilent(false); }
-  SilentScope(const SilentScope&) = delete;
-  SilentScope& operator=(const SilentScope&) = delete;
-};
-
-std::unique_ptr<CHUNK_REMOTESYNTH> SimMemory() {
-  auto copy = std::make_unique<CHUNK_REMOTESYNTH>();
-  Sim().ChangeSilently([&](CHUNK_REMOTESYNTH& image) { *copy = image; });
-  return copy;
-}
-
 // The synthesizer's stored sounds and global data: what a send may write over.
 bool SameMemory(const CHUNK_REMOTESYNTH& a, const CHUNK_REMOTESYNTH& b) {
   return std::memcmp(a.programs, b.programs, sizeof a.programs) == 0 &&

@@ -28,6 +28,22 @@ private:
   }
 };
 
+// The synthesizer answers nothing (an instance opened meanwhile works offline) while the scope lasts.
+class SilentScope {
+public:
+  explicit SilentScope(bool silent) { ProductSimEnvironment::Sim().SetSilent(silent); }
+  ~SilentScope() { ProductSimEnvironment::Sim().SetSilent(false); }
+  SilentScope(const SilentScope&) = delete;
+  SilentScope& operator=(const SilentScope&) = delete;
+};
+
+// A copy of the synthesizer's memory and current sounds as they are now.
+inline std::unique_ptr<Z6200::CHUNK_REMOTESYNTH> SimMemory() {
+  auto copy = std::make_unique<Z6200::CHUNK_REMOTESYNTH>();
+  ProductSimEnvironment::Sim().ChangeSilently([&](Z6200::CHUNK_REMOTESYNTH& image) { *copy = image; });
+  return copy;
+}
+
 // The synthesizer's memory and current sounds as they are now, put back when the scope ends.
 class SimMemoryScope {
 public:

@@ -192,6 +192,37 @@ TEST_F(HeldRecordsSend, ARestoreSendsABankHeldInPartRecordByRecord) {
   }
 }
 
+// The project's edits (EditProject: one record of a program, a combination, the drum-kit and the formant-motion bank)
+// restored under ALL right after the connection's receive-all, as the instance saved it offline and as a version that
+// carried no origins wrote it: every other record of those banks shows what the synthesizer sent, and none of it goes
+// back; a second restore of the project keeps them so.
+TEST_F(HeldRecordsSend, ARestoreKeepsTheSynthesizersRecordsOfTheBanksItHoldsInPart) {
+  FillSynthesizer();
+  const std::string project = OfflineProject(Switches::kAll);
+  for (const bool carried : {true, false}) {
+    SCOPED_TRACE(carried ? "the chunk carries the origins" : "an older chunk");
+    FillSynthesizer();
+    const std::string chunk = carried ? project : WithoutOrigins(project);
+    CRemoteSynthImpl& synth = Make(Switches::kAll);
+    ASSERT_TRUE(synth.Connect(false, true));
+    for (int again = 0; again < 2; ++again) {
+      SCOPED_TRACE(again);
+      const auto before = SynthesizerMemory();
+      const std::size_t requests = m_sim->Requests().size();
+      ASSERT_TRUE(Restore(synth, chunk));
+      if (again == 0) ExpectOnlyChanged(*before, kProjectRecords);
+      std::size_t sent = 0;
+      const std::vector<sim::Bytes> all = m_sim->Requests();
+      for (std::size_t i = requests; i < all.size(); ++i)
+        if (all[i].size() > 4 && all[i][4] == kFnDump) sent += all[i].size();
+      EXPECT_LT(sent, 4 * kDrumKitSize) << "more than the project's records";
+      CCriticalSectionLock guard(synth.GetModelLock());
+      EXPECT_EQ(Changed(m_sim->Image(), *synth.GetRawChunk()), std::set<std::string>{})
+          << "shown other than the synthesizer holds";
+    }
+  }
+}
+
 // A project holding songs 003 and 005, of which the synthesizer has no song 003: restored live under ALL or under the
 // SEQ switch, or restored offline and recalled at the connection, it sends song 005 and passes over song 003, nothing
 // of which is sent, as Transmit All does. That is said as a restore's other outcomes are: a line on standard output,
@@ -328,7 +359,8 @@ TEST_F(HeldRecordsSend, ARecordSetToTheInitialOneOnPurposeIsSentAndNamed) {
 // A whole project, saved under ALL offline, edited in combination I-B 007 and drum kit 003, whose program I-A 005 and
 // combination I-A 005 the user set to the initial records on purpose; the synthesizer holds its own there. Reopened
 // offline (then recalled at the connection) and online (restored live): the restore sends those two records, and so
-// does Transmit All once the panel has put the synthesizer's own back, its question naming them. The same chunk as a
+// does Transmit All once the panel has put the synthesizer's own back, its question naming them (online, where the
+// rest of their banks holds what the synthesizer sent, as the banks they are in). The same chunk as a
 // version before the origins were carried wrote it compares bytes as before: those records keep the synthesizer's.
 // Saved again after the offline reopening, the chunk is the same bytes (an older one, those with the block).
 TEST_F(HeldRecordsSend, ARecordSetToTheInitialOneOnPurposeKeepsItsOriginThroughTheChunk) {
@@ -389,9 +421,13 @@ TEST_F(HeldRecordsSend, ARecordSetToTheInitialOneOnPurposeKeepsItsOriginThroughT
       image.programs[0][5].raw[100] = 0x5A;
       image.combis[0][5][100] = 0x5A;
     });
+    // Online the rest of their banks holds what the synthesizer sent, so that the question names those banks whole.
     const std::string question = synth.DescribeTransmitAll(255);
-    EXPECT_EQ(question.find("program I-A 005") != std::string::npos, c.carried) << question;
-    EXPECT_EQ(question.find("combination I-A 005") != std::string::npos, c.carried) << question;
+    EXPECT_EQ(question.find("program I-A 005") != std::string::npos, c.carried && !c.online) << question;
+    EXPECT_EQ(question.find("combination I-A 005") != std::string::npos, c.carried && !c.online) << question;
+    if (c.online) {
+      EXPECT_EQ(question.rfind("all programs, all combinations", 0), 0u) << question;
+    }
     const auto panel = SynthesizerMemory();
     EXPECT_TRUE(TransmitAll(synth));
     EXPECT_EQ(Changed(*panel, m_sim->Image()), c.carried ? onPurpose : std::set<std::string>{}) << "Transmit All";

@@ -113,6 +113,30 @@ TEST_F(HeldRecords, MoreRecordsAndBanksAreCountedAndTheCurrentSongIsReadWithItsS
             "005, drum kits and global data");
 }
 
+// Records left out of what is held (the synthesizer's own, kept by a restore): a bank held whole goes record by
+// record, one held in part loses them, one left with none goes out, and a bank not held stays so.
+TEST_F(HeldRecords, RecordsLeftOutOfABankHeldWholeOrInPart) {
+  for (CHUNK_PROG& program : m_image->programs[0]) program.raw[100] ^= 1;  // program bank I-A, whole
+  for (const int number : {2, 5}) m_image->combis[1][number][100] ^= 1;    // combinations I-B 002 and 005
+  m_image->drumKits[4][100] ^= 1;                                          // drum kit 004 alone
+  SImageRecordFlags left;
+  for (int number = 1; number < kSoundsPerBank; ++number) left.Put(kImageBankProgramSlot0, number, true);
+  left.Put(kImageBankCombi0 + 1, 5, true);
+  left.Put(kImageBankDrumKits, 4, true);
+  left.Put(kImageBankCombi0 + 2, 0, true);
+  SHeldRecords held = Held();
+  held.Leave(left);
+  EXPECT_EQ(held.banks, ProgramSlotBit(0) | CombiBankBit(1));
+  EXPECT_EQ(Part(held, kImageBankProgramSlot0), std::vector<int>{0});
+  EXPECT_EQ(Part(held, kImageBankCombi0 + 1), std::vector<int>{2});
+  EXPECT_TRUE(held.parts[kImageBankDrumKits].empty());
+  EXPECT_EQ(DescribeHeldRecords(held), "program I-A 000 and combination I-B 002");
+  // Nothing left out changes nothing.
+  SHeldRecords whole = Held();
+  whole.Leave(SImageRecordFlags{});
+  EXPECT_TRUE(whole.Whole(kImageBankProgramSlot0));
+}
+
 // In the room an alert leaves, the records are named as far as they fit: the last kinds are named alone first, then
 // the banks of a kind counted, then every kind alone; nothing when not even that fits. Up to two records of a bank are
 // named each.
