@@ -9,8 +9,9 @@
 //   knob on the instrument) and a selection on the instrument make only the current sounds unknown; a stored record
 //   written in the image since (an edit of a kit, a Write, a file, a project kept unsent) is unknown by its bytes.
 //   What the plug-in cannot see is not guessed: the instrument loads from its storage without a word, and the signs of
-//   it that do come (a mode change on the instrument, its notices of loaded samples or effects), like a transfer that
-//   failed or was cancelled part-way, a new connection or a receive about to rewrite the image, forget everything;
+//   it that do come (a mode change on the instrument, its notices of loaded samples or effects), like the editor's
+//   transfers not followed record by record (Transmit All, an audition, the kit and motion commands), a load whose
+//   send failed or was cancelled part-way, a new connection or a receive about to rewrite the image, forget everything;
 // - which banks hold data that a host's project brought (rather than the synthesizer or a file), so that a later
 //   project that holds no data there does not take it for its own;
 // - which records hold only what the synthesizer sent, as it sent them (ReceivedRecords.h): Transmit All over a
@@ -20,6 +21,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 #include "model/ImageBanks.h"

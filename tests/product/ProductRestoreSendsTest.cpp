@@ -47,8 +47,9 @@ using Z6200::sim::Bytes;
 
 Z6200::sim::CSimSynth& Sim() { return ProductSimEnvironment::Sim(); }
 
-// The dumps the synthesizer received from request number from on: the banks ("dump 11 03": type, wire bank) and the
-// bytes of all of them, current sounds included.
+// The dumps the synthesizer received from request number from on: the banks or records ("dump 11 03": type, wire
+// bank; a combination bank dumped whole, "dump 01 03" one of its records) and the bytes of all of them, current sounds
+// included.
 struct Sent {
   std::vector<std::string> banks;
   std::size_t bytes = 0;
@@ -462,7 +463,7 @@ TEST_F(ProductRestore, TheProjectsInitialCurrentSoundsAreNotSentOverTheSynthesiz
 
 // The host restores again and again while the connection's receive-all runs (held at its first bank): each restore
 // returns at once, kept. Only the last is the host's state: it alone is done after the receive-all, its send the
-// bank in which it differs from the synthesizer. While that send runs (held at its bank), the host's reads, saves, a
+// record in which it differs from the synthesizer. While that send runs (held at it), the host's reads, saves, a
 // restore and a program change return at once; they are done after it, and the synthesizer ends holding the restore.
 TEST_F(ProductRestore, RestoresKeptDuringTheReceiveAllEndInOneSendOfTheLastAndCallsMeanwhileReturnAtOnce) {
   const std::vector<uint8_t> project = SavedProject();
@@ -485,7 +486,7 @@ TEST_F(ProductRestore, RestoresKeptDuringTheReceiveAllEndInOneSendOfTheLastAndCa
   holds.Release(0);
   const Bytes firstDump = holds.WaitHeld(1);
   ASSERT_FALSE(firstDump.empty()) << "no restore was sent";
-  EXPECT_EQ(SentSince(before).banks, std::vector<std::string>{"dump 11 03"}) << "an earlier restore was sent first";
+  EXPECT_EQ(SentSince(before).banks, std::vector<std::string>{"dump 01 03"}) << "an earlier restore was sent first";
 
   SHeldHostCalls calls;
   intptr_t program = -1;
@@ -597,9 +598,9 @@ TEST_F(ProductRestore, TheHostsAutomationDuringTheOpenSendsNoBankAndIsNotToldBac
 }
 
 // The host reopens a project that differs from the synthesizer in two combination banks while the connection's
-// receive-all runs: its restore is kept, then compared with what the receive-all found and sent bank by bank. The
-// host's automation lands while that send is held at its first bank. It is the host's write made after its restore:
-// the two banks alone go, the value set stays over the restore's, and the host is not told of it.
+// receive-all runs: its restore is kept, then compared with what the receive-all found and sent record by record. The
+// host's automation lands while that send is held at its first record. It is the host's write made after its restore:
+// the two records alone go, the value set stays over the restore's, and the host is not told of it.
 TEST_F(ProductRestore, TheHostsAutomationDuringTheRestoresCompareSendsNothingMoreAndStays) {
   const std::vector<uint8_t> saved = SavedProject();
   const std::vector<uint8_t> project = EditedChunk(saved, [](Z6200::CHUNK_REMOTESYNTH& image) {
@@ -628,7 +629,7 @@ TEST_F(ProductRestore, TheHostsAutomationDuringTheRestoresCompareSendsNothingMor
   holds.Release(1);
   AwaitPluginThread(*host);
   const Sent sent = SentSince(sentFrom);
-  EXPECT_EQ(sent.banks, (std::vector<std::string>{"dump 11 02", "dump 11 03"}))
+  EXPECT_EQ(sent.banks, (std::vector<std::string>{"dump 01 02", "dump 01 03"}))
       << sent.banks.size() << " banks sent, " << sent.bytes << " bytes";
   EXPECT_LT(sent.bytes, kWholeProject);
   EXPECT_NEAR(e->getParameter(e, 0), 0.9f, 0.01f) << "the restore put its value over the later one, " << before;
