@@ -1,10 +1,10 @@
 // The shipped J7Editor.so against the simulated synthesizer with the link's pauses as the instrument needs them:
 // a host reopening its project with the synthesizer on, as the restore (setChunk) right after the connection's
 // receive-all has ended. With a project identical to the synthesizer's data, and with one combination bank
-// changed on the synthesizer meanwhile; the counters say how many dumps the restore sent, and how long the host's
-// call took (host_call_ms): it returns once the restore's send has begun, and the time measured runs on to the
-// send's end. A program of its own: the plug-in keeps the MIDI backend it found first, and the pauses are the
-// shipped ones.
+// changed on the synthesizer meanwhile; and a preset loaded into a running instance after an edit. The counters say
+// how many dumps the restore sent, and how long the host's call took (host_call_ms): it returns once the restore's
+// send has begun, and the time measured runs on to the send's end. A program of its own: the plug-in keeps the MIDI
+// backend it found first, and the pauses are the shipped ones.
 
 #include "ProductBenchSupport.h"
 #include "remote/link/SysExWire.h"
@@ -106,6 +106,38 @@ void BM_SetChunkConnected(benchmark::State& state) {
   state.counters["host_call_ms"] = hostCallMs;
 }
 BENCHMARK(BM_SetChunkConnected)->ArgName("bank_changed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A preset loaded into a running instance after an edit: the host sets one value (parameter 0), then restores the
+// project it saved, which the synthesizer holds but for that value: only the current sounds differ.
+void BM_SetChunkAfterAnEdit(benchmark::State& state) {
+  if (!Synth().Ready() || Synth().Project().empty()) {
+    state.SkipWithError("no simulated synthesizer or no project");
+    return;
+  }
+  const std::vector<uint8_t>& project = Synth().Project();
+  std::size_t dumps = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto host = product_bench::OpenReady();
+    if (!host) {
+      state.SkipWithError("the plug-in did not open");
+      return;
+    }
+    AEffect* e = host->Effect();
+    e->setParameter(e, 0, 0.2f);
+    const std::size_t before = Synth().Dumps();
+    state.ResumeTiming();
+    const intptr_t loaded = host->SetChunk(project, false);
+    AwaitRestoreEnd(*host);
+    state.PauseTiming();
+    dumps = Synth().Dumps() - before;
+    host.reset();
+    if (loaded != 1) state.SkipWithError("the project did not load");
+    state.ResumeTiming();
+  }
+  state.counters["dumps_sent"] = double(dumps);
+}
+BENCHMARK(BM_SetChunkAfterAnEdit)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

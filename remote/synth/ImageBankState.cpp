@@ -1,5 +1,7 @@
 #include "remote/synth/ImageBankState.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace Z6200 {
@@ -17,20 +19,19 @@ void CImageBankState::Restored(ImageBankSet carried, ImageBankSet held, ImageBan
   m_received.ForgetBanks(held | dropped);
 }
 
-void CImageBankState::Selected(const CHUNK_REMOTESYNTH& image, int bank, const CStoredBlocks& blocks) {
-  if (m_generation.load() != m_knownGeneration || !m_currentKnown) return;
-  bool known = bank >= 0 && bank < kImageBankCount && (m_known & ImageBankBit(bank)) != 0;
-  if (known) {
-    const auto at = static_cast<std::size_t>(bank);
-    const std::uint64_t writes = blocks.BankWrites(bank);
-    // The global data has no count: it is read each time.
-    if (writes == 0 || writes != m_knownWrites[at]) {
-      known = ImageBankFingerprint(image, bank) == m_fingerprints[at];
-      if (known) m_knownWrites[at] = writes;
-    }
-  }
-  if (!known) {
-    // The synthesizer's current sound came from a record not known: the next restore sends the current sounds.
+void CImageBankState::Sync() {
+  const std::uint64_t generation = m_generation.load();
+  if (generation == m_knownGeneration) return;
+  m_records.Clear();
+  m_currentKnown = false;
+  m_knownGeneration = generation;
+}
+
+void CImageBankState::Selected(const CHUNK_REMOTESYNTH& image, int bank, int record) {
+  Sync();
+  if (!m_currentKnown || m_currentGeneration.load() != m_currentKnownGeneration) return;
+  // The synthesizer's current sound came from a record not known: the next restore sends the current sounds.
+  if (!m_records.Holds(image, bank, record)) {
     m_currentKnown = false;
     return;
   }
@@ -65,44 +66,47 @@ void CImageBankState::TakeInitial(const CStoredBlocks& blocks) {
     m_comparedAt[static_cast<std::size_t>(bank)] = blocks.BankWrites(bank);
 }
 
-void CImageBankState::Know(const CHUNK_REMOTESYNTH& image, ImageBankSet banks, bool current,
-                           const CStoredBlocks& blocks) {
-  const std::uint64_t generation = m_generation.load();
-  if (generation != m_knownGeneration) {
-    m_known = 0;
-    m_currentKnown = false;
-    m_knownGeneration = generation;
-  }
-  for (int bank = 0; bank < kImageBankCount; ++bank)
-    if (banks & ImageBankBit(bank)) {
-      m_fingerprints[static_cast<std::size_t>(bank)] = ImageBankFingerprint(image, bank);
-      m_knownWrites[static_cast<std::size_t>(bank)] = blocks.BankWrites(bank);
-    }
-  m_known |= banks & kAllImageBanks;
+void CImageBankState::Know(const CHUNK_REMOTESYNTH& image, ImageBankSet banks, bool current) {
+  Sync();
+  m_records.KnowBanks(image, banks & kAllImageBanks);
   if (current) {
     m_currentFingerprint = CurrentFingerprint(image);
+    m_currentKnownGeneration = m_currentGeneration.load();
     m_currentKnown = true;
   }
 }
 
-ImageBankSet CImageBankState::Unknown(const CHUNK_REMOTESYNTH& image, const CHUNK_REMOTESYNTH& wanted,
-                                      ImageBankSet banks) const {
-  banks &= kAllImageBanks;
-  if (m_generation.load() != m_knownGeneration) return banks;
-  ImageBankSet unknown = 0;
+void CImageBankState::Dumped(std::size_t offset, const void* bytes, std::size_t size) {
+  Sync();
+  m_records.Know(offset, bytes, size);
+  if (!CKnownRecords::Reaches(offset, size)) ForgetCurrent();
+}
+
+void CImageBankState::Touched(std::size_t offset, std::size_t size) {
+  Sync();
+  m_records.Forget(offset, size);
+  if (!CKnownRecords::Reaches(offset, size)) ForgetCurrent();
+}
+
+SHeldRecords CImageBankState::Unknown(const CHUNK_REMOTESYNTH& image, const CHUNK_REMOTESYNTH& wanted,
+                                      ImageBankSet banks) {
+  Sync();
+  SHeldRecords unknown;
   for (int bank = 0; bank < kImageBankCount; ++bank) {
-    const ImageBankSet bit = ImageBankBit(bank);
-    if ((banks & bit) == 0) continue;
-    const std::uint64_t known = m_fingerprints[static_cast<std::size_t>(bank)];
-    if ((m_known & bit) == 0 || ImageBankFingerprint(image, bank) != known ||
-        ImageBankFingerprint(wanted, bank) != known)
-      unknown |= bit;
+    if ((banks & ImageBankBit(bank)) == 0) continue;
+    std::vector<bool> records = m_records.Unknown(image, wanted, bank);
+    const auto count = std::count(records.begin(), records.end(), true);
+    if (count == 0) continue;
+    unknown.banks |= ImageBankBit(bank);
+    if (count < static_cast<std::ptrdiff_t>(records.size()))
+      unknown.parts[static_cast<std::size_t>(bank)] = std::move(records);
   }
   return unknown;
 }
 
-bool CImageBankState::CurrentUnknown(const CHUNK_REMOTESYNTH& image, const CHUNK_REMOTESYNTH& wanted) const {
-  if (m_generation.load() != m_knownGeneration || !m_currentKnown) return true;
+bool CImageBankState::CurrentUnknown(const CHUNK_REMOTESYNTH& image, const CHUNK_REMOTESYNTH& wanted) {
+  Sync();
+  if (!m_currentKnown || m_currentGeneration.load() != m_currentKnownGeneration) return true;
   return CurrentFingerprint(image) != m_currentFingerprint || CurrentFingerprint(wanted) != m_currentFingerprint;
 }
 

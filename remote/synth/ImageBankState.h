@@ -2,13 +2,16 @@
 // What the remote synthesizer knows of its image bank by bank (the banks of model/ImageBanks.h):
 // - which banks hold data (received from the synthesizer, loaded from a file or a host's chunk, or edited) rather
 //   than the initial records: only those may be sent over the synthesizer's memory by a restore or a recall;
-// - which banks the synthesizer is known to hold as the image held them when this connection's receive-all ended
-//   complete, so that the host's restore that follows it sends only what differs. The synthesizer can change without
-//   a word (a bank loaded from its storage, a program written on its panel), so that knowledge serves only the
-//   restore that waited for the connection or comes within kKnowledgeWindowUs of its end, and only while nothing has
-//   happened: the first load spends it, and a send, an edit, a command, a mode change, a program change or a dump
-//   from the instrument ends it. What the plug-in itself does and knows the result of (a program selection, a save)
-//   leaves it. Every later restore sends every bank with data. A bank changed in the image meanwhile is unknown too;
+// - which records the synthesizer is known to hold, and as what (KnownRecords.h), and whether it holds the current
+//   sounds, selections and mode as the image does, so that a restore sends only what differs. Learned from this
+//   connection's complete receive-all and from each dump the synthesizer sent; the knowledge stays for the connection,
+//   whatever the time. An edit of a current sound (the instrument's edit buffer: the editor's, the host's automation, a
+//   knob on the instrument) and a selection on the instrument make only the current sounds unknown; a stored record
+//   written in the image since (an edit of a kit, a Write, a file, a project kept unsent) is unknown by its bytes.
+//   What the plug-in cannot see is not guessed: the instrument loads from its storage without a word, and the signs of
+//   it that do come (a mode change on the instrument, its notices of loaded samples or effects), like the editor's
+//   transfers not followed record by record (Transmit All, an audition, the kit and motion commands), a load whose
+//   send failed or was cancelled part-way, a new connection or a receive about to rewrite the image, forget everything;
 // - which banks hold data that a host's project brought (rather than the synthesizer or a file), so that a later
 //   project that holds no data there does not take it for its own;
 // - which records hold only what the synthesizer sent, as it sent them (ReceivedRecords.h): Transmit All over a
@@ -18,9 +21,12 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 #include "model/ImageBanks.h"
+#include "remote/synth/HeldRecords.h"
+#include "remote/synth/KnownRecords.h"
 #include "remote/synth/ReceivedRecords.h"
 #include "remote/synth/StoredBlocks.h"
 
@@ -45,25 +51,24 @@ public:
   // The image was just reset to its initial records: every bank is taken as compared, holding them.
   void TakeInitial(const CStoredBlocks& blocks);
   // The synthesizer holds these banks, and the current sounds with their selections and mode when current, as
-  // image holds them now; blocks counts the writes to the image's stored memory.
-  void Know(const CHUNK_REMOTESYNTH& image, ImageBankSet banks, bool current, const CStoredBlocks& blocks);
-  // Of banks, those the synthesizer is not known to hold as wanted holds them: never known in this connection,
-  // changed in image since they were known, or different in wanted. Nothing is known after Forget or an edit.
-  ImageBankSet Unknown(const CHUNK_REMOTESYNTH& image, const CHUNK_REMOTESYNTH& wanted, ImageBankSet banks) const;
-  // Whether the current sounds, selections and mode of wanted may differ from the synthesizer's.
-  bool CurrentUnknown(const CHUNK_REMOTESYNTH& image, const CHUNK_REMOTESYNTH& wanted) const;
-  // The plug-in selected the current sound of image from bank (-1: none of the image's banks) and the synthesizer
-  // took the same selection: its current sound is that bank's record, known while the bank is. A bank not written
-  // since it was last found as known (blocks' count) is not read again: a host that steps through programs does not
-  // read a bank of up to a megabyte each time; one written since (a dump that landed after the receive-all ended) is
-  // read once.
-  void Selected(const CHUNK_REMOTESYNTH& image, int bank, const CStoredBlocks& blocks);
-  // What is known serves the restores that begin before nowUs + kKnowledgeWindowUs (link clock).
-  void OpenWindow(std::uint64_t nowUs) { m_windowEndUs = nowUs + kKnowledgeWindowUs; }
-  // A restore begins at nowUs: past the window, nothing is known any more.
-  void ForgetPastWindow(std::uint64_t nowUs) {
-    if (nowUs > m_windowEndUs) Forget();
+  // image holds them now.
+  void Know(const CHUNK_REMOTESYNTH& image, ImageBankSet banks, bool current);
+  // The synthesizer sent size bytes at offset of the image (a dump), whatever the image took of them: it holds them.
+  void Dumped(std::size_t offset, const void* bytes, std::size_t size);
+  // Something reached size bytes at offset of the synthesizer's memory as the plug-in cannot tell (part of a record,
+  // or the current sounds): those records, or the current sounds, are known no more.
+  void Touched(std::size_t offset, std::size_t size);
+  // Of banks, the records the synthesizer is not known to hold as wanted holds them (and image: see KnownRecords.h):
+  // the banks with any, and the parts of those where only some are.
+  SHeldRecords Unknown(const CHUNK_REMOTESYNTH& image, const CHUNK_REMOTESYNTH& wanted, ImageBankSet banks);
+  ImageBankSet UnknownBanks(const CHUNK_REMOTESYNTH& image, const CHUNK_REMOTESYNTH& wanted, ImageBankSet banks) {
+    return Unknown(image, wanted, banks).banks;
   }
+  // Whether the current sounds, selections and mode of wanted may differ from the synthesizer's.
+  bool CurrentUnknown(const CHUNK_REMOTESYNTH& image, const CHUNK_REMOTESYNTH& wanted);
+  // The plug-in selected the current sound of image from record of bank (bank -1: none of the image's banks) and the
+  // synthesizer took the same selection: its current sound is that record, known while the record is.
+  void Selected(const CHUNK_REMOTESYNTH& image, int bank, int record);
   // Banks received from the synthesizer: they hold its data, not a project's, as image holds them now.
   void MarkReceived(const CHUNK_REMOTESYNTH& image, ImageBankSet banks) {
     MarkHeld(banks);
@@ -81,26 +86,25 @@ public:
 
   // --- Any thread.
   // Nothing is known of the synthesizer any more: a new connection, a lost one, a receive about to rewrite it, a
-  // load, a send or anything else that happened since the receive-all.
+  // transfer that failed part-way, a sign that it loaded data of its own.
   void Forget() { m_generation.fetch_add(1); }
-  // An edit reached the image (and went to the synthesizer, or failed to): known banks are known no more.
-  void OnEdit() { m_generation.fetch_add(1); }
+  // Its current sounds may differ from the image's: an edit reached the image (and went to the synthesizer, or failed
+  // to), or the instrument's edit buffer changed. Its stored records stay known.
+  void ForgetCurrent() { m_currentGeneration.fetch_add(1); }
+  void OnEdit() { ForgetCurrent(); }
 
   static std::uint64_t CurrentFingerprint(const CHUNK_REMOTESYNTH& image);
 
-  // A few seconds: the host's calls that follow the connection at a project's opening, not a later recall.
-  static constexpr std::uint64_t kKnowledgeWindowUs = 2'000'000;
-
 private:
   ImageBankSet m_held = 0;
-  ImageBankSet m_known = 0;
-  std::array<std::uint64_t, kImageBankCount> m_fingerprints{};
-  // The bank's write count when its bytes were last found to be the known ones.
-  std::array<std::uint64_t, kImageBankCount> m_knownWrites{};
+  // A Forget since the knowledge was last written clears it first.
+  void Sync();
+
+  CKnownRecords m_records;
   bool m_currentKnown = false;
   std::uint64_t m_currentFingerprint = 0;
-  std::uint64_t m_knownGeneration = 0;  // m_generation when the known sets were last written
-  std::uint64_t m_windowEndUs = 0;
+  std::uint64_t m_knownGeneration = 0;         // m_generation when the knowledge was last written
+  std::uint64_t m_currentKnownGeneration = 0;  // m_currentGeneration when the current sounds were last known
   ImageBankSet m_fromProject = 0;
   CReceivedRecords m_received;
   // HeldAmong's last comparisons: the banks found different from the initial records, and each bank's write count
@@ -108,6 +112,7 @@ private:
   ImageBankSet m_differs = 0;
   std::array<std::uint64_t, kImageBankCount> m_comparedAt{};
   std::atomic<std::uint64_t> m_generation{1};
+  std::atomic<std::uint64_t> m_currentGeneration{1};
 };
 
 }  // namespace Z6200

@@ -9,7 +9,6 @@
 #include "files/BankFilter.h"
 #include "files/CDirtyFlagSet.h"
 #include "files/RecordFlagsBlock.h"
-#include "remote/link/LinkTime.h"
 #include "remote/synth/RefusedDumps.h"
 #include "remote/synth/RemoteSynthImpl.h"
 
@@ -227,11 +226,33 @@ void SendHeldRecordsOnly(CRemoteSynthImpl::SSendLimit& limit, SHeldRecords held)
       limit.parts[static_cast<std::size_t>(bank)] = std::move(held.parts[static_cast<std::size_t>(bank)]);
 }
 
+// Of the records the limit sends, only those the synthesizer is not known to hold (unknown's parts; a bank of unknown
+// without one is unknown whole): a bank left with none is not sent.
+void SendUnknownRecordsOnly(CRemoteSynthImpl::SSendLimit& limit, const SHeldRecords& unknown) {
+  for (int bank = 0; bank < kImageBankCount; ++bank) {
+    const auto at = static_cast<std::size_t>(bank);
+    const std::vector<bool>& lacked = unknown.parts[at];
+    if ((limit.banks & ImageBankBit(bank)) == 0 || lacked.empty()) continue;
+    std::vector<bool>& part = limit.parts[at];
+    if (part.empty()) part.assign(lacked.size(), true);
+    bool any = false;
+    for (std::size_t i = 0; i < part.size() && i < lacked.size(); ++i) {
+      part[i] = part[i] && lacked[i];
+      any = any || part[i];
+    }
+    if (!any) {
+      limit.banks &= ~ImageBankBit(bank);
+      part.clear();
+    }
+  }
+}
+
 }  // namespace
 
-// What is known of the synthesizer serves this restore alone: the load that runs it spends it (LoadStream). A bank the
-// project holds data in only in part goes record by record: a record of initial bytes keeps the synthesizer's unless
-// the chunk says it came from data (one set to the initial record on purpose); a chunk that cannot say leaves them all.
+// Only the records the synthesizer is not known to hold as the project does go: a bank that differs in some goes record
+// by record. A bank the project holds data in only in part goes record by record too: a record of initial bytes keeps
+// the synthesizer's unless the chunk says it came from data (one set to the initial record on purpose); a chunk that
+// cannot say leaves them all.
 std::int32_t CRemoteSynthImpl::SendRestoredBanks(const CHUNK_REMOTESYNTH& copy, ImageBankSet banks,
                                                  const SImageRecordFlags* origins) {
   SSendLimit limit;
@@ -240,13 +261,15 @@ std::int32_t CRemoteSynthImpl::SendRestoredBanks(const CHUNK_REMOTESYNTH& copy, 
   {
     CCriticalSectionGuard guard(&m_modelLock);
     LeaveInitialCurrentSounds(limit, copy, InitialRecords());
-    limit.banks = m_banks.Unknown(*m_image, copy, banks);
+    const SHeldRecords unknown = m_banks.Unknown(*m_image, copy, banks);
+    limit.banks = unknown.banks;
     if (limit.banks != 0) {
       SHeldRecords held = HeldRecordsOf(copy, InitialRecords(), &carried);
       // The synthesizer's own records the restore kept go nowhere.
       held.Leave(m_restoreKept);
       SendHeldRecordsOnly(limit, std::move(held));
     }
+    SendUnknownRecordsOnly(limit, unknown);
     // The bank of a selected sound, sent, may change what the synthesizer's current sound is made of.
     ImageBankSet selected = ImageBankBit(kImageBankSongs);
     const int slot = ImageSlotOfBank(copy.progSelection.bank);
@@ -320,8 +343,8 @@ std::string CRemoteSynthImpl::DescribeTransmitAll(std::size_t room) {
 
 void CRemoteSynthImpl::OnLoadApplied(const PERSISTPARAMS& params, const CDirtyFlagSet& dirty, bool project,
                                      ImageBankSet projectBanks) {
-  // What a restore sent is not taken for known: a bank may have refused it, and the synthesizer may change without
-  // a word from now on.
+  // What a restore sent is not taken for known (the switches or the board may have left records of it unsent): the
+  // image's bytes, the project's now, tell the records it changed.
   CCriticalSectionGuard guard(&m_modelLock);
   if (!project) {
     m_banks.MarkHeld(DirtyBanks(dirty));
@@ -403,8 +426,7 @@ void CRemoteSynthImpl::OnBanksReceived(ImageBankSet banks) {
 
 void CRemoteSynthImpl::OnReceiveComplete(ImageBankSet banks, bool current) {
   CCriticalSectionGuard guard(&m_modelLock);
-  m_banks.Know(*m_image, banks, current, m_blocks);
-  m_banks.OpenWindow(LinkMicroseconds());
+  m_banks.Know(*m_image, banks, current);
 }
 
 }  // namespace Z6200

@@ -48,6 +48,11 @@ bool IsTransfer(int command) {
   }
 }
 
+// Sends and receives of sounds, the Write of the current sound, saving the settings.
+bool KeepsKnowledge(int command) {
+  return command == 3 || command == 4 || command == 5 || command == 29 || command == 30;
+}
+
 std::string TwoDigits(int n) {
   char text[8];
   std::snprintf(text, sizeof text, "%02d", n);
@@ -58,8 +63,10 @@ std::string TwoDigits(int n) {
 
 bool CRemoteSynthImpl::ExecCommand(int command, int p, int b, int c, int flags, unsigned long* out) {
   m_userCommands.fetch_add(1);
-  // The user is at work: what the synthesizer held at the receive-all is known no more (Receive All learns it anew).
-  m_banks.Forget();
+  // What the synthesizer holds after the user's transfers of sounds is told record by record: a dump it sends is known
+  // as it lands, and what a send or a Write puts into a record the image holds too, whose bytes then differ from what
+  // was known there. Of the other commands nothing is known any more (Receive All learns it anew).
+  if (!KeepsKnowledge(command)) m_banks.Forget();
   // The user's command: what the synthesizer sends in answer is taken, also over a project waiting to be sent (the
   // editor asks before it gives such a project up); what else it sends meanwhile is not.
   COwnTransferScope own(*this, DumpsAskedBy(command, p, b, c, flags));

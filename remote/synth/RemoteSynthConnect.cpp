@@ -128,11 +128,6 @@ bool CRemoteSynthImpl::Connect(bool standalone, bool synchronise) {
   }
   m_bulk->CreateDummyRamBank();
   SynchroniseNames();
-  {
-    // The host's calls held behind the connection run from here on: a restore among them waited for the receive-all.
-    CCriticalSectionGuard guard(&m_modelLock);
-    m_banks.OpenWindow(LinkMicroseconds());
-  }
   m_dispatch->SetTimerPeriod(m_settleTimer, kSettlePeriodMs);
   Post(kEventConnectionState, (m_attempted ? 256 : 0) + (m_connected ? 1 : 0));
   Post(kEventConvertAll, CPCMVersionHolder::m_version.load());

@@ -46,6 +46,8 @@ bool CRemoteSynthImpl::Store(void* target, const void* data, std::size_t size, l
   bool took = false;
   {
     CCriticalSectionGuard guard(&m_modelLock);
+    // The synthesizer holds what it sent, whatever the image takes of it.
+    m_banks.Dumped(offset, data, size);
     refused = PendingRefusal(offset, size);
     // What the project holds as sent is no conflict: taken (it changes nothing) and told nowhere, as when no project
     // waits; of a dump of several banks, each bank that holds what the project does.
@@ -89,6 +91,8 @@ bool CRemoteSynthImpl::Store(void* target, std::size_t size, long code, const st
   SDumpRefusal refused;
   {
     CCriticalSectionGuard guard(&m_modelLock);
+    // Part of a record, or a current sound: the synthesizer holds there what the plug-in does not keep whole.
+    m_banks.Touched(offset, size);
     refused = PendingRefusal(offset, size);
     if (refused.Any() && same != nullptr && std::memcmp(target, same, size) == 0) refused = {};
     if (!refused.Any()) {
@@ -223,11 +227,9 @@ int CRemoteSynthImpl::OnRcvCurSongTimbreDump(IRemoteMIDI*, const void* data, uns
   return 0;
 }
 
-// --- Stored sounds. A dump of stored data nobody of ours asked for ends what is known of the synthesizer's banks
-// (OnDumpArrived).
+// --- Stored sounds. A dump tells what the synthesizer holds in the records it brings (Store).
 
 int CRemoteSynthImpl::OnRcvProgDump(IRemoteMIDI*, eBankID bank, int number, const void* data, unsigned length) {
-  OnDumpArrived();
   long code = 0;
   std::uint8_t* target = nullptr;
   std::size_t size = 0;
@@ -257,7 +259,6 @@ int CRemoteSynthImpl::OnRcvProgDump(IRemoteMIDI*, eBankID bank, int number, cons
 
 int CRemoteSynthImpl::OnRcvProgTesselDump(IRemoteMIDI* midi, eBankID bank, int number, const void* data,
                                           unsigned length) {
-  OnDumpArrived();
   if (bank < 0) return 0;
   if (number < 0) return OnRcvProgDump(midi, bank, number, data, length);
   if (!IsTesselOSCBank(eModeProgPlay, bank)) return 0;
@@ -271,7 +272,6 @@ int CRemoteSynthImpl::OnRcvProgTesselDump(IRemoteMIDI* midi, eBankID bank, int n
 }
 
 int CRemoteSynthImpl::OnRcvCombiDump(IRemoteMIDI*, eBankID bank, int number, const void* data, unsigned length) {
-  OnDumpArrived();
   std::uint8_t* target = nullptr;
   std::size_t size = 0;
   long code = 0;
@@ -299,7 +299,6 @@ int CRemoteSynthImpl::OnRcvCombiDump(IRemoteMIDI*, eBankID bank, int number, con
 }
 
 int CRemoteSynthImpl::OnRcvSongTimbreDump(IRemoteMIDI*, int song, const void* data, unsigned length) {
-  OnDumpArrived();
   if (song >= kSongCount) return kRejected;
   const std::size_t size = song < 0 ? sizeof m_image->songs : kCombiSize;
   if (data == nullptr || length < size) return kRejected;
@@ -317,7 +316,6 @@ int CRemoteSynthImpl::OnRcvSongTimbreDump(IRemoteMIDI*, int song, const void* da
 
 // Bytes 1 (current track), 4 and 5 (tempo) of the song's control data; the current song's multi section follows.
 int CRemoteSynthImpl::OnRcvSongCtrlDump(IRemoteMIDI*, int song, const void* data, unsigned length) {
-  OnDumpArrived();
   constexpr unsigned kNeeded = 6;
   if (song < 0 || song >= kSongCount || data == nullptr || length < kNeeded) return kRejected;
   const auto* b = static_cast<const std::uint8_t*>(data);
@@ -342,7 +340,6 @@ int CRemoteSynthImpl::OnRcvSongEventDump(IRemoteMIDI*, int, const void*, unsigne
 // --- Global data and arrays
 
 int CRemoteSynthImpl::OnRcvGlobalDump(IRemoteMIDI*, const void* data, unsigned length) {
-  OnDumpArrived();
   if (data == nullptr || length < kGlobalSize) return kRejected;
   if (!Store(m_image->global, data, kGlobalSize)) return 0;
   m_global.OnReinitialized(nullptr);
@@ -351,7 +348,6 @@ int CRemoteSynthImpl::OnRcvGlobalDump(IRemoteMIDI*, const void* data, unsigned l
 
 // Bank 0 holds kits 0-31, bank b of 1-7 the kits 16(b+1) to 16(b+1)+15; a negative bank all 144 kits.
 int CRemoteSynthImpl::OnRcvDrumkitDump(IRemoteMIDI*, eBankID kitBank, int number, const void* data, unsigned length) {
-  OnDumpArrived();
   int first = 0;
   int count = kDrumKitCount;
   if (kitBank < 0) {
@@ -373,7 +369,6 @@ int CRemoteSynthImpl::OnRcvDrumkitDump(IRemoteMIDI*, eBankID kitBank, int number
 }
 
 int CRemoteSynthImpl::OnRcvFormantMotionDump(IRemoteMIDI*, int motion, const void* data, unsigned length) {
-  OnDumpArrived();
   if (motion < 0 || data == nullptr || length < kFormantMotionSize) return kRejected;
   const int index = std::min(motion, kFormantMotionCount - 1);
   if (!Store(m_image->formantMotions[index], data, kFormantMotionSize, FormantMotionDumpCode(index))) return 0;

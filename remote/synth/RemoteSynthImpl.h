@@ -281,8 +281,9 @@ public:
   void OnSectionChangePosted() override { NoteSavedWrite(); }
   void OnSectionDataChanged() override {
     AskSavedNotice();
-    // The host's automation kept beside a transfer changes the current sound only, as the synthesizer took it: the
-    // fingerprints of the known banks and of the current sounds tell whether a restore must send them.
+    // An edit changes the current sounds (the instrument's edit buffer), not its stored records, whose bytes tell
+    // where an edit reached them. The host's automation kept beside a transfer changes the current sound only, as the
+    // synthesizer took it: the fingerprint of the current sounds tells whether a restore must send them.
     if (!KeptHostWriteOnThisThread() && !OwnSelectionOnThisThread()) m_banks.OnEdit();
     Post(kEventImageChanged, 0);
   }
@@ -713,11 +714,6 @@ private:
   // Returns whether anything was taken. MIDI read thread; model lock not held.
   bool Store(void* target, const void* data, std::size_t size, long code = -1);
   bool Store(void* target, std::size_t size, long code, const std::function<void()>& write, const void* same = nullptr);
-  // A stored-data dump arrived: unless a transfer of ours asked for it, the synthesizer changed on its own, and what
-  // the receive-all learned of it holds no more. Any thread.
-  void OnDumpArrived() {
-    if (m_ownTransfers.load() == 0) m_banks.Forget();
-  }
   // Any thread; the caller holds the model lock while it reads the list's banks.
   CExBankList* ExBankList(bool multisample);
   // Main thread: the pause after a name request, and one bank's name request with its progress labels.

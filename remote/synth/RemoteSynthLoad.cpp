@@ -48,11 +48,16 @@ std::uint64_t StreamSize(std::istream& stream) {
 
 bool CRemoteSynthImpl::LoadStream(std::istream& stream, unsigned index, bool autoLoad, bool fromHost,
                                   CDirtyFlagSet& dirty, ePCMSET* pcmSet, bool* restored) {
-  // Sent, kept unsent or refused, a load spends what is known of the synthesizer: the next restore sends all.
-  struct SSpend {
+  // A send that failed or was cancelled part-way, or one the image did not take after it, leaves the synthesizer
+  // holding what the plug-in cannot tell: nothing of it is known any more. A load kept unsent, or sent and applied,
+  // leaves what is known: the image's bytes tell which records it changed.
+  struct SUncertain {
     CImageBankState& banks;
-    ~SSpend() { banks.Forget(); }
-  } spend{m_banks};
+    bool sent = false;
+    ~SUncertain() {
+      if (sent) banks.Forget();
+    }
+  } uncertain{m_banks};
   m_loadLeftSynthPartly = false;
   m_loadCancelled = false;
   // Too short to hold a header: nothing was loaded, and a caller must not act as if it had.
@@ -132,6 +137,7 @@ bool CRemoteSynthImpl::LoadStream(std::istream& stream, unsigned index, bool aut
   // without waiting for the send (a host's own restore answers with its project instead).
   std::optional<CCompleteImageScope> complete;
   if (live && !fromHost) complete.emplace(m_complete, [this] { BeginCompleteImage(); });
+  uncertain.sent = live;
   const bool sent = SendStreamLive(params, *copy, fromHost, dirty, live);
   complete.reset();
   if (project && live) TellSongsTheRestoreLacked(*copy);
@@ -165,6 +171,7 @@ bool CRemoteSynthImpl::LoadStream(std::istream& stream, unsigned index, bool aut
     CCriticalSectionGuard guard(&m_modelLock);
     m_besideRestore.Applied();
   }
+  uncertain.sent = false;
   OnLoadApplied(params, dirty, project, projectBanks);
   if (leftBySwitches != 0) KeepRestoreLeftBySwitches(leftBySwitches);
   return true;

@@ -5,6 +5,7 @@
 // (remote/synth/ImageBankState.h): the instrument is in use, and it changes its memory without a word.
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "remote/link/RemoteMIDITypes.h"
@@ -22,8 +23,9 @@ constexpr int kGlobalMode = 6;
 int CRemoteSynthImpl::OnRcvShortMsg(IRemoteMIDI*, std::int64_t time, const void* bytes, unsigned length,
                                     eChgSource source) {
   const auto* b = static_cast<const std::uint8_t*>(bytes);
-  // Channel messages and song selects; the clock and active sensing say nothing of the user.
-  if (b != nullptr && length != 0 && (b[0] < 0xF0 || b[0] == 0xF3)) m_banks.Forget();
+  // Channel messages and song selects may change the instrument's current sounds, not its stored records; the clock
+  // and active sensing say nothing of the user.
+  if (b != nullptr && length != 0 && (b[0] < 0xF0 || b[0] == 0xF3)) m_banks.ForgetCurrent();
   if (!m_connected) return kRejected;
   if (m_sendingAll || bytes == nullptr || length == 0) return 0;
   if (length >= 3 && (b[0] & 0xF0) == 0xB0) m_rtc.OnRcvMIDICC(b[0], b[1], b[2], source);
@@ -37,7 +39,7 @@ int CRemoteSynthImpl::OnRcvShortMsg(IRemoteMIDI*, std::int64_t time, const void*
 
 // A program, combination or song selection made on the synthesizer.
 int CRemoteSynthImpl::OnRcvProgramChange(IRemoteMIDI*, eBankID bank, unsigned number) {
-  m_banks.Forget();
+  m_banks.ForgetCurrent();
   return ApplyProgramChange(bank, number);
 }
 
@@ -134,7 +136,8 @@ int CRemoteSynthImpl::OnRcvModeAndState(IRemoteMIDI*, const MODEANDSTATE*) {
   return 0;
 }
 
-// The editor's mode changes pass here too.
+// The editor's mode changes pass here too. The instrument's own may mean a visit to its storage, where it loads data
+// without a word: nothing of it is known any more.
 int CRemoteSynthImpl::OnRcvModeChange(IRemoteMIDI*, eMode mode) {
   m_banks.Forget();
   if (GetAuditionState()) {
@@ -182,8 +185,9 @@ int CRemoteSynthImpl::OnRcvModeChange(IRemoteMIDI*, eMode mode) {
   return 0;
 }
 
+// A knob on the instrument edits its current sound (or its global data, which the image follows and its bytes tell).
 int CRemoteSynthImpl::OnRcvParamChange(IRemoteMIDI*, std::uint8_t section, int id, int value) {
-  m_banks.Forget();
+  m_banks.ForgetCurrent();
   switch (section) {
     case eModeCombiPlay: m_combiPlay.OnRcvMIDIParam(id, value, eChgSourceRemote); break;
     case eModeCombiEdit: m_combiEdit.OnRcvMIDIParam(id, value, eChgSourceRemote); break;
@@ -200,8 +204,15 @@ int CRemoteSynthImpl::OnRcvParamChange(IRemoteMIDI*, std::uint8_t section, int i
 }
 
 int CRemoteSynthImpl::OnRcvDrumkitParamChange(IRemoteMIDI*, unsigned kit, unsigned index, int parameter, int value) {
-  m_banks.Forget();
-  if (kit >= kDrumKitCount) return kRejected;
+  if (kit >= kDrumKitCount) {
+    m_banks.Forget();
+    return kRejected;
+  }
+  {
+    // The instrument edits the stored kit itself: whatever the image takes of it, that kit is known no more.
+    CCriticalSectionGuard guard(&m_modelLock);
+    m_banks.Touched(offsetof(CHUNK_REMOTESYNTH, drumKits) + kit * kDrumKitSize, kDrumKitSize);
+  }
   m_drumKit.OnRcvMIDIGlobalArrayParam(static_cast<int>(index * 256 + static_cast<unsigned>(parameter)),
                                       static_cast<int>(kit), value, eChgSourceRemote);
   return 0;

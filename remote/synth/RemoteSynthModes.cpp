@@ -89,19 +89,25 @@ int CRemoteSynthImpl::ApplyOwnProgramChange(eBankID bank, unsigned number) {
 void CRemoteSynthImpl::KnowOwnSelection() {
   CCriticalSectionGuard guard(&m_modelLock);
   int bank = -1;
+  int record = 0;
   switch (m_soundMode.load()) {
     case eModeCombiPlay:
       if (m_image->combiSelection.bank < kCombiBankCount) bank = kImageBankCombi0 + m_image->combiSelection.bank;
+      record = m_image->combiSelection.number & 0x7F;
       break;
-    case eModeMulti: bank = kImageBankSongs; break;
+    case eModeMulti:
+      bank = kImageBankSongs;
+      record = m_image->songSelection.number & 0x7F;
+      break;
     case eModeProgPlay: {
       const int slot = ImageSlotOfBank(m_image->progSelection.bank);
       if (slot >= 0) bank = kImageBankProgramSlot0 + slot;
+      record = m_image->progSelection.number & 0x7F;
       break;
     }
     default: break;
   }
-  m_banks.Selected(*m_image, bank, m_blocks);
+  m_banks.Selected(*m_image, bank, record);
 }
 
 int CRemoteSynthImpl::GetProgramMode(int bank, int number) {

@@ -79,7 +79,7 @@ ImageBankSet CRemoteSynthImpl::BanksTheSwitchesLeave(const CHUNK_REMOTESYNTH& co
   const ImageBankSet sent = BanksTheSwitchesSend();
   if ((banks & ~sent) == 0) return 0;
   CCriticalSectionGuard guard(&m_modelLock);
-  return m_banks.Unknown(*m_image, copy, banks & ~sent);
+  return m_banks.UnknownBanks(*m_image, copy, banks & ~sent);
 }
 
 CurrentSoundSet CRemoteSynthImpl::CurrentTheSwitchesSend() {

@@ -11,7 +11,6 @@
 #include "files/PersistParams.h"
 #include "platform/RegularFile.h"
 #include "platform/services/SavingFile.h"
-#include "remote/link/LinkTime.h"
 #include "remote/synth/RemoteSynthImpl.h"
 #include "remote/synth/SetupIds.h"
 
@@ -25,10 +24,6 @@ bool CRemoteSynthImpl::LoadStreamFromHost(std::istream& stream, bool preset, boo
   CDirtyFlagSet dirty;
   auto set = ePCMSET(-1);
   bool restored = true;
-  {
-    CCriticalSectionGuard guard(&m_modelLock);
-    m_banks.ForgetPastWindow(LinkMicroseconds());
-  }
   // Only a chunk that loaded may be sent over the synthesizer's memory at the next connection.
   if (!LoadStream(stream, 0, false, true, dirty, &set, &restored)) return false;
   if (restored && !preset && !m_connected && (!onlyIfChanged || dirty.isDirty())) SetRecallPending(true);

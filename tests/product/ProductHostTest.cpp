@@ -204,10 +204,13 @@ TEST_F(Product, AProjectSavedAfterAReceiveAllEndedPartWayNeverSendsItsInitialBan
     ASSERT_EQ(RestoreToItsEnd(*host, c.chunk), 1);
     const std::vector<std::string> dumps = DumpsSince(before);
     host.reset();
-    EXPECT_NE(std::find(dumps.begin(), dumps.end(), "dump 0F 02"), dumps.end()) << "the project's programs went";
+    // The program that differs goes alone, record by record.
+    EXPECT_NE(std::find(dumps.begin(), dumps.end(), "dump 00 02"), dumps.end()) << "the project's program went";
     EXPECT_EQ(
-        std::count_if(dumps.begin(), dumps.end(), [](const std::string& d) { return d.rfind("dump 11", 0) == 0; }), 0)
-        << "no initial combination bank went to the synthesizer";
+        std::count_if(dumps.begin(), dumps.end(),
+                      [](const std::string& d) { return d.rfind("dump 11", 0) == 0 || d.rfind("dump 01", 0) == 0; }),
+        0)
+        << "no initial combination went to the synthesizer";
     EXPECT_EQ(std::memcmp(Sim().Image().programs[2][7].raw, kept, sizeof kept), 0);
     char name[kNameBytes + 1] = {};
     std::memcpy(name, Sim().Image().combis[4][9], kNameBytes);
@@ -216,8 +219,8 @@ TEST_F(Product, AProjectSavedAfterAReceiveAllEndedPartWayNeverSendsItsInitialBan
 }
 
 // A project reopened against the synthesizer right after the connection's complete receive-all sends nothing the
-// synthesizer holds already: an identical one nothing at all, and with one bank changed on the synthesizer
-// meanwhile that bank alone.
+// synthesizer holds already: an identical one nothing at all, and with one record changed on the synthesizer
+// meanwhile that record alone.
 TEST_F(Product, ARestoreSendsOnlyWhatTheSynthesizerDoesNotHoldAlready) {
   Open();
   ExpectConnected();
@@ -232,7 +235,7 @@ TEST_F(Product, ARestoreSendsOnlyWhatTheSynthesizerDoesNotHoldAlready) {
     std::vector<std::string> dumps;
   } const cases[] = {
       {"identical", false, {}},
-      {"combination bank 3 changed", true, {"dump 11 03"}},
+      {"a combination of bank 3 changed", true, {"dump 01 03"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

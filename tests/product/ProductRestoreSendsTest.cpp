@@ -1,8 +1,9 @@
-// What the shipped J7Editor.so sends when the host restores its project against the simulated synthesizer: only
-// what differs when the restore follows the connection's receive-all at once with nothing in between but what the
-// plug-in does itself (the host's program selection), every bank of the project otherwise, since the synthesizer may
-// have changed meanwhile without a word (a bank loaded from its own storage, a program written on its panel).
-// Whatever it sends, the synthesizer ends holding the project.
+// What the shipped J7Editor.so sends when the host restores its project against the simulated synthesizer: only the
+// records the synthesizer is not known to hold as the project does, and the current sounds where they differ. What
+// the connection's receive-all learned stays for the connection, told record by record by what the plug-in sees (a
+// dump, an edit of a current sound); what may mean the instrument loaded data of its own (its mode changed on its
+// panel) makes the next restore send every bank of the project. Whatever it sends, the synthesizer ends holding the
+// project.
 
 #include "tests/plugin/host/VstTestHost.h"
 
@@ -46,8 +47,9 @@ using Z6200::sim::Bytes;
 
 Z6200::sim::CSimSynth& Sim() { return ProductSimEnvironment::Sim(); }
 
-// The dumps the synthesizer received from request number from on: the banks ("dump 11 03": type, wire bank) and the
-// bytes of all of them, current sounds included.
+// The dumps the synthesizer received from request number from on: the banks or records ("dump 11 03": type, wire
+// bank; a combination bank dumped whole, "dump 01 03" one of its records) and the bytes of all of them, current sounds
+// included.
 struct Sent {
   std::vector<std::string> banks;
   std::size_t bytes = 0;
@@ -68,19 +70,9 @@ Sent SentSince(std::size_t from) {
   return sent;
 }
 
-bool Has(const std::vector<std::string>& banks, const char* bank) {
-  return std::find(banks.begin(), banks.end(), bank) != banks.end();
-}
-
 // A whole project is some 28 MB on the wire; the current sounds alone a few kilobytes.
 constexpr std::size_t kWholeProject = 20'000'000;
 constexpr std::size_t kCurrentSoundsAtMost = 64 * 1024;
-
-// A record of the synthesizer's combination bank 3 (wire bank 03), changed on the instrument without a message.
-void ChangeCombinationBank3Silently() {
-  Sim().ChangeSilently(
-      [](Z6200::CHUNK_REMOTESYNTH& image) { std::memcpy(image.combis[3][5], "Loaded on board!", 16); });
-}
 
 // Waits (bounded only against a hang) until done() holds.
 bool WaitUntil(const std::function<bool()>& done) {
@@ -202,10 +194,9 @@ protected:
 };
 
 // The host reopens its project (identical to the synthesizer's data) in an instance, then restores it again and
-// again, the synthesizer changing a bank without a word before each: the first restore sends no bank, also when the
-// host selects the saved program first (Ardour selects the program it saved with each chunk before restoring it),
-// every later one the whole project, and the synthesizer holds the project after each.
-TEST_F(ProductRestore, OnlyTheRestoreRightAfterTheReceiveAllLeavesBanksUnsent) {
+// again: no restore sends a bank, also when the host selects the saved program first (Ardour selects the program it
+// saved with each chunk before restoring it), and the synthesizer holds the project after each.
+TEST_F(ProductRestore, NoRestoreOfWhatTheSynthesizerHoldsSendsABank) {
   const std::vector<uint8_t> project = SavedProject();
   const struct {
     const char* what;
@@ -220,22 +211,13 @@ TEST_F(ProductRestore, OnlyTheRestoreRightAfterTheReceiveAllLeavesBanksUnsent) {
       host->Dispatch(effSetProgram, 0, 0);
       EXPECT_EQ(host->Dispatch(effGetProgram), 0);
     }
-    const Sent sent = Restore(project);
-    EXPECT_TRUE(sent.banks.empty()) << sent.banks.size() << " banks, the first " << sent.banks.front();
-    EXPECT_LE(sent.bytes, kCurrentSoundsAtMost) << "at most the current sounds";
-    ExpectTheSynthesizerHolds(project);
-  }
-
-  std::vector<std::string> whole;
-  for (int again = 1; again <= 3; ++again) {
-    SCOPED_TRACE(again);
-    ChangeCombinationBank3Silently();
-    const Sent sent = Restore(project);
-    EXPECT_TRUE(Has(sent.banks, "dump 11 03"));
-    EXPECT_GE(sent.bytes, kWholeProject);
-    if (whole.empty()) whole = sent.banks;
-    EXPECT_EQ(sent.banks, whole) << "each sends the same banks, the project's";
-    ExpectTheSynthesizerHolds(project);
+    for (int again = 0; again < 3; ++again) {
+      SCOPED_TRACE(again);
+      const Sent sent = Restore(project);
+      EXPECT_TRUE(sent.banks.empty()) << sent.banks.size() << " banks, the first " << sent.banks.front();
+      EXPECT_LE(sent.bytes, kCurrentSoundsAtMost) << "at most the current sounds";
+      ExpectTheSynthesizerHolds(project);
+    }
   }
   host.reset();
 }
@@ -349,82 +331,93 @@ TEST_F(ProductRestore, WhatTheReopensRestoreDoesNotLeaveIsToldAfterIt) {
   Sim().ChangeMode(kCombination);
 }
 
-// After the receive-all, the synthesizer changes a bank without a word, and then the user does something on the
-// instrument that the plug-in hears of, or the host restores only seconds later; the host's restore sends the whole
-// project.
-TEST_F(ProductRestore, AfterTheInstrumentWasUsedTheRestoreSendsTheWholeProject) {
-  const std::vector<uint8_t> project = SavedProject();
+// A preset loaded as a DAW loads one (Qtractor): the program read, the chunk, the sixteen parameter values the host
+// stored with it, then program 0. The preset is what the synthesizer holds but for an edit of its current program.
+// After the receive-all and something the plug-in saw since, the load sends what the synthesizer lacks: the current
+// sounds, and a stored record changed since (a program written on the instrument's panel and dumped) alone. Each time
+// the synthesizer ends holding the preset.
+TEST_F(ProductRestore, APresetLoadedInADawsOrderSendsWhatTheSynthesizerLacks) {
+  constexpr int kDumpedNumber = 9;
+  const int dumpedBank = Z6200::eBankIA + 1;
+  char dumpedProgram[16];
+  std::snprintf(dumpedProgram, sizeof dumpedProgram, "dump %02X %02X", Z6200::kTypeProg,
+                Z6200::WireProgBank(dumpedBank));
+  int displays = 0;
+  std::vector<uint8_t> preset;
+  float values[16] = {};
+  const auto load = [&] {
+    AEffect* e = host->Effect();
+    host->Dispatch(effGetProgram);
+    EXPECT_EQ(host->SetChunk(preset, false), 1);
+    for (int i = 0; i < 16; ++i) e->setParameter(e, i, values[i]);
+    host->Dispatch(effSetProgram, 0, 0);
+    AwaitPluginThread(*host);
+  };
+  const auto dumpOnPanel = [&] {
+    Z6200::CHUNK_PROG program = Sim().Image().programs[1][kDumpedNumber];
+    std::memcpy(program.raw, "Dumped on panel!", 16);
+    Sim().ChangeSilently([&](Z6200::CHUNK_REMOTESYNTH& image) { image.programs[1][kDumpedNumber] = program; });
+    Sim().Send(Z6200::sim::Dump(0, Z6200::kTypeProg, Z6200::WireProgBank(dumpedBank), 0, kDumpedNumber, 0, program.raw,
+                                Z6200::kProgSize));
+  };
+  const auto told = [&] { return host->CountCalls(audioMasterUpdateDisplay) > displays; };
   struct Case {
     const char* what;
-    std::function<void()> act;   // on the instrument
+    std::function<void()> act;   // before the load
     std::function<bool()> seen;  // the plug-in took it in
-  };
-  int displays = 0;
-  std::uint8_t chosen = 0;
-  // A combination of the current bank written on the synthesizer's panel and sent with its dump key.
-  const auto selected = ImageOfChunk(project);
-  ASSERT_NE(selected, nullptr);
-  const int dumpedBank = selected->combiSelection.bank;
-  const auto dumped = [&] { return host->Text(effGetProgramNameIndexed, chosen).rfind("Dumped on panel!", 0) == 0; };
-  const auto dumpOnPanel = [&] {
-    std::vector<std::uint8_t> record(Sim().Image().combis[dumpedBank][chosen],
-                                     Sim().Image().combis[dumpedBank][chosen] + Z6200::kCombiSize);
-    std::memcpy(record.data(), "Dumped on panel!", 16);
-    Sim().ChangeSilently([&](Z6200::CHUNK_REMOTESYNTH& image) {
-      std::memcpy(image.combis[dumpedBank][chosen], record.data(), record.size());
-    });
-    Sim().Send(Z6200::sim::Dump(0, Z6200::kTypeCombi, Z6200::WireCombiBank(dumpedBank), 0, chosen, 0, record.data(),
-                                record.size()));
+    std::vector<std::string> banks;
   };
   const Case cases[] = {
-      {"a combination written on its panel and dumped", dumpOnPanel, dumped},
-      // Longer than the few seconds after the connection that a restore is taken to open the project in.
-      {"a save, then seconds with nothing else",
-       [&] {
-         EXPECT_FALSE(host->GetChunk(false).empty());
-         std::this_thread::sleep_for(std::chrono::seconds(3));
-       },
-       [] { return true; }},
-      {"a combination chosen on its panel", [&] { Sim().SelectSound(0, 0, chosen); },
-       [&] { return host->Dispatch(effGetProgram) == chosen; }},
-      {"program mode chosen on its panel", [] { Sim().ChangeMode(2); },
-       [&] { return host->Text(effGetProgramName).rfind("Program ", 0) == 0; }},
-      {"a value changed on its panel", [] { Sim().Send(Z6200::sim::ParamChange(0, 2, 0x1100, 12345)); },
-       [&] { return host->CountCalls(audioMasterUpdateDisplay) > displays; }},
+      {"the preset loaded before", load, [] { return true; }, {}},
+      {"a value the host's automation set",
+       [&] { host->Effect()->setParameter(host->Effect(), 0, 0.2f); },
+       [] { return true; },
+       {}},
+      {"a value changed on the synthesizer's panel",
+       [] { Sim().Send(Z6200::sim::ParamChange(0, 2, 0x1100, 12345)); },
+       told,
+       {}},
+      {"a program written on the synthesizer's panel and dumped", dumpOnPanel, told, {dumpedProgram}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Open();
-    // What the connection queued on the plug-in's threads has run.
-    host->Text(effGetProgramName);
+    // Program 0 selected, as the preset's program change selects it again after the load.
+    host->Dispatch(effSetProgram, 0, 0);
+    AEffect* e = host->Effect();
+    for (int i = 0; i < 16; ++i) values[i] = e->getParameter(e, i);
+    preset = EditedChunk(host->GetChunk(false), [](Z6200::CHUNK_REMOTESYNTH& image) {
+      std::memcpy(image.currentProgram.raw, "Preset's edit!!!", 16);
+    });
+    ASSERT_FALSE(preset.empty());
+    AwaitPluginThread(*host);
     displays = host->CountCalls(audioMasterUpdateDisplay);
-    chosen = static_cast<std::uint8_t>((host->Dispatch(effGetProgram) + 7) % 128);
-    ChangeCombinationBank3Silently();
     c.act();
     ASSERT_TRUE(WaitUntil(c.seen));
-    const Sent sent = Restore(project);
-    EXPECT_TRUE(Has(sent.banks, "dump 11 03"));
-    EXPECT_GE(sent.bytes, kWholeProject);
+    const std::size_t before = Sim().Requests().size();
+    load();
+    const Sent sent = SentSince(before);
+    EXPECT_EQ(sent.banks, c.banks) << sent.bytes << " bytes";
+    EXPECT_LT(sent.bytes, kCurrentSoundsAtMost);
     host.reset();
-    ExpectTheSynthesizerHolds(project);
+    ExpectTheSynthesizerHolds(preset);
   }
 }
 
 // Edits of the current sound after the receive-all, then a restore of the received project: the synthesizer gets
-// the whole project back, the current combination with it.
-TEST_F(ProductRestore, AfterEditsOfTheCurrentSoundTheRestoreSendsTheWholeProject) {
+// the project's current combination back, and no bank.
+TEST_F(ProductRestore, AfterEditsOfTheCurrentSoundTheRestoreSendsTheCurrentSounds) {
   Open();
   const std::vector<uint8_t> project = host->GetChunk(false);
   ASSERT_FALSE(project.empty());
   AEffect* e = host->Effect();
   for (int index : {0, 1, 8}) e->setParameter(e, index, e->getParameter(e, index) < 0.5f ? 1.0f : 0.0f);
-  // The edits went to the synthesizer's current sound; the bank it came from changes without a word.
+  // The edits went to the synthesizer's current sound.
   Sim().ChangeSilently(
       [](Z6200::CHUNK_REMOTESYNTH& image) { std::memcpy(image.currentCombi, "Edited on board!", 16); });
-  ChangeCombinationBank3Silently();
   const Sent sent = Restore(project);
-  EXPECT_TRUE(Has(sent.banks, "dump 11 03"));
-  EXPECT_GE(sent.bytes, kWholeProject);
+  EXPECT_TRUE(sent.banks.empty()) << sent.banks.size() << " banks, " << sent.bytes << " bytes";
+  EXPECT_LE(sent.bytes, kCurrentSoundsAtMost);
   host.reset();
   ExpectTheSynthesizerHolds(project);
   auto want = ImageOfChunk(project);
@@ -435,7 +428,7 @@ TEST_F(ProductRestore, AfterEditsOfTheCurrentSoundTheRestoreSendsTheWholeProject
 // The user has edited the synthesizer's current program and combination on its panel and written neither; the host
 // restores a project whose current program and combination were never received (the editor's initial records). The
 // restore leaves both edits on the synthesizer, the restore right after the connection's receive-all as a later one
-// that sends the whole project, and still gives the synthesizer the project's banks.
+// that sends the whole project (after a mode chosen on the panel), and still gives the synthesizer the project's banks.
 TEST_F(ProductRestore, TheProjectsInitialCurrentSoundsAreNotSentOverTheSynthesizersEdits) {
   const std::vector<uint8_t> project = EditedChunk(SavedProject(), [](Z6200::CHUNK_REMOTESYNTH& image) {
     std::memcpy(image.currentProgram.raw, Z6200::INITCHUNK_PROG, Z6200::kProgSize);
@@ -445,14 +438,17 @@ TEST_F(ProductRestore, TheProjectsInitialCurrentSoundsAreNotSentOverTheSynthesiz
   constexpr char kProgramEdit[17] = "Program on board";
   constexpr char kCombinationEdit[17] = "Combi on board!!";
   Open();
-  // The synthesizer's bank changed without a word makes the later restore send every bank.
+  // A mode chosen on the synthesizer's panel makes the later restore send every bank.
   for (const bool later : {false, true}) {
     SCOPED_TRACE(later ? "later, sending the whole project" : "right after the receive-all");
     Sim().ChangeSilently([&](Z6200::CHUNK_REMOTESYNTH& image) {
       std::memcpy(image.currentProgram.raw, kProgramEdit, 16);
       std::memcpy(image.currentCombi, kCombinationEdit, 16);
     });
-    if (later) ChangeCombinationBank3Silently();
+    if (later) {
+      Sim().ChangeMode(2);
+      ASSERT_TRUE(WaitUntil([&] { return host->Text(effGetProgramName).rfind("Program ", 0) == 0; }));
+    }
     const Sent sent = Restore(project);
     if (later) {
       EXPECT_GE(sent.bytes, kWholeProject);
@@ -467,7 +463,7 @@ TEST_F(ProductRestore, TheProjectsInitialCurrentSoundsAreNotSentOverTheSynthesiz
 
 // The host restores again and again while the connection's receive-all runs (held at its first bank): each restore
 // returns at once, kept. Only the last is the host's state: it alone is done after the receive-all, its send the
-// bank in which it differs from the synthesizer. While that send runs (held at its bank), the host's reads, saves, a
+// record in which it differs from the synthesizer. While that send runs (held at it), the host's reads, saves, a
 // restore and a program change return at once; they are done after it, and the synthesizer ends holding the restore.
 TEST_F(ProductRestore, RestoresKeptDuringTheReceiveAllEndInOneSendOfTheLastAndCallsMeanwhileReturnAtOnce) {
   const std::vector<uint8_t> project = SavedProject();
@@ -490,7 +486,7 @@ TEST_F(ProductRestore, RestoresKeptDuringTheReceiveAllEndInOneSendOfTheLastAndCa
   holds.Release(0);
   const Bytes firstDump = holds.WaitHeld(1);
   ASSERT_FALSE(firstDump.empty()) << "no restore was sent";
-  EXPECT_EQ(SentSince(before).banks, std::vector<std::string>{"dump 11 03"}) << "an earlier restore was sent first";
+  EXPECT_EQ(SentSince(before).banks, std::vector<std::string>{"dump 01 03"}) << "an earlier restore was sent first";
 
   SHeldHostCalls calls;
   intptr_t program = -1;
@@ -602,9 +598,9 @@ TEST_F(ProductRestore, TheHostsAutomationDuringTheOpenSendsNoBankAndIsNotToldBac
 }
 
 // The host reopens a project that differs from the synthesizer in two combination banks while the connection's
-// receive-all runs: its restore is kept, then compared with what the receive-all found and sent bank by bank. The
-// host's automation lands while that send is held at its first bank. It is the host's write made after its restore:
-// the two banks alone go, the value set stays over the restore's, and the host is not told of it.
+// receive-all runs: its restore is kept, then compared with what the receive-all found and sent record by record. The
+// host's automation lands while that send is held at its first record. It is the host's write made after its restore:
+// the two records alone go, the value set stays over the restore's, and the host is not told of it.
 TEST_F(ProductRestore, TheHostsAutomationDuringTheRestoresCompareSendsNothingMoreAndStays) {
   const std::vector<uint8_t> saved = SavedProject();
   const std::vector<uint8_t> project = EditedChunk(saved, [](Z6200::CHUNK_REMOTESYNTH& image) {
@@ -633,7 +629,7 @@ TEST_F(ProductRestore, TheHostsAutomationDuringTheRestoresCompareSendsNothingMor
   holds.Release(1);
   AwaitPluginThread(*host);
   const Sent sent = SentSince(sentFrom);
-  EXPECT_EQ(sent.banks, (std::vector<std::string>{"dump 11 02", "dump 11 03"}))
+  EXPECT_EQ(sent.banks, (std::vector<std::string>{"dump 01 02", "dump 01 03"}))
       << sent.banks.size() << " banks sent, " << sent.bytes << " bytes";
   EXPECT_LT(sent.bytes, kWholeProject);
   EXPECT_NEAR(e->getParameter(e, 0), 0.9f, 0.01f) << "the restore put its value over the later one, " << before;

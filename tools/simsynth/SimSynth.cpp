@@ -424,7 +424,16 @@ void CSimSynth::OnMessage(const Bytes& m) {
       Reply(Result(g, status));
       break;
     }
-    case kFnCurDump: Reply(Result(g, ApplyCurrent(m))); break;
+    case kFnCurDump: {
+      const std::uint8_t status = ApplyCurrent(m);
+      {
+        // A write request after the edit buffer's dump stores the edit buffer, whatever record was dumped before.
+        std::lock_guard lock(m_lock);
+        m_dumpedRecord.clear();
+      }
+      Reply(Result(g, status));
+      break;
+    }
     case kFnWriteReq:
     case kFnStoreReq: {
       // The image is the synthesizer's memory: what a dump put there is kept; only protection can refuse.

@@ -1,10 +1,13 @@
-// What a host's restore leaves unsent: only banks the synthesizer is known to hold, and it is known to hold them only
-// right after the connection's receive-all, for a few seconds, until anything happens that the plug-in does not know
-// the result of. The receive-all's end is told directly; the bulk half records what each restore was limited to; the
-// link's clock is the test's.
+// What a host's restore leaves unsent: the records the synthesizer is known to hold as the project does. Known from the
+// connection's receive-all on, for as long as the connection lasts, record by record: an edit of a current sound and a
+// selection make only the current sounds unknown; a dump tells the records it brings; a record written in the image
+// since is unknown by its bytes; what may mean the instrument loaded data of its own (its mode changes, its notices)
+// and the transfers the plug-in cannot follow record by record forget everything. The receive-all's end is told
+// directly; the bulk half records what each restore was limited to; the link's clock is the test's.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -48,8 +51,13 @@ public:
     m_bench.SetSetup(setupid::kAutoSyncPCMBank, 1);
     EXPECT_TRUE(m_synth->Connect(false, false));
     CHUNK_REMOTESYNTH& image = *m_synth->GetRawChunk();
+    // Records of data in the project (the others hold the initial records, which a restore never sends).
     image.programs[3][7].raw[100] = 0x42;
+    image.programs[0][5].raw[100] = 0x42;
+    image.programs[5][5].raw[100] = 0x42;
     image.combis[2][5][100] = 0x42;
+    image.combis[2][9][100] = 0x42;
+    image.drumKits[4][100] = 0x42;
     m_synth->OnBanksReceived(kAllImageBanks);
     std::ostringstream out;
     EXPECT_TRUE(m_synth->SaveStream(out, kFTypeBankChunk, 0));
@@ -91,92 +99,150 @@ void ExpectNoBank(const std::vector<CRemoteSynthImpl::SSendLimit>& limits) {
   for (const CRemoteSynthImpl::SSendLimit& limit : limits) EXPECT_EQ(limit.banks, 0u);
 }
 
-// A copy of size bytes of the image at bytes: a dump of what the synthesizer holds there already.
-std::vector<std::uint8_t> Same(const void* bytes, std::size_t size) {
+// A copy of size bytes of the image at bytes: a dump of what the synthesizer holds there already, or with changed
+// its first byte changed.
+std::vector<std::uint8_t> Same(const void* bytes, std::size_t size, bool changed = false) {
   const auto* b = static_cast<const std::uint8_t*>(bytes);
-  return std::vector<std::uint8_t>(b, b + size);
+  std::vector<std::uint8_t> copy(b, b + size);
+  if (changed) copy[0] ^= 0x01;
+  return copy;
 }
 
-TEST(RestoreKnowledge, OnlyTheFirstRestoreAfterTheReceiveAllLeavesKnownBanksUnsent) {
+TEST(RestoreKnowledge, EveryRestoreAfterTheReceiveAllLeavesKnownBanksUnsent) {
   const CRemoteSynthImpl::SSendLimit whole = Whole();
   EXPECT_NE(whole.banks & CombiBankBit(2), 0u);
   EXPECT_NE(whole.banks & ProgramSlotBit(3), 0u);
   KnowledgeRig rig;
   rig.ReceiveAllEnds();
   EXPECT_TRUE(rig.Restore().empty()) << "the synthesizer holds the project: nothing to send";
-  // The same project again and again: the synthesizer may have changed meanwhile without a word, every restore
-  // sends all of it (a restore that sent nothing or everything leaves nothing known either way).
+  // The same project again and again: no restore changed a bank of the synthesizer.
   for (int again = 1; again <= 3; ++again) {
     SCOPED_TRACE(again);
-    ExpectWhole(rig.Restore(), whole);
+    ExpectNoBank(rig.Restore());
   }
-  // A new receive-all learns the synthesizer's banks again.
+  // A lost connection forgets it; a new receive-all learns the synthesizer's banks again.
+  rig.m_synth->Disconnect();
+  EXPECT_TRUE(rig.m_synth->Connect(false, false));
+  ExpectWhole(rig.Restore(), whole);
   rig.ReceiveAllEnds();
   EXPECT_TRUE(rig.Restore().empty());
 }
 
-TEST(RestoreKnowledge, AnythingBetweenTheReceiveAllAndTheRestoreMakesItSendTheWholeProject) {
+// What a restore sends after something happened since the receive-all: no bank (the current sounds may go: the
+// plug-in's own writes of them, a restore's too, are not followed byte by byte), the current sounds alone and surely,
+// the records of one bank, or the whole project.
+enum class Sends { noBank, current, records, whole };
+
+struct SKnowledgeCase {
+  const char* what;
+  std::function<void(CRemoteSynthImpl&)> happens;
+  Sends sends;
+  int bank = -1;                  // Sends::records: the bank,
+  std::vector<int> records = {};  // and its records that go
+};
+
+void ExpectSends(const SKnowledgeCase& c, const std::vector<CRemoteSynthImpl::SSendLimit>& limits,
+                 const CRemoteSynthImpl::SSendLimit& whole) {
+  switch (c.sends) {
+    case Sends::noBank: ExpectNoBank(limits); return;
+    case Sends::current:
+      ASSERT_EQ(limits.size(), 1u) << "the restore sent nothing";
+      EXPECT_EQ(limits.front().banks, 0u);
+      EXPECT_TRUE(limits.front().current);
+      return;
+    case Sends::whole: ExpectWhole(limits, whole); return;
+    case Sends::records: {
+      ASSERT_EQ(limits.size(), 1u) << "the restore sent nothing";
+      EXPECT_EQ(limits.front().banks, ImageBankBit(c.bank));
+      std::vector<int> sent;
+      const std::vector<bool>& part = limits.front().parts[static_cast<std::size_t>(c.bank)];
+      for (std::size_t i = 0; i < part.size(); ++i)
+        if (part[i]) sent.push_back(static_cast<int>(i));
+      EXPECT_EQ(sent, c.records) << "the bank went whole: " << part.empty();
+      return;
+    }
+  }
+}
+
+TEST(RestoreKnowledge, WhatHappensAfterTheReceiveAllDecidesWhatTheRestoreSends) {
   const CRemoteSynthImpl::SSendLimit whole = Whole();
   const auto shortMessage = [](std::vector<std::uint8_t> bytes) {
     return [bytes](CRemoteSynthImpl& s) {
       s.OnRcvShortMsg(s.GetRemoteMidi(), 0, bytes.data(), static_cast<unsigned>(bytes.size()), eChgSource(5));
     };
   };
-  // A dump the synthesizer sends on its own, of what it holds there already: it is in use all the same.
+  // A dump the synthesizer sends on its own.
   const auto dump = [](std::function<int(CRemoteSynthImpl&, const CHUNK_REMOTESYNTH&)> send) {
     return [send](CRemoteSynthImpl& s) { EXPECT_EQ(send(s, *s.GetRawChunk()), 0); };
   };
-  struct Case {
-    const char* what;
-    std::function<void(CRemoteSynthImpl&)> happens;
-    bool spends;
-  } const cases[] = {
+  const int tesselSlot = ImageSlotOfBank(eBankIF);
+  const SKnowledgeCase cases[] = {
+      // Dumps of what the synthesizer holds already tell nothing new.
       {"a program dumped by the instrument", dump([](CRemoteSynthImpl& s, const CHUNK_REMOTESYNTH& i) {
          const auto d = Same(i.programs[0][5].raw, kProgSize);
          return s.OnRcvProgDump(s.GetRemoteMidi(), eBankIA, 5, d.data(), kProgSize);
        }),
-       true},
+       Sends::noBank},
       {"a program bank dumped by the instrument", dump([](CRemoteSynthImpl& s, const CHUNK_REMOTESYNTH& i) {
          const auto d = Same(i.programs[0][0].raw, sizeof i.programs[0]);
          return s.OnRcvProgDump(s.GetRemoteMidi(), eBankIA, -1, d.data(), sizeof i.programs[0]);
        }),
-       true},
-      {"a Tessel program dumped by the instrument", dump([](CRemoteSynthImpl& s, const CHUNK_REMOTESYNTH& i) {
-         const auto d = Same(i.programs[5][5].raw, kProgSize);
-         return s.OnRcvProgTesselDump(s.GetRemoteMidi(), eBankIF, 5, d.data(), kProgSize);
-       }),
-       true},
+       Sends::noBank},
       {"a combination dumped by the instrument", dump([](CRemoteSynthImpl& s, const CHUNK_REMOTESYNTH& i) {
          const auto d = Same(i.combis[2][5], kCombiSize);
          return s.OnRcvCombiDump(s.GetRemoteMidi(), eBankID(2), 5, d.data(), kCombiSize);
        }),
-       true},
-      {"a song's timbre set dumped by the instrument", dump([](CRemoteSynthImpl& s, const CHUNK_REMOTESYNTH& i) {
-         const auto d = Same(i.songs[3].timbreSet, kCombiSize);
-         return s.OnRcvSongTimbreDump(s.GetRemoteMidi(), 3, d.data(), kCombiSize);
-       }),
-       true},
-      {"a song's control data dumped by the instrument", dump([](CRemoteSynthImpl& s, const CHUNK_REMOTESYNTH& i) {
-         const std::uint8_t d[8] = {0, static_cast<std::uint8_t>(i.songs[3].currentTrack & 0x0F), 0, 0, 0x2E, 0xE0};
-         return s.OnRcvSongCtrlDump(s.GetRemoteMidi(), 3, d, sizeof d);
-       }),
-       true},
+       Sends::noBank},
       {"the global data dumped by the instrument", dump([](CRemoteSynthImpl& s, const CHUNK_REMOTESYNTH& i) {
          const auto d = Same(i.global, kGlobalSize);
          return s.OnRcvGlobalDump(s.GetRemoteMidi(), d.data(), kGlobalSize);
        }),
-       true},
+       Sends::noBank},
       {"a drum kit dumped by the instrument", dump([](CRemoteSynthImpl& s, const CHUNK_REMOTESYNTH& i) {
          const auto d = Same(i.drumKits[4], kDrumKitSize);
          return s.OnRcvDrumkitDump(s.GetRemoteMidi(), eBankIA, 4, d.data(), kDrumKitSize);
        }),
-       true},
+       Sends::noBank},
       {"a formant motion dumped by the instrument", dump([](CRemoteSynthImpl& s, const CHUNK_REMOTESYNTH& i) {
          const auto d = Same(i.formantMotions[2], kFormantMotionSize);
          return s.OnRcvFormantMotionDump(s.GetRemoteMidi(), 2, d.data(), kFormantMotionSize);
        }),
-       true},
-      // What the plug-in does itself and knows the result of: no bank goes.
+       Sends::noBank},
+      // A dump of a changed record: the synthesizer holds it, the project the record as it was, which goes alone.
+      {"a changed program dumped by the instrument",
+       dump([](CRemoteSynthImpl& s, const CHUNK_REMOTESYNTH& i) {
+         const auto d = Same(i.programs[0][5].raw, kProgSize, true);
+         return s.OnRcvProgDump(s.GetRemoteMidi(), eBankIA, 5, d.data(), kProgSize);
+       }),
+       Sends::records,
+       kImageBankProgramSlot0,
+       {5}},
+      {"a changed combination dumped by the instrument",
+       dump([](CRemoteSynthImpl& s, const CHUNK_REMOTESYNTH& i) {
+         const auto d = Same(i.combis[2][9], kCombiSize, true);
+         return s.OnRcvCombiDump(s.GetRemoteMidi(), eBankID(2), 9, d.data(), kCombiSize);
+       }),
+       Sends::records,
+       kImageBankCombi0 + 2,
+       {9}},
+      // Part of a record: the plug-in does not keep it as the synthesizer holds it.
+      {"a Tessel program dumped by the instrument",
+       dump([](CRemoteSynthImpl& s, const CHUNK_REMOTESYNTH& i) {
+         const auto d = Same(i.programs[5][5].raw, kProgSize);
+         return s.OnRcvProgTesselDump(s.GetRemoteMidi(), eBankIF, 5, d.data(), kProgSize);
+       }),
+       Sends::records,
+       kImageBankProgramSlot0 + tesselSlot,
+       {5}},
+      {"a song's control data dumped by the instrument",
+       dump([](CRemoteSynthImpl& s, const CHUNK_REMOTESYNTH& i) {
+         const std::uint8_t d[8] = {0, static_cast<std::uint8_t>(i.songs[3].currentTrack & 0x0F), 0, 0, 0x2E, 0xE0};
+         return s.OnRcvSongCtrlDump(s.GetRemoteMidi(), 3, d, sizeof d);
+       }),
+       Sends::records,
+       kImageBankSongs,
+       {3}},
+      // What the plug-in does itself and knows the result of.
       {"the host's selection of a sound",
        [](CRemoteSynthImpl& s) {
          SOUNDINDEX sound = s.GetCurSound();
@@ -184,7 +250,7 @@ TEST(RestoreKnowledge, AnythingBetweenTheReceiveAllAndTheRestoreMakesItSendTheWh
          s.PutCurSound(sound);
          EXPECT_EQ(s.GetCurSound().number, sound.number);
        },
-       false},
+       Sends::noBank},
       // Loading the selected program resets its tone adjust, as the synthesizer does on the same selection.
       {"the host's selection of a program, in program mode",
        [](CRemoteSynthImpl& s) {
@@ -195,36 +261,14 @@ TEST(RestoreKnowledge, AnythingBetweenTheReceiveAllAndTheRestoreMakesItSendTheWh
          s.PutCurSound(sound);
          EXPECT_EQ(s.GetCurSound().number, sound.number);
        },
-       false},
+       Sends::noBank},
       {"a save",
        [](CRemoteSynthImpl& s) {
          std::ostringstream out;
          EXPECT_TRUE(s.SaveStream(out, kFTypeBankChunk, 0));
        },
-       false},
-      {"a note played on the instrument", shortMessage({0x90, 60, 100}), true},
-      {"a sound chosen on the instrument",
-       [](CRemoteSynthImpl& s) { s.OnRcvProgramChange(s.GetRemoteMidi(), eBankID(0), 9); }, true},
-      {"a song selected on the instrument", shortMessage({0xF3, 4}), true},
-      {"a mode chosen on the instrument",
-       [](CRemoteSynthImpl& s) { s.OnRcvModeChange(s.GetRemoteMidi(), eModeProgPlay); }, true},
-      {"a value changed on the instrument",
-       [](CRemoteSynthImpl& s) { s.OnRcvParamChange(s.GetRemoteMidi(), eModeProgPlay, 0x1100, 5); }, true},
-      {"a drum kit value changed on the instrument",
-       [](CRemoteSynthImpl& s) { s.OnRcvDrumkitParamChange(s.GetRemoteMidi(), 0, 36, 0, 5); }, true},
-      {"samples loaded on the instrument", [](CRemoteSynthImpl& s) { s.OnRcvNotifyExPCMBankChanged(); }, true},
-      {"a user effect changed on the instrument", [](CRemoteSynthImpl& s) { s.OnRcvNotifyUserGEChanged(0); }, true},
-      {"the editor's mode change", [](CRemoteSynthImpl& s) { s.PutMode(eModeProgPlay); }, true},
-      {"the editor's Transmit All", [](CRemoteSynthImpl& s) { EXPECT_TRUE(s.ExecCommand(1, 0, 0, 0, 0, nullptr)); },
-       true},
-      {"an audition",
-       [](CRemoteSynthImpl& s) {
-         EXPECT_TRUE(s.BeginAudition(kAudCurSound));
-         s.EndAudition(false);
-       },
-       true},
-      {"an edit", [](CRemoteSynthImpl& s) { s.OnSectionDataChanged(); }, true},
-      {"a file loaded",
+       Sends::noBank},
+      {"a file of what the synthesizer holds, loaded",
        [](CRemoteSynthImpl& s) {
          std::ostringstream out;
          EXPECT_TRUE(s.SaveStream(out, kFTypeAllData, 0));
@@ -233,46 +277,110 @@ TEST(RestoreKnowledge, AnythingBetweenTheReceiveAllAndTheRestoreMakesItSendTheWh
          auto set = ePCMSET(-1);
          EXPECT_TRUE(s.LoadStream(in, 0, false, false, dirty, &set, nullptr));
        },
-       true},
+       Sends::noBank},
+      // The instrument's edit buffer: its current sounds alone.
+      {"a note played on the instrument", shortMessage({0x90, 60, 100}), Sends::current},
+      {"a sound chosen on the instrument",
+       [](CRemoteSynthImpl& s) { s.OnRcvProgramChange(s.GetRemoteMidi(), eBankID(0), 9); }, Sends::current},
+      {"a song selected on the instrument", shortMessage({0xF3, 4}), Sends::current},
+      {"a value changed on the instrument",
+       [](CRemoteSynthImpl& s) { s.OnRcvParamChange(s.GetRemoteMidi(), eModeProgPlay, 0x1100, 5); }, Sends::current},
+      {"an edit", [](CRemoteSynthImpl& s) { s.OnSectionDataChanged(); }, Sends::current},
+      {"a value of the current program edited",
+       [](CRemoteSynthImpl& s) {
+         s.OnRcvModeChange(s.GetRemoteMidi(), eModeProgPlay);
+         s.OnReceiveComplete(kAllImageBanks, true);
+         const int value = s.ProgPlay().GetParamI(0x1100);
+         s.ProgPlay().PutParamI(0x1100, value == 0 ? 1 : 0);
+       },
+       Sends::current},
+      // A stored kit edited on the instrument, and a record written by the plug-in: those records.
+      {"a drum kit value changed on the instrument",
+       [](CRemoteSynthImpl& s) { s.OnRcvDrumkitParamChange(s.GetRemoteMidi(), 4, 36, 0, 5); },
+       Sends::records,
+       kImageBankDrumKits,
+       {4}},
+      {"the edited current combination written to a slot",
+       [](CRemoteSynthImpl& s) {
+         s.GetRawChunk()->currentCombi[100] ^= 0x01;
+         EXPECT_TRUE(s.ExecCommand(5, eModeCombiPlay, 2, 5, 0, nullptr));
+       },
+       Sends::records,
+       kImageBankCombi0 + 2,
+       {5}},
+      // What may mean the instrument loaded data of its own, and transfers not followed record by record.
+      {"a mode chosen on the instrument",
+       [](CRemoteSynthImpl& s) { s.OnRcvModeChange(s.GetRemoteMidi(), eModeProgPlay); }, Sends::whole},
+      {"samples loaded on the instrument", [](CRemoteSynthImpl& s) { s.OnRcvNotifyExPCMBankChanged(); }, Sends::whole},
+      {"a user effect changed on the instrument", [](CRemoteSynthImpl& s) { s.OnRcvNotifyUserGEChanged(0); },
+       Sends::whole},
+      {"the editor's mode change", [](CRemoteSynthImpl& s) { s.PutMode(eModeProgPlay); }, Sends::whole},
+      {"the editor's Transmit All", [](CRemoteSynthImpl& s) { EXPECT_TRUE(s.ExecCommand(1, 0, 0, 0, 0, nullptr)); },
+       Sends::whole},
+      {"an audition",
+       [](CRemoteSynthImpl& s) {
+         EXPECT_TRUE(s.BeginAudition(kAudCurSound));
+         s.EndAudition(false);
+       },
+       Sends::whole},
       // The instrument's clock and active sensing run all the time and say nothing of its use.
-      {"the instrument's clock", shortMessage({0xF8}), false},
-      {"the instrument's active sensing", shortMessage({0xFE}), false},
+      {"the instrument's clock", shortMessage({0xF8}), Sends::noBank},
+      {"the instrument's active sensing", shortMessage({0xFE}), Sends::noBank},
   };
-  for (const Case& c : cases) {
+  for (const SKnowledgeCase& c : cases) {
     SCOPED_TRACE(c.what);
     KnowledgeRig rig;
     rig.ReceiveAllEnds();
     c.happens(*rig.m_synth);
-    const auto limits = rig.Restore();
-    if (c.spends)
-      ExpectWhole(limits, whole);
-    else
-      ExpectNoBank(limits);
+    ExpectSends(c, rig.Restore(), whole);
   }
 }
 
-// With nothing in between, what the receive-all learned serves a restore that comes within a few seconds of its end,
-// saves or not; a later one sends the whole project, since the synthesizer may have changed without a word.
-TEST(RestoreKnowledge, OnlyARestoreWithinAFewSecondsOfTheReceiveAllLeavesKnownBanksUnsent) {
-  const CRemoteSynthImpl::SSendLimit whole = Whole();
-  const struct {
-    std::chrono::milliseconds after;
-    bool sends;
-  } cases[] = {{0ms, false}, {1500ms, false}, {3s, true}, {30s, true}, {300s, true}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.after.count());
+// What the receive-all learned stays for the connection: the instrument's silent changes are not guessed at by time.
+TEST(RestoreKnowledge, WhatTheReceiveAllLearnedServesARestoreHoweverLate) {
+  const std::chrono::milliseconds afters[] = {0ms, 1500ms, 3s, 30s, 300s};
+  for (const std::chrono::milliseconds after : afters) {
+    SCOPED_TRACE(after.count());
     TestClock clock;
     KnowledgeRig rig;
     rig.ReceiveAllEnds();
-    clock.Advance(c.after);
+    clock.Advance(after);
     std::ostringstream saved;
     EXPECT_TRUE(rig.m_synth->SaveStream(saved, kFTypeBankChunk, 0));
-    const auto limits = rig.Restore();
-    if (c.sends)
-      ExpectWhole(limits, whole);
-    else
-      EXPECT_TRUE(limits.empty());
+    EXPECT_TRUE(rig.Restore().empty()) << "the synthesizer holds the project: nothing to send";
   }
+}
+
+// A project that differs from what the synthesizer holds in one record sends that record alone, and the current sounds
+// where they differ; restored again, the same.
+TEST(RestoreKnowledge, AProjectThatDiffersInOneRecordSendsThatRecord) {
+  KnowledgeRig rig;
+  rig.ReceiveAllEnds();
+  const std::string held = rig.m_project;
+  CHUNK_REMOTESYNTH& image = *rig.m_synth->GetRawChunk();
+  image.combis[2][5][30] ^= 0x01;
+  image.currentProgram.raw[30] ^= 0x01;
+  std::ostringstream out;
+  ASSERT_TRUE(rig.m_synth->SaveStream(out, kFTypeBankChunk, 0));
+  image.combis[2][5][30] ^= 0x01;
+  image.currentProgram.raw[30] ^= 0x01;
+  rig.m_project = out.str();
+  for (int again = 0; again < 2; ++again) {
+    SCOPED_TRACE(again);
+    const auto limits = rig.Restore();
+    ASSERT_EQ(limits.size(), 1u);
+    EXPECT_EQ(limits.front().banks, CombiBankBit(2));
+    const std::vector<bool>& part = limits.front().parts[static_cast<std::size_t>(kImageBankCombi0 + 2)];
+    ASSERT_EQ(part.size(), static_cast<std::size_t>(kSoundsPerBank));
+    EXPECT_EQ(std::count(part.begin(), part.end(), true), 1);
+    EXPECT_TRUE(part[5]);
+    EXPECT_TRUE(limits.front().current);
+  }
+  // Back to what the synthesizer held: the record goes again (the synthesizer may hold either).
+  rig.m_project = held;
+  const auto limits = rig.Restore();
+  ASSERT_EQ(limits.size(), 1u);
+  EXPECT_EQ(limits.front().banks, CombiBankBit(2));
 }
 
 // With the switches off the restore sends no bank, and waits for those the switches leave only where the synthesizer
