@@ -683,7 +683,7 @@ private:
   // Written on the message thread, read on the host's; never held while waiting.
   std::mutex m_hostViewLock;
   SHostView m_hostView;
-  int m_keptProgramChanges = 0;  // not yet run
+  int m_keptProgramChanges = 0;            // not yet run
   std::uint32_t m_paramTextsAnswered = 0;  // the parameters whose texts the view answered (TellParamTextsChanged)
 };
 

@@ -101,6 +101,20 @@ protected:
     AwaitPluginThread(host);
   }
   int Told() { return host.CountCalls(audioMasterUpdateDisplay); }
+  // The host's write and then its project's save while the send is held, each returning at once, the save with the
+  // project; once the restore has run, the host is told of the write its save lacked, and the next save holds it.
+  void WriteSaveAndRunToTheEnd(const std::function<void()>& write) {
+    RestoreHeld();
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(ReturnsWhileHeld(write)) << "the write waited for the send";
+    std::vector<uint8_t> saved;
+    EXPECT_TRUE(ReturnsWhileHeld([&] { saved = host.GetChunk(false); })) << "the project's save waited for the send";
+    EXPECT_TRUE(saved == project) << "the save during the send is not the project";
+    const int told = Told();
+    RunToTheEnd();
+    EXPECT_TRUE(WaitUntil([&] { return Told() > told; })) << "the host was not told of what its save lacked";
+    EXPECT_FALSE(host.GetChunk(false) == project) << "the next save lacks the write";
+  }
 
   // The synthesizer's memory, which the restores replace, put back for the tests after.
   SimMemoryScope memory;
@@ -115,6 +129,7 @@ protected:
 // is told once the restore has run: the host reads it again.
 TEST_F(ProductRestoreRunOn, TheHostReadsTheRestoresProgramNamesWhileItsSendRunsOn) {
   RestoreHeld();
+  if (HasFatalFailure()) return;
   const auto program = int(host.Dispatch(effGetProgram));
   const std::string current = host.Text(effGetProgramName);
   const std::string fifth = host.Text(effGetProgramNameIndexed, 5);
@@ -131,38 +146,19 @@ TEST_F(ProductRestoreRunOn, TheHostReadsTheRestoresProgramNamesWhileItsSendRunsO
 
 // What the host writes while the send runs on is applied after it; the project's save meanwhile returns at once with
 // the project, and lacks the write: the host is told once it is in the state, and the next save holds it.
-TEST_F(ProductRestoreRunOn, WhatTheHostWritesDuringTheRunAndItsSaveLacksIsToldOnceIn) {
-  AEffect* const e = host.Effect();
+TEST_F(ProductRestoreRunOn, APresetRestoredDuringTheRunThatTheProjectsSaveLacksIsToldOnceIn) {
   // The sound the instance holds before the project, which differs from the project's.
   const std::vector<uint8_t> preset = host.GetChunk(true);
   ASSERT_FALSE(preset.empty());
+  WriteSaveAndRunToTheEnd([&] { EXPECT_EQ(host.SetChunk(preset, true), 1); });
+}
+
+TEST_F(ProductRestoreRunOn, AValueSetDuringTheRunThatTheProjectsSaveLacksIsToldOnceIn) {
+  AEffect* const e = host.Effect();
   // Far from the project's.
   const float value = instanceValue;
-  const struct {
-    const char* what;
-    bool parameter;
-    std::function<void()> write;
-  } cases[] = {
-      {"a preset restored", false, [&] { EXPECT_EQ(host.SetChunk(preset, true), 1); }},
-      {"a parameter set", true, [&] { e->setParameter(e, 0, value); }},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    RestoreHeld();
-    EXPECT_TRUE(ReturnsWhileHeld(c.write)) << "the write waited for the send";
-    std::vector<uint8_t> saved;
-    EXPECT_TRUE(ReturnsWhileHeld([&] { saved = host.GetChunk(false); })) << "the project's save waited for the send";
-    EXPECT_TRUE(saved == project) << "the save during the send is not the project";
-    const int told = Told();
-    RunToTheEnd();
-    EXPECT_TRUE(WaitUntil([&] { return Told() > told; })) << "the host was not told of what its save lacked";
-    EXPECT_FALSE(host.GetChunk(false) == project) << "the next save lacks the write";
-    if (c.parameter) {
-      EXPECT_NEAR(e->getParameter(e, 0), value, 0.01f);
-    }
-    // Its hook gone before the next restore's hold is made.
-    hold.reset();
-  }
+  WriteSaveAndRunToTheEnd([&] { e->setParameter(e, 0, value); });
+  EXPECT_NEAR(e->getParameter(e, 0), value, 0.01f);
 }
 
 }  // namespace
