@@ -269,6 +269,9 @@ public:
   void NoteHostHoldsState();
   void NoteHostSavedState(std::uint64_t stamp, std::uint64_t writes);
   void NoteHostWrote(std::uint64_t before, std::uint64_t after, std::uint64_t writes, bool othersWrote);
+  // The host saved its project during a restore's run, without the writes it made after that restore: those are told
+  // once they are in the state, whatever the host's own write would leave untold (its last save lacks them).
+  void NoteHostSaveLacksWrites();
   // The saved state's stamp now, and the synthesizer's write count (IRemoteSynth::SavedWrites) read before it.
   std::uint64_t HostStampNow(std::uint64_t& writes);
   // Message thread. Whether a restore the host has given waits to run (shown pending, kept, or kept for the start): a
@@ -284,7 +287,7 @@ public:
   // returned (its send had begun), or a kept write of the host's runs.
   bool RestoreUnended() {
     std::lock_guard guard(m_chunkCallLock);
-    return m_pendingRestore != nullptr || m_keptWritesRunning.load() > 0;
+    return m_pendingRestore[0] != nullptr || m_pendingRestore[1] != nullptr || m_keptWritesRunning.load() > 0;
   }
   // Tests: runs on the host's thread as a project's restore it kept is about to replace the one kept before (a
   // thread the scheduler leaves there). Set before the restores.
@@ -455,6 +458,12 @@ private:
                                               std::function<intptr_t()> work);
   void LetWaitingRestoreGo();
   void EndPendingRestore(const std::shared_ptr<const SPendingRestore>& pending);
+  // Any thread: the pending restore of the kind, which a save meanwhile answers with; a project's notes whether the
+  // host wrote after it (m_savedLackingWrites).
+  std::shared_ptr<const SPendingRestore> PendingAnswer(bool isPreset);
+  // Message thread, as a restore's run ends: whether a save answered with a pending restore lacked the host's writes
+  // after it. The host is then told once they are in the state (NoteHostSaveLacksWrites).
+  bool TakeSaveLackingWrites();
   intptr_t SetChunkFromOtherThread(int32_t index, intptr_t value, void* ptr, float opt);
   // What the host reads of the instance besides its chunks: the program, the current bank's program names, the
   // parameters' texts, as the message thread last answered them or read them as a transfer began. The host's calls
@@ -494,6 +503,9 @@ private:
   void NoteRestoreKept(const SPendingRestore& restore);
   // Host's threads: the view's answer, into the host's text (ptr).
   intptr_t AnswerFromHostView(int32_t opcode, int32_t index, void* ptr);
+  // Message thread, as a host's restore has run: the texts of parameters the host was answered from the view since
+  // the last such check, when the instance now gives others (the restore's sounds), are told: the host reads again.
+  void TellParamTextsChanged();
   // Host's threads, but the message thread: a call of the model handed to the message thread and waited for, unless a
   // nested run holds it there, then answered from the view (a read) or kept (a write).
   intptr_t CallFromOtherThread(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
@@ -636,6 +648,8 @@ private:
   bool m_noticeAfterRestore = false;  // a notice waits for the host's restore (HostRestoreWaits) to have run
   std::uint64_t m_hostStateStamp = 0;
   std::uint64_t m_hostSavedMeanwhile = 0;
+  // m_hostSavedMeanwhile for a save that lacked the host's writes after a restore (NoteHostSaveLacksWrites).
+  static constexpr std::uint64_t kSaveLackingWrites = ~std::uint64_t{0};
   std::uint64_t m_hostSettledWrites = 0;  // the synthesizer's write count when m_hostStateStamp was settled
   int m_hostWrites = 0;
   std::function<void()> m_hostWriteProbe;
@@ -658,7 +672,12 @@ private:
   int m_chunkCallsRunning = 0;
   // The chunk calls waiting for the message thread, one per host thread that saves or restores.
   std::vector<std::shared_ptr<SChunkCall>> m_chunkCalls;
-  std::shared_ptr<const SPendingRestore> m_pendingRestore;
+  // The host's restores shown pending, a project's and a preset's: a preset given during a project's run goes over it
+  // and leaves it the project's save, a project given later goes over both.
+  std::shared_ptr<const SPendingRestore> m_pendingRestore[2];
+  // A project's save answered from a pending restore's bytes lacked what the host wrote after that restore (a value,
+  // a preset), which runs after it: taken as the restore's run ends (TakeSaveLackingWrites).
+  bool m_savedLackingWrites = false;
   // The project's restore kept and not yet begun, which a later one replaces.
   std::shared_ptr<SChunkCall> m_keptRestore;
   std::shared_ptr<const SPendingRestore> m_keptRestoreBytes;
@@ -673,7 +692,8 @@ private:
   // Written on the message thread, read on the host's; never held while waiting.
   std::mutex m_hostViewLock;
   SHostView m_hostView;
-  int m_keptProgramChanges = 0;  // not yet run
+  int m_keptProgramChanges = 0;            // not yet run
+  std::uint32_t m_paramTextsAnswered = 0;  // the parameters whose texts the view answered (TellParamTextsChanged)
 };
 
 // The entry's creation step: a constructed and initialised plug-in, or null (deleted again).

@@ -79,7 +79,9 @@ void Z62Vst::ShowPendingRestore(const std::shared_ptr<const SPendingRestore>& pe
   {
     std::lock_guard guard(m_chunkCallLock);
     pending->order = ++m_restoreOrder;
-    m_pendingRestore = pending;
+    m_pendingRestore[pending->isPreset ? 1 : 0] = pending;
+    // A project goes over a preset given before it: the preset it leaves is its own.
+    if (!pending->isPreset) m_pendingRestore[1].reset();
   }
   // The requests already waiting look again.
   WakeChunkCalls();
@@ -98,6 +100,9 @@ std::function<intptr_t()> Z62Vst::RestoreWork(std::shared_ptr<const SPendingRest
     NoteProgramChangeRan(pending->counted.load());
     // Kept: its chunk was the host's state until now.
     EndPendingRestore(pending);
+    if (TakeSaveLackingWrites()) NoteHostSaveLacksWrites();
+    // The parameters' texts the host read meanwhile were the state's before it.
+    TellParamTextsChanged();
     return result;
   };
 }
@@ -134,7 +139,24 @@ void Z62Vst::LetWaitingRestoreGo() {
 
 void Z62Vst::EndPendingRestore(const std::shared_ptr<const SPendingRestore>& pending) {
   std::lock_guard guard(m_chunkCallLock);
-  if (m_pendingRestore == pending) m_pendingRestore.reset();
+  auto& shown = m_pendingRestore[pending->isPreset ? 1 : 0];
+  if (shown == pending) shown.reset();
+}
+
+std::shared_ptr<const Z62Vst::SPendingRestore> Z62Vst::PendingAnswer(bool isPreset) {
+  std::lock_guard guard(m_chunkCallLock);
+  std::shared_ptr<const SPendingRestore> pending = m_pendingRestore[isPreset ? 1 : 0];
+  // The project's bytes lack a preset given after them and the values the host set since (their bits wait for the
+  // restore's end): both go over the project once it has run.
+  if (pending && !isPreset && (m_pendingRestore[1] || m_paramPending.load(std::memory_order_acquire) != 0))
+    m_savedLackingWrites = true;
+  return pending;
+}
+
+bool Z62Vst::TakeSaveLackingWrites() {
+  // Under the lock that shows the pending restores: a save that found one noted it before the restore's end took it.
+  std::lock_guard guard(m_chunkCallLock);
+  return std::exchange(m_savedLackingWrites, false);
 }
 
 intptr_t Z62Vst::SetChunkFromOtherThread(int32_t index, intptr_t value, void* ptr, float opt) {
@@ -372,15 +394,12 @@ intptr_t Z62Vst::GetChunkWithoutWaiting(void** data, bool isPreset) {
   const bool posted = PostChunkCall(
       call,
       [this, call, isPreset]() -> intptr_t {
-        {
-          // Run before the host's restore kept behind a question (reads go on there), or beneath one that runs: its
-          // chunk is the state the host has given, as when this thread's wait below finds it first.
-          std::lock_guard guard(m_chunkCallLock);
-          if (m_pendingRestore && m_pendingRestore->isPreset == isPreset) {
-            *call->bytes = m_pendingRestore->bytes;
-            m_getChunkSkipCount = m_getChunkBaseCount.load();
-            return intptr_t(call->bytes->size());
-          }
+        // Run before the host's restore kept behind a question (reads go on there), or beneath one that runs: its
+        // chunk is the state the host has given, as when this thread's wait below finds it first.
+        if (const std::shared_ptr<const SPendingRestore> pending = PendingAnswer(isPreset)) {
+          *call->bytes = pending->bytes;
+          m_getChunkSkipCount = m_getChunkBaseCount.load();
+          return intptr_t(call->bytes->size());
         }
         // What the host automated before this call is in the model before the call reads it.
         FlushAutomation();
@@ -396,8 +415,7 @@ intptr_t Z62Vst::GetChunkWithoutWaiting(void** data, bool isPreset) {
   bool fromComplete = false;
   std::shared_ptr<const SPendingRestore> pending;
   const auto pendingRestore = [&] {
-    std::lock_guard guard(m_chunkCallLock);
-    if (m_pendingRestore && m_pendingRestore->isPreset == isPreset) pending = m_pendingRestore;
+    pending = PendingAnswer(isPreset);
     return pending != nullptr;
   };
   bool done = false;

@@ -176,7 +176,7 @@ void Z62Vst::QueueStateNotice() {
 
 bool Z62Vst::HostRestoreWaits() {
   std::lock_guard guard(m_chunkCallLock);
-  if (m_pendingRestore || m_keptRestore) return true;
+  if (m_pendingRestore[0] || m_pendingRestore[1] || m_keptRestore) return true;
   return std::any_of(m_keptForStart.begin(), m_keptForStart.end(),
                      [](const SKeptForStart& call) { return call.restore != nullptr; });
 }
@@ -232,6 +232,13 @@ void Z62Vst::NoteHostSavedState(std::uint64_t stamp, std::uint64_t writes) {
     return;
   }
   SettleHost(stamp, writes);
+}
+
+void Z62Vst::NoteHostSaveLacksWrites() {
+  if (!m_messageThread || !m_pRemoteSynth) return;
+  // A save the host made while its writes waited, which matches no stamp: the next write of the host's is told, and
+  // so is a notice judged before the host saves again.
+  m_hostSavedMeanwhile = kSaveLackingWrites;
 }
 
 void Z62Vst::NoteHostWrote(std::uint64_t before, std::uint64_t after, std::uint64_t writes, bool othersWrote) {

@@ -3,6 +3,7 @@
 
 #include "plugin/Z62Vst.h"
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -79,6 +80,7 @@ intptr_t Z62Vst::AnswerFromHostView(int32_t opcode, int32_t index, void* ptr) {
   }
   if (index < 0 || index >= kNumParams) return 0;
   const auto i = std::size_t(index);
+  m_paramTextsAnswered |= 1u << index;
   if (opcode == effGetParamName) put(m_hostView.paramNames[i]);
   if (opcode == effGetParamLabel) put(m_hostView.paramLabels[i]);
   if (opcode == effGetParamDisplay) put(m_hostView.paramDisplays[i]);
@@ -106,4 +108,36 @@ void Z62Vst::NoteProgramChangeRan(bool kept) {
   std::lock_guard guard(m_hostViewLock);
   if (kept && m_keptProgramChanges > 0) --m_keptProgramChanges;
   if (m_keptProgramChanges == 0) m_hostView.program = program;
+}
+
+void Z62Vst::TellParamTextsChanged() {
+  std::uint32_t answered = 0;
+  std::array<std::string, kNumParams> names, labels, displays;
+  {
+    std::lock_guard guard(m_hostViewLock);
+    answered = std::exchange(m_paramTextsAnswered, 0);
+    if (answered == 0) return;
+    names = m_hostView.paramNames;
+    labels = m_hostView.paramLabels;
+    displays = m_hostView.paramDisplays;
+  }
+  bool changed = false;
+  char text[kHostTextSize];
+  const auto differs = [&](void (Z62Vst::*read)(int32_t, char*), int32_t index, const std::string& answer) {
+    text[0] = 0;
+    (this->*read)(index, text);
+    return answer != text;
+  };
+  for (int32_t index = 0; index < kNumParams && !changed; ++index) {
+    const auto i = std::size_t(index);
+    if ((answered & (1u << index)) == 0) continue;
+    changed = differs(&Z62Vst::getParameterName, index, names[i]) ||
+              differs(&Z62Vst::getParameterLabel, index, labels[i]) ||
+              differs(&Z62Vst::getParameterDisplay, index, displays[i]);
+  }
+  // From a pass of its own, as every notice: the host may call back in it.
+  if (changed && m_messageThread)
+    m_messageThread->Post([this] {
+      if (!m_closing.load()) updateDisplay();
+    });
 }

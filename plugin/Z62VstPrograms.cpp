@@ -208,8 +208,12 @@ bool Z62Vst::TakeRestoreEcho(int32_t program) {
 bool Z62Vst::getProgramNameIndexed(int32_t, int32_t index, char* text) {
   if (!m_pModel || !m_pRemoteSynth || !text) return false;
   std::string name;
-  SZ62VstSound sound = m_pModel->GetCurSound();
-  if (!m_pModel->GetSoundName(int(m_pRemoteSynth->GetSoundMode()), sound.bank, index, &name)) return false;
+  // While the host's restore of a project is sent, the names it leaves: its call has returned, and the host reads
+  // them as the restore's as it reads its program.
+  if (!m_pRemoteSynth->RestoringSoundName(index, &name)) {
+    SZ62VstSound sound = m_pModel->GetCurSound();
+    if (!m_pModel->GetSoundName(int(m_pRemoteSynth->GetSoundMode()), sound.bank, index, &name)) return false;
+  }
   SetText(text, name.c_str(), kMaxProgramName);
   return true;
 }

@@ -184,6 +184,10 @@ public:
   virtual bool SaveRestoringSound(std::ostream& /*stream*/, FTYPE (* /*typeOf*/)(int soundMode), bool* /*saved*/) {
     return false;
   }
+  // Any thread. While such a send runs: the name of sound number in the current bank of the state it restores (its
+  // sound mode's selected bank), as GetAllSounds would give it once the restore is applied, in *name, and true; false
+  // when no such send runs or the bank holds no such sound.
+  virtual bool RestoringSoundName(int /*number*/, std::string* /*name*/) { return false; }
   // Main thread. A stamp of everything a chunk of the image carries (the image, its mode, the chunk's filter, the
   // knob state, the banks recorded as held, the sample set): equal stamps, equal chunks. It reads a few kilobytes
   // and the parts of the stored memory written since the last stamp, not the whole image. 0 while a transfer

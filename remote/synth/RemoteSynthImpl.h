@@ -174,6 +174,7 @@ public:
   bool SaveCompleteImage(std::ostream& stream, FTYPE type, bool* saved) override;
   bool TransferRuns() const override { return m_complete.Running(); }
   bool SaveRestoringSound(std::ostream& stream, FTYPE (*typeOf)(int soundMode), bool* saved) override;
+  bool RestoringSoundName(int number, std::string* name) override;
   std::uint64_t SavedStateStamp() override;
   void SetTransferObserver(std::function<void()> observer) override {
     m_restoring.SetObserver(observer);

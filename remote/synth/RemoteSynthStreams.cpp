@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "files/CDirtyFlagSet.h"
@@ -27,6 +28,24 @@ bool CRemoteSynthImpl::LoadStreamFromHost(std::istream& stream, bool preset, boo
   // Only a chunk that loaded may be sent over the synthesizer's memory at the next connection.
   if (!LoadStream(stream, 0, false, true, dirty, &set, &restored)) return false;
   if (restored && !preset && !m_connected && (!onlyIfChanged || dirty.isDirty())) SetRecallPending(true);
+  return true;
+}
+
+bool CRemoteSynthImpl::RestoringSoundName(int number, std::string* name) {
+  const std::optional<CRestoringImage::SBankName> named = m_restoring.CurrentBankName(number);
+  if (!named || !name) return false;
+  if (named->name) {
+    *name = *named->name;
+    return true;
+  }
+  // A read-only bank: its names are the lists' whatever the restore holds.
+  IBankList* list = GetAllSounds(named->soundMode);
+  if (!list || named->bank < 0 || number < 0) return false;
+  CCriticalSectionGuard guard(&m_modelLock);
+  IBank* bank = list->GetAt(unsigned(named->bank));
+  ISound* sound = bank ? bank->GetAt(unsigned(number)) : nullptr;
+  if (!sound) return false;
+  *name = sound->GetName();
   return true;
 }
 

@@ -5,7 +5,9 @@
 
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <ostream>
+#include <string>
 
 #include "files/PersistParams.h"
 #include "model/RemoteImage.h"
@@ -22,6 +24,16 @@ public:
   // mode (the play mode of its mode, as the restore applies it), and returns true with the writer's result in
   // *saved; false when none is offered.
   bool SaveSound(std::ostream& stream, FTYPE (*typeOf)(int soundMode), unsigned char variant, ePCMSET set, bool* saved);
+  // What a host reads of the offered image's current bank, as the restore leaves it: its sound mode (the play mode of
+  // its mode) and that mode's selected bank, and the name of sound number there, read as the sound lists read it, when
+  // the image holds that bank (a read-only one is not in it, and no restore changes its names). Any thread; nothing
+  // when no image is offered.
+  struct SBankName {
+    int soundMode = 0;
+    int bank = 0;
+    std::optional<std::string> name;
+  };
+  std::optional<SBankName> CurrentBankName(int number);
   // Called on the main thread, model lock not held, whenever an image is offered. Any thread; null: none.
   void SetObserver(std::function<void()> observer);
 
