@@ -4,7 +4,8 @@
 // is kept, and runs at the answer, before the action. The write then stores the sound the user was writing, under the
 // typed name, as the kind of record its dialog named, and the new song is made in the sequencer; the editor, the
 // synthesizer and the host's next save agree on the mode and the current sound afterwards. The save a host takes when
-// last told of the write, inside the notice or on its own thread right after it, holds the written record.
+// last told of the write, inside the notice or on its own thread right after it, holds the written record, its name's
+// bytes (the padding too) as the final state holds them.
 
 #include <gtest/gtest.h>
 
