@@ -7,13 +7,24 @@
 #include <cstdlib>
 #include <cstring>
 
-CHfcBmp::~CHfcBmp() { FreePixels(); }
+namespace {
+
+void ReleaseStore(uint8_t* pixels, std::size_t mappedBytes) {
+  if (mappedBytes != 0)
+    munmap(pixels, mappedBytes);
+  else
+    std::free(pixels);
+}
+
+}  // namespace
+
+CHfcBmp::~CHfcBmp() {
+  FreePixels();
+  ReleaseStore(m_retiredPixels, m_retiredMappedBytes);
+}
 
 void CHfcBmp::FreePixels() {
-  if (m_mappedBytes != 0)
-    munmap(m_pixels, m_mappedBytes);
-  else
-    std::free(m_pixels);
+  ReleaseStore(m_pixels, m_mappedBytes);
   m_mappedBytes = 0;
   m_pixels = nullptr;
   m_pendingData = nullptr;
@@ -24,6 +35,20 @@ void CHfcBmp::FreePixels() {
   m_height = 0;
   m_rowBytes = 0;
   m_lockCount = 0;
+  m_readyRows.store(kAllRows, std::memory_order_release);
+}
+
+bool CHfcBmp::AllocateStore(std::size_t bytes) {
+  if (bytes >= kMappedBytes) {
+    void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return false;
+    m_pixels = static_cast<uint8_t*>(mapped);
+    m_mappedBytes = bytes;
+  } else {
+    m_pixels = static_cast<uint8_t*>(std::calloc(bytes, 1));
+    if (!m_pixels) return false;
+  }
+  return true;
 }
 
 bool CHfcBmp::Create(int width, int height) {
@@ -31,18 +56,7 @@ bool CHfcBmp::Create(int width, int height) {
   if (width < 1 || height < 1 || width > kMaxSize || height > kMaxSize) return false;
   const int rowBytes = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
   if (rowBytes < width * 4) return false;
-  const std::size_t bytes = static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(height);
-  uint8_t* pixels = nullptr;
-  if (bytes >= kMappedBytes) {
-    void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED) return false;
-    pixels = static_cast<uint8_t*>(mapped);
-    m_mappedBytes = bytes;
-  } else {
-    pixels = static_cast<uint8_t*>(std::calloc(bytes, 1));
-    if (!pixels) return false;
-  }
-  m_pixels = pixels;
+  if (!AllocateStore(static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(height))) return false;
   m_width = width;
   m_height = height;
   m_rowBytes = rowBytes;
@@ -50,6 +64,14 @@ bool CHfcBmp::Create(int width, int height) {
   // loaded image down the premultiplied blend.
   m_preMultiplied = false;
   return true;
+}
+
+uint8_t* CHfcBmp::NewStore(int width, int height) { return Create(width, height) ? m_pixels : nullptr; }
+
+uint8_t* CHfcBmp::MeasuredStore(int width, int height) {
+  // The header read when the image was measured said otherwise: a damaged file.
+  if (m_pixels || width != m_width || height != m_height) return nullptr;
+  return AllocateStore(static_cast<std::size_t>(m_rowBytes) * static_cast<std::size_t>(m_height)) ? m_pixels : nullptr;
 }
 
 void CHfcBmp::Prefault() {
@@ -91,23 +113,37 @@ bool CHfcBmp::Load(const char* name) {
 }
 
 uint8_t* CHfcBmp::LockPixels() {
-  if (!m_pixels && m_pendingData) DecodePending();
-  if (m_rows) DecodeRows(m_height);
-  if (!m_pixels) return nullptr;
-  ++m_lockCount;
-  return m_pixels;
+  if (m_readyRows.load(std::memory_order_acquire) != kAllRows) DecodeFirstUse(kAllRows, true);
+  return LockDecoded();
 }
 
 uint8_t* CHfcBmp::LockPixelRows(int rows) {
-  if (!m_pixels && m_pendingData) BeginPendingRows();
-  if (m_rows) DecodeRows(rows);
+  const int ready = m_readyRows.load(std::memory_order_acquire);
+  if (ready == 0 || rows > ready) DecodeFirstUse(rows, false);
+  return LockDecoded();
+}
+
+uint8_t* CHfcBmp::LockDecoded() {
   if (!m_pixels) return nullptr;
-  ++m_lockCount;
+  m_lockCount.fetch_add(1, std::memory_order_relaxed);
   return m_pixels;
 }
 
+void CHfcBmp::DropFailedDecode() {
+  ReleaseStore(m_retiredPixels, m_retiredMappedBytes);
+  m_retiredPixels = m_pixels;
+  m_retiredMappedBytes = m_mappedBytes;
+  m_pixels = nullptr;
+  m_mappedBytes = 0;
+  const int lockCount = m_lockCount;
+  Destroy();
+  m_lockCount = lockCount;
+}
+
 void CHfcBmp::UnlockPixels() {
-  if (m_lockCount > 0) --m_lockCount;
+  int count = m_lockCount.load(std::memory_order_relaxed);
+  while (count > 0 && !m_lockCount.compare_exchange_weak(count, count - 1, std::memory_order_relaxed)) {
+  }
 }
 
 uint32_t CHfcBmp::GetPixel(int x, int y) {

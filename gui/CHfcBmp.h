@@ -1,8 +1,11 @@
 #pragma once
 
+#include <atomic>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 // A 32-bit bitmap: the pixel store of interface images, glyph strips and back buffers.
 //
@@ -10,7 +13,9 @@
 // holds blue, green, red, alpha). Rows run top to bottom, GetRowBytes() apart; the row bytes are
 // those cairo asks for, so a window context can hand the pixels to cairo without repacking.
 //
-// Main (GUI) thread only: the lock count is not thread-safe.
+// One thread makes, loads and frees a bitmap. An image loaded for first use may be shared: any
+// thread may then lock, read and draw it at once with others, its decoding made under a lock of
+// its own (the first lock of each part decodes it; a lock of rows decoded already takes no lock).
 class CHfcBmp {
 public:
   static constexpr int kMaxSize = 32767;
@@ -73,7 +78,7 @@ public:
   int m_height = 0;
 
 protected:
-  int m_lockCount = 0;
+  std::atomic<int> m_lockCount{0};
   bool m_preMultiplied = false;
   uint8_t* m_pixels = nullptr;
   int m_rowBytes = 0;
@@ -90,7 +95,22 @@ private:
     void operator()(PngRows* rows) const;
   };
 
+  static constexpr int kAllRows = INT_MAX;
+
   void FreePixels();
+  // The pixel store, allocated and cleared; false when memory runs out.
+  bool AllocateStore(std::size_t bytes);
+  // The store for the decoder: a new bitmap's (Create), or that of the image measured for first use, whose
+  // size fields other threads read meanwhile and which stay unwritten. Null when refused.
+  uint8_t* NewStore(int width, int height);
+  uint8_t* MeasuredStore(int width, int height);
+  // Under the decoding lock: decodes an image loaded for first use down to `rows` (or whole), then says
+  // how far the rows may be read without the lock.
+  void DecodeFirstUse(int rows, bool whole);
+  // Drops the pending image after a failed decoding; rows decoded earlier may still be read by another
+  // thread: their store stays until the bitmap goes.
+  void DropFailedDecode();
+  uint8_t* LockDecoded();
   void DecodePending();
   // Starts the row by row decoding of the pending image (interlaced ones are decoded whole).
   void BeginPendingRows();
@@ -106,4 +126,12 @@ private:
   std::shared_ptr<const void> m_pendingOwner;
   // The decoding under way of an image decoded only down to the rows drawn so far.
   std::unique_ptr<PngRows, PngRowsDelete> m_rows;
+
+  std::mutex m_decodeLock;
+  // Rows that may be read without the decoding lock: all (kAllRows) but for an image loaded for first use
+  // not decoded that far; stored (release) once the decoder has written them.
+  std::atomic<int> m_readyRows{kAllRows};
+  // The store of a decoding that failed after some of its rows were read.
+  uint8_t* m_retiredPixels = nullptr;
+  std::size_t m_retiredMappedBytes = 0;
 };

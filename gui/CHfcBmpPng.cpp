@@ -57,14 +57,16 @@ bool CanHoldPixels(png_uint_32 width, png_uint_32 height, int depth, int colorTy
   return filtered / 1032 <= fileSize;
 }
 
-// Reads the header, sets the transforms and makes the bitmap (still transparent). False for images
-// it does not take.
-bool BeginBody(png_structp png, png_infop info, CHfcBmp* bmp, std::size_t fileSize) {
+// How the decoder gets its bitmap's pixel store (transparent) for the size the header gives.
+using MakeStore = uint8_t* (CHfcBmp::*)(int width, int height);
+
+// Reads the header, sets the transforms and makes the bitmap's store. Null for images it does not take.
+uint8_t* BeginBody(png_structp png, png_infop info, CHfcBmp* bmp, MakeStore make, std::size_t fileSize) {
   png_read_info(png, info);
   png_uint_32 width = 0, height = 0;
   int depth = 0, colorType = 0, interlace = 0;
   png_get_IHDR(png, info, &width, &height, &depth, &colorType, &interlace, nullptr, nullptr);
-  if (!CanHoldPixels(width, height, depth, colorType, fileSize)) return false;
+  if (!CanHoldPixels(width, height, depth, colorType, fileSize)) return nullptr;
 
   // Into 0xAARRGGBB words: memory order blue, green, red, alpha; alpha straight from the file.
   if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
@@ -76,37 +78,62 @@ bool BeginBody(png_structp png, png_infop info, CHfcBmp* bmp, std::size_t fileSi
   png_set_bgr(png);
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
-  if (png_get_rowbytes(png, info) != std::size_t{width} * 4) return false;
+  if (png_get_rowbytes(png, info) != std::size_t{width} * 4) return nullptr;
 
-  return bmp->Create(static_cast<int>(width), static_cast<int>(height));
+  return (bmp->*make)(static_cast<int>(width), static_cast<int>(height));
 }
 
 // Everything between setjmp and the end of the decode; an error anywhere in it longjmps back to
 // DecodeGuarded. Returns false for images it does not take.
-bool DecodeBody(png_structp png, png_infop info, CHfcBmp* bmp, std::vector<png_bytep>* rows, std::size_t fileSize) {
-  if (!BeginBody(png, info, bmp, fileSize)) return false;
+bool DecodeBody(png_structp png, png_infop info, CHfcBmp* bmp, MakeStore make, std::vector<png_bytep>* rows,
+                std::size_t fileSize) {
+  uint8_t* base = BeginBody(png, info, bmp, make, fileSize);
+  if (!base) return false;
   const auto height = static_cast<png_uint_32>(bmp->m_height);
   bmp->Prefault();
-  uint8_t* base = bmp->LockPixels();
   rows->resize(height);
   for (png_uint_32 y = 0; y < height; ++y)
     (*rows)[y] = base + std::size_t{y} * static_cast<std::size_t>(bmp->GetRowBytes());
   png_read_image(png, rows->data());
   // Reading up to IEND refuses a file cut off after its image data.
   png_read_end(png, nullptr);
-  bmp->UnlockPixels();
   return true;
 }
 
 // Kept free of locals that change after setjmp, so a longjmp leaves nothing indeterminate.
-bool DecodeGuarded(png_structp png, png_infop info, CHfcBmp* bmp, std::vector<png_bytep>* rows, std::size_t fileSize) {
+bool DecodeGuarded(png_structp png, png_infop info, CHfcBmp* bmp, MakeStore make, std::vector<png_bytep>* rows,
+                   std::size_t fileSize) {
   if (setjmp(png_jmpbuf(png))) return false;
-  return DecodeBody(png, info, bmp, rows, fileSize);
+  return DecodeBody(png, info, bmp, make, rows, fileSize);
 }
 
-bool BeginGuarded(png_structp png, png_infop info, CHfcBmp* bmp, std::size_t fileSize) {
+bool BeginGuarded(png_structp png, png_infop info, CHfcBmp* bmp, MakeStore make, std::size_t fileSize) {
   if (setjmp(png_jmpbuf(png))) return false;
-  return BeginBody(png, info, bmp, fileSize);
+  return BeginBody(png, info, bmp, make, fileSize) != nullptr;
+}
+
+// A whole PNG file into the store `make` gives; false for a file it does not take.
+bool DecodeWhole(const unsigned char* data, std::size_t length, CHfcBmp* bmp, MakeStore make) {
+  if (!data || length < 8 || png_sig_cmp(data, 0, 8) != 0) return false;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    return false;
+  }
+  PngSource source{data, length, 0};
+  png_set_read_fn(png, &source, ReadFromMemory);
+  png_set_user_limits(png, CHfcBmp::kMaxSize, CHfcBmp::kMaxSize);
+  std::vector<png_bytep> rows;
+  bool ok = false;
+  try {
+    ok = DecodeGuarded(png, info, bmp, make, &rows, length);
+  } catch (const std::bad_alloc&) {
+    ok = false;
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  return ok;
 }
 
 // Rows from to end (exclusive) of a decoding begun with BeginGuarded, and with the last row the
@@ -156,6 +183,8 @@ bool CHfcBmp::LoadPNGOnFirstUse(const char* name) {
   m_pendingData = resource.data;
   m_pendingSize = resource.size;
   m_pendingOwner = std::move(resource.owner);
+  // Measured only: the first lock decodes it.
+  m_readyRows.store(0, std::memory_order_release);
   return true;
 }
 
@@ -191,19 +220,21 @@ void CHfcBmp::BeginPendingRows() {
   }
   png_set_read_fn(rows->png, &rows->source, ReadFromMemory);
   png_set_user_limits(rows->png, kMaxSize, kMaxSize);
-  // Making the bitmap empties it first, which forgets the pending bytes: the decoder holds them.
-  const int lockCount = m_lockCount;
   bool ok = false;
   try {
-    ok = BeginGuarded(rows->png, rows->info, this, rows->source.size);
+    ok = BeginGuarded(rows->png, rows->info, this, &CHfcBmp::MeasuredStore, rows->source.size);
   } catch (const std::bad_alloc&) {
     ok = false;
   }
-  if (ok)
-    m_rows = std::move(rows);
-  else
-    Destroy();
-  m_lockCount = lockCount;
+  if (!ok) {
+    DropFailedDecode();
+    return;
+  }
+  // The decoder holds the bytes from here on.
+  m_rows = std::move(rows);
+  m_pendingData = nullptr;
+  m_pendingSize = 0;
+  m_pendingOwner.reset();
 }
 
 void CHfcBmp::DecodeRows(int rows) {
@@ -218,49 +249,39 @@ void CHfcBmp::DecodeRows(int rows) {
     ok = false;
   }
   m_rows->decoded = end;
-  if (!ok) {
-    const int lockCount = m_lockCount;
-    Destroy();
-    m_lockCount = lockCount;
-  } else if (last) {
+  if (!ok)
+    DropFailedDecode();
+  else if (last)
     m_rows.reset();
-  }
 }
 
 void CHfcBmp::DecodePending() {
-  // Decoding empties the bitmap first, which forgets the pending bytes: hold on to them.
-  const unsigned char* data = m_pendingData;
-  const std::size_t size = m_pendingSize;
-  const std::shared_ptr<const void> owner = std::move(m_pendingOwner);
-  const int lockCount = m_lockCount;
+  if (!DecodeWhole(m_pendingData, m_pendingSize, this, &CHfcBmp::MeasuredStore)) {
+    DropFailedDecode();
+    return;
+  }
   m_pendingData = nullptr;
-  LoadPNGFromMemory(data, size);
-  m_lockCount = lockCount;
+  m_pendingSize = 0;
+  m_pendingOwner.reset();
+}
+
+void CHfcBmp::DecodeFirstUse(int rows, bool whole) {
+  const std::lock_guard<std::mutex> lock(m_decodeLock);
+  if (!m_pixels && m_pendingData) {
+    if (whole)
+      DecodePending();
+    else
+      BeginPendingRows();
+  }
+  if (m_rows) DecodeRows(whole ? m_height : rows);
+  m_readyRows.store(m_rows ? m_rows->decoded : kAllRows, std::memory_order_release);
 }
 
 bool CHfcBmp::LoadPNGFromMemory(const unsigned char* data, std::size_t length) {
   Destroy();
-  if (!data || length < 8 || png_sig_cmp(data, 0, 8) != 0) return false;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
-  if (!png) return false;
-  png_infop info = png_create_info_struct(png);
-  if (!info) {
-    png_destroy_read_struct(&png, nullptr, nullptr);
-    return false;
-  }
-  PngSource source{data, length, 0};
-  png_set_read_fn(png, &source, ReadFromMemory);
-  png_set_user_limits(png, kMaxSize, kMaxSize);
-  std::vector<png_bytep> rows;
-  bool ok = false;
-  try {
-    ok = DecodeGuarded(png, info, this, &rows, length);
-  } catch (const std::bad_alloc&) {
-    ok = false;
-  }
-  png_destroy_read_struct(&png, &info, nullptr);
-  if (!ok) Destroy();
-  return ok;
+  if (DecodeWhole(data, length, this, &CHfcBmp::NewStore)) return true;
+  Destroy();
+  return false;
 }
 
 bool CHfcBmp::LoadPNGFromFile(const char* path, unsigned char* buffer, unsigned long size) {

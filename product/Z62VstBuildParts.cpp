@@ -16,8 +16,13 @@
 #include "stream/OPBFWFsConvertManager.h"
 
 #include <memory>
+#include <mutex>
 
 namespace {
+
+// Instances start and close on their hosts' threads, at once: the process-wide caches' references are
+// taken and dropped one instance at a time.
+std::mutex g_cachesLock;
 
 class CZ62VstBuildParts final : public IZ62VstParts {
 public:
@@ -25,6 +30,7 @@ public:
     // The artwork is found by name from here on: the font strips load while the font cache
     // starts.
     HfcRegisterArtworkResources();
+    const std::lock_guard<std::mutex> lock(g_cachesLock);
     if (!ResourceManager::Initialize()) return false;
     if (!UIFormManager::Initialize()) {
       ResourceManager::Uninitialize();
@@ -38,6 +44,7 @@ public:
     return true;
   }
   void UninitializeCaches() override {
+    const std::lock_guard<std::mutex> lock(g_cachesLock);
     FontManager::Uninitialize();
     UIFormManager::Uninitialize();
     ResourceManager::Uninitialize();

@@ -26,6 +26,7 @@ ResourceManager::~ResourceManager() { UnloadAllImages(); }
 
 CHfcBmp* ResourceManager::LoadImage(const std::string& name) {
   if (name.empty()) return nullptr;
+  const std::lock_guard<std::mutex> lock(m_imagesLock);
   if (auto found = m_images.find(name); found != m_images.end()) return found->second.get();
   // The bitmap looks the resource "<name>.png" up itself. Most images belong to pages that may
   // never be shown: each is decoded when it is first drawn.
@@ -36,9 +37,13 @@ CHfcBmp* ResourceManager::LoadImage(const std::string& name) {
   return image;
 }
 
-void ResourceManager::UnloadImage(const std::string& name) { m_images.erase(name); }
+void ResourceManager::UnloadImage(const std::string& name) {
+  const std::lock_guard<std::mutex> lock(m_imagesLock);
+  m_images.erase(name);
+}
 
 void ResourceManager::UnloadAllImages() {
+  const std::lock_guard<std::mutex> lock(m_imagesLock);
   // In name order, as the map holds them.
   while (!m_images.empty()) m_images.erase(m_images.begin());
 }

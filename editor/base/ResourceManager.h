@@ -3,11 +3,13 @@
 // resources, loaded once by name and kept for all users. The cache owns the bitmaps; callers
 // borrow them and never delete them.
 //
-// Main (GUI) thread only: the plug-in initialises and releases it on the thread that opens and
-// closes it.
+// References are taken and dropped on one thread at a time (the plug-in's parts take them under a
+// lock). Every instance's message thread asks for images at once with the others': the cache is
+// guarded, and its bitmaps (loaded for first use) decode safely on any thread.
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 class CHfcBmp;
@@ -38,5 +40,6 @@ private:
   ResourceManager() = default;
   ~ResourceManager();
 
+  std::mutex m_imagesLock;
   std::map<std::string, std::unique_ptr<CHfcBmp>> m_images;
 };

@@ -34,6 +34,11 @@ constexpr unsigned kTesselPartSize = 3672;
 
 int OscModeOf(const CHUNK_PROG& program) { return program.raw[kProgOscArea] & 7; }
 
+// The one-sound streams a host's preset chunk is (the reader marks what they change).
+bool IsNativeSoundPreset(FTYPE type) {
+  return type == kFTypeProgram || type == kFTypeCombination || type == kFTypeSong;
+}
+
 std::uint64_t StreamSize(std::istream& stream) {
   const std::streampos start = stream.tellg();
   stream.seekg(0, std::ios::end);
@@ -105,6 +110,11 @@ bool CRemoteSynthImpl::LoadStream(std::istream& stream, unsigned index, bool aut
     return false;
   // The sound's copy holds only the parts of the type it was given for.
   if (oneSound && params.type != type) return false;
+  // A host's preset of the current sound and selection the instance holds (one it saved from them) has nothing to
+  // restore. Sent and applied, it would put the current sound over the stored record at the selection, whose name the
+  // host reads as its program's: one the current sound's name may differ from (a rename not written yet, a current
+  // sound the synthesizer kept at the connection). The reader marks the current sound when its bytes differ.
+  if (fromHost && IsNativeSoundPreset(type) && !dirty.isDirty()) return true;
   // A host's project restores only the banks that hold data in it; the set rides in the params to the send.
   const bool project = fromHost && (params.type == kFTypeBankChunk || params.type == kFTypeWrappedBankChunk);
   if (project) BeginRestoreSend();

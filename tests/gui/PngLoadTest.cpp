@@ -9,11 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -295,6 +298,57 @@ TEST_F(ImageResources, ImagesForFirstUseDecodeOnlyDownToTheRowsDrawn) {
   ASSERT_NE(full.LockPixels(), nullptr);
   full.UnlockPixels();
   for (int y : {0, 100, kHeight - 1}) EXPECT_EQ(full.GetPixel(9, y), expected(9, y)) << y;
+}
+
+// An image loaded for first use is shared: the editors of several instances draw it at once, each on its own
+// message thread, and the first to draw a part decodes it. Threads started together draw frames of the same
+// fresh strip, down the strip and at random, then lock it whole: each sees the image's own pixels and nothing
+// breaks (the decoding is serialised; ThreadSanitizer reports any access outside it). Also for an interlaced
+// image, which decodes whole at the first lock.
+TEST_F(ImageResources, ImagesForFirstUseDecodeOnceWhenThreadsDrawThemAtOnce) {
+  constexpr int kWidth = 64, kHeight = 1024, kFrame = 16, kThreads = 4, kRounds = 40;
+  std::mt19937 random(11);
+  std::vector<uint16_t> samples;
+  for (int i = 0; i < kWidth * kHeight * 3; ++i) samples.push_back(static_cast<uint16_t>(random() & 0xFF));
+  const auto expected = [&](int x, int y) {
+    const uint16_t* rgb = &samples[static_cast<std::size_t>((y * kWidth + x) * 3)];
+    return 0xFF000000u | uint32_t{rgb[0]} << 16 | uint32_t{rgb[1]} << 8 | rgb[2];
+  };
+  m_blobs["Rows.png"] = EncodePng({PNG_COLOR_TYPE_RGB, 8, kWidth, kHeight, false, samples, {}, {}, {}});
+  m_blobs["Passes.png"] = EncodePng({PNG_COLOR_TYPE_RGB, 8, kWidth, kHeight, true, samples, {}, {}, {}});
+
+  for (const char* name : {"Rows", "Passes"}) {
+    for (int round = 0; round < kRounds; ++round) {
+      CHfcBmp shared;
+      ASSERT_TRUE(shared.LoadPNGOnFirstUse(name));
+      std::atomic<int> waiting{kThreads};
+      std::atomic<int> wrong{0};
+      std::vector<std::thread> threads;
+      for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+          CHfcOffscreenContext buffer(kWidth, kFrame);
+          std::mt19937 frames(static_cast<unsigned>(round * kThreads + t));
+          waiting.fetch_sub(1);
+          while (waiting.load() > 0) std::this_thread::yield();
+          for (int i = 0; i < 24; ++i) {
+            // Every other thread walks down the strip; the others jump about in it.
+            const int frame =
+                t % 2 == 0 ? i * (kHeight / kFrame) / 24 : static_cast<int>(frames() % (kHeight / kFrame));
+            buffer.CopyBmp(0, 0, kWidth, kFrame, &shared, 0, frame * kFrame);
+            const int x = static_cast<int>(frames() % kWidth), y = static_cast<int>(frames() % kFrame);
+            if (buffer.GetBmp()->GetPixel(x, y) != expected(x, frame * kFrame + y)) wrong.fetch_add(1);
+          }
+          const uint8_t* whole = shared.LockPixels();
+          if (!whole)
+            wrong.fetch_add(1);
+          else
+            shared.UnlockPixels();
+        });
+      for (auto& thread : threads) thread.join();
+      ASSERT_EQ(wrong.load(), 0) << name << ", round " << round;
+      for (int y : {0, kHeight / 2, kHeight - 1}) ASSERT_EQ(shared.GetPixel(7, y), expected(7, y)) << name << y;
+    }
+  }
 }
 
 TEST_F(ImageResources, ByDefaultTheBundleIsAskedFolderFirstThenEmbedded) {

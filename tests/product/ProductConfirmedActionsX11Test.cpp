@@ -4,7 +4,8 @@
 // is kept, and runs at the answer, before the action. The write then stores the sound the user was writing, under the
 // typed name, as the kind of record its dialog named, and the new song is made in the sequencer; the editor, the
 // synthesizer and the host's next save agree on the mode and the current sound afterwards. The save a host takes when
-// last told of the write, inside the notice or on its own thread right after it, holds the written record.
+// last told of the write, inside the notice or on its own thread right after it, holds the written record, its name's
+// bytes (the padding too) as the final state holds them.
 
 #include <gtest/gtest.h>
 
@@ -69,11 +70,23 @@ Z6200::sim::CSimSynth& Sim() { return ProductSimEnvironment::Sim(); }
 // Bounds only: every wait here ends on a condition.
 bool WaitFor(const std::function<bool()>& done) { return CX11HostWindow::WaitFor(done, std::chrono::seconds(90)); }
 
+// A name's bytes, padding and all.
+std::string NameBytes(const std::uint8_t* record) {
+  return std::string(reinterpret_cast<const char*>(record), Z6200::kNameSize);
+}
+
 // A name without the spaces or zero bytes that pad it.
 std::string Trimmed(const std::uint8_t* record) {
-  std::string text(reinterpret_cast<const char*>(record), Z6200::kNameSize);
+  std::string text = NameBytes(record);
   text.erase(text.find_last_not_of(std::string(" \0", 2)) + 1);
   return text;
+}
+
+// A name's bytes as text: a zero byte shows as "\0".
+std::string Shown(const std::string& bytes) {
+  std::string shown;
+  for (const char c : bytes) shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+  return "'" + shown + "'";
 }
 
 // A program's or a combination's record in an image: the stored one at a slot, or the current one.
@@ -98,7 +111,7 @@ constexpr SSoundKind kPrograms{true, 2}, kCombinations{false, 0};
 
 // A host that saves when told (audioMasterUpdateDisplay): inside the notice, on the plug-in's thread, or on a thread
 // of its own right after it, while the plug-in's thread goes on. A host keeps its last save: whether the last one
-// taken so held the record at the slot named so. Unhooked when it goes.
+// taken so held the record at the slot named so, and that name's bytes. Unhooked when it goes.
 class CSavesWhenTold {
 public:
   enum class EWhere { kInsideTheNotice, kOnItsOwnThread };
@@ -137,6 +150,10 @@ public:
     std::lock_guard guard(m_lock);
     return m_told;
   }
+  std::string LastName() {
+    std::lock_guard guard(m_lock);
+    return m_lastName;
+  }
 
 private:
   void Save() {
@@ -148,6 +165,7 @@ private:
     lock.lock();
     m_saved = told;
     m_lastHeld = record && Trimmed(record) == m_name;
+    m_lastName = record ? NameBytes(record) : std::string();
   }
   void SaveWhenTold() {
     std::unique_lock lock(m_lock);
@@ -169,6 +187,7 @@ private:
   int m_told = 0;
   int m_saved = 0;  // the notices the last save came after
   bool m_lastHeld = false;
+  std::string m_lastName;
   bool m_ending = false;
   std::thread m_saver;
 };
@@ -367,6 +386,15 @@ TEST_P(ProductConfirmedWriteX11, WritesTheUsersSoundAsItsOwnKindAndTheHostSavesI
   })) << "the host's save lacks the written record";
   EXPECT_TRUE(WaitFor([&] { return told.LastHeld(); }))
       << "the host's save when last told (of " << told.Told() << " notices) lacks the written record";
+  // The host keeps its last save: it holds the written record as the instance holds it in the end, byte for byte,
+  // its name padded as the synthesizer pads it.
+  const auto final = ImageOfChunk(host.GetChunk(false));
+  ASSERT_NE(final, nullptr);
+  const std::string finalName = NameBytes(c.kind.Stored(*final, slot));
+  EXPECT_EQ(finalName, NameBytes(c.kind.Stored(synth, slot))) << "the instance's record differs from the synthesizer's";
+  EXPECT_TRUE(WaitFor([&] { return told.LastHeld() && told.LastName() == finalName; }))
+      << "the host's save when last told (of " << told.Told() << " notices) names the record " << Shown(told.LastName())
+      << ", the final state " << Shown(finalName);
 }
 
 INSTANTIATE_TEST_SUITE_P(Plugin, ProductConfirmedWriteX11, ::testing::ValuesIn(kWriteCases),

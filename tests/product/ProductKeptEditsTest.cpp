@@ -384,4 +384,52 @@ TEST_F(KeptEdits, GlobalDataTheWaitingProjectDoesNotCarryIsNotSentBack) {
   }
 }
 
+// A preset the host saves from the instance (the current sound) and restores into it keeps the program's name the host
+// reads, in the instance and on the synthesizer, and the synthesizer's current and stored sounds, in the program and
+// the combination modes, online (a restore that sends runs on after the host's call returns) and offline. The
+// simulated synthesizer's current sounds are not its selected records (nothing selected them since it started): the
+// program's name is the stored record's, the current sound has none.
+TEST_F(KeptEdits, APresetSavedAndRestoredKeepsTheProgramsName) {
+  const struct {
+    const char* what;
+    std::uint8_t mode;  // the synthesizer's: 0 combination, 2 program
+    bool online;
+  } cases[] = {
+      {"combination, online", 0, true},
+      {"program, online", 2, true},
+      {"combination, offline", 0, false},
+  };
+  // The synthesizer's current sound and its selected record of the mode, their name bytes.
+  const auto simNames = [](std::uint8_t mode) {
+    std::string names;
+    Sim().ChangeSilently([&](CHUNK_REMOTESYNTH& image) {
+      const bool program = mode == 2;
+      const Z6200::CURRENTSEL& at = program ? image.progSelection : image.combiSelection;
+      const std::uint8_t* current = program ? image.currentProgram.raw : image.currentCombi;
+      const std::uint8_t* stored =
+          program ? image.programs[Z6200::ImageSlotOfBank(at.bank)][at.number].raw : image.combis[at.bank][at.number];
+      names.assign(reinterpret_cast<const char*>(current), Z6200::kNameSize);
+      names.append(reinterpret_cast<const char*>(stored), Z6200::kNameSize);
+    });
+    return names;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sim().ChangeMode(c.mode);
+    SilentScope link(!c.online);
+    Open();
+    const std::string name = host->Text(effGetProgramName);
+    ASSERT_FALSE(name.empty());
+    const std::string held = simNames(c.mode);
+    const std::vector<uint8_t> preset = host->GetChunk(true);
+    ASSERT_FALSE(preset.empty());
+    EXPECT_EQ(RestoreToItsEnd(*host, preset, true), 1);
+    EXPECT_EQ(host->Text(effGetProgramName), name);
+    EXPECT_EQ(host->GetChunk(true), preset) << "saved again, the preset differs";
+    host.reset();
+    EXPECT_EQ(simNames(c.mode), held) << "the synthesizer's current or selected sound was renamed";
+  }
+  Sim().ChangeMode(0);
+}
+
 }  // namespace
