@@ -67,7 +67,7 @@ constexpr int kNewSong = 1;
 Z6200::sim::CSimSynth& Sim() { return ProductSimEnvironment::Sim(); }
 
 // Bounds only: every wait here ends on a condition.
-bool WaitFor(const std::function<bool()>& done) { return CX11HostWindow::WaitFor(done, std::chrono::seconds(90)); }
+bool WaitFor(const std::function<bool()>& done) { return CX11HostWindow::WaitFor(done); }
 
 // A name without the spaces or zero bytes that pad it.
 std::string Trimmed(const std::uint8_t* record) {

@@ -6,6 +6,7 @@
 
 #include "tests/plugin/host/VstTestHost.h"
 
+#include "tests/platform/PolledWait.h"
 #include "tests/product/EditedChunk.h"
 #include "tests/product/HeldHostCalls.h"
 #include "tests/product/MessageHold.h"
@@ -83,14 +84,7 @@ void ChangeCombinationBank3Silently() {
 }
 
 // Waits (bounded only against a hang) until done() holds.
-bool WaitUntil(const std::function<bool()>& done) {
-  const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > guard) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
+bool WaitUntil(const std::function<bool()>& done) { return PollUntil(done); }
 
 // Holds the synthesizer's delivery at the first message each pick finds, one pick after the other: a pick is armed
 // once the hold before it was released. Every wait is bounded only as a guard against a hang; the destructor
