@@ -21,21 +21,46 @@ function(j7_scaled_timeout out seconds)
   set(${out} ${seconds} PARENT_SCOPE)
 endfunction()
 
-# j7_test(<name> LABEL <area> SOURCES ... [LIBS ...] [ENVIRONMENT ...])
-# One GoogleTest program registered as one CTest test, labelled by area.
+# j7_add_gtest(<out> <name> <shards> <command>...)
+# A GoogleTest program as CTest tests, their names put into <out>: one test <name>, or with <shards> above 1 one test
+# per shard, <name>_<i>of<shards>, each a process of its own that runs its share of the cases (GoogleTest's sharding:
+# every case in exactly one shard, in the program's order). A program whose cases take minutes each on a slow, busy
+# machine is split so that each test's limit stays one its share cannot reach.
+function(j7_add_gtest out name shards)
+  set(names "")
+  if(shards GREATER 1)
+    foreach(shard RANGE 1 ${shards})
+      math(EXPR index "${shard} - 1")
+      add_test(NAME ${name}_${shard}of${shards} COMMAND ${ARGN})
+      set_tests_properties(${name}_${shard}of${shards} PROPERTIES
+        ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+      list(APPEND names ${name}_${shard}of${shards})
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${ARGN})
+    set(names ${name})
+  endif()
+  set(${out} ${names} PARENT_SCOPE)
+endfunction()
+
+# j7_test(<name> LABEL <area> SOURCES ... [LIBS ...] [ENVIRONMENT ...] [TIMEOUT seconds] [SHARDS n])
+# One GoogleTest program registered as one CTest test (or one per shard, see j7_add_gtest), labelled by area.
 function(j7_test name)
-  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT;SHARDS" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/tests")
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
-  add_test(NAME ${name} COMMAND ${name})
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
+  endif()
+  j7_add_gtest(tests ${name} ${ARG_SHARDS} ${name})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
   j7_scaled_timeout(timeout ${ARG_TIMEOUT})
-  set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABEL}" TIMEOUT ${timeout})
+  set_tests_properties(${tests} PROPERTIES LABELS "${ARG_LABEL}" TIMEOUT ${timeout})
   if(ARG_ENVIRONMENT)
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+    set_property(TEST ${tests} APPEND PROPERTY ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()
 endfunction()
 

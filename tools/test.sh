@@ -37,13 +37,14 @@ else
 fi
 # J7_CONFIGURE_ONLY=1 stops after configuring (tools/check-build-reuse.sh compares it with the set-up's).
 if [ "${J7_CONFIGURE_ONLY:-0}" = 1 ]; then exit 0; fi
-# A test program is a target of the test's own name; the other targets named are what those tests load.
+# A test program is a target of the test's own name (a program split into shards is the tests <name>_<i>of<n>); the
+# other targets named are what those tests load.
 build=()
 tests=()
 if [ -n "$targets" ]; then
   read -r -a named <<<"$targets"
   build=(--target "${named[@]}")
-  tests=(--no-tests=error -R "^($(IFS='|'; echo "${named[*]}"))\$")
+  tests=(--no-tests=error -R "^($(IFS='|'; echo "${named[*]}"))(_[0-9]+of[0-9]+)?\$")
 fi
 cmake --build "$dir" -j "$jobs" "${build[@]}"
 # J7_BUILD_ONLY=1 stops after the build (developers then run ctest on what they changed).

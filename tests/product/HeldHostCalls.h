@@ -13,6 +13,7 @@
 
 #include "plugin/VstInterface.h"
 #include "tests/plugin/host/VstTestHost.h"
+#include "tests/platform/PolledWait.h"
 
 struct SHostReads {
   intptr_t program = -1;
@@ -75,12 +76,7 @@ inline bool ConnectionEnded(CVstTestHost& host) { return !host.GetChunk(false).e
 // Until read(host) holds, bounded only as a guard against a hang.
 inline bool AwaitHostReads(CVstTestHost& host, const std::function<bool(CVstTestHost&)>& read,
                            std::chrono::seconds bound) {
-  const auto end = std::chrono::steady_clock::now() + bound;
-  while (!read(host)) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
+  return PollUntil([&] { return read(host); }, bound);
 }
 
 inline bool AwaitConnectionEnded(CVstTestHost& host, std::chrono::seconds bound = std::chrono::minutes(5)) {

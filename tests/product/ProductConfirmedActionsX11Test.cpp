@@ -68,7 +68,7 @@ constexpr int kNewSong = 1;
 Z6200::sim::CSimSynth& Sim() { return ProductSimEnvironment::Sim(); }
 
 // Bounds only: every wait here ends on a condition.
-bool WaitFor(const std::function<bool()>& done) { return CX11HostWindow::WaitFor(done, std::chrono::seconds(90)); }
+bool WaitFor(const std::function<bool()>& done) { return CX11HostWindow::WaitFor(done); }
 
 // A name's bytes, padding and all.
 std::string NameBytes(const std::uint8_t* record) {
@@ -286,12 +286,19 @@ protected:
       differs(Sim().Mode() == mode, "the synthesizer's mode " + std::to_string(Sim().Mode()));
       differs(saved->mode == mode, "the saved mode " + std::to_string(saved->mode));
       if (mode == Z6200::eModeMulti) {
-        differs(saved->songSelection.number == Sim().Selected().song, "the saved song selection");
+        differs(saved->songSelection.number == Sim().Selected().song,
+                "the saved song selection " + std::to_string(saved->songSelection.number) + ", the synthesizer's " +
+                    std::to_string(Sim().Selected().song));
         differs(Trimmed(saved->currentSongTimbre) == Trimmed(synth.currentSongTimbre),
                 "the saved current song " + Trimmed(saved->currentSongTimbre));
         differs(name.rfind(Trimmed(synth.currentSongTimbre), 0) == 0, "the editor's current song " + name);
       } else {
-        differs(kind.Selected(*saved) == kind.Selected(synth), "the saved selection");
+        const auto named = [](Z6200::SOUNDINDEX at) {
+          return std::to_string(at.bank) + "-" + std::to_string(at.number);
+        };
+        differs(kind.Selected(*saved) == kind.Selected(synth),
+                "the saved selection " + named(kind.Selected(*saved)) + ", the synthesizer's " +
+                    named(kind.Selected(synth)) + ", the editor's sound " + name);
         differs(std::memcmp(kind.Current(*saved), kind.Current(synth), kind.Size()) == 0,
                 "the saved current sound " + Trimmed(kind.Current(*saved)));
         differs(name.rfind(Trimmed(kind.Current(synth)), 0) == 0, "the editor's current sound " + name);

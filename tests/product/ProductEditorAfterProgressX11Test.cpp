@@ -31,7 +31,7 @@ constexpr unsigned long kHostBackground = 0x202020;
     new ProductSimEnvironment("j7-product-editor-after-progress", ProductSimEnvironment::EDisplay::Kept));
 
 // Bounds only: every wait here ends on a condition.
-bool WaitFor(const std::function<bool()>& done) { return CX11HostWindow::WaitFor(done, std::chrono::seconds(60)); }
+bool WaitFor(const std::function<bool()>& done) { return CX11HostWindow::WaitFor(done); }
 
 class ProductEditorAfterProgressX11 : public ::testing::Test {
 protected:

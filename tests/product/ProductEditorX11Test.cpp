@@ -53,7 +53,7 @@ constexpr unsigned long kHostBackground = 0x202020;
 ::testing::Environment* const kSim = ::testing::AddGlobalTestEnvironment(
     new ProductSimEnvironment("j7-product-editor", ProductSimEnvironment::EDisplay::Kept));
 
-bool WaitFor(const std::function<bool()>& done) { return CX11HostWindow::WaitFor(done, std::chrono::seconds(20)); }
+bool WaitFor(const std::function<bool()>& done) { return CX11HostWindow::WaitFor(done); }
 
 class ProductEditorX11 : public ::testing::Test {
 protected:

@@ -33,7 +33,7 @@ constexpr unsigned long kHostBackground = 0x202020;
 Z6200::sim::CSimSynth& Sim() { return ProductSimEnvironment::Sim(); }
 
 // Bounds only: every wait here ends on a condition.
-bool WaitFor(const std::function<bool()>& done) { return CX11HostWindow::WaitFor(done, std::chrono::seconds(60)); }
+bool WaitFor(const std::function<bool()>& done) { return CX11HostWindow::WaitFor(done); }
 
 // The link waits 10 s for the synthesizer's answer to a dump under a progress window before it gives up.
 constexpr auto kWellBeforeTheLinkGivesUp = std::chrono::seconds(5);

@@ -43,7 +43,7 @@ constexpr int kSoundX = 157, kSoundY = 28, kSoundWidth = 190, kSoundHeight = 42;
 ::testing::Environment* const kSim = ::testing::AddGlobalTestEnvironment(
     new ProductSimEnvironment("j7-product-link-lost", ProductSimEnvironment::EDisplay::Kept));
 
-bool WaitFor(const std::function<bool()>& done) { return CX11HostWindow::WaitFor(done, std::chrono::seconds(60)); }
+bool WaitFor(const std::function<bool()>& done) { return CX11HostWindow::WaitFor(done); }
 
 class ProductLinkLostX11 : public ::testing::Test {
 protected:

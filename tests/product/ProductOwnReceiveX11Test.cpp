@@ -57,7 +57,7 @@ constexpr int kReceiveCurrentRow = 12, kTransmitCurrentRow = 13;
 Z6200::sim::CSimSynth& Sim() { return ProductSimEnvironment::Sim(); }
 
 // Bounds only: every wait here ends on a condition.
-bool WaitFor(const std::function<bool()>& done) { return CX11HostWindow::WaitFor(done, std::chrono::seconds(60)); }
+bool WaitFor(const std::function<bool()>& done) { return CX11HostWindow::WaitFor(done); }
 
 std::string NameOf(const std::uint8_t* record) { return std::string(reinterpret_cast<const char*>(record), kNameSize); }
 

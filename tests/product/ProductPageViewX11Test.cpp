@@ -38,7 +38,7 @@ constexpr std::size_t kModeFromEnd = kKnobStateFromEnd + 4;
 
 Z6200::sim::CSimSynth& Sim() { return ProductSimEnvironment::Sim(); }
 
-bool WaitFor(const std::function<bool()>& done) { return CX11HostWindow::WaitFor(done, std::chrono::seconds(60)); }
+bool WaitFor(const std::function<bool()>& done) { return CX11HostWindow::WaitFor(done); }
 
 std::vector<uint8_t> KnobStateOf(const std::vector<uint8_t>& chunk) {
   if (chunk.size() < kModeFromEnd) return {};

@@ -7,6 +7,7 @@
 
 #include "tests/plugin/host/VstTestHost.h"
 
+#include "tests/platform/PolledWait.h"
 #include "tests/product/EditedChunk.h"
 #include "tests/product/HeldHostCalls.h"
 #include "tests/product/MessageHold.h"
@@ -75,14 +76,7 @@ constexpr std::size_t kWholeProject = 20'000'000;
 constexpr std::size_t kCurrentSoundsAtMost = 64 * 1024;
 
 // Waits (bounded only against a hang) until done() holds.
-bool WaitUntil(const std::function<bool()>& done) {
-  const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > guard) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
+bool WaitUntil(const std::function<bool()>& done) { return PollUntil(done); }
 
 // Holds the synthesizer's delivery at the first message each pick finds, one pick after the other: a pick is armed
 // once the hold before it was released. Every wait is bounded only as a guard against a hang; the destructor

@@ -56,7 +56,7 @@ Z6200::sim::CSimSynth::Setup MakersSetup() {
 Z6200::sim::CSimSynth& Sim() { return ProductSimEnvironment::Sim(); }
 
 // Bounds only: every wait here ends on a condition.
-bool WaitFor(const std::function<bool()>& done) { return CX11HostWindow::WaitFor(done, std::chrono::seconds(60)); }
+bool WaitFor(const std::function<bool()>& done) { return CX11HostWindow::WaitFor(done); }
 
 bool IsDump(const Bytes& m) { return m.size() > 5 && m[4] == Z6200::kFnDump; }
 bool IsCurrentCombiRequest(const Bytes& m) {

@@ -64,7 +64,7 @@ constexpr unsigned long kStopColour = 0xC83232, kCautionColour = 0xE0A020, kNote
     new ProductSimEnvironment("j7-product-transfer-words", ProductSimEnvironment::EDisplay::Kept));
 
 // Bounds only: every wait here ends on a condition.
-bool WaitFor(const std::function<bool()>& done) { return CX11HostWindow::WaitFor(done, std::chrono::seconds(60)); }
+bool WaitFor(const std::function<bool()>& done) { return CX11HostWindow::WaitFor(done); }
 
 bool IsDump(const Bytes& m) { return m.size() > 5 && m[4] == Z6200::kFnDump; }
 

@@ -56,7 +56,7 @@ constexpr int kPageX = 8, kPageY = 124, kPageWidth = 798, kPageHeight = 300;
     new ProductSimEnvironment("j7-product-typing", ProductSimEnvironment::EDisplay::Kept));
 
 // Bounds only: every wait here ends on a condition.
-bool WaitFor(const std::function<bool()>& done) { return CX11HostWindow::WaitFor(done, std::chrono::seconds(60)); }
+bool WaitFor(const std::function<bool()>& done) { return CX11HostWindow::WaitFor(done); }
 
 std::string Trimmed(const std::uint8_t* name) {
   std::string text(reinterpret_cast<const char*>(name), Z6200::kNameSize);

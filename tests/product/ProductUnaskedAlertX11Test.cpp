@@ -52,7 +52,7 @@ constexpr std::size_t kNameSize = 16;
 Z6200::sim::CSimSynth& Sim() { return ProductSimEnvironment::Sim(); }
 
 // Bounds only: every wait here ends on a condition.
-bool WaitFor(const std::function<bool()>& done) { return CX11HostWindow::WaitFor(done, std::chrono::seconds(90)); }
+bool WaitFor(const std::function<bool()>& done) { return CX11HostWindow::WaitFor(done); }
 
 bool IsDump(const Bytes& m) { return m.size() > 5 && m[4] == Z6200::kFnDump; }
 

@@ -58,7 +58,7 @@ constexpr const char* kToldText =
 Z6200::sim::CSimSynth& Sim() { return ProductSimEnvironment::Sim(); }
 
 // Bounds only: every wait here ends on a condition.
-bool WaitFor(const std::function<bool()>& done) { return CX11HostWindow::WaitFor(done, std::chrono::seconds(60)); }
+bool WaitFor(const std::function<bool()>& done) { return CX11HostWindow::WaitFor(done); }
 
 bool IsKitDump(const Bytes& m) { return m.size() > 5 && m[4] == Z6200::kFnDump && m[5] == Z6200::kTypeDrumkit; }
 

@@ -3,16 +3,11 @@
 #include "plugin/Z62Vst.h"
 #include "tests/plugin/host/VstTestHost.h"
 
-#include <thread>
+#include "tests/platform/PolledWait.h"
 
 bool AwaitRestoreEnd(CVstTestHost& host, std::chrono::seconds bound) {
   auto& object = *static_cast<Z62Vst*>(static_cast<AudioEffect*>(host.Effect()->object));
-  const auto end = std::chrono::steady_clock::now() + bound;
-  while (object.RestoreUnended()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
+  return PollUntil([&] { return !object.RestoreUnended(); }, bound);
 }
 
 intptr_t RestoreToItsEnd(CVstTestHost& host, const std::vector<uint8_t>& chunk, bool isPreset) {

@@ -11,6 +11,8 @@
 #include <functional>
 #include <thread>
 
+#include "tests/platform/PolledWait.h"
+
 class CX11HostWindow {
 public:
   // Null display() when there is no X server.
@@ -52,14 +54,9 @@ public:
     return count;
   }
 
-  // Polls until done() or the bound has passed.
-  static bool WaitFor(const std::function<bool()>& done, std::chrono::seconds bound = std::chrono::seconds(5)) {
-    const auto end = std::chrono::steady_clock::now() + bound;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
+  // Polls until done() or the bound, one no machine's speed reaches, has passed (see PollUntil).
+  static bool WaitFor(const std::function<bool()>& done, std::chrono::steady_clock::duration bound = kPollPatience) {
+    return PollUntil(done, bound);
   }
   static int CountEntries(const char* folder) {
     int count = 0;
