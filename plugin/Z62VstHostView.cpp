@@ -80,7 +80,9 @@ intptr_t Z62Vst::AnswerFromHostView(int32_t opcode, int32_t index, void* ptr) {
   }
   if (index < 0 || index >= kNumParams) return 0;
   const auto i = std::size_t(index);
-  m_paramTextsAnswered |= 1u << index;
+  // Only what the host read while its restore runs on is judged at the restore's end: a text read before (during the
+  // connection, an edit) is no answer the restore made stale, and telling it would mark a host's project modified.
+  if (m_keptWritesRunning.load() > 0) m_paramTextsAnswered |= 1u << index;
   if (opcode == effGetParamName) put(m_hostView.paramNames[i]);
   if (opcode == effGetParamLabel) put(m_hostView.paramLabels[i]);
   if (opcode == effGetParamDisplay) put(m_hostView.paramDisplays[i]);

@@ -641,9 +641,9 @@ TEST_F(ProductRestore, TheHostsAutomationDuringTheRestoresCompareSendsNothingMor
 }
 
 // The host reopens a project that differs from the synthesizer in one combination bank while the connection's
-// receive-all runs: its restore sends that bank alone. While the send is held at it, the synthesizer dumps a record of
-// its own (written on its panel, sent with its dump key). A program of a bank the restore leaves out stays the
-// synthesizer's: the next save holds it, and the host is told after the restore. A combination of the bank the
+// receive-all runs: its restore sends that bank's changed record alone. While the send is held at it, the synthesizer
+// dumps a record of its own (written on its panel, sent with its dump key). A program of a bank the restore leaves out
+// stays the synthesizer's: the next save holds it, and the host is told after the restore. The combination the
 // restore sends is a conflict: the project's stays, in the save and on the synthesizer.
 TEST_F(ProductRestore, WhatTheSynthesizerDumpsDuringTheRestoresSendOfOtherBanksStaysAndIsTold) {
   const std::vector<uint8_t> saved = SavedProject();
@@ -655,18 +655,18 @@ TEST_F(ProductRestore, WhatTheSynthesizerDumpsDuringTheRestoresSendOfOtherBanksS
   const int slot = Z6200::ImageSlotOfBank(kProgramBankIB);
   const struct {
     const char* what;
-    bool program;  // else a combination of bank 3
+    bool program;  // else the combination the restore sends
     bool stays;
   } cases[] = {
       {"program I-B 009, of a bank the restore leaves out", true, true},
-      {"combination I-D 007, of the bank the restore sends", false, false},
+      {"combination I-D 005, the record the restore sends", false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     SimMemoryScope memory;
     auto want = ImageOfChunk(project);
     ASSERT_NE(want, nullptr);
-    std::uint8_t* record = c.program ? Sim().Image().programs[slot][9].raw : Sim().Image().combis[3][7];
+    std::uint8_t* record = c.program ? Sim().Image().programs[slot][9].raw : Sim().Image().combis[3][5];
     const std::size_t size = c.program ? Z6200::kProgSize : Z6200::kCombiSize;
     std::vector<std::uint8_t> dumped(record, record + size);
     std::memcpy(dumped.data(), "Dumped on panel!", 16);
@@ -682,15 +682,15 @@ TEST_F(ProductRestore, WhatTheSynthesizerDumpsDuringTheRestoresSendOfOtherBanksS
     // Written on the panel, then dumped: the plug-in reads it before the answer to the held bank, which the send waits
     // for.
     Sim().ChangeSilently([&](Z6200::CHUNK_REMOTESYNTH& image) {
-      std::memcpy(c.program ? image.programs[slot][9].raw : image.combis[3][7], dumped.data(), size);
+      std::memcpy(c.program ? image.programs[slot][9].raw : image.combis[3][5], dumped.data(), size);
     });
     Sim().Send(
         c.program
             ? Z6200::sim::Dump(0, Z6200::kTypeProg, Z6200::WireProgBank(kProgramBankIB), 0, 9, 0, dumped.data(), size)
-            : Z6200::sim::Dump(0, Z6200::kTypeCombi, Z6200::WireCombiBank(3), 0, 7, 0, dumped.data(), size));
+            : Z6200::sim::Dump(0, Z6200::kTypeCombi, Z6200::WireCombiBank(3), 0, 5, 0, dumped.data(), size));
     holds.Release(1);
     AwaitPluginThread(*host);
-    EXPECT_EQ(SentSince(sentFrom).banks, std::vector<std::string>{"dump 11 03"}) << "the restore sent more";
+    EXPECT_EQ(SentSince(sentFrom).banks, std::vector<std::string>{"dump 01 03"}) << "the restore sent more";
     const auto after = ImageOfChunk(host->GetChunk(false));
     ASSERT_NE(after, nullptr);
     if (c.stays) std::memcpy(want->programs[slot][9].raw, dumped.data(), size);
