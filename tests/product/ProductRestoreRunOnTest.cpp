@@ -67,6 +67,10 @@ protected:
         for (auto& bank : image.programs) std::memcpy(bank[number].raw, name.data(), name.size());
         for (auto& bank : image.combis) std::memcpy(bank[number], name.data(), name.size());
       }
+      // The current sounds too: a preset of the instance's, restored over the project, then differs from them.
+      const std::string current = RunOnName(999);
+      std::memcpy(image.currentProgram.raw, current.data(), current.size());
+      std::memcpy(image.currentCombi, current.data(), current.size());
     });
     ASSERT_FALSE(project.empty());
     e->setParameter(e, 0, instanceValue);
@@ -147,15 +151,10 @@ TEST_F(ProductRestoreRunOn, TheHostReadsTheRestoresProgramNamesWhileItsSendRunsO
 // What the host writes while the send runs on is applied after it; the project's save meanwhile returns at once with
 // the project, and lacks the write: the host is told once it is in the state, and the next save holds it.
 TEST_F(ProductRestoreRunOn, APresetRestoredDuringTheRunThatTheProjectsSaveLacksIsToldOnceIn) {
-  // A sound of the instance's that differs from the project's current one (a preset equal to the sound the instance
-  // holds restores nothing): its first parameter far from both values the project may hold.
-  AEffect* const e = host.Effect();
-  e->setParameter(e, 0, instanceValue < 0.5f ? 0.6f : 0.4f);
-  AwaitPluginThread(host);
+  // The sound the instance holds before the project, which differs from the project's current sounds (a preset of the
+  // sound the instance holds restores nothing).
   const std::vector<uint8_t> preset = host.GetChunk(true);
   ASSERT_FALSE(preset.empty());
-  e->setParameter(e, 0, instanceValue);
-  AwaitPluginThread(host);
   WriteSaveAndRunToTheEnd([&] { EXPECT_EQ(host.SetChunk(preset, true), 1); });
 }
 
