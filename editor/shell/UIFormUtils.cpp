@@ -66,11 +66,14 @@ const int kKeyTrkBases[] = {0x1200, 0x2200, 0x0B00, 0x1B00, 0x0E00, 0x1E00};
 const UI_IMAGEINFOBLOCK g_uiImageInfoBlock = {static_cast<int>(std::size(kImageInfo)), kImageInfo};
 
 int UI_FORM_Utils::GetItemClassInt(const UI_FORMINFO& item) {
-  if (gClassName2IntMap.empty())
+  // Filled once, by whichever editor's thread builds a page first: two instances' editors may build at once.
+  static const std::map<std::string, int>& classes = []() -> const std::map<std::string, int>& {
     for (const ClassRow& row : kClasses) gClassName2IntMap.emplace(row.name, row.number);
+    return gClassName2IntMap;
+  }();
   if (!item.className) return kClassNone;
-  auto it = gClassName2IntMap.find(item.className);
-  return it == gClassName2IntMap.end() ? kClassNone : it->second;
+  auto it = classes.find(item.className);
+  return it == classes.end() ? kClassNone : it->second;
 }
 
 int UI_FORM_Utils::GetPopupMenuStyle(int width) {
