@@ -328,9 +328,11 @@ TEST_F(PluginClose, NoCloseReturnsWhileAnActivationThatMadeOrAwaitedTheStartIsIn
       ASSERT_TRUE(started.Wait());
     }
     std::atomic<pid_t> task{0};
-    std::thread activate([&task, e] {
+    std::atomic<bool> activated{false};
+    std::thread activate([&task, &activated, e] {
       task = gettid();
       e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0);
+      activated = true;
     });
     struct SJoin {
       std::thread& thread;
@@ -370,7 +372,11 @@ TEST_F(PluginClose, NoCloseReturnsWhileAnActivationThatMadeOrAwaitedTheStartIsIn
       EXPECT_FALSE(Logged(parts.log, "synth deleted"));
       answer.Open();
     }
-    activate.join();
+    // Bounded only against a hang: an activation still inside then fails here, and the join waits for its end.
+    const auto activationEnd = std::chrono::steady_clock::now() + kFakePartsPatience;
+    while (!activated.load() && std::chrono::steady_clock::now() < activationEnd)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(activated.load()) << "the activation never returned";
     ASSERT_EQ(close.wait_for(kFakePartsPatience), std::future_status::ready);
     EXPECT_TRUE(asked.Wait()) << "the activation never asked for MIDI";
     EXPECT_TRUE(Logged(parts.log, "synth deleted"));
