@@ -18,6 +18,12 @@ struct tagHfcBmpFontInfo {
   int textHeight = 0;  // height of the visible glyphs, for placing text; drawing does not read it
 };
 
+// Gives the font the strip a control draws it with. The records are shared by every instance's message thread: a
+// control binding the strip the font already has (the usual case) writes nothing.
+inline void HfcBindFontStrip(tagHfcBmpFontInfo* font, CHfcBmp* strip) {
+  if (font && font->strip != strip) font->strip = strip;
+}
+
 // A fixed-cell font.
 struct tagHfcCharTextParam {
   CHfcBmp* strip = nullptr;

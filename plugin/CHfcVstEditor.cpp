@@ -12,7 +12,7 @@
 #include "plugin/AudioEffectX.h"
 #include "plugin/HfcEditorResources.h"
 
-int CHfcVstEditor::sm_iRefCount = 0;
+std::atomic<int> CHfcVstEditor::sm_iRefCount{0};
 
 namespace {
 

@@ -20,8 +20,8 @@
 
 class CHfcVstEditor : public AEffEditor, public CHfcWindow, public CHfcKeyListener {
 public:
-  // The number of live editor objects.
-  static int sm_iRefCount;
+  // The number of live editor objects, of every instance.
+  static std::atomic<int> sm_iRefCount;
   // The idle timer: first tick 1/6 s after open, then every 1/60 s.
   static constexpr int kIdleFirstDelayMs = 1000 / 6;
   static constexpr int kIdleIntervalMs = 1000 / 60;

@@ -15,7 +15,7 @@ bool CMMPCtrlList::CreateEx(tagMMPCtrlListParamEx* param, int controlId, int sub
   m_bProportional = param->proportionalFont != 0;
   m_pFontInfo = param->fontInfo;
   m_dwTextColor = param->textColor;
-  if (m_pFontInfo) m_pFontInfo->strip = param->fontBmp;
+  HfcBindFontStrip(m_pFontInfo, param->fontBmp);
   return true;
 }
 

@@ -73,7 +73,7 @@ bool CXBCtrlHorizontalValueBar::CreateCommon(tagXBCtrlHorizontalValueBarParam* p
   if (ex2) {
     m_bProportional = ex2->proportional;
     m_pFont = ex2->font;
-    if (m_pFont && m_pFontBmp) m_pFont->strip = m_pFontBmp;
+    if (m_pFontBmp) HfcBindFontStrip(m_pFont, m_pFontBmp);
     m_dwTextColor = ex2->textColor;
     m_bDispShown = ex2->dispShown;
     m_bMinImage = ex2->minImage;

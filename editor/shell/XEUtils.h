@@ -26,8 +26,9 @@ class XEUtils {
 public:
   XEUtils() = delete;
 
-  // The plug-in's product string, set once by the editor window when it initialises.
-  static std::string mProductName;
+  // The plug-in's product string, set by the editor window when it initialises, on its instance's message thread
+  // (where every window that shows it runs).
+  static thread_local std::string mProductName;
 
   // --- Categories ------------------------------------------------------------------------------
   // The current sound's category (sub-category) parameter in modes 2 and 0; -1 for another mode;

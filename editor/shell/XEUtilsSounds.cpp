@@ -16,7 +16,7 @@ using Z6200::IRemoteSynth;
 using Z6200::ISection;
 using Z6200::ISound;
 
-std::string XEUtils::mProductName;
+thread_local std::string XEUtils::mProductName;
 
 namespace {
 

@@ -61,7 +61,7 @@ bool CHfcCtrlCharEditText::CreateCommon(tagHfcCtrlCharEditTextParam* param, ELev
     m_dwTextColor = ex2->textColor;
     if (m_bProportional && m_pFont) {
       m_iGlyphWidth = m_pFont->advances[static_cast<unsigned char>('W')];
-      m_pFont->strip = m_pFontBmp;
+      HfcBindFontStrip(m_pFont, m_pFontBmp);
       defaultWidth = m_iColumns * m_iGlyphWidth - 1;
     }
   }

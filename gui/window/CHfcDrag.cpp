@@ -97,8 +97,8 @@ int CHfcDragFlavor::TrackDrag(int x, int y) {
   return system->RunDrag(this, x, y);
 }
 
-CHfcDrag* CHfcDrag::sm_pInstance = nullptr;
-int CHfcDrag::sm_iRefCount = 0;
+thread_local CHfcDrag* CHfcDrag::sm_pInstance = nullptr;
+thread_local int CHfcDrag::sm_iRefCount = 0;
 
 bool CHfcDrag::Initialize() {
   return HfcAcquireInstance(sm_pInstance, sm_iRefCount, [] { return new CHfcDrag; });

@@ -4,7 +4,7 @@
 // CHfcDragFlavor is a payload: an ordered list of typed records (blocks of bytes the payload does
 // not own, or file references) and a small drag image. The window system fills one for every
 // drag event over a window ("received" payloads, which cannot be dragged again); a control fills
-// one to start a drag of its own with TrackDrag. CHfcDrag is the process-wide, reference-counted
+// one to start a drag of its own with TrackDrag. CHfcDrag is the reference-counted, per-GUI-thread
 // marker without which windows ignore drags. The drop effect: 0 none, 1 move, 2 copy, 3 link;
 // any other value counts as none.
 //
@@ -80,8 +80,8 @@ private:
 
 class CHfcDrag {
 public:
-  static CHfcDrag* sm_pInstance;
-  static int sm_iRefCount;
+  static thread_local CHfcDrag* sm_pInstance;
+  static thread_local int sm_iRefCount;
 
   static bool Initialize();
   static bool Uninitialize();

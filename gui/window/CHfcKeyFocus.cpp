@@ -102,8 +102,8 @@ int CHfcKeyFocus::HolderKey(const tagHfcKeyEvent& event) {
   return consumed ? kHfcEventHandled : kHfcEventNotHandled;
 }
 
-CHfcKey* CHfcKey::sm_pInstance = nullptr;
-int CHfcKey::sm_iRefCount = 0;
+thread_local CHfcKey* CHfcKey::sm_pInstance = nullptr;
+thread_local int CHfcKey::sm_iRefCount = 0;
 
 bool CHfcKey::Initialize() {
   return HfcAcquireInstance(sm_pInstance, sm_iRefCount, [] { return new CHfcKey; });

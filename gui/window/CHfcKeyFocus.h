@@ -61,11 +61,11 @@ private:
   IHfcSystemWindow* m_pWindow = nullptr;
 };
 
-// The process-wide key object of the framework's own windows, with one holder.
+// The key object, one per GUI thread, of the framework's own windows, with one holder.
 class CHfcKey {
 public:
-  static CHfcKey* sm_pInstance;
-  static int sm_iRefCount;
+  static thread_local CHfcKey* sm_pInstance;
+  static thread_local int sm_iRefCount;
 
   static bool Initialize();
   static bool Uninitialize();

@@ -5,10 +5,10 @@
 #include "gui/window/HfcRefCounted.h"
 #include "gui/window/HfcXInput.h"
 
-CHfcMouse* CHfcMouse::sm_pInstance = nullptr;
-int CHfcMouse::sm_iRefCount = 0;
-int* CHfcMouse::m_piMacCursorId = nullptr;
-int CHfcMouse::m_iNumCursors = 0;
+thread_local CHfcMouse* CHfcMouse::sm_pInstance = nullptr;
+thread_local int CHfcMouse::sm_iRefCount = 0;
+thread_local int* CHfcMouse::m_piMacCursorId = nullptr;
+thread_local int CHfcMouse::m_iNumCursors = 0;
 
 CHfcMouse::CHfcMouse(bool full) : m_full(full) {
   m_pSystem = HfcGetWindowSystem();

@@ -1,5 +1,5 @@
 #pragma once
-// The framework's process-wide mouse object: the mouse capture (the one listener that gets every
+// The framework's mouse object, one per GUI thread: the mouse capture (the one listener that gets every
 // mouse event while a drag with a pressed button lasts), the record of the last mouse event,
 // the raw move and wheel events for registered listeners, the conversion of the system's
 // modifier state and the cursor.
@@ -24,8 +24,8 @@ class CHfcMouse : public IHfcAppMouseHook {
 public:
   static constexpr int kNumCursors = 18;
 
-  static CHfcMouse* sm_pInstance;
-  static int sm_iRefCount;
+  static thread_local CHfcMouse* sm_pInstance;
+  static thread_local int sm_iRefCount;
 
   // Makes the instance on the first call (mode from `full`) and counts; true when it exists.
   static bool Initialize(bool full);
@@ -77,8 +77,8 @@ private:
   // Asks each listener in order until one returns true; the event stays unhandled.
   int WalkListeners(const tagHfcMouseEvent* event, bool wheel);
 
-  static int* m_piMacCursorId;
-  static int m_iNumCursors;
+  static thread_local int* m_piMacCursorId;
+  static thread_local int m_iNumCursors;
 
   CHfcMouseListener* m_pCapture = nullptr;
   bool m_full;

@@ -1,7 +1,7 @@
 #include "gui/window/HfcOwnWindowSystem.h"
 
-#include <atomic>
 #include <chrono>
+#include <mutex>
 
 #include "gui/window/HfcWindowSystemBase.h"
 #include "gui/window/HfcWindowSystemX11.h"
@@ -10,22 +10,30 @@
 
 namespace {
 
-IHfcWindowSystem* g_owned = nullptr;
-int g_users[2] = {0, 0};  // by EHfcWindowSystemUse
-std::atomic<bool> g_onlyForProgress{false};
-RunLoop* g_releaseLoop = nullptr;
-RunLoop::TimerId g_releaseTimer = 0;
-int g_keeps = 0;
+// One system per message thread: each plug-in instance's windows run on its own thread, with its own loop.
+thread_local IHfcWindowSystem* g_owned = nullptr;
+thread_local int g_users[2] = {0, 0};  // by EHfcWindowSystemUse
+thread_local bool g_onlyForProgress = false;
+thread_local RunLoop* g_releaseLoop = nullptr;
+thread_local RunLoop::TimerId g_releaseTimer = 0;
+thread_local int g_keeps = 0;
+// The threads whose system stands only for progress windows; the hold of host calls in nested runs is the process's.
+std::mutex g_progressLock;
+int g_threadsOnlyForProgress = 0;
 constexpr int kReleaseRetryMs = 100;
 
 int& Users(EHfcWindowSystemUse use) { return g_users[use == EHfcWindowSystemUse::kEditor ? 0 : 1]; }
 
 void NoteUsers() {
-  g_onlyForProgress = g_owned && HfcGetWindowSystem() == g_owned && Users(EHfcWindowSystemUse::kEditor) == 0 &&
-                      Users(EHfcWindowSystemUse::kProgress) > 0;
+  const bool only = g_owned && HfcGetWindowSystem() == g_owned && Users(EHfcWindowSystemUse::kEditor) == 0 &&
+                    Users(EHfcWindowSystemUse::kProgress) > 0;
+  if (only == g_onlyForProgress) return;
+  g_onlyForProgress = only;
+  std::lock_guard lock(g_progressLock);
+  g_threadsOnlyForProgress += only ? 1 : -1;
   // The window's loop runs nested; a host's call run there would start a transfer of its own inside this one, or
   // read a half-received image. It waits for the transfer's end, as it does without a window.
-  CMessageThread::HoldHostCallsInNestedRuns(g_onlyForProgress);
+  CMessageThread::HoldHostCallsInNestedRuns(g_threadsOnlyForProgress > 0);
 }
 
 void StopReleaseTimer() {
@@ -127,4 +135,4 @@ void HfcKeepOwnWindowSystem(bool keep) {
   HfcReleaseUnusedOwnWindowSystem();
 }
 
-bool HfcOwnWindowSystemOnlyForProgress() { return g_onlyForProgress.load(); }
+bool HfcOwnWindowSystemOnlyForProgress() { return g_onlyForProgress; }

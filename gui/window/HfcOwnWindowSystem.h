@@ -6,7 +6,7 @@
 // window of ours is left on it, unless the plug-in keeps it (HfcKeepOwnWindowSystem). A system someone else installed
 // (a standalone host's) is borrowed, never counted.
 //
-// Main (message) thread only, except HfcOwnWindowSystemOnlyForProgress.
+// Each message thread has a system of its own; every call is about the calling thread's.
 
 enum class EHfcWindowSystemUse { kEditor, kProgress };
 
@@ -43,5 +43,5 @@ void HfcReleaseUnusedOwnWindowSystem();
 void HfcKeepOwnWindowSystem(bool keep);
 
 // True while the installed window system is one made here and only progress windows hold it: no editor is open,
-// so nobody is known to be in front of it to answer a question. Any thread.
+// so nobody is known to be in front of it to answer a question. About the calling thread's system.
 bool HfcOwnWindowSystemOnlyForProgress();

@@ -1,6 +1,6 @@
 #pragma once
-// The reference counting of the framework's process-wide input objects (mouse, key, drag):
-// the first acquire makes the instance, the last release deletes it. Main (GUI) thread only.
+// The reference counting of the framework's input objects (mouse, key, drag), one set per GUI thread (each plug-in
+// instance's message thread): the first acquire makes the instance, the last release deletes it.
 
 template <typename T, typename Make>
 bool HfcAcquireInstance(T*& instance, int& count, Make make) {

@@ -16,7 +16,9 @@
 
 namespace {
 
-IHfcWindowSystem* g_windowSystem = nullptr;
+// Each plug-in instance runs its windows on a message thread of its own: a window system, with its windows and
+// its loop, belongs to the thread that made it.
+thread_local IHfcWindowSystem* g_windowSystem = nullptr;
 std::atomic<bool> g_processWindowsOurs{false};
 
 constexpr unsigned kButtonsMask = Button1Mask | Button2Mask | Button3Mask;

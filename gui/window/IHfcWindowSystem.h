@@ -172,6 +172,6 @@ public:
   virtual int RunDrag(CHfcDragFlavor* payload, int offsetX, int offsetY) = 0;
 };
 
-// The process's window system, or null; set by whoever made it. Message thread.
+// The window system of this thread (the message thread that runs its windows), or null; set by whoever made it.
 IHfcWindowSystem* HfcGetWindowSystem();
 void HfcSetWindowSystem(IHfcWindowSystem* system);

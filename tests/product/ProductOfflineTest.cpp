@@ -6,6 +6,8 @@
 
 #include "tests/plugin/host/VstTestHost.h"
 
+#include "tests/product/OfflineEnvironment.h"
+
 #include "editor/main/BackgroundLayer.h"
 #include "editor/main/Z62VstEditor.h"
 #include "editor/pages/global/GlobalDrumKitLayer.h"
@@ -40,27 +42,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class OfflineEnvironment : public ::testing::Environment {
-public:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "j7-offline-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
-    // Nothing serves there: every port search finds nothing.
-    setenv("J7_MIDI_SOCKET", (folder + "/nobody.sock").c_str(), 1);
-    setenv("J7_LINK_PAUSE_PERCENT", "0", 1);
-    unsetenv("DISPLAY");
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-  }
-  static inline std::string folder;
-};
+using OfflineEnvironment = COfflineEnvironment;
 
-::testing::Environment* const kOffline = ::testing::AddGlobalTestEnvironment(new OfflineEnvironment);
+::testing::Environment* const kOffline = ::testing::AddGlobalTestEnvironment(new COfflineEnvironment("j7-offline"));
 
 AEffect* InstrumentEntry(audioMasterCallback audioMaster) {
   return Z62VstPluginMain(audioMaster, kJ7EditorIdentity, Z62VstBuildParts());

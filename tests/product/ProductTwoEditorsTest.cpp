@@ -1,12 +1,14 @@
 // Two instances of the shipped instrument in one process (each with a lock folder of its own), offline, their
 // editors opened and painted at once from two host threads, again and again. The editors share the process-wide
 // artwork cache, and each of its images is decoded by the first paint that draws it, whichever instance's thread
-// that is: nothing crashes, every editor opens, and under ThreadSanitizer no access to a shared image or to the cache
-// is unguarded. The instances close after each round, so that the next one decodes the artwork afresh.
+// that is; each instance's windows stand on a window system of its own message thread, with their own mouse and key
+// objects. Nothing crashes or leaks, every editor opens, and under ThreadSanitizer no shared access is unguarded.
+// The instances close after each round, so that the next one decodes the artwork afresh.
 
 #include "tests/plugin/host/VstTestHost.h"
 
 #include "tests/product/HeldHostCalls.h"
+#include "tests/product/OfflineEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -25,27 +27,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class OfflineEnvironment : public ::testing::Environment {
-public:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "j7-two-editors-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
-    // Nothing serves there: each instance goes offline at once.
-    setenv("J7_MIDI_SOCKET", (folder + "/nobody.sock").c_str(), 1);
-    setenv("J7_LINK_PAUSE_PERCENT", "0", 1);
-    unsetenv("DISPLAY");
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-  }
-  static inline std::string folder;
-};
+using OfflineEnvironment = COfflineEnvironment;
 
-::testing::Environment* const kOffline = ::testing::AddGlobalTestEnvironment(new OfflineEnvironment);
+::testing::Environment* const kOffline = ::testing::AddGlobalTestEnvironment(new COfflineEnvironment("j7-two-editors"));
 
 constexpr int kInstances = 2;
 
@@ -65,10 +49,7 @@ std::unique_ptr<CVstTestHost> StartedInstance(int number) {
   return opened ? std::move(host) : nullptr;
 }
 
-// Disabled: the artwork and the page forms' class table are safe from two threads, but the process-wide window
-// system and mouse object are not yet (two editors opened at once can each make a window system, one of them leaked,
-// as AddressSanitizer's leak check shows). Run it with --gtest_also_run_disabled_tests once they are.
-TEST(ProductTwoEditors, DISABLED_EditorsOpenedAndPaintedAtOnceOnTwoThreadsShareTheArtworkSafely) {
+TEST(ProductTwoEditors, EditorsOpenedAndPaintedAtOnceOnTwoThreadsShareTheArtworkSafely) {
   constexpr int kRounds = 6;
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
