@@ -54,8 +54,9 @@ TIMEFORMAT='%U %S'
 for dir in "${dirs[@]}"; do
   for run in $(seq "$runs"); do
     start=$(date +%s)
-    log="$dir/Testing/stress-run-$run.log"
-    times="$dir/Testing/stress-run-$run.cpu"
+    # Named by the cores as well: runs on other cores may share the build.
+    log="$dir/Testing/stress-cpus-${cpus//,/-}-run-$run.log"
+    times="$dir/Testing/stress-cpus-${cpus//,/-}-run-$run.cpu"
     mkdir -p "$dir/Testing"
     status=0
     { time taskset -c "$cpus" ctest --test-dir "$dir" -j 2 --output-on-failure "${ctest_args[@]}" >"$log" 2>&1; } \
