@@ -280,8 +280,8 @@ public:
   void JudgeNoticeAfterRestore();
   // The host holds the state of stamp, as it was at the write count writes.
   void SettleHost(std::uint64_t stamp, std::uint64_t writes);
-  // Tests: runs on the message thread inside each of the host's own writes of a part, after it wrote, before it is
-  // judged (a dump landing then). Set on the message thread.
+  // Tests: runs on the message thread inside each of the host's own writes of a part or of its project, after it
+  // wrote, before it is judged (a dump landing then). Set on the message thread.
   void SetHostWriteProbe(std::function<void()> probe) { m_hostWriteProbe = std::move(probe); }
   // Tests: whether a host's restore has still to run to its end: kept for later, or running on after the host's call
   // returned (its send had begun), or a kept write of the host's runs.

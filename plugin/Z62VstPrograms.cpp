@@ -266,6 +266,7 @@ int32_t Z62Vst::setChunk(void* data, int32_t byteSize, bool isPreset) {
 int32_t Z62Vst::RestoreChunk(void* data, int32_t byteSize, bool isPreset) {
   if (SongRunsInSequencer()) return 0;
   bool loaded = false;
+  bool othersWrote = false;
   if (m_pRemoteSynth) {
     // Read from a copy of the host's bytes, never through the chunk buffers: those hold what the last saves handed
     // out, which the host may still be reading on another thread.
@@ -282,10 +283,17 @@ int32_t Z62Vst::RestoreChunk(void* data, int32_t byteSize, bool isPreset) {
       }
     };
     // A preset writes the current sound only: a change the host was not told of may stand beside it.
-    if (isPreset)
+    if (isPreset) {
       HostWritePart(load);
-    else
+    } else {
+      // The project is settled below as what the host holds. A write of another thread meanwhile (the synthesizer's
+      // edit or dump, landing as the send ends) is no part of it: it is told.
+      const bool watched = m_messageThread != nullptr;
+      if (watched) m_pRemoteSynth->BeginHostWrite();
       HostWrite(load);
+      if (m_hostWriteProbe) m_hostWriteProbe();
+      if (watched) othersWrote = m_pRemoteSynth->EndHostWrite();
+    }
   }
   if (!loaded) return 0;
   ArmRestoreEcho();
@@ -294,6 +302,10 @@ int32_t Z62Vst::RestoreChunk(void* data, int32_t byteSize, bool isPreset) {
     NoteHostHoldsState();
     // What the synthesizer dumped meanwhile, which the host's chunk lacks, is told to it as a dump after the restore.
     m_pRemoteSynth->ApplyDumpsBesideRestore();
+    if (othersWrote) {
+      NoteHostSaveLacksWrites();
+      QueueStateNotice();
+    }
   }
   return 1;
 }

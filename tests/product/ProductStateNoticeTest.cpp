@@ -621,6 +621,15 @@ TEST_F(StateNotice, ADumpThatLandsDuringTheHostsOwnWriteIsTold) {
                                          [&t, &preset] { EXPECT_EQ(t.host->SetChunk(preset, true), 1); });
                     },
                     true});
+    // The project is what the host holds once restored; the kit came after its bytes were taken in.
+    rows.push_back({"a drum kit received as the host's project restore ends",
+                    [round](StateNotice& t) {
+                      const std::vector<std::uint8_t> project = t.host->GetChunk(false);
+                      ASSERT_FALSE(project.empty());
+                      KitDuringHostWrite(t, 3 + round % 2,
+                                         [&t, &project] { EXPECT_EQ(t.host->SetChunk(project, false), 1); });
+                    },
+                    true});
   }
   RunRows(*this, rows);
 }
