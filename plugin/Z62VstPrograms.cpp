@@ -266,7 +266,7 @@ int32_t Z62Vst::setChunk(void* data, int32_t byteSize, bool isPreset) {
 int32_t Z62Vst::RestoreChunk(void* data, int32_t byteSize, bool isPreset) {
   if (SongRunsInSequencer()) return 0;
   bool loaded = false;
-  bool othersWrote = false;
+  bool watched = false;
   if (m_pRemoteSynth) {
     // Read from a copy of the host's bytes, never through the chunk buffers: those hold what the last saves handed
     // out, which the host may still be reading on another thread.
@@ -286,23 +286,27 @@ int32_t Z62Vst::RestoreChunk(void* data, int32_t byteSize, bool isPreset) {
     if (isPreset) {
       HostWritePart(load);
     } else {
-      // The project is settled below as what the host holds. A write of another thread meanwhile (the synthesizer's
-      // edit or dump, landing as the send ends) is no part of it: it is told.
-      const bool watched = m_messageThread != nullptr;
+      // The project is settled below as what the host holds. A write of another thread until then (the
+      // synthesizer's edit or dump, landing as the send ends) is no part of it: it is told.
+      watched = m_messageThread != nullptr;
       if (watched) m_pRemoteSynth->BeginHostWrite();
       HostWrite(load);
       if (m_hostWriteProbe) m_hostWriteProbe();
-      if (watched) othersWrote = m_pRemoteSynth->EndHostWrite();
     }
   }
-  if (!loaded) return 0;
+  const auto othersWrote = [&] { return std::exchange(watched, false) && m_pRemoteSynth->EndHostWrite(); };
+  if (!loaded) {
+    othersWrote();
+    return 0;
+  }
   ArmRestoreEcho();
   m_setChunkSkipCount = m_setChunkBaseCount;
   if (!isPreset) {
     NoteHostHoldsState();
+    const bool tell = othersWrote();
     // What the synthesizer dumped meanwhile, which the host's chunk lacks, is told to it as a dump after the restore.
     m_pRemoteSynth->ApplyDumpsBesideRestore();
-    if (othersWrote) {
+    if (tell) {
       NoteHostSaveLacksWrites();
       QueueStateNotice();
     }
