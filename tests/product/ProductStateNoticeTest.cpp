@@ -613,23 +613,18 @@ TEST_F(StateNotice, ADumpThatLandsDuringTheHostsOwnWriteIsTold) {
                       });
                     },
                     true});
-    rows.push_back({"a drum kit received during the host's preset load",
-                    [round](StateNotice& t) {
-                      const std::vector<std::uint8_t> preset = t.host->GetChunk(true);
-                      ASSERT_FALSE(preset.empty());
-                      KitDuringHostWrite(t, 3 + round % 2,
-                                         [&t, &preset] { EXPECT_EQ(t.host->SetChunk(preset, true), 1); });
-                    },
-                    true});
-    // The project is what the host holds once restored; the kit came after its bytes were taken in.
-    rows.push_back({"a drum kit received as the host's project restore ends",
-                    [round](StateNotice& t) {
-                      const std::vector<std::uint8_t> project = t.host->GetChunk(false);
-                      ASSERT_FALSE(project.empty());
-                      KitDuringHostWrite(t, 3 + round % 2,
-                                         [&t, &project] { EXPECT_EQ(t.host->SetChunk(project, false), 1); });
-                    },
-                    true});
+    // A preset, or the project, which is what the host holds once restored: the kit came after its bytes were taken
+    // in.
+    for (const bool preset : {true, false})
+      rows.push_back({preset ? "a drum kit received during the host's preset load"
+                             : "a drum kit received as the host's project restore ends",
+                      [round, preset](StateNotice& t) {
+                        const std::vector<std::uint8_t> chunk = t.host->GetChunk(preset);
+                        ASSERT_FALSE(chunk.empty());
+                        KitDuringHostWrite(t, 3 + round % 2,
+                                           [&t, &chunk, preset] { EXPECT_EQ(t.host->SetChunk(chunk, preset), 1); });
+                      },
+                      true});
   }
   RunRows(*this, rows);
 }
