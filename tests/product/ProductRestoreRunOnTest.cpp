@@ -55,7 +55,7 @@ protected:
     std::string error;
     ASSERT_TRUE(host.Load(J7_EDITOR_SO, &error)) << error;
     ASSERT_NE(host.Open(), nullptr);
-    ASSERT_TRUE(AwaitSynthesizersNames(host));
+    ASSERT_TRUE(AwaitSynthesizersNames(host)) << "the host reads \"" << host.Text(effGetProgramName) << '"';
     // The project's first parameter far from the instance's, which is set back: a save holds the value set before it.
     AEffect* const e = host.Effect();
     instanceValue = e->getParameter(e, 0);

@@ -15,6 +15,7 @@
 #include "tests/product/UnaskedDumps.h"
 #include "tests/product/EditedChunk.h"
 #include "tests/product/HeldHostCalls.h"
+#include "tests/product/SimScopes.h"
 
 #include "platform/services/HfcPreferences.h"
 
@@ -305,6 +306,10 @@ struct SCallsInside {
 // makes on the plug-in's message thread; then once with the host closing the instance as soon as it is open, before
 // the connection ends: the close returns with the kept restore inside or dropped.
 TEST(ProductStartThreads, AHostWaitingInACallOfTheStartForAnotherThreadsWritesGoesOnAndTheyAreDoneAfter) {
+  // The instance closed at once may be cut anywhere in its sends: after the program change that makes the renamed
+  // combination current, before the restore's current combination. The synthesizer's memory, current sounds
+  // included, is put back for the tests after this one.
+  SimMemoryScope simBack;
   std::vector<uint8_t> project;
   ASSERT_NO_FATAL_FAILURE(SaveAfterConnecting(project));
   ASSERT_FALSE(project.empty());
@@ -322,7 +327,6 @@ TEST(ProductStartThreads, AHostWaitingInACallOfTheStartForAnotherThreadsWritesGo
     cases.push_back({HostCallName(opcode) + " on the starting thread", false, opcode, false});
   cases.push_back({"the first host call on the message thread", true, 0, false});
   cases.push_back({"the product string's call, closed at once", false, audioMasterGetProductString, true});
-  const std::string original = CombinationName();
 
   for (std::size_t number = 0; number < cases.size(); ++number) {
     const SCase& c = cases[number];
@@ -370,6 +374,13 @@ TEST(ProductStartThreads, AHostWaitingInACallOfTheStartForAnotherThreadsWritesGo
     EXPECT_TRUE(inside.savedAfter == restore) << "the save after the restore is not the host's project";
     if (c.closeAtOnce) {
       host.Close();
+      // Whatever it sent before the close has reached the synthesizer once a later instance's connection, on the
+      // same link, has been answered: only then is its memory put back.
+      CVstTestHost after;
+      ASSERT_TRUE(Described(after));
+      ASSERT_NE(after.Open(), nullptr);
+      EXPECT_TRUE(AwaitConnectionEnded(after)) << "a later connection never ended";
+      after.Close();
       continue;
     }
     // Bounded only as a guard against a hang.
@@ -380,7 +391,6 @@ TEST(ProductStartThreads, AHostWaitingInACallOfTheStartForAnotherThreadsWritesGo
     EXPECT_TRUE(host.GetChunk(false) == restore) << "the host's save is not the project it restored";
     host.Close();
   }
-  Sim().ChangeSilently([&](Z6200::CHUNK_REMOTESYNTH& image) { std::memcpy(image.combis[0][5], original.data(), 16); });
 }
 
 }  // namespace

@@ -240,8 +240,8 @@ struct SRunning {
 
 // The host closes a refused instance on its main thread while another of its threads restores a large chunk into it:
 // the close waits for the restore's last step before the object goes, so once it has returned the restore has read
-// all of the host's bytes. The close comes once the restore has begun to read them, the host's bytes being a mapping
-// whose reads this thread sees.
+// all of the host's bytes, and none is first read after it. The close comes once the restore has begun to read them,
+// the host's bytes being a mapping whose reads this thread sees.
 TEST(ProductThreadsRefused, AnInstanceClosedWhileAnotherThreadRestoresGoesAfterThatRestore) {
   SRunning running;
   for (const std::size_t megabytes : {16, 64}) {
@@ -260,9 +260,13 @@ TEST(ProductThreadsRefused, AnInstanceClosedWhileAnotherThreadRestoresGoesAfterT
     while (bytes.PagesRead() == 0 && std::chrono::steady_clock::now() < end) std::this_thread::yield();
     if (bytes.PagesRead() == 0) restorer.join();
     refused.host.Close();
-    const std::size_t readAtClose = bytes.PagesRead();
+    const std::vector<bool> mappedAtClose = bytes.PagesMapped();
     if (restorer.joinable()) restorer.join();
-    EXPECT_EQ(readAtClose, bytes.Pages()) << "the close returned while the restore was still reading";
+    // Counted against what the restore touched after the close, not against all pages: the kernel may drop a page
+    // read long before from the table, which nothing touches again.
+    EXPECT_EQ(bytes.PagesReadSince(mappedAtClose), 0u)
+        << "the close returned while the restore was still reading (" << bytes.PagesRead() << " of " << bytes.Pages()
+        << " pages read at the end)";
     EXPECT_EQ(restored.load(), 1);
   }
 }

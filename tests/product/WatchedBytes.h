@@ -2,8 +2,9 @@
 // A host's bytes in a mapping of their own whose reads a test can see without a hook in the plug-in: a page of a
 // shared file mapping enters the process's page table only when something first touches it, and
 // /proc/self/pagemap tells which have. A test so knows that a plug-in's call has begun to copy the bytes, and
-// whether it has read them all. The kernel may map a few neighbours of a page read, so "all read" can come a little
-// early, never late.
+// which pages it read after a given moment. The kernel may map a few neighbours of a page read, and may take a page
+// out of the table again under load (a stress run saw two of 16384 go): so a page in the table has been read,
+// and a page that enters it after a moment was read after it, but a page missing may have been read before.
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -46,13 +47,27 @@ public:
   std::size_t Pages() const { return (m_size + PageSize() - 1) / PageSize(); }
   // The pages touched so far.
   std::size_t PagesRead() const {
+    const std::vector<bool> mapped = PagesMapped();
+    return std::size_t(std::count(mapped.begin(), mapped.end(), true));
+  }
+  // Page by page, whether it is in the page table now; all false when the table cannot be read.
+  std::vector<bool> PagesMapped() const {
     std::vector<std::uint64_t> entries(Pages());
+    std::vector<bool> mapped(entries.size(), false);
     const auto first = reinterpret_cast<std::uintptr_t>(m_data) / PageSize();
     const auto bytes = entries.size() * sizeof(std::uint64_t);
-    if (pread(m_pageMap, entries.data(), bytes, off_t(first * sizeof(std::uint64_t))) != ssize_t(bytes)) return 0;
+    if (pread(m_pageMap, entries.data(), bytes, off_t(first * sizeof(std::uint64_t))) != ssize_t(bytes)) return mapped;
     // Present (bit 63), or a read page the kernel is moving meanwhile (compaction leaves a migration entry, which
     // the page map shows as swapped, bit 62: the file's pages are in memory, never on swap through this mapping).
-    return std::size_t(std::count_if(entries.begin(), entries.end(), [](std::uint64_t e) { return (e >> 62) != 0; }));
+    for (std::size_t page = 0; page < entries.size(); ++page) mapped[page] = (entries[page] >> 62) != 0;
+    return mapped;
+  }
+  // The pages in the table now that were not in it at an earlier reading of PagesMapped: touched since.
+  std::size_t PagesReadSince(const std::vector<bool>& earlier) const {
+    const std::vector<bool> now = PagesMapped();
+    std::size_t since = 0;
+    for (std::size_t page = 0; page < now.size() && page < earlier.size(); ++page) since += now[page] && !earlier[page];
+    return since;
   }
 
 private:
