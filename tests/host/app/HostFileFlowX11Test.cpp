@@ -60,6 +60,10 @@ protected:
     // The dialogs start in the home folder; the effect's preferences stay in the test's own.
     setenv("HOME", (m_dir / "home").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (m_dir / "config").c_str(), 1);
+    // The effect allows one instance per runtime folder: one of the test's own, whatever else runs beside it (another
+    // run of the suite on the same build included).
+    fs::create_directories(m_dir / "runtime");
+    setenv("XDG_RUNTIME_DIR", (m_dir / "runtime").c_str(), 1);
     unsetenv("J7_MIDI_SOCKET");
   }
   void TearDown() override {
