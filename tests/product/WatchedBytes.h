@@ -2,9 +2,10 @@
 // A host's bytes in a mapping of their own whose reads a test can see without a hook in the plug-in: a page of a
 // shared file mapping enters the process's page table only when something first touches it, and
 // /proc/self/pagemap tells which have. A test so knows that a plug-in's call has begun to copy the bytes, and
-// which pages it read after a given moment. The kernel may map a few neighbours of a page read, and may take a page
-// out of the table again under load (a stress run saw two of 16384 go): so a page in the table has been read,
-// and a page that enters it after a moment was read after it, but a page missing may have been read before.
+// which pages it read after a given moment. The kernel may map a few neighbours of a page read, and a reclaim of
+// cold pages (the kernel's DAMON page-out, say) takes a page out of the table again even where it keeps the page: so
+// a page in the table has been read, and a page that enters it after a moment was read after it, but a page missing
+// may have been read before.
 
 #include <fcntl.h>
 #include <sys/mman.h>
