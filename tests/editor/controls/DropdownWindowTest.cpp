@@ -86,14 +86,6 @@ protected:
     IHfcSystemWindow* menu = m_presenter.GetOpenWindow(0);
     return menu && menu->IsOnScreen();
   }
-  // The open menu's pixels on the screen are of more than one colour: it has been painted, not only mapped.
-  bool MenuPainted() {
-    IHfcSystemWindow* menu = m_presenter.GetOpenWindow(0);
-    const tagHfcRect rect = MenuRect();
-    if (!menu || rect.right <= rect.left || rect.bottom <= rect.top) return false;
-    const std::vector<uint32_t> rgb = m_driver->ScreenRgb(menu, rect.right - rect.left, rect.bottom - rect.top);
-    return std::adjacent_find(rgb.begin(), rgb.end(), std::not_equal_to<>()) != rgb.end();
-  }
 
   RunLoop m_loop;
   std::unique_ptr<InputDriver> m_driver;
@@ -130,7 +122,7 @@ TEST_F(DropdownWindow, APressOpensTheMenuAtTheListAndAClickOnAnItemChoosesIt) {
         const int rowA = opened.top + CHfcPopupMenuWindow::kBorder + CHfcPopupMenuWindow::ItemHeight() / 2;
         script.Click(opened.left + 10, rowA);
       },
-      [&] { return MenuShown() && MenuPainted(); });
+      [&] { return MenuShown() && ShowsPainted(*m_driver, m_presenter.GetOpenWindow(0)); });
   script.Start();
   const bool chosen = RunUntil([&] { return !m_choices.values.empty() && m_presenter.GetOpenCount() == 0; });
   script.Stop();

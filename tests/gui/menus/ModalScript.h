@@ -105,6 +105,17 @@ private:
   bool m_timedOut = false;
 };
 
+// Whether the window's pixels on the screen are of more than one colour: it has been painted, not only mapped. A
+// screenshot taken once this holds shows what the window draws.
+inline bool ShowsPainted(InputDriver& driver, IHfcSystemWindow* window) {
+  if (!window) return false;
+  tagHfcRect rect{0, 0, 0, 0};
+  window->GetScreenRect(&rect);
+  if (rect.right <= rect.left || rect.bottom <= rect.top) return false;
+  const std::vector<uint32_t> rgb = driver.ScreenRgb(window, rect.right - rect.left, rect.bottom - rect.top);
+  return std::adjacent_find(rgb.begin(), rgb.end(), std::not_equal_to<>()) != rgb.end();
+}
+
 // Writes the window's pixels as shown on the screen to "<name>.png" and names the file in the
 // test's output.
 inline void SaveScreenshot(InputDriver& driver, IHfcSystemWindow* window, int width, int height,

@@ -93,7 +93,10 @@ protected:
           const std::vector<char> signal(128, 0);
           ASSERT_EQ(write(signalPipe[1], signal.data(), signal.size()), ssize_t(signal.size()));
         },
-        [&] { return windows.OpenAlertWindow() && windows.OpenAlertWindow()->IsOnScreen(); });
+        [&] {
+          IHfcSystemWindow* alert = windows.OpenAlertWindow();
+          return alert && alert->IsOnScreen() && ShowsPainted(*m_driver, alert);
+        });
     // Only when the run outlived the quit: the script gave up, and this ends the test.
     const RunLoop::TimerId guard = m_loop.AddTimer(std::chrono::milliseconds(50), [&] {
       if (script.TimedOut()) windows.Quit();
