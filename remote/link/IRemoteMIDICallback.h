@@ -59,6 +59,9 @@ public:
   virtual int OnRcvTimbreSound(IRemoteMIDI* midi, int mode, int track, int bank, int number) = 0;
   virtual int GetCurTimbreMIDICh(IRemoteMIDI* midi, int mode, int track) = 0;
   virtual int OnRcvPlayStopContinue(IRemoteMIDI* midi, int message, bool running, bool fromStart) = 0;
+  // A dump has begun that no request of the plug-in's waits for (the instrument's dump key, another program's
+  // request): whether or not it ends whole.
+  virtual void OnRcvUnaskedDumpBegins(IRemoteMIDI* midi) = 0;
 };
 
 }  // namespace Z6200

@@ -159,7 +159,10 @@ int CRemoteMIDIImpl::ParseDump(const std::vector<std::uint8_t>& h, bool last) {
       EndSession(h, callback ? callback->OnRcvPCMBankInfoNumOfTitlesInfo(this, h[10], &m_msdsInfo) : kStatusOK);
     return -1;
   }
+  const bool begins = !Receive().IsSplit();
   Receive().Estimated(kind.estimate, kind.headerLength, last);
+  if (begins && Receive().IsSplit() && !Session().IsOpen())
+    if (IRemoteMIDICallback* callback = m_callback.load()) callback->OnRcvUnaskedDumpBegins(this);
   Session().NotifyPosRX(h.data(), kind.headerLength, Receive().Received());
   if (last) EndSession(h, HandleDump(h));
   return -1;

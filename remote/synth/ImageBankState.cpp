@@ -110,6 +110,36 @@ bool CImageBankState::CurrentUnknown(const CHUNK_REMOTESYNTH& image, const CHUNK
   return CurrentFingerprint(image) != m_currentFingerprint || CurrentFingerprint(wanted) != m_currentFingerprint;
 }
 
+bool CImageBankState::KnowsAny() {
+  Sync();
+  return m_records.Any() || (m_currentKnown && m_currentGeneration.load() == m_currentKnownGeneration);
+}
+
+bool CImageBankState::Contradicts(const CHUNK_REMOTESYNTH& image, const SStateAnswers& answers) {
+  Sync();
+  if (!answers.mode || *answers.mode != image.mode) return true;
+  if (m_records.Holds(image, kImageBankGlobal, 0) &&
+      (answers.global.size() < kGlobalSize || !m_records.HoldsBytes(kImageBankGlobal, 0, answers.global.data())))
+    return true;
+  const bool currentKnown = m_currentKnown && m_currentGeneration.load() == m_currentKnownGeneration &&
+                            CurrentFingerprint(image) == m_currentFingerprint;
+  if (!currentKnown) return false;
+  // A program of the board's kind comes shorter than its record.
+  const std::vector<std::uint8_t>& program = answers.program;
+  if (program.empty() || program.size() > kProgSize ||
+      std::memcmp(program.data(), image.currentProgram.raw, program.size()) != 0)
+    return true;
+  if (answers.combination.size() < kCombiSize ||
+      std::memcmp(answers.combination.data(), image.currentCombi, kCombiSize) != 0)
+    return true;
+  // The song's tempo is the sequencer's running one, which the image keeps apart.
+  constexpr std::size_t kTempoByte = 1728;
+  const std::vector<std::uint8_t>& song = answers.songTimbre;
+  return song.size() < kCombiSize || std::memcmp(song.data(), image.currentSongTimbre, kTempoByte) != 0 ||
+         std::memcmp(song.data() + kTempoByte + 2, image.currentSongTimbre + kTempoByte + 2,
+                     kCombiSize - kTempoByte - 2) != 0;
+}
+
 std::uint64_t CImageBankState::CurrentFingerprint(const CHUNK_REMOTESYNTH& image) {
   // The current records, the selections without the editor's page state, and the mode.
   const auto* bytes = reinterpret_cast<const unsigned char*>(&image);

@@ -4,14 +4,16 @@
 //   than the initial records: only those may be sent over the synthesizer's memory by a restore or a recall;
 // - which records the synthesizer is known to hold, and as what (KnownRecords.h), and whether it holds the current
 //   sounds, selections and mode as the image does, so that a restore sends only what differs. Learned from this
-//   connection's complete receive-all and from each dump the synthesizer sent; the knowledge stays for the connection,
-//   whatever the time. An edit of a current sound (the instrument's edit buffer: the editor's, the host's automation, a
-//   knob on the instrument) and a selection on the instrument make only the current sounds unknown; a stored record
-//   written in the image since (an edit of a kit, a Write, a file, a project kept unsent) is unknown by its bytes.
-//   What the plug-in cannot see is not guessed: the instrument loads from its storage without a word, and the signs of
-//   it that do come (a mode change on the instrument, its notices of loaded samples or effects), like the editor's
-//   transfers not followed record by record (Transmit All, an audition, the kit and motion commands), a load whose
-//   send failed or was cancelled part-way, a new connection or a receive about to rewrite the image, forget everything;
+//   connection's complete receive-all and from each dump the synthesizer sent, it holds only while nothing shows a
+//   person at the instrument, which writes its memory without a word (a Write on its panel sends nothing): a value,
+//   a kit's value, a selection, a mode or a notice from it, a dump it started, and in the sequencer's mode its notes
+//   and transport forget everything. What the plug-in writes and the host sets keep it (the plug-in sees their bytes):
+//   an edit of a current sound, the plug-in's own selections and mode changes make at most the current sounds unknown;
+//   a stored record written in the image since (an edit of a kit, a Write, a file, a project kept unsent) is unknown by
+//   its bytes. What sends nothing at all (an initialize, a load from its storage, a power cycle) a restore looks for
+//   before it leaves anything unsent (CRemoteSynthImpl::CheckWhatIsKnown). The editor's transfers not followed record
+//   by record (Transmit All, an audition, the kit and motion commands), a load whose send failed or was cancelled
+//   part-way, a new connection or a receive about to rewrite the image forget everything too;
 // - which banks hold data that a host's project brought (rather than the synthesizer or a file), so that a later
 //   project that holds no data there does not take it for its own;
 // - which records hold only what the synthesizer sent, as it sent them (ReceivedRecords.h): Transmit All over a
@@ -28,6 +30,7 @@
 #include "remote/synth/HeldRecords.h"
 #include "remote/synth/KnownRecords.h"
 #include "remote/synth/ReceivedRecords.h"
+#include "remote/synth/StateProbe.h"
 #include "remote/synth/StoredBlocks.h"
 
 namespace Z6200 {
@@ -66,6 +69,13 @@ public:
   }
   // Whether the current sounds, selections and mode of wanted may differ from the synthesizer's.
   bool CurrentUnknown(const CHUNK_REMOTESYNTH& image, const CHUNK_REMOTESYNTH& wanted);
+  // Whether anything of the synthesizer is known: a restore may leave records or the current sounds unsent on it.
+  bool KnowsAny();
+  // Whether what the synthesizer answered of its state (StateProbe.h) shows a change the plug-in did not see: its mode
+  // differs from image's, or its global data or current sounds from what it is known to hold there. Only what is known
+  // as image holds it is compared (the plug-in's own edits change both sides, not byte for byte alike); a missing
+  // answer differs.
+  bool Contradicts(const CHUNK_REMOTESYNTH& image, const SStateAnswers& answers);
   // The plug-in selected the current sound of image from record of bank (bank -1: none of the image's banks) and the
   // synthesizer took the same selection: its current sound is that record, known while the record is.
   void Selected(const CHUNK_REMOTESYNTH& image, int bank, int record);
@@ -86,7 +96,7 @@ public:
 
   // --- Any thread.
   // Nothing is known of the synthesizer any more: a new connection, a lost one, a receive about to rewrite it, a
-  // transfer that failed part-way, a sign that it loaded data of its own.
+  // transfer that failed part-way, a sign that a person is at the instrument (who may write its memory without a word).
   void Forget() { m_generation.fetch_add(1); }
   // Its current sounds may differ from the image's: an edit reached the image (and went to the synthesizer, or failed
   // to), or the instrument's edit buffer changed. Its stored records stay known.

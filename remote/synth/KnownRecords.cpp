@@ -96,4 +96,15 @@ bool CKnownRecords::Holds(const CHUNK_REMOTESYNTH& image, int bank, int record) 
   return at < b.known.size() && b.known[at] && BytesFingerprint(RecordBytes(image, b, at), b.record) == b.prints[at];
 }
 
+bool CKnownRecords::HoldsBytes(int bank, int record, const void* bytes) const {
+  if (bank < 0 || bank >= kImageBankCount) return false;
+  const SBank& b = m_banks[static_cast<std::size_t>(bank)];
+  const auto at = static_cast<std::size_t>(record);
+  return at < b.known.size() && b.known[at] && BytesFingerprint(bytes, b.record) == b.prints[at];
+}
+
+bool CKnownRecords::Any() const {
+  return std::any_of(m_banks.begin(), m_banks.end(), [](const SBank& b) { return b.count != 0; });
+}
+
 }  // namespace Z6200

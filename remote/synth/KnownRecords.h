@@ -36,6 +36,10 @@ public:
   std::vector<bool> Unknown(const CHUNK_REMOTESYNTH& image, const CHUNK_REMOTESYNTH& wanted, int bank) const;
   // Whether the synthesizer holds record of bank as image holds it.
   bool Holds(const CHUNK_REMOTESYNTH& image, int bank, int record) const;
+  // Whether record of bank is known as bytes (a whole record of it) hold it.
+  bool HoldsBytes(int bank, int record, const void* bytes) const;
+  // Whether any record is known.
+  bool Any() const;
 
 private:
   struct SBank {

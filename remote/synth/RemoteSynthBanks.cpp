@@ -9,6 +9,7 @@
 #include "files/BankFilter.h"
 #include "files/CDirtyFlagSet.h"
 #include "files/RecordFlagsBlock.h"
+#include "platform/HfcSystem.h"
 #include "remote/synth/RefusedDumps.h"
 #include "remote/synth/RemoteSynthImpl.h"
 
@@ -258,6 +259,7 @@ std::int32_t CRemoteSynthImpl::SendRestoredBanks(const CHUNK_REMOTESYNTH& copy, 
   SSendLimit limit;
   CRecordOrigins carried;
   if (origins != nullptr) carried.TakeBanks(*origins, kAllImageBanks);
+  CheckWhatIsKnown();
   {
     CCriticalSectionGuard guard(&m_modelLock);
     LeaveInitialCurrentSounds(limit, copy, InitialRecords());
@@ -284,6 +286,25 @@ std::int32_t CRemoteSynthImpl::SendRestoredBanks(const CHUNK_REMOTESYNTH& copy, 
   if (limit.banks == 0 && !limit.current) return 0;
   CSendLimitScope scope(m_sendLimit, limit);
   return m_bulk->HandleSendAll_withSelected(copy, kTransmitting, false);
+}
+
+void CRemoteSynthImpl::CheckWhatIsKnown() {
+  {
+    CCriticalSectionGuard guard(&m_modelLock);
+    if (!m_banks.KnowsAny()) return;
+  }
+  m_stateProbe.Arm();
+  // Each answer is kept by the probe before its request returns; a request that failed leaves its answer missing.
+  bool asked = m_midi->SendModeAndStateReq() >= 0;
+  if (asked) m_stateProbe.TakeMode(m_midi->GetMode());
+  asked = asked && m_midi->SendGlobalDumpReq() >= 0 && m_midi->SendCurProgDumpReq() >= 0 &&
+          m_midi->SendCurCombiDumpReq() >= 0 && m_midi->SendCurSongTimbreDumpReq() >= 0;
+  const SStateAnswers answers = m_stateProbe.Disarm();
+  CCriticalSectionGuard guard(&m_modelLock);
+  if (!asked || m_banks.Contradicts(*m_image, answers)) {
+    HfcDebugStr("CRemoteSynth - the synthesizer's state differs from what is known of it: the restore sends whole");
+    m_banks.Forget();
+  }
 }
 
 std::int32_t CRemoteSynthImpl::SendRecall() {

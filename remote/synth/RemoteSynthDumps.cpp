@@ -46,7 +46,9 @@ bool CRemoteSynthImpl::Store(void* target, const void* data, std::size_t size, l
   bool took = false;
   {
     CCriticalSectionGuard guard(&m_modelLock);
-    // The synthesizer holds what it sent, whatever the image takes of it.
+    // A dump no transfer of the plug-in's asked for is the instrument's own (its dump key): a person at it, who may
+    // have written its memory anywhere. The synthesizer holds what it sent, whatever the image takes of it.
+    if (!DumpAsked(offset, size)) m_banks.Forget();
     m_banks.Dumped(offset, data, size);
     refused = PendingRefusal(offset, size);
     // What the project holds as sent is no conflict: taken (it changes nothing) and told nowhere, as when no project
@@ -91,7 +93,9 @@ bool CRemoteSynthImpl::Store(void* target, std::size_t size, long code, const st
   SDumpRefusal refused;
   {
     CCriticalSectionGuard guard(&m_modelLock);
-    // Part of a record, or a current sound: the synthesizer holds there what the plug-in does not keep whole.
+    // Part of a record, or a current sound: the synthesizer holds there what the plug-in does not keep whole. Part of
+    // a record nobody asked for is the instrument's own dump (one of a current sound the link tells as it begins).
+    if (CKnownRecords::Reaches(offset, size) && !DumpAsked(offset, size)) m_banks.Forget();
     m_banks.Touched(offset, size);
     refused = PendingRefusal(offset, size);
     if (refused.Any() && same != nullptr && std::memcmp(target, same, size) == 0) refused = {};
@@ -107,6 +111,17 @@ bool CRemoteSynthImpl::Store(void* target, std::size_t size, long code, const st
   if (!refused.Any()) return true;
   TellRefused(refused, code);
   return false;
+}
+
+bool CRemoteSynthImpl::DumpAsked(std::size_t offset, std::size_t size) const {
+  const SAskedDumps asked = UnpackAsked(m_askedDumps.load());
+  return (ImageBanksAt(offset, size) & ~asked.banks) == 0 || InsideAskedRecord(asked, offset, size);
+}
+
+// Whether it ends whole or not: a current sound dumped, a bank cut on the way. One that comes during a transfer of the
+// plug-in's own is judged by what it brings (Store).
+void CRemoteSynthImpl::OnRcvUnaskedDumpBegins(IRemoteMIDI*) {
+  if (m_ownTransfers.load() == 0) m_banks.Forget();
 }
 
 // The dumps a host's restore was applied over, as if they came now: a project that waits since (the switches left
@@ -149,6 +164,7 @@ void CRemoteSynthImpl::ApplyDumpsBesideRestore() {
 // --- Current sounds
 
 int CRemoteSynthImpl::OnRcvCurProgDump(IRemoteMIDI*, const void* data, unsigned length) {
+  if (m_stateProbe.Take(CStateProbe::kProgram, data, length)) return 0;
   if (IgnoresCurrentSounds() || IsTesselOSCBank(eModeProgPlay, eBankID(SelectedProgramBank()))) return 0;
   if (data == nullptr || length < kProgSize) return kRejected;
   int oldMode = 0;
@@ -171,6 +187,7 @@ int CRemoteSynthImpl::OnRcvCurProgDump(IRemoteMIDI*, const void* data, unsigned 
 }
 
 int CRemoteSynthImpl::OnRcvCurProgTesselDump(IRemoteMIDI*, const void* data, unsigned length) {
+  if (m_stateProbe.Take(CStateProbe::kProgram, data, length)) return 0;
   if (IgnoresCurrentSounds() || !HasTessel() || !IsTesselOSCBank(eModeProgPlay, eBankID(SelectedProgramBank())))
     return 0;
   if (data == nullptr || length < kTesselProgSize) return kRejected;
@@ -192,6 +209,7 @@ int CRemoteSynthImpl::OnRcvCurProgTesselDump(IRemoteMIDI*, const void* data, uns
 }
 
 int CRemoteSynthImpl::OnRcvCurCombiDump(IRemoteMIDI*, const void* data, unsigned length) {
+  if (m_stateProbe.Take(CStateProbe::kCombination, data, length)) return 0;
   if (IgnoresCurrentSounds()) return 0;
   if (data == nullptr || length < kCombiSize) return kRejected;
   bool changed = false;
@@ -208,6 +226,7 @@ int CRemoteSynthImpl::OnRcvCurCombiDump(IRemoteMIDI*, const void* data, unsigned
 
 // The tempo is the multi section's own: the synthesizer's timbre set does not carry the running tempo.
 int CRemoteSynthImpl::OnRcvCurSongTimbreDump(IRemoteMIDI*, const void* data, unsigned length) {
+  if (m_stateProbe.Take(CStateProbe::kSongTimbre, data, length)) return 0;
   if (IgnoresCurrentSounds()) return 0;
   if (data == nullptr || length < kCombiSize) return kRejected;
   bool changed = false;
@@ -340,6 +359,7 @@ int CRemoteSynthImpl::OnRcvSongEventDump(IRemoteMIDI*, int, const void*, unsigne
 // --- Global data and arrays
 
 int CRemoteSynthImpl::OnRcvGlobalDump(IRemoteMIDI*, const void* data, unsigned length) {
+  if (m_stateProbe.Take(CStateProbe::kGlobal, data, length)) return 0;
   if (data == nullptr || length < kGlobalSize) return kRejected;
   if (!Store(m_image->global, data, kGlobalSize)) return 0;
   m_global.OnReinitialized(nullptr);

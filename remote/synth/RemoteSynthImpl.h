@@ -340,6 +340,7 @@ public:
   int OnRcvTimbreSound(IRemoteMIDI* midi, int mode, int track, int bank, int number) override;
   int GetCurTimbreMIDICh(IRemoteMIDI* midi, int mode, int track) override;
   int OnRcvPlayStopContinue(IRemoteMIDI* midi, int message, bool running, bool fromStart) override;
+  void OnRcvUnaskedDumpBegins(IRemoteMIDI* midi) override;
 
   // --- Expansion banks, sample names and user name lists (RemoteSynthNames.cpp); main thread. The Handle
   // operations answer the status of their last request, 0 when they sent none.
@@ -429,6 +430,8 @@ public:
   };
   // Of size bytes at offset of the image. Model lock held.
   SDumpRefusal PendingRefusal(std::size_t offset, std::size_t size) const;
+  // Whether a transfer of the plug-in's own asked for a dump of size bytes at offset of the image. Any thread.
+  bool DumpAsked(std::size_t offset, std::size_t size) const;
   // Tells what was left out (RefusedDumps.h), current sounds alone too; code names the dump as CRefusedDumps::Refused
   // reads it, or is -1. MIDI read thread; model lock not held.
   void TellRefused(const SDumpRefusal& refused, long code);
@@ -626,6 +629,8 @@ private:
   // ApplyProgramChange of the plug-in's own selection, on the thread that made it.
   int ApplyOwnProgramChange(eBankID bank, unsigned number);
   void KnowOwnSelection();
+  // A mode change applied to the image and the sections: the synthesizer's own, announced, or the plug-in's.
+  int ApplyModeChange(eMode mode);
 
   // Streams (RemoteSynthStreams.cpp).
   bool SendStreamLive(const PERSISTPARAMS& params, CHUNK_REMOTESYNTH& copy, bool fromHost, CDirtyFlagSet& dirty,
@@ -644,6 +649,10 @@ private:
   // known to hold them all: only right after this connection's receive-all). origins: the records' origins the
   // chunk carried; null: their bytes alone tell. Main thread, connected.
   std::int32_t SendRestoredBanks(const CHUNK_REMOTESYNTH& copy, ImageBankSet banks, const SImageRecordFlags* origins);
+  // Before a restore leaves anything unsent on what is known of the synthesizer: asks it for its mode, current sounds
+  // and global data, and forgets everything when they show a change the plug-in did not see (or no answer came). Main
+  // thread, connected, model lock not held.
+  void CheckWhatIsKnown();
   // The recall at a connection: the image's banks with data. Main thread.
   std::int32_t SendRecall();
   // Transmit All: the whole image; over a project that waits, only the records and current sounds that hold data, so
@@ -745,6 +754,7 @@ private:
   CDumpsBesideRestore m_besideRestore;
   CRestoringImage m_restoring;  // the image a host's restore sends
   CImageBankState m_banks;      // model lock
+  CStateProbe m_stateProbe;     // what the synthesizer answers of its state while a restore asks
   CRecordOrigins m_origins;     // model lock
   std::atomic<std::uint64_t> m_storedWrites{0};
   CStoredBlocks m_blocks;  // model lock

@@ -1,8 +1,9 @@
 // Received messages: short messages, program changes, the mode-and-state reply, mode changes, parameter and drum-kit
 // parameter changes, track sounds, the master volume and the sequencer's transport. A change made on the hardware
 // lands in the image and the sections at once, on the MIDI read thread and under the model lock; what follows reaches
-// the sinks through the dispatcher. Any of them ends what is known of the synthesizer's banks since the receive-all
-// (remote/synth/ImageBankState.h): the instrument is in use, and it changes its memory without a word.
+// the sinks through the dispatcher. Whatever shows a person at the instrument (a value, a kit's value, a sound, bank
+// or song chosen on it, its mode, its volume, and in the sequencer's mode its notes and transport) ends everything
+// known of its memory since the receive-all (remote/synth/ImageBankState.h): a Write on its panel sends nothing.
 
 #include <algorithm>
 #include <cstddef>
@@ -23,9 +24,15 @@ constexpr int kGlobalMode = 6;
 int CRemoteSynthImpl::OnRcvShortMsg(IRemoteMIDI*, std::int64_t time, const void* bytes, unsigned length,
                                     eChgSource source) {
   const auto* b = static_cast<const std::uint8_t*>(bytes);
-  // Channel messages and song selects may change the instrument's current sounds, not its stored records; the clock
-  // and active sensing say nothing of the user.
-  if (b != nullptr && length != 0 && (b[0] < 0xF0 || b[0] == 0xF3)) m_banks.ForgetCurrent();
+  // Played notes and controllers may change the instrument's current sounds, not its stored records, except in the
+  // sequencer's mode, where they may be recorded into a song; a song selected is a person at it. The clock and active
+  // sensing say nothing of the user.
+  if (b != nullptr && length != 0) {
+    if (b[0] == 0xF3 || (m_soundMode.load() == eModeMulti && (b[0] < 0xF0 || b[0] == 0xF2)))
+      m_banks.Forget();
+    else if (b[0] < 0xF0)
+      m_banks.ForgetCurrent();
+  }
   if (!m_connected) return kRejected;
   if (m_sendingAll || bytes == nullptr || length == 0) return 0;
   if (length >= 3 && (b[0] & 0xF0) == 0xB0) m_rtc.OnRcvMIDICC(b[0], b[1], b[2], source);
@@ -39,7 +46,7 @@ int CRemoteSynthImpl::OnRcvShortMsg(IRemoteMIDI*, std::int64_t time, const void*
 
 // A program, combination or song selection made on the synthesizer.
 int CRemoteSynthImpl::OnRcvProgramChange(IRemoteMIDI*, eBankID bank, unsigned number) {
-  m_banks.ForgetCurrent();
+  m_banks.Forget();
   return ApplyProgramChange(bank, number);
 }
 
@@ -136,10 +143,14 @@ int CRemoteSynthImpl::OnRcvModeAndState(IRemoteMIDI*, const MODEANDSTATE*) {
   return 0;
 }
 
-// The editor's mode changes pass here too. The instrument's own may mean a visit to its storage, where it loads data
-// without a word: nothing of it is known any more.
+// A mode chosen on the instrument: a person at it, perhaps on a visit to its storage, where it loads data without a word.
 int CRemoteSynthImpl::OnRcvModeChange(IRemoteMIDI*, eMode mode) {
   m_banks.Forget();
+  return ApplyModeChange(mode);
+}
+
+// The plug-in's own mode changes pass here too: it sees their bytes, and what is known of the memory stays.
+int CRemoteSynthImpl::ApplyModeChange(eMode mode) {
   if (GetAuditionState()) {
     Post(kEventEndAuditionAndSelect, mode & 0xFF);
     return 0;
@@ -185,9 +196,9 @@ int CRemoteSynthImpl::OnRcvModeChange(IRemoteMIDI*, eMode mode) {
   return 0;
 }
 
-// A knob on the instrument edits its current sound (or its global data, which the image follows and its bytes tell).
+// A knob on the instrument edits its current sound (or its global data): a person at it, who may write it anywhere.
 int CRemoteSynthImpl::OnRcvParamChange(IRemoteMIDI*, std::uint8_t section, int id, int value) {
-  m_banks.ForgetCurrent();
+  m_banks.Forget();
   switch (section) {
     case eModeCombiPlay: m_combiPlay.OnRcvMIDIParam(id, value, eChgSourceRemote); break;
     case eModeCombiEdit: m_combiEdit.OnRcvMIDIParam(id, value, eChgSourceRemote); break;
@@ -204,21 +215,16 @@ int CRemoteSynthImpl::OnRcvParamChange(IRemoteMIDI*, std::uint8_t section, int i
 }
 
 int CRemoteSynthImpl::OnRcvDrumkitParamChange(IRemoteMIDI*, unsigned kit, unsigned index, int parameter, int value) {
-  if (kit >= kDrumKitCount) {
-    m_banks.Forget();
-    return kRejected;
-  }
-  {
-    // The instrument edits the stored kit itself: whatever the image takes of it, that kit is known no more.
-    CCriticalSectionGuard guard(&m_modelLock);
-    m_banks.Touched(offsetof(CHUNK_REMOTESYNTH, drumKits) + kit * kDrumKitSize, kDrumKitSize);
-  }
+  // The instrument edits the stored kit itself, a person at it.
+  m_banks.Forget();
+  if (kit >= kDrumKitCount) return kRejected;
   m_drumKit.OnRcvMIDIGlobalArrayParam(static_cast<int>(index * 256 + static_cast<unsigned>(parameter)),
                                       static_cast<int>(kit), value, eChgSourceRemote);
   return 0;
 }
 
 int CRemoteSynthImpl::OnRcvTimbreSound(IRemoteMIDI*, int mode, int track, int bank, int number) {
+  m_banks.Forget();
   if (mode != eModeMulti || track < 0 || track >= CMultiSectionImpl::kTimbreCount) return 0;
   if (bank < 0) {
     m_multi.PutTrackSound(track, number);
@@ -233,6 +239,7 @@ int CRemoteSynthImpl::GetCurTimbreMIDICh(IRemoteMIDI*, int mode, int track) { re
 
 // The store and the sinks see the volume limited; the real-time-control section gets what was received.
 int CRemoteSynthImpl::OnRcvMasterVolumeChange(IRemoteMIDI*, unsigned volume) {
+  m_banks.Forget();
   const unsigned stored = std::min(volume, kMaxMasterVolume);
   m_masterVolume = stored;
   Post(kEventMasterVolume, static_cast<long>(stored));
@@ -241,6 +248,8 @@ int CRemoteSynthImpl::OnRcvMasterVolumeChange(IRemoteMIDI*, unsigned volume) {
 }
 
 int CRemoteSynthImpl::OnRcvPlayStopContinue(IRemoteMIDI*, int, bool running, bool wasRunning) {
+  // The sequencer's transport: a song may be recorded.
+  m_banks.Forget();
   if (running != wasRunning) Post(kEventSeqState, running ? 1 : 0);
   return 0;
 }

@@ -16,11 +16,11 @@ int OscModeOf(const CHUNK_PROG& program) { return program.raw[kProgOscArea] & 7;
 eMode CRemoteSynthImpl::PutMode(eMode mode) {
   // The sequencer is announced before the synthesizer is asked, so pages leave the sound modes first.
   if (mode == eModeMulti) {
-    OnRcvModeChange(m_midi.get(), mode);
+    ApplyModeChange(mode);
     m_midi->SendModeChange(static_cast<unsigned char>(mode));
   } else {
     m_midi->SendModeChange(static_cast<unsigned char>(mode));
-    OnRcvModeChange(m_midi.get(), eMode(m_midi->GetMode()));
+    ApplyModeChange(eMode(m_midi->GetMode()));
   }
   return GetMode();
 }

@@ -1,9 +1,8 @@
 // What the shipped J7Editor.so sends when the host restores its project against the simulated synthesizer: only the
-// records the synthesizer is not known to hold as the project does, and the current sounds where they differ. What
-// the connection's receive-all learned stays for the connection, told record by record by what the plug-in sees (a
-// dump, an edit of a current sound); what may mean the instrument loaded data of its own (its mode changed on its
-// panel) makes the next restore send every bank of the project. Whatever it sends, the synthesizer ends holding the
-// project.
+// records the synthesizer is known to hold as the project does, and the current sounds where they differ. What the
+// connection's receive-all learned holds while the plug-in's own writes alone reach the synthesizer; whatever shows a
+// person at the instrument (a value, a dump or a mode from its panel), or a change of its state that nothing told,
+// makes the next restore send every bank of the project. Whatever it sends, the synthesizer ends holding the project.
 
 #include "tests/plugin/host/VstTestHost.h"
 
@@ -327,15 +326,13 @@ TEST_F(ProductRestore, WhatTheReopensRestoreDoesNotLeaveIsToldAfterIt) {
 
 // A preset loaded as a DAW loads one (Qtractor): the program read, the chunk, the sixteen parameter values the host
 // stored with it, then program 0. The preset is what the synthesizer holds but for an edit of its current program.
-// After the receive-all and something the plug-in saw since, the load sends what the synthesizer lacks: the current
-// sounds, and a stored record changed since (a program written on the instrument's panel and dumped) alone. Each time
-// the synthesizer ends holding the preset.
+// After the receive-all and the plug-in's own writes since, the load sends what the synthesizer lacks: the current
+// sounds. After a person at the instrument (a value changed on its panel, a program written there and dumped), whatever
+// its panel may have written unseen goes too: every bank but the record the dump brought. Each time the synthesizer
+// ends holding the preset.
 TEST_F(ProductRestore, APresetLoadedInADawsOrderSendsWhatTheSynthesizerLacks) {
   constexpr int kDumpedNumber = 9;
   const int dumpedBank = Z6200::eBankIA + 1;
-  char dumpedProgram[16];
-  std::snprintf(dumpedProgram, sizeof dumpedProgram, "dump %02X %02X", Z6200::kTypeProg,
-                Z6200::WireProgBank(dumpedBank));
   int displays = 0;
   std::vector<uint8_t> preset;
   float values[16] = {};
@@ -359,19 +356,19 @@ TEST_F(ProductRestore, APresetLoadedInADawsOrderSendsWhatTheSynthesizerLacks) {
     const char* what;
     std::function<void()> act;   // before the load
     std::function<bool()> seen;  // the plug-in took it in
-    std::vector<std::string> banks;
+    bool whole;                  // every bank goes (else the current sounds at most)
   };
   const Case cases[] = {
-      {"the preset loaded before", load, [] { return true; }, {}},
+      {"the preset loaded before", load, [] { return true; }, false},
       {"a value the host's automation set",
        [&] { host->Effect()->setParameter(host->Effect(), 0, 0.2f); },
        [] { return true; },
-       {}},
+       false},
       {"a value changed on the synthesizer's panel",
        [] { Sim().Send(Z6200::sim::ParamChange(0, 2, 0x1100, 12345)); },
        told,
-       {}},
-      {"a program written on the synthesizer's panel and dumped", dumpOnPanel, told, {dumpedProgram}},
+       true},
+      {"a program written on the synthesizer's panel and dumped", dumpOnPanel, told, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -391,11 +388,133 @@ TEST_F(ProductRestore, APresetLoadedInADawsOrderSendsWhatTheSynthesizerLacks) {
     const std::size_t before = Sim().Requests().size();
     load();
     const Sent sent = SentSince(before);
-    EXPECT_EQ(sent.banks, c.banks) << sent.bytes << " bytes";
-    EXPECT_LT(sent.bytes, kCurrentSoundsAtMost);
+    if (c.whole) {
+      EXPECT_GT(sent.bytes, kWholeProject);
+    } else {
+      EXPECT_TRUE(sent.banks.empty()) << sent.banks.size() << " banks";
+      EXPECT_LT(sent.bytes, kCurrentSoundsAtMost);
+    }
     host.reset();
     ExpectTheSynthesizerHolds(preset);
   }
+}
+
+// The instrument writes its memory without a word: a Write on its panel sends nothing. After the receive-all (ALL
+// ticked), in program mode, something is done on the instrument that writes a stored record, and the host restores
+// the project it saved before: the synthesizer ends holding every record of the project. What shows a person at the
+// instrument (a value, a selection, a mode, a dump it started or cut) tells the plug-in that its memory is no longer
+// known; what sends nothing at all shows in the state the restore asks for first (its current sounds, global data,
+// mode). The plug-in's own writes keep what is known: the restore after them sends the current sounds at most.
+TEST_F(ProductRestore, ARestoreAfterTheInstrumentWroteUnseenLeavesItHoldingTheProject) {
+  using Image = Z6200::CHUNK_REMOTESYNTH;
+  constexpr std::uint8_t kProgram = 2;
+  // A record as a Write on the panel leaves it: renamed.
+  const auto written = [](Image& image, int slot, int number) {
+    std::memcpy(image.programs[slot][number].raw, "PANELW", 6);
+  };
+  const auto silently = [](std::function<void(Image&)> change) { return [change] { Sim().ChangeSilently(change); }; };
+  const auto select = [](int number) {
+    Sim().ChangeSilently([number](Image& image) {
+      image.progSelection.bank = 0;
+      image.progSelection.number = static_cast<std::uint8_t>(number);
+      image.currentProgram = image.programs[0][number];
+    });
+    Sim().SelectSound(0, 0, static_cast<std::uint8_t>(number));
+  };
+  const auto programDump = [](int number) {
+    Z6200::CHUNK_PROG program{};
+    Sim().ChangeSilently([&](Image& image) { program = image.programs[0][number]; });
+    return Z6200::sim::Dump(0, Z6200::kTypeProg, Z6200::WireProgBank(Z6200::eBankIA), 0,
+                            static_cast<std::uint8_t>(number), 0, program.raw, Z6200::kProgSize);
+  };
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    bool small;  // the plug-in's own: the current sounds at most go
+  } cases[] = {
+      {"a knob turned, its edit written into another record",
+       [&] {
+         Sim().Send(Z6200::sim::ParamChange(0, kProgram, 0x1100, 12345));
+         Sim().ChangeSilently([&](Image& image) { written(image, 0, 10); });
+       },
+       false},
+      {"a Write into the current record, then selected there",
+       [&] {
+         int current = 0;
+         Sim().ChangeSilently([&](Image& image) {
+           current = image.progSelection.number & 0x7F;
+           written(image, 0, current);
+         });
+         select(current);
+       },
+       false},
+      {"a sound chosen, then written into another slot",
+       [&] {
+         select(20);
+         Sim().ChangeSilently([&](Image& image) { written(image, 0, 21); });
+       },
+       false},
+      {"a song recorded in the sequencer's mode",
+       [&] {
+         Sim().ChangeMode(4);
+         Sim().SendShort(0xFA, 0, 0, 1);
+         Sim().SendShort(0x90, 60, 100);
+         Sim().SendShort(0xFC, 0, 0, 1);
+         Sim().ChangeSilently([](Image& image) { image.songs[3].timbreSet[100] ^= 0x5A; });
+         Sim().ChangeMode(kProgram);
+       },
+       false},
+      {"a dump of the instrument's cut on the way, after a Write",
+       [&] {
+         Sim().ChangeSilently([&](Image& image) { written(image, 0, 30); });
+         Bytes cut = programDump(31);
+         cut.resize(cut.size() / 2);
+         Sim().Send(cut);
+       },
+       false},
+      {"a dump of another program, after a Write",
+       [&] {
+         Sim().ChangeSilently([&](Image& image) { written(image, 0, 40); });
+         Sim().Send(programDump(41));
+       },
+       false},
+      {"the edit buffer initialized, then written", silently([&](Image& image) {
+         std::memset(image.currentProgram.raw + 16, 0, 64);
+         image.programs[0][50] = image.currentProgram;
+       }),
+       false},
+      {"a bank loaded from the instrument's storage, its mode change lost", silently([&](Image& image) {
+         for (int n = 0; n < Z6200::kSoundsPerBank; ++n) std::memcpy(image.programs[0][n].raw, "LOADED", 6);
+         image.currentProgram = image.programs[0][image.progSelection.number & 0x7F];
+       }),
+       false},
+      {"a whole file loaded from the instrument's storage", silently([&](Image& image) {
+         for (int n = 0; n < Z6200::kSoundsPerBank; ++n) std::memcpy(image.programs[1][n].raw, "FILED!", 6);
+         image.drumKits[4][100] ^= 0x5A;
+         image.global[200] ^= 0x01;
+       }),
+       false},
+      {"nothing", [] {}, true},
+      {"a value the host's automation set", [&] { host->Effect()->setParameter(host->Effect(), 0, 0.2f); }, true},
+  };
+  Sim().ChangeMode(kProgram);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SimMemoryScope memory;
+    Open();
+    const std::vector<uint8_t> project = host->GetChunk(false);
+    ASSERT_FALSE(project.empty());
+    c.act();
+    const Sent sent = Restore(project);
+    if (c.small)
+      EXPECT_LT(sent.bytes, kCurrentSoundsAtMost) << sent.banks.size() << " banks";
+    else
+      EXPECT_GT(sent.bytes, kWholeProject) << sent.banks.size() << " banks";
+    host.reset();
+    ExpectTheSynthesizerHolds(project);
+    Sim().ChangeMode(kProgram);
+  }
+  Sim().ChangeMode(0);
 }
 
 // Edits of the current sound after the receive-all, then a restore of the received project: the synthesizer gets

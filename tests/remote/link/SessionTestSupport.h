@@ -2,6 +2,7 @@
 // A transport for the session tests: the session half of the link with a small parser of its own, a device that
 // answers requests on a virtual cable, and a progress window double.
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -229,11 +230,13 @@ private:
   int m_made = 0;
 };
 
-// A callback that counts the two notifications that reach the main thread; every other handler returns 0.
+// A callback that counts the two notifications that reach the main thread, and the dumps that begin unasked; every
+// other handler returns 0.
 class NotificationCallback : public IRemoteMIDICallback {
 public:
   std::vector<int> userGE;
   int exPCMBanks = 0;
+  std::atomic<int> unaskedDumps{0};  // MIDI read thread
 
   int OnRcvNotifyExPCMBankChanged() override { return ++exPCMBanks, 0; }
   int OnRcvNotifyUserGEChanged(std::uint8_t bank) override { return userGE.push_back(bank), 0; }
@@ -271,6 +274,7 @@ public:
   int OnRcvTimbreSound(IRemoteMIDI*, int, int, int, int) override { return 0; }
   int GetCurTimbreMIDICh(IRemoteMIDI*, int, int) override { return 0; }
   int OnRcvPlayStopContinue(IRemoteMIDI*, int, bool, bool) override { return 0; }
+  void OnRcvUnaskedDumpBegins(IRemoteMIDI*) override { ++unaskedDumps; }
 };
 
 }  // namespace Z6200::test

@@ -127,6 +127,26 @@ TEST_F(Exchange, WhatTheSynthesizerSendsOnItsOwnReachesTheHandlers) {
   EXPECT_EQ(calls[3].name, "ShortMsg");
 }
 
+// A dump no request waits for is told as it begins (its header in), also when it never ends; one that answers a request
+// is not.
+TEST_F(Exchange, ADumpTheSynthesizerStartsIsToldAsItBeginsWholeOrCut) {
+  ASSERT_EQ(m_transport->SendProgDumpReq(static_cast<eBankID>(20), 3), 0);
+  EXPECT_EQ(m_callback.unaskedDumps.load(), 0) << "an asked dump";
+  const auto& program = m_synth->Image().programs[ImageSlotOfBank(20)][3].raw;
+  Bytes cut = sim::Dump(2, kTypeProg, 0x41, 0, 3, 0, program, kProgSize);
+  cut.resize(cut.size() / 2);
+  m_synth->Send(cut);
+  // Cut, it is dropped with the next message's F0; that message shows it has been parsed.
+  m_synth->Send(sim::ParamChange(2, 2, 0x105, 300));
+  ASSERT_TRUE(m_callback.WaitCalls(2));
+  EXPECT_EQ(m_callback.Calls().back().name, "Param");
+  EXPECT_EQ(m_callback.unaskedDumps.load(), 1) << "a cut dump";
+  m_synth->Send(sim::Dump(2, kTypeProg, 0x41, 0, 3, 0, program, kProgSize));
+  ASSERT_TRUE(m_callback.WaitCalls(3));
+  EXPECT_EQ(m_callback.Calls().back().name, "Prog");
+  EXPECT_EQ(m_callback.unaskedDumps.load(), 2) << "a whole dump";
+}
+
 TEST_F(Exchange, ALargeDumpTheSynthesizerStartsArrivesWhole) {
   // A program bank, delivered in pieces.
   const Bytes bank = [] {

@@ -99,6 +99,7 @@ public:
     m_s.mode = mode;
     return Call("ModeChange", {mode});
   }
+  std::int32_t SendModeAndStateReq() override { return Call("ModeAndStateReq"); }
   std::int32_t SendCurProgDumpReq() override { return Call("CurProgDumpReq"); }
   std::int32_t SendProgDumpReq(eBankID b, int n) override { return Call("ProgDumpReq", {b, n}); }
   std::int32_t SendCurCombiDumpReq() override { return Call("CurCombiDumpReq"); }

@@ -1,9 +1,11 @@
 // What a host's restore leaves unsent: the records the synthesizer is known to hold as the project does. Known from the
-// connection's receive-all on, for as long as the connection lasts, record by record: an edit of a current sound and a
-// selection make only the current sounds unknown; a dump tells the records it brings; a record written in the image
-// since is unknown by its bytes; what may mean the instrument loaded data of its own (its mode changes, its notices)
-// and the transfers the plug-in cannot follow record by record forget everything. The receive-all's end is told
-// directly; the bulk half records what each restore was limited to; the link's clock is the test's.
+// connection's receive-all on, record by record, for as long as nothing shows a person at the instrument (which writes
+// its memory without a word): an edit of the plug-in's and its own selections make only the current sounds unknown; a
+// record written in the image since is unknown by its bytes; anything from the instrument that shows its user (a value,
+// a selection, its mode, a dump it started, its notices) and the transfers the plug-in cannot follow record by record
+// forget everything, but for what a dump brings. Before a restore leaves anything unsent it asks the synthesizer for
+// its mode, current sounds and global data: a change there that nothing told forgets everything too. The receive-all's
+// end is told directly; the bulk half records what each restore was limited to; the link's clock is the test's.
 
 #include <gtest/gtest.h>
 
@@ -41,11 +43,24 @@ private:
   std::atomic<std::uint64_t> m_now{1'000'000'000};
 };
 
+// The synthesizer's answer to a request for its state (name, as the recording transport names it): its current sounds
+// as current holds them, its global data as held does.
+void AnswerState(CRemoteSynthImpl& s, const std::string& name, const CHUNK_REMOTESYNTH& current,
+                 const CHUNK_REMOTESYNTH& held) {
+  if (name == "CurProgDumpReq") s.OnRcvCurProgDump(s.GetRemoteMidi(), current.currentProgram.raw, kProgSize);
+  if (name == "CurCombiDumpReq") s.OnRcvCurCombiDump(s.GetRemoteMidi(), current.currentCombi, kCombiSize);
+  if (name == "CurSongTimbreDumpReq")
+    s.OnRcvCurSongTimbreDump(s.GetRemoteMidi(), current.currentSongTimbre, kCombiSize);
+  if (name == "GlobalDumpReq") s.OnRcvGlobalDump(s.GetRemoteMidi(), held.global, kGlobalSize);
+}
+
 // A remote synthesizer live on a recording transport, holding data in every bank as a receive-all leaves it, and
-// its project as the host saved it then.
+// its project as the host saved it then. The synthesizer's memory as the receive-all found it answers the requests
+// for its state; a test changes it silently.
 class KnowledgeRig {
 public:
   KnowledgeRig() {
+    m_link.onCall = [this](const std::string& name) { Answer(name); };
     m_synth = &m_bench.Make(std::make_unique<RecordingTransport>(m_link));
     m_bench.SetSetup(setupid::kAllSw, 1);
     m_bench.SetSetup(setupid::kAutoSyncPCMBank, 1);
@@ -64,7 +79,21 @@ public:
     m_project = out.str();
     m_bench.m_bulk->onSendAllSelected = [this] { m_limits.push_back(m_synth->GetSendLimit()); };
   }
-  void ReceiveAllEnds() { m_synth->OnReceiveComplete(kAllImageBanks, true); }
+  void ReceiveAllEnds() {
+    m_synth->OnReceiveComplete(kAllImageBanks, true);
+    *m_held = *m_synth->GetRawChunk();
+    m_link.mode = m_held->mode;
+  }
+  // The synthesizer's answers to the requests for its state, from what it holds.
+  void Answer(const std::string& name) {
+    CRemoteSynthImpl& s = *m_synth;
+    // The plug-in's mode changes are the synthesizer's mode; a request for its state answers it.
+    if (name == "ModeChange") m_held->mode = static_cast<std::uint8_t>(m_link.mode);
+    if (name == "ModeAndStateReq") m_link.mode = m_held->mode;
+    // A selection loads the stored record as the plug-in loads it.
+    if (name == "ProgramChange") m_selected = true;
+    AnswerState(s, name, m_selected ? *s.GetRawChunk() : *m_held, *m_held);
+  }
   // The limit of each send the restore made (none: it sent nothing).
   std::vector<CRemoteSynthImpl::SSendLimit> Restore() {
     m_limits.clear();
@@ -73,6 +102,8 @@ public:
     return m_limits;
   }
 
+  TLargeBlockPtr<CHUNK_REMOTESYNTH> m_held = MakeLargeBlock<CHUNK_REMOTESYNTH>();  // the synthesizer's memory
+  bool m_selected = false;  // the plug-in selected a sound since the receive-all
   RecordingTransport::Shared m_link;  // outlives the remote synthesizer, whose destructor still sends
   RemoteSynthBench m_bench;
   CRemoteSynthImpl* m_synth = nullptr;
@@ -130,15 +161,15 @@ TEST(RestoreKnowledge, EveryRestoreAfterTheReceiveAllLeavesKnownBanksUnsent) {
 
 // What a restore sends after something happened since the receive-all: no bank (the current sounds may go: the
 // plug-in's own writes of them, a restore's too, are not followed byte by byte), the current sounds alone and surely,
-// the records of one bank, or the whole project.
-enum class Sends { noBank, current, records, whole };
+// the records of one bank, the whole project but for the records of one bank that a dump brought, or the whole project.
+enum class Sends { noBank, current, records, allBut, whole };
 
 struct SKnowledgeCase {
   const char* what;
-  std::function<void(CRemoteSynthImpl&)> happens;
+  std::function<void(CRemoteSynthImpl&, CHUNK_REMOTESYNTH& synthesizer)> happens;
   Sends sends;
-  int bank = -1;                  // Sends::records: the bank,
-  std::vector<int> records = {};  // and its records that go
+  int bank = -1;                  // Sends::records, Sends::allBut: the bank,
+  std::vector<int> records = {};  // and its records that go, or that stay (none: the bank stays whole)
 };
 
 void ExpectSends(const SKnowledgeCase& c, const std::vector<CRemoteSynthImpl::SSendLimit>& limits,
@@ -151,6 +182,23 @@ void ExpectSends(const SKnowledgeCase& c, const std::vector<CRemoteSynthImpl::SS
       EXPECT_TRUE(limits.front().current);
       return;
     case Sends::whole: ExpectWhole(limits, whole); return;
+    case Sends::allBut: {
+      ASSERT_EQ(limits.size(), 1u) << "the restore sent nothing";
+      const ImageBankSet bit = ImageBankBit(c.bank);
+      EXPECT_EQ(limits.front().banks & ~bit, whole.banks & ~bit);
+      EXPECT_TRUE(limits.front().current);
+      const std::vector<bool>& part = limits.front().parts[static_cast<std::size_t>(c.bank)];
+      const bool sent = (limits.front().banks & bit) != 0;
+      if (c.records.empty()) {
+        EXPECT_FALSE(sent) << "the bank the dump brought went";
+      }
+      if (!sent) return;
+      ASSERT_FALSE(part.empty()) << "the bank the dump brought went whole";
+      for (const int record : c.records) {
+        EXPECT_FALSE(part[static_cast<std::size_t>(record)]) << record;
+      }
+      return;
+    }
     case Sends::records: {
       ASSERT_EQ(limits.size(), 1u) << "the restore sent nothing";
       EXPECT_EQ(limits.front().banks, ImageBankBit(c.bank));
@@ -166,162 +214,135 @@ void ExpectSends(const SKnowledgeCase& c, const std::vector<CRemoteSynthImpl::SS
 
 TEST(RestoreKnowledge, WhatHappensAfterTheReceiveAllDecidesWhatTheRestoreSends) {
   const CRemoteSynthImpl::SSendLimit whole = Whole();
+  using Synth = CHUNK_REMOTESYNTH;
   const auto shortMessage = [](std::vector<std::uint8_t> bytes) {
-    return [bytes](CRemoteSynthImpl& s) {
+    return [bytes](CRemoteSynthImpl& s, Synth&) {
       s.OnRcvShortMsg(s.GetRemoteMidi(), 0, bytes.data(), static_cast<unsigned>(bytes.size()), eChgSource(5));
     };
   };
-  // A dump the synthesizer sends on its own.
-  const auto dump = [](std::function<int(CRemoteSynthImpl&, const CHUNK_REMOTESYNTH&)> send) {
-    return [send](CRemoteSynthImpl& s) { EXPECT_EQ(send(s, *s.GetRawChunk()), 0); };
+  // A dump the synthesizer sends on its own, of what it holds.
+  const auto dump = [](std::function<int(CRemoteSynthImpl&, const Synth&)> send) {
+    return [send](CRemoteSynthImpl& s, Synth& synthesizer) { EXPECT_EQ(send(s, synthesizer), 0); };
+  };
+  const auto message = [](std::function<void(CRemoteSynthImpl&)> receive) {
+    return [receive](CRemoteSynthImpl& s, Synth&) { receive(s); };
   };
   const int tesselSlot = ImageSlotOfBank(eBankIF);
   const SKnowledgeCase cases[] = {
-      // Dumps of what the synthesizer holds already tell nothing new.
-      {"a program dumped by the instrument", dump([](CRemoteSynthImpl& s, const CHUNK_REMOTESYNTH& i) {
-         const auto d = Same(i.programs[0][5].raw, kProgSize);
-         return s.OnRcvProgDump(s.GetRemoteMidi(), eBankIA, 5, d.data(), kProgSize);
+      // A dump the instrument starts is a person at it: everything is unknown but what the dump brings.
+      {"a program dumped by the instrument", dump([](CRemoteSynthImpl& s, const Synth& i) {
+         return s.OnRcvProgDump(s.GetRemoteMidi(), eBankIA, 5, i.programs[0][5].raw, kProgSize);
        }),
-       Sends::noBank},
-      {"a program bank dumped by the instrument", dump([](CRemoteSynthImpl& s, const CHUNK_REMOTESYNTH& i) {
-         const auto d = Same(i.programs[0][0].raw, sizeof i.programs[0]);
-         return s.OnRcvProgDump(s.GetRemoteMidi(), eBankIA, -1, d.data(), sizeof i.programs[0]);
+       Sends::allBut, kImageBankProgramSlot0, {5}},
+      {"a program bank dumped by the instrument", dump([](CRemoteSynthImpl& s, const Synth& i) {
+         return s.OnRcvProgDump(s.GetRemoteMidi(), eBankIA, -1, i.programs[0][0].raw, sizeof i.programs[0]);
        }),
-       Sends::noBank},
-      {"a combination dumped by the instrument", dump([](CRemoteSynthImpl& s, const CHUNK_REMOTESYNTH& i) {
-         const auto d = Same(i.combis[2][5], kCombiSize);
-         return s.OnRcvCombiDump(s.GetRemoteMidi(), eBankID(2), 5, d.data(), kCombiSize);
+       Sends::allBut, kImageBankProgramSlot0},
+      {"a combination dumped by the instrument", dump([](CRemoteSynthImpl& s, const Synth& i) {
+         return s.OnRcvCombiDump(s.GetRemoteMidi(), eBankID(2), 5, i.combis[2][5], kCombiSize);
        }),
-       Sends::noBank},
-      {"the global data dumped by the instrument", dump([](CRemoteSynthImpl& s, const CHUNK_REMOTESYNTH& i) {
-         const auto d = Same(i.global, kGlobalSize);
-         return s.OnRcvGlobalDump(s.GetRemoteMidi(), d.data(), kGlobalSize);
+       Sends::allBut, kImageBankCombi0 + 2, {5}},
+      {"the global data dumped by the instrument", dump([](CRemoteSynthImpl& s, const Synth& i) {
+         return s.OnRcvGlobalDump(s.GetRemoteMidi(), i.global, kGlobalSize);
        }),
-       Sends::noBank},
-      {"a drum kit dumped by the instrument", dump([](CRemoteSynthImpl& s, const CHUNK_REMOTESYNTH& i) {
-         const auto d = Same(i.drumKits[4], kDrumKitSize);
-         return s.OnRcvDrumkitDump(s.GetRemoteMidi(), eBankIA, 4, d.data(), kDrumKitSize);
+       Sends::allBut, kImageBankGlobal},
+      {"a drum kit dumped by the instrument", dump([](CRemoteSynthImpl& s, const Synth& i) {
+         return s.OnRcvDrumkitDump(s.GetRemoteMidi(), eBankIA, 4, i.drumKits[4], kDrumKitSize);
        }),
-       Sends::noBank},
-      {"a formant motion dumped by the instrument", dump([](CRemoteSynthImpl& s, const CHUNK_REMOTESYNTH& i) {
-         const auto d = Same(i.formantMotions[2], kFormantMotionSize);
-         return s.OnRcvFormantMotionDump(s.GetRemoteMidi(), 2, d.data(), kFormantMotionSize);
-       }),
-       Sends::noBank},
-      // A dump of a changed record: the synthesizer holds it, the project the record as it was, which goes alone.
-      {"a changed program dumped by the instrument",
-       dump([](CRemoteSynthImpl& s, const CHUNK_REMOTESYNTH& i) {
+       Sends::allBut, kImageBankDrumKits, {4}},
+      {"a changed program dumped by the instrument", dump([](CRemoteSynthImpl& s, const Synth& i) {
          const auto d = Same(i.programs[0][5].raw, kProgSize, true);
          return s.OnRcvProgDump(s.GetRemoteMidi(), eBankIA, 5, d.data(), kProgSize);
        }),
-       Sends::records,
-       kImageBankProgramSlot0,
-       {5}},
-      {"a changed combination dumped by the instrument",
-       dump([](CRemoteSynthImpl& s, const CHUNK_REMOTESYNTH& i) {
-         const auto d = Same(i.combis[2][9], kCombiSize, true);
-         return s.OnRcvCombiDump(s.GetRemoteMidi(), eBankID(2), 9, d.data(), kCombiSize);
+       Sends::whole},
+      {"a Tessel program dumped by the instrument", dump([tesselSlot](CRemoteSynthImpl& s, const Synth& i) {
+         return s.OnRcvProgTesselDump(s.GetRemoteMidi(), eBankIF, 5, i.programs[tesselSlot][5].raw, kProgSize);
        }),
-       Sends::records,
-       kImageBankCombi0 + 2,
-       {9}},
-      // Part of a record: the plug-in does not keep it as the synthesizer holds it.
-      {"a Tessel program dumped by the instrument",
-       dump([](CRemoteSynthImpl& s, const CHUNK_REMOTESYNTH& i) {
-         const auto d = Same(i.programs[5][5].raw, kProgSize);
-         return s.OnRcvProgTesselDump(s.GetRemoteMidi(), eBankIF, 5, d.data(), kProgSize);
-       }),
-       Sends::records,
-       kImageBankProgramSlot0 + tesselSlot,
-       {5}},
-      {"a song's control data dumped by the instrument",
-       dump([](CRemoteSynthImpl& s, const CHUNK_REMOTESYNTH& i) {
+       Sends::whole},
+      {"a song's control data dumped by the instrument", dump([](CRemoteSynthImpl& s, const Synth& i) {
          const std::uint8_t d[8] = {0, static_cast<std::uint8_t>(i.songs[3].currentTrack & 0x0F), 0, 0, 0x2E, 0xE0};
          return s.OnRcvSongCtrlDump(s.GetRemoteMidi(), 3, d, sizeof d);
        }),
-       Sends::records,
-       kImageBankSongs,
-       {3}},
+       Sends::whole},
+      {"a dump begun by the instrument and cut on the way",
+       message([](CRemoteSynthImpl& s) { s.OnRcvUnaskedDumpBegins(s.GetRemoteMidi()); }), Sends::whole},
       // What the plug-in does itself and knows the result of.
-      {"the host's selection of a sound",
-       [](CRemoteSynthImpl& s) {
+      {"the host's selection of a sound", message([](CRemoteSynthImpl& s) {
          SOUNDINDEX sound = s.GetCurSound();
          sound.number = static_cast<std::uint8_t>((sound.number + 1) % 128);
          s.PutCurSound(sound);
          EXPECT_EQ(s.GetCurSound().number, sound.number);
-       },
+       }),
        Sends::noBank},
-      // Loading the selected program resets its tone adjust, as the synthesizer does on the same selection.
-      {"the host's selection of a program, in program mode",
-       [](CRemoteSynthImpl& s) {
-         s.OnRcvModeChange(s.GetRemoteMidi(), eModeProgPlay);
-         s.OnReceiveComplete(kAllImageBanks, true);
-         SOUNDINDEX sound = s.GetCurSound();
-         sound.number = static_cast<std::uint8_t>((sound.number + 1) % 128);
-         s.PutCurSound(sound);
-         EXPECT_EQ(s.GetCurSound().number, sound.number);
-       },
-       Sends::noBank},
-      {"a save",
-       [](CRemoteSynthImpl& s) {
+      {"a save", message([](CRemoteSynthImpl& s) {
          std::ostringstream out;
          EXPECT_TRUE(s.SaveStream(out, kFTypeBankChunk, 0));
-       },
+       }),
        Sends::noBank},
-      {"a file of what the synthesizer holds, loaded",
-       [](CRemoteSynthImpl& s) {
+      {"a file of what the synthesizer holds, loaded", message([](CRemoteSynthImpl& s) {
          std::ostringstream out;
          EXPECT_TRUE(s.SaveStream(out, kFTypeAllData, 0));
          std::istringstream in(out.str());
          CDirtyFlagSet dirty;
          auto set = ePCMSET(-1);
          EXPECT_TRUE(s.LoadStream(in, 0, false, false, dirty, &set, nullptr));
-       },
+       }),
        Sends::noBank},
-      // The instrument's edit buffer: its current sounds alone.
+      {"an edit", message([](CRemoteSynthImpl& s) { s.OnSectionDataChanged(); }), Sends::current},
+      {"the editor's mode change", message([](CRemoteSynthImpl& s) { s.PutMode(eModeProgPlay); }), Sends::current},
+      {"the editor's edit mode and back", message([](CRemoteSynthImpl& s) {
+         const eMode mode = s.GetMode();
+         s.PutMode(eModeCombiEdit);
+         s.PutMode(mode);
+       }),
+       Sends::noBank},
+      // Notes played outside the sequencer's mode change the edit buffer at most.
       {"a note played on the instrument", shortMessage({0x90, 60, 100}), Sends::current},
-      {"a sound chosen on the instrument",
-       [](CRemoteSynthImpl& s) { s.OnRcvProgramChange(s.GetRemoteMidi(), eBankID(0), 9); }, Sends::current},
-      {"a song selected on the instrument", shortMessage({0xF3, 4}), Sends::current},
-      {"a value changed on the instrument",
-       [](CRemoteSynthImpl& s) { s.OnRcvParamChange(s.GetRemoteMidi(), eModeProgPlay, 0x1100, 5); }, Sends::current},
-      {"an edit", [](CRemoteSynthImpl& s) { s.OnSectionDataChanged(); }, Sends::current},
-      {"a value of the current program edited",
-       [](CRemoteSynthImpl& s) {
-         s.OnRcvModeChange(s.GetRemoteMidi(), eModeProgPlay);
-         s.OnReceiveComplete(kAllImageBanks, true);
-         const int value = s.ProgPlay().GetParamI(0x1100);
-         s.ProgPlay().PutParamI(0x1100, value == 0 ? 1 : 0);
-       },
-       Sends::current},
-      // A stored kit edited on the instrument, and a record written by the plug-in: those records.
-      {"a drum kit value changed on the instrument",
-       [](CRemoteSynthImpl& s) { s.OnRcvDrumkitParamChange(s.GetRemoteMidi(), 4, 36, 0, 5); },
-       Sends::records,
-       kImageBankDrumKits,
-       {4}},
-      {"the edited current combination written to a slot",
-       [](CRemoteSynthImpl& s) {
+      // A record written by the plug-in: that record.
+      {"the edited current combination written to a slot", message([](CRemoteSynthImpl& s) {
          s.GetRawChunk()->currentCombi[100] ^= 0x01;
          EXPECT_TRUE(s.ExecCommand(5, eModeCombiPlay, 2, 5, 0, nullptr));
-       },
-       Sends::records,
-       kImageBankCombi0 + 2,
-       {5}},
-      // What may mean the instrument loaded data of its own, and transfers not followed record by record.
+       }),
+       Sends::records, kImageBankCombi0 + 2, {5}},
+      // A person at the instrument, who may have written any record on its panel.
+      {"a sound chosen on the instrument",
+       message([](CRemoteSynthImpl& s) { s.OnRcvProgramChange(s.GetRemoteMidi(), eBankID(0), 9); }), Sends::whole},
+      {"a song selected on the instrument", shortMessage({0xF3, 4}), Sends::whole},
+      {"a value changed on the instrument",
+       message([](CRemoteSynthImpl& s) { s.OnRcvParamChange(s.GetRemoteMidi(), eModeProgPlay, 0x1100, 5); }),
+       Sends::whole},
+      {"a drum kit value changed on the instrument",
+       message([](CRemoteSynthImpl& s) { s.OnRcvDrumkitParamChange(s.GetRemoteMidi(), 4, 36, 0, 5); }), Sends::whole},
+      {"the volume turned on the instrument",
+       message([](CRemoteSynthImpl& s) { s.OnRcvMasterVolumeChange(s.GetRemoteMidi(), 90); }), Sends::whole},
       {"a mode chosen on the instrument",
-       [](CRemoteSynthImpl& s) { s.OnRcvModeChange(s.GetRemoteMidi(), eModeProgPlay); }, Sends::whole},
-      {"samples loaded on the instrument", [](CRemoteSynthImpl& s) { s.OnRcvNotifyExPCMBankChanged(); }, Sends::whole},
-      {"a user effect changed on the instrument", [](CRemoteSynthImpl& s) { s.OnRcvNotifyUserGEChanged(0); },
+       message([](CRemoteSynthImpl& s) { s.OnRcvModeChange(s.GetRemoteMidi(), eModeProgPlay); }), Sends::whole},
+      {"a note played in the sequencer's mode", message([](CRemoteSynthImpl& s) {
+         s.PutMode(eModeMulti);
+         const std::uint8_t note[3] = {0x90, 60, 100};
+         s.OnRcvShortMsg(s.GetRemoteMidi(), 0, note, 3, eChgSource(5));
+         s.PutMode(eModeCombiPlay);
+       }),
        Sends::whole},
-      {"the editor's mode change", [](CRemoteSynthImpl& s) { s.PutMode(eModeProgPlay); }, Sends::whole},
-      {"the editor's Transmit All", [](CRemoteSynthImpl& s) { EXPECT_TRUE(s.ExecCommand(1, 0, 0, 0, 0, nullptr)); },
+      {"samples loaded on the instrument", message([](CRemoteSynthImpl& s) { s.OnRcvNotifyExPCMBankChanged(); }),
        Sends::whole},
-      {"an audition",
-       [](CRemoteSynthImpl& s) {
+      {"a user effect changed on the instrument",
+       message([](CRemoteSynthImpl& s) { s.OnRcvNotifyUserGEChanged(0); }), Sends::whole},
+      // What the instrument does without a word shows in its state, which the restore asks for.
+      {"the instrument's edit buffer initialized",
+       [](CRemoteSynthImpl&, Synth& i) { std::memset(i.currentCombi, 0, kCombiSize); }, Sends::whole},
+      {"a file loaded from the instrument's storage, with its global data",
+       [](CRemoteSynthImpl&, Synth& i) { i.global[200] ^= 0x01; }, Sends::whole},
+      {"a mode change of the instrument's that never came",
+       [](CRemoteSynthImpl&, Synth& i) { i.mode = i.mode == eModeProgPlay ? eModeCombiPlay : eModeProgPlay; },
+       Sends::whole},
+      // Transfers the plug-in does not follow record by record.
+      {"the editor's Transmit All",
+       message([](CRemoteSynthImpl& s) { EXPECT_TRUE(s.ExecCommand(1, 0, 0, 0, 0, nullptr)); }), Sends::whole},
+      {"an audition", message([](CRemoteSynthImpl& s) {
          EXPECT_TRUE(s.BeginAudition(kAudCurSound));
          s.EndAudition(false);
-       },
+       }),
        Sends::whole},
       // The instrument's clock and active sensing run all the time and say nothing of its use.
       {"the instrument's clock", shortMessage({0xF8}), Sends::noBank},
@@ -331,8 +352,34 @@ TEST(RestoreKnowledge, WhatHappensAfterTheReceiveAllDecidesWhatTheRestoreSends) 
     SCOPED_TRACE(c.what);
     KnowledgeRig rig;
     rig.ReceiveAllEnds();
-    c.happens(*rig.m_synth);
+    c.happens(*rig.m_synth, *rig.m_held);
     ExpectSends(c, rig.Restore(), whole);
+  }
+}
+
+// The program the host selects in program mode is loaded as the synthesizer loads it (its tone adjust reset): the
+// current sounds stay known, and what the synthesizer answers of them agrees.
+TEST(RestoreKnowledge, TheHostsProgramSelectionKeepsTheCurrentSoundsKnown) {
+  KnowledgeRig rig;
+  CRemoteSynthImpl& s = *rig.m_synth;
+  s.OnRcvModeChange(s.GetRemoteMidi(), eModeProgPlay);
+  rig.ReceiveAllEnds();
+  SOUNDINDEX sound = s.GetCurSound();
+  sound.number = static_cast<std::uint8_t>((sound.number + 1) % 128);
+  s.PutCurSound(sound);
+  EXPECT_EQ(s.GetCurSound().number, sound.number);
+  ExpectNoBank(rig.Restore());
+}
+
+// No answer to the requests for its state: nothing known is relied on.
+TEST(RestoreKnowledge, ASynthesizerThatDoesNotAnswerForItsStateIsSentTheWholeProject) {
+  const CRemoteSynthImpl::SSendLimit whole = Whole();
+  for (const char* request : {"ModeAndStateReq", "GlobalDumpReq", "CurProgDumpReq", "CurSongTimbreDumpReq"}) {
+    SCOPED_TRACE(request);
+    KnowledgeRig rig;
+    rig.ReceiveAllEnds();
+    rig.m_link.statuses[request] = {-1};
+    ExpectWhole(rig.Restore(), whole);
   }
 }
 
@@ -417,6 +464,11 @@ TEST(RestoreKnowledge, ARestoreThatWaitedForTheConnectionLeavesKnownBanksUnsent)
     EXPECT_EQ(synth.OnRcvGlobalDump(synth.GetRemoteMidi(), global.data(), kGlobalSize), 0);
   };
   ASSERT_TRUE(synth.Connect(false, true));
+  // The synthesizer holds what the receive-all brought: its state answers so.
+  auto held = MakeLargeBlock<CHUNK_REMOTESYNTH>();
+  *held = *synth.GetRawChunk();
+  link.mode = held->mode;
+  link.onCall = [&](const std::string& name) { AnswerState(synth, name, *held, *held); };
   std::ostringstream out;
   ASSERT_TRUE(synth.SaveStream(out, kFTypeBankChunk, 0));
   std::vector<CRemoteSynthImpl::SSendLimit> limits;
