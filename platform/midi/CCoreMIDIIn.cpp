@@ -142,7 +142,9 @@ std::size_t CCoreMIDIIn::CollectSysex(std::span<const std::uint8_t> packet, std:
   const std::uint8_t byte = *special;
   const std::size_t next = static_cast<std::size_t>(special - packet.begin()) + 1;
   if (byte == 0xF0) {
-    // A new message begins: the one without its F7 is incomplete and goes.
+    // A new message begins: the one without its F7 is incomplete. What came of it is delivered as a piece, which the
+    // reader ends unfinished at the new F0 (a dump cut on the way still says that it began).
+    if (m_buffer.size() > 1) DeliverSysex();
     m_buffer.assign(1, byte);
   } else if (byte == 0xF7) {
     m_buffer.push_back(byte);

@@ -161,7 +161,7 @@ int CRemoteMIDIImpl::ParseDump(const std::vector<std::uint8_t>& h, bool last) {
   }
   const bool begins = !Receive().IsSplit();
   Receive().Estimated(kind.estimate, kind.headerLength, last);
-  if (begins && Receive().IsSplit() && !Session().IsOpen())
+  if (begins && Receive().IsSplit() && !Session().Awaits(h.data(), kind.headerLength))
     if (IRemoteMIDICallback* callback = m_callback.load()) callback->OnRcvUnaskedDumpBegins(this);
   Session().NotifyPosRX(h.data(), kind.headerLength, Receive().Received());
   if (last) EndSession(h, HandleDump(h));

@@ -240,6 +240,8 @@ void CRemoteMIDISessionBase::OnMIDILong(IMIDIIn* port, std::int64_t, const std::
   try {
     unsigned at = 0;
     while (at < length) {
+      // A message still open when another begins was cut on the way: it ends unparsed.
+      if (m_rcv.Inside() && bytes[at] == kF0) m_rcv.End();
       if (!m_rcv.Inside()) {
         const std::uint8_t* start = std::find(bytes + at, bytes + length, kF0);
         if (start == bytes + length) return;

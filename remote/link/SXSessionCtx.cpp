@@ -108,6 +108,11 @@ void SXSessionCtx::NotifyEndRX(const void* header, std::uint32_t headerLength, s
     m_progress->NotifyEnd((static_cast<std::uint32_t>(status) & kStatusSynthBit) ? status : kStatusFailed);
 }
 
+bool SXSessionCtx::Awaits(const void* header, std::uint32_t headerLength) {
+  std::lock_guard lock(m_stateLock);
+  return m_open && (m_flags & kSXAwaitReply) && m_reply.Match(header, headerLength);
+}
+
 void SXSessionCtx::NotifyLinkLost() {
   std::lock_guard lock(m_stateLock);
   if (m_open && (m_flags & kSXAwaitReply)) m_progress->NotifyEnd(kStatusFailed);

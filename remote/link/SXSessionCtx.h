@@ -52,6 +52,8 @@ public:
   void NotifyLinkLost();
 
   bool IsOpen() const { return m_open.load(); }  // any thread
+  // MIDI read thread: whether the open session waits for a reply that header (a message arriving) is.
+  bool Awaits(const void* header, std::uint32_t headerLength);
   // Sender thread, after the wake-up Begin caused.
   Transmission GetTransmission();
 

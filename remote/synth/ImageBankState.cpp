@@ -110,11 +110,6 @@ bool CImageBankState::CurrentUnknown(const CHUNK_REMOTESYNTH& image, const CHUNK
   return CurrentFingerprint(image) != m_currentFingerprint || CurrentFingerprint(wanted) != m_currentFingerprint;
 }
 
-bool CImageBankState::KnowsAny() {
-  Sync();
-  return m_records.Any() || (m_currentKnown && m_currentGeneration.load() == m_currentKnownGeneration);
-}
-
 bool CImageBankState::Contradicts(const CHUNK_REMOTESYNTH& image, const SStateAnswers& answers) {
   Sync();
   if (!answers.mode || *answers.mode != image.mode) return true;

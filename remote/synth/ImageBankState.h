@@ -69,8 +69,6 @@ public:
   }
   // Whether the current sounds, selections and mode of wanted may differ from the synthesizer's.
   bool CurrentUnknown(const CHUNK_REMOTESYNTH& image, const CHUNK_REMOTESYNTH& wanted);
-  // Whether anything of the synthesizer is known: a restore may leave records or the current sounds unsent on it.
-  bool KnowsAny();
   // Whether what the synthesizer answered of its state (StateProbe.h) shows a change the plug-in did not see: its mode
   // differs from image's, or its global data or current sounds from what it is known to hold there. Only what is known
   // as image holds it is compared (the plug-in's own edits change both sides, not byte for byte alike); a missing

@@ -103,8 +103,4 @@ bool CKnownRecords::HoldsBytes(int bank, int record, const void* bytes) const {
   return at < b.known.size() && b.known[at] && BytesFingerprint(bytes, b.record) == b.prints[at];
 }
 
-bool CKnownRecords::Any() const {
-  return std::any_of(m_banks.begin(), m_banks.end(), [](const SBank& b) { return b.count != 0; });
-}
-
 }  // namespace Z6200

@@ -38,8 +38,6 @@ public:
   bool Holds(const CHUNK_REMOTESYNTH& image, int bank, int record) const;
   // Whether record of bank is known as bytes (a whole record of it) hold it.
   bool HoldsBytes(int bank, int record, const void* bytes) const;
-  // Whether any record is known.
-  bool Any() const;
 
 private:
   struct SBank {

@@ -256,28 +256,15 @@ void SendUnknownRecordsOnly(CRemoteSynthImpl::SSendLimit& limit, const SHeldReco
 // cannot say leaves them all.
 std::int32_t CRemoteSynthImpl::SendRestoredBanks(const CHUNK_REMOTESYNTH& copy, ImageBankSet banks,
                                                  const SImageRecordFlags* origins) {
-  SSendLimit limit;
   CRecordOrigins carried;
   if (origins != nullptr) carried.TakeBanks(*origins, kAllImageBanks);
-  CheckWhatIsKnown();
-  {
-    CCriticalSectionGuard guard(&m_modelLock);
-    LeaveInitialCurrentSounds(limit, copy, InitialRecords());
-    const SHeldRecords unknown = m_banks.Unknown(*m_image, copy, banks);
-    limit.banks = unknown.banks;
-    if (limit.banks != 0) {
-      SHeldRecords held = HeldRecordsOf(copy, InitialRecords(), &carried);
-      // The synthesizer's own records the restore kept go nowhere.
-      held.Leave(m_restoreKept);
-      SendHeldRecordsOnly(limit, std::move(held));
-    }
-    SendUnknownRecordsOnly(limit, unknown);
-    // The bank of a selected sound, sent, may change what the synthesizer's current sound is made of.
-    ImageBankSet selected = ImageBankBit(kImageBankSongs);
-    const int slot = ImageSlotOfBank(copy.progSelection.bank);
-    if (slot >= 0) selected |= ProgramSlotBit(slot);
-    if (copy.combiSelection.bank < kCombiBankCount) selected |= CombiBankBit(copy.combiSelection.bank);
-    limit.current = m_banks.CurrentUnknown(*m_image, copy) || (limit.banks & selected) != 0;
+  bool leans = false;
+  SSendLimit limit = RestoreLimit(copy, banks, carried, &leans);
+  // What the limit leaves unsent on what is known stays unsent only where the synthesizer's state agrees with it, and
+  // only what is still known once its answers are in: a sign of a person may have come before them.
+  if (leans) {
+    CheckWhatIsKnown();
+    limit = RestoreLimit(copy, banks, carried, &leans);
   }
   {
     CCriticalSectionGuard guard(&m_modelLock);
@@ -288,11 +275,34 @@ std::int32_t CRemoteSynthImpl::SendRestoredBanks(const CHUNK_REMOTESYNTH& copy, 
   return m_bulk->HandleSendAll_withSelected(copy, kTransmitting, false);
 }
 
-void CRemoteSynthImpl::CheckWhatIsKnown() {
-  {
-    CCriticalSectionGuard guard(&m_modelLock);
-    if (!m_banks.KnowsAny()) return;
+CRemoteSynthImpl::SSendLimit CRemoteSynthImpl::RestoreLimit(const CHUNK_REMOTESYNTH& copy, ImageBankSet banks,
+                                                            const CRecordOrigins& carried, bool* leans) {
+  SSendLimit limit;
+  CCriticalSectionGuard guard(&m_modelLock);
+  LeaveInitialCurrentSounds(limit, copy, InitialRecords());
+  const SHeldRecords unknown = m_banks.Unknown(*m_image, copy, banks);
+  limit.banks = unknown.banks;
+  if (limit.banks != 0) {
+    SHeldRecords held = HeldRecordsOf(copy, InitialRecords(), &carried);
+    // The synthesizer's own records the restore kept go nowhere.
+    held.Leave(m_restoreKept);
+    SendHeldRecordsOnly(limit, std::move(held));
   }
+  SendUnknownRecordsOnly(limit, unknown);
+  // The bank of a selected sound, sent, may change what the synthesizer's current sound is made of.
+  ImageBankSet selected = ImageBankBit(kImageBankSongs);
+  const int slot = ImageSlotOfBank(copy.progSelection.bank);
+  if (slot >= 0) selected |= ProgramSlotBit(slot);
+  if (copy.combiSelection.bank < kCombiBankCount) selected |= CombiBankBit(copy.combiSelection.bank);
+  const bool currentUnknown = m_banks.CurrentUnknown(*m_image, copy);
+  limit.current = currentUnknown || (limit.banks & selected) != 0;
+  // Knowing nothing, it would send every bank of banks whole, and the current sounds.
+  *leans = (banks & ~unknown.banks) != 0 || !currentUnknown ||
+           std::any_of(unknown.parts.begin(), unknown.parts.end(), [](const auto& part) { return !part.empty(); });
+  return limit;
+}
+
+void CRemoteSynthImpl::CheckWhatIsKnown() {
   m_stateProbe.Arm();
   // Each answer is kept by the probe before its request returns; a request that failed leaves its answer missing.
   bool asked = m_midi->SendModeAndStateReq() >= 0;
@@ -301,10 +311,9 @@ void CRemoteSynthImpl::CheckWhatIsKnown() {
           m_midi->SendCurCombiDumpReq() >= 0 && m_midi->SendCurSongTimbreDumpReq() >= 0;
   const SStateAnswers answers = m_stateProbe.Disarm();
   CCriticalSectionGuard guard(&m_modelLock);
-  if (!asked || m_banks.Contradicts(*m_image, answers)) {
-    HfcDebugStr("CRemoteSynth - the synthesizer's state differs from what is known of it: the restore sends whole");
-    m_banks.Forget();
-  }
+  if (asked && !m_banks.Contradicts(*m_image, answers)) return;
+  HfcDebugStr("CRemoteSynth - the synthesizer's state differs from what is known of it: the restore sends whole");
+  m_banks.Forget();
 }
 
 std::int32_t CRemoteSynthImpl::SendRecall() {

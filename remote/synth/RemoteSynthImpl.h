@@ -649,6 +649,10 @@ private:
   // known to hold them all: only right after this connection's receive-all). origins: the records' origins the
   // chunk carried; null: their bytes alone tell. Main thread, connected.
   std::int32_t SendRestoredBanks(const CHUNK_REMOTESYNTH& copy, ImageBankSet banks, const SImageRecordFlags* origins);
+  // What a restore of copy sends of banks (the project's with data): leans tells whether it leaves anything unsent
+  // because the synthesizer is known to hold it. Model lock not held.
+  SSendLimit RestoreLimit(const CHUNK_REMOTESYNTH& copy, ImageBankSet banks, const CRecordOrigins& carried,
+                          bool* leans);
   // Before a restore leaves anything unsent on what is known of the synthesizer: asks it for its mode, current sounds
   // and global data, and forgets everything when they show a change the plug-in did not see (or no answer came). Main
   // thread, connected, model lock not held.

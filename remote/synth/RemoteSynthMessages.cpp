@@ -143,7 +143,8 @@ int CRemoteSynthImpl::OnRcvModeAndState(IRemoteMIDI*, const MODEANDSTATE*) {
   return 0;
 }
 
-// A mode chosen on the instrument: a person at it, perhaps on a visit to its storage, where it loads data without a word.
+// A mode chosen on the instrument: a person at it, perhaps on a visit to its storage, where it loads data without a
+// word.
 int CRemoteSynthImpl::OnRcvModeChange(IRemoteMIDI*, eMode mode) {
   m_banks.Forget();
   return ApplyModeChange(mode);

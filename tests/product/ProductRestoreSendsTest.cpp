@@ -360,14 +360,10 @@ TEST_F(ProductRestore, APresetLoadedInADawsOrderSendsWhatTheSynthesizerLacks) {
   };
   const Case cases[] = {
       {"the preset loaded before", load, [] { return true; }, false},
-      {"a value the host's automation set",
-       [&] { host->Effect()->setParameter(host->Effect(), 0, 0.2f); },
-       [] { return true; },
-       false},
-      {"a value changed on the synthesizer's panel",
-       [] { Sim().Send(Z6200::sim::ParamChange(0, 2, 0x1100, 12345)); },
-       told,
-       true},
+      {"a value the host's automation set", [&] { host->Effect()->setParameter(host->Effect(), 0, 0.2f); },
+       [] { return true; }, false},
+      {"a value changed on the synthesizer's panel", [] { Sim().Send(Z6200::sim::ParamChange(0, 2, 0x1100, 12345)); },
+       told, true},
       {"a program written on the synthesizer's panel and dumped", dumpOnPanel, told, true},
   };
   for (const Case& c : cases) {
@@ -479,7 +475,8 @@ TEST_F(ProductRestore, ARestoreAfterTheInstrumentWroteUnseenLeavesItHoldingThePr
        },
        false},
       {"the edit buffer initialized, then written", silently([&](Image& image) {
-         std::memset(image.currentProgram.raw + 16, 0, 64);
+         std::memcpy(image.currentProgram.raw, "Init Program    ", 16);
+         image.currentProgram.raw[200] ^= 0x5A;
          image.programs[0][50] = image.currentProgram;
        }),
        false},

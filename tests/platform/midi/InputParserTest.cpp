@@ -81,7 +81,9 @@ TEST_F(InputParser, SplitsPacketListsAsSpecifiedPerCase) {
       {"F7 inside a packet ends the sysex and notes follow",
        {{{0xF0, 0x42, 0xF7, 0x90, 0x3C, 0x64}}},
        {Long({0xF0, 0x42, 0xF7}), Short({0x90, 0x3C, 0x64})}},
-      {"F0 while inside starts a new message", {{{0xF0, 0x42, 0x43}, {0xF0, 0x44, 0xF7}}}, {Long({0xF0, 0x44, 0xF7})}},
+      {"F0 while inside delivers the unfinished message as a piece and starts a new one",
+       {{{0xF0, 0x42, 0x43}, {0xF0, 0x44, 0xF7}}},
+       {Long({0xF0, 0x42, 0x43}), Long({0xF0, 0x44, 0xF7})}},
       {"sysex after a note in the same packet",
        {{{0x90, 0x3C, 0x64, 0xF0, 0x42, 0xF7}}},
        {Short({0x90, 0x3C, 0x64}), Long({0xF0, 0x42, 0xF7})}},
@@ -97,9 +99,9 @@ TEST_F(InputParser, SplitsPacketListsAsSpecifiedPerCase) {
       {"a piece is cut only at the end of a packet list",
        {{big, {0x11}}, {{0xF7}}},
        {Long(Concat({big, {0x11}})), Long({0xF7})}},
-      {"an F0 after a piece drops the unfinished remainder",
+      {"an F0 after a piece delivers the unfinished remainder",
        {{big}, {DataBytes(10), {0xF0, 0x05, 0xF7}}},
-       {Long(big), Long({0xF0, 0x05, 0xF7})}},
+       {Long(big), Long(DataBytes(10)), Long({0xF0, 0x05, 0xF7})}},
   };
   for (const ParserCase& c : cases) {
     SCOPED_TRACE(c.behaviour);

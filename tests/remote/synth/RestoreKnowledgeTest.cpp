@@ -103,7 +103,7 @@ public:
   }
 
   TLargeBlockPtr<CHUNK_REMOTESYNTH> m_held = MakeLargeBlock<CHUNK_REMOTESYNTH>();  // the synthesizer's memory
-  bool m_selected = false;  // the plug-in selected a sound since the receive-all
+  bool m_selected = false;            // the plug-in selected a sound since the receive-all
   RecordingTransport::Shared m_link;  // outlives the remote synthesizer, whose destructor still sends
   RemoteSynthBench m_bench;
   CRemoteSynthImpl* m_synth = nullptr;
@@ -230,26 +230,35 @@ TEST(RestoreKnowledge, WhatHappensAfterTheReceiveAllDecidesWhatTheRestoreSends) 
   const int tesselSlot = ImageSlotOfBank(eBankIF);
   const SKnowledgeCase cases[] = {
       // A dump the instrument starts is a person at it: everything is unknown but what the dump brings.
-      {"a program dumped by the instrument", dump([](CRemoteSynthImpl& s, const Synth& i) {
+      {"a program dumped by the instrument",
+       dump([](CRemoteSynthImpl& s, const Synth& i) {
          return s.OnRcvProgDump(s.GetRemoteMidi(), eBankIA, 5, i.programs[0][5].raw, kProgSize);
        }),
-       Sends::allBut, kImageBankProgramSlot0, {5}},
+       Sends::allBut,
+       kImageBankProgramSlot0,
+       {5}},
       {"a program bank dumped by the instrument", dump([](CRemoteSynthImpl& s, const Synth& i) {
          return s.OnRcvProgDump(s.GetRemoteMidi(), eBankIA, -1, i.programs[0][0].raw, sizeof i.programs[0]);
        }),
        Sends::allBut, kImageBankProgramSlot0},
-      {"a combination dumped by the instrument", dump([](CRemoteSynthImpl& s, const Synth& i) {
+      {"a combination dumped by the instrument",
+       dump([](CRemoteSynthImpl& s, const Synth& i) {
          return s.OnRcvCombiDump(s.GetRemoteMidi(), eBankID(2), 5, i.combis[2][5], kCombiSize);
        }),
-       Sends::allBut, kImageBankCombi0 + 2, {5}},
+       Sends::allBut,
+       kImageBankCombi0 + 2,
+       {5}},
       {"the global data dumped by the instrument", dump([](CRemoteSynthImpl& s, const Synth& i) {
          return s.OnRcvGlobalDump(s.GetRemoteMidi(), i.global, kGlobalSize);
        }),
        Sends::allBut, kImageBankGlobal},
-      {"a drum kit dumped by the instrument", dump([](CRemoteSynthImpl& s, const Synth& i) {
+      {"a drum kit dumped by the instrument",
+       dump([](CRemoteSynthImpl& s, const Synth& i) {
          return s.OnRcvDrumkitDump(s.GetRemoteMidi(), eBankIA, 4, i.drumKits[4], kDrumKitSize);
        }),
-       Sends::allBut, kImageBankDrumKits, {4}},
+       Sends::allBut,
+       kImageBankDrumKits,
+       {4}},
       {"a changed program dumped by the instrument", dump([](CRemoteSynthImpl& s, const Synth& i) {
          const auto d = Same(i.programs[0][5].raw, kProgSize, true);
          return s.OnRcvProgDump(s.GetRemoteMidi(), eBankIA, 5, d.data(), kProgSize);
@@ -299,11 +308,14 @@ TEST(RestoreKnowledge, WhatHappensAfterTheReceiveAllDecidesWhatTheRestoreSends) 
       // Notes played outside the sequencer's mode change the edit buffer at most.
       {"a note played on the instrument", shortMessage({0x90, 60, 100}), Sends::current},
       // A record written by the plug-in: that record.
-      {"the edited current combination written to a slot", message([](CRemoteSynthImpl& s) {
+      {"the edited current combination written to a slot",
+       message([](CRemoteSynthImpl& s) {
          s.GetRawChunk()->currentCombi[100] ^= 0x01;
          EXPECT_TRUE(s.ExecCommand(5, eModeCombiPlay, 2, 5, 0, nullptr));
        }),
-       Sends::records, kImageBankCombi0 + 2, {5}},
+       Sends::records,
+       kImageBankCombi0 + 2,
+       {5}},
       // A person at the instrument, who may have written any record on its panel.
       {"a sound chosen on the instrument",
        message([](CRemoteSynthImpl& s) { s.OnRcvProgramChange(s.GetRemoteMidi(), eBankID(0), 9); }), Sends::whole},
@@ -326,8 +338,8 @@ TEST(RestoreKnowledge, WhatHappensAfterTheReceiveAllDecidesWhatTheRestoreSends) 
        Sends::whole},
       {"samples loaded on the instrument", message([](CRemoteSynthImpl& s) { s.OnRcvNotifyExPCMBankChanged(); }),
        Sends::whole},
-      {"a user effect changed on the instrument",
-       message([](CRemoteSynthImpl& s) { s.OnRcvNotifyUserGEChanged(0); }), Sends::whole},
+      {"a user effect changed on the instrument", message([](CRemoteSynthImpl& s) { s.OnRcvNotifyUserGEChanged(0); }),
+       Sends::whole},
       // What the instrument does without a word shows in its state, which the restore asks for.
       {"the instrument's edit buffer initialized",
        [](CRemoteSynthImpl&, Synth& i) { std::memset(i.currentCombi, 0, kCombiSize); }, Sends::whole},
