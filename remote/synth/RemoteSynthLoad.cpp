@@ -277,6 +277,9 @@ bool CRemoteSynthImpl::SendStreamLive(const PERSISTPARAMS& params, CHUNK_REMOTES
                                   static_cast<unsigned>(m_songControl.size()), MINIMUM_SEQEVENT,
                                   sizeof MINIMUM_SEQEVENT, false) < 0)
         return false;
+      // The current set too, as the program's and the combination's go: the store writes it into the current song,
+      // which would otherwise take back what the synthesizer's edit buffer held.
+      if (m_midi->SendCurSongTimbreDump(copy.currentSongTimbre, kCombiSize) < 0) return false;
       Sleep(100);
       return m_midi->SendCurSongTimbreStoreReq() >= 0;
     }

@@ -385,7 +385,24 @@ TEST_F(KeptEdits, GlobalDataTheWaitingProjectDoesNotCarryIsNotSentBack) {
   }
 }
 
-// The synthesizer's current sound of a sound mode (0 combination, 2 program) and its stored record at the selection.
+// The current sound of a sound mode (0 combination, 2 program, 4 song: its timbre set) in an image, and the stored
+// record at the mode's selection.
+struct SSoundAt {
+  std::uint8_t* current;
+  std::uint8_t* stored;
+  std::size_t size;
+};
+SSoundAt SoundAt(CHUNK_REMOTESYNTH& image, std::uint8_t mode) {
+  if (mode == 2) {
+    const Z6200::CURRENTSEL& at = image.progSelection;
+    return {image.currentProgram.raw, image.programs[Z6200::ImageSlotOfBank(at.bank)][at.number].raw, Z6200::kProgSize};
+  }
+  if (mode == 4)
+    return {image.currentSongTimbre, image.songs[image.songSelection.number & 0x7F].timbreSet, Z6200::kCombiSize};
+  return {image.currentCombi, image.combis[image.combiSelection.bank][image.combiSelection.number], Z6200::kCombiSize};
+}
+
+// The synthesizer's current sound of the mode and its stored record at the selection.
 struct SSoundBytes {
   std::string current;
   std::string stored;
@@ -393,14 +410,9 @@ struct SSoundBytes {
 SSoundBytes SimSound(std::uint8_t mode) {
   SSoundBytes bytes;
   Sim().ChangeSilently([&](CHUNK_REMOTESYNTH& image) {
-    const bool program = mode == 2;
-    const Z6200::CURRENTSEL& at = program ? image.progSelection : image.combiSelection;
-    const std::size_t size = program ? Z6200::kProgSize : Z6200::kCombiSize;
-    const std::uint8_t* current = program ? image.currentProgram.raw : image.currentCombi;
-    const std::uint8_t* stored =
-        program ? image.programs[Z6200::ImageSlotOfBank(at.bank)][at.number].raw : image.combis[at.bank][at.number];
-    bytes.current.assign(reinterpret_cast<const char*>(current), size);
-    bytes.stored.assign(reinterpret_cast<const char*>(stored), size);
+    const SSoundAt at = SoundAt(image, mode);
+    bytes.current.assign(reinterpret_cast<const char*>(at.current), at.size);
+    bytes.stored.assign(reinterpret_cast<const char*>(at.stored), at.size);
   });
   return bytes;
 }
@@ -409,15 +421,11 @@ SSoundBytes SimSound(std::uint8_t mode) {
 // word; stored: written into the record at the selection too.
 void ChangeSimSound(std::uint8_t mode, const char* name, bool stored) {
   Sim().ChangeSilently([&](CHUNK_REMOTESYNTH& image) {
-    const bool program = mode == 2;
-    const Z6200::CURRENTSEL& at = program ? image.progSelection : image.combiSelection;
-    std::uint8_t* current = program ? image.currentProgram.raw : image.currentCombi;
-    std::uint8_t* record =
-        program ? image.programs[Z6200::ImageSlotOfBank(at.bank)][at.number].raw : image.combis[at.bank][at.number];
-    std::memset(current, ' ', Z6200::kNameSize);
-    std::memcpy(current, name, std::strlen(name));
-    current[100] ^= 0x21;
-    if (stored) std::memcpy(record, current, program ? Z6200::kProgSize : Z6200::kCombiSize);
+    const SSoundAt at = SoundAt(image, mode);
+    std::memset(at.current, ' ', Z6200::kNameSize);
+    std::memcpy(at.current, name, std::strlen(name));
+    at.current[100] ^= 0x21;
+    if (stored) std::memcpy(at.stored, at.current, at.size);
   });
 }
 
@@ -427,17 +435,17 @@ std::string NameOf(const std::string& record) {
 }
 
 // A preset the host saves from the instance (its current sound) and restores later becomes the synthesizer's current
-// sound and its stored record at the selection, whatever happened meanwhile, in the program and the combination modes:
-// the host reads the preset's name as its program's, and a save right after gives the preset back. Meanwhile: nothing
-// (the preset an edit the editor sent unwritten, of a name of its own); an edit written into the selected record on
-// the instrument's panel and the record selected there, the plug-in told only the selection (it loads its own record,
-// the preset); the instrument's edit buffer initialised without a word; the current sound renamed in the editor.
-// Offline the instance alone holds the preset.
+// sound and its stored record at the selection, whatever happened meanwhile, in the program, the combination and the
+// song modes (a song's record its timbre set): the host reads the preset's name as its program's, and a save right
+// after gives the preset back. Meanwhile: nothing (the preset an edit the editor sent unwritten, of a name of its own);
+// an edit written into the selected record on the instrument's panel and the record selected there, the plug-in told
+// only the selection (it loads its own record, the preset); the instrument's edit buffer initialised without a word;
+// the current sound renamed in the editor. Offline the instance alone holds the preset.
 TEST_F(KeptEdits, APresetRestoredIsTheSynthesizersCurrentSoundAndStoredRecordWithItsName) {
   enum class EMeanwhile { kNothing, kPanelWriteAndSelection, kEditBufferInitialised, kRenamedInTheEditor };
   const struct {
     const char* what;
-    std::uint8_t mode;  // the synthesizer's: 0 combination, 2 program
+    std::uint8_t mode;  // the synthesizer's: 0 combination, 2 program, 4 song (song 000 selected)
     bool online;
     EMeanwhile meanwhile;
   } cases[] = {
@@ -449,14 +457,17 @@ TEST_F(KeptEdits, APresetRestoredIsTheSynthesizersCurrentSoundAndStoredRecordWit
       {"program, the edit buffer initialised", 2, true, EMeanwhile::kEditBufferInitialised},
       {"combination, the edit buffer initialised", 0, true, EMeanwhile::kEditBufferInitialised},
       {"program, renamed in the editor", 2, true, EMeanwhile::kRenamedInTheEditor},
+      {"song, an unwritten edit", 4, true, EMeanwhile::kNothing},
+      {"song, the edit buffer initialised", 4, true, EMeanwhile::kEditBufferInitialised},
   };
-  constexpr std::uint8_t kNumber = 10;  // of bank I-A
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     SimMemoryScope simBack;
     Sim().ChangeMode(c.mode);
-    // The synthesizer's record, of a name of its own, selected on its panel.
+    // The synthesizer's record 010 of bank I-A (song 000), of a name of its own, selected on its panel.
+    const std::uint8_t kNumber = c.mode == 4 ? 0 : 10;
     Sim().ChangeSilently([&](CHUNK_REMOTESYNTH& image) {
+      if (c.mode == 4) return;
       Z6200::CURRENTSEL& at = c.mode == 2 ? image.progSelection : image.combiSelection;
       at.bank = 0;
       at.number = kNumber;
@@ -471,7 +482,7 @@ TEST_F(KeptEdits, APresetRestoredIsTheSynthesizersCurrentSoundAndStoredRecordWit
       while (host->Dispatch(effGetProgram) != number && std::chrono::steady_clock::now() < guard)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     };
-    if (c.online)
+    if (c.online && c.mode != 4)
       selectOnPanel(kNumber);
     else
       host->Dispatch(effSetProgram, 0, kNumber);
@@ -487,9 +498,8 @@ TEST_F(KeptEdits, APresetRestoredIsTheSynthesizersCurrentSoundAndStoredRecordWit
     OnMessageThread([&](Z6200::IRemoteSynth& synth) {
       auto& impl = dynamic_cast<Z6200::CRemoteSynthImpl&>(synth);
       Z6200::CCriticalSectionLock guard(impl.GetModelLock());
-      const CHUNK_REMOTESYNTH& image = *impl.GetRawChunk();
-      const std::uint8_t* sound = c.mode == 2 ? image.currentProgram.raw : image.currentCombi;
-      preset.assign(reinterpret_cast<const char*>(sound), c.mode == 2 ? Z6200::kProgSize : Z6200::kCombiSize);
+      const SSoundAt at = SoundAt(*impl.GetRawChunk(), c.mode);
+      preset.assign(reinterpret_cast<const char*>(at.current), at.size);
     });
     switch (c.meanwhile) {
       case EMeanwhile::kNothing: break;
@@ -501,10 +511,8 @@ TEST_F(KeptEdits, APresetRestoredIsTheSynthesizersCurrentSoundAndStoredRecordWit
         break;
       case EMeanwhile::kEditBufferInitialised:
         Sim().ChangeSilently([&](CHUNK_REMOTESYNTH& image) {
-          if (c.mode == 2)
-            std::memcpy(image.currentProgram.raw, Z6200::INITCHUNK_PROG, Z6200::kProgSize);
-          else
-            std::memcpy(image.currentCombi, Z6200::INITCHUNK_COMBI, Z6200::kCombiSize);
+          const SSoundAt at = SoundAt(image, c.mode);
+          std::memcpy(at.current, c.mode == 2 ? Z6200::INITCHUNK_PROG : Z6200::INITCHUNK_COMBI, at.size);
         });
         break;
       case EMeanwhile::kRenamedInTheEditor:
