@@ -277,8 +277,8 @@ bool CRemoteSynthImpl::SendStreamLive(const PERSISTPARAMS& params, CHUNK_REMOTES
                                   static_cast<unsigned>(m_songControl.size()), MINIMUM_SEQEVENT,
                                   sizeof MINIMUM_SEQEVENT, false) < 0)
         return false;
-      // The current set too, as the program's and the combination's go: the store writes it into the current song,
-      // which would otherwise take back what the synthesizer's edit buffer held.
+      // The current set too, as a program's and a combination's go: the store that follows writes the edit buffer
+      // into the current song, which would otherwise put the synthesizer's own set over the preset just sent.
       if (m_midi->SendCurSongTimbreDump(copy.currentSongTimbre, kCombiSize) < 0) return false;
       Sleep(100);
       return m_midi->SendCurSongTimbreStoreReq() >= 0;
