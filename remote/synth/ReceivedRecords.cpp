@@ -67,7 +67,11 @@ void CReceivedRecords::Take(const CHUNK_REMOTESYNTH& image, std::size_t offset, 
 void CReceivedRecords::NoteBanks(const CHUNK_REMOTESYNTH& image, ImageBankSet banks) {
   for (int bank = 0; bank < kImageBankCount; ++bank)
     if ((banks & ImageBankBit(bank)) != 0)
-      for (std::size_t i = 0; i < m_banks[static_cast<std::size_t>(bank)].marks.size(); ++i) Mark(image, bank, i);
+      for (std::size_t i = 0; i < m_banks[static_cast<std::size_t>(bank)].marks.size(); ++i) {
+        // A song the synthesizer has not came with no dump: its record holds what the image held, nothing it sent.
+        if (bank == kImageBankSongs && image.songs[i].empty != 0) continue;
+        Mark(image, bank, i);
+      }
 }
 
 void CReceivedRecords::Forget(std::size_t offset, std::size_t size) {

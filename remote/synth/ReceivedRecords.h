@@ -31,7 +31,7 @@ public:
   // Data from the synthesizer that is only part of its records (a song's control data) reached size bytes at offset:
   // the records marked keep their marks, taken again.
   void Refresh(const CHUNK_REMOTESYNTH& image, std::size_t offset, std::size_t size);
-  // Banks received whole: every record of theirs.
+  // Banks received whole: every record of theirs, but the songs the synthesizer has not (empty in image).
   void NoteBanks(const CHUNK_REMOTESYNTH& image, ImageBankSet banks);
   // Data from another source reached size bytes at offset: the records it touched hold more than was received.
   void Forget(std::size_t offset, std::size_t size);

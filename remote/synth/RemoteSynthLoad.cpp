@@ -34,11 +34,6 @@ constexpr unsigned kTesselPartSize = 3672;
 
 int OscModeOf(const CHUNK_PROG& program) { return program.raw[kProgOscArea] & 7; }
 
-// The one-sound streams a host's preset chunk is (the reader marks what they change).
-bool IsNativeSoundPreset(FTYPE type) {
-  return type == kFTypeProgram || type == kFTypeCombination || type == kFTypeSong;
-}
-
 std::uint64_t StreamSize(std::istream& stream) {
   const std::streampos start = stream.tellg();
   stream.seekg(0, std::ios::end);
@@ -110,11 +105,6 @@ bool CRemoteSynthImpl::LoadStream(std::istream& stream, unsigned index, bool aut
     return false;
   // The sound's copy holds only the parts of the type it was given for.
   if (oneSound && params.type != type) return false;
-  // A host's preset of the current sound and selection the instance holds (one it saved from them) has nothing to
-  // restore. Sent and applied, it would put the current sound over the stored record at the selection, whose name the
-  // host reads as its program's: one the current sound's name may differ from (a rename not written yet, a current
-  // sound the synthesizer kept at the connection). The reader marks the current sound when its bytes differ.
-  if (fromHost && IsNativeSoundPreset(type) && !dirty.isDirty()) return true;
   // A host's project restores only the banks that hold data in it; the set rides in the params to the send.
   const bool project = fromHost && (params.type == kFTypeBankChunk || params.type == kFTypeWrappedBankChunk);
   if (project) BeginRestoreSend();
@@ -251,6 +241,8 @@ bool CRemoteSynthImpl::SendStreamLive(const PERSISTPARAMS& params, CHUNK_REMOTES
       if (index >= kCombiBankCount) return false;
       return !live ||
              m_midi->SendCombiDump(eBankID(index), -1, copy.combis[index], sizeof copy.combis[index], true) >= 0;
+    // A host's preset goes even when the instance's current sound is the preset already: the instrument may hold
+    // another in its edit buffer and record (a Write or an initialise on its panel, which tell the plug-in nothing).
     case kFTypeProgram:
     case kFTypeWrappedProgram: {
       // The program must suit the kind of its bank: a Tessel program only in a Tessel bank and the reverse.
@@ -285,6 +277,9 @@ bool CRemoteSynthImpl::SendStreamLive(const PERSISTPARAMS& params, CHUNK_REMOTES
                                   static_cast<unsigned>(m_songControl.size()), MINIMUM_SEQEVENT,
                                   sizeof MINIMUM_SEQEVENT, false) < 0)
         return false;
+      // The current set too, as a program's and a combination's go: the store that follows writes the edit buffer
+      // into the current song, which would otherwise put the synthesizer's own set over the preset just sent.
+      if (m_midi->SendCurSongTimbreDump(copy.currentSongTimbre, kCombiSize) < 0) return false;
       Sleep(100);
       return m_midi->SendCurSongTimbreStoreReq() >= 0;
     }

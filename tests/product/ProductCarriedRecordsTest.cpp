@@ -238,6 +238,47 @@ TEST_F(CarriedRecords, WithAllTickedTheBanksOtherRecordsAreTheSynthesizers) {
   }
 }
 
+// A song file loaded offline with ALL ticked, its project restored with ALL ticked into an instance connected to a
+// synthesizer that holds a song 000 of its own and no other song: the restore sends song 000; Transmit All after it
+// names that song alone, and sends no song where the synthesizer has none.
+TEST_F(CarriedRecords, WithAllTickedTransmitAllAfterASongFilesRestoreSendsThatSongAlone) {
+  const SFile& file = kFiles[2];
+  SimMemoryScope simBack;
+  Sim().ChangeSilently([](CHUNK_REMOTESYNTH& image) {
+    NameKitsAndSongs(image);
+    for (Z6200::CHUNK_SONG& song : image.songs) song.empty = 1;
+    image.songs[0].empty = 0;
+  });
+  AllSwitchScope all(true);
+  const std::vector<uint8_t> project = OfflineProject(file, true);
+  ASSERT_FALSE(project.empty());
+  const auto fromFile = ImageOfChunk(project);
+  ASSERT_NE(fromFile, nullptr);
+  Open();
+  ASSERT_TRUE(Synth().GetConnected());
+  const auto synthesizer = SimMemory();
+  EXPECT_EQ(RestoreToItsEnd(*host, project), 1);
+  EXPECT_TRUE(SameRecord(*SimMemory(), *fromFile, file.record)) << "the file's record was not sent";
+  std::string question;
+  ObjectOf(*host).RunOnMessageThread([&] { question = Synth().DescribeTransmitAll(255); });
+  EXPECT_NE(question.find("song 000"), std::string::npos) << question;
+  EXPECT_EQ(question.find("songs"), std::string::npos) << question;
+  bool done = false;
+  ObjectOf(*host).RunOnMessageThread([&] {
+    unsigned long status = 0;
+    done = Synth().ExecCommand(1, 0, 0, 0, 0, &status);
+  });
+  EXPECT_TRUE(done);
+  host.reset();
+  const auto after = SimMemory();
+  EXPECT_TRUE(SameRecord(*after, *fromFile, file.record));
+  std::string changed;
+  for (int n = 1; n < Z6200::kSongCount; ++n)
+    if (std::memcmp(&after->songs[n], &synthesizer->songs[n], sizeof after->songs[n]) != 0)
+      changed += " " + std::to_string(n);
+  EXPECT_EQ(changed, "") << "songs the synthesizer had not were sent";
+}
+
 // Under the default switches (none on) a project made offline is left unsent, and told so: one of a program file
 // holding data in it, and one whose only data is a drum kit or a song set to the initial record on purpose (a file of
 // it loaded). Restored after the connection, or before it and recalled at the connection, each names its bank.

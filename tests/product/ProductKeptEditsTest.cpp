@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <chrono>
 #include <cstring>
@@ -384,50 +385,151 @@ TEST_F(KeptEdits, GlobalDataTheWaitingProjectDoesNotCarryIsNotSentBack) {
   }
 }
 
-// A preset the host saves from the instance (the current sound) and restores into it keeps the program's name the host
-// reads, in the instance and on the synthesizer, and the synthesizer's current and stored sounds, in the program and
-// the combination modes, online (a restore that sends runs on after the host's call returns) and offline. The
-// simulated synthesizer's current sounds are not its selected records (nothing selected them since it started): the
-// program's name is the stored record's, the current sound has none.
-TEST_F(KeptEdits, APresetSavedAndRestoredKeepsTheProgramsName) {
+// The current sound of a sound mode (0 combination, 2 program, 4 song: its timbre set) in an image, and the stored
+// record at the mode's selection.
+struct SSoundAt {
+  std::uint8_t* current;
+  std::uint8_t* stored;
+  std::size_t size;
+};
+SSoundAt SoundAt(CHUNK_REMOTESYNTH& image, std::uint8_t mode) {
+  if (mode == 2) {
+    const Z6200::CURRENTSEL& at = image.progSelection;
+    return {image.currentProgram.raw, image.programs[Z6200::ImageSlotOfBank(at.bank)][at.number].raw, Z6200::kProgSize};
+  }
+  if (mode == 4)
+    return {image.currentSongTimbre, image.songs[image.songSelection.number & 0x7F].timbreSet, Z6200::kCombiSize};
+  return {image.currentCombi, image.combis[image.combiSelection.bank][image.combiSelection.number], Z6200::kCombiSize};
+}
+
+// The synthesizer's current sound of the mode and its stored record at the selection.
+struct SSoundBytes {
+  std::string current;
+  std::string stored;
+};
+SSoundBytes SimSound(std::uint8_t mode) {
+  SSoundBytes bytes;
+  Sim().ChangeSilently([&](CHUNK_REMOTESYNTH& image) {
+    const SSoundAt at = SoundAt(image, mode);
+    bytes.current.assign(reinterpret_cast<const char*>(at.current), at.size);
+    bytes.stored.assign(reinterpret_cast<const char*>(at.stored), at.size);
+  });
+  return bytes;
+}
+
+// Gives the synthesizer's current sound of the mode a name of its own and another byte, as its panel does without a
+// word; stored: written into the record at the selection too.
+void ChangeSimSound(std::uint8_t mode, const char* name, bool stored) {
+  Sim().ChangeSilently([&](CHUNK_REMOTESYNTH& image) {
+    const SSoundAt at = SoundAt(image, mode);
+    std::memset(at.current, ' ', Z6200::kNameSize);
+    std::memcpy(at.current, name, std::strlen(name));
+    at.current[100] ^= 0x21;
+    if (stored) std::memcpy(at.stored, at.current, at.size);
+  });
+}
+
+// The name of a record as the host reads it, blanks and all.
+std::string NameOf(const std::string& record) {
+  return record.substr(0, std::min(record.find('\0'), Z6200::kNameSize));
+}
+
+// A preset the host saves from the instance (its current sound) and restores later becomes the synthesizer's current
+// sound and its stored record at the selection, whatever happened meanwhile, in the program, the combination and the
+// song modes (a song's record its timbre set): the host reads the preset's name as its program's, and a save right
+// after gives the preset back. Meanwhile: nothing (the preset an edit the editor sent unwritten, of a name of its own);
+// an edit written into the selected record on the instrument's panel and the record selected there, the plug-in told
+// only the selection (it loads its own record, the preset); the instrument's edit buffer initialised without a word;
+// the current sound renamed in the editor. Offline the instance alone holds the preset.
+TEST_F(KeptEdits, APresetRestoredIsTheSynthesizersCurrentSoundAndStoredRecordWithItsName) {
+  enum class EMeanwhile { kNothing, kPanelWriteAndSelection, kEditBufferInitialised, kRenamedInTheEditor };
   const struct {
     const char* what;
-    std::uint8_t mode;  // the synthesizer's: 0 combination, 2 program
+    std::uint8_t mode;  // the synthesizer's: 0 combination, 2 program, 4 song (song 000 selected)
     bool online;
+    EMeanwhile meanwhile;
   } cases[] = {
-      {"combination, online", 0, true},
-      {"program, online", 2, true},
-      {"combination, offline", 0, false},
-  };
-  // The synthesizer's current sound and its selected record of the mode, their name bytes.
-  const auto simNames = [](std::uint8_t mode) {
-    std::string names;
-    Sim().ChangeSilently([&](CHUNK_REMOTESYNTH& image) {
-      const bool program = mode == 2;
-      const Z6200::CURRENTSEL& at = program ? image.progSelection : image.combiSelection;
-      const std::uint8_t* current = program ? image.currentProgram.raw : image.currentCombi;
-      const std::uint8_t* stored =
-          program ? image.programs[Z6200::ImageSlotOfBank(at.bank)][at.number].raw : image.combis[at.bank][at.number];
-      names.assign(reinterpret_cast<const char*>(current), Z6200::kNameSize);
-      names.append(reinterpret_cast<const char*>(stored), Z6200::kNameSize);
-    });
-    return names;
+      {"program, an unwritten edit", 2, true, EMeanwhile::kNothing},
+      {"combination, an unwritten edit", 0, true, EMeanwhile::kNothing},
+      {"combination, an unwritten edit, offline", 0, false, EMeanwhile::kNothing},
+      {"program, a Write on the panel and the selection", 2, true, EMeanwhile::kPanelWriteAndSelection},
+      {"combination, a Write on the panel and the selection", 0, true, EMeanwhile::kPanelWriteAndSelection},
+      {"program, the edit buffer initialised", 2, true, EMeanwhile::kEditBufferInitialised},
+      {"combination, the edit buffer initialised", 0, true, EMeanwhile::kEditBufferInitialised},
+      {"program, renamed in the editor", 2, true, EMeanwhile::kRenamedInTheEditor},
+      {"song, an unwritten edit", 4, true, EMeanwhile::kNothing},
+      {"song, the edit buffer initialised", 4, true, EMeanwhile::kEditBufferInitialised},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    SimMemoryScope simBack;
     Sim().ChangeMode(c.mode);
+    // The synthesizer's record 010 of bank I-A (song 000), of a name of its own, selected on its panel.
+    const std::uint8_t kNumber = c.mode == 4 ? 0 : 10;
+    Sim().ChangeSilently([&](CHUNK_REMOTESYNTH& image) {
+      if (c.mode == 4) return;
+      Z6200::CURRENTSEL& at = c.mode == 2 ? image.progSelection : image.combiSelection;
+      at.bank = 0;
+      at.number = kNumber;
+    });
+    ChangeSimSound(c.mode, "Preset sound", true);
     SilentScope link(!c.online);
     Open();
-    const std::string name = host->Text(effGetProgramName);
-    ASSERT_FALSE(name.empty());
-    const std::string held = simNames(c.mode);
-    const std::vector<uint8_t> preset = host->GetChunk(true);
-    ASSERT_FALSE(preset.empty());
-    EXPECT_EQ(RestoreToItsEnd(*host, preset, true), 1);
-    EXPECT_EQ(host->Text(effGetProgramName), name);
-    EXPECT_EQ(host->GetChunk(true), preset) << "saved again, the preset differs";
+    const auto selectOnPanel = [&](std::uint8_t number) {
+      Sim().SelectSound(0, 0, number);
+      // Bounded only against a hang.
+      const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+      while (host->Dispatch(effGetProgram) != number && std::chrono::steady_clock::now() < guard)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    };
+    if (c.online && c.mode != 4)
+      selectOnPanel(kNumber);
+    else
+      host->Dispatch(effSetProgram, 0, kNumber);
+    ASSERT_EQ(host->Dispatch(effGetProgram), kNumber);
+    if (c.meanwhile == EMeanwhile::kNothing)
+      OnMessageThread([&](Z6200::IRemoteSynth& synth) {
+        synth.GetEditBuffer(c.mode)->PutParamS(static_cast<int>(0xFFFF0000u), "Unwritten edit");
+      });
+    const std::vector<uint8_t> saved = host->GetChunk(true);
+    ASSERT_FALSE(saved.empty());
+    // The preset's sound, as the instance holds it.
+    std::string preset;
+    OnMessageThread([&](Z6200::IRemoteSynth& synth) {
+      auto& impl = dynamic_cast<Z6200::CRemoteSynthImpl&>(synth);
+      Z6200::CCriticalSectionLock guard(impl.GetModelLock());
+      const SSoundAt at = SoundAt(*impl.GetRawChunk(), c.mode);
+      preset.assign(reinterpret_cast<const char*>(at.current), at.size);
+    });
+    switch (c.meanwhile) {
+      case EMeanwhile::kNothing: break;
+      case EMeanwhile::kPanelWriteAndSelection:
+        ChangeSimSound(c.mode, "PANELW", true);
+        selectOnPanel(kNumber + 1);
+        selectOnPanel(kNumber);
+        ASSERT_EQ(host->Dispatch(effGetProgram), kNumber);
+        break;
+      case EMeanwhile::kEditBufferInitialised:
+        Sim().ChangeSilently([&](CHUNK_REMOTESYNTH& image) {
+          const SSoundAt at = SoundAt(image, c.mode);
+          std::memcpy(at.current, c.mode == 2 ? Z6200::INITCHUNK_PROG : Z6200::INITCHUNK_COMBI, at.size);
+        });
+        break;
+      case EMeanwhile::kRenamedInTheEditor:
+        OnMessageThread([&](Z6200::IRemoteSynth& synth) {
+          synth.GetEditBuffer(c.mode)->PutParamS(static_cast<int>(0xFFFF0000u), "Renamed");
+        });
+        break;
+    }
+    EXPECT_EQ(RestoreToItsEnd(*host, saved, true), 1);
+    EXPECT_EQ(host->Text(effGetProgramName), NameOf(preset));
+    EXPECT_TRUE(host->GetChunk(true) == saved) << "saved again, the preset differs";
     host.reset();
-    EXPECT_EQ(simNames(c.mode), held) << "the synthesizer's current or selected sound was renamed";
+    if (c.online) {
+      const SSoundBytes held = SimSound(c.mode);
+      EXPECT_TRUE(held.current == preset) << "the synthesizer's current sound is \"" << NameOf(held.current) << '"';
+      EXPECT_TRUE(held.stored == preset) << "the synthesizer's stored record is \"" << NameOf(held.stored) << '"';
+    }
   }
   Sim().ChangeMode(0);
 }

@@ -602,5 +602,57 @@ TEST_F(HeldRecordsSend, TransmitAllOverAWaitingProjectWithoutSongsLeavesTheSongs
   EXPECT_EQ(std::memcmp(&m_sim->Image().songs[0], &before->songs[0], sizeof(CHUNK_SONG)), 0) << "song 000 was written";
 }
 
+// A song file (one song of its own) loaded offline, the project saved (under the default switches and under ALL) and
+// restored under ALL right after the connection to a synthesizer that holds a song 000 of its own and no other song:
+// the receive-all brings song 000 alone. The restore sends the project's song 000, and so does Transmit All after it,
+// whose question names that song: none of the editor's initial songs goes where the synthesizer has none.
+TEST_F(HeldRecordsSend, TransmitAllAfterARestoreOfOneSongSendsThatSongAlone) {
+  std::string file;
+  {
+    CRemoteSynthImpl& source = Make(Switches::kDefault);
+    source.GetRawChunk()->currentSongTimbre[100] = kProjectByte;
+    std::ostringstream out;
+    ASSERT_TRUE(source.SaveStream(out, kFTypeSong, 0));
+    file = out.str();
+  }
+  for (const Switches saved : {Switches::kDefault, Switches::kAll}) {
+    SCOPED_TRACE(saved == Switches::kAll ? "saved under ALL" : "saved under the default switches");
+    FillSynthesizer();
+    // Its memory where it has no song is its own too: a song dumped there would change it.
+    m_sim->ChangeSilently([](CHUNK_REMOTESYNTH& image) {
+      for (CHUNK_SONG& song : image.songs) {
+        song.empty = 1;
+        song.timbreSet[100] = 0x5A;
+      }
+      image.songs[0].empty = 0;
+    });
+    std::string project;
+    {
+      CRemoteSynthImpl& offline = Make(saved);
+      ASSERT_TRUE(LoadFile(offline, file, 0));
+      project = HostSave(offline);
+    }
+    ASSERT_FALSE(project.empty());
+    CRemoteSynthImpl& synth = Make(Switches::kAll);
+    ASSERT_TRUE(synth.Connect(false, true));
+    const auto before = SynthesizerMemory();
+    ASSERT_TRUE(Restore(synth, project));
+    const auto otherSongsChanged = [&] {
+      std::string changed;
+      for (int song = 1; song < kSongCount; ++song)
+        if (std::memcmp(&m_sim->Image().songs[song], &before->songs[song], sizeof(CHUNK_SONG)) != 0)
+          changed += " " + std::to_string(song);
+      return changed;
+    };
+    EXPECT_EQ(m_sim->Image().songs[0].timbreSet[100], kProjectByte) << "song 000 was not sent";
+    EXPECT_EQ(otherSongsChanged(), "") << "the restore";
+    const std::string question = synth.DescribeTransmitAll(255);
+    EXPECT_NE(question.find("song 000"), std::string::npos) << question;
+    EXPECT_EQ(question.find("songs"), std::string::npos) << question;
+    EXPECT_TRUE(TransmitAll(synth));
+    EXPECT_EQ(otherSongsChanged(), "") << "Transmit All";
+  }
+}
+
 }  // namespace
 }  // namespace Z6200::test

@@ -105,7 +105,7 @@ TEST_F(Streams, EachTypeSendsWhenLiveAndChangesItsPartOfTheImage) {
       {kFTypeCombination, 0, {"CombiDump 0 0 7492 1", "CurCombiDump 7492"}, [](I i) { return i.currentCombi[100]; }},
       {kFTypeSong,
        0,
-       {"SongSetDump 0 7496 5840 24 0", "CurSongTimbreStoreReq"},
+       {"SongSetDump 0 7496 5840 24 0", "CurSongTimbreDump 7492", "CurSongTimbreStoreReq"},
        [](I i) { return i.currentSongTimbre[100]; }},
       {kFTypeAllDrumKits, 0, {"DrumkitDump -1 -1 1846656 1"}, [](I i) { return i.drumKits[9][100]; }},
       {kFTypeDrumKit, 9, {"DrumkitDump -1 9 12824 1"}, [](I i) { return i.drumKits[9][100]; }},
