@@ -514,6 +514,42 @@ TEST_F(ProductRestore, ARestoreAfterTheInstrumentWroteUnseenLeavesItHoldingThePr
   Sim().ChangeMode(0);
 }
 
+// The same with only program bank I-A switched on (received at the connection, sent by a restore): a knob turned on
+// the instrument and its edit written into a record of that bank; the restore sends the bank, and the synthesizer
+// ends holding the project's.
+TEST_F(ProductRestore, UnderOneBanksSwitchARestoreAfterAPanelWriteSendsThatBank) {
+  const auto setSwitches = [](bool one) {
+    CHfcPreferences preferences;
+    ASSERT_TRUE(preferences.Open("J7 Editor"));
+    preferences.WriteInteger("Filter.AllSw", one ? 0 : 1);
+    preferences.WriteInteger("Filter.ProgSw", one ? 1 : 0);
+    preferences.WriteInteger("Filter.ProgI-ASw", one ? 1 : 0);
+    preferences.Synchronize();
+    preferences.Close();
+  };
+  struct SSwitchesScope {
+    std::function<void(bool)> set;
+    ~SSwitchesScope() { set(false); }
+  } switches{setSwitches};
+  setSwitches(true);
+  Sim().ChangeMode(2);
+  {
+    SimMemoryScope memory;
+    Open();
+    const std::vector<uint8_t> project = host->GetChunk(false);
+    ASSERT_FALSE(project.empty());
+    Sim().Send(Z6200::sim::ParamChange(0, 2, 0x1100, 12345));
+    Sim().ChangeSilently([](Z6200::CHUNK_REMOTESYNTH& image) { std::memcpy(image.programs[0][10].raw, "PANELW", 6); });
+    Restore(project);
+    host.reset();
+    const auto want = ImageOfChunk(project);
+    ASSERT_NE(want, nullptr);
+    EXPECT_EQ(std::memcmp(Sim().Image().programs[0], want->programs[0], sizeof want->programs[0]), 0)
+        << "the synthesizer's bank I-A is not the project's";
+  }
+  Sim().ChangeMode(0);
+}
+
 // Edits of the current sound after the receive-all, then a restore of the received project: the synthesizer gets
 // the project's current combination back, and no bank.
 TEST_F(ProductRestore, AfterEditsOfTheCurrentSoundTheRestoreSendsTheCurrentSounds) {
