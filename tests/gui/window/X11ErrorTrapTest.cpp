@@ -117,8 +117,12 @@ TEST_P(X11ErrorTrap, EachSystemsErrorsAreItsOwnAndTheHostsReachItsHandlersOnce) 
   EXPECT_EQ(g_hostIOErrors.load(), 1);
 
   // A system left records its own errors still.
-  if (first) EXPECT_TRUE(ChildRefused(*first));
-  if (second) EXPECT_TRUE(ChildRefused(*second));
+  if (first) {
+    EXPECT_TRUE(ChildRefused(*first));
+  }
+  if (second) {
+    EXPECT_TRUE(ChildRefused(*second));
+  }
   first.reset();
   second.reset();
   EXPECT_EQ(XSetErrorHandler(CountHostError), &CountHostError) << "ours stayed in the chain";
