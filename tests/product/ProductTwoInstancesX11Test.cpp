@@ -366,22 +366,26 @@ TEST_P(ProductTwoInstancesLeave, OneInstancesCloseLeavesTheOthersModalWindowUp) 
     ASSERT_TRUE(first().Choose(kLoadRow));
     ASSERT_TRUE(WaitFor([&] { return (dialog = first().FileDialog()) != 0; })) << "no file dialog";
   }
-  if (c.leave == ELeave::kEditorCloses)
+  if (c.leave == ELeave::kEditorCloses) {
+    // The close runs on the second's thread; its window goes last.
     second().host.Dispatch(effEditClose);
-  else
+    ASSERT_TRUE(WaitFor([&] { return second().x11.ChildCount() == 0; })) << "the second editor stayed";
+  } else {
     second().host.Close();
+  }
   Display* display = first().x11.display();
   if (c.standing == EStanding::kFileDialog) {
-    // A dialog the close ended would have gone before the close returned.
-    EXPECT_EQ(first().FileDialog(), dialog) << "the other instance's close took the file dialog";
+    // A dialog the close ended would have gone before the close's end.
+    ASSERT_EQ(first().FileDialog(), dialog) << "the other instance's close took the file dialog";
     CloseWindow(display, dialog);
     EXPECT_TRUE(WaitFor([&] { return first().FileDialog() == 0; })) << "the dialog took no Cancel";
     return;
   }
-  // A question the close ended would have been answered Cancel before the close returned: the user's OK now starts
-  // Transmit All only where it still stood.
+  ASSERT_EQ(first().Alert(), question) << "the other instance's close answered the question";
+  // A question the close answered as Cancel takes that answer at its loop's next pass, long before the user's: only a
+  // question still standing takes the user's OK, which starts Transmit All.
   TypeKey(display, question, XK_Return);
-  EXPECT_TRUE(WaitFor([&] { return dumps > 0; })) << "the question was answered by the other instance's close";
+  EXPECT_TRUE(WaitFor([&] { return dumps > 0; })) << "the question took no OK";
 }
 
 const SLeaveCase kLeaveCases[] = {
