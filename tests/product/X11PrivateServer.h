@@ -95,8 +95,8 @@ struct SChildEnd {
   int status = 0;
 };
 
-// Runs this test program with the arguments (after its path), with this process's environment and the extra
-// entries; on the server when one is given (its display and authority instead of this process's), which ends as soon
+// Runs this test program with the arguments (after its path), with this process's environment (but for its shard) and
+// the extra entries; on the server when one is given (its display and authority instead of this process's), which ends as soon
 // as the child makes the ready file. The bound only guards against a hang.
 inline SChildEnd RunThisProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& extra,
                                 CPrivateServer* server = nullptr, const std::filesystem::path& ready = {},
@@ -113,6 +113,10 @@ inline SChildEnd RunThisProgram(const std::vector<std::string>& arguments, const
   }
   for (char** entry = environ; *entry; ++entry) {
     const std::string text = *entry;
+    // The child runs the test its arguments name, whichever shard of the program this one is.
+    if (text.rfind("GTEST_SHARD_INDEX=", 0) == 0 || text.rfind("GTEST_TOTAL_SHARDS=", 0) == 0 ||
+        text.rfind("GTEST_SHARD_STATUS_FILE=", 0) == 0)
+      continue;
     if (!server || (text.rfind("DISPLAY=", 0) != 0 && text.rfind("XAUTHORITY=", 0) != 0)) env.push_back(text);
   }
   std::vector<char*> envp;
