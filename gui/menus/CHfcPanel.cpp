@@ -43,7 +43,8 @@ std::vector<const CHfcPanel*> ThreadPanels() {
 bool StillThere(const CHfcPanel* panel) {
   SPanels& panels = Panels();
   std::lock_guard lock(panels.lock);
-  return std::any_of(panels.all.begin(), panels.all.end(), [panel](const SPanel& entry) { return entry.panel == panel; });
+  return std::any_of(panels.all.begin(), panels.all.end(),
+                     [panel](const SPanel& entry) { return entry.panel == panel; });
 }
 
 // HfcRefuseModalRuns on this thread, and how many times the runs in progress were ended.

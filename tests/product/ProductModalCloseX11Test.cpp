@@ -52,7 +52,6 @@
 #include "tools/simsynth/SimMessages.h"
 #include "tools/simsynth/SimServer.h"
 
-
 namespace {
 
 using Z6200::sim::Bytes;
@@ -507,8 +506,8 @@ std::string RunExitingChild(const SCase& c) {
     if (server->Name().empty()) return "no X server of its own";
     env.push_back(std::string(kChildReadyVariable) + "=" + ready.string());
   }
-  const SChildEnd end = RunThisProgram({"--gtest_filter=ProductModalCloseChild.*"}, env,
-                                       server ? &*server : nullptr, ready);
+  const SChildEnd end =
+      RunThisProgram({"--gtest_filter=ProductModalCloseChild.*"}, env, server ? &*server : nullptr, ready);
   if (!end.started) return "not started";
   if (end.hung) return "hung (killed)";
   const int status = end.status;

@@ -332,8 +332,8 @@ TEST_F(ProductTwoInstancesModal, TheSecondsQuestionWhileTheFirstsStandsIsShownAn
   ASSERT_NE(secondQuestion, 0u);
   Display* display = second().x11.display();
   ASSERT_TRUE(WaitFor([&] { return X11WindowDrawn(display, secondQuestion); })) << "the question was not drawn";
-  std::cout << "screenshot: "
-            << SaveX11Screenshot(display, secondQuestion, "x11_two_instances_second_question.png") << std::endl;
+  std::cout << "screenshot: " << SaveX11Screenshot(display, secondQuestion, "x11_two_instances_second_question.png")
+            << std::endl;
   // Each answer is its own question's: the second's Cancel leaves the first's standing.
   TypeKey(display, secondQuestion, XK_Escape);
   EXPECT_TRUE(WaitFor([&] { return second().Alert() == 0; })) << "the second question stayed";

@@ -96,8 +96,8 @@ struct SChildEnd {
 };
 
 // Runs this test program with the arguments (after its path), with this process's environment (but for its shard) and
-// the extra entries; on the server when one is given (its display and authority instead of this process's), which ends as soon
-// as the child makes the ready file. The bound only guards against a hang.
+// the extra entries; on the server when one is given (its display and authority instead of this process's), which ends
+// as soon as the child makes the ready file. The bound only guards against a hang.
 inline SChildEnd RunThisProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& extra,
                                 CPrivateServer* server = nullptr, const std::filesystem::path& ready = {},
                                 std::chrono::seconds bound = std::chrono::seconds(180)) {
