@@ -14,7 +14,7 @@
 // (CHfcUnaskedAlerts) takes the keyboard only while it is with us (the host's window that holds
 // the editor, or a window of ours), and otherwise shows and waits for the user to come to it.
 //
-// Main (GUI) thread only.
+// Each message thread, for the window system installed there; several threads may use one alert window.
 
 #include <mutex>
 #include <thread>
