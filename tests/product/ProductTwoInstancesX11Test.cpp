@@ -193,10 +193,12 @@ bool HostRequestFailsAndReturns(Display* display) {
 }
 
 // The child's last word, after the plug-in's exit hook (registered later, so run earlier) has closed what it closes:
-// the host's status, and the child's folders gone.
+// the host's status, the simulated synthesizer's threads joined (a thread sanitizer takes one left for a leak) and the
+// child's folders gone.
 std::atomic<bool> g_awaitingDisplayEnd{false};
 void AfterTheExitHook() {
   if (!g_awaitingDisplayEnd) return;
+  ProductSimEnvironment::server.reset();
   std::error_code ignored;
   if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) std::filesystem::remove_all(runtime, ignored);
   _exit(kHostLostDisplay);
