@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -109,11 +110,12 @@ CHfcAlertWindow::~CHfcAlertWindow() = default;
 
 int CHfcAlertWindow::RunAlert(const tagHfcAlert& alert) {
   IHfcWindowSystem* system = HfcGetWindowSystem();
-  // One alert at a time; an alert asked for while one is up answers its default. A display opened only for a
-  // transfer's progress has nobody known to be in front of it: the alert answers as it does without one.
-  if (!system || !RunLoop::Current() || m_panel || HfcOwnWindowSystemOnlyForProgress()) {
+  const bool standing = Standing() != nullptr;
+  // One alert at a time on a thread; an alert asked for while one is up answers its default. A display opened only
+  // for a transfer's progress has nobody known to be in front of it: the alert answers as it does without one.
+  if (!system || !RunLoop::Current() || standing || HfcOwnWindowSystemOnlyForProgress()) {
     // Not shown beside the one up: left on standard error at least, so that what it told is not lost.
-    if (m_panel)
+    if (standing)
       std::fprintf(stderr, "alert: %s: %s -> %s (another alert stood)\n", alert.caption.c_str(), alert.text.c_str(),
                    alert.buttons.empty() ? "" : alert.buttons[0].c_str());
     return kHfcAlertDefault;
@@ -137,43 +139,66 @@ int CHfcAlertWindow::RunAlert(const tagHfcAlert& alert) {
     if (unasked && !system->KeyboardFocusWithUs()) window->SetFocusOnShow(false);
   }
   system->SetCursor(0);
-  m_panel = std::move(panel);
-  m_panel->SetModal(true);
-  m_panel->Show();
+  SetStanding(panel.get());
+  panel->SetModal(true);
+  panel->Show();
   RunLoop* loop = RunLoop::Current();
   bool lookAgain = true;
   const RunLoop::TimerId look =
       unasked ? loop->AddTimer(std::chrono::milliseconds(kUnaskedFocusLookMs), [&lookAgain] { lookAgain = true; }) : 0;
-  HfcRunModal([this, unasked, &lookAgain] {
-    if (!unasked || lookAgain) m_panel->FocusWhenShown(unasked);
+  HfcRunModal([&panel, unasked, &lookAgain] {
+    if (!unasked || lookAgain) panel->FocusWhenShown(unasked);
     lookAgain = false;
     // The instance it speaks for closes, or its host quits: it ends as its Cancel would.
-    return m_panel->Answer() != 0 || HfcAlertsEnded();
+    return panel->Answer() != 0 || HfcAlertsEnded();
   });
   if (look) loop->RemoveTimer(look);
-  const int answer = m_panel->Answer();
-  m_panel.reset();
+  const int answer = panel->Answer();
+  SetStanding(nullptr);
+  panel.reset();
   const int count = static_cast<int>(alert.buttons.size());
   return answer >= 1 && answer <= count ? answer : (count >= 2 ? kHfcAlertCancel : kHfcAlertDefault);
 }
 
 bool CHfcAlertWindow::CanShow() {
   IHfcWindowSystem* system = HfcGetWindowSystem();
-  return system && std::strcmp(system->GetName(), "headless") != 0 && RunLoop::Current() && !m_panel &&
+  return system && std::strcmp(system->GetName(), "headless") != 0 && RunLoop::Current() && !Standing() &&
          !HfcOwnWindowSystemOnlyForProgress() && !HfcModalRunsRefused();
 }
 
-IHfcSystemWindow* CHfcAlertWindow::GetOpenWindow() const { return m_panel ? m_panel->GetSystemWindow() : nullptr; }
+CHfcAlertPanel* CHfcAlertWindow::Standing() const {
+  const std::thread::id self = std::this_thread::get_id();
+  std::lock_guard lock(m_lock);
+  for (const SStanding& entry : m_standing)
+    if (entry.thread == self) return entry.panel;
+  return nullptr;
+}
+
+void CHfcAlertWindow::SetStanding(CHfcAlertPanel* panel) {
+  const std::thread::id self = std::this_thread::get_id();
+  std::lock_guard lock(m_lock);
+  m_standing.erase(std::remove_if(m_standing.begin(), m_standing.end(),
+                                  [self](const SStanding& entry) { return entry.thread == self; }),
+                   m_standing.end());
+  if (panel) m_standing.push_back({self, panel});
+}
+
+IHfcSystemWindow* CHfcAlertWindow::GetOpenWindow() const {
+  const CHfcAlertPanel* panel = Standing();
+  return panel ? panel->GetSystemWindow() : nullptr;
+}
 
 bool CHfcAlertWindow::GetButtonRect(int button, tagHfcRect* rect) const {
-  if (!m_panel || button < 1 || button > static_cast<int>(m_panel->Buttons().size())) return false;
-  *rect = m_panel->Buttons()[static_cast<size_t>(button) - 1];
+  const CHfcAlertPanel* panel = Standing();
+  if (!panel || button < 1 || button > static_cast<int>(panel->Buttons().size())) return false;
+  *rect = panel->Buttons()[static_cast<size_t>(button) - 1];
   return true;
 }
 
 bool CHfcAlertWindow::GetWindowSize(int* width, int* height) const {
-  if (!m_panel) return false;
-  *width = m_panel->GetWidth();
-  *height = m_panel->GetHeight();
+  const CHfcAlertPanel* panel = Standing();
+  if (!panel) return false;
+  *width = panel->GetWidth();
+  *height = panel->GetHeight();
   return true;
 }

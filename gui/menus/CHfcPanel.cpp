@@ -1,6 +1,8 @@
 #include "gui/menus/CHfcPanel.h"
 
 #include <algorithm>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "gui/CHfcDrawContext.h"
@@ -9,12 +11,40 @@
 
 namespace {
 
-// The panels with a window, oldest first: a modal panel lets the ones opened after it (a menu
-// popped up from a dialog) have the mouse.
+// The panels with a window, oldest first, each with the thread whose window system it stands on: a thread's modal
+// panel lets its panels opened after it (a menu popped up from a dialog) have the mouse, and a thread's close ends
+// its own modal panels only, never another message thread's (another instance's question or file dialog).
+struct SPanel {
+  const CHfcPanel* panel;
+  std::thread::id thread;
+};
+struct SPanels {
+  std::mutex lock;
+  std::vector<SPanel> all;
+};
+
 // Never destroyed: a plug-in's editor may still close its panels while the process exits.
-std::vector<const CHfcPanel*>& Panels() {
-  static auto& panels = *new std::vector<const CHfcPanel*>;
+SPanels& Panels() {
+  static auto& panels = *new SPanels;
   return panels;
+}
+
+// The calling thread's panels, oldest first.
+std::vector<const CHfcPanel*> ThreadPanels() {
+  SPanels& panels = Panels();
+  const std::thread::id self = std::this_thread::get_id();
+  std::vector<const CHfcPanel*> own;
+  std::lock_guard lock(panels.lock);
+  for (const SPanel& entry : panels.all)
+    if (entry.thread == self) own.push_back(entry.panel);
+  return own;
+}
+
+bool StillThere(const CHfcPanel* panel) {
+  SPanels& panels = Panels();
+  std::lock_guard lock(panels.lock);
+  return std::any_of(panels.all.begin(), panels.all.end(),
+                     [panel](const SPanel& entry) { return entry.panel == panel; });
 }
 
 // HfcRefuseModalRuns on this thread, and how many times the runs in progress were ended.
@@ -32,7 +62,9 @@ bool CHfcPanel::Adopt(IHfcSystemWindow* window, int width, int height) {
   m_height = height;
   m_window->SetSink(this);
   m_window->SetKeySink(this);
-  Panels().push_back(this);
+  SPanels& panels = Panels();
+  std::lock_guard lock(panels.lock);
+  panels.all.push_back({this, std::this_thread::get_id()});
   return true;
 }
 
@@ -53,7 +85,13 @@ bool CHfcPanel::CreateTopLevel(const char* title, int x, int y, int width, int h
 void CHfcPanel::DestroyWindow() {
   SetModal(false);
   if (!m_window) return;
-  Panels().erase(std::remove(Panels().begin(), Panels().end(), this), Panels().end());
+  {
+    SPanels& panels = Panels();
+    std::lock_guard lock(panels.lock);
+    panels.all.erase(std::remove_if(panels.all.begin(), panels.all.end(),
+                                    [this](const SPanel& entry) { return entry.panel == this; }),
+                     panels.all.end());
+  }
   m_window->SetSink(nullptr);
   m_window->SetKeySink(nullptr);
   delete m_window;
@@ -116,7 +154,7 @@ void CHfcPanel::SetModal(bool modal) {
 }
 
 bool CHfcPanel::IsThisOrLater(const IHfcSystemWindow* window) const {
-  const auto& panels = Panels();
+  const std::vector<const CHfcPanel*> panels = ThreadPanels();
   for (auto it = std::find(panels.begin(), panels.end(), this); it != panels.end(); ++it)
     if ((*it)->m_window == window) return true;
   return false;
@@ -139,11 +177,10 @@ void CHfcPanel::EndModalPanelsNow() {
 }
 
 void CHfcPanel::ForEachClosingModalPanel(void (*end)(CHfcPanel&)) {
-  const std::vector<const CHfcPanel*> panels = Panels();
+  const std::vector<const CHfcPanel*> panels = ThreadPanels();
   for (auto it = panels.rbegin(); it != panels.rend(); ++it) {
     // An end may take other panels with it, or delete this one.
-    const auto& live = Panels();
-    if (std::find(live.begin(), live.end(), *it) == live.end()) continue;
+    if (!StillThere(*it)) continue;
     auto* panel = const_cast<CHfcPanel*>(*it);
     if (panel->m_modal && panel->ClosesWithItsOwner()) end(*panel);
   }

@@ -54,8 +54,8 @@ public:
   int OnSystemKey(const tagHfcKeyEvent&) override { return kHfcEventNotHandled; }
   void OnSystemKeyFocus(bool) override {}
 
-  // Closes, as their close boxes do, the modal panels that go with the window they stand over (see
-  // HfcRefuseModalRuns), the latest first.
+  // Closes, as their close boxes do, the calling thread's modal panels that go with the window they stand over (see
+  // HfcRefuseModalRuns), the latest first; another thread's panels stand on another window system.
   static void CloseModalPanels();
   // The same, each panel ending before this returns (see HfcEndStandingModalPanels).
   static void EndModalPanelsNow();

@@ -14,9 +14,6 @@ constexpr auto kReplyTimeout = std::chrono::seconds(1);
 
 bool IsText(uint32_t type) { return type == kTypeText || type == kTypeUtf8; }
 
-// A requestor may be gone by the time it is answered; that error is no reason to end.
-int IgnoreError(Display*, XErrorEvent*) { return 0; }
-
 }  // namespace
 
 CHfcClipboardX11* CHfcClipboardX11::Open(RunLoop* loop, const char* displayName) {
@@ -25,7 +22,8 @@ CHfcClipboardX11* CHfcClipboardX11::Open(RunLoop* loop, const char* displayName)
   return display ? new CHfcClipboardX11(loop, display) : nullptr;
 }
 
-CHfcClipboardX11::CHfcClipboardX11(RunLoop* loop, Display* display) : m_loop(loop), m_display(display) {
+CHfcClipboardX11::CHfcClipboardX11(RunLoop* loop, Display* display)
+    : m_loop(loop), m_display(display), m_trap(display) {
   m_window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
   m_clipboard = XInternAtom(display, "CLIPBOARD", False);
   m_targets = XInternAtom(display, "TARGETS", False);
@@ -190,8 +188,7 @@ void CHfcClipboardX11::Serve(const XSelectionRequestEvent& request) {
       reply.property = property;
     }
   }
-  XErrorHandler previous = XSetErrorHandler(IgnoreError);
+  // A requestor may be gone by the time it is answered: that error is the trap's, no reason to end.
   XSendEvent(m_display, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
   XSync(m_display, False);
-  XSetErrorHandler(previous);
 }

@@ -10,6 +10,7 @@
 
 #include <X11/Xlib.h>
 
+#include "gui/window/HfcX11ErrorTrap.h"
 #include "gui/window/IHfcClipboardBackend.h"
 #include "platform/RunLoop.h"
 
@@ -39,6 +40,7 @@ private:
 
   RunLoop* m_loop;
   Display* m_display;
+  CHfcX11ErrorTrap m_trap;  // the connection's errors (a requestor gone before its answer) are never fatal
   Window m_window;
   RunLoop::WatchId m_watch = 0;
   Atom m_clipboard, m_targets, m_utf8, m_string, m_textPlain, m_textPlainUtf8, m_incr, m_property;

@@ -12,13 +12,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "gui/window/HfcProcessWindows.h"
 #include "gui/window/HfcWindowSystemHeadless.h"
+#include "gui/window/HfcX11ErrorTrap.h"
 #include "platform/HfcSystem.h"
 
 namespace {
@@ -30,35 +30,6 @@ constexpr unsigned kCursorGlyphs[18] = {
     XC_left_ptr, XC_plus,  XC_exchange, XC_left_ptr,      XC_xterm,          XC_crosshair,
     XC_plus,     XC_watch, XC_fleur,    XC_hand1,         XC_hand2,          XC_hand2,
     XC_hand2,    XC_hand2, XC_watch,    XC_sb_left_arrow, XC_sb_right_arrow, XC_sb_h_double_arrow};
-
-// Errors of our connection (a window the host destroyed under ours, a refused shared-memory
-// segment) are recorded, never fatal; errors of the host's connections go to the handler that
-// was there before.
-Display* g_ourDisplay = nullptr;
-XErrorHandler g_previousHandler = nullptr;
-bool g_xError = false;
-
-int TrapErrors(Display* display, XErrorEvent* error) {
-  if (display == g_ourDisplay) {
-    g_xError = true;
-    HfcDebugPrintf("CHfcX11WindowSystem - X error %d of request %d\n", error->error_code, error->request_code);
-    return 0;
-  }
-  return g_previousHandler ? g_previousHandler(display, error) : 0;
-}
-
-// A display the plug-in opened for itself inside a host: when the server ends it, the process is the host's to end,
-// on its own connection's account and with its own status. Xlib's handlers (the host's, or the default) would end it
-// from the plug-in's thread, perhaps while the host's thread ends it too; ours goes quietly instead (ConnectionGone).
-std::atomic<Display*> g_quietDisplay{nullptr};
-XIOErrorHandler g_previousIOHandler = nullptr;
-
-int TrapIOError(Display* display) {
-  if (display == g_quietDisplay.load()) return 0;
-  return g_previousIOHandler ? g_previousIOHandler(display) : 0;
-}
-
-void StayAfterIOError(Display*, void*) {}
 
 // The fields that button, motion and key events share.
 template <typename XPointerEvent>
@@ -267,9 +238,9 @@ void CHfcX11WindowSystem::CHfcX11Window::SetOwner(unsigned long window) {
   }
   // A host hands over a window inside its own: the owner is the top-level window that holds it.
   XSync(m_display, False);  // errors of earlier requests are not this one's
-  g_xError = false;
+  m_x11->m_trap.Clear();
   const Window owner = m_x11->ManagedTopLevelOf(static_cast<Window>(window));
-  if (owner != 0 && !g_xError) {
+  if (owner != 0 && !m_x11->m_trap.Failed()) {
     XSetTransientForHint(m_display, m_id, owner);
     m_owner = owner;
   }
@@ -284,7 +255,7 @@ void CHfcX11WindowSystem::CHfcX11Window::ReturnInputFocus() {
   Window focus = None;
   int revert = 0;
   XSync(m_display, False);  // errors of earlier requests are not this one's
-  g_xError = false;
+  m_x11->m_trap.Clear();
   XGetInputFocus(m_display, &focus, &revert);
   // Someone else has taken it meanwhile (the user's click in another window): it stays there.
   if (focus == m_id) {
@@ -293,7 +264,7 @@ void CHfcX11WindowSystem::CHfcX11Window::ReturnInputFocus() {
       // The window it came from may have gone or been hidden since; then the host's top-level window has it.
       XWindowAttributes attributes;
       if (to == None || !XGetWindowAttributes(m_display, to, &attributes) || attributes.map_state != IsViewable) {
-        g_xError = false;
+        m_x11->m_trap.Clear();
         to = m_x11->ManagedTopLevelOf(m_parent);
       }
     }
@@ -301,7 +272,7 @@ void CHfcX11WindowSystem::CHfcX11Window::ReturnInputFocus() {
   }
   // A window that went while it was looked at is no error of anybody's.
   XSync(m_display, False);
-  g_xError = false;
+  m_x11->m_trap.Clear();
   m_x11->ReadQueuedSoon();
 }
 
@@ -345,11 +316,11 @@ void CHfcX11WindowSystem::CHfcX11Window::MakeImage() {
         m_segment.readOnly = False;
         // The server may refuse (a remote display): that is an X error, caught here.
         XSync(m_display, False);  // errors of earlier requests are not this one's
-        g_xError = false;
+        m_x11->m_trap.Clear();
         const bool attached = m_image->data != reinterpret_cast<char*>(-1) && XShmAttach(m_display, &m_segment);
         XSync(m_display, False);
         shmctl(m_segment.shmid, IPC_RMID, nullptr);
-        if (attached && !g_xError) {
+        if (attached && !m_x11->m_trap.Failed()) {
           m_shared = true;
           m_x11->ReadQueuedSoon();
           return;
@@ -447,9 +418,7 @@ CHfcX11WindowSystem* CHfcX11WindowSystem::Open(RunLoop* loop, const char* displa
 }
 
 CHfcX11WindowSystem::CHfcX11WindowSystem(RunLoop* loop, Display* display)
-    : CHfcWindowSystemBase(loop), m_display(display) {
-  g_ourDisplay = m_display;
-  g_previousHandler = XSetErrorHandler(TrapErrors);
+    : CHfcWindowSystemBase(loop), m_display(display), m_trap(display) {
   m_wmProtocols = XInternAtom(m_display, "WM_PROTOCOLS", False);
   m_wmDelete = XInternAtom(m_display, "WM_DELETE_WINDOW", False);
   Bool supported = False;
@@ -459,32 +428,16 @@ CHfcX11WindowSystem::CHfcX11WindowSystem(RunLoop* loop, Display* display)
   m_watch = loop->AddWatch(ConnectionNumber(m_display), POLLIN, [this](short) { ReadEvents(); });
 }
 
-void CHfcX11WindowSystem::LeaveDisplayLossToHost() {
-  if (m_quietLoss) return;
-  m_quietLoss = true;
-  XSetIOErrorExitHandler(m_display, StayAfterIOError, nullptr);
-  g_quietDisplay = m_display;
-  g_previousIOHandler = XSetIOErrorHandler(TrapIOError);
-}
+void CHfcX11WindowSystem::LeaveDisplayLossToHost() { m_trap.LeaveLossToHost(); }
 
 CHfcX11WindowSystem::~CHfcX11WindowSystem() {
   GetLoop()->RemoveWatch(m_watch);
-  if (m_quietLoss) {
-    // Put back the handler we found, unless someone replaced ours meanwhile.
-    XIOErrorHandler current = XSetIOErrorHandler(g_previousIOHandler);
-    if (current != TrapIOError) XSetIOErrorHandler(current);
-    g_quietDisplay = nullptr;
-  }
   // A connection the server ended is left as it is: closing it is a request.
   if (!ConnectionGone()) {
     for (Cursor cursor : m_cursors)
       if (cursor) XFreeCursor(m_display, cursor);
     XCloseDisplay(m_display);
   }
-  // Put back the handler we found, unless someone replaced ours meanwhile.
-  XErrorHandler current = XSetErrorHandler(g_previousHandler);
-  if (current != TrapErrors) XSetErrorHandler(current);
-  g_ourDisplay = nullptr;
 }
 
 IHfcSystemWindow* CHfcX11WindowSystem::Make(Window parent, EKind kind, int x, int y, int width, int height) {
@@ -500,7 +453,7 @@ IHfcSystemWindow* CHfcX11WindowSystem::Make(Window parent, EKind kind, int x, in
   width = std::clamp(width, 1, 32767);
   height = std::clamp(height, 1, 32767);
   XSync(m_display, False);  // errors of earlier requests are not this one's
-  g_xError = false;
+  m_trap.Clear();
   // The host's window may use another visual: ours is the screen's default, said explicitly.
   Window window =
       XCreateWindow(m_display, parent, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
@@ -508,7 +461,7 @@ IHfcSystemWindow* CHfcX11WindowSystem::Make(Window parent, EKind kind, int x, in
                     CWEventMask | CWBackPixmap | CWBorderPixel | CWColormap | CWOverrideRedirect, &attributes);
   XSync(m_display, False);
   ReadQueuedSoon();
-  if (!window || g_xError) {
+  if (!window || m_trap.Failed()) {
     HfcDebugPrintf("CHfcX11WindowSystem - cannot create a window in 0x%lx\n", parent);
     return nullptr;
   }
@@ -630,7 +583,7 @@ bool CHfcX11WindowSystem::OfThisProcess(Window window) {
 
 Window CHfcX11WindowSystem::ManagedTopLevelOf(Window window) {
   const Atom wmState = XInternAtom(m_display, "WM_STATE", False);
-  for (Window at = window; at != 0 && !g_xError;) {
+  for (Window at = window; at != 0 && !m_trap.Failed();) {
     Atom type = None;
     int format = 0;
     unsigned long count = 0, after = 0;
@@ -665,7 +618,7 @@ bool CHfcX11WindowSystem::KeyboardFocusWithUs() {
   Window focus = None;
   int revert = 0;
   XSync(m_display, False);  // errors of earlier requests are not this one's
-  g_xError = false;
+  m_trap.Clear();
   XGetInputFocus(m_display, &focus, &revert);
   if (focus == PointerRoot) {
     // The keyboard follows the pointer: the top-level window under it has it.
@@ -692,7 +645,7 @@ bool CHfcX11WindowSystem::KeyboardFocusWithUs() {
   }
   // A window that went while it was looked at is no error of anybody's.
   XSync(m_display, False);
-  g_xError = false;
+  m_trap.Clear();
   ReadQueuedSoon();
   return ours;
 }

@@ -5,7 +5,7 @@
 // XPutImage, through MIT shared memory where the server offers it; exposed areas are put back
 // from the port. Keys use detectable auto-repeat; a press of a key already down is a repeat.
 // X errors of our connection (our child destroyed with the host's window) are recorded and
-// ignored; those of other connections reach the handler installed before ours.
+// ignored; those of other connections reach the handler installed before ours (CHfcX11ErrorTrap).
 //
 // Message thread only.
 
@@ -14,6 +14,7 @@
 #include <X11/Xlib.h>
 
 #include "gui/window/HfcWindowSystemBase.h"
+#include "gui/window/HfcX11ErrorTrap.h"
 
 class CHfcX11WindowSystem : public CHfcWindowSystemBase {
 public:
@@ -75,6 +76,7 @@ private:
   static std::string MachineName();
 
   Display* m_display;
+  CHfcX11ErrorTrap m_trap;  // after the display: it outlives the connection's close
   RunLoop::WatchId m_watch = 0;
   Atom m_wmProtocols;
   Atom m_wmDelete;
@@ -82,7 +84,6 @@ private:
   bool m_shm = false;
   bool m_readPosted = false;
   bool m_connectionGone = false;
-  bool m_quietLoss = false;
 };
 
 // The X11 window system when a display can be opened, else the headless one.

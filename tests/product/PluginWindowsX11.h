@@ -4,6 +4,7 @@
 // told from an alert by its size.
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <functional>
 #include <string>
@@ -11,9 +12,11 @@
 constexpr const char* kPluginWindowTitle = "J7Editor";
 constexpr int kProgressWindowWidth = 360, kProgressWindowHeight = 104;
 
-// The first viewable top-level window of that title whose size passes the test, else 0; under a window manager it is
-// found inside the frame the manager put it in. A window that goes while it is looked at is passed over.
-inline Window FindTitledTopLevel(Display* display, const char* title, const std::function<bool(int, int)>& size) {
+// The first viewable top-level window of that title that passes the test (the window, its size), else 0; under a
+// window manager it is found inside the frame the manager put it in. A window that goes while it is looked at is
+// passed over.
+inline Window FindTitledTopLevelWhere(Display* display, const char* title,
+                                      const std::function<bool(Window, int, int)>& passes) {
   if (!display) return 0;
   XSync(display, False);
   const auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
@@ -26,7 +29,7 @@ inline Window FindTitledTopLevel(Display* display, const char* title, const std:
       if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
       char* name = nullptr;
       if (XFetchName(display, children[i], &name) && name && std::string(name) == title &&
-          size(attributes.width, attributes.height))
+          passes(children[i], attributes.width, attributes.height))
         found = children[i];
       else if (!name && depth > 0)
         found = search(children[i], depth - 1);  // a frame
@@ -41,6 +44,11 @@ inline Window FindTitledTopLevel(Display* display, const char* title, const std:
   return found;
 }
 
+// The first viewable top-level window of that title whose size passes the test, else 0 (as above).
+inline Window FindTitledTopLevel(Display* display, const char* title, const std::function<bool(int, int)>& size) {
+  return FindTitledTopLevelWhere(display, title, [&](Window, int width, int height) { return size(width, height); });
+}
+
 inline bool IsProgressWindowSize(int width, int height) {
   return width == kProgressWindowWidth && height == kProgressWindowHeight;
 }
@@ -52,4 +60,13 @@ inline Window FindProgressWindow(Display* display) {
 // An alert of the plug-in captioned with title.
 inline Window FindPluginAlert(Display* display, const char* title) {
   return FindTitledTopLevel(display, title, [](int width, int height) { return !IsProgressWindowSize(width, height); });
+}
+
+// An alert of the plug-in captioned with title that a window manager is to keep over owner (WM_TRANSIENT_FOR): the
+// alert of the instance whose editor stands in that host window.
+inline Window FindPluginAlertOver(Display* display, const char* title, Window owner) {
+  return FindTitledTopLevelWhere(display, title, [&](Window window, int width, int height) {
+    Window over = 0;
+    return !IsProgressWindowSize(width, height) && XGetTransientForHint(display, window, &over) && over == owner;
+  });
 }

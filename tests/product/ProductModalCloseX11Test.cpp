@@ -15,8 +15,6 @@
 #include <X11/keysym.h>
 
 #include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
 #include <sys/file.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -50,10 +48,9 @@
 #include "tests/product/ProductSimEnvironment.h"
 #include "tests/product/X11Input.h"
 #include "tests/product/X11Pointer.h"
+#include "tests/product/X11PrivateServer.h"
 #include "tools/simsynth/SimMessages.h"
 #include "tools/simsynth/SimServer.h"
-
-extern char** environ;
 
 namespace {
 
@@ -493,82 +490,9 @@ void RunChild(const SCase& c) {
   _exit(kDisplayStayed);
 }
 
-// An X server of the test's own, which only the clients given its cookie reach: a display case's child runs on it
-// while the test ends it.
-class CPrivateServer {
-public:
-  explicit CPrivateServer(const std::filesystem::path& folder) : m_folder(folder) {
-    char cookie[33] = {};
-    std::ifstream random("/dev/urandom", std::ios::binary);
-    for (int i = 0; i < 16; ++i) std::snprintf(cookie + 2 * i, 3, "%02x", random.get() & 0xFF);
-    m_cookie = cookie;
-    if (!Xauth(m_folder / "server.auth", ":0")) return;
-    int pipe[2];
-    if (::pipe(pipe) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe[1], 3);
-    posix_spawn_file_actions_addclose(&actions, pipe[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const std::string auth = (m_folder / "server.auth").string();
-    std::vector<std::string> args{"Xvfb",  "-displayfd", "3",       "-nolisten", "tcp",
-                                  "-auth", auth,         "-screen", "0",         "1280x1024x24"};
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    if (posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, argv.data(), environ) != 0) m_pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipe[1]);
-    // The number arrives once the server takes connections; end of file when it could not start.
-    std::string number;
-    char c = 0;
-    pollfd ready{pipe[0], POLLIN, 0};
-    while (m_pid > 0 && poll(&ready, 1, 60000) == 1 && read(pipe[0], &c, 1) == 1 && c != '\n') number += c;
-    close(pipe[0]);
-    if (!number.empty() && Xauth(m_folder / "client.auth", ":" + number)) m_display = ":" + number;
-  }
-  ~CPrivateServer() { End(); }
-  CPrivateServer(const CPrivateServer&) = delete;
-  CPrivateServer& operator=(const CPrivateServer&) = delete;
-
-  // The display name, empty when the server did not start; the clients' authority file.
-  const std::string& Name() const { return m_display; }
-  std::string Authority() const { return (m_folder / "client.auth").string(); }
-  void End() {
-    if (m_pid <= 0) return;
-    kill(m_pid, SIGTERM);
-    // Bounded: a server that does not end on SIGTERM is killed.
-    bool reaped = false;
-    for (int round = 0; round < 500 && !(reaped = waitpid(m_pid, nullptr, WNOHANG) == m_pid); ++round)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    if (!reaped) {
-      kill(m_pid, SIGKILL);
-      waitpid(m_pid, nullptr, 0);
-    }
-    m_pid = -1;
-  }
-
-private:
-  bool Xauth(const std::filesystem::path& file, const std::string& display) {
-    std::ofstream created(file);  // xauth warns of a file it makes itself
-    created.close();
-    const std::string command = "xauth -q -f '" + file.string() + "' add " + display + " . " + m_cookie;
-    return std::system(command.c_str()) == 0;
-  }
-
-  std::filesystem::path m_folder;
-  std::string m_cookie;
-  std::string m_display;
-  pid_t m_pid = -1;
-};
-
 // Runs the exit case in a child process; its status, described ("" for 0, and for the host's own status when its
 // display ended). A display case runs on a server of its own, which ends once the child's modal state is up.
 std::string RunExitingChild(const SCase& c) {
-  std::vector<std::string> args{"/proc/self/exe", "--gtest_filter=ProductModalCloseChild.*"};
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
   std::vector<std::string> env{std::string(kChildCaseVariable) + "=" + c.name};
   const bool displayEnds = c.leave == ELeave::kDisplayEnds;
   const std::filesystem::path folder = std::filesystem::path(std::getenv("XDG_RUNTIME_DIR")) / c.name;
@@ -580,32 +504,13 @@ std::string RunExitingChild(const SCase& c) {
   if (displayEnds) {
     server.emplace(folder);
     if (server->Name().empty()) return "no X server of its own";
-    env.push_back("DISPLAY=" + server->Name());
-    env.push_back("XAUTHORITY=" + server->Authority());
     env.push_back(std::string(kChildReadyVariable) + "=" + ready.string());
   }
-  for (char** entry = environ; *entry; ++entry)
-    if (!displayEnds || (std::strncmp(*entry, "DISPLAY=", 8) != 0 && std::strncmp(*entry, "XAUTHORITY=", 11) != 0))
-      env.emplace_back(*entry);
-  std::vector<char*> envp;
-  for (std::string& entry : env) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), envp.data()) != 0) return "not started";
-  int status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
-  for (;;) {
-    if (server && std::filesystem::exists(ready)) server->End();
-    const pid_t done = waitpid(pid, &status, WNOHANG);
-    if (done == pid) break;
-    if (done < 0) return "lost";
-    if (std::chrono::steady_clock::now() >= deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return "hung (killed)";
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  const SChildEnd end =
+      RunThisProgram({"--gtest_filter=ProductModalCloseChild.*"}, env, server ? &*server : nullptr, ready);
+  if (!end.started) return "not started";
+  if (end.hung) return "hung (killed)";
+  const int status = end.status;
   if (WIFEXITED(status)) {
     if (WEXITSTATUS(status) == 0) return "";
     if (WEXITSTATUS(status) == kLockStillHeld) return "the instance still held its lock after the exit's hook";

@@ -111,18 +111,7 @@ protected:
   // The alert once its text is drawn, else 0.
   Window DrawnAlert() {
     const Window alert = AlertWindow();
-    if (!alert) return 0;
-    XWindowAttributes attributes{};
-    if (!XGetWindowAttributes(display, alert, &attributes)) return 0;
-    XImage* image = XGetImage(display, alert, 0, 0, static_cast<unsigned>(attributes.width),
-                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-    if (!image) return 0;
-    const unsigned long face = XGetPixel(image, 0, 0);
-    int other = 0;
-    for (int y = 0; y < attributes.height; ++y)
-      for (int x = 0; x < attributes.width; ++x) other += XGetPixel(image, x, y) != face ? 1 : 0;
-    XDestroyImage(image);
-    return other > 200 ? alert : 0;
+    return alert && X11WindowDrawn(display, alert) ? alert : 0;
   }
   // Two calls of the editor's made while the alert stands run inside its modal run, one after the other (also while
   // the connection holds the host's other calls): by the time the second has returned, the run has looked at its
