@@ -109,6 +109,16 @@ bool CRemoteSynthImpl::Store(void* target, std::size_t size, long code, const st
   return false;
 }
 
+void CRemoteSynthImpl::OnSendPut(std::size_t offset, std::size_t size) {
+  CCriticalSectionGuard guard(&m_modelLock);
+  m_besideRestore.Put(offset, size);
+}
+
+void CRemoteSynthImpl::KeepDumpsBesideRestore() {
+  CCriticalSectionGuard guard(&m_modelLock);
+  m_besideRestore.Applied();
+}
+
 // The dumps a host's restore was applied over, as if they came now: a project that waits since (the switches left
 // banks of it unsent) refuses them as it refuses any. Main thread.
 void CRemoteSynthImpl::ApplyDumpsBesideRestore() {

@@ -357,6 +357,12 @@ public:
   // then. Any thread.
   void SetSendingAll(bool on) { m_sendingAll = on; }
   bool GetSendingAll() const { return m_sendingAll; }
+  // A bulk send has put size bytes at offset of the image it sends on the synthesizer: a dump of them that comes from
+  // now on holds there, beside a host's restore too (DumpsBesideRestore.h). Takes the model lock.
+  void OnSendPut(std::size_t offset, std::size_t size);
+  // A host's restore has been applied, its send ended or cut: what the synthesizer dumped beside it waits to be written
+  // back (ApplyDumpsBesideRestore). Takes the model lock.
+  void KeepDumpsBesideRestore();
   // The common loader of streams and files (RemoteSynthLoad.cpp). *restored (may be null): false when a host's
   // bank chunk held only the initial data and the load, though successful, left the image and the synthesizer alone.
   virtual bool LoadStream(std::istream& stream, unsigned index, bool autoLoad, bool fromHost, CDirtyFlagSet& dirty,
@@ -530,6 +536,9 @@ public:
   void BeginHostWrite() override;
   void HostWriteWasKept() override { m_hostWriteKept.store(true); }
   bool EndHostWrite() override;
+  // The host's write that runs on this thread has written the whole image over: others' writes before no longer count
+  // (EndHostWrite). Model lock held, so that a write of another thread comes wholly before or after.
+  void RestartHostWriteWatch();
   // Any thread: whether this thread runs the host's write of values kept beside a transfer (HostWriteWasKept).
   bool KeptHostWriteOnThisThread() const {
     return m_hostWriteKept.load() && m_hostWriting.load() && m_hostWriter.load() == std::this_thread::get_id();
