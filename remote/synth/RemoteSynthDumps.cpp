@@ -158,8 +158,16 @@ void CRemoteSynthImpl::ApplyDumpsBesideRestore() {
 
 // --- Current sounds
 
+// The synthesizer's edit buffer, not taken. Sent during a bulk send, it is the instrument's own edit (the send's own
+// current sounds draw no dump): its current sound is not known to be the image's any more.
+int CRemoteSynthImpl::IgnoreCurrentSound() {
+  if (m_sendingAll) m_banks.ForgetCurrent();
+  return 0;
+}
+
 int CRemoteSynthImpl::OnRcvCurProgDump(IRemoteMIDI*, const void* data, unsigned length) {
-  if (IgnoresCurrentSounds() || IsTesselOSCBank(eModeProgPlay, eBankID(SelectedProgramBank()))) return 0;
+  if (IgnoresCurrentSounds()) return IgnoreCurrentSound();
+  if (IsTesselOSCBank(eModeProgPlay, eBankID(SelectedProgramBank()))) return 0;
   if (data == nullptr || length < kProgSize) return kRejected;
   int oldMode = 0;
   bool changed = false;
@@ -181,8 +189,8 @@ int CRemoteSynthImpl::OnRcvCurProgDump(IRemoteMIDI*, const void* data, unsigned 
 }
 
 int CRemoteSynthImpl::OnRcvCurProgTesselDump(IRemoteMIDI*, const void* data, unsigned length) {
-  if (IgnoresCurrentSounds() || !HasTessel() || !IsTesselOSCBank(eModeProgPlay, eBankID(SelectedProgramBank())))
-    return 0;
+  if (IgnoresCurrentSounds()) return IgnoreCurrentSound();
+  if (!HasTessel() || !IsTesselOSCBank(eModeProgPlay, eBankID(SelectedProgramBank()))) return 0;
   if (data == nullptr || length < kTesselProgSize) return kRejected;
   int oldMode = 0;
   bool changed = false;
@@ -202,7 +210,7 @@ int CRemoteSynthImpl::OnRcvCurProgTesselDump(IRemoteMIDI*, const void* data, uns
 }
 
 int CRemoteSynthImpl::OnRcvCurCombiDump(IRemoteMIDI*, const void* data, unsigned length) {
-  if (IgnoresCurrentSounds()) return 0;
+  if (IgnoresCurrentSounds()) return IgnoreCurrentSound();
   if (data == nullptr || length < kCombiSize) return kRejected;
   bool changed = false;
   if (!Store(
@@ -218,7 +226,7 @@ int CRemoteSynthImpl::OnRcvCurCombiDump(IRemoteMIDI*, const void* data, unsigned
 
 // The tempo is the multi section's own: the synthesizer's timbre set does not carry the running tempo.
 int CRemoteSynthImpl::OnRcvCurSongTimbreDump(IRemoteMIDI*, const void* data, unsigned length) {
-  if (IgnoresCurrentSounds()) return 0;
+  if (IgnoresCurrentSounds()) return IgnoreCurrentSound();
   if (data == nullptr || length < kCombiSize) return kRejected;
   bool changed = false;
   if (!Store(m_image->currentSongTimbre, kCombiSize, -1, [&] {

@@ -653,6 +653,9 @@ private:
   // known to hold them all: only right after this connection's receive-all). origins: the records' origins the
   // chunk carried; null: their bytes alone tell. Main thread, connected.
   std::int32_t SendRestoredBanks(const CHUNK_REMOTESYNTH& copy, ImageBankSet banks, const SImageRecordFlags* origins);
+  // After a restore's send that left the current sounds out: copy's current sounds and selections, when the
+  // synthesizer's may have changed meanwhile.
+  std::int32_t SendCurrentChangedMeanwhile(const CHUNK_REMOTESYNTH& copy);
   // The recall at a connection: the image's banks with data. Main thread.
   std::int32_t SendRecall();
   // Transmit All: the whole image; over a project that waits, only the records and current sounds that hold data, so
@@ -715,6 +718,9 @@ private:
   int SelectedProgramBank() const;
   // While auditioning, sending all or visiting the modes, received current sounds are not applied. Any thread.
   bool IgnoresCurrentSounds() const { return GetAuditionState() || m_sendingAll || m_modeVisit; }
+  // A dump of the synthesizer's current sound that IgnoresCurrentSounds: 0; during a bulk send, the current sounds are
+  // known no more.
+  int IgnoreCurrentSound();
   // Every received dump enters the image here and nowhere else, so that what a waiting project holds is left alone
   // whatever the dump (PendingRefusal): size bytes at target (inside the image) take data, the parts refused excepted,
   // or the whole is written by write, under the model lock, unless any part is refused. The first form counts the

@@ -12,6 +12,7 @@
 #include "tests/product/HeldHostCalls.h"
 #include "tests/product/MessageHold.h"
 #include "tests/product/ProductSimEnvironment.h"
+#include "tests/product/RestoreEnd.h"
 #include "tests/product/SameSounds.h"
 #include "tests/product/SimScopes.h"
 #include "tests/product/StdoutFollow.h"
@@ -700,6 +701,123 @@ TEST_F(ProductRestore, WhatTheSynthesizerDumpsDuringTheRestoresSendOfOtherBanksS
       EXPECT_TRUE(WaitUntil([&] { return host->CountCalls(audioMasterUpdateDisplay) > told; }))
           << "the host was not told of the dump";
     }
+    host.reset();
+  }
+}
+
+// The project differs from the synthesizer in two combinations of bank I-D, which its restore sends one after the
+// other; while the send is held at the second, the synthesizer dumps one of the two, written on its panel. The first
+// was put before the dump came: the dump holds on the synthesizer, the next save holds it too, and the host is told of
+// it once. The second is put after it: the project's stays on both sides, and the host, whose save holds the project,
+// is told nothing.
+TEST_F(ProductRestore, ADumpDuringTheRestoresSendHoldsWhereTheSendHadPutItsRecord) {
+  const struct {
+    const char* what;
+    std::uint8_t number;
+    bool holds;
+  } cases[] = {
+      {"combination I-D 005, which the send put before the dump", 5, true},
+      {"combination I-D 006, which the send puts after the dump", 6, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SimMemoryScope memory;
+    Open();
+    const std::vector<uint8_t> project = EditedChunk(host->GetChunk(false), [](Z6200::CHUNK_REMOTESYNTH& image) {
+      std::memcpy(image.combis[3][5], "Restored, I-D 5", 16);
+      std::memcpy(image.combis[3][6], "Restored, I-D 6", 16);
+    });
+    ASSERT_FALSE(project.empty());
+    auto want = ImageOfChunk(project);
+    ASSERT_NE(want, nullptr);
+    std::vector<std::uint8_t> dumped(Sim().Image().combis[3][c.number], Sim().Image().combis[3][c.number] + Z6200::kCombiSize);
+    std::memcpy(dumped.data(), "Dumped on panel!", 16);
+    const auto isSecondRecord = [](const Bytes& m) {
+      return m.size() > 8 && m[4] == Z6200::kFnDump && m[5] == Z6200::kTypeCombi && m[6] == Z6200::WireCombiBank(3) &&
+             m[8] == 6;
+    };
+    CHoldsInTurn holds({isSecondRecord});
+    ASSERT_TRUE(AwaitNoticesJudged(*host));
+    const int told = host->CountCalls(audioMasterUpdateDisplay);
+    EXPECT_EQ(host->SetChunk(project, false), 1);
+    ASSERT_FALSE(holds.WaitHeld(0).empty()) << "the restore did not send the second combination";
+    // Written on the panel, then dumped: the plug-in reads it before the answer to the held record, which the send
+    // waits for.
+    Sim().ChangeSilently(
+        [&](Z6200::CHUNK_REMOTESYNTH& image) { std::memcpy(image.combis[3][c.number], dumped.data(), dumped.size()); });
+    Sim().Send(Z6200::sim::Dump(0, Z6200::kTypeCombi, Z6200::WireCombiBank(3), 0, c.number, 0, dumped.data(),
+                                dumped.size()));
+    holds.Release(0);
+    ASSERT_TRUE(AwaitRestoreEnd(*host)) << "the restore never ended";
+    AwaitPluginThread(*host);
+    ASSERT_TRUE(AwaitNoticesJudged(*host));
+    if (c.holds) std::memcpy(want->combis[3][c.number], dumped.data(), dumped.size());
+    const auto after = ImageOfChunk(host->GetChunk(false));
+    ASSERT_NE(after, nullptr);
+    ExpectSameSounds(*after, *want);
+    ExpectSameSounds(Sim().Image(), *want);
+    EXPECT_EQ(host->CountCalls(audioMasterUpdateDisplay) - told, c.holds ? 1 : 0);
+    host.reset();
+  }
+}
+
+// A fresh instance restores its own save with one combination bank renamed, not the selected one: the send is the
+// mode, that bank and the mode again. While the bank is held, the instrument's user changes its current sound on its
+// panel, which the send ignores. The project's current sounds and selections then go after the bank: the instrument
+// ends holding them as the instance does, and the host, whose save holds the project, is told nothing.
+TEST_F(ProductRestore, WhatThePanelChangesOfTheCurrentSoundsDuringARestoresSendIsPutBack) {
+  const struct {
+    const char* what;
+    std::function<void()> panel;
+  } cases[] = {
+      {"combination 11 selected", [] { Sim().SelectSound(0, 0, 11); }},
+      {"the edited current combination dumped",
+       [] {
+         std::vector<std::uint8_t> edited(Sim().Image().currentCombi,
+                                          Sim().Image().currentCombi + Z6200::kCombiSize);
+         std::memcpy(edited.data(), "Edited on panel!", 16);
+         Sim().ChangeSilently([&](Z6200::CHUNK_REMOTESYNTH& image) {
+           std::memcpy(image.currentCombi, edited.data(), edited.size());
+         });
+         Sim().Send(Z6200::sim::CurrentDump(0, Z6200::kTypeCombi, 0, edited.data(), edited.size()));
+       }},
+      {"a value of the current program changed", [] { Sim().Send(Z6200::sim::ParamChange(0, 2, 0x1100, 12345)); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SimMemoryScope memory;
+    const int bank = (Sim().Selected().combiBank + 1) % Z6200::kCombiBankCount;
+    const std::vector<uint8_t> project = EditedChunk(SavedProject(), [bank](Z6200::CHUNK_REMOTESYNTH& image) {
+      for (auto& combination : image.combis[bank]) std::memcpy(combination, "Renamed on host!", 16);
+    });
+    ASSERT_FALSE(project.empty());
+    const auto want = ImageOfChunk(project);
+    ASSERT_NE(want, nullptr);
+    Open();
+    CMessageHold held(Sim(), [](const Bytes& m) {
+      return m.size() > 6 && m[4] == Z6200::kFnDump && m[5] == Z6200::kTypeCombiBank;
+    });
+    ASSERT_TRUE(AwaitNoticesJudged(*host));
+    const int told = host->CountCalls(audioMasterUpdateDisplay);
+    EXPECT_EQ(host->SetChunk(project, false), 1);
+    ASSERT_TRUE(held.WaitHeld()) << "the restore sent no combination bank";
+    // The plug-in reads it before the answer to the held bank, which the send waits for.
+    c.panel();
+    held.Release();
+    ASSERT_TRUE(AwaitRestoreEnd(*host)) << "the restore never ended";
+    AwaitPluginThread(*host);
+    ASSERT_TRUE(AwaitNoticesJudged(*host));
+    const auto after = ImageOfChunk(host->GetChunk(false));
+    ASSERT_NE(after, nullptr);
+    ExpectSameSounds(*after, *want);
+    ExpectSameSounds(Sim().Image(), *want);
+    EXPECT_EQ(std::memcmp(after->currentCombi, want->currentCombi, Z6200::kCombiSize), 0) << "the instance's";
+    EXPECT_EQ(std::memcmp(Sim().Image().currentCombi, want->currentCombi, Z6200::kCombiSize), 0)
+        << "the synthesizer's";
+    const Z6200::sim::CSimSynth::Selections selected = Sim().Selected();
+    EXPECT_EQ(selected.combiBank, want->combiSelection.bank);
+    EXPECT_EQ(selected.combi, want->combiSelection.number);
+    EXPECT_EQ(host->CountCalls(audioMasterUpdateDisplay) - told, 0);
     host.reset();
   }
 }
