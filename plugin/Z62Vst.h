@@ -654,7 +654,8 @@ private:
   std::uint64_t m_hostSavedMeanwhile = 0;
   // m_hostSavedMeanwhile for a save that holds no stamp known (NoteHostSaveLacksWrites).
   static constexpr std::uint64_t kSaveLackingWrites = ~std::uint64_t{0};
-  // The host's last save, m_hostSavedMeanwhile, was made before its writes that ran since (NoteHostSaveBeforeOwnWrites).
+  // The host's last save, m_hostSavedMeanwhile, was made before its writes that ran since
+  // (NoteHostSaveBeforeOwnWrites).
   bool m_hostSaveBeforeOwnWrites = false;
   std::uint64_t m_hostSettledWrites = 0;  // the synthesizer's write count when m_hostStateStamp was settled
   int m_hostWrites = 0;

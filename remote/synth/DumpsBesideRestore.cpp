@@ -83,9 +83,8 @@ bool CDumpsBesideRestore::Sent(int bank, std::size_t record) const {
 }
 
 bool CDumpsBesideRestore::PutAlready(std::size_t offset) const {
-  return std::any_of(m_put.begin(), m_put.end(), [offset](const auto& put) {
-    return offset >= put.first && offset < put.second;
-  });
+  return std::any_of(m_put.begin(), m_put.end(),
+                     [offset](const auto& put) { return offset >= put.first && offset < put.second; });
 }
 
 void CDumpsBesideRestore::Cut(std::size_t from, std::size_t to) {

@@ -32,8 +32,8 @@ public:
   // are dropped, and nothing is taken for sent yet.
   void Begin();
   // A dump wrote size bytes at offset of image. While the restore runs, its bytes in records the send leaves out or
-  // has put already are kept aside (a later dump of the same bytes replacing an earlier one's); once it has been applied, the image holds
-  // them itself, and what was kept aside of them is dropped.
+  // has put already are kept aside (a later dump of the same bytes replacing an earlier one's); once it has been
+  // applied, the image holds them itself, and what was kept aside of them is dropped.
   void Note(const CHUNK_REMOTESYNTH& image, std::size_t offset, std::size_t size);
   // The restore's send puts these banks on the synthesizer, whole or the records parts flags.
   void Sending(ImageBankSet banks, const Parts& parts);

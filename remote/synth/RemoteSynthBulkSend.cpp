@@ -379,9 +379,9 @@ bool CRemoteSynthBulk::SendCombinationRecords(SSendRun& run, int index, const st
     }
     Progress(RecordEntry(kCombiBankEntries[index], number) + run.title, run.bar, kCombiSize, kCombiBankEntries[index],
              false);
-    return Put(run, run.image.combis[index][number], kCombiSize,
-               m_midi.SendCombiDump(eBankID(index), number, combination.data(), static_cast<unsigned>(kCombiSize),
-                                    false));
+    return Put(
+        run, run.image.combis[index][number], kCombiSize,
+        m_midi.SendCombiDump(eBankID(index), number, combination.data(), static_cast<unsigned>(kCombiSize), false));
   };
   return SendRecords(run, part, dump, [&] { return m_midi.SendCombiBankStoreReq(eBankID(index)); });
 }

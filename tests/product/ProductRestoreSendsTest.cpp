@@ -730,7 +730,8 @@ TEST_F(ProductRestore, ADumpDuringTheRestoresSendHoldsWhereTheSendHadPutItsRecor
     ASSERT_FALSE(project.empty());
     auto want = ImageOfChunk(project);
     ASSERT_NE(want, nullptr);
-    std::vector<std::uint8_t> dumped(Sim().Image().combis[3][c.number], Sim().Image().combis[3][c.number] + Z6200::kCombiSize);
+    std::vector<std::uint8_t> dumped(Sim().Image().combis[3][c.number],
+                                     Sim().Image().combis[3][c.number] + Z6200::kCombiSize);
     std::memcpy(dumped.data(), "Dumped on panel!", 16);
     const auto isSecondRecord = [](const Bytes& m) {
       return m.size() > 8 && m[4] == Z6200::kFnDump && m[5] == Z6200::kTypeCombi && m[6] == Z6200::WireCombiBank(3) &&
@@ -745,8 +746,8 @@ TEST_F(ProductRestore, ADumpDuringTheRestoresSendHoldsWhereTheSendHadPutItsRecor
     // waits for.
     Sim().ChangeSilently(
         [&](Z6200::CHUNK_REMOTESYNTH& image) { std::memcpy(image.combis[3][c.number], dumped.data(), dumped.size()); });
-    Sim().Send(Z6200::sim::Dump(0, Z6200::kTypeCombi, Z6200::WireCombiBank(3), 0, c.number, 0, dumped.data(),
-                                dumped.size()));
+    Sim().Send(
+        Z6200::sim::Dump(0, Z6200::kTypeCombi, Z6200::WireCombiBank(3), 0, c.number, 0, dumped.data(), dumped.size()));
     holds.Release(0);
     ASSERT_TRUE(AwaitRestoreEnd(*host)) << "the restore never ended";
     AwaitPluginThread(*host);
@@ -773,12 +774,10 @@ TEST_F(ProductRestore, WhatThePanelChangesOfTheCurrentSoundsDuringARestoresSendI
       {"combination 11 selected", [] { Sim().SelectSound(0, 0, 11); }},
       {"the edited current combination dumped",
        [] {
-         std::vector<std::uint8_t> edited(Sim().Image().currentCombi,
-                                          Sim().Image().currentCombi + Z6200::kCombiSize);
+         std::vector<std::uint8_t> edited(Sim().Image().currentCombi, Sim().Image().currentCombi + Z6200::kCombiSize);
          std::memcpy(edited.data(), "Edited on panel!", 16);
-         Sim().ChangeSilently([&](Z6200::CHUNK_REMOTESYNTH& image) {
-           std::memcpy(image.currentCombi, edited.data(), edited.size());
-         });
+         Sim().ChangeSilently(
+             [&](Z6200::CHUNK_REMOTESYNTH& image) { std::memcpy(image.currentCombi, edited.data(), edited.size()); });
          Sim().Send(Z6200::sim::CurrentDump(0, Z6200::kTypeCombi, 0, edited.data(), edited.size()));
        }},
       {"a value of the current program changed", [] { Sim().Send(Z6200::sim::ParamChange(0, 2, 0x1100, 12345)); }},
@@ -794,9 +793,8 @@ TEST_F(ProductRestore, WhatThePanelChangesOfTheCurrentSoundsDuringARestoresSendI
     const auto want = ImageOfChunk(project);
     ASSERT_NE(want, nullptr);
     Open();
-    CMessageHold held(Sim(), [](const Bytes& m) {
-      return m.size() > 6 && m[4] == Z6200::kFnDump && m[5] == Z6200::kTypeCombiBank;
-    });
+    CMessageHold held(
+        Sim(), [](const Bytes& m) { return m.size() > 6 && m[4] == Z6200::kFnDump && m[5] == Z6200::kTypeCombiBank; });
     ASSERT_TRUE(AwaitNoticesJudged(*host));
     const int told = host->CountCalls(audioMasterUpdateDisplay);
     EXPECT_EQ(host->SetChunk(project, false), 1);
@@ -812,8 +810,7 @@ TEST_F(ProductRestore, WhatThePanelChangesOfTheCurrentSoundsDuringARestoresSendI
     ExpectSameSounds(*after, *want);
     ExpectSameSounds(Sim().Image(), *want);
     EXPECT_EQ(std::memcmp(after->currentCombi, want->currentCombi, Z6200::kCombiSize), 0) << "the instance's";
-    EXPECT_EQ(std::memcmp(Sim().Image().currentCombi, want->currentCombi, Z6200::kCombiSize), 0)
-        << "the synthesizer's";
+    EXPECT_EQ(std::memcmp(Sim().Image().currentCombi, want->currentCombi, Z6200::kCombiSize), 0) << "the synthesizer's";
     const Z6200::sim::CSimSynth::Selections selected = Sim().Selected();
     EXPECT_EQ(selected.combiBank, want->combiSelection.bank);
     EXPECT_EQ(selected.combi, want->combiSelection.number);
