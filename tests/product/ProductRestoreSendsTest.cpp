@@ -771,7 +771,15 @@ TEST_F(ProductRestore, WhatThePanelChangesOfTheCurrentSoundsDuringARestoresSendI
     const char* what;
     std::function<void()> panel;
   } cases[] = {
-      {"combination 11 selected", [] { Sim().SelectSound(0, 0, 11); }},
+      {"combination 11 selected",
+       [] {
+         Sim().ChangeSilently([](Z6200::CHUNK_REMOTESYNTH& image) {
+           image.combiSelection.bank = 0;
+           image.combiSelection.number = 11;
+           std::memcpy(image.currentCombi, image.combis[0][11], Z6200::kCombiSize);
+         });
+         Sim().SelectSound(0, 0, 11);
+       }},
       {"the edited current combination dumped",
        [] {
          std::vector<std::uint8_t> edited(Sim().Image().currentCombi, Sim().Image().currentCombi + Z6200::kCombiSize);
@@ -785,6 +793,9 @@ TEST_F(ProductRestore, WhatThePanelChangesOfTheCurrentSoundsDuringARestoresSendI
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     SimMemoryScope memory;
+    // Neither the bank renamed nor combination 11 are the synthesizer's selection, which the project keeps.
+    if (Sim().Selected().combiBank == 0 && Sim().Selected().combi == 11)
+      Sim().ChangeSilently([](Z6200::CHUNK_REMOTESYNTH& image) { image.combiSelection.number = 12; });
     const int bank = (Sim().Selected().combiBank + 1) % Z6200::kCombiBankCount;
     const std::vector<uint8_t> project = EditedChunk(SavedProject(), [bank](Z6200::CHUNK_REMOTESYNTH& image) {
       for (auto& combination : image.combis[bank]) std::memcpy(combination, "Renamed on host!", 16);
