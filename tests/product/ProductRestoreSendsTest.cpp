@@ -762,6 +762,40 @@ TEST_F(ProductRestore, ADumpDuringTheRestoresSendHoldsWhereTheSendHadPutItsRecor
   }
 }
 
+// The same dump of the combination the send had put, and then the link lost before the send's end: the restore is
+// kept to be sent, and what the synthesizer dumped beside it, which the kept project goes over, is told with it.
+TEST_F(ProductRestore, ADumpBesideARestoresSendThatTheLinksLossCutsIsTold) {
+  SimMemoryScope memory;
+  Open();
+  const std::vector<uint8_t> project = EditedChunk(host->GetChunk(false), [](Z6200::CHUNK_REMOTESYNTH& image) {
+    std::memcpy(image.combis[3][5], "Restored, I-D 5", 16);
+    std::memcpy(image.combis[3][6], "Restored, I-D 6", 16);
+  });
+  ASSERT_FALSE(project.empty());
+  std::vector<std::uint8_t> dumped(Sim().Image().combis[3][5], Sim().Image().combis[3][5] + Z6200::kCombiSize);
+  std::memcpy(dumped.data(), "Dumped on panel!", 16);
+  CHoldsInTurn holds({[](const Bytes& m) {
+    return m.size() > 8 && m[4] == Z6200::kFnDump && m[5] == Z6200::kTypeCombi && m[6] == Z6200::WireCombiBank(3) &&
+           m[8] == 6;
+  }});
+  CStdoutFollow out;
+  EXPECT_EQ(host->SetChunk(project, false), 1);
+  ASSERT_FALSE(holds.WaitHeld(0).empty()) << "the restore did not send the second combination";
+  Sim().ChangeSilently(
+      [&](Z6200::CHUNK_REMOTESYNTH& image) { std::memcpy(image.combis[3][5], dumped.data(), dumped.size()); });
+  Sim().Send(Z6200::sim::Dump(0, Z6200::kTypeCombi, Z6200::WireCombiBank(3), 0, 5, 0, dumped.data(), dumped.size()));
+  SilentScope silent(true);
+  holds.Release(0);
+  ASSERT_TRUE(AwaitRestoreEnd(*host)) << "the restore never ended";
+  AwaitPluginThread(*host);
+  EXPECT_TRUE(WaitUntil([&] { return out.Text().find("data the synthesizer sent (") != std::string::npos; }))
+      << "the dump beside the cut send was not told";
+  const auto after = ImageOfChunk(host->GetChunk(false));
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(std::memcmp(after->combis[3][5], "Restored, I-D 5", 16), 0) << "the kept project's";
+  host.reset();
+}
+
 // A fresh instance restores its own save with one combination bank renamed, not the selected one: the send is the
 // mode, that bank and the mode again. While the bank is held, the instrument's user changes its current sound on its
 // panel, which the send ignores. The project's current sounds and selections then go after the bank: the instrument
