@@ -705,6 +705,31 @@ TEST_F(ProductRestore, WhatTheSynthesizerDumpsDuringTheRestoresSendOfOtherBanksS
   }
 }
 
+// The chunk with combinations I-D 005 and 006 renamed: what the synthesizer lacks of it, which a restore sends one
+// after the other.
+std::vector<uint8_t> WithTwoCombinationsRenamed(const std::vector<uint8_t>& chunk) {
+  return EditedChunk(chunk, [](Z6200::CHUNK_REMOTESYNTH& image) {
+    std::memcpy(image.combis[3][5], "Restored, I-D 5", 16);
+    std::memcpy(image.combis[3][6], "Restored, I-D 6", 16);
+  });
+}
+bool IsSecondCombinationDump(const Bytes& m) {
+  return m.size() > 8 && m[4] == Z6200::kFnDump && m[5] == Z6200::kTypeCombi && m[6] == Z6200::WireCombiBank(3) &&
+         m[8] == 6;
+}
+
+// Combination I-D number written on the synthesizer's panel, then sent with its dump key: its bytes.
+std::vector<std::uint8_t> CombinationDumpedOnPanel(std::uint8_t number) {
+  std::vector<std::uint8_t> dumped(Sim().Image().combis[3][number],
+                                   Sim().Image().combis[3][number] + Z6200::kCombiSize);
+  std::memcpy(dumped.data(), "Dumped on panel!", 16);
+  Sim().ChangeSilently(
+      [&](Z6200::CHUNK_REMOTESYNTH& image) { std::memcpy(image.combis[3][number], dumped.data(), dumped.size()); });
+  Sim().Send(
+      Z6200::sim::Dump(0, Z6200::kTypeCombi, Z6200::WireCombiBank(3), 0, number, 0, dumped.data(), dumped.size()));
+  return dumped;
+}
+
 // The project differs from the synthesizer in two combinations of bank I-D, which its restore sends one after the
 // other; while the send is held at the second, the synthesizer dumps one of the two, written on its panel. The first
 // was put before the dump came: the dump holds on the synthesizer, the next save holds it too, and the host is told of
@@ -723,31 +748,17 @@ TEST_F(ProductRestore, ADumpDuringTheRestoresSendHoldsWhereTheSendHadPutItsRecor
     SCOPED_TRACE(c.what);
     SimMemoryScope memory;
     Open();
-    const std::vector<uint8_t> project = EditedChunk(host->GetChunk(false), [](Z6200::CHUNK_REMOTESYNTH& image) {
-      std::memcpy(image.combis[3][5], "Restored, I-D 5", 16);
-      std::memcpy(image.combis[3][6], "Restored, I-D 6", 16);
-    });
+    const std::vector<uint8_t> project = WithTwoCombinationsRenamed(host->GetChunk(false));
     ASSERT_FALSE(project.empty());
     auto want = ImageOfChunk(project);
     ASSERT_NE(want, nullptr);
-    std::vector<std::uint8_t> dumped(Sim().Image().combis[3][c.number],
-                                     Sim().Image().combis[3][c.number] + Z6200::kCombiSize);
-    std::memcpy(dumped.data(), "Dumped on panel!", 16);
-    const auto isSecondRecord = [](const Bytes& m) {
-      return m.size() > 8 && m[4] == Z6200::kFnDump && m[5] == Z6200::kTypeCombi && m[6] == Z6200::WireCombiBank(3) &&
-             m[8] == 6;
-    };
-    CHoldsInTurn holds({isSecondRecord});
+    CHoldsInTurn holds({IsSecondCombinationDump});
     ASSERT_TRUE(AwaitNoticesJudged(*host));
     const int told = host->CountCalls(audioMasterUpdateDisplay);
     EXPECT_EQ(host->SetChunk(project, false), 1);
     ASSERT_FALSE(holds.WaitHeld(0).empty()) << "the restore did not send the second combination";
-    // Written on the panel, then dumped: the plug-in reads it before the answer to the held record, which the send
-    // waits for.
-    Sim().ChangeSilently(
-        [&](Z6200::CHUNK_REMOTESYNTH& image) { std::memcpy(image.combis[3][c.number], dumped.data(), dumped.size()); });
-    Sim().Send(
-        Z6200::sim::Dump(0, Z6200::kTypeCombi, Z6200::WireCombiBank(3), 0, c.number, 0, dumped.data(), dumped.size()));
+    // The plug-in reads it before the answer to the held record, which the send waits for.
+    const std::vector<std::uint8_t> dumped = CombinationDumpedOnPanel(c.number);
     holds.Release(0);
     ASSERT_TRUE(AwaitRestoreEnd(*host)) << "the restore never ended";
     AwaitPluginThread(*host);
@@ -767,23 +778,13 @@ TEST_F(ProductRestore, ADumpDuringTheRestoresSendHoldsWhereTheSendHadPutItsRecor
 TEST_F(ProductRestore, ADumpBesideARestoresSendThatTheLinksLossCutsIsTold) {
   SimMemoryScope memory;
   Open();
-  const std::vector<uint8_t> project = EditedChunk(host->GetChunk(false), [](Z6200::CHUNK_REMOTESYNTH& image) {
-    std::memcpy(image.combis[3][5], "Restored, I-D 5", 16);
-    std::memcpy(image.combis[3][6], "Restored, I-D 6", 16);
-  });
+  const std::vector<uint8_t> project = WithTwoCombinationsRenamed(host->GetChunk(false));
   ASSERT_FALSE(project.empty());
-  std::vector<std::uint8_t> dumped(Sim().Image().combis[3][5], Sim().Image().combis[3][5] + Z6200::kCombiSize);
-  std::memcpy(dumped.data(), "Dumped on panel!", 16);
-  CHoldsInTurn holds({[](const Bytes& m) {
-    return m.size() > 8 && m[4] == Z6200::kFnDump && m[5] == Z6200::kTypeCombi && m[6] == Z6200::WireCombiBank(3) &&
-           m[8] == 6;
-  }});
+  CHoldsInTurn holds({IsSecondCombinationDump});
   CStdoutFollow out;
   EXPECT_EQ(host->SetChunk(project, false), 1);
   ASSERT_FALSE(holds.WaitHeld(0).empty()) << "the restore did not send the second combination";
-  Sim().ChangeSilently(
-      [&](Z6200::CHUNK_REMOTESYNTH& image) { std::memcpy(image.combis[3][5], dumped.data(), dumped.size()); });
-  Sim().Send(Z6200::sim::Dump(0, Z6200::kTypeCombi, Z6200::WireCombiBank(3), 0, 5, 0, dumped.data(), dumped.size()));
+  CombinationDumpedOnPanel(5);
   SilentScope silent(true);
   holds.Release(0);
   ASSERT_TRUE(AwaitRestoreEnd(*host)) << "the restore never ended";
