@@ -284,6 +284,8 @@ public:
   void JudgeNoticeAfterRestore();
   // The host holds the state of stamp, as it was at the write count writes.
   void SettleHost(std::uint64_t stamp, std::uint64_t writes);
+  // Whether a preset or values the host gave have still to run (its kept writes).
+  bool HostWritesWait();
   // Tests: runs on the message thread inside each of the host's own writes of a part or of its project, after it
   // wrote, before it is judged (a dump landing then). Set on the message thread.
   void SetHostWriteProbe(std::function<void()> probe) { m_hostWriteProbe = std::move(probe); }

@@ -191,7 +191,13 @@ void Z62Vst::SettleHost(std::uint64_t stamp, std::uint64_t writes) {
   m_hostStateStamp = stamp;
   m_hostSettledWrites = writes;
   m_hostSavedMeanwhile = 0;
-  m_hostSaveBeforeOwnWrites = false;
+  // Writes of the host's that its last save lacks and that have still to run are judged against it when they do.
+  if (m_hostSaveBeforeOwnWrites && !HostWritesWait()) m_hostSaveBeforeOwnWrites = false;
+}
+
+bool Z62Vst::HostWritesWait() {
+  std::lock_guard guard(m_chunkCallLock);
+  return m_pendingRestore[1] != nullptr || m_paramPending.load(std::memory_order_acquire) != 0;
 }
 
 std::uint64_t Z62Vst::HostStampNow(std::uint64_t& writes) {
