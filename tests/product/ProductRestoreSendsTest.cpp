@@ -755,6 +755,7 @@ TEST_F(ProductRestore, ADumpDuringTheRestoresSendHoldsWhereTheSendHadPutItsRecor
     CHoldsInTurn holds({IsSecondCombinationDump});
     ASSERT_TRUE(AwaitNoticesJudged(*host));
     const int told = host->CountCalls(audioMasterUpdateDisplay);
+    const std::size_t sentFrom = Sim().Requests().size();
     EXPECT_EQ(host->SetChunk(project, false), 1);
     ASSERT_FALSE(holds.WaitHeld(0).empty()) << "the restore did not send the second combination";
     // The plug-in reads it before the answer to the held record, which the send waits for.
@@ -769,6 +770,12 @@ TEST_F(ProductRestore, ADumpDuringTheRestoresSendHoldsWhereTheSendHadPutItsRecor
     ExpectSameSounds(*after, *want);
     ExpectSameSounds(Sim().Image(), *want);
     EXPECT_EQ(host->CountCalls(audioMasterUpdateDisplay) - told, c.holds ? 1 : 0);
+    EXPECT_EQ(SentSince(sentFrom).banks, (std::vector<std::string>{"dump 01 03", "dump 01 03"}));
+    const std::vector<Bytes> requests = Sim().Requests();
+    EXPECT_EQ(std::count_if(requests.begin() + static_cast<std::ptrdiff_t>(sentFrom), requests.end(),
+                            [](const Bytes& m) { return m.size() > 4 && m[4] == Z6200::kFnCurDump; }),
+              0)
+        << "a stored record's dump sent the current sounds after the send";
     host.reset();
   }
 }
