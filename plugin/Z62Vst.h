@@ -269,9 +269,13 @@ public:
   void NoteHostHoldsState();
   void NoteHostSavedState(std::uint64_t stamp, std::uint64_t writes);
   void NoteHostWrote(std::uint64_t before, std::uint64_t after, std::uint64_t writes, bool othersWrote);
-  // The host saved its project during a restore's run, without the writes it made after that restore: those are told
-  // once they are in the state, whatever the host's own write would leave untold (its last save lacks them).
+  // What the host holds is its restored project, without a write another thread made beside it: no stamp known is
+  // its, so the next notice is told, and the host's next write too.
   void NoteHostSaveLacksWrites();
+  // The host saved its project during a restore's run, before its writes kept after that restore ran: its save holds
+  // the restored project, and each of those writes is judged against it by the state's stamp (one that changes nothing
+  // is told nothing).
+  void NoteHostSaveBeforeOwnWrites();
   // The saved state's stamp now, and the synthesizer's write count (IRemoteSynth::SavedWrites) read before it.
   std::uint64_t HostStampNow(std::uint64_t& writes);
   // Message thread. Whether a restore the host has given waits to run (shown pending, kept, or kept for the start): a
@@ -280,6 +284,8 @@ public:
   void JudgeNoticeAfterRestore();
   // The host holds the state of stamp, as it was at the write count writes.
   void SettleHost(std::uint64_t stamp, std::uint64_t writes);
+  // Whether a preset or values the host gave have still to run (its kept writes).
+  bool HostWritesWait();
   // Tests: runs on the message thread inside each of the host's own writes of a part or of its project, after it
   // wrote, before it is judged (a dump landing then). Set on the message thread.
   void SetHostWriteProbe(std::function<void()> probe) { m_hostWriteProbe = std::move(probe); }
@@ -462,7 +468,7 @@ private:
   // host wrote after it (m_savedLackingWrites).
   std::shared_ptr<const SPendingRestore> PendingAnswer(bool isPreset);
   // Message thread, as a restore's run ends: whether a save answered with a pending restore lacked the host's writes
-  // after it. The host is then told once they are in the state (NoteHostSaveLacksWrites).
+  // after it. Those writes are then judged against that save (NoteHostSaveBeforeOwnWrites).
   bool TakeSaveLackingWrites();
   intptr_t SetChunkFromOtherThread(int32_t index, intptr_t value, void* ptr, float opt);
   // What the host reads of the instance besides its chunks: the program, the current bank's program names, the
@@ -648,8 +654,11 @@ private:
   bool m_noticeAfterRestore = false;  // a notice waits for the host's restore (HostRestoreWaits) to have run
   std::uint64_t m_hostStateStamp = 0;
   std::uint64_t m_hostSavedMeanwhile = 0;
-  // m_hostSavedMeanwhile for a save that lacked the host's writes after a restore (NoteHostSaveLacksWrites).
+  // m_hostSavedMeanwhile for a save that holds no stamp known (NoteHostSaveLacksWrites).
   static constexpr std::uint64_t kSaveLackingWrites = ~std::uint64_t{0};
+  // The host's last save, m_hostSavedMeanwhile, was made before its writes that ran since
+  // (NoteHostSaveBeforeOwnWrites).
+  bool m_hostSaveBeforeOwnWrites = false;
   std::uint64_t m_hostSettledWrites = 0;  // the synthesizer's write count when m_hostStateStamp was settled
   int m_hostWrites = 0;
   std::function<void()> m_hostWriteProbe;

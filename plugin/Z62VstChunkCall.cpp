@@ -100,7 +100,7 @@ std::function<intptr_t()> Z62Vst::RestoreWork(std::shared_ptr<const SPendingRest
     NoteProgramChangeRan(pending->counted.load());
     // Kept: its chunk was the host's state until now.
     EndPendingRestore(pending);
-    if (TakeSaveLackingWrites()) NoteHostSaveLacksWrites();
+    if (TakeSaveLackingWrites()) NoteHostSaveBeforeOwnWrites();
     // The parameters' texts the host read meanwhile were the state's before it.
     TellParamTextsChanged();
     return result;

@@ -191,6 +191,13 @@ void Z62Vst::SettleHost(std::uint64_t stamp, std::uint64_t writes) {
   m_hostStateStamp = stamp;
   m_hostSettledWrites = writes;
   m_hostSavedMeanwhile = 0;
+  // Writes of the host's that its last save lacks and that have still to run are judged against it when they do.
+  if (m_hostSaveBeforeOwnWrites && !HostWritesWait()) m_hostSaveBeforeOwnWrites = false;
+}
+
+bool Z62Vst::HostWritesWait() {
+  std::lock_guard guard(m_chunkCallLock);
+  return m_pendingRestore[1] != nullptr || m_paramPending.load(std::memory_order_acquire) != 0;
 }
 
 std::uint64_t Z62Vst::HostStampNow(std::uint64_t& writes) {
@@ -212,6 +219,8 @@ void Z62Vst::NoteHostHoldsState() {
 
 void Z62Vst::NoteHostSavedState(std::uint64_t stamp, std::uint64_t writes) {
   if (!m_messageThread || !m_pRemoteSynth) return;
+  // Made now, it holds what the host wrote so far.
+  m_hostSaveBeforeOwnWrites = false;
   // A host saves its state for more than its project: a periodic backup, an undo step, a copy of the insert. None of
   // those marks its project saved, so a state it was not told of is told all the same, against what it saved.
   if (stamp != 0 && m_hostStateStamp != 0 && stamp != m_hostStateStamp) {
@@ -236,19 +245,28 @@ void Z62Vst::NoteHostSavedState(std::uint64_t stamp, std::uint64_t writes) {
 
 void Z62Vst::NoteHostSaveLacksWrites() {
   if (!m_messageThread || !m_pRemoteSynth) return;
-  // A save the host made while its writes waited, which matches no stamp: the next write of the host's is told, and
-  // so is a notice judged before the host saves again.
+  // Its project as restored, without what another thread wrote beside it, matches no stamp: the next write of the
+  // host's is told, and so is a notice judged before the host saves again.
   m_hostSavedMeanwhile = kSaveLackingWrites;
+}
+
+void Z62Vst::NoteHostSaveBeforeOwnWrites() {
+  if (!m_messageThread || !m_pRemoteSynth) return;
+  // The save holds the project as restored, whose stamp the restore settled, unless a change not told yet came beside
+  // it (then it holds no stamp known).
+  if (m_hostSavedMeanwhile == 0) m_hostSavedMeanwhile = m_hostStateStamp != 0 ? m_hostStateStamp : kSaveLackingWrites;
+  m_hostSaveBeforeOwnWrites = true;
 }
 
 void Z62Vst::NoteHostWrote(std::uint64_t before, std::uint64_t after, std::uint64_t writes, bool othersWrote) {
   if (!m_messageThread || !m_pRemoteSynth) return;
-  if (!othersWrote && before == m_hostStateStamp && (m_hostSavedMeanwhile == 0 || m_hostSavedMeanwhile == before)) {
+  if (!othersWrote && !m_hostSaveBeforeOwnWrites && before == m_hostStateStamp &&
+      (m_hostSavedMeanwhile == 0 || m_hostSavedMeanwhile == before)) {
     // The host held the state as it was: it holds its own write too, which is not told back.
     SettleHost(after, writes);
     return;
   }
-  // A change the host was not told of came before its write or during it (a dump), which its write does not hold:
-  // it is told, against what the host held before.
+  // A change the host was not told of came before its write or during it (a dump), which its write does not hold, or
+  // its last save was made before the write: judged against what the host held before, or the save.
   QueueStateNotice();
 }

@@ -17,6 +17,7 @@ void CDumpsBesideRestore::Begin() {
   m_state = EState::kRunning;
   m_sentBanks = 0;
   m_sentParts = {};
+  m_put.clear();
   m_pieces.clear();
 }
 
@@ -29,12 +30,12 @@ void CDumpsBesideRestore::Note(const CHUNK_REMOTESYNTH& image, std::size_t offse
     const std::size_t to = std::min(offset + size, span.offset + span.size);
     const std::size_t recordSize = RecordSize(bank);
     if (from >= to || recordSize == 0) continue;
-    // Runs of records the send leaves out, each kept as one piece.
+    // Runs of records the send leaves out or has put already, each kept as one piece.
     std::size_t run = from;
     for (std::size_t at = from; at < to;) {
       const std::size_t record = (at - span.offset) / recordSize;
       const std::size_t end = std::min(to, span.offset + (record + 1) * recordSize);
-      if (Sent(bank, record)) {
+      if (Sent(bank, record) && !PutAlready(at)) {
         if (run < at) Keep(image, run, at);
         run = end;
       }
@@ -49,6 +50,12 @@ void CDumpsBesideRestore::Sending(ImageBankSet banks, const Parts& parts) {
   m_sentBanks = banks;
   m_sentParts = parts;
   CutSent();
+}
+
+void CDumpsBesideRestore::Put(std::size_t offset, std::size_t size) {
+  if (m_state != EState::kRunning || size == 0) return;
+  m_put.emplace_back(offset, offset + size);
+  Cut(offset, offset + size);
 }
 
 void CDumpsBesideRestore::Applied() {
@@ -73,6 +80,11 @@ bool CDumpsBesideRestore::Sent(int bank, std::size_t record) const {
   if ((m_sentBanks & ImageBankBit(bank)) == 0) return false;
   const std::vector<bool>& part = m_sentParts[static_cast<std::size_t>(bank)];
   return part.empty() || (record < part.size() && part[record]);
+}
+
+bool CDumpsBesideRestore::PutAlready(std::size_t offset) const {
+  return std::any_of(m_put.begin(), m_put.end(),
+                     [offset](const auto& put) { return offset >= put.first && offset < put.second; });
 }
 
 void CDumpsBesideRestore::Cut(std::size_t from, std::size_t to) {

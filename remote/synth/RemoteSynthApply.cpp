@@ -50,6 +50,9 @@ bool CRemoteSynthImpl::ApplyStream(const PERSISTPARAMS& params, CHUNK_REMOTESYNT
         }
         const std::size_t current = offsetof(CHUNK_REMOTESYNTH, currentProgram);
         WriteCounted(image + current, from + current, sizeof copy - current);
+        // What another thread wrote before is gone (a dump kept beside a host's restore comes back after it as a
+        // write of its own): the host's restore that runs this is watched for others' writes from here on.
+        RestartHostWriteWatch();
       }
       ApplyAll(params, live);
       return true;

@@ -271,6 +271,25 @@ std::int32_t CRemoteSynthImpl::SendRestoredBanks(const CHUNK_REMOTESYNTH& copy, 
     m_besideRestore.Sending(limit.banks, limit.parts);
   }
   if (limit.banks == 0 && !limit.current) return 0;
+  std::int32_t status = 0;
+  {
+    CSendLimitScope scope(m_sendLimit, limit);
+    status = m_bulk->HandleSendAll_withSelected(copy, kTransmitting, false);
+  }
+  return status < 0 || limit.current ? status : SendCurrentChangedMeanwhile(copy);
+}
+
+// The instrument's current sounds or selections changed while a send that left them out ran (a knob, a sound chosen or
+// an edit buffer dumped on its panel), which the send ignored: the project's go after it, so that the instrument ends
+// holding them as the instance does.
+std::int32_t CRemoteSynthImpl::SendCurrentChangedMeanwhile(const CHUNK_REMOTESYNTH& copy) {
+  SSendLimit limit;
+  limit.banks = 0;
+  {
+    CCriticalSectionGuard guard(&m_modelLock);
+    if (!m_banks.CurrentUnknown(*m_image, copy)) return 0;
+    LeaveInitialCurrentSounds(limit, copy, InitialRecords());
+  }
   CSendLimitScope scope(m_sendLimit, limit);
   return m_bulk->HandleSendAll_withSelected(copy, kTransmitting, false);
 }

@@ -130,6 +130,9 @@ private:
   SSendPlan Limited(const SSendPlan& plan);
   bool SendsNoData(const SSendPlan& plan);
   void WeighSend(SSendRun& run, const SSendPlan& plan);  // the bar's whole for what the plan sends
+  // The dump of size bytes at at of run's image landed with status: unless it failed, the owner hears they are on the
+  // synthesizer (a restore's dumps beside its send). Returns status.
+  std::int32_t Put(const SSendRun& run, const void* at, std::size_t size, std::int32_t status = 0);
 
   // RemoteSynthBulkReceive.cpp
   std::int32_t RunReceive(const char* title, int* position, const SReceivePlan& plan);

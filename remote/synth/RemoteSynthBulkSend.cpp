@@ -195,6 +195,14 @@ std::int32_t CRemoteSynthBulk::RunSend(const CHUNK_REMOTESYNTH& image, const cha
   return run.status;
 }
 
+std::int32_t CRemoteSynthBulk::Put(const SSendRun& run, const void* at, std::size_t size, std::int32_t status) {
+  if (status < 0) return status;
+  const auto offset = static_cast<std::size_t>(static_cast<const std::uint8_t*>(at) -
+                                               reinterpret_cast<const std::uint8_t*>(&run.image));
+  m_synth.OnSendPut(offset, size);
+  return status;
+}
+
 void CRemoteSynthBulk::WeighSend(SSendRun& run, const SSendPlan& plan) {
   CBarPlan& bar = run.bar;
   // A bank that goes in part weighs its records, with the one pause after them (SendRecords).
@@ -249,6 +257,7 @@ bool CRemoteSynthBulk::SendGlobal(SSendRun& run, const SSendPlan& plan) {
   Progress(run.title, run.bar, kGlobalSize, "GLOBAL");
   run.status = m_midi.SendGlobalDump(global.data(), kGlobalSize);
   if (run.status < 0) return false;
+  Put(run, run.image.global, kGlobalSize);
   if (plan.selective) {
     Pause(1000);
   } else {
@@ -286,6 +295,7 @@ bool CRemoteSynthBulk::SendProgramBanks(SSendRun& run, const SSendPlan& plan) {
     run.status = m_midi.SendProgDump(eBankID(kProgramBankIds[i]), -1, bank.data(), static_cast<unsigned>(bank.size()),
                                      run.store);
     if (run.status < 0) return false;
+    Put(run, run.image.programs[i], bank.size());
     Pause(100);
   }
   return true;
@@ -330,7 +340,8 @@ bool CRemoteSynthBulk::SendProgramRecords(SSendRun& run, int index, const std::v
     if (!HasTessel() && OscModeOf(program) == kOscModeTessel) return std::nullopt;
     Progress(RecordEntry(kProgramBankEntries[index], number) + run.title, run.bar, kProgSize,
              kProgramBankEntries[index], false);
-    return m_midi.SendProgDump(bank, number, program.raw, static_cast<unsigned>(kProgSize), false);
+    return Put(run, run.image.programs[index][number].raw, kProgSize,
+               m_midi.SendProgDump(bank, number, program.raw, static_cast<unsigned>(kProgSize), false));
   };
   return SendRecords(run, part, dump, [&] { return m_midi.SendProgBankStoreReq(bank); });
 }
@@ -353,6 +364,7 @@ bool CRemoteSynthBulk::SendCombinationBanks(SSendRun& run, const SSendPlan& plan
     Progress(kCombiBankEntries[i] + run.title, run.bar, bank.size(), kCombiBankEntries[i]);
     run.status = m_midi.SendCombiDump(eBankID(i), -1, bank.data(), static_cast<unsigned>(bank.size()), run.store);
     if (run.status < 0) return false;
+    Put(run, run.image.combis[i], bank.size());
     Pause(100);
   }
   return true;
@@ -367,7 +379,9 @@ bool CRemoteSynthBulk::SendCombinationRecords(SSendRun& run, int index, const st
     }
     Progress(RecordEntry(kCombiBankEntries[index], number) + run.title, run.bar, kCombiSize, kCombiBankEntries[index],
              false);
-    return m_midi.SendCombiDump(eBankID(index), number, combination.data(), static_cast<unsigned>(kCombiSize), false);
+    return Put(
+        run, run.image.combis[index][number], kCombiSize,
+        m_midi.SendCombiDump(eBankID(index), number, combination.data(), static_cast<unsigned>(kCombiSize), false));
   };
   return SendRecords(run, part, dump, [&] { return m_midi.SendCombiBankStoreReq(eBankID(index)); });
 }
@@ -399,6 +413,7 @@ void CRemoteSynthBulk::SendSongs(SSendRun& run, const SSendPlan& plan) {
     run.songStatus = m_midi.SendSongSetDump(-1, songs.data(), static_cast<unsigned>(kSongSetSize),
                                             m_synth.GetSongControlData(), static_cast<unsigned>(kSongControlSize),
                                             MINIMUM_SEQEVENT, sizeof MINIMUM_SEQEVENT, false);
+    if (run.songStatus >= 0) Put(run, run.image.songs, kSongSetSize);
   }
   if (plan.selective || run.songStatus >= 0) Sleep(100);
   // The song select makes the stored song current, and the store writes the current set back: a send that leaves the
@@ -424,6 +439,7 @@ void CRemoteSynthBulk::SendSongRecords(SSendRun& run, const std::vector<CHUNK_SO
                                             MINIMUM_SEQEVENT, sizeof MINIMUM_SEQEVENT, false);
     if (run.songStatus == kStatusNoControl) run.songStatus = kStatusOK;
     if (run.songStatus < 0) return;
+    Put(run, &run.image.songs[song], sizeof(CHUNK_SONG));
     Sleep(100);  // as the song set waits after each song
   }
 }
@@ -513,6 +529,7 @@ bool CRemoteSynthBulk::SendDrumKits(SSendRun& run, const SSendPlan& plan) {
     Progress(kDrumKitEntries[i] + run.title, run.bar, kits.size(), kDrumKitEntries[i]);
     run.status = m_midi.SendDrumkitDump(eBankID(i), -1, kits.data(), static_cast<unsigned>(kits.size()), run.store);
     if (run.status < 0) return false;
+    Put(run, run.image.drumKits[kDrumKitBankTops[i]], kits.size());
     Pause(100);
   }
   return true;
@@ -527,7 +544,8 @@ bool CRemoteSynthBulk::SendDrumKitRecords(SSendRun& run, const std::vector<bool>
       std::memcpy(kit.data(), run.image.drumKits[number], kDrumKitSize);
     }
     Progress(RecordEntry("DRUMKIT ", number) + run.title, run.bar, kDrumKitSize, "DRUMKIT", false);
-    return m_midi.SendDrumkitDump(eBankID(-1), number, kit.data(), static_cast<unsigned>(kDrumKitSize), false);
+    return Put(run, run.image.drumKits[number], kDrumKitSize,
+               m_midi.SendDrumkitDump(eBankID(-1), number, kit.data(), static_cast<unsigned>(kDrumKitSize), false));
   };
   return SendRecords(run, part, dump, [&] { return m_midi.SendDrumKitStoreBankReq(); });
 }
@@ -546,6 +564,7 @@ void CRemoteSynthBulk::SendFormantMotions(SSendRun& run, const SSendPlan& plan) 
     Progress(label + run.title, run.bar, kFormantMotionSize, "FORMANT MOTION");
     run.status = m_midi.SendFormantMotionDump(i, motion.data(), static_cast<unsigned>(kFormantMotionSize), false);
     if (run.status < 0) return;
+    Put(run, run.image.formantMotions[i], kFormantMotionSize);
     Pause(100);
   }
   run.status = m_midi.SendFormantMotionStoreBankReq();

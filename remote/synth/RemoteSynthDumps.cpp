@@ -124,6 +124,16 @@ void CRemoteSynthImpl::OnRcvUnaskedDumpBegins(IRemoteMIDI*) {
   if (m_ownTransfers.load() == 0) m_banks.Forget();
 }
 
+void CRemoteSynthImpl::OnSendPut(std::size_t offset, std::size_t size) {
+  CCriticalSectionGuard guard(&m_modelLock);
+  m_besideRestore.Put(offset, size);
+}
+
+void CRemoteSynthImpl::KeepDumpsBesideRestore() {
+  CCriticalSectionGuard guard(&m_modelLock);
+  m_besideRestore.Applied();
+}
+
 // The dumps a host's restore was applied over, as if they came now: a project that waits since (the switches left
 // banks of it unsent) refuses them as it refuses any. Main thread.
 void CRemoteSynthImpl::ApplyDumpsBesideRestore() {
@@ -163,9 +173,17 @@ void CRemoteSynthImpl::ApplyDumpsBesideRestore() {
 
 // --- Current sounds
 
+// The synthesizer's edit buffer, not taken. Sent during a bulk send, it is the instrument's own edit (the send's own
+// current sounds draw no dump): its current sound is not known to be the image's any more.
+int CRemoteSynthImpl::IgnoreCurrentSound() {
+  if (m_sendingAll) m_banks.ForgetCurrent();
+  return 0;
+}
+
 int CRemoteSynthImpl::OnRcvCurProgDump(IRemoteMIDI*, const void* data, unsigned length) {
   if (m_stateProbe.Take(CStateProbe::kProgram, data, length)) return 0;
-  if (IgnoresCurrentSounds() || IsTesselOSCBank(eModeProgPlay, eBankID(SelectedProgramBank()))) return 0;
+  if (IgnoresCurrentSounds()) return IgnoreCurrentSound();
+  if (IsTesselOSCBank(eModeProgPlay, eBankID(SelectedProgramBank()))) return 0;
   if (data == nullptr || length < kProgSize) return kRejected;
   int oldMode = 0;
   bool changed = false;
@@ -188,8 +206,8 @@ int CRemoteSynthImpl::OnRcvCurProgDump(IRemoteMIDI*, const void* data, unsigned 
 
 int CRemoteSynthImpl::OnRcvCurProgTesselDump(IRemoteMIDI*, const void* data, unsigned length) {
   if (m_stateProbe.Take(CStateProbe::kProgram, data, length)) return 0;
-  if (IgnoresCurrentSounds() || !HasTessel() || !IsTesselOSCBank(eModeProgPlay, eBankID(SelectedProgramBank())))
-    return 0;
+  if (IgnoresCurrentSounds()) return IgnoreCurrentSound();
+  if (!HasTessel() || !IsTesselOSCBank(eModeProgPlay, eBankID(SelectedProgramBank()))) return 0;
   if (data == nullptr || length < kTesselProgSize) return kRejected;
   int oldMode = 0;
   bool changed = false;
@@ -210,7 +228,7 @@ int CRemoteSynthImpl::OnRcvCurProgTesselDump(IRemoteMIDI*, const void* data, uns
 
 int CRemoteSynthImpl::OnRcvCurCombiDump(IRemoteMIDI*, const void* data, unsigned length) {
   if (m_stateProbe.Take(CStateProbe::kCombination, data, length)) return 0;
-  if (IgnoresCurrentSounds()) return 0;
+  if (IgnoresCurrentSounds()) return IgnoreCurrentSound();
   if (data == nullptr || length < kCombiSize) return kRejected;
   bool changed = false;
   if (!Store(
@@ -227,7 +245,7 @@ int CRemoteSynthImpl::OnRcvCurCombiDump(IRemoteMIDI*, const void* data, unsigned
 // The tempo is the multi section's own: the synthesizer's timbre set does not carry the running tempo.
 int CRemoteSynthImpl::OnRcvCurSongTimbreDump(IRemoteMIDI*, const void* data, unsigned length) {
   if (m_stateProbe.Take(CStateProbe::kSongTimbre, data, length)) return 0;
-  if (IgnoresCurrentSounds()) return 0;
+  if (IgnoresCurrentSounds()) return IgnoreCurrentSound();
   if (data == nullptr || length < kCombiSize) return kRejected;
   bool changed = false;
   if (!Store(m_image->currentSongTimbre, kCombiSize, -1, [&] {

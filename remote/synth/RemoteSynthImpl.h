@@ -358,6 +358,12 @@ public:
   // then. Any thread.
   void SetSendingAll(bool on) { m_sendingAll = on; }
   bool GetSendingAll() const { return m_sendingAll; }
+  // A bulk send has put size bytes at offset of the image it sends on the synthesizer: a dump of them that comes from
+  // now on holds there, beside a host's restore too (DumpsBesideRestore.h). Takes the model lock.
+  void OnSendPut(std::size_t offset, std::size_t size);
+  // A host's restore has been applied, its send ended or cut: what the synthesizer dumped beside it waits to be written
+  // back (ApplyDumpsBesideRestore). Takes the model lock.
+  void KeepDumpsBesideRestore();
   // The common loader of streams and files (RemoteSynthLoad.cpp). *restored (may be null): false when a host's
   // bank chunk held only the initial data and the load, though successful, left the image and the synthesizer alone.
   virtual bool LoadStream(std::istream& stream, unsigned index, bool autoLoad, bool fromHost, CDirtyFlagSet& dirty,
@@ -533,6 +539,9 @@ public:
   void BeginHostWrite() override;
   void HostWriteWasKept() override { m_hostWriteKept.store(true); }
   bool EndHostWrite() override;
+  // The host's write that runs on this thread has written the whole image over: others' writes before no longer count
+  // (EndHostWrite). Model lock held, so that a write of another thread comes wholly before or after.
+  void RestartHostWriteWatch();
   // Any thread: whether this thread runs the host's write of values kept beside a transfer (HostWriteWasKept).
   bool KeptHostWriteOnThisThread() const {
     return m_hostWriteKept.load() && m_hostWriting.load() && m_hostWriter.load() == std::this_thread::get_id();
@@ -657,6 +666,9 @@ private:
   // and global data, and forgets everything when they show a change the plug-in did not see (or no answer came). Main
   // thread, connected, model lock not held.
   void CheckWhatIsKnown();
+  // After a restore's send that left the current sounds out: copy's current sounds and selections, when the
+  // synthesizer's may have changed meanwhile.
+  std::int32_t SendCurrentChangedMeanwhile(const CHUNK_REMOTESYNTH& copy);
   // The recall at a connection: the image's banks with data. Main thread.
   std::int32_t SendRecall();
   // Transmit All: the whole image; over a project that waits, only the records and current sounds that hold data, so
@@ -719,6 +731,9 @@ private:
   int SelectedProgramBank() const;
   // While auditioning, sending all or visiting the modes, received current sounds are not applied. Any thread.
   bool IgnoresCurrentSounds() const { return GetAuditionState() || m_sendingAll || m_modeVisit; }
+  // A dump of the synthesizer's current sound that IgnoresCurrentSounds: 0; during a bulk send, the current sounds are
+  // known no more.
+  int IgnoreCurrentSound();
   // Every received dump enters the image here and nowhere else, so that what a waiting project holds is left alone
   // whatever the dump (PendingRefusal): size bytes at target (inside the image) take data, the parts refused excepted,
   // or the whole is written by write, under the model lock, unless any part is refused. The first form counts the

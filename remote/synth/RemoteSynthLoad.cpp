@@ -161,16 +161,15 @@ bool CRemoteSynthImpl::LoadStream(std::istream& stream, unsigned index, bool aut
     m_attempted = true;
     GoOffline();
     if (!ApplyStream(params, *copy, false)) return false;
+    // What the synthesizer dumped beside the send before the cut holds there: it is told with the rest.
+    KeepDumpsBesideRestore();
     OnLoadApplied(params, dirty, project, projectBanks);
     SetRecallPending(true);
     TellRestoreUnsent(m_midi->IsClosing() ? kClosedUnsentText : kRecallUnsentText);
     return true;
   }
   if (!ApplyStream(params, *copy, live)) return false;
-  if (project && live) {
-    CCriticalSectionGuard guard(&m_modelLock);
-    m_besideRestore.Applied();
-  }
+  if (project && live) KeepDumpsBesideRestore();
   uncertain.sent = false;
   OnLoadApplied(params, dirty, project, projectBanks);
   if (leftBySwitches != 0) KeepRestoreLeftBySwitches(leftBySwitches);

@@ -126,6 +126,10 @@ void CRemoteSynthImpl::BeginHostWrite() {
   m_hostWriting.store(true);
 }
 
+void CRemoteSynthImpl::RestartHostWriteWatch() {
+  if (m_hostWriting.load() && m_hostWriter.load() == std::this_thread::get_id()) m_otherWrote.store(false);
+}
+
 bool CRemoteSynthImpl::EndHostWrite() {
   m_hostWriting.store(false);
   m_hostWriteKept.store(false);

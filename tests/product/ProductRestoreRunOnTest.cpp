@@ -59,7 +59,8 @@ protected:
     // The project's first parameter far from the instance's, which is set back: a save holds the value set before it.
     AEffect* const e = host.Effect();
     instanceValue = e->getParameter(e, 0);
-    e->setParameter(e, 0, instanceValue < 0.5f ? 0.9f : 0.1f);
+    projectValue = instanceValue < 0.5f ? 0.9f : 0.1f;
+    e->setParameter(e, 0, projectValue);
     // Every sound of both sound modes renamed, so that the restore sends every bank and its names are its own.
     project = EditedChunk(host.GetChunk(false), [](Z6200::CHUNK_REMOTESYNTH& image) {
       for (int number = 0; number < Z6200::kSoundsPerBank; ++number) {
@@ -125,6 +126,7 @@ protected:
   CVstTestHost host;
   std::vector<uint8_t> project;
   float instanceValue = 0;
+  float projectValue = 0;
   std::unique_ptr<CMessageHold> hold;
 };
 
@@ -164,6 +166,53 @@ TEST_F(ProductRestoreRunOn, AValueSetDuringTheRunThatTheProjectsSaveLacksIsToldO
   const float value = instanceValue;
   WriteSaveAndRunToTheEnd([&] { e->setParameter(e, 0, value); });
   EXPECT_NEAR(e->getParameter(e, 0), value, 0.01f);
+}
+
+// What the host sets while the send runs on that the restore leaves as it is (its own saved value, a preset of the
+// project's current sound, as a host sets its saved values right after the chunk), then its project's save: the save
+// holds the state once the restore has run, and the host is told nothing.
+TEST_F(ProductRestoreRunOn, WritesDuringTheRunThatChangeNothingTheProjectsSaveHoldsAreNotTold) {
+  // The project's current sounds are the instance's, so that a preset of the instance's sound is the project's.
+  const auto instance = ImageOfChunk(host.GetChunk(false));
+  ASSERT_NE(instance, nullptr);
+  const std::vector<uint8_t> preset = host.GetChunk(true);
+  ASSERT_FALSE(preset.empty());
+  AEffect* const e = host.Effect();
+  const struct {
+    const char* what;
+    std::function<void()> write;
+  } writes[] = {
+      {"the project's own value of a parameter", [&] { e->setParameter(e, 0, projectValue); }},
+      {"a preset of the project's current sound", [&] { EXPECT_EQ(host.SetChunk(preset, true), 1); }},
+  };
+  char round = '0';
+  for (const auto& w : writes) {
+    SCOPED_TRACE(w.what);
+    // Every sound's last name byte of its own in each round, so that the restore sends every bank again.
+    project = EditedChunk(project, [&](Z6200::CHUNK_REMOTESYNTH& image) {
+      for (int number = 0; number < Z6200::kSoundsPerBank; ++number) {
+        for (auto& bank : image.programs) bank[number].raw[15] = static_cast<std::uint8_t>(round);
+        for (auto& bank : image.combis) bank[number][15] = static_cast<std::uint8_t>(round);
+      }
+      image.currentProgram = instance->currentProgram;
+      std::memcpy(image.currentCombi, instance->currentCombi, sizeof image.currentCombi);
+    });
+    ++round;
+    ASSERT_FALSE(project.empty());
+    ASSERT_TRUE(AwaitNoticesJudged(host));
+    const int told = Told();
+    RestoreHeld();
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(ReturnsWhileHeld(w.write)) << "the write waited for the send";
+    std::vector<uint8_t> saved;
+    EXPECT_TRUE(ReturnsWhileHeld([&] { saved = host.GetChunk(false); })) << "the project's save waited for the send";
+    EXPECT_TRUE(saved == project) << "the save during the send is not the project";
+    RunToTheEnd();
+    ASSERT_TRUE(AwaitNoticesJudged(host));
+    EXPECT_TRUE(host.GetChunk(false) == project) << "the state is not the project's";
+    EXPECT_EQ(Told() - told, 0) << "the host was told though its save holds the state";
+    hold.reset();
+  }
 }
 
 }  // namespace

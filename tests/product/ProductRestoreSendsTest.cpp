@@ -11,6 +11,7 @@
 #include "tests/product/HeldHostCalls.h"
 #include "tests/product/MessageHold.h"
 #include "tests/product/ProductSimEnvironment.h"
+#include "tests/product/RestoreEnd.h"
 #include "tests/product/SameSounds.h"
 #include "tests/product/SimScopes.h"
 #include "tests/product/StdoutFollow.h"
@@ -852,6 +853,173 @@ TEST_F(ProductRestore, WhatTheSynthesizerDumpsDuringTheRestoresSendOfOtherBanksS
       EXPECT_TRUE(WaitUntil([&] { return host->CountCalls(audioMasterUpdateDisplay) > told; }))
           << "the host was not told of the dump";
     }
+    host.reset();
+  }
+}
+
+// The chunk with combinations I-D 005 and 006 renamed: what the synthesizer lacks of it, which a restore sends one
+// after the other.
+std::vector<uint8_t> WithTwoCombinationsRenamed(const std::vector<uint8_t>& chunk) {
+  return EditedChunk(chunk, [](Z6200::CHUNK_REMOTESYNTH& image) {
+    std::memcpy(image.combis[3][5], "Restored, I-D 5", 16);
+    std::memcpy(image.combis[3][6], "Restored, I-D 6", 16);
+  });
+}
+bool IsSecondCombinationDump(const Bytes& m) {
+  return m.size() > 8 && m[4] == Z6200::kFnDump && m[5] == Z6200::kTypeCombi && m[6] == Z6200::WireCombiBank(3) &&
+         m[8] == 6;
+}
+
+// Combination I-D number written on the synthesizer's panel, then sent with its dump key: its bytes.
+std::vector<std::uint8_t> CombinationDumpedOnPanel(std::uint8_t number) {
+  std::vector<std::uint8_t> dumped(Sim().Image().combis[3][number],
+                                   Sim().Image().combis[3][number] + Z6200::kCombiSize);
+  std::memcpy(dumped.data(), "Dumped on panel!", 16);
+  Sim().ChangeSilently(
+      [&](Z6200::CHUNK_REMOTESYNTH& image) { std::memcpy(image.combis[3][number], dumped.data(), dumped.size()); });
+  Sim().Send(
+      Z6200::sim::Dump(0, Z6200::kTypeCombi, Z6200::WireCombiBank(3), 0, number, 0, dumped.data(), dumped.size()));
+  return dumped;
+}
+
+// The project differs from the synthesizer in two combinations of bank I-D, which its restore sends one after the
+// other; while the send is held at the second, the synthesizer dumps one of the two, written on its panel. The first
+// was put before the dump came: the dump holds on the synthesizer, the next save holds it too, and the host is told of
+// it once. The second is put after it: the project's stays on both sides, and the host, whose save holds the project,
+// is told nothing.
+TEST_F(ProductRestore, ADumpDuringTheRestoresSendHoldsWhereTheSendHadPutItsRecord) {
+  const struct {
+    const char* what;
+    std::uint8_t number;
+    bool holds;
+  } cases[] = {
+      {"combination I-D 005, which the send put before the dump", 5, true},
+      {"combination I-D 006, which the send puts after the dump", 6, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SimMemoryScope memory;
+    Open();
+    const std::vector<uint8_t> project = WithTwoCombinationsRenamed(host->GetChunk(false));
+    ASSERT_FALSE(project.empty());
+    auto want = ImageOfChunk(project);
+    ASSERT_NE(want, nullptr);
+    CHoldsInTurn holds({IsSecondCombinationDump});
+    ASSERT_TRUE(AwaitNoticesJudged(*host));
+    const int told = host->CountCalls(audioMasterUpdateDisplay);
+    const std::size_t sentFrom = Sim().Requests().size();
+    EXPECT_EQ(host->SetChunk(project, false), 1);
+    ASSERT_FALSE(holds.WaitHeld(0).empty()) << "the restore did not send the second combination";
+    // The plug-in reads it before the answer to the held record, which the send waits for.
+    const std::vector<std::uint8_t> dumped = CombinationDumpedOnPanel(c.number);
+    holds.Release(0);
+    ASSERT_TRUE(AwaitRestoreEnd(*host)) << "the restore never ended";
+    AwaitPluginThread(*host);
+    ASSERT_TRUE(AwaitNoticesJudged(*host));
+    if (c.holds) std::memcpy(want->combis[3][c.number], dumped.data(), dumped.size());
+    const auto after = ImageOfChunk(host->GetChunk(false));
+    ASSERT_NE(after, nullptr);
+    ExpectSameSounds(*after, *want);
+    ExpectSameSounds(Sim().Image(), *want);
+    EXPECT_EQ(host->CountCalls(audioMasterUpdateDisplay) - told, c.holds ? 1 : 0);
+    EXPECT_EQ(SentSince(sentFrom).banks, (std::vector<std::string>{"dump 01 03", "dump 01 03"}));
+    const std::vector<Bytes> requests = Sim().Requests();
+    EXPECT_EQ(std::count_if(requests.begin() + static_cast<std::ptrdiff_t>(sentFrom), requests.end(),
+                            [](const Bytes& m) { return m.size() > 4 && m[4] == Z6200::kFnCurDump; }),
+              0)
+        << "a stored record's dump sent the current sounds after the send";
+    host.reset();
+  }
+}
+
+// The same dump of the combination the send had put, and then the link lost before the send's end: the restore is
+// kept to be sent, and what the synthesizer dumped beside it, which the kept project goes over, is told with it.
+TEST_F(ProductRestore, ADumpBesideARestoresSendThatTheLinksLossCutsIsTold) {
+  SimMemoryScope memory;
+  Open();
+  const std::vector<uint8_t> project = WithTwoCombinationsRenamed(host->GetChunk(false));
+  ASSERT_FALSE(project.empty());
+  CHoldsInTurn holds({IsSecondCombinationDump});
+  CStdoutFollow out;
+  EXPECT_EQ(host->SetChunk(project, false), 1);
+  ASSERT_FALSE(holds.WaitHeld(0).empty()) << "the restore did not send the second combination";
+  CombinationDumpedOnPanel(5);
+  SilentScope silent(true);
+  holds.Release(0);
+  ASSERT_TRUE(AwaitRestoreEnd(*host)) << "the restore never ended";
+  AwaitPluginThread(*host);
+  EXPECT_TRUE(WaitUntil([&] { return out.Text().find("data the synthesizer sent (") != std::string::npos; }))
+      << "the dump beside the cut send was not told";
+  const auto after = ImageOfChunk(host->GetChunk(false));
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(std::memcmp(after->combis[3][5], "Restored, I-D 5", 16), 0) << "the kept project's";
+  host.reset();
+}
+
+// A fresh instance restores its own save with one combination bank renamed, not the selected one: the send is the
+// mode, that bank and the mode again. While the bank is held, the instrument's user changes its current sound on its
+// panel, which the send ignores. The project's current sounds and selections then go after the bank: the instrument
+// ends holding them as the instance does, and the host, whose save holds the project, is told nothing.
+TEST_F(ProductRestore, WhatThePanelChangesOfTheCurrentSoundsDuringARestoresSendIsPutBack) {
+  const struct {
+    const char* what;
+    std::function<void()> panel;
+  } cases[] = {
+      {"combination 11 selected",
+       [] {
+         Sim().ChangeSilently([](Z6200::CHUNK_REMOTESYNTH& image) {
+           image.combiSelection.bank = 0;
+           image.combiSelection.number = 11;
+           std::memcpy(image.currentCombi, image.combis[0][11], Z6200::kCombiSize);
+         });
+         Sim().SelectSound(0, 0, 11);
+       }},
+      {"the edited current combination dumped",
+       [] {
+         std::vector<std::uint8_t> edited(Sim().Image().currentCombi, Sim().Image().currentCombi + Z6200::kCombiSize);
+         std::memcpy(edited.data(), "Edited on panel!", 16);
+         Sim().ChangeSilently(
+             [&](Z6200::CHUNK_REMOTESYNTH& image) { std::memcpy(image.currentCombi, edited.data(), edited.size()); });
+         Sim().Send(Z6200::sim::CurrentDump(0, Z6200::kTypeCombi, 0, edited.data(), edited.size()));
+       }},
+      {"a value of the current program changed", [] { Sim().Send(Z6200::sim::ParamChange(0, 2, 0x1100, 12345)); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SimMemoryScope memory;
+    // Neither the bank renamed nor combination 11 are the synthesizer's selection, which the project keeps.
+    if (Sim().Selected().combiBank == 0 && Sim().Selected().combi == 11)
+      Sim().ChangeSilently([](Z6200::CHUNK_REMOTESYNTH& image) { image.combiSelection.number = 12; });
+    const int bank = (Sim().Selected().combiBank + 1) % Z6200::kCombiBankCount;
+    const std::vector<uint8_t> project = EditedChunk(SavedProject(), [bank](Z6200::CHUNK_REMOTESYNTH& image) {
+      for (auto& combination : image.combis[bank]) std::memcpy(combination, "Renamed on host!", 16);
+    });
+    ASSERT_FALSE(project.empty());
+    const auto want = ImageOfChunk(project);
+    ASSERT_NE(want, nullptr);
+    Open();
+    CMessageHold held(
+        Sim(), [](const Bytes& m) { return m.size() > 6 && m[4] == Z6200::kFnDump && m[5] == Z6200::kTypeCombiBank; });
+    ASSERT_TRUE(AwaitNoticesJudged(*host));
+    const int told = host->CountCalls(audioMasterUpdateDisplay);
+    EXPECT_EQ(host->SetChunk(project, false), 1);
+    ASSERT_TRUE(held.WaitHeld()) << "the restore sent no combination bank";
+    // The plug-in reads it before the answer to the held bank, which the send waits for.
+    c.panel();
+    held.Release();
+    ASSERT_TRUE(AwaitRestoreEnd(*host)) << "the restore never ended";
+    AwaitPluginThread(*host);
+    ASSERT_TRUE(AwaitNoticesJudged(*host));
+    const auto after = ImageOfChunk(host->GetChunk(false));
+    ASSERT_NE(after, nullptr);
+    ExpectSameSounds(*after, *want);
+    ExpectSameSounds(Sim().Image(), *want);
+    EXPECT_EQ(std::memcmp(after->currentCombi, want->currentCombi, Z6200::kCombiSize), 0) << "the instance's";
+    EXPECT_EQ(std::memcmp(Sim().Image().currentCombi, want->currentCombi, Z6200::kCombiSize), 0) << "the synthesizer's";
+    const Z6200::sim::CSimSynth::Selections selected = Sim().Selected();
+    EXPECT_EQ(selected.combiBank, want->combiSelection.bank);
+    EXPECT_EQ(selected.combi, want->combiSelection.number);
+    EXPECT_EQ(host->CountCalls(audioMasterUpdateDisplay) - told, 0);
     host.reset();
   }
 }

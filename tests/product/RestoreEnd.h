@@ -13,5 +13,9 @@ class CVstTestHost;
 // Until no restore of the host's is kept or running, bounded only as a guard against a hang.
 bool AwaitRestoreEnd(CVstTestHost& host, std::chrono::seconds bound = std::chrono::minutes(5));
 
+// Until the host has been told, or not, of every write the instance counted so far: no notice is asked for any more,
+// and what the last one queued on the plug-in's thread has run. Bounded only as a guard against a hang.
+bool AwaitNoticesJudged(CVstTestHost& host, std::chrono::seconds bound = std::chrono::minutes(2));
+
 // The host's restore, and then its run to the end.
 intptr_t RestoreToItsEnd(CVstTestHost& host, const std::vector<uint8_t>& chunk, bool isPreset = false);

@@ -1,6 +1,7 @@
 // What a host's restore keeps aside of the synthesizer's dumps that came while it was read and sent: the bytes of the
-// records its send leaves out, as the last dump of them left the image, until the restore has been applied; nothing of
-// the records it sends, of the current sounds, or of a restore that ended unapplied.
+// records its send leaves out or had put on the synthesizer before the dump came, as the last dump of them left the
+// image, until the restore has been applied; nothing of the records it puts after the dump, of the current sounds, or
+// of a restore that ended unapplied.
 
 #include "remote/synth/DumpsBesideRestore.h"
 
@@ -139,6 +140,74 @@ TEST_F(DumpsBesideRestore, KeepsTheBytesOfRecordsTheSendLeavesOutAsTheLastDumpLe
     EXPECT_EQ(Taken(), c.kept);
     EXPECT_TRUE(beside.Take().empty()) << "handed over twice";
   }
+}
+
+// The send goes bank by bank, record by record: a dump of a record it has put already holds on the synthesizer, one of
+// a record it puts later does not.
+TEST_F(DumpsBesideRestore, KeepsTheDumpsOfRecordsTheSendHasPutAlready) {
+  CDumpsBesideRestore::Parts partOfBank3{};
+  partOfBank3[kImageBankCombi0 + 3].assign(kSoundsPerBank, false);
+  partOfBank3[kImageBankCombi0 + 3][5] = true;
+  partOfBank3[kImageBankCombi0 + 3][6] = true;
+  const ImageBankSet sent = ProgramSlotBit(0) | ProgramSlotBit(1) | CombiBankBit(3);
+  const std::size_t slot0 = ProgramAt(0, 0);
+  const std::size_t slot1 = ProgramAt(1, 0);
+  const std::size_t bankSize = kSoundsPerBank * kProgSize;
+  const struct {
+    const char* what;
+    std::function<void(DumpsBesideRestore&)> send;  // the send's puts and the dumps among them
+    std::vector<SKept> kept;
+  } cases[] = {
+      {"a program of the first bank, dumped once the send put that bank",
+       [&](DumpsBesideRestore& t) {
+         t.beside.Put(slot0, bankSize);
+         t.Dump(ProgramAt(0, 100), kProgSize, 1);
+         t.beside.Put(slot1, bankSize);
+       },
+       {{ProgramAt(0, 100), kProgSize, 1}}},
+      {"the same, dumped before the send put that bank",
+       [&](DumpsBesideRestore& t) {
+         t.Dump(ProgramAt(0, 100), kProgSize, 1);
+         t.beside.Put(slot0, bankSize);
+         t.beside.Put(slot1, bankSize);
+       },
+       {}},
+      {"a bank dumped between the two program banks: the first bank alone",
+       [&](DumpsBesideRestore& t) {
+         t.beside.Put(slot0, bankSize);
+         t.Dump(slot0, 2 * bankSize, 2);
+         t.beside.Put(slot1, bankSize);
+       },
+       {{slot0, bankSize, 2}}},
+      {"a bank sent in part: a record it leaves out and one it put, not the one it puts next",
+       [&](DumpsBesideRestore& t) {
+         t.beside.Put(CombinationAt(3, 5), kCombiSize);
+         t.Dump(CombinationAt(3, 4), 3 * kCombiSize, 3);
+         t.beside.Put(CombinationAt(3, 6), kCombiSize);
+       },
+       {{CombinationAt(3, 4), 2 * kCombiSize, 3}}},
+      {"dumped once put, then dumped again before the restore is applied: the last dump",
+       [&](DumpsBesideRestore& t) {
+         t.beside.Put(slot0, bankSize);
+         t.Dump(ProgramAt(0, 7), kProgSize, 4);
+         t.Dump(ProgramAt(0, 7), kProgSize, 5);
+       },
+       {{ProgramAt(0, 7), kProgSize, 5}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    beside.Begin();
+    beside.Sending(sent, partOfBank3);
+    c.send(*this);
+    beside.Applied();
+    EXPECT_EQ(Taken(), c.kept);
+  }
+  // What a restore put is forgotten at the next one's beginning.
+  beside.Begin();
+  beside.Sending(sent, partOfBank3);
+  Dump(ProgramAt(0, 100), kProgSize, 6);
+  beside.Applied();
+  EXPECT_TRUE(Taken().empty());
 }
 
 TEST_F(DumpsBesideRestore, KeepsNothingOnceTheImageHoldsTheDumpOrTheRestoreWasNotApplied) {
