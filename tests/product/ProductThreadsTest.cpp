@@ -18,6 +18,7 @@
 #include "tests/product/HeldHostCalls.h"
 #include "tests/product/MessageHold.h"
 #include "tests/product/ProductSimEnvironment.h"
+#include "tests/product/SimScopes.h"
 #include "tests/product/StdoutFollow.h"
 #include "tests/product/WatchedBytes.h"
 
@@ -184,6 +185,9 @@ TEST_F(ProductThreads, ASavesBytesStayAsTheyWereAcrossRestoresFromAnotherThread)
 // Unordered: one thread saves and reads each save whole while another restores; every save is one whole state. Under
 // ThreadSanitizer a restore that writes what a save handed out is reported.
 TEST_F(ProductThreads, SavesAndRestoresOnTwoThreadsEachSaveAWholeState) {
+  // Each preset restored is sent: the synthesizer's current and stored combination take it. Its memory is put back for
+  // the tests after this one, once all that the instance sent has arrived.
+  SimMemoryScope simBack;
   SRefused refused;
   const std::vector<uint8_t> first = Pattern(200000, 3);
   const std::vector<uint8_t> second = Pattern(250000, 4);
@@ -226,6 +230,12 @@ TEST_F(ProductThreads, SavesAndRestoresOnTwoThreadsEachSaveAWholeState) {
   restorer.join();
   EXPECT_EQ(runningWhole, kRounds);
   EXPECT_EQ(refusedWhole, kRounds);
+  // A value set after the last restore's send leaves after it on the one link: once it has arrived, so has the send.
+  AwaitPluginThread(host);
+  const std::size_t changes = Sim().ParamChanges().size();
+  AEffect* const e = host.Effect();
+  e->setParameter(e, 0, e->getParameter(e, 0) < 0.5f ? 0.9f : 0.1f);
+  EXPECT_TRUE(Sim().WaitParamChanges(changes + 1)) << "the value never reached the synthesizer";
 }
 
 // An instance that holds the lock, so that the next one is refused.

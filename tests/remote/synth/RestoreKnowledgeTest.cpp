@@ -369,10 +369,8 @@ TEST(RestoreKnowledge, WhatHappensAfterTheReceiveAllDecidesWhatTheRestoreSends) 
   }
 }
 
-// The program the host selects in program mode is loaded as the synthesizer loads it (its tone adjust reset): the
-// current sounds stay known, and what the synthesizer answers of them agrees.
-TEST(RestoreKnowledge, TheHostsProgramSelectionKeepsTheCurrentSoundsKnown) {
-  KnowledgeRig rig;
+// In program mode from before the receive-all, the host selects the next program.
+void HostSelectsTheNextProgram(KnowledgeRig& rig) {
   CRemoteSynthImpl& s = *rig.m_synth;
   s.OnRcvModeChange(s.GetRemoteMidi(), eModeProgPlay);
   rig.ReceiveAllEnds();
@@ -380,6 +378,13 @@ TEST(RestoreKnowledge, TheHostsProgramSelectionKeepsTheCurrentSoundsKnown) {
   sound.number = static_cast<std::uint8_t>((sound.number + 1) % 128);
   s.PutCurSound(sound);
   EXPECT_EQ(s.GetCurSound().number, sound.number);
+}
+
+// The program the host selects in program mode is loaded as the synthesizer loads it (its tone adjust reset): the
+// current sounds stay known, and what the synthesizer answers of them agrees.
+TEST(RestoreKnowledge, TheHostsProgramSelectionKeepsTheCurrentSoundsKnown) {
+  KnowledgeRig rig;
+  HostSelectsTheNextProgram(rig);
   ExpectNoBank(rig.Restore());
 }
 
@@ -447,14 +452,9 @@ TEST(RestoreKnowledge, AProjectThatDiffersInOneRecordSendsThatRecord) {
 TEST(RestoreKnowledge, UnderSwitchesThatSendNoBankTheHostsProgramSelectionLeavesNothingWaiting) {
   KnowledgeRig rig;
   rig.m_bench.SetSetup(setupid::kAllSw, 0);
-  CRemoteSynthImpl& s = *rig.m_synth;
-  s.OnRcvModeChange(s.GetRemoteMidi(), eModeProgPlay);
-  rig.ReceiveAllEnds();
-  SOUNDINDEX sound = s.GetCurSound();
-  sound.number = static_cast<std::uint8_t>((sound.number + 1) % 128);
-  s.PutCurSound(sound);
+  HostSelectsTheNextProgram(rig);
   ExpectNoBank(rig.Restore());
-  EXPECT_FALSE(s.GetRecallPending()) << "the project waits for banks the synthesizer holds";
+  EXPECT_FALSE(rig.m_synth->GetRecallPending()) << "the project waits for banks the synthesizer holds";
 }
 
 // A restore the host made while the connection ran waits for it, then finds what its receive-all learned, however
