@@ -169,8 +169,8 @@ TEST_F(ProductRestoreRunOn, AValueSetDuringTheRunThatTheProjectsSaveLacksIsToldO
 }
 
 // What the host sets while the send runs on that the restore leaves as it is (its own saved value, a preset of the
-// project's current sound, as a host sets its saved values right after the chunk), then its project's save: the save
-// holds the state once the restore has run, and the host is told nothing.
+// project's current sound, which its selected record holds too, as a host sets its saved values right after the
+// chunk), then its project's save: the save holds the state once the restore has run, and the host is told nothing.
 TEST_F(ProductRestoreRunOn, WritesDuringTheRunThatChangeNothingTheProjectsSaveHoldsAreNotTold) {
   // The project's current sounds are the instance's, so that a preset of the instance's sound is the project's.
   const auto instance = ImageOfChunk(host.GetChunk(false));
@@ -196,6 +196,13 @@ TEST_F(ProductRestoreRunOn, WritesDuringTheRunThatChangeNothingTheProjectsSaveHo
       }
       image.currentProgram = instance->currentProgram;
       std::memcpy(image.currentCombi, instance->currentCombi, sizeof image.currentCombi);
+      // A preset goes into the selected record too: the project's holds the current sound, as the preset does.
+      const Z6200::CURRENTSEL& combination = instance->combiSelection;
+      if (combination.bank < Z6200::kCombiBankCount)
+        std::memcpy(image.combis[combination.bank][combination.number & 0x7F], instance->currentCombi,
+                    sizeof image.currentCombi);
+      const int slot = Z6200::ImageSlotOfBank(instance->progSelection.bank);
+      if (slot >= 0) image.programs[slot][instance->progSelection.number & 0x7F] = instance->currentProgram;
     });
     ++round;
     ASSERT_FALSE(project.empty());

@@ -922,12 +922,10 @@ TEST_F(ProductRestore, ADumpDuringTheRestoresSendHoldsWhereTheSendHadPutItsRecor
     ExpectSameSounds(*after, *want);
     ExpectSameSounds(Sim().Image(), *want);
     EXPECT_EQ(host->CountCalls(audioMasterUpdateDisplay) - told, c.holds ? 1 : 0);
+    // The panel's dump shows a person at the instrument, who may have changed its edit buffers too: the project's
+    // current sounds may go again after the send, but no other bank.
     EXPECT_EQ(SentSince(sentFrom).banks, (std::vector<std::string>{"dump 01 03", "dump 01 03"}));
-    const std::vector<Bytes> requests = Sim().Requests();
-    EXPECT_EQ(std::count_if(requests.begin() + static_cast<std::ptrdiff_t>(sentFrom), requests.end(),
-                            [](const Bytes& m) { return m.size() > 4 && m[4] == Z6200::kFnCurDump; }),
-              0)
-        << "a stored record's dump sent the current sounds after the send";
+    EXPECT_EQ(std::memcmp(Sim().Image().currentCombi, want->currentCombi, sizeof want->currentCombi), 0);
     host.reset();
   }
 }

@@ -14,6 +14,8 @@
 
 #include "tests/plugin/host/VstTestHost.h"
 
+#include "tests/platform/PolledWait.h"
+
 #include "tests/product/EditedChunk.h"
 #include "tests/product/HeldHostCalls.h"
 #include "tests/product/MessageHold.h"
@@ -230,12 +232,13 @@ TEST_F(ProductThreads, SavesAndRestoresOnTwoThreadsEachSaveAWholeState) {
   restorer.join();
   EXPECT_EQ(runningWhole, kRounds);
   EXPECT_EQ(refusedWhole, kRounds);
-  // A value set after the last restore's send leaves after it on the one link: once it has arrived, so has the send.
+  // A program change after the last restore's send leaves after it on the one link: once it has arrived, so has the
+  // send.
   AwaitPluginThread(host);
-  const std::size_t changes = Sim().ParamChanges().size();
-  AEffect* const e = host.Effect();
-  e->setParameter(e, 0, e->getParameter(e, 0) < 0.5f ? 0.9f : 0.1f);
-  EXPECT_TRUE(Sim().WaitParamChanges(changes + 1)) << "the value never reached the synthesizer";
+  const int changes = Sim().ProgramChanges();
+  host.Dispatch(effSetProgram, 0, static_cast<intptr_t>(host.Dispatch(effGetProgram)));
+  AwaitPluginThread(host);
+  EXPECT_TRUE(PollUntil([&] { return Sim().ProgramChanges() > changes; })) << "the program change never arrived";
 }
 
 // An instance that holds the lock, so that the next one is refused.
