@@ -236,7 +236,7 @@ TEST_F(ProductThreads, SavesAndRestoresOnTwoThreadsEachSaveAWholeState) {
   // send.
   AwaitPluginThread(host);
   const int changes = Sim().ProgramChanges();
-  host.Dispatch(effSetProgram, 0, static_cast<intptr_t>(host.Dispatch(effGetProgram)));
+  host.Dispatch(effSetProgram, 0, static_cast<intptr_t>((host.Dispatch(effGetProgram) + 1) % 128));
   AwaitPluginThread(host);
   EXPECT_TRUE(PollUntil([&] { return Sim().ProgramChanges() > changes; })) << "the program change never arrived";
 }
