@@ -99,6 +99,8 @@ public:
   // Its current sounds may differ from the image's: an edit reached the image (and went to the synthesizer, or failed
   // to), or the instrument's edit buffer changed. Its stored records stay known.
   void ForgetCurrent() { m_currentGeneration.fetch_add(1); }
+  // Grows with every Forget and ForgetCurrent: a decision read before and after tells whether it may have changed.
+  std::uint64_t Forgettings() const { return m_generation.load() + m_currentGeneration.load(); }
   void OnEdit() { ForgetCurrent(); }
 
   static std::uint64_t CurrentFingerprint(const CHUNK_REMOTESYNTH& image);

@@ -259,12 +259,14 @@ std::int32_t CRemoteSynthImpl::SendRestoredBanks(const CHUNK_REMOTESYNTH& copy, 
   CRecordOrigins carried;
   if (origins != nullptr) carried.TakeBanks(*origins, kAllImageBanks);
   bool leans = false;
+  const std::uint64_t before = m_banks.Forgettings();
   SSendLimit limit = RestoreLimit(copy, banks, carried, &leans);
   // What the limit leaves unsent on what is known stays unsent only where the synthesizer's state agrees with it, and
-  // only what is still known once its answers are in: a sign of a person may have come before them.
+  // only what is still known once its answers are in: a sign of a person may have come before them. The limit, which
+  // reads the whole image, is taken again only when something was forgotten meanwhile.
   if (leans) {
     CheckWhatIsKnown();
-    limit = RestoreLimit(copy, banks, carried, &leans);
+    if (m_banks.Forgettings() != before) limit = RestoreLimit(copy, banks, carried, &leans);
   }
   {
     CCriticalSectionGuard guard(&m_modelLock);

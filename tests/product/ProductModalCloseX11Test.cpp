@@ -482,7 +482,7 @@ void RunChild(const SCase& c) {
   g_awaitingDisplayEnd = true;
   std::ofstream(std::getenv(kChildReadyVariable)).put('1');
   // Bounded only as a guard: the server's end comes first.
-  for (int round = 0; round < 6000; ++round) {
+  for (int round = 0; round < 30000; ++round) {
     XSync(scene.display(), False);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }

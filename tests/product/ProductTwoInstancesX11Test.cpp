@@ -216,7 +216,7 @@ void RunDisplayChild(const SHostCase& c) {
   g_awaitingDisplayEnd = true;
   std::ofstream(std::getenv(kChildReadyVariable)).put('1');
   // Bounded only as a guard: the server's end comes first.
-  for (int round = 0; round < 6000; ++round) {
+  for (int round = 0; round < 30000; ++round) {
     XSync(hostConnection.display(), False);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }

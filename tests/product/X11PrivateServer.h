@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -48,7 +49,16 @@ public:
     std::string number;
     char c = 0;
     pollfd ready{pipe[0], POLLIN, 0};
-    while (m_pid > 0 && poll(&ready, 1, 60000) == 1 && read(pipe[0], &c, 1) == 1 && c != '\n') number += c;
+    // Bounded as a whole: a server that never finishes the line is ended by the destructor (End).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    const auto left = [&] {
+      const auto ms =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      return static_cast<int>(std::max<long long>(0, ms.count()));
+    };
+    while (m_pid > 0 && left() > 0 && poll(&ready, 1, left()) == 1 && read(pipe[0], &c, 1) == 1 && c != '\n')
+      number += c;
+    if (c != '\n') number.clear();
     close(pipe[0]);
     if (!number.empty() && Xauth(m_folder / "client.auth", ":" + number)) m_display = ":" + number;
   }

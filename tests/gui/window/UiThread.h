@@ -32,12 +32,18 @@ public:
       own.RunUntil([this] { return m_quit.load(); });
       HfcSetWindowSystem(nullptr);
       system.reset();
+      m_ended = true;
     });
     m_loop = loop.get();
   }
   ~CUiThread() {
     m_quit = true;
     m_loop->Wake();
+    // A thread held in a run that never looks at its loop's end again is stuck for good: the join would never return.
+    if (!PollUntil([this] { return m_ended.load(); })) {
+      std::fprintf(stderr, "the test's message thread never ended\n");
+      std::abort();
+    }
     m_thread.join();
   }
   CUiThread(const CUiThread&) = delete;
@@ -66,4 +72,5 @@ private:
   RunLoop* m_loop = nullptr;
   IHfcWindowSystem* m_system = nullptr;
   std::atomic<bool> m_quit{false};
+  std::atomic<bool> m_ended{false};
 };
