@@ -1,5 +1,8 @@
 #include "platform/MessageThread.h"
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -108,6 +111,13 @@ void CMessageThread::Stop() {
 }
 
 void CMessageThread::Main(std::promise<void>* started) {
+  // The plug-in's windows write to the X server from here. A write to a server that has just gone must fail and reach
+  // Xlib's IO error handling, never end the host by a broken pipe's signal: the signal's disposition is the host's,
+  // this thread's mask is ours. (Blocked, a broken pipe raised here stays pending on this thread and goes with it.)
+  sigset_t brokenPipe;
+  sigemptyset(&brokenPipe);
+  sigaddset(&brokenPipe, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr);
   RunLoop loop;
   tCurrent = this;
   {

@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
 #include <atomic>
 #include <optional>
 #include <stdexcept>
@@ -47,6 +53,27 @@ TEST(MessageThread, ExceptionsReachTheCaller) {
   CMessageThread messages;
   EXPECT_THROW(messages.CallAndWait([] { throw std::runtime_error("boom"); }), std::runtime_error);
   EXPECT_TRUE(messages.CallAndWait([] {}));  // the thread survives
+}
+
+// The X server's connection is written on the message thread: a write to a peer that has gone fails there with a
+// broken pipe and leaves the process (whose broken-pipe signal ends it by default, as in most hosts) running.
+TEST(MessageThread, AWriteToAPeerThatHasGoneFailsThereAndTheProcessLivesOn) {
+  // As a host leaves it, whatever this run inherited.
+  const auto disposition = std::signal(SIGPIPE, SIG_DFL);
+  int ends[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+  close(ends[1]);
+  CMessageThread messages;
+  ssize_t written = 0;
+  int error = 0;
+  EXPECT_TRUE(messages.CallAndWait([&] {
+    written = write(ends[0], "x", 1);
+    error = errno;
+  }));
+  EXPECT_EQ(written, -1);
+  EXPECT_EQ(error, EPIPE);
+  close(ends[0]);
+  std::signal(SIGPIPE, disposition);
 }
 
 // A host call arrives while the message thread sits in a modal loop: the nested run executes

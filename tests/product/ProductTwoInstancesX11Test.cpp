@@ -13,6 +13,8 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include <pthread.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -214,6 +216,13 @@ void RunDisplayChild(const SHostCase& c) {
   STwoInstances instances;
   ASSERT_TRUE(BringTo(instances, c.phase));
   g_awaitingDisplayEnd = true;
+  // The host's own request may be written in the instant the server goes, and a broken pipe's signal would end it
+  // there on its own account: its thread takes that as an error, so the host's end always comes through its handler.
+  // The plug-in's threads, started before, keep masks of their own: a write of theirs that ends it is a failure.
+  sigset_t brokenPipe;
+  sigemptyset(&brokenPipe);
+  sigaddset(&brokenPipe, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr);
   std::ofstream(std::getenv(kChildReadyVariable)).put('1');
   // Bounded only as a guard: the server's end comes first.
   for (int round = 0; round < 30000; ++round) {
