@@ -90,17 +90,20 @@ std::vector<bool> CKnownRecords::Unknown(const CHUNK_REMOTESYNTH& image, const C
 }
 
 bool CKnownRecords::Holds(const CHUNK_REMOTESYNTH& image, int bank, int record) const {
-  if (bank < 0 || bank >= kImageBankCount) return false;
-  const SBank& b = m_banks[static_cast<std::size_t>(bank)];
-  const auto at = static_cast<std::size_t>(record);
-  return at < b.known.size() && b.known[at] && BytesFingerprint(RecordBytes(image, b, at), b.record) == b.prints[at];
+  const SBank* b = KnownBank(bank, record);
+  return b && HoldsBytes(bank, record, RecordBytes(image, *b, static_cast<std::size_t>(record)));
 }
 
 bool CKnownRecords::HoldsBytes(int bank, int record, const void* bytes) const {
-  if (bank < 0 || bank >= kImageBankCount) return false;
+  const SBank* b = KnownBank(bank, record);
+  return b && BytesFingerprint(bytes, b->record) == b->prints[static_cast<std::size_t>(record)];
+}
+
+const CKnownRecords::SBank* CKnownRecords::KnownBank(int bank, int record) const {
+  if (bank < 0 || bank >= kImageBankCount || record < 0) return nullptr;
   const SBank& b = m_banks[static_cast<std::size_t>(bank)];
   const auto at = static_cast<std::size_t>(record);
-  return at < b.known.size() && b.known[at] && BytesFingerprint(bytes, b.record) == b.prints[at];
+  return at < b.known.size() && b.known[at] ? &b : nullptr;
 }
 
 }  // namespace Z6200

@@ -49,6 +49,8 @@ private:
   const unsigned char* RecordBytes(const CHUNK_REMOTESYNTH& image, const SBank& b, std::size_t record) const {
     return reinterpret_cast<const unsigned char*>(&image) + b.offset + record * b.record;
   }
+  // The bank, when record of it is known (as whatever bytes); else null.
+  const SBank* KnownBank(int bank, int record) const;
   void Set(SBank& b, std::size_t record, std::uint64_t print);
   void Drop(SBank& b, std::size_t record);
 
