@@ -1,8 +1,9 @@
 // Received dumps: each lands in its slice of the image, the sections that show it are reinitialised and the sinks
 // are told. The synthesizer is a peer we do not control: every bank, kit, song and index it names is checked
-// against the image, and a dump shorter than its record is refused, so nothing outside the addressed slice is
-// ever written. Every one enters the image through Store, which leaves a waiting project's data alone; a handler
-// reinitialises and tells only what Store took. MIDI read thread.
+// against the image, and a dump whose body is not its record's length is refused (shorter, or longer by a byte a
+// bad cable added, which would shift the record), so nothing outside the addressed slice is ever written. Every one
+// enters the image through Store, which leaves a waiting project's data alone; a handler reinitialises and tells only
+// what Store took. MIDI read thread.
 
 #include <algorithm>
 #include <cstring>
@@ -24,6 +25,10 @@ constexpr int kKitBankCount = 8;
 constexpr int kTesselOSCMode = 3;
 
 constexpr long ProgramCode(int bank, int number) { return 0x20000 + bank * 256 + number; }
+
+// Records of a fixed length arrive whole and alone. A Tessel program is read from the start of a longer body (its
+// dump may travel in a program's length), and a song's control data grows with the song: those need only enough.
+bool WholeRecord(const void* data, unsigned length, std::size_t size) { return data != nullptr && length == size; }
 
 // The bytes of a dump of size at offset of the image that fall into an image bank: none when first is not below end.
 struct SBankBytes {
@@ -184,7 +189,7 @@ int CRemoteSynthImpl::OnRcvCurProgDump(IRemoteMIDI*, const void* data, unsigned 
   if (m_stateProbe.Take(CStateProbe::kProgram, data, length)) return 0;
   if (IgnoresCurrentSounds()) return IgnoreCurrentSound();
   if (IsTesselOSCBank(eModeProgPlay, eBankID(SelectedProgramBank()))) return 0;
-  if (data == nullptr || length < kProgSize) return kRejected;
+  if (!WholeRecord(data, length, kProgSize)) return kRejected;
   int oldMode = 0;
   bool changed = false;
   if (!Store(
@@ -229,7 +234,7 @@ int CRemoteSynthImpl::OnRcvCurProgTesselDump(IRemoteMIDI*, const void* data, uns
 int CRemoteSynthImpl::OnRcvCurCombiDump(IRemoteMIDI*, const void* data, unsigned length) {
   if (m_stateProbe.Take(CStateProbe::kCombination, data, length)) return 0;
   if (IgnoresCurrentSounds()) return IgnoreCurrentSound();
-  if (data == nullptr || length < kCombiSize) return kRejected;
+  if (!WholeRecord(data, length, kCombiSize)) return kRejected;
   bool changed = false;
   if (!Store(
           m_image->currentCombi, kCombiSize, -1,
@@ -246,7 +251,7 @@ int CRemoteSynthImpl::OnRcvCurCombiDump(IRemoteMIDI*, const void* data, unsigned
 int CRemoteSynthImpl::OnRcvCurSongTimbreDump(IRemoteMIDI*, const void* data, unsigned length) {
   if (m_stateProbe.Take(CStateProbe::kSongTimbre, data, length)) return 0;
   if (IgnoresCurrentSounds()) return IgnoreCurrentSound();
-  if (data == nullptr || length < kCombiSize) return kRejected;
+  if (!WholeRecord(data, length, kCombiSize)) return kRejected;
   bool changed = false;
   if (!Store(m_image->currentSongTimbre, kCombiSize, -1, [&] {
         std::uint8_t timbres[kCombiSize];
@@ -288,7 +293,7 @@ int CRemoteSynthImpl::OnRcvProgDump(IRemoteMIDI*, eBankID bank, int number, cons
     size = kProgSize;
     code = ProgramCode(bank, number);
   }
-  if (data == nullptr || length < size) return kRejected;
+  if (!WholeRecord(data, length, size)) return kRejected;
   if (!Store(target, data, size, code)) return 0;
   Post(kEventBankList, code);
   return 0;
@@ -329,7 +334,7 @@ int CRemoteSynthImpl::OnRcvCombiDump(IRemoteMIDI*, eBankID bank, int number, con
   } else {
     return kRejected;
   }
-  if (data == nullptr || length < size) return kRejected;
+  if (!WholeRecord(data, length, size)) return kRejected;
   if (!Store(target, data, size, code)) return 0;
   Post(kEventBankList, code);
   return 0;
@@ -338,7 +343,7 @@ int CRemoteSynthImpl::OnRcvCombiDump(IRemoteMIDI*, eBankID bank, int number, con
 int CRemoteSynthImpl::OnRcvSongTimbreDump(IRemoteMIDI*, int song, const void* data, unsigned length) {
   if (song >= kSongCount) return kRejected;
   const std::size_t size = song < 0 ? sizeof m_image->songs : kCombiSize;
-  if (data == nullptr || length < size) return kRejected;
+  if (!WholeRecord(data, length, size)) return kRejected;
   void* target = song < 0 ? static_cast<void*>(m_image->songs) : m_image->songs[song].timbreSet;
   if (!Store(target, data, size, song < 0 ? 0x4FFFF : 0x40000 + song)) return 0;
   if (song < 0) {
@@ -378,7 +383,7 @@ int CRemoteSynthImpl::OnRcvSongEventDump(IRemoteMIDI*, int, const void*, unsigne
 
 int CRemoteSynthImpl::OnRcvGlobalDump(IRemoteMIDI*, const void* data, unsigned length) {
   if (m_stateProbe.Take(CStateProbe::kGlobal, data, length)) return 0;
-  if (data == nullptr || length < kGlobalSize) return kRejected;
+  if (!WholeRecord(data, length, kGlobalSize)) return kRejected;
   if (!Store(m_image->global, data, kGlobalSize)) return 0;
   m_global.OnReinitialized(nullptr);
   return 0;
@@ -400,14 +405,14 @@ int CRemoteSynthImpl::OnRcvDrumkitDump(IRemoteMIDI*, eBankID kitBank, int number
     count = number < 0 ? kitsInBank : 1;
   }
   const std::size_t size = static_cast<std::size_t>(count) * kDrumKitSize;
-  if (data == nullptr || length < size) return kRejected;
+  if (!WholeRecord(data, length, size)) return kRejected;
   if (!Store(m_image->drumKits[first], data, size, count == 1 ? DrumKitDumpCode(first) : -1)) return 0;
   m_drumKit.OnReinitialized(nullptr);
   return 0;
 }
 
 int CRemoteSynthImpl::OnRcvFormantMotionDump(IRemoteMIDI*, int motion, const void* data, unsigned length) {
-  if (motion < 0 || data == nullptr || length < kFormantMotionSize) return kRejected;
+  if (motion < 0 || !WholeRecord(data, length, kFormantMotionSize)) return kRejected;
   const int index = std::min(motion, kFormantMotionCount - 1);
   if (!Store(m_image->formantMotions[index], data, kFormantMotionSize, FormantMotionDumpCode(index))) return 0;
   m_formantMotion.OnReinitialized(nullptr);

@@ -290,17 +290,20 @@ TEST_F(Dumps, StoredSoundsLandInTheirSliceOnly) {
       {"all programs", prog(-1, -1), 7002112, 0, kPrograms, 7002112, {"9 2 255 255"}},
       {"all programs, short", prog(-1, -1), 7002111, kRejected, 0, 0, {}},
       {"bank U-A", prog(17, -1), kProgBank, 0, ProgramAt(6, 0), kProgBank, {"9 2 17 255"}},
-      {"bank I-A", prog(0, -1), kProgBank + 9, 0, ProgramAt(0, 0), kProgBank, {"9 2 0 255"}},
+      {"bank I-A", prog(0, -1), kProgBank, 0, ProgramAt(0, 0), kProgBank, {"9 2 0 255"}},
+      {"bank I-A, a byte long", prog(0, -1), kProgBank + 1, kRejected, 0, 0, {}},
       {"General MIDI bank", prog(10, -1), kProgBank, kRejected, 0, 0, {}},
       {"bank past U-G", prog(24, -1), kProgBank, kRejected, 0, 0, {}},
       {"one program", prog(0, 5), kProgSize, 0, ProgramAt(0, 5), kProgSize, {"9 2 0 5"}},
       {"last program of U-G", prog(23, 127), kProgSize, 0, ProgramAt(12, 127), kProgSize, {"9 2 23 127"}},
       {"one program, short", prog(0, 5), kProgSize - 1, kRejected, 0, 0, {}},
+      {"one program, a byte long", prog(0, 5), kProgSize + 1, kRejected, 0, 0, {}},
       {"program number past 127", prog(0, 128), kProgSize, kRejected, 0, 0, {}},
       {"program of a General MIDI bank", prog(6, 1), kProgSize, kRejected, 0, 0, {}},
       {"PCM form of a Tessel program", prog(5, 1), kProgSize, 0, 0, 0, {}},
       {"Tessel program", tessel(5, 3), 3672, 0, ProgramAt(5, 3), 3672, {"9 2 5 3"}},
       {"Tessel program, short", tessel(5, 3), 3671, kRejected, 0, 0, {}},
+      {"Tessel program in a program's length", tessel(5, 3), kProgSize, 0, ProgramAt(5, 3), 3672, {"9 2 5 3"}},
       {"Tessel form of a PCM program", tessel(0, 3), 3672, 0, 0, 0, {}},
       {"Tessel, all banks", tessel(-1, -1), 7002112, 0, 0, 0, {}},
       {"Tessel whole bank", tessel(17, -1), kProgBank, 0, ProgramAt(6, 0), kProgBank, {"9 2 17 255"}},
@@ -316,16 +319,20 @@ TEST_F(Dumps, StoredSoundsLandInTheirSliceOnly) {
       {"combination bank past U-G", combi(14, 0), kCombiSize, kRejected, 0, 0, {}},
       {"combination number past 127", combi(2, 128), kCombiSize, kRejected, 0, 0, {}},
       {"one combination, short", combi(2, 7), kCombiSize - 1, kRejected, 0, 0, {}},
+      {"combination bank, a byte long", combi(13, -1), kCombiBank + 1, kRejected, 0, 0, {}},
       {"all songs", song(-1), 959488, 0, kSongs, 959488, {"9 4 255 255"}},
       {"song past 127", song(128), kCombiSize, kRejected, 0, 0, {}},
       {"one song, short", song(9), kCombiSize - 1, kRejected, 0, 0, {}},
+      {"one song, a byte long", song(9), kCombiSize + 1, kRejected, 0, 0, {}},
       {"global data", global, kGlobalSize, 0, 0, kGlobalSize, {}},
       {"global data, short", global, kGlobalSize - 1, kRejected, 0, 0, {}},
+      {"global data, a byte long", global, kGlobalSize + 1, kRejected, 0, 0, {}},
       {"all drum kits", kit(-1, -1), 1846656, 0, kDrumKits, 1846656, {}},
       {"a kit of no bank", kit(-1, 3), kDrumKitSize, kRejected, 0, 0, {}},
       {"kit bank 0", kit(0, -1), 410368, 0, kDrumKits, 410368, {}},
       {"kit bank 7", kit(7, -1), 205184, 0, kDrumKits + 128 * kDrumKitSize, 205184, {}},
       {"kit bank 7, short", kit(7, -1), 205183, kRejected, 0, 0, {}},
+      {"kit 3 of bank 0, a byte long", kit(0, 3), kDrumKitSize + 1, kRejected, 0, 0, {}},
       {"kit bank 8", kit(8, -1), 205184, kRejected, 0, 0, {}},
       {"kit 15 of bank 1", kit(1, 15), kDrumKitSize, 0, kDrumKits + 47 * kDrumKitSize, kDrumKitSize, {}},
       {"kit 31 of bank 0", kit(0, 31), kDrumKitSize, 0, kDrumKits + 31 * kDrumKitSize, kDrumKitSize, {}},
@@ -347,6 +354,7 @@ TEST_F(Dumps, StoredSoundsLandInTheirSliceOnly) {
        {}},
       {"negative formant motion", motion(-1), kFormantMotionSize, kRejected, 0, 0, {}},
       {"formant motion, short", motion(3), kFormantMotionSize - 1, kRejected, 0, 0, {}},
+      {"formant motion, a byte long", motion(3), kFormantMotionSize + 1, kRejected, 0, 0, {}},
   };
   std::uint8_t seed = 0;
   for (const Case& c : cases) {
@@ -504,7 +512,7 @@ TEST_F(Dumps, SongControlDataSetsTrackAndTempoOfItsSongOnly) {
 
 // The synthesizer's messages through the transport's parser: numbers the image has no place for and bodies
 // shorter than their record reach the handlers and change nothing.
-TEST_F(Dumps, OutOfRangeNumbersAndShortBodiesFromTheWireChangeNothing) {
+TEST_F(Dumps, OutOfRangeNumbersAndBodiesNotOfTheirRecordsLengthFromTheWireChangeNothing) {
   sim::CDetachedTransport wire(m_synth);
   const auto D = [](std::uint8_t type, std::uint8_t bank, std::uint8_t high, std::uint8_t number, std::size_t size) {
     const auto payload = Payload(size, 9);
@@ -522,6 +530,8 @@ TEST_F(Dumps, OutOfRangeNumbersAndShortBodiesFromTheWireChangeNothing) {
       {"program of bank 80", D(kTypeProg, 0x7F, 0, 5, kProgSize)},
       {"program of a General MIDI bank", D(kTypeProg, 0x0A, 0, 5, kProgSize)},
       {"program, short", D(kTypeProg, 0x00, 0, 5, kProgSize - 1)},
+      {"program, a stray byte inside", D(kTypeProg, 0x00, 0, 5, kProgSize + 1)},
+      {"program bank, a byte long", D(kTypeProgBank, 0x00, 0, 0, kProgBank + 1)},
       {"program bank 80", D(kTypeProgBank, 0x7F, 0, 0, kProgBank)},
       {"Tessel program of bank 80", D(kTypeTesselProg, 0x7F, 0, 1, 3672)},
       {"combination of bank 70", D(kTypeCombi, 0x7F, 0, 3, kCombiSize)},
@@ -536,10 +546,14 @@ TEST_F(Dumps, OutOfRangeNumbersAndShortBodiesFromTheWireChangeNothing) {
       {"kit bank 9", D(kTypeDrumkitBank, 0x09, 0, 0, 16 * kDrumKitSize)},
       {"kit bank 7, short", D(kTypeDrumkitBank, 0x46, 0, 0, 16 * kDrumKitSize - 1)},
       {"global, short", D(kTypeGlobal, 0, 0, 0, kGlobalSize - 1)},
+      {"global, a byte long", D(kTypeGlobal, 0, 0, 0, kGlobalSize + 1)},
       {"formant motion, short", D(kTypeFormantMotion, 0, 0, 3, kFormantMotionSize - 1)},
       {"pattern description 1000", D(kTypeDrumPatternDesc, 0, 7, 0x68, 24)},
       {"current program, short", C(kTypeProg, kProgSize - 1)},
       {"current combination, short", C(kTypeCombi, kCombiSize - 1)},
+      {"current program, a byte long", C(kTypeProg, kProgSize + 1)},
+      {"current combination, a byte long", C(kTypeCombi, kCombiSize + 1)},
+      {"current song timbre set, a byte long", C(kTypeSongTimbre, kCombiSize + 1)},
   };
   InMode(2);
   for (const Row& row : rows) {
