@@ -142,8 +142,7 @@ void StayAfterIOError(Display*, void*) {}
 CHfcX11ErrorTrap::CHfcX11ErrorTrap(Display* display) : m_display(display) {
   CHfcX11ErrorChain::Get().Add(this);
   // Ahead of any request of the display's; the hooks go with it when it is closed.
-  for (int code = 1; code <= LastExtensionError; ++code)
-    XESetWireToError(display, code, &CHfcX11ErrorChain::TrapError);
+  for (int code = 1; code <= LastExtensionError; ++code) XESetWireToError(display, code, &CHfcX11ErrorChain::TrapError);
 }
 
 CHfcX11ErrorTrap::~CHfcX11ErrorTrap() { CHfcX11ErrorChain::Get().Remove(this); }

@@ -52,6 +52,11 @@ IHfcWindowSystem* MakeX11(RunLoop* loop) {
   return system;
 }
 
+// A child made in a gone window on the thread's system: refused, the error recorded as the system's own.
+bool ChildRefused(CUiThread& thread, Window gone) {
+  return thread.Run([&thread, gone] { return thread.System()->CreateChild(gone, 0, 0, 10, 10) == nullptr; });
+}
+
 // Which of the two systems still live when the host's connection meets its errors.
 struct SLiving {
   const char* name;
@@ -78,10 +83,6 @@ protected:
     XSetErrorHandler(m_previous);
     XSetIOErrorHandler(m_previousIO);
     XCloseDisplay(m_host);
-  }
-  // A child made in the gone window on the thread's system: refused, the error recorded as the system's own.
-  bool ChildRefused(CUiThread& thread) {
-    return thread.Run([&thread, gone = m_gone] { return thread.System()->CreateChild(gone, 0, 0, 10, 10) == nullptr; });
   }
   // The host's failed request, on a thread of its own: true once it returned. A handler that never returns keeps the
   // thread for good, and nothing after it could end: the program ends at once, failed.
@@ -110,8 +111,8 @@ TEST_P(X11ErrorTrap, EachSystemsErrorsAreItsOwnAndTheHostsReachItsHandlersOnce) 
   ASSERT_NE(second->System(), nullptr);
   g_hostErrors = 0;
   // Both at once, each on its own thread.
-  std::thread other([&] { EXPECT_TRUE(ChildRefused(*second)); });
-  EXPECT_TRUE(ChildRefused(*first));
+  std::thread other([&] { EXPECT_TRUE(ChildRefused(*second, m_gone)); });
+  EXPECT_TRUE(ChildRefused(*first, m_gone));
   other.join();
   EXPECT_EQ(g_hostErrors.load(), 0) << "a system's own error reached the host's handler";
   if (!living.first) first.reset();
@@ -132,10 +133,10 @@ TEST_P(X11ErrorTrap, EachSystemsErrorsAreItsOwnAndTheHostsReachItsHandlersOnce) 
 
   // A system left records its own errors still.
   if (first) {
-    EXPECT_TRUE(ChildRefused(*first));
+    EXPECT_TRUE(ChildRefused(*first, m_gone));
   }
   if (second) {
-    EXPECT_TRUE(ChildRefused(*second));
+    EXPECT_TRUE(ChildRefused(*second, m_gone));
   }
   first.reset();
   second.reset();
@@ -222,13 +223,11 @@ private:
     const int before = g_hostErrors + g_bracketErrors + g_forwardedErrors;
     for (auto& thread : m_systems) {
       if (!thread->System()) continue;
-      Check(thread->Run([&thread, gone = m_gone] { return thread->System()->CreateChild(gone, 0, 0, 10, 10) == nullptr; }),
-            std::string("a system's own error was not its own ") + when);
+      Check(ChildRefused(*thread, m_gone), std::string("a system's own error was not its own ") + when);
       const Window hostWindow = XCreateSimpleWindow(m_host, DefaultRootWindow(m_host), 0, 0, 50, 50, 0, 0, 0);
       XSync(m_host, False);
-      IHfcSystemWindow* child = thread->Run([&thread, hostWindow] {
-        return thread->System()->CreateChild(hostWindow, 0, 0, 10, 10);
-      });
+      IHfcSystemWindow* child =
+          thread->Run([&thread, hostWindow] { return thread->System()->CreateChild(hostWindow, 0, 0, 10, 10); });
       Check(child != nullptr, "no editor's child in the host's window");
       XDestroyWindow(m_host, hostWindow);
       XSync(m_host, False);
@@ -303,9 +302,9 @@ private:
     const XIOErrorHandler standing = XSetIOErrorHandler(CountHostIOError);
     XSetIOErrorHandler(standing);
     standing(m_host);
-    Check(g_hostIOErrors == 1 && g_forwardedIOErrors == 1,
-          "the host's loss reached its handlers " + std::to_string(g_hostIOErrors) + "+" +
-              std::to_string(g_forwardedIOErrors) + " times");
+    Check(g_hostIOErrors == 1 && g_forwardedIOErrors == 1, "the host's loss reached its handlers " +
+                                                               std::to_string(g_hostIOErrors) + "+" +
+                                                               std::to_string(g_forwardedIOErrors) + " times");
     SystemsErrorsAreTheirOwn("over the systems made again");
   }
 
@@ -334,16 +333,15 @@ TEST_P(X11HostHandlers, TheHostsErrorsReachEachOfItsHandlersOnceAndTheSystemsNon
       ::testing::ExitedWithCode(0), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    X11, X11HostHandlers,
-    ::testing::Values(SHostCase{"LongjmpOne", EHost::kLeavesLossByLongjmp, 1},
-                      SHostCase{"LongjmpTwo", EHost::kLeavesLossByLongjmp, 2},
-                      SHostCase{"BracketOverDefaultOne", EHost::kBracketsStartOverDefault, 1},
-                      SHostCase{"BracketOverDefaultTwo", EHost::kBracketsStartOverDefault, 2},
-                      SHostCase{"BracketOverItsOwnOne", EHost::kBracketsStartOverItsOwn, 1},
-                      SHostCase{"BracketOverItsOwnTwo", EHost::kBracketsStartOverItsOwn, 2},
-                      SHostCase{"ForwarderOne", EHost::kForwardsOverOurs, 1},
-                      SHostCase{"ForwarderTwo", EHost::kForwardsOverOurs, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(X11, X11HostHandlers,
+                         ::testing::Values(SHostCase{"LongjmpOne", EHost::kLeavesLossByLongjmp, 1},
+                                           SHostCase{"LongjmpTwo", EHost::kLeavesLossByLongjmp, 2},
+                                           SHostCase{"BracketOverDefaultOne", EHost::kBracketsStartOverDefault, 1},
+                                           SHostCase{"BracketOverDefaultTwo", EHost::kBracketsStartOverDefault, 2},
+                                           SHostCase{"BracketOverItsOwnOne", EHost::kBracketsStartOverItsOwn, 1},
+                                           SHostCase{"BracketOverItsOwnTwo", EHost::kBracketsStartOverItsOwn, 2},
+                                           SHostCase{"ForwarderOne", EHost::kForwardsOverOurs, 1},
+                                           SHostCase{"ForwarderTwo", EHost::kForwardsOverOurs, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
