@@ -5,7 +5,8 @@
 // XPutImage, through MIT shared memory where the server offers it; exposed areas are put back
 // from the port. Keys use detectable auto-repeat; a press of a key already down is a repeat.
 // X errors of our connection (our child destroyed with the host's window) are recorded and
-// ignored; those of other connections reach the handler installed before ours (CHfcX11ErrorTrap).
+// ignored, whatever the host does with Xlib's handlers; those of other connections never pass
+// through us (CHfcX11ErrorTrap).
 //
 // Message thread only.
 

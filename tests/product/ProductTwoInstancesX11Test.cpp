@@ -5,6 +5,8 @@
 // - an X error of the host's own connection, with both instances started, with their editors open and after both
 //   closed, reaches the host's handler once and returns; so does the end of the display (in a child process on an X
 //   server of its own, whose end the host is told of and exits on);
+// - after a host set its own X error handler around the first instance's start and put the one it found back, the
+//   plug-in's own errors stay its own, and the host's error reaches the host's handler once;
 // - the second instance's question while the first's stands is shown and waits for its answer;
 // - one instance's editor or the instance closed leaves the other's question or file dialog up.
 
@@ -258,7 +260,7 @@ std::string RunDisplayCase(const SHostCase& c) {
   return "status " + std::to_string(end.status);
 }
 
-class ProductTwoInstancesHost : public ::testing::TestWithParam<SHostCase> {
+class ProductTwoInstancesHostConnection : public ::testing::Test {
 protected:
   void SetUp() override {
     if (std::getenv(kChildCaseVariable)) GTEST_SKIP() << "the child runs its own case";
@@ -267,6 +269,10 @@ protected:
 
   CX11HostWindow hostConnection;
 };
+
+class ProductTwoInstancesHost : public ProductTwoInstancesHostConnection,
+                                public ::testing::WithParamInterface<SHostCase> {};
+class ProductTwoInstancesBracket : public ProductTwoInstancesHostConnection {};
 
 TEST_P(ProductTwoInstancesHost, TheHostsOwnErrorReachesItsHandlerOnce) {
   const SHostCase& c = GetParam();
@@ -290,6 +296,45 @@ TEST_P(ProductTwoInstancesHost, TheHostsOwnErrorReachesItsHandlerOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Plugin, ProductTwoInstancesHost, ::testing::ValuesIn(kHostCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A host that sets its own X error handler around the first instance's start and then puts back the one it found (its
+// own): the plug-in's errors after it (a window the host destroyed, given to effEditOpen) stay the plug-in's, for the
+// instance started inside the bracket and for the one started after it, and the host's own error reaches its handler
+// once.
+std::atomic<int> g_bracketErrors{0};
+int CountBracketError(Display*, XErrorEvent*) {
+  ++g_bracketErrors;
+  return 0;
+}
+
+TEST_F(ProductTwoInstancesBracket, ThePluginsErrorsStayItsOwnAfterTheHostBracketsAStart) {
+  const XErrorHandler before = XSetErrorHandler(CountHostError);
+  {
+    STwoInstances instances;
+    const XErrorHandler found = XSetErrorHandler(CountBracketError);
+    const bool firstStarted = instances.first.Start();
+    XSetErrorHandler(found);
+    if (firstStarted && instances.second.Start()) {
+      g_hostErrors = g_bracketErrors = 0;
+      for (CInstance* instance : {&instances.first, &instances.second}) {
+        Display* display = instance->x11.display();
+        const Window gone = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+        XDestroyWindow(display, gone);
+        XSync(display, False);
+        EXPECT_EQ(instance->host.Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(static_cast<uintptr_t>(gone))), 0)
+            << "an editor opened in a gone window";
+      }
+      EXPECT_EQ(g_hostErrors.load() + g_bracketErrors.load(), 0) << "the plug-in's error reached the host's handler";
+      EXPECT_TRUE(HostRequestFailsAndReturns(hostConnection.display()));
+      EXPECT_EQ(g_hostErrors.load(), 1) << "the host's handler was not called once";
+      EXPECT_EQ(g_bracketErrors.load(), 0);
+    } else {
+      ADD_FAILURE() << "the instances did not start";
+    }
+    instances.Close();
+  }
+  EXPECT_EQ(XSetErrorHandler(before), &CountHostError);
+}
 
 // The child process of a display case (skipped in any other run).
 TEST(ProductTwoInstancesChild, BringsItsCaseUpAndWaitsForTheDisplaysEnd) {
