@@ -10,6 +10,7 @@
 #include "remote/link/SysExWire.h"
 #include "tests/plugin/host/VstTestHost.h"
 #include "tests/product/RestoreEnd.h"
+#include "tools/simsynth/SimMessages.h"
 #include "tools/simsynth/SimServer.h"
 
 #include <benchmark/benchmark.h>
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -138,6 +140,51 @@ void BM_SetChunkAfterAnEdit(benchmark::State& state) {
   state.counters["dumps_sent"] = double(dumps);
 }
 BENCHMARK(BM_SetChunkAfterAnEdit)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A knob turned on the synthesizer's panel (its value reaches the plug-in), then the project restored: the first
+// restore after it sends the whole project (a Write on the panel may have gone anywhere); state.range(0) 1 times the
+// restore after that one, which finds what the synthesizer acknowledged of the first.
+void BM_RestoreAfterAKnob(benchmark::State& state) {
+  if (!Synth().Ready() || Synth().Project().empty()) {
+    state.SkipWithError("no simulated synthesizer or no project");
+    return;
+  }
+  const std::vector<uint8_t>& project = Synth().Project();
+  std::size_t dumps = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto host = product_bench::OpenReady();
+    if (!host) {
+      state.SkipWithError("the plug-in did not open");
+      return;
+    }
+    const int displays = host->CountCalls(audioMasterUpdateDisplay);
+    Synth().Synth().Send(Z6200::sim::ParamChange(0, 2, 0x1100, 12345));
+    for (int waited = 0; host->CountCalls(audioMasterUpdateDisplay) == displays && waited < 10000; waited += 10)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    bool loaded = true;
+    for (int before = 0; before < state.range(0); ++before) {
+      loaded = loaded && host->SetChunk(project, false) == 1;
+      AwaitRestoreEnd(*host);
+    }
+    const std::size_t before = Synth().Dumps();
+    state.ResumeTiming();
+    loaded = loaded && host->SetChunk(project, false) == 1;
+    AwaitRestoreEnd(*host);
+    state.PauseTiming();
+    dumps = Synth().Dumps() - before;
+    host.reset();
+    if (!loaded) state.SkipWithError("the project did not load");
+    state.ResumeTiming();
+  }
+  state.counters["dumps_sent"] = double(dumps);
+}
+BENCHMARK(BM_RestoreAfterAKnob)
+    ->ArgName("restores_before")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 
