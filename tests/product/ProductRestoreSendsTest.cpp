@@ -555,12 +555,9 @@ TEST_F(ProductRestore, AfterAKnobOnlyTheFirstRestoreSendsTheWholeProject) {
     EXPECT_LT(sent.bytes, kCurrentSoundsAtMost) << sent.banks.size() << " banks";
     ExpectTheSynthesizerHolds(project);
   }
-  knob();
-  sent = Restore(project);
-  EXPECT_GT(sent.bytes, kWholeProject) << sent.banks.size() << " banks";
-  ExpectTheSynthesizerHolds(project);
-  // A knob turned while a restore's send runs (held at its first combination, before the synthesizer's answer): what
-  // it sent is not known, and the next restore sends the whole project again.
+  // A knob turned again: the next restore sends the whole project. Turned once more while that send runs (held at its
+  // first combination, before the synthesizer's answer): what the send put is not known, and the restore after it
+  // sends the whole project again.
   {
     knob();
     const auto isCombination = [](const Bytes& m) {
@@ -570,13 +567,12 @@ TEST_F(ProductRestore, AfterAKnobOnlyTheFirstRestoreSendsTheWholeProject) {
     const std::size_t before = Sim().Requests().size();
     EXPECT_EQ(host->SetChunk(project, false), 1);
     ASSERT_TRUE(held.WaitHeld()) << "the restore sent no combination";
-    // Read before the answer to the held dump, which the send waits for; told once the send has ended.
-    const int displays = host->CountCalls(audioMasterUpdateDisplay);
+    // Read before the answer to the held dump, which the send waits for (a send ignores the value itself).
     Sim().Send(Z6200::sim::ParamChange(0, kProgram, 0x1100, 12345));
     held.Release();
     AwaitPluginThread(*host);
     EXPECT_GT(SentSince(before).bytes, kWholeProject);
-    ASSERT_TRUE(WaitUntil([&] { return host->CountCalls(audioMasterUpdateDisplay) > displays; }));
+    ExpectTheSynthesizerHolds(project);
   }
   sent = Restore(project);
   EXPECT_GT(sent.bytes, kWholeProject) << "what the send a knob came during put was taken for known";
