@@ -11,8 +11,8 @@
 //   it started, and in the sequencer's mode its notes and transport forget everything. What the plug-in writes and the
 //   host sets keep it (the plug-in sees their bytes): an edit of a current sound, the plug-in's own selections and mode
 //   changes make at most the current sounds unknown; a stored record written in the image since (an edit of a kit, a
-//   file, a project kept unsent, a Write not acknowledged) is unknown by its bytes. What sends nothing at all (an initialize, a load
-//   from its storage, a power cycle) a restore looks for before it leaves anything unsent
+//   file, a project kept unsent, a Write not acknowledged) is unknown by its bytes. What sends nothing at all (an
+//   initialize, a load from its storage, a power cycle) a restore looks for before it leaves anything unsent
 //   (CRemoteSynthImpl::CheckWhatIsKnown). The editor's transfers not followed record by record (an audition, the kit
 //   and motion commands), a load whose send failed or was cancelled part-way, a new connection or a receive about to
 //   rewrite the image forget everything too; Transmit All forgets it as it begins, and knows what the synthesizer
