@@ -345,8 +345,9 @@ bool CRemoteSynthBulk::SendProgramRecords(SSendRun& run, int index, const std::v
     if (!HasTessel() && OscModeOf(program) == kOscModeTessel) return std::nullopt;
     Progress(RecordEntry(kProgramBankEntries[index], number) + run.title, run.bar, kProgSize,
              kProgramBankEntries[index], false);
-    return Put(run, run.image.programs[index][number].raw, program.raw, kProgSize,
-               m_midi.SendProgDump(bank, number, program.raw, static_cast<unsigned>(kProgSize), false));
+    // A Tessel program goes in part: the synthesizer is not known to hold the record.
+    return Put(run, run.image.programs[index][number].raw, OscModeOf(program) == kOscModeTessel ? nullptr : program.raw,
+               kProgSize, m_midi.SendProgDump(bank, number, program.raw, static_cast<unsigned>(kProgSize), false));
   };
   return SendRecords(run, part, dump, [&] { return m_midi.SendProgBankStoreReq(bank); });
 }

@@ -715,9 +715,9 @@ private:
   bool CopyGlobalRecord(int from, int to);
   void StoreCurrentSongRecord();
   // Sends size bytes of the image at `at` (stored records) through send, from a copy taken under the model lock:
-  // what the synthesizer acknowledged of them is known held as they went.
+  // what the synthesizer acknowledged of them is known held as they went, when they go whole.
   std::int32_t SendStored(const void* at, std::size_t size,
-                          const std::function<std::int32_t(const std::uint8_t* bytes)>& send);
+                          const std::function<std::int32_t(const std::uint8_t* bytes)>& send, bool whole = true);
   // The synthesizer acknowledged the Write of the current sound it had just taken as bytes (size of them) into the
   // record at `at` of the image, sent since generation: it holds that record so.
   void KnowWritten(std::uint64_t generation, const void* at, const void* bytes, std::size_t size);

@@ -69,8 +69,11 @@ bool CRemoteSynthImpl::TransmitPrograms(int p, int b, int c, int flags, std::int
         return m_midi->SendProgDump(eBankID(b), -1, bytes, kSoundsPerBank * kProgSize, store);
       });
     } else {
-      *status = SendStored(m_storage->GetProgramFromStorage(b, c), kProgSize,
-                           [&](auto bytes) { return m_midi->SendProgDump(eBankID(b), c, bytes, kProgSize, false); });
+      // A Tessel program goes in part: the synthesizer is not known to hold the record.
+      const CHUNK_PROG* program = m_storage->GetProgramFromStorage(b, c);
+      *status = SendStored(
+          program, kProgSize, [&](auto bytes) { return m_midi->SendProgDump(eBankID(b), c, bytes, kProgSize, false); },
+          program != nullptr && IsPCMProgram(*program));
     }
   }
   const bool matches = tessel == !IsPCMProgram(m_image->currentProgram);
@@ -131,7 +134,8 @@ bool CRemoteSynthImpl::TransmitCombinations(int b, int c, int flags, std::int32_
 }
 
 std::int32_t CRemoteSynthImpl::SendStored(const void* at, std::size_t size,
-                                          const std::function<std::int32_t(const std::uint8_t* bytes)>& send) {
+                                          const std::function<std::int32_t(const std::uint8_t* bytes)>& send,
+                                          bool whole) {
   if (at == nullptr) return send(nullptr);
   const std::uint64_t generation = m_banks.Generation();
   std::vector<std::uint8_t> bytes(size);
@@ -140,7 +144,7 @@ std::int32_t CRemoteSynthImpl::SendStored(const void* at, std::size_t size,
     std::memcpy(bytes.data(), at, size);
   }
   const std::int32_t status = send(bytes.data());
-  if (status == kStatusOK) KnowWritten(generation, at, bytes.data(), size);
+  if (status == kStatusOK && whole) KnowWritten(generation, at, bytes.data(), size);
   return status;
 }
 

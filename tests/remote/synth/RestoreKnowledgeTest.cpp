@@ -522,19 +522,23 @@ bool Dumps(const std::vector<std::string>& dumps, const std::string& record) {
 }
 
 // After a knob the restore sends every record of the project; what the synthesizer acknowledged of that send is known
-// held as it went, so the restores after it send no stored record. A knob turned again: the next sends all again.
+// held as it went, so the restores after it send no stored record but the Tessel program (a record of the board's bank
+// goes in part, and is not known from it). A knob turned again: the next sends all again.
 TEST(RestoreKnowledge, WhatTheSynthesizerAcknowledgedOfARestoreAfterAKnobServesTheRestoresAfterIt) {
+  const int tesselSlot = ImageSlotOfBank(eBankIF);
+  const std::vector<std::string> tesselProgram = {"ProgDump " + std::to_string(eBankIF) + " 5 4208 0"};
   KnowledgeRig rig(true);
+  ASSERT_NE(rig.m_synth->GetRawChunk()->programs[tesselSlot][5].raw[100], 0);
   rig.ReceiveAllEnds();
   EXPECT_TRUE(rig.RestoreDumps().empty()) << "the synthesizer holds the project: nothing to send";
   TurnAKnob(*rig.m_synth);
   const std::vector<std::string> whole = rig.RestoreDumps();
   EXPECT_TRUE(Dumps(whole, "CombiDump 2 5 ")) << "the restore after a knob sent no more than before it";
   EXPECT_TRUE(Dumps(whole, "ProgDump 3 7 "));
+  EXPECT_TRUE(Dumps(whole, tesselProgram.front()));
   for (int again = 1; again <= 3; ++again) {
     SCOPED_TRACE(again);
-    const std::vector<std::string> dumps = rig.RestoreDumps();
-    EXPECT_TRUE(dumps.empty()) << dumps.size() << " records or banks, the first " << dumps.front();
+    EXPECT_EQ(rig.RestoreDumps(), tesselProgram);
   }
   TurnAKnob(*rig.m_synth);
   EXPECT_EQ(rig.RestoreDumps(), whole);
@@ -569,14 +573,14 @@ TEST(RestoreKnowledge, WhatTheSynthesizerDidNotAcknowledgeOfASendStaysUnknown) {
          EXPECT_FALSE(rig.m_synth->ExecCommand(1, 0, 0, 0, 0, nullptr));
        },
        {"CombiDump 2 5 ", "CombiDump 2 9 ", "DrumkitDump "},
-       {"ProgDump 0 5 ", "ProgDump 3 7 ", "ProgDump 5 5 "}},
+       {"ProgDump 0 5 ", "ProgDump 3 7 "}},
       {"a song the synthesizer has not",
        [&](KnowledgeRig& rig) {
          rig.m_link.statuses["SongSetDump"] = {kStatusNoControl};
          restore(rig);
        },
        {"SongSetDump 3 "},
-       {"ProgDump ", "CombiDump ", "DrumkitDump ", "GlobalDump "}},
+       {"ProgDump 0 5 ", "ProgDump 3 7 ", "CombiDump ", "DrumkitDump ", "GlobalDump "}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
