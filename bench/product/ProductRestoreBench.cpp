@@ -10,6 +10,7 @@
 #include "remote/link/SysExWire.h"
 #include "tests/plugin/host/VstTestHost.h"
 #include "tests/product/RestoreEnd.h"
+#include "tools/simsynth/SimMessages.h"
 #include "tools/simsynth/SimServer.h"
 
 #include <benchmark/benchmark.h>
@@ -18,8 +19,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -107,9 +110,9 @@ void BM_SetChunkConnected(benchmark::State& state) {
 }
 BENCHMARK(BM_SetChunkConnected)->ArgName("bank_changed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// A preset loaded into a running instance after an edit: the host sets one value (parameter 0), then restores the
-// project it saved, which the synthesizer holds but for that value: only the current sounds differ.
-void BM_SetChunkAfterAnEdit(benchmark::State& state) {
+// Times the host's restore of its project into a running instance after what before did there (false: it failed), and
+// counts the dumps the restore sent.
+void TimeRestoreAfter(benchmark::State& state, const std::function<bool(CVstTestHost&)>& before) {
   if (!Synth().Ready() || Synth().Project().empty()) {
     state.SkipWithError("no simulated synthesizer or no project");
     return;
@@ -123,21 +126,55 @@ void BM_SetChunkAfterAnEdit(benchmark::State& state) {
       state.SkipWithError("the plug-in did not open");
       return;
     }
-    AEffect* e = host->Effect();
-    e->setParameter(e, 0, 0.2f);
-    const std::size_t before = Synth().Dumps();
+    bool loaded = before(*host);
+    const std::size_t sentBefore = Synth().Dumps();
     state.ResumeTiming();
-    const intptr_t loaded = host->SetChunk(project, false);
+    loaded = host->SetChunk(project, false) == 1 && loaded;
     AwaitRestoreEnd(*host);
     state.PauseTiming();
-    dumps = Synth().Dumps() - before;
+    dumps = Synth().Dumps() - sentBefore;
     host.reset();
-    if (loaded != 1) state.SkipWithError("the project did not load");
+    if (!loaded) state.SkipWithError("the project did not load");
     state.ResumeTiming();
   }
   state.counters["dumps_sent"] = double(dumps);
 }
+
+// A preset loaded into a running instance after an edit: the host sets one value (parameter 0), then restores the
+// project it saved, which the synthesizer holds but for that value: only the current sounds differ.
+void BM_SetChunkAfterAnEdit(benchmark::State& state) {
+  TimeRestoreAfter(state, [](CVstTestHost& host) {
+    AEffect* e = host.Effect();
+    e->setParameter(e, 0, 0.2f);
+    return true;
+  });
+}
 BENCHMARK(BM_SetChunkAfterAnEdit)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A knob turned on the synthesizer's panel (its value reaches the plug-in), then the project restored: the first
+// restore after it sends the whole project (a Write on the panel may have gone anywhere); state.range(0) 1 times the
+// restore after that one, which finds what the synthesizer acknowledged of the first.
+void BM_RestoreAfterAKnob(benchmark::State& state) {
+  const auto restoresBefore = state.range(0);
+  TimeRestoreAfter(state, [restoresBefore](CVstTestHost& host) {
+    const int displays = host.CountCalls(audioMasterUpdateDisplay);
+    Synth().Synth().Send(Z6200::sim::ParamChange(0, 2, 0x1100, 12345));
+    for (int waited = 0; host.CountCalls(audioMasterUpdateDisplay) == displays && waited < 10000; waited += 10)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    bool loaded = true;
+    for (int64_t restore = 0; restore < restoresBefore; ++restore) {
+      loaded = host.SetChunk(Synth().Project(), false) == 1 && loaded;
+      AwaitRestoreEnd(host);
+    }
+    return loaded;
+  });
+}
+BENCHMARK(BM_RestoreAfterAKnob)
+    ->ArgName("restores_before")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 

@@ -116,6 +116,8 @@ public:
   // control dump was answered so) and was sent nothing more of it. Empty songs too: one may carry a name, which the
   // caller, knowing the editor's initial records, tells apart.
   virtual std::vector<int> TakeSongsPassedOver() { return {}; }
+  // The same, left for TakeSongsPassedOver.
+  virtual std::vector<int> SongsPassedOver() { return {}; }
   virtual std::int32_t SendSongTimbreDump(int /*song*/, const void* /*data*/, unsigned /*length*/) { return kFailed; }
   virtual std::int32_t SendSongControlDump(int /*song*/, const void* /*data*/, unsigned /*length*/) { return kFailed; }
   virtual std::int32_t SendSongEventDump(int /*song*/, const void* /*data*/, unsigned /*length*/) { return kFailed; }

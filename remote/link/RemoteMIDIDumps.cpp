@@ -218,6 +218,11 @@ std::vector<int> CRemoteMIDIImpl::TakeSongsPassedOver() {
   return std::exchange(m_songsPassedOver, {});
 }
 
+std::vector<int> CRemoteMIDIImpl::SongsPassedOver() {
+  std::lock_guard guard(m_passedOverLock);
+  return m_songsPassedOver;
+}
+
 std::int32_t CRemoteMIDIImpl::SendSongTimbreDump(int song, const void* data, unsigned length) {
   if (!m_connected) return kStatusFailed;
   const auto one = [&](int s, const void* from, unsigned size) {

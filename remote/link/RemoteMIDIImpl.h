@@ -144,6 +144,7 @@ public:
                                unsigned controlLength, const void* events, unsigned eventLength,
                                bool initialise) override;
   std::vector<int> TakeSongsPassedOver() override;
+  std::vector<int> SongsPassedOver() override;
   std::int32_t SendSongTimbreDump(int song, const void* data, unsigned length) override;
   std::int32_t SendSongControlDump(int song, const void* data, unsigned length) override;
   std::int32_t SendSongEventDump(int song, const void* data, unsigned length) override;

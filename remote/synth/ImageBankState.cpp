@@ -82,6 +82,12 @@ void CImageBankState::Dumped(std::size_t offset, const void* bytes, std::size_t 
   if (!CKnownRecords::Reaches(offset, size)) ForgetCurrent();
 }
 
+void CImageBankState::Acknowledged(std::uint64_t generation, std::size_t offset, const void* bytes, std::size_t size) {
+  if (m_generation.load() != generation) return;
+  Sync();
+  m_records.Know(offset, bytes, size);
+}
+
 void CImageBankState::Touched(std::size_t offset, std::size_t size) {
   Sync();
   m_records.Forget(offset, size);

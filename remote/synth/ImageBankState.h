@@ -4,16 +4,19 @@
 //   than the initial records: only those may be sent over the synthesizer's memory by a restore or a recall;
 // - which records the synthesizer is known to hold, and as what (KnownRecords.h), and whether it holds the current
 //   sounds, selections and mode as the image does, so that a restore sends only what differs. Learned from this
-//   connection's complete receive-all and from each dump the synthesizer sent, it holds only while nothing shows a
-//   person at the instrument, which writes its memory without a word (a Write on its panel sends nothing): a value,
-//   a kit's value, a selection, a mode or a notice from it, a dump it started, and in the sequencer's mode its notes
-//   and transport forget everything. What the plug-in writes and the host sets keep it (the plug-in sees their bytes):
-//   an edit of a current sound, the plug-in's own selections and mode changes make at most the current sounds unknown;
-//   a stored record written in the image since (an edit of a kit, a Write, a file, a project kept unsent) is unknown by
-//   its bytes. What sends nothing at all (an initialize, a load from its storage, a power cycle) a restore looks for
-//   before it leaves anything unsent (CRemoteSynthImpl::CheckWhatIsKnown). The editor's transfers not followed record
-//   by record (Transmit All, an audition, the kit and motion commands), a load whose send failed or was cancelled
-//   part-way, a new connection or a receive about to rewrite the image forget everything too;
+//   connection's complete receive-all, from each dump the synthesizer sent and from what it acknowledged of a send of
+//   the plug-in's (a restore's, Transmit All's, a recall's, a load's, the editor's Writes and transfers of sounds: each
+//   record as it went), it holds only while nothing shows a person at the instrument, which writes its memory without a
+//   word (a Write on its panel sends nothing): a value, a kit's value, a selection, a mode or a notice from it, a dump
+//   it started, and in the sequencer's mode its notes and transport forget everything. What the plug-in writes and the
+//   host sets keep it (the plug-in sees their bytes): an edit of a current sound, the plug-in's own selections and mode
+//   changes make at most the current sounds unknown; a stored record written in the image since (an edit of a kit, a
+//   file, a project kept unsent, a Write not acknowledged) is unknown by its bytes. What sends nothing at all (an
+//   initialize, a load from its storage, a power cycle) a restore looks for before it leaves anything unsent
+//   (CRemoteSynthImpl::CheckWhatIsKnown). The editor's transfers not followed record by record (an audition, the kit
+//   and motion commands), a load whose send failed or was cancelled part-way, a new connection or a receive about to
+//   rewrite the image forget everything too; Transmit All forgets it as it begins, and knows what the synthesizer
+//   acknowledged of it;
 // - which banks hold data that a host's project brought (rather than the synthesizer or a file), so that a later
 //   project that holds no data there does not take it for its own;
 // - which records hold only what the synthesizer sent, as it sent them (ReceivedRecords.h): Transmit All over a
@@ -58,6 +61,10 @@ public:
   void Know(const CHUNK_REMOTESYNTH& image, ImageBankSet banks, bool current);
   // The synthesizer sent size bytes at offset of the image (a dump), whatever the image took of them: it holds them.
   void Dumped(std::size_t offset, const void* bytes, std::size_t size);
+  // The synthesizer acknowledged size bytes that a send of the plug-in's, begun at generation (Generation), put at
+  // offset of its memory, bytes as they went: it holds them, unless anything was forgotten since the send began (a
+  // person at the instrument meanwhile may have written over them, or anywhere).
+  void Acknowledged(std::uint64_t generation, std::size_t offset, const void* bytes, std::size_t size);
   // Something reached size bytes at offset of the synthesizer's memory as the plug-in cannot tell (part of a record,
   // or the current sounds): those records, or the current sounds, are known no more.
   void Touched(std::size_t offset, std::size_t size);
@@ -101,6 +108,9 @@ public:
   void ForgetCurrent() { m_currentGeneration.fetch_add(1); }
   // Grows with every Forget and ForgetCurrent: a decision read before and after tells whether it may have changed.
   std::uint64_t Forgettings() const { return m_generation.load() + m_currentGeneration.load(); }
+  // Grows with every Forget: taken as a send of the plug-in's begins, it is given back with what the synthesizer
+  // acknowledged of the send (Acknowledged).
+  std::uint64_t Generation() const { return m_generation.load(); }
   void OnEdit() { ForgetCurrent(); }
 
   static std::uint64_t CurrentFingerprint(const CHUNK_REMOTESYNTH& image);

@@ -394,8 +394,9 @@ std::string CRemoteSynthImpl::DescribeTransmitAll(std::size_t room) {
 
 void CRemoteSynthImpl::OnLoadApplied(const PERSISTPARAMS& params, const CDirtyFlagSet& dirty, bool project,
                                      ImageBankSet projectBanks) {
-  // What a restore sent is not taken for known (the switches or the board may have left records of it unsent): the
-  // image's bytes, the project's now, tell the records it changed.
+  // What a restore sent is known only where the synthesizer acknowledged it, record by record as it went
+  // (CRemoteSynthBulk::Put): the switches or the board may have left records of it unsent. The image's bytes, the
+  // project's now, tell the records it changed.
   CCriticalSectionGuard guard(&m_modelLock);
   if (!project) {
     m_banks.MarkHeld(DirtyBanks(dirty));

@@ -95,6 +95,7 @@ private:
     std::int32_t status = 0;  // of the stages that end the send
     std::int32_t songStatus = 0;
     CBarPlan bar;
+    std::uint64_t generation = 0;  // of the knowledge of the synthesizer as the send began
   };
   // Which receive steps run, and for the bank steps which banks.
   struct SReceivePlan {
@@ -122,6 +123,7 @@ private:
   bool SendProgramRecords(SSendRun& run, int index, const std::vector<bool>& part);
   bool SendCombinationRecords(SSendRun& run, int index, const std::vector<bool>& part);
   void SendSongRecords(SSendRun& run, const std::vector<CHUNK_SONG>& songs, const std::vector<bool>& part);
+  void PutSongs(const SSendRun& run, const std::vector<CHUNK_SONG>& songs);
   bool SendDrumKits(SSendRun& run, const SSendPlan& plan);
   bool SendDrumKitRecords(SSendRun& run, const std::vector<bool>& part);
   void SendFormantMotions(SSendRun& run, const SSendPlan& plan);
@@ -132,7 +134,9 @@ private:
   void WeighSend(SSendRun& run, const SSendPlan& plan);  // the bar's whole for what the plan sends
   // The dump of size bytes at at of run's image landed with status: unless it failed, the owner hears they are on the
   // synthesizer (a restore's dumps beside its send). Returns status.
-  std::int32_t Put(const SSendRun& run, const void* at, std::size_t size, std::int32_t status = 0);
+  // size bytes at `at` of the run's image went, as sent holds them (null: the synthesizer took nothing of them), and
+  // status is the synthesizer's answer: put through unless it failed; known held where it acknowledged them.
+  std::int32_t Put(const SSendRun& run, const void* at, const void* sent, std::size_t size, std::int32_t status = 0);
 
   // RemoteSynthBulkReceive.cpp
   std::int32_t RunReceive(const char* title, int* position, const SReceivePlan& plan);

@@ -154,7 +154,8 @@ bool CRemoteSynthBulk::SendsNoData(const SSendPlan& plan) {
 std::int32_t CRemoteSynthBulk::RunSend(const CHUNK_REMOTESYNTH& image, const char* title, bool store,
                                        const SSendPlan& wholePlan) {
   const SSendPlan plan = Limited(wholePlan);
-  SSendRun run{image, title != nullptr ? title : "", false, {}, {}, 0, -1, 0, 0, {}};
+  // Taken before anything goes: a sign of a person from now on leaves what the send puts unknown.
+  SSendRun run{image, title != nullptr ? title : "", false, {}, {}, 0, -1, 0, 0, {}, m_synth.KnowledgeGeneration()};
   run.store = store;
   m_synth.SetSendingAll(true);
   const bool opened = m_midi.UIActivate();
@@ -195,11 +196,15 @@ std::int32_t CRemoteSynthBulk::RunSend(const CHUNK_REMOTESYNTH& image, const cha
   return run.status;
 }
 
-std::int32_t CRemoteSynthBulk::Put(const SSendRun& run, const void* at, std::size_t size, std::int32_t status) {
+// Each dump waits for the synthesizer's answer: its load completed (0) or an error. Only what it acknowledged is known
+// held, as the bytes went (not as the image may hold them by now); a wait that ended without its answer is not.
+std::int32_t CRemoteSynthBulk::Put(const SSendRun& run, const void* at, const void* sent, std::size_t size,
+                                   std::int32_t status) {
   if (status < 0) return status;
   const auto offset = static_cast<std::size_t>(static_cast<const std::uint8_t*>(at) -
                                                reinterpret_cast<const std::uint8_t*>(&run.image));
   m_synth.OnSendPut(offset, size);
+  if (status == kStatusOK && sent != nullptr) m_synth.OnSendAcknowledged(run.generation, offset, sent, size);
   return status;
 }
 
@@ -257,7 +262,7 @@ bool CRemoteSynthBulk::SendGlobal(SSendRun& run, const SSendPlan& plan) {
   Progress(run.title, run.bar, kGlobalSize, "GLOBAL");
   run.status = m_midi.SendGlobalDump(global.data(), kGlobalSize);
   if (run.status < 0) return false;
-  Put(run, run.image.global, kGlobalSize);
+  Put(run, run.image.global, global.data(), kGlobalSize, run.status);
   if (plan.selective) {
     Pause(1000);
   } else {
@@ -295,7 +300,7 @@ bool CRemoteSynthBulk::SendProgramBanks(SSendRun& run, const SSendPlan& plan) {
     run.status = m_midi.SendProgDump(eBankID(kProgramBankIds[i]), -1, bank.data(), static_cast<unsigned>(bank.size()),
                                      run.store);
     if (run.status < 0) return false;
-    Put(run, run.image.programs[i], bank.size());
+    Put(run, run.image.programs[i], bank.data(), bank.size(), run.status);
     Pause(100);
   }
   return true;
@@ -340,8 +345,9 @@ bool CRemoteSynthBulk::SendProgramRecords(SSendRun& run, int index, const std::v
     if (!HasTessel() && OscModeOf(program) == kOscModeTessel) return std::nullopt;
     Progress(RecordEntry(kProgramBankEntries[index], number) + run.title, run.bar, kProgSize,
              kProgramBankEntries[index], false);
-    return Put(run, run.image.programs[index][number].raw, kProgSize,
-               m_midi.SendProgDump(bank, number, program.raw, static_cast<unsigned>(kProgSize), false));
+    // A Tessel program goes in part: the synthesizer is not known to hold the record.
+    return Put(run, run.image.programs[index][number].raw, OscModeOf(program) == kOscModeTessel ? nullptr : program.raw,
+               kProgSize, m_midi.SendProgDump(bank, number, program.raw, static_cast<unsigned>(kProgSize), false));
   };
   return SendRecords(run, part, dump, [&] { return m_midi.SendProgBankStoreReq(bank); });
 }
@@ -364,7 +370,7 @@ bool CRemoteSynthBulk::SendCombinationBanks(SSendRun& run, const SSendPlan& plan
     Progress(kCombiBankEntries[i] + run.title, run.bar, bank.size(), kCombiBankEntries[i]);
     run.status = m_midi.SendCombiDump(eBankID(i), -1, bank.data(), static_cast<unsigned>(bank.size()), run.store);
     if (run.status < 0) return false;
-    Put(run, run.image.combis[i], bank.size());
+    Put(run, run.image.combis[i], bank.data(), bank.size(), run.status);
     Pause(100);
   }
   return true;
@@ -380,7 +386,7 @@ bool CRemoteSynthBulk::SendCombinationRecords(SSendRun& run, int index, const st
     Progress(RecordEntry(kCombiBankEntries[index], number) + run.title, run.bar, kCombiSize, kCombiBankEntries[index],
              false);
     return Put(
-        run, run.image.combis[index][number], kCombiSize,
+        run, run.image.combis[index][number], combination.data(), kCombiSize,
         m_midi.SendCombiDump(eBankID(index), number, combination.data(), static_cast<unsigned>(kCombiSize), false));
   };
   return SendRecords(run, part, dump, [&] { return m_midi.SendCombiBankStoreReq(eBankID(index)); });
@@ -413,7 +419,7 @@ void CRemoteSynthBulk::SendSongs(SSendRun& run, const SSendPlan& plan) {
     run.songStatus = m_midi.SendSongSetDump(-1, songs.data(), static_cast<unsigned>(kSongSetSize),
                                             m_synth.GetSongControlData(), static_cast<unsigned>(kSongControlSize),
                                             MINIMUM_SEQEVENT, sizeof MINIMUM_SEQEVENT, false);
-    if (run.songStatus >= 0) Put(run, run.image.songs, kSongSetSize);
+    if (run.songStatus >= 0) PutSongs(run, songs);
   }
   if (plan.selective || run.songStatus >= 0) Sleep(100);
   // The song select makes the stored song current, and the store writes the current set back: a send that leaves the
@@ -429,6 +435,17 @@ void CRemoteSynthBulk::SendSongs(SSendRun& run, const SSendPlan& plan) {
   Sleep(run.soundMode == eModeMulti ? 1000 : 200);
 }
 
+// The song set went: each song put through, and known where the synthesizer took it (it has every song it did not pass
+// over).
+void CRemoteSynthBulk::PutSongs(const SSendRun& run, const std::vector<CHUNK_SONG>& songs) {
+  const std::vector<int> lacked = m_midi.SongsPassedOver();
+  for (int song = 0; song < kSongCount; ++song) {
+    const bool took = std::find(lacked.begin(), lacked.end(), song) == lacked.end();
+    Put(run, &run.image.songs[song], took ? &songs[static_cast<std::size_t>(song)] : nullptr, sizeof(CHUNK_SONG),
+        run.songStatus);
+  }
+}
+
 // The songs with data one by one, as the song set sends each; a song the synthesizer has not is passed over as there.
 void CRemoteSynthBulk::SendSongRecords(SSendRun& run, const std::vector<CHUNK_SONG>& songs,
                                        const std::vector<bool>& part) {
@@ -437,9 +454,12 @@ void CRemoteSynthBulk::SendSongRecords(SSendRun& run, const std::vector<CHUNK_SO
     run.songStatus = m_midi.SendSongSetDump(song, &songs[static_cast<std::size_t>(song)], sizeof(CHUNK_SONG),
                                             m_synth.GetSongControlData(), static_cast<unsigned>(kSongControlSize),
                                             MINIMUM_SEQEVENT, sizeof MINIMUM_SEQEVENT, false);
-    if (run.songStatus == kStatusNoControl) run.songStatus = kStatusOK;
+    // The synthesizer has no such song: it took nothing.
+    const bool lacked = run.songStatus == kStatusNoControl;
+    if (lacked) run.songStatus = kStatusOK;
     if (run.songStatus < 0) return;
-    Put(run, &run.image.songs[song], sizeof(CHUNK_SONG));
+    Put(run, &run.image.songs[song], lacked ? nullptr : &songs[static_cast<std::size_t>(song)], sizeof(CHUNK_SONG),
+        run.songStatus);
     Sleep(100);  // as the song set waits after each song
   }
 }
@@ -529,7 +549,7 @@ bool CRemoteSynthBulk::SendDrumKits(SSendRun& run, const SSendPlan& plan) {
     Progress(kDrumKitEntries[i] + run.title, run.bar, kits.size(), kDrumKitEntries[i]);
     run.status = m_midi.SendDrumkitDump(eBankID(i), -1, kits.data(), static_cast<unsigned>(kits.size()), run.store);
     if (run.status < 0) return false;
-    Put(run, run.image.drumKits[kDrumKitBankTops[i]], kits.size());
+    Put(run, run.image.drumKits[kDrumKitBankTops[i]], kits.data(), kits.size(), run.status);
     Pause(100);
   }
   return true;
@@ -544,7 +564,7 @@ bool CRemoteSynthBulk::SendDrumKitRecords(SSendRun& run, const std::vector<bool>
       std::memcpy(kit.data(), run.image.drumKits[number], kDrumKitSize);
     }
     Progress(RecordEntry("DRUMKIT ", number) + run.title, run.bar, kDrumKitSize, "DRUMKIT", false);
-    return Put(run, run.image.drumKits[number], kDrumKitSize,
+    return Put(run, run.image.drumKits[number], kit.data(), kDrumKitSize,
                m_midi.SendDrumkitDump(eBankID(-1), number, kit.data(), static_cast<unsigned>(kDrumKitSize), false));
   };
   return SendRecords(run, part, dump, [&] { return m_midi.SendDrumKitStoreBankReq(); });
@@ -564,7 +584,7 @@ void CRemoteSynthBulk::SendFormantMotions(SSendRun& run, const SSendPlan& plan) 
     Progress(label + run.title, run.bar, kFormantMotionSize, "FORMANT MOTION");
     run.status = m_midi.SendFormantMotionDump(i, motion.data(), static_cast<unsigned>(kFormantMotionSize), false);
     if (run.status < 0) return;
-    Put(run, run.image.formantMotions[i], kFormantMotionSize);
+    Put(run, run.image.formantMotions[i], motion.data(), kFormantMotionSize, run.status);
     Pause(100);
   }
   run.status = m_midi.SendFormantMotionStoreBankReq();

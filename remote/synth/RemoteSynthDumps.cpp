@@ -134,6 +134,12 @@ void CRemoteSynthImpl::OnSendPut(std::size_t offset, std::size_t size) {
   m_besideRestore.Put(offset, size);
 }
 
+void CRemoteSynthImpl::OnSendAcknowledged(std::uint64_t generation, std::size_t offset, const void* bytes,
+                                          std::size_t size) {
+  CCriticalSectionGuard guard(&m_modelLock);
+  m_banks.Acknowledged(generation, offset, bytes, size);
+}
+
 void CRemoteSynthImpl::KeepDumpsBesideRestore() {
   CCriticalSectionGuard guard(&m_modelLock);
   m_besideRestore.Applied();

@@ -361,6 +361,11 @@ public:
   // A bulk send has put size bytes at offset of the image it sends on the synthesizer: a dump of them that comes from
   // now on holds there, beside a host's restore too (DumpsBesideRestore.h). Takes the model lock.
   void OnSendPut(std::size_t offset, std::size_t size);
+  // Where the knowledge of the synthesizer stands as a send begins; given back with what it acknowledged of the send:
+  // size bytes at offset of the image, as they went (bytes), known held unless a sign of a person came since the send
+  // began. Takes the model lock.
+  std::uint64_t KnowledgeGeneration() const { return m_banks.Generation(); }
+  void OnSendAcknowledged(std::uint64_t generation, std::size_t offset, const void* bytes, std::size_t size);
   // A host's restore has been applied, its send ended or cut: what the synthesizer dumped beside it waits to be written
   // back (ApplyDumpsBesideRestore). Takes the model lock.
   void KeepDumpsBesideRestore();
@@ -709,6 +714,13 @@ private:
   bool FormantMotionCommand(int command, int p);
   bool CopyGlobalRecord(int from, int to);
   void StoreCurrentSongRecord();
+  // Sends size bytes of the image at `at` (stored records) through send, from a copy taken under the model lock:
+  // what the synthesizer acknowledged of them is known held as they went, when they go whole.
+  std::int32_t SendStored(const void* at, std::size_t size,
+                          const std::function<std::int32_t(const std::uint8_t* bytes)>& send, bool whole = true);
+  // The synthesizer acknowledged the Write of the current sound it had just taken as bytes (size of them) into the
+  // record at `at` of the image, sent since generation: it holds that record so.
+  void KnowWritten(std::uint64_t generation, const void* at, const void* bytes, std::size_t size);
   // Model lock not held: before a write of the image's slot of that program, while a transfer runs (its copy).
   void KeepProgramSlot(int bank, int number);
   // Stores program into the slot of the image or the storage, counted as any write. Model lock held.

@@ -1,13 +1,16 @@
 // The sound commands: transmitting and receiving a mode's sounds, writing the current sound into a slot, and a new
 // song. Each closes the progress window it opened on every path and reports its final status through out.
 
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "model/tables/InitImages.h"
 #include "remote/synth/BankLabels.h"
 #include "remote/link/ProgressScope.h"
+#include "remote/link/RemoteStatus.h"
 #include "remote/synth/RemoteSynthImpl.h"
 
 namespace Z6200 {
@@ -62,10 +65,15 @@ bool CRemoteSynthImpl::TransmitPrograms(int p, int b, int c, int flags, std::int
       *status = m_midi->SendProgDump(eBankID(-1), -1, m_image->programs, sizeof m_image->programs, store);
     } else if (c < 0) {
       Configure(std::string("PROGRAM ") + ProgramBankLabel(b) + " " + kTransmitting, "PROGRAM BANK");
-      *status = m_midi->SendProgDump(eBankID(b), -1, m_storage->GetProgramFromStorage(b, 0), kSoundsPerBank * kProgSize,
-                                     store);
+      *status = SendStored(m_storage->GetProgramFromStorage(b, 0), kSoundsPerBank * kProgSize, [&](auto bytes) {
+        return m_midi->SendProgDump(eBankID(b), -1, bytes, kSoundsPerBank * kProgSize, store);
+      });
     } else {
-      *status = m_midi->SendProgDump(eBankID(b), c, m_storage->GetProgramFromStorage(b, c), kProgSize, false);
+      // A Tessel program goes in part: the synthesizer is not known to hold the record.
+      const CHUNK_PROG* program = m_storage->GetProgramFromStorage(b, c);
+      *status = SendStored(
+          program, kProgSize, [&](auto bytes) { return m_midi->SendProgDump(eBankID(b), c, bytes, kProgSize, false); },
+          program != nullptr && IsPCMProgram(*program));
     }
   }
   const bool matches = tessel == !IsPCMProgram(m_image->currentProgram);
@@ -99,9 +107,12 @@ bool CRemoteSynthImpl::TransmitCombinations(int b, int c, int flags, std::int32_
       *status = m_midi->SendCombiDump(eBankID(-1), -1, m_image->combis, sizeof m_image->combis, store);
     } else if (c < 0) {
       Configure(std::string("COMBI ") + CombiBankLabel(b) + " " + kTransmitting, "COMBI BANK");
-      *status = m_midi->SendCombiDump(eBankID(b), -1, m_image->combis[b], sizeof m_image->combis[b], store);
+      *status = SendStored(m_image->combis[b], sizeof m_image->combis[b], [&](auto bytes) {
+        return m_midi->SendCombiDump(eBankID(b), -1, bytes, sizeof m_image->combis[b], store);
+      });
     } else {
-      *status = m_midi->SendCombiDump(eBankID(b), c, m_image->combis[b][c], kCombiSize, false);
+      *status = SendStored(m_image->combis[b][c], kCombiSize,
+                           [&](auto bytes) { return m_midi->SendCombiDump(eBankID(b), c, bytes, kCombiSize, false); });
     }
   }
   RTCSTAT saved{};
@@ -120,6 +131,28 @@ bool CRemoteSynthImpl::TransmitCombinations(int b, int c, int flags, std::int32_
   }
   if (rtcSaved) m_rtc.RestoreStat(saved, 0xFF);
   return true;
+}
+
+std::int32_t CRemoteSynthImpl::SendStored(const void* at, std::size_t size,
+                                          const std::function<std::int32_t(const std::uint8_t* bytes)>& send,
+                                          bool whole) {
+  if (at == nullptr) return send(nullptr);
+  const std::uint64_t generation = m_banks.Generation();
+  std::vector<std::uint8_t> bytes(size);
+  {
+    CCriticalSectionGuard guard(&m_modelLock);
+    std::memcpy(bytes.data(), at, size);
+  }
+  const std::int32_t status = send(bytes.data());
+  if (status == kStatusOK && whole) KnowWritten(generation, at, bytes.data(), size);
+  return status;
+}
+
+void CRemoteSynthImpl::KnowWritten(std::uint64_t generation, const void* at, const void* bytes, std::size_t size) {
+  const auto from = reinterpret_cast<std::uintptr_t>(at);
+  const auto image = reinterpret_cast<std::uintptr_t>(m_image.get());
+  if (from < image || from + size > image + sizeof(CHUNK_REMOTESYNTH)) return;
+  OnSendAcknowledged(generation, from - image, bytes, size);
 }
 
 void CRemoteSynthImpl::KeepProgramSlot(int bank, int number) {
@@ -236,10 +269,19 @@ bool CRemoteSynthImpl::WriteCurrentSound(int p, int b, int c, unsigned long* out
   std::int32_t status = 0;
   if (kind == eModeCombiPlay) {
     if (b < 0 || c < 0 || !IsCombiSlot(b, c)) return false;
-    m_midi->SendCurCombiDump(m_image->currentCombi, kCombiSize);
+    const std::uint64_t generation = m_banks.Generation();
+    std::vector<std::uint8_t> combination(kCombiSize);
+    {
+      CCriticalSectionGuard guard(&m_modelLock);
+      std::memcpy(combination.data(), m_image->currentCombi, kCombiSize);
+    }
+    // The synthesizer writes its current combination: the one sent, where it acknowledged that.
+    const std::int32_t taken = m_midi->SendCurCombiDump(combination.data(), kCombiSize);
     status = m_midi->SendCombiWriteReq(eBankID(b), c);
     SetOut(out, status);
     if (status < 0) return false;
+    if (taken == kStatusOK && status == kStatusOK)
+      KnowWritten(generation, m_image->combis[b][c], combination.data(), kCombiSize);
     m_midi->SendCurCombiDumpReq();
     m_complete.Keep(m_image->combis[b][c], kCombiSize);
     {
@@ -263,6 +305,10 @@ bool CRemoteSynthImpl::WriteCurrentSound(int p, int b, int c, unsigned long* out
     const int subCategory = m_progPlay.GetParamI(1);
     RTCSTAT saved{};
     m_rtc.SaveStat(&saved);
+    const std::uint64_t generation = m_banks.Generation();
+    // The program the second write stores, where the synthesizer acknowledged it whole (a Tessel program goes in part).
+    CHUNK_PROG sent{};
+    std::int32_t taken = kStatusFailed;
     // The dumps the write provokes replace the current program before the edited one is sent back; a write that
     // fails after them (the synthesizer switched off) must leave the program as the user had it.
     CHUNK_PROG before{};
@@ -276,9 +322,15 @@ bool CRemoteSynthImpl::WriteCurrentSound(int p, int b, int c, unsigned long* out
       m_progPlay.PutParamSEx(static_cast<int>(0xFFFF0000u), name.c_str(), 0, eChgSourceEditor);
       m_progPlay.PutParamIEx(0, category, 0, eChgSourceEditor);
       m_progPlay.PutParamIEx(1, subCategory, 0, eChgSourceEditor);
-      if (tessel == !IsPCMProgram(m_image->currentProgram))
-        status = tessel ? m_midi->SendCurTesselProgDump(m_image->currentProgram.raw, kTesselPartSize)
-                        : m_midi->SendCurProgDump(m_image->currentProgram.raw, kProgSize);
+      if (tessel == !IsPCMProgram(m_image->currentProgram)) {
+        {
+          CCriticalSectionGuard guard(&m_modelLock);
+          sent = m_image->currentProgram;
+        }
+        status = tessel ? m_midi->SendCurTesselProgDump(sent.raw, kTesselPartSize)
+                        : m_midi->SendCurProgDump(sent.raw, kProgSize);
+        if (!tessel) taken = status;
+      }
     }
     if (status >= 0) {
       m_rtc.RestoreStat(saved, 2);
@@ -295,6 +347,8 @@ bool CRemoteSynthImpl::WriteCurrentSound(int p, int b, int c, unsigned long* out
       CCriticalSectionGuard guard(&m_modelLock);
       SetProgramCounted(b, c, m_image->currentProgram);
     }
+    if (taken == kStatusOK && status == kStatusOK)
+      KnowWritten(generation, CProgramStorage::GetProgramFromBuffer(m_image.get(), b, c), sent.raw, kProgSize);
     m_rtc.ResetStat(1);
     m_progPlay.InitToneAdjust();
     Post(kEventBankList, 0x20000 | (b << 8) | c);

@@ -515,6 +515,74 @@ TEST_F(ProductRestore, ARestoreAfterTheInstrumentWroteUnseenLeavesItHoldingThePr
   Sim().ChangeMode(0);
 }
 
+// A knob turned on the instrument (ALL ticked): the next restore sends the whole project, since a Write on its panel
+// may have gone anywhere. What the synthesizer acknowledged of that send it is known to hold: the restores after it and
+// a preset loaded in a DAW's order (Qtractor) send kilobytes, until a knob is turned again. The synthesizer holds the
+// project after each.
+TEST_F(ProductRestore, AfterAKnobOnlyTheFirstRestoreSendsTheWholeProject) {
+  constexpr std::uint8_t kProgram = 2;
+  SimMemoryScope memory;
+  Sim().ChangeMode(kProgram);
+  Open();
+  host->Dispatch(effSetProgram, 0, 0);
+  AEffect* e = host->Effect();
+  float values[16] = {};
+  for (int i = 0; i < 16; ++i) values[i] = e->getParameter(e, i);
+  AwaitPluginThread(*host);
+  const std::vector<uint8_t> project = host->GetChunk(false);
+  ASSERT_FALSE(project.empty());
+  const auto knob = [&] {
+    const int displays = host->CountCalls(audioMasterUpdateDisplay);
+    Sim().Send(Z6200::sim::ParamChange(0, kProgram, 0x1100, 12345));
+    ASSERT_TRUE(WaitUntil([&] { return host->CountCalls(audioMasterUpdateDisplay) > displays; }));
+  };
+  const auto presetLoad = [&] {
+    const std::size_t before = Sim().Requests().size();
+    host->Dispatch(effGetProgram);
+    EXPECT_EQ(host->SetChunk(project, false), 1);
+    for (int i = 0; i < 16; ++i) e->setParameter(e, i, values[i]);
+    host->Dispatch(effSetProgram, 0, 0);
+    AwaitPluginThread(*host);
+    return SentSince(before);
+  };
+  knob();
+  Sent sent = Restore(project);
+  EXPECT_GT(sent.bytes, kWholeProject) << sent.banks.size() << " banks";
+  ExpectTheSynthesizerHolds(project);
+  for (int again = 1; again <= 3; ++again) {
+    SCOPED_TRACE(again);
+    sent = again < 3 ? Restore(project) : presetLoad();
+    EXPECT_LT(sent.bytes, kCurrentSoundsAtMost) << sent.banks.size() << " banks";
+    ExpectTheSynthesizerHolds(project);
+  }
+  // A knob turned again: the next restore sends the whole project. Turned once more while that send runs (held at its
+  // first combination, before the synthesizer's answer): what the send put is not known, and the restore after it
+  // sends the whole project again.
+  {
+    knob();
+    const auto isCombination = [](const Bytes& m) {
+      return m.size() > 6 && m[4] == Z6200::kFnDump && (m[5] == Z6200::kTypeCombi || m[5] == Z6200::kTypeCombiBank);
+    };
+    CMessageHold held(Sim(), isCombination);
+    const std::size_t before = Sim().Requests().size();
+    EXPECT_EQ(host->SetChunk(project, false), 1);
+    ASSERT_TRUE(held.WaitHeld()) << "the restore sent no combination";
+    // Read before the answer to the held dump, which the send waits for (a send ignores the value itself).
+    Sim().Send(Z6200::sim::ParamChange(0, kProgram, 0x1100, 12345));
+    held.Release();
+    AwaitPluginThread(*host);
+    EXPECT_GT(SentSince(before).bytes, kWholeProject);
+    ExpectTheSynthesizerHolds(project);
+  }
+  sent = Restore(project);
+  EXPECT_GT(sent.bytes, kWholeProject) << "what the send a knob came during put was taken for known";
+  sent = Restore(project);
+  EXPECT_LT(sent.bytes, kCurrentSoundsAtMost) << sent.banks.size() << " banks";
+  host.reset();
+  ExpectTheSynthesizerHolds(project);
+  Sim().ChangeMode(0);
+}
+
 // The same with only program bank I-A switched on (received at the connection, sent by a restore): a knob turned on
 // the instrument and its edit written into a record of that bank; the restore sends the bank, and the synthesizer
 // ends holding the project's.

@@ -113,6 +113,8 @@ public:
   std::int32_t SendTesselProgWriteReq(eBankID b, int n) override { return Call("TesselProgWriteReq", {b, n}); }
   std::int32_t SendCombiWriteReq(eBankID b, int n) override { return Call("CombiWriteReq", {b, n}); }
   std::int32_t SendCurSongTimbreStoreReq() override { return Call("CurSongTimbreStoreReq"); }
+  std::int32_t SendProgBankStoreReq(eBankID b) override { return Call("ProgBankStoreReq", {b}); }
+  std::int32_t SendCombiBankStoreReq(eBankID b) override { return Call("CombiBankStoreReq", {b}); }
   std::int32_t SendDrumKitStoreBankReq() override { return Call("DrumKitStoreBankReq"); }
   std::int32_t SendFormantMotionStoreBankReq() override { return Call("FormantMotionStoreBankReq"); }
   std::int32_t SendCurProgDump(const void*, unsigned length) override { return Call("CurProgDump", {length}); }

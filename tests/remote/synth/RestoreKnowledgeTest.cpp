@@ -20,6 +20,7 @@
 
 #include "files/CDirtyFlagSet.h"
 #include "remote/link/LinkTime.h"
+#include "remote/link/RemoteStatus.h"
 #include "tests/remote/synth/RecordingTransport.h"
 #include "tests/remote/synth/RemoteSynthTestSupport.h"
 
@@ -59,8 +60,13 @@ void AnswerState(CRemoteSynthImpl& s, const std::string& name, const CHUNK_REMOT
 // for its state; a test changes it silently.
 class KnowledgeRig {
 public:
-  KnowledgeRig() {
-    m_link.onCall = [this](const std::string& name) { Answer(name); };
+  // realBulk: the shipped bulk half sends on the recording transport, which acknowledges every dump unless told not to.
+  explicit KnowledgeRig(bool realBulk = false) {
+    m_link.onCall = [this](const std::string& name) {
+      Answer(name);
+      if (meanwhile) meanwhile(name);
+    };
+    m_bench.m_realBulk = realBulk;
     m_synth = &m_bench.Make(std::make_unique<RecordingTransport>(m_link));
     m_bench.SetSetup(setupid::kAllSw, 1);
     m_bench.SetSetup(setupid::kAutoSyncPCMBank, 1);
@@ -74,9 +80,7 @@ public:
     image.combis[2][9][100] = 0x42;
     image.drumKits[4][100] = 0x42;
     m_synth->OnBanksReceived(kAllImageBanks);
-    std::ostringstream out;
-    EXPECT_TRUE(m_synth->SaveStream(out, kFTypeBankChunk, 0));
-    m_project = out.str();
+    SaveProject();
     m_bench.m_bulk->onSendAllSelected = [this] { m_limits.push_back(m_synth->GetSendLimit()); };
   }
   void ReceiveAllEnds() {
@@ -101,10 +105,30 @@ public:
     EXPECT_TRUE(m_synth->LoadStreamFromHost(in, false, false));
     return m_limits;
   }
+  // With the shipped bulk half: the stored records and banks the restore dumped ("CombiDump 2 5 7492 0"), in order.
+  std::vector<std::string> RestoreDumps() {
+    m_link.calls.clear();
+    Restore();
+    return StoredDumps();
+  }
+  std::vector<std::string> StoredDumps() const {
+    std::vector<std::string> dumps;
+    for (const std::string& call : m_link.calls)
+      for (const char* kind :
+           {"GlobalDump", "ProgDump", "CombiDump", "SongSetDump", "DrumkitDump", "FormantMotionDump"})
+        if (call.rfind(std::string(kind) + " ", 0) == 0) dumps.push_back(call);
+    return dumps;
+  }
+  void SaveProject() {
+    std::ostringstream out;
+    EXPECT_TRUE(m_synth->SaveStream(out, kFTypeBankChunk, 0));
+    m_project = out.str();
+  }
 
   TLargeBlockPtr<CHUNK_REMOTESYNTH> m_held = MakeLargeBlock<CHUNK_REMOTESYNTH>();  // the synthesizer's memory
-  bool m_selected = false;            // the plug-in selected a sound since the receive-all
-  RecordingTransport::Shared m_link;  // outlives the remote synthesizer, whose destructor still sends
+  bool m_selected = false;                            // the plug-in selected a sound since the receive-all
+  std::function<void(const std::string&)> meanwhile;  // what comes from the instrument as the link makes a call
+  RecordingTransport::Shared m_link;                  // outlives the remote synthesizer, whose destructor still sends
   RemoteSynthBench m_bench;
   CRemoteSynthImpl* m_synth = nullptr;
   std::string m_project;
@@ -488,6 +512,159 @@ TEST(RestoreKnowledge, ARestoreThatWaitedForTheConnectionLeavesKnownBanksUnsent)
   std::istringstream in(out.str());
   ASSERT_TRUE(synth.LoadStreamFromHost(in, false, false));
   EXPECT_TRUE(limits.empty()) << "the synthesizer holds the project: nothing to send";
+}
+
+// A knob turned on the instrument: a person at it, who may have written any record on its panel.
+void TurnAKnob(CRemoteSynthImpl& s) { s.OnRcvParamChange(s.GetRemoteMidi(), eModeProgPlay, 0x1100, 5); }
+
+bool Dumps(const std::vector<std::string>& dumps, const std::string& record) {
+  return std::any_of(dumps.begin(), dumps.end(), [&](const std::string& d) { return d.rfind(record, 0) == 0; });
+}
+
+// After a knob the restore sends every record of the project; what the synthesizer acknowledged of that send is known
+// held as it went, so the restores after it send no stored record but the Tessel program (a record of the board's bank
+// goes in part, and is not known from it). A knob turned again: the next sends all again.
+TEST(RestoreKnowledge, WhatTheSynthesizerAcknowledgedOfARestoreAfterAKnobServesTheRestoresAfterIt) {
+  const int tesselSlot = ImageSlotOfBank(eBankIF);
+  const std::vector<std::string> tesselProgram = {"ProgDump " + std::to_string(eBankIF) + " 5 4208 0"};
+  KnowledgeRig rig(true);
+  ASSERT_NE(rig.m_synth->GetRawChunk()->programs[tesselSlot][5].raw[100], 0);
+  rig.ReceiveAllEnds();
+  EXPECT_TRUE(rig.RestoreDumps().empty()) << "the synthesizer holds the project: nothing to send";
+  TurnAKnob(*rig.m_synth);
+  const std::vector<std::string> whole = rig.RestoreDumps();
+  EXPECT_TRUE(Dumps(whole, "CombiDump 2 5 ")) << "the restore after a knob sent no more than before it";
+  EXPECT_TRUE(Dumps(whole, "ProgDump 3 7 "));
+  EXPECT_TRUE(Dumps(whole, tesselProgram.front()));
+  for (int again = 1; again <= 3; ++again) {
+    SCOPED_TRACE(again);
+    EXPECT_EQ(rig.RestoreDumps(), tesselProgram);
+  }
+  TurnAKnob(*rig.m_synth);
+  EXPECT_EQ(rig.RestoreDumps(), whole);
+}
+
+// What a send of the plug-in's leaves unknown: all of it when a sign of a person came while it ran; a record the
+// synthesizer refused (an error answer, which ends the send) and what the send never reached; a song it has not. The
+// restore after sends those records again, and what the synthesizer acknowledged of the send before it not.
+TEST(RestoreKnowledge, WhatTheSynthesizerDidNotAcknowledgeOfASendStaysUnknown) {
+  struct Case {
+    const char* what;
+    std::function<void(KnowledgeRig&)> sends;  // after the knob
+    std::vector<std::string> again;            // records the next restore sends (empty: as many as the first)
+    std::vector<std::string> notAgain;         // records it does not
+  };
+  const auto restore = [](KnowledgeRig& rig) { rig.RestoreDumps(); };
+  constexpr auto kRefused = static_cast<std::int32_t>(0xC0000002u);  // the synthesizer's error answer to a dump
+  const Case cases[] = {
+      {"a knob turned while the restore's send runs",
+       [&](KnowledgeRig& rig) {
+         rig.meanwhile = [&rig](const std::string& call) {
+           if (call == "CombiDump") TurnAKnob(*rig.m_synth);
+         };
+         restore(rig);
+         rig.meanwhile = nullptr;
+       },
+       {},
+       {}},
+      {"a combination refused by Transmit All",
+       [](KnowledgeRig& rig) {
+         rig.m_link.statuses["CombiDump"] = {kRefused};
+         EXPECT_FALSE(rig.m_synth->ExecCommand(1, 0, 0, 0, 0, nullptr));
+       },
+       {"CombiDump 2 5 ", "CombiDump 2 9 ", "DrumkitDump "},
+       {"ProgDump 0 5 ", "ProgDump 3 7 "}},
+      {"a song the synthesizer has not",
+       [&](KnowledgeRig& rig) {
+         rig.m_link.statuses["SongSetDump"] = {kStatusNoControl};
+         restore(rig);
+       },
+       {"SongSetDump 3 "},
+       {"ProgDump 0 5 ", "ProgDump 3 7 ", "CombiDump ", "DrumkitDump ", "GlobalDump "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KnowledgeRig rig(true);
+    rig.m_synth->GetRawChunk()->songs[3].timbreSet[100] = 0x42;
+    rig.SaveProject();
+    rig.ReceiveAllEnds();
+    TurnAKnob(*rig.m_synth);
+    c.sends(rig);
+    const std::vector<std::string> dumps = rig.RestoreDumps();
+    if (c.again.empty()) {
+      TurnAKnob(*rig.m_synth);
+      EXPECT_EQ(dumps, rig.RestoreDumps()) << "the restore after it sent less than one after a knob";
+    }
+    for (const std::string& record : c.again) EXPECT_TRUE(Dumps(dumps, record)) << record;
+    for (const std::string& record : c.notAgain) EXPECT_FALSE(Dumps(dumps, record)) << record;
+  }
+}
+
+// The editor's Writes and transfers of sounds after a knob: what the synthesizer acknowledged of them it holds as
+// written, and the restore of the project saved after them leaves that record out; what it refused goes. The other
+// records of data go either way.
+TEST(RestoreKnowledge, WhatTheSynthesizerAcknowledgedOfTheEditorsWritesAndTransfersIsKnown) {
+  struct Case {
+    const char* what;
+    const char* refused;  // the call the synthesizer answers with an error
+    std::function<void(CRemoteSynthImpl&, CHUNK_REMOTESYNTH&)> does;
+    int bank;
+    int record;
+  };
+  constexpr int kStored = 2;  // the sound commands' flag: the stored sounds
+  const Case cases[] = {
+      {"the current combination written to a slot", "CombiWriteReq",
+       [](CRemoteSynthImpl& s, CHUNK_REMOTESYNTH& image) {
+         image.currentCombi[100] ^= 0x01;
+         s.ExecCommand(5, eModeCombiPlay, 2, 5, 0, nullptr);
+       },
+       kImageBankCombi0 + 2, 5},
+      {"the current program written to a slot", "ProgWriteReq",
+       [](CRemoteSynthImpl& s, CHUNK_REMOTESYNTH& image) {
+         image.currentProgram.raw[100] ^= 0x01;
+         s.ExecCommand(5, eModeProgPlay, eBankIA, 5, 0, nullptr);
+       },
+       kImageBankProgramSlot0, 5},
+      {"a combination transmitted", "CombiDump",
+       [&](CRemoteSynthImpl& s, CHUNK_REMOTESYNTH& image) {
+         image.combis[2][5][30] ^= 0x01;
+         s.ExecCommand(3, eModeCombiPlay, 2, 5, kStored, nullptr);
+       },
+       kImageBankCombi0 + 2, 5},
+      {"a program transmitted", "ProgDump",
+       [&](CRemoteSynthImpl& s, CHUNK_REMOTESYNTH& image) {
+         image.programs[0][5].raw[30] ^= 0x01;
+         s.ExecCommand(3, eModeProgPlay, eBankIA, 5, kStored, nullptr);
+       },
+       kImageBankProgramSlot0, 5},
+      {"a combination bank transmitted", "CombiDump",
+       [&](CRemoteSynthImpl& s, CHUNK_REMOTESYNTH& image) {
+         image.combis[2][9][30] ^= 0x01;
+         s.ExecCommand(3, eModeCombiPlay, 2, -1, kStored, nullptr);
+       },
+       kImageBankCombi0 + 2, 9},
+  };
+  for (const Case& c : cases) {
+    for (const bool refused : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (refused ? ", refused" : ""));
+      KnowledgeRig rig;
+      rig.ReceiveAllEnds();
+      // The synthesizer answers for its current sounds with what the plug-in sent it.
+      rig.m_selected = true;
+      TurnAKnob(*rig.m_synth);
+      if (refused) rig.m_link.statuses[c.refused] = {static_cast<std::int32_t>(0xC0000002u)};
+      c.does(*rig.m_synth, *rig.m_synth->GetRawChunk());
+      rig.SaveProject();
+      const auto limits = rig.Restore();
+      ASSERT_EQ(limits.size(), 1u) << "the restore sent nothing";
+      const CRemoteSynthImpl::SSendLimit& limit = limits.front();
+      const std::vector<bool>& part = limit.parts[static_cast<std::size_t>(c.bank)];
+      const bool sent =
+          (limit.banks & ImageBankBit(c.bank)) != 0 && (part.empty() || part[static_cast<std::size_t>(c.record)]);
+      EXPECT_EQ(sent, refused);
+      EXPECT_NE(limit.banks & ProgramSlotBit(3), 0u) << "a record no send reached was taken for known";
+    }
+  }
 }
 
 }  // namespace
