@@ -288,9 +288,9 @@ TEST_F(ProductTransferX11, ARestoreArrivingWhileAnotherSendsWithTheEditorOpenEnd
 
 // The host restores a project that differs from the synthesizer in one combination, which what the receive-all learned
 // would let go alone; first the restore asks the synthesizer for its state, in a progress window (the editor closed),
-// and the synthesizer's answer to the global data's request is held. The user cancels with the window's close box:
-// the restore ends as a Cancel of its send ends it. Nothing more goes (no request, no bank), the image holds the
-// project to be sent, the synthesizer its own data, and a line says so.
+// and the synthesizer's answer to the global data's request is held until the user has cancelled with the window's
+// close box: the restore ends as a Cancel of its send ends it. Nothing more goes (no request, no bank), the image holds
+// the project to be sent, the synthesizer its own data, and a line says so.
 TEST_F(ProductTransferX11, ACancelDuringTheRestoresStateCheckSendsNothingMore) {
   const std::vector<uint8_t> edited = Edited(project, "Project restored");
   ASSERT_FALSE(edited.empty());
@@ -304,9 +304,13 @@ TEST_F(ProductTransferX11, ACancelDuringTheRestoresStateCheckSendsNothingMore) {
     from = Sim().Traffic().size();
     Window progress = 0;
     EXPECT_TRUE(WaitFor([&] { return (progress = ProgressWindow()) != 0; })) << "no progress window";
-    if (progress != 0) CloseWindow(x11.display(), progress);
-    told = WaitFor([&] { return out.Text().find("Sending the restored project was cancelled") != std::string::npos; });
+    if (progress != 0) {
+      CloseWindow(x11.display(), progress);
+      // The Cancel has reached the request once the window it was given in has gone; the answer follows it.
+      EXPECT_TRUE(WaitFor([&] { return ProgressWindow() != progress; })) << "the Cancel never landed";
+    }
     hold.Release();
+    told = WaitFor([&] { return out.Text().find("Sending the restored project was cancelled") != std::string::npos; });
     EXPECT_EQ(restore.Result(), 1);
   }
   EXPECT_TRUE(told) << "the restore's end was not told";
@@ -317,9 +321,10 @@ TEST_F(ProductTransferX11, ACancelDuringTheRestoresStateCheckSendsNothingMore) {
   host.Dispatch(effSetProgram, 0, (host.Dispatch(effGetProgram) + 1) % 128);
   EXPECT_TRUE(WaitFor([&] { return Sim().ProgramChanges() > changes; })) << "the program change never came";
   const std::vector<Bytes> all = Sim().Traffic();
-  for (std::size_t i = from; i < all.size(); ++i) {
+  std::size_t marker = all.size();
+  while (marker > from && (all[marker - 1].empty() || (all[marker - 1][0] & 0xF0) != 0xC0)) --marker;
+  for (std::size_t i = from; i < marker; ++i) {
     const Bytes& m = all[i];
-    if (!m.empty() && ((m[0] & 0xF0) == 0xB0 || (m[0] & 0xF0) == 0xC0)) break;  // the program change's
     EXPECT_FALSE(m.size() > 5 && m[0] == 0xF0 &&
                  (m[4] == Z6200::kFnDump || m[4] == Z6200::kFnCurDump || m[4] == Z6200::kFnDumpReq ||
                   m[4] == Z6200::kFnCurDumpReq || m[4] == Z6200::kFnModeAndStateReq))
