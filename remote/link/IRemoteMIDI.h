@@ -49,6 +49,12 @@ public:
   virtual void AbortForClose() {}
   // Any thread: AbortForClose was called.
   virtual bool IsClosing() const { return false; }
+  // Any thread: connected, and the synthesizer has not left the connection's port since (a link it left fails every
+  // exchange until Disconnect).
+  virtual bool IsLinkUp() const { return false; }
+  // MIDI read thread, inside a dump's handler: whether the dump is the reply the open exchange waits for (the answer
+  // to the plug-in's request) rather than one the synthesizer started on its own.
+  virtual bool HandlesAwaitedReply() const { return false; }
   virtual bool GetConnectionState(MIDIDevKey* /*out*/, MIDIDevKey* /*in*/, DEVICEINQUIRYDATA* /*inquiry*/,
                                   MODEANDSTATE* /*state*/) {
     return false;

@@ -67,6 +67,8 @@ public:
   bool IsBusy() override { return Session().IsOpen() || UIIsActive(); }
   void AbortForClose() override { CRemoteMIDISessionBase::AbortForClose(); }
   bool IsClosing() const override { return CRemoteMIDISessionBase::IsClosing(); }
+  bool IsLinkUp() const override { return m_connected.load(); }
+  bool HandlesAwaitedReply() const override { return m_handlingAwaited.load(); }
   bool UIConfigure(const char* text, std::uint32_t range, std::uint32_t scale, std::uint32_t offset) override {
     return CRemoteMIDISessionBase::UIConfigure(text, range, scale, offset);
   }
@@ -239,6 +241,7 @@ private:
   std::vector<MIDIDevKey> m_inKeys;
   std::vector<MIDIDevKey> m_outKeys;
   std::atomic<bool> m_connected{false};
+  std::atomic<bool> m_handlingAwaited{false};  // MIDI read thread: the dump handled now is the awaited reply
   bool m_standalone = false;
   std::atomic<std::uint8_t> m_channel{0};
   std::atomic<std::uint8_t> m_mode{0};

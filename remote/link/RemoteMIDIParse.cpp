@@ -164,7 +164,12 @@ int CRemoteMIDIImpl::ParseDump(const std::vector<std::uint8_t>& h, bool last) {
   if (begins && Receive().IsSplit() && !Session().Awaits(h.data(), kind.headerLength))
     if (IRemoteMIDICallback* callback = m_callback.load()) callback->OnRcvUnaskedDumpBegins(this);
   Session().NotifyPosRX(h.data(), kind.headerLength, Receive().Received());
-  if (last) EndSession(h, HandleDump(h));
+  if (!last) return -1;
+  // Read before the handler, which may take the dump as the answer to the request out (HandlesAwaitedReply).
+  m_handlingAwaited = Session().Awaits(h.data(), kind.headerLength);
+  const std::int32_t status = HandleDump(h);
+  m_handlingAwaited = false;
+  EndSession(h, status);
   return -1;
 }
 

@@ -10,6 +10,7 @@
 #include "files/CDirtyFlagSet.h"
 #include "files/RecordFlagsBlock.h"
 #include "platform/HfcSystem.h"
+#include "remote/link/RemoteStatus.h"
 #include "remote/synth/RefusedDumps.h"
 #include "remote/synth/RemoteSynthImpl.h"
 
@@ -263,9 +264,11 @@ std::int32_t CRemoteSynthImpl::SendRestoredBanks(const CHUNK_REMOTESYNTH& copy, 
   SSendLimit limit = RestoreLimit(copy, banks, carried, &leans);
   // What the limit leaves unsent on what is known stays unsent only where the synthesizer's state agrees with it, and
   // only what is still known once its answers are in: a sign of a person may have come before them. The limit, which
-  // reads the whole image, is taken again only when something was forgotten meanwhile.
+  // reads the whole image, is taken again only when something was forgotten meanwhile. A Cancel, the instance's close
+  // or the link's loss during the check ends the restore there, as during the send: nothing more goes.
   if (leans) {
-    CheckWhatIsKnown();
+    const std::int32_t ended = CheckWhatIsKnown();
+    if (ended < 0) return ended;
     if (m_banks.Forgettings() != before) limit = RestoreLimit(copy, banks, carried, &leans);
   }
   {
@@ -323,18 +326,34 @@ CRemoteSynthImpl::SSendLimit CRemoteSynthImpl::RestoreLimit(const CHUNK_REMOTESY
   return limit;
 }
 
-void CRemoteSynthImpl::CheckWhatIsKnown() {
-  m_stateProbe.Arm();
+std::int32_t CRemoteSynthImpl::CheckWhatIsKnown() {
+  const std::uint32_t cancels = m_midi->UIUserCancels();
+  m_stateProbe.Begin();
   // Each answer is kept by the probe before its request returns; a request that failed leaves its answer missing.
-  bool asked = m_midi->SendModeAndStateReq() >= 0;
-  if (asked) m_stateProbe.TakeMode(m_midi->GetMode());
-  asked = asked && m_midi->SendGlobalDumpReq() >= 0 && m_midi->SendCurProgDumpReq() >= 0 &&
-          m_midi->SendCurCombiDumpReq() >= 0 && m_midi->SendCurSongTimbreDumpReq() >= 0;
-  const SStateAnswers answers = m_stateProbe.Disarm();
+  std::int32_t status = m_midi->SendModeAndStateReq();
+  if (status >= 0) m_stateProbe.TakeMode(m_midi->GetMode());
+  using Request = std::int32_t (IRemoteMIDI::*)();
+  const std::pair<CStateProbe::EPart, Request> requests[] = {
+      {CStateProbe::kGlobal, &IRemoteMIDI::SendGlobalDumpReq},
+      {CStateProbe::kProgram, &IRemoteMIDI::SendCurProgDumpReq},
+      {CStateProbe::kCombination, &IRemoteMIDI::SendCurCombiDumpReq},
+      {CStateProbe::kSongTimbre, &IRemoteMIDI::SendCurSongTimbreDumpReq},
+  };
+  for (const auto& [part, request] : requests) {
+    if (status < 0) break;
+    m_stateProbe.Arm(part);
+    status = (m_midi.get()->*request)();
+    m_stateProbe.Disarm();
+  }
+  const SStateAnswers answers = m_stateProbe.TakeAnswers();
+  // The user's Cancel counts whenever it came; a request cancelled or cut by the link's loss has no answer to judge.
+  if (m_midi->UIUserCancels() != cancels || m_midi->IsClosing()) return kStatusCanceled;
+  if (status < 0 && (status == kStatusCanceled || !m_midi->IsLinkUp())) return status;
   CCriticalSectionGuard guard(&m_modelLock);
-  if (asked && !m_banks.Contradicts(*m_image, answers)) return;
+  if (status >= 0 && !m_banks.Contradicts(*m_image, answers)) return kStatusOK;
   HfcDebugStr("CRemoteSynth - the synthesizer's state differs from what is known of it: the restore sends whole");
   m_banks.Forget();
+  return kStatusOK;
 }
 
 std::int32_t CRemoteSynthImpl::SendRecall() {

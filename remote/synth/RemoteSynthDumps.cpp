@@ -30,6 +30,13 @@ constexpr long ProgramCode(int bank, int number) { return 0x20000 + bank * 256 +
 // dump may travel in a program's length), and a song's control data grows with the song: those need only enough.
 bool WholeRecord(const void* data, unsigned length, std::size_t size) { return data != nullptr && length == size; }
 
+// Whether a dump is the answer to a restore's check of the synthesizer's state, kept by the probe: only the reply the
+// link's open exchange waits for can be.
+bool AnswersStateCheck(CStateProbe& probe, IRemoteMIDI* midi, CStateProbe::EPart part, const void* data,
+                       unsigned length) {
+  return probe.Take(part, midi != nullptr && midi->HandlesAwaitedReply(), data, length);
+}
+
 // The bytes of a dump of size at offset of the image that fall into an image bank: none when first is not below end.
 struct SBankBytes {
   std::size_t first = 0;
@@ -191,8 +198,8 @@ int CRemoteSynthImpl::IgnoreCurrentSound() {
   return 0;
 }
 
-int CRemoteSynthImpl::OnRcvCurProgDump(IRemoteMIDI*, const void* data, unsigned length) {
-  if (m_stateProbe.Take(CStateProbe::kProgram, data, length)) return 0;
+int CRemoteSynthImpl::OnRcvCurProgDump(IRemoteMIDI* midi, const void* data, unsigned length) {
+  if (AnswersStateCheck(m_stateProbe, midi, CStateProbe::kProgram, data, length)) return 0;
   if (IgnoresCurrentSounds()) return IgnoreCurrentSound();
   if (IsTesselOSCBank(eModeProgPlay, eBankID(SelectedProgramBank()))) return 0;
   if (!WholeRecord(data, length, kProgSize)) return kRejected;
@@ -215,8 +222,8 @@ int CRemoteSynthImpl::OnRcvCurProgDump(IRemoteMIDI*, const void* data, unsigned 
   return 0;
 }
 
-int CRemoteSynthImpl::OnRcvCurProgTesselDump(IRemoteMIDI*, const void* data, unsigned length) {
-  if (m_stateProbe.Take(CStateProbe::kProgram, data, length)) return 0;
+int CRemoteSynthImpl::OnRcvCurProgTesselDump(IRemoteMIDI* midi, const void* data, unsigned length) {
+  if (AnswersStateCheck(m_stateProbe, midi, CStateProbe::kProgram, data, length)) return 0;
   if (IgnoresCurrentSounds()) return IgnoreCurrentSound();
   if (!HasTessel() || !IsTesselOSCBank(eModeProgPlay, eBankID(SelectedProgramBank()))) return 0;
   if (data == nullptr || length < kTesselProgSize) return kRejected;
@@ -237,8 +244,8 @@ int CRemoteSynthImpl::OnRcvCurProgTesselDump(IRemoteMIDI*, const void* data, uns
   return 0;
 }
 
-int CRemoteSynthImpl::OnRcvCurCombiDump(IRemoteMIDI*, const void* data, unsigned length) {
-  if (m_stateProbe.Take(CStateProbe::kCombination, data, length)) return 0;
+int CRemoteSynthImpl::OnRcvCurCombiDump(IRemoteMIDI* midi, const void* data, unsigned length) {
+  if (AnswersStateCheck(m_stateProbe, midi, CStateProbe::kCombination, data, length)) return 0;
   if (IgnoresCurrentSounds()) return IgnoreCurrentSound();
   if (!WholeRecord(data, length, kCombiSize)) return kRejected;
   bool changed = false;
@@ -254,8 +261,8 @@ int CRemoteSynthImpl::OnRcvCurCombiDump(IRemoteMIDI*, const void* data, unsigned
 }
 
 // The tempo is the multi section's own: the synthesizer's timbre set does not carry the running tempo.
-int CRemoteSynthImpl::OnRcvCurSongTimbreDump(IRemoteMIDI*, const void* data, unsigned length) {
-  if (m_stateProbe.Take(CStateProbe::kSongTimbre, data, length)) return 0;
+int CRemoteSynthImpl::OnRcvCurSongTimbreDump(IRemoteMIDI* midi, const void* data, unsigned length) {
+  if (AnswersStateCheck(m_stateProbe, midi, CStateProbe::kSongTimbre, data, length)) return 0;
   if (IgnoresCurrentSounds()) return IgnoreCurrentSound();
   if (!WholeRecord(data, length, kCombiSize)) return kRejected;
   bool changed = false;
@@ -387,8 +394,8 @@ int CRemoteSynthImpl::OnRcvSongEventDump(IRemoteMIDI*, int, const void*, unsigne
 
 // --- Global data and arrays
 
-int CRemoteSynthImpl::OnRcvGlobalDump(IRemoteMIDI*, const void* data, unsigned length) {
-  if (m_stateProbe.Take(CStateProbe::kGlobal, data, length)) return 0;
+int CRemoteSynthImpl::OnRcvGlobalDump(IRemoteMIDI* midi, const void* data, unsigned length) {
+  if (AnswersStateCheck(m_stateProbe, midi, CStateProbe::kGlobal, data, length)) return 0;
   if (!WholeRecord(data, length, kGlobalSize)) return kRejected;
   if (!Store(m_image->global, data, kGlobalSize)) return 0;
   m_global.OnReinitialized(nullptr);

@@ -668,9 +668,10 @@ private:
   SSendLimit RestoreLimit(const CHUNK_REMOTESYNTH& copy, ImageBankSet banks, const CRecordOrigins& carried,
                           bool* leans);
   // Before a restore leaves anything unsent on what is known of the synthesizer: asks it for its mode, current sounds
-  // and global data, and forgets everything when they show a change the plug-in did not see (or no answer came). Main
-  // thread, connected, model lock not held.
-  void CheckWhatIsKnown();
+  // and global data, and forgets everything when they show a change the plug-in did not see (or no answer came). The
+  // status that ends the restore as its send would have (a Cancel, the instance's close, the link's loss while it
+  // ran), else 0. Main thread, connected, model lock not held.
+  std::int32_t CheckWhatIsKnown();
   // After a restore's send that left the current sounds out: copy's current sounds and selections, when the
   // synthesizer's may have changed meanwhile.
   std::int32_t SendCurrentChangedMeanwhile(const CHUNK_REMOTESYNTH& copy);

@@ -5,7 +5,9 @@
 // leave records unsent because the synthesizer is known to hold them asks first, and takes any difference from what it
 // knows as the sign that the instrument wrote its memory unseen.
 //
-// Armed on the main thread for the asking; while armed, the dumps that answer are kept here and never reach the image.
+// Armed on the main thread for one request at a time: the one dump of its kind that answers it (the link's open
+// exchange waits for it) is kept here and never reaches the image. Any other dump, of that kind or another, is the
+// instrument's own, a person at it: it goes its usual way.
 
 #include <cstdint>
 #include <mutex>
@@ -24,18 +26,23 @@ class CStateProbe {
 public:
   enum EPart { kProgram, kCombination, kSongTimbre, kGlobal };
 
-  // Main thread: from now on, until Disarm, the answers are kept (anything kept before is dropped).
-  void Arm();
-  // Main thread: what was kept; no dump is taken after it.
-  SStateAnswers Disarm();
-  // MIDI read thread: keeps a dump of part while armed; false when not armed (the dump goes its usual way).
-  bool Take(EPart part, const void* data, unsigned length);
-  // Main thread, while armed: the mode the synthesizer answered.
+  // Main thread: a check begins; nothing is kept yet.
+  void Begin();
+  // Main thread, before the request for part goes: its answer is kept.
+  void Arm(EPart part);
+  // Main thread, once that request has returned: no dump is taken until the next Arm.
+  void Disarm();
+  // Main thread: what was kept, handed over once.
+  SStateAnswers TakeAnswers();
+  // MIDI read thread: keeps a dump of part when it answers the request out for part (awaited: the link's open exchange
+  // waits for it) and none was kept for that request yet; false: the dump goes its usual way.
+  bool Take(EPart part, bool awaited, const void* data, unsigned length);
+  // Main thread, after the request for the mode: the mode the synthesizer answered.
   void TakeMode(int mode);
 
 private:
   std::mutex m_lock;
-  bool m_armed = false;
+  std::optional<EPart> m_armed;
   SStateAnswers m_answers;
 };
 

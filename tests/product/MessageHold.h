@@ -28,7 +28,7 @@ public:
   }
   ~CMessageHold() {
     Release();
-    m_synth.OnRequest(nullptr);
+    if (!m_synthEnded) m_synth.OnRequest(nullptr);
   }
   CMessageHold(const CMessageHold&) = delete;
   CMessageHold& operator=(const CMessageHold&) = delete;
@@ -48,6 +48,8 @@ public:
     m_released = true;
     m_changed.notify_all();
   }
+  // The synthesizer was ended (its server waits for the held delivery, so after Release), and its hook with it.
+  void SynthesizerEnded() { m_synthEnded = true; }
 
 private:
   Z6200::sim::CSimSynth& m_synth;
@@ -57,4 +59,5 @@ private:
   std::mutex m_mutex;
   std::condition_variable m_changed;
   bool m_held = false, m_released = false, m_guardEnded = false;
+  bool m_synthEnded = false;
 };

@@ -7,6 +7,7 @@
 #include "tests/plugin/host/VstTestHost.h"
 
 #include "tests/product/EditedChunk.h"
+#include "tests/product/MessageHold.h"
 #include "tests/product/RestoreEnd.h"
 #include "tests/product/ProductSimEnvironment.h"
 #include "tests/product/SimScopes.h"
@@ -29,6 +30,7 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <memory>
 #include <set>
 #include <string>
@@ -383,6 +385,38 @@ TEST_F(KeptEdits, GlobalDataTheWaitingProjectDoesNotCarryIsNotSentBack) {
       EXPECT_FALSE(requests[i].size() > 5 && requests[i][4] == Z6200::kFnDump && requests[i][5] == Z6200::kTypeGlobal)
           << "a global dump was sent";
   }
+}
+
+// The host restores the project it saved at the connection while the instrument's user changes its global data and
+// dumps it; the instrument's answers to the restore's check of its state come late (its request for the current program
+// held here), so the dump comes during the check. The dump is the instrument's data, not an answer of the check's: the
+// instance ends holding the global data the synthesizer holds, and Transmit All after the restore leaves it there.
+TEST_F(KeptEdits, GlobalDataTheInstrumentDumpsDuringTheRestoresStateCheckIsKept) {
+  constexpr std::size_t kGlobalByte = 27000;
+  SimMemoryScope simBack;
+  Open();
+  const std::vector<uint8_t> project = host->GetChunk(false);
+  ASSERT_FALSE(project.empty());
+  std::uint8_t panel = 0;
+  {
+    CMessageHold held(Sim(), IsCurrentProgramRequest);
+    auto restored = std::async(std::launch::async, [&] { return host->SetChunk(project, false); });
+    ASSERT_TRUE(held.WaitHeld()) << "the restore did not ask for the synthesizer's state";
+    // Read by the plug-in before the held request's answer, which leaves after it.
+    Sim().ChangeSilently([&](CHUNK_REMOTESYNTH& image) {
+      image.global[kGlobalByte] ^= 0x05;
+      panel = image.global[kGlobalByte];
+    });
+    Sim().Send(Z6200::sim::Dump(0, Z6200::kTypeGlobal, 0, 0, 0, 0x10, Sim().Image().global, Z6200::kGlobalSize));
+    held.Release();
+    EXPECT_EQ(restored.get(), 1);
+  }
+  ASSERT_TRUE(AwaitRestoreEnd(*host)) << "the restore never ended";
+  ObjectOf(*host).RunOnMessageThread([] {});
+  EXPECT_EQ(GlobalByte(kGlobalByte), panel) << "the instance's global data is not the synthesizer's";
+  EXPECT_TRUE(TransmitAll());
+  host.reset();
+  EXPECT_EQ(SimMemory()->global[kGlobalByte], panel) << "Transmit All sent the global data the instance had before";
 }
 
 // The current sound of a sound mode (0 combination, 2 program, 4 song: its timbre set) in an image, and the stored

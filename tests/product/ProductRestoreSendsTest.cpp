@@ -29,6 +29,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <condition_variable>
 #include <functional>
@@ -127,12 +128,6 @@ private:
   std::vector<Bytes> m_held;
   std::size_t m_next = 0;
 };
-
-// A request of the synthesizer's global data: the connection's first, before it takes the synthesizer's mode, and
-// the first of its receive-all after it.
-bool IsGlobalRequest(const Bytes& m) {
-  return m.size() == 10 && m[4] == Z6200::kFnDumpReq && m[5] == Z6200::kTypeGlobal;
-}
 
 class ProductRestore : public ::testing::Test {
 protected:
@@ -921,6 +916,61 @@ TEST_F(ProductRestore, WhatTheSynthesizerDumpsDuringTheRestoresSendOfOtherBanksS
       EXPECT_TRUE(WaitUntil([&] { return host->CountCalls(audioMasterUpdateDisplay) > told; }))
           << "the host was not told of the dump";
     }
+    host.reset();
+  }
+}
+
+// The host restores a project that differs from the synthesizer in one combination, which what the receive-all learned
+// would let go alone; first the restore asks the synthesizer for its state, whose answer to the global data's request
+// is held here. The instance's close or the synthesizer leaving its port while the answer is out ends the restore as
+// during its send, and a line says how it ended; after the link's loss the instance works offline holding the project,
+// kept to be sent. The synthesizer's leaving ends the simulated synthesizer, which is started anew.
+TEST_F(ProductRestore, ACloseOrTheLinksLossDuringTheRestoresStateCheckEndsTheRestoreThere) {
+  const struct {
+    const char* what;
+    bool close;        // else the synthesizer leaves its port
+    const char* told;  // words of the line that tells the restore's end
+  } cases[] = {
+      {"the instance closed", true, "the plug-in was closed while sending it"},
+      {"the synthesizer gone", false, "the link was lost"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SimMemoryScope memory;
+    Open();
+    const std::vector<uint8_t> project = EditedChunk(host->GetChunk(false), [](Z6200::CHUNK_REMOTESYNTH& image) {
+      std::memcpy(image.combis[3][5], "Restored, I-D 5", 16);
+    });
+    ASSERT_FALSE(project.empty());
+    CStdoutFollow out;
+    bool told = false;
+    {
+      CMessageHold held(Sim(), IsGlobalRequest);
+      auto restored = std::async(std::launch::async, [&] { return host->SetChunk(project, false); });
+      ASSERT_TRUE(held.WaitHeld()) << "the restore did not ask for the synthesizer's state";
+      EXPECT_EQ(restored.get(), 1);
+      // The server shuts its connections down at once, and then waits for the held delivery before it goes.
+      auto ending = std::async(std::launch::async, [&] {
+        if (c.close)
+          host.reset();
+        else
+          ProductSimEnvironment::server.reset();
+      });
+      told = WaitUntil([&] { return out.Text().find(c.told) != std::string::npos; });
+      if (!c.close) held.SynthesizerEnded();
+      held.Release();
+      ending.get();
+    }
+    if (!c.close) {
+      ProductSimEnvironment::server = std::make_unique<Z6200::sim::CSimSynthServer>(std::getenv("J7_MIDI_SOCKET"));
+      Z6200::sim::FillSounds(Sim().Image());
+    }
+    EXPECT_TRUE(told) << out.Text();
+    if (c.close) continue;
+    ASSERT_TRUE(AwaitRestoreEnd(*host)) << "the restore never ended";
+    const auto image = ImageOfChunk(host->GetChunk(false));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(std::memcmp(image->combis[3][5], "Restored, I-D 5", 16), 0) << "the instance does not hold the project";
     host.reset();
   }
 }

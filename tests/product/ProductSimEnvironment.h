@@ -66,6 +66,15 @@ private:
   std::string m_folder;
 };
 
+// A request for the synthesizer's global data: the connection's first, before it takes the synthesizer's mode, the
+// first of its receive-all after it, and the first of a restore's check of the synthesizer's state.
+inline bool IsGlobalRequest(const Z6200::sim::Bytes& m) {
+  return m.size() == 10 && m[4] == Z6200::kFnDumpReq && m[5] == Z6200::kTypeGlobal;
+}
+// A request for the synthesizer's current program: a restore's check of its state makes one after the global data's.
+inline bool IsCurrentProgramRequest(const Z6200::sim::Bytes& m) {
+  return m.size() > 6 && m[4] == Z6200::kFnCurDumpReq && m[5] == Z6200::kTypeProg;
+}
 // A request for a bank of sounds: the first one a receive-all sends after the global data.
 inline bool IsBankRequest(const Z6200::sim::Bytes& m) {
   return m.size() == 10 && m[4] == Z6200::kFnDumpReq && m[5] != Z6200::kTypeGlobal;

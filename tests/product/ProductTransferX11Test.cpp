@@ -40,6 +40,7 @@
 #include "tests/product/HeldHostCalls.h"
 #include "tests/product/MessageHold.h"
 #include "tests/product/PluginWindowsX11.h"
+#include "tests/product/RestoreEnd.h"
 #include "tests/product/ProductSimEnvironment.h"
 #include "tests/product/StdoutFollow.h"
 #include "tests/product/UnaskedDumps.h"
@@ -283,6 +284,53 @@ TEST_F(ProductTransferX11, ARestoreArrivingWhileAnotherSendsWithTheEditorOpenEnd
   // B, kept behind A, is sent once A has ended.
   EXPECT_TRUE(WaitFor([&] { return SynthCombiName() == "Project B restor"; })) << SynthCombiName();
   EXPECT_TRUE(Connected()) << "the link went down";
+}
+
+// The host restores a project that differs from the synthesizer in one combination, which what the receive-all learned
+// would let go alone; first the restore asks the synthesizer for its state, in a progress window (the editor closed),
+// and the synthesizer's answer to the global data's request is held until the user has cancelled with the window's
+// close box: the restore ends as a Cancel of its send ends it. Nothing more goes (no request, no bank), the image holds
+// the project to be sent, the synthesizer its own data, and a line says so.
+TEST_F(ProductTransferX11, ACancelDuringTheRestoresStateCheckSendsNothingMore) {
+  const std::vector<uint8_t> edited = Edited(project, "Project restored");
+  ASSERT_FALSE(edited.empty());
+  CStdoutFollow out;
+  std::size_t from = 0;
+  bool told = false;
+  {
+    CMessageHold hold(Sim(), IsGlobalRequest);
+    CHostCall restore([&] { return host.SetChunk(edited, false); });
+    ASSERT_TRUE(hold.WaitHeld()) << "the restore did not ask for the synthesizer's state";
+    from = Sim().Traffic().size();
+    Window progress = 0;
+    EXPECT_TRUE(WaitFor([&] { return (progress = ProgressWindow()) != 0; })) << "no progress window";
+    if (progress != 0) {
+      CloseWindow(x11.display(), progress);
+      // The Cancel has reached the request once the window it was given in has gone; the answer follows it.
+      EXPECT_TRUE(WaitFor([&] { return ProgressWindow() != progress; })) << "the Cancel never landed";
+    }
+    hold.Release();
+    told = WaitFor([&] { return out.Text().find("Sending the restored project was cancelled") != std::string::npos; });
+    EXPECT_EQ(restore.Result(), 1);
+  }
+  EXPECT_TRUE(told) << "the restore's end was not told";
+  ASSERT_TRUE(AwaitRestoreEnd(host)) << "the restore never ended";
+  EXPECT_EQ(ImageCombiName(), "Project restored");
+  // A program change of the host's after the restore's end reaches the synthesizer after all the plug-in sent before.
+  const int changes = Sim().ProgramChanges();
+  host.Dispatch(effSetProgram, 0, (host.Dispatch(effGetProgram) + 1) % 128);
+  EXPECT_TRUE(WaitFor([&] { return Sim().ProgramChanges() > changes; })) << "the program change never came";
+  const std::vector<Bytes> all = Sim().Traffic();
+  std::size_t marker = all.size();
+  while (marker > from && (all[marker - 1].empty() || (all[marker - 1][0] & 0xF0) != 0xC0)) --marker;
+  for (std::size_t i = from; i < marker; ++i) {
+    const Bytes& m = all[i];
+    EXPECT_FALSE(m.size() > 5 && m[0] == 0xF0 &&
+                 (m[4] == Z6200::kFnDump || m[4] == Z6200::kFnCurDump || m[4] == Z6200::kFnDumpReq ||
+                  m[4] == Z6200::kFnCurDumpReq || m[4] == Z6200::kFnModeAndStateReq))
+        << "sent after the Cancel: " << std::hex << int(m[4]) << " " << int(m[5]);
+  }
+  EXPECT_EQ(SynthCombiName(), std::string(kept, kNameSize)) << "the restore was sent after the Cancel";
 }
 
 // The host's project waits behind the connection's receive-all (the editor is closed: its progress window stands

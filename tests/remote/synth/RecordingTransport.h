@@ -1,11 +1,13 @@
 #pragma once
 // A transport that records every call as one line ("ProgDump 17 -1 538624 1") and answers from a script: the
 // statuses by operation name (consumed front first, 0 when none is left), the mode that mode changes set, the
-// selection that program changes set, and whether the progress window opens.
+// selection that program changes set, whether the progress window opens, and the link's state (up, closing). A dump
+// handled inside an operation's call is its reply unless marked as the synthesizer's own.
 
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/HostProxy.h"
@@ -47,6 +49,11 @@ public:
     bool connects = true;
     std::uint32_t userCancels = 0;  // the window's cancels so far
     bool busy = false;              // a transfer is under way
+    bool closing = false;           // the plug-in closes: AbortForClose was called
+    bool linkUp = true;             // false: the synthesizer has left the port
+    // A dump handled during an operation's onCall is the reply that operation waits for, unless the synthesizer sent
+    // it on its own (set while it is handled).
+    bool ownDump = false;
     // Called with each operation's name before its status is taken: what the synthesizer answers meanwhile.
     std::function<void(const std::string&)> onCall;
     std::vector<std::uint8_t> song;  // the bytes of the last single song sent
@@ -55,6 +62,9 @@ public:
 
   std::uint32_t UIUserCancels() override { return m_s.userCancels; }
   bool IsBusy() override { return m_s.busy; }
+  bool IsClosing() const override { return m_s.closing; }
+  bool IsLinkUp() const override { return m_s.linkUp; }
+  bool HandlesAwaitedReply() const override { return m_inCall && !m_s.ownDump; }
   std::uint32_t SendParamChange(unsigned char, int, int) override { return 0; }
   int GetMode() override { return m_s.mode; }
   unsigned GetSystemVersion() override { return m_s.version; }
@@ -150,11 +160,16 @@ private:
     std::string line = name;
     for (long a : args) line += " " + std::to_string(a);
     m_s.calls.push_back(line);
-    if (m_s.onCall) m_s.onCall(name);
+    if (m_s.onCall) {
+      const bool outer = std::exchange(m_inCall, true);
+      m_s.onCall(name);
+      m_inCall = outer;
+    }
     return NextStatus(m_s.statuses, name);
   }
 
   Shared& m_s;
+  bool m_inCall = false;  // onCall runs: what it hands to the handlers answers the operation
 };
 
 }  // namespace Z6200::test

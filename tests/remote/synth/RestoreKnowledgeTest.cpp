@@ -424,6 +424,111 @@ TEST(RestoreKnowledge, ASynthesizerThatDoesNotAnswerForItsStateIsSentTheWholePro
   }
 }
 
+// A Cancel, the instance's close or the link's loss while a request of the check is out ends the restore as during its
+// send: the request's answer is not taken for a missing one, nothing more goes (no request, no bank), and the restore
+// ends as a send so ended does: kept to be sent, the link kept after a Cancel and given up otherwise, and told.
+TEST(RestoreKnowledge, ACancelACloseOrALostLinkDuringTheStateCheckEndsTheRestoreThere) {
+  using Link = RecordingTransport::Shared;
+  const struct {
+    const char* what;
+    const char* request;                       // the check's request it lands on
+    std::function<std::int32_t(Link&)> lands;  // what it does to the link, and the request's status
+    const char* told;                          // words of the notice
+    bool connected;                            // after the restore
+  } cases[] = {
+      {"a Cancel on the request for the global data", "GlobalDumpReq",
+       [](Link& link) {
+         ++link.userCancels;
+         return kStatusCanceled;
+       },
+       "was cancelled", true},
+      {"a Cancel on the request for the current song", "CurSongTimbreDumpReq",
+       [](Link& link) {
+         ++link.userCancels;
+         return kStatusCanceled;
+       },
+       "was cancelled", true},
+      {"the instance's close", "CurProgDumpReq",
+       [](Link& link) {
+         link.closing = true;
+         return kStatusCanceled;
+       },
+       "the plug-in was closed", false},
+      {"the link's loss", "GlobalDumpReq",
+       [](Link& link) {
+         link.linkUp = false;
+         return kStatusFailed;
+       },
+       "the link was lost", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    KnowledgeRig rig;
+    rig.ReceiveAllEnds();
+    // The project differs from the synthesizer in one record: the check runs before that record would go alone.
+    rig.m_synth->GetRawChunk()->combis[2][5][30] ^= 0x01;
+    std::ostringstream out;
+    ASSERT_TRUE(rig.m_synth->SaveStream(out, kFTypeBankChunk, 0));
+    rig.m_synth->GetRawChunk()->combis[2][5][30] ^= 0x01;
+    rig.m_project = out.str();
+    std::size_t landed = 0;
+    rig.m_link.onCall = [&](const std::string& name) {
+      if (name != c.request) return rig.Answer(name);
+      landed = rig.m_link.calls.size();
+      rig.m_link.statuses[name] = {c.lands(rig.m_link)};
+    };
+    EXPECT_TRUE(rig.Restore().empty()) << "the restore sent banks after it";
+    ASSERT_NE(landed, 0u) << "the check never made the request";
+    for (std::size_t i = landed; i < rig.m_link.calls.size(); ++i) {
+      const std::string& call = rig.m_link.calls[i];
+      EXPECT_TRUE(call.find("Req") == std::string::npos && call.find("Dump") == std::string::npos) << call;
+    }
+    EXPECT_TRUE(rig.m_synth->GetRecallPending()) << "the project is not kept to be sent";
+    EXPECT_EQ(rig.m_synth->GetConnected(), c.connected);
+    const std::string notice = rig.m_synth->TakeRestoreNotice();
+    EXPECT_NE(notice.find(c.told), std::string::npos) << notice;
+    EXPECT_NE(std::memcmp(rig.m_synth->GetRawChunk()->combis[2][5], rig.m_held->combis[2][5], kCombiSize), 0)
+        << "the instance does not hold the project";
+  }
+}
+
+// While the check runs, the instrument dumps global data its user has just changed (its answers to the check come late
+// on a real instrument). Only the answer to each request is the check's: the instrument's dump is a person at it, and
+// its data. The restore sends the whole project, which leaves the synthesizer's global data where it is, and the
+// instance ends holding the global data the instrument dumped, as the synthesizer does.
+TEST(RestoreKnowledge, TheInstrumentsOwnGlobalDumpDuringTheStateCheckIsItsDataNotAnAnswer) {
+  const CRemoteSynthImpl::SSendLimit whole = Whole();
+  const struct {
+    const char* what;
+    const char* request;  // the check's request out when it comes, after that request's answer
+  } cases[] = {
+      {"during the request for the mode", "ModeAndStateReq"},
+      {"after the answer to the request for the global data", "GlobalDumpReq"},
+      {"during the request for the current program", "CurProgDumpReq"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    KnowledgeRig rig;
+    rig.ReceiveAllEnds();
+    rig.m_link.onCall = [&](const std::string& name) {
+      rig.Answer(name);
+      if (name != c.request) return;
+      rig.m_held->global[200] ^= 0x01;
+      rig.m_link.ownDump = true;
+      EXPECT_EQ(rig.m_synth->OnRcvGlobalDump(rig.m_synth->GetRemoteMidi(), rig.m_held->global, kGlobalSize), 0);
+      rig.m_link.ownDump = false;
+    };
+    const auto limits = rig.Restore();
+    ExpectWhole(limits, whole);
+    ASSERT_EQ(limits.size(), 1u);
+    EXPECT_EQ(limits.front().banks & ImageBankBit(kImageBankGlobal), 0u) << "the restore sends the global data";
+    // The host holds the restored state: what the instrument dumped beside the restore comes in.
+    rig.m_synth->ApplyDumpsBesideRestore();
+    EXPECT_EQ(std::memcmp(rig.m_synth->GetRawChunk()->global, rig.m_held->global, kGlobalSize), 0)
+        << "the instance's global data is not the synthesizer's";
+  }
+}
+
 // What the receive-all learned stays for the connection: the instrument's silent changes are not guessed at by time.
 TEST(RestoreKnowledge, WhatTheReceiveAllLearnedServesARestoreHoweverLate) {
   const std::chrono::milliseconds afters[] = {0ms, 1500ms, 3s, 30s, 300s};
